@@ -1,0 +1,44 @@
+# Shared helpers: every library and test executable of the project is made through these,
+# so warnings, include paths and test discovery are the same everywhere.
+
+set(KALVO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# kalvo_library(<name> DIRS <dir>... [DEPS <target>...] [EXTRA_SOURCES <file>...])
+# Takes every .cpp below the listed source folders.
+function(kalvo_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXTRA_SOURCES" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} ${sources} ${ARG_EXTRA_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# kalvo_test(<name> DIRS <dir>... DEPS <target>...)
+# One GoogleTest executable per library, taking every .cpp below tests/<dir>.
+function(kalvo_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${ARG_LABEL}
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KALVO_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared;KALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

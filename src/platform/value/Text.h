@@ -1,0 +1,143 @@
+#pragma once
+
+#include <atomic>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kalvo::platform {
+
+// Immutable, reference-counted UTF-8 text that may also be null (distinct from "").
+// Copies never allocate; UTF-16 views are computed on demand because the wire and
+// every key order of the system count UTF-16 code units.
+class Text {
+public:
+    Text() noexcept = default;  // null
+    Text(std::nullptr_t) noexcept {}
+    Text(std::string_view s);
+    Text(const char* s);
+    Text(const std::string& s) : Text(std::string_view(s)) {}
+    Text(const Text& o) noexcept : rep_(o.rep_) { retain(); }
+    Text(Text&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
+    Text& operator=(const Text& o) noexcept;
+    Text& operator=(Text&& o) noexcept;
+    ~Text() { release(); }
+
+    static Text fromUtf16(std::u16string_view s);
+
+    bool isNull() const noexcept { return rep_ == nullptr; }
+    // True for null and for "".
+    bool empty() const noexcept { return rep_ == nullptr || rep_->size == 0; }
+    std::size_t size() const noexcept { return rep_ ? rep_->size : 0; }
+    const char* data() const noexcept { return rep_ ? rep_->chars() : ""; }
+    std::string_view view() const noexcept { return {data(), size()}; }
+    operator std::string_view() const noexcept { return view(); }
+    std::string str() const { return std::string(view()); }
+
+    int32_t utf16Length() const;
+    std::u16string toUtf16() const;
+    // The hash of the wire checksum and of hashed key lookups: h = 31*h + unit over UTF-16 units.
+    int32_t hashUtf16() const;
+    // Orders by UTF-16 code units, as every sort of keys of the system does.
+    static int compareUtf16(const Text& a, const Text& b);
+
+    friend bool operator==(const Text& a, const Text& b) noexcept;
+    friend bool operator==(const Text& a, std::string_view b) noexcept { return !a.isNull() && a.view() == b; }
+    friend bool operator==(const Text& a, const char* b) noexcept { return a == std::string_view(b); }
+    friend Text operator+(const Text& a, std::string_view b);
+    friend Text operator+(const Text& a, const Text& b) { return a + b.view(); }
+    friend Text operator+(const Text& a, const char* b) { return a + std::string_view(b); }
+    friend Text operator+(std::string_view a, const Text& b);
+    friend Text operator+(const char* a, const Text& b) { return std::string_view(a) + b; }
+
+private:
+    struct Rep {
+        std::atomic<uint32_t> refs;
+        uint32_t size;
+        mutable int32_t utf16len;  // -1 until computed
+        char* chars() { return reinterpret_cast<char*>(this + 1); }
+        const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
+    };
+    static Rep* allocate(std::size_t n);
+    void retain() const noexcept {
+        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept;
+
+    Rep* rep_ = nullptr;
+};
+
+// Decodes UTF-8 leniently: malformed bytes become U+FFFD, encoded surrogates are kept as units.
+template <class F>
+void forEachUtf16Unit(std::string_view s, F&& emit);
+
+}  // namespace kalvo::platform
+
+template <>
+struct std::hash<kalvo::platform::Text> {
+    std::size_t operator()(const kalvo::platform::Text& t) const noexcept {
+        return std::hash<std::string_view>{}(t.view()) ^ (t.isNull() ? 0x9e3779b9u : 0u);
+    }
+};
+
+namespace kalvo::platform {
+
+template <class F>
+void forEachUtf16Unit(std::string_view s, F&& emit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        uint32_t c = *p;
+        int extra = 0;
+        if (c < 0x80) {
+            emit(static_cast<char16_t>(c));
+            ++p;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            c &= 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            c &= 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            c &= 0x07;
+        } else {
+            emit(u'\uFFFD');
+            ++p;
+            continue;
+        }
+        if (end - p <= extra) {
+            emit(u'\uFFFD');
+            ++p;
+            continue;
+        }
+        bool ok = true;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) {
+            emit(u'\uFFFD');
+            ++p;
+            continue;
+        }
+        p += extra + 1;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            emit(static_cast<char16_t>(0xD800 + (c >> 10)));
+            emit(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            emit(static_cast<char16_t>(c));
+        }
+    }
+}
+
+}  // namespace kalvo::platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/value/Text.h"
+
+namespace kalvo::platform {
+
+class Object;
+
+// The one dynamically typed value of the client: undefined, null, bool, int32, double, text
+// or a shared object. uint32 is not a kind: numbers compare by value across kinds.
+class Value {
+public:
+    enum class Kind : uint8_t { Undefined, Null, Bool, Int, Double, Text, Object };
+
+    Value() noexcept : kind_(Kind::Undefined) {}
+    Value(std::nullptr_t) noexcept : kind_(Kind::Null) {}
+    Value(bool b) noexcept : kind_(Kind::Bool) { u_.b = b; }
+    Value(int32_t i) noexcept : kind_(Kind::Int) { u_.i = i; }
+    Value(double d) noexcept : kind_(Kind::Double) { u_.d = d; }
+    Value(Text t) noexcept;
+    Value(std::string_view s) : Value(Text(s)) {}
+    Value(const char* s) : Value(Text(s)) {}
+    Value(const std::string& s) : Value(Text(s)) {}
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
+    Value(std::shared_ptr<T> o) noexcept : Value(std::static_pointer_cast<Object>(std::move(o)), 0) {}
+
+    // No accidental bools from pointers, no silent narrowing from other integer types.
+    Value(const void*) = delete;
+    template <class T, class = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                                 !std::is_same_v<T, int32_t>>>
+    Value(T) = delete;
+
+    static Value null() noexcept { return Value(nullptr); }
+    static Value fromUint(uint32_t v) noexcept;
+    // An integral double stays a double; use this where a count becomes a value.
+    static Value fromInt64(int64_t v) noexcept;
+
+    Value(const Value& o) noexcept;
+    Value(Value&& o) noexcept;
+    Value& operator=(const Value& o) noexcept;
+    Value& operator=(Value&& o) noexcept;
+    ~Value() { destroy(); }
+
+    Kind kind() const noexcept { return kind_; }
+    bool isUndefined() const noexcept { return kind_ == Kind::Undefined; }
+    bool isNull() const noexcept { return kind_ == Kind::Null; }
+    // Undefined, null, a null text or a null object.
+    bool isNullish() const noexcept;
+    bool isBool() const noexcept { return kind_ == Kind::Bool; }
+    bool isInt() const noexcept { return kind_ == Kind::Int; }
+    bool isDouble() const noexcept { return kind_ == Kind::Double; }
+    bool isNumber() const noexcept { return kind_ == Kind::Int || kind_ == Kind::Double; }
+    bool isText() const noexcept { return kind_ == Kind::Text; }
+    bool isObject() const noexcept { return kind_ == Kind::Object; }
+
+    bool asBool() const noexcept { return kind_ == Kind::Bool && u_.b; }
+    int32_t asInt() const noexcept { return kind_ == Kind::Int ? u_.i : 0; }
+    // The number of an int or double value; NaN otherwise.
+    double asNumber() const noexcept;
+    // The text of a text value; a null text otherwise.
+    const Text& asText() const noexcept;
+    // The object of an object value; empty otherwise.
+    const std::shared_ptr<Object>& asObject() const noexcept;
+    template <class T>
+    std::shared_ptr<T> as() const {
+        return std::dynamic_pointer_cast<T>(asObject());
+    }
+    template <class T>
+    T* asPtr() const {
+        return dynamic_cast<T*>(asObject().get());
+    }
+
+    // Identity of the referenced object (numbers, texts: none).
+    const Object* identity() const noexcept { return kind_ == Kind::Object ? u_.o.get() : nullptr; }
+
+private:
+    Value(std::shared_ptr<Object> o, int) noexcept;
+    void destroy() noexcept;
+    void copyFrom(const Value& o) noexcept;
+    void moveFrom(Value&& o) noexcept;
+
+    union U {
+        U() noexcept : i(0) {}
+        ~U() {}
+        bool b;
+        int32_t i;
+        double d;
+        Text t;
+        std::shared_ptr<Object> o;
+    } u_;
+    Kind kind_;
+};
+
+// The argument list of a dynamic call: borrowed, so a call with few arguments needs no heap.
+using Args = std::span<const Value>;
+using ValueList = std::vector<Value>;
+
+// The system's one equality: numbers by value across kinds (NaN unequal to itself, +0 == -0),
+// text by value, objects by identity.
+bool strictEquals(const Value& a, const Value& b) noexcept;
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::Args;
+using platform::Object;
+using platform::Text;
+using platform::Value;
+using platform::ValueList;
+}  // namespace kalvo
