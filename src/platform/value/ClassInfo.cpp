@@ -12,7 +12,8 @@ ClassInfo::ClassInfo(const Init& init)
       factory_(init.factory),
       properties_(init.properties),
       dynamic_(init.dynamic),
-      externalizable_(init.externalizable) {}
+      externalizable_(init.externalizable),
+      construct_(init.construct) {}
 
 std::string_view ClassInfo::simpleName() const {
     auto pos = qualifiedName_.rfind("::");
@@ -52,6 +53,13 @@ bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
 std::shared_ptr<Object> ClassInfo::create() const {
     if (!factory_) throw Error(Text("class " + std::string(qualifiedName_) + " cannot be created by name"));
     return factory_();
+}
+
+std::shared_ptr<Object> ClassInfo::create(Args arguments) const {
+    if (construct_) return construct_(arguments);
+    if (arguments.empty()) return create();
+    throw Error(Text("Argument count mismatch on " + std::string(qualifiedName_) + ". Expected 0, got " +
+                     std::to_string(arguments.size()) + "."));
 }
 
 void ClassRegistry::registerClass(const ClassInfo& cls) { byName_[std::string(cls.qualifiedName())] = &cls; }

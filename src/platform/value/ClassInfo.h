@@ -29,6 +29,8 @@ struct PropertyInfo {
 class ClassInfo {
 public:
     using Factory = std::shared_ptr<Object> (*)();
+    // Construction with constructor arguments (what creation by name with a list uses).
+    using Constructor = std::shared_ptr<Object> (*)(Args arguments);
 
     struct Init {
         std::string_view qualifiedName = {};  // "com.kalvo.domain::P2D"; bare for classes outside a package
@@ -38,6 +40,7 @@ public:
         std::span<const PropertyInfo> properties = {};
         bool dynamic = false;            // keeps members it does not declare
         bool externalizable = false;
+        Constructor construct = nullptr;  // null: only the no-argument factory
     };
 
     explicit ClassInfo(const Init& init);
@@ -59,6 +62,8 @@ public:
     bool isSubclassOf(const ClassInfo& other) const;  // true for the class itself
 
     std::shared_ptr<Object> create() const;
+    // With arguments: the constructor when the class has one; without any, the factory.
+    std::shared_ptr<Object> create(Args arguments) const;
 
 private:
     std::string_view qualifiedName_;
@@ -68,6 +73,7 @@ private:
     std::span<const PropertyInfo> properties_;
     bool dynamic_;
     bool externalizable_;
+    Constructor construct_;
     mutable std::once_flag once_;
     mutable std::vector<const PropertyInfo*> all_;
 };

@@ -79,6 +79,7 @@ void forEachChild(const Object& o, const std::function<void(const Value&)>& visi
     for (const auto& e : o.members().entries()) visit(e.second);
     if (const auto* a = dynamic_cast<const Array*>(&o))
         for (const auto& v : a->items()) visit(v);
+    o.forEachOwnChild(visit);
 }
 
 void unlinkGraph(const Value& root) {

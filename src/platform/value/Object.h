@@ -18,10 +18,13 @@ public:
     using Entry = std::pair<Text, Value>;
     const Value* find(std::string_view name) const;
     void set(Text name, Value v);
+    // Adds without looking for an existing entry: for callers that already know the name is new.
+    void append(Text name, Value v) { entries_.emplace_back(std::move(name), std::move(v)); }
     bool remove(std::string_view name);
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
     const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>& entries() { return entries_; }
     void clear() { entries_.clear(); }
 
 private:
@@ -52,6 +55,9 @@ public:
 
     // Called by unlinkGraph: drop every strong reference this object holds to others.
     virtual void unlink() { members_.clear(); }
+    // Values a subclass holds outside its declared properties and members (collection items,
+    // dictionary entries), so graph walks see them.
+    virtual void forEachOwnChild(const std::function<void(const Value&)>& visit) const { (void)visit; }
 
     virtual Text toString() const;
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "callproxy/CallProxy.h"
+
+namespace kalvo {
+
+// Holds the class from which every context makes its call proxy.
+class ProxyRepository {
+public:
+    using ProxyClass = std::function<std::shared_ptr<CallProxy>(std::shared_ptr<IContextFacade>)>;
+    // The most arguments a class can be made with reflectively.
+    static constexpr std::size_t kMaxReflectiveArguments = 10;
+
+    explicit ProxyRepository(ProxyClass proxyClass);
+    ~ProxyRepository();
+    ProxyRepository(const ProxyRepository&) = delete;
+    ProxyRepository& operator=(const ProxyRepository&) = delete;
+
+    static ProxyRepository& getInstance();
+    const ProxyClass& getGeneratedProxy() const { return class_; }
+    std::shared_ptr<CallProxy> makeProxy(std::shared_ptr<IContextFacade> facade) const { return class_(std::move(facade)); }
+    // Makes an instance from an argument list (the facade); the count must fit the constructor.
+    std::shared_ptr<CallProxy> create(Args arguments) const;
+
+private:
+    ProxyClass class_;
+};
+
+// The typed stub class: every call interface is reached through CallProxy::as<I>().
+class GeneratedCallProxy : public CallProxy {
+public:
+    using CallProxy::CallProxy;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    static std::shared_ptr<CallProxy> make(std::shared_ptr<IContextFacade> facade) {
+        return std::make_shared<GeneratedCallProxy>(std::move(facade));
+    }
+};
+
+}  // namespace kalvo

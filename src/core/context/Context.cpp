@@ -1,0 +1,177 @@
+#include "core/context/Context.h"
+
+#include <chrono>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/ProxyRepository.h"
+#include "core/context/ContextManager.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/ServerLog.h"
+#include "core/mvc/ContextFacade.h"
+#include "platform/log/Log.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+
+namespace {
+
+const Logger& logger() { return *Log::instance().getLogger("com.kalvo.core.context.Context"); }
+
+double wallMillis() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+Context::Context(Text name, Text baseName, std::shared_ptr<ContextDeclaration> declaration)
+    : contextName_(std::move(name)), baseContextName_(std::move(baseName)), declaration_(std::move(declaration)) {}
+
+Context::~Context() = default;
+
+std::shared_ptr<Object> Context::member(std::string_view name) const {
+    for (const auto& [n, m] : members_)
+        if (n.view() == name) return m;
+    return nullptr;
+}
+
+void Context::addMember(Text name, std::shared_ptr<Object> member) { members_.emplace_back(std::move(name), std::move(member)); }
+
+bool Context::removeMember(std::string_view name) {
+    for (auto it = members_.begin(); it != members_.end(); ++it) {
+        if (it->first.view() == name) {
+            members_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Context::setFacade(std::shared_ptr<ContextFacade> facade) { facade_ = std::move(facade); }
+
+std::shared_ptr<CallProxy> Context::callProxy() {
+    if (!callProxy_) {
+        try {
+            callProxy_ = ProxyRepository::getInstance().makeProxy(std::static_pointer_cast<IContextFacade>(facade_));
+        } catch (...) {
+            logger().error("Error getting callProxy: " + platform::errorStackTrace(std::current_exception()));
+        }
+    }
+    return callProxy_;
+}
+
+std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
+    std::vector<ContextWait> waits;
+    if (!declaration_ || !contextManager) return waits;
+    auto chain = contextManager->getContextsChain(contextName_);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto& decl = (*it)->declaration();
+        if (!decl) continue;
+        const ContextStateRecord* record = decl->state(state);
+        if (!record) continue;
+        for (const auto& [key, dependency] : record->dependencies) {
+            if (Contexts::getInstance().hasContext(dependency.view())) continue;
+            if (contextManager->loadAndInstantiateContext(dependency)) continue;
+            ContextManager* manager = contextManager;
+            Text name = dependency;
+            waits.push_back([manager, name](std::function<void()> done) {
+                manager->watchContextInitialization(
+                    name, [done](const EventPtr&) { done(); }, nullptr);
+            });
+        }
+    }
+    return waits;
+}
+
+void Context::applyDependencies(std::string_view state) {
+    if (!facade_) return;
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        const auto& decl = (*it)->declaration();
+        if (!decl) continue;
+        const ContextStateRecord* record = decl->state(state);
+        if (!record) continue;
+        for (const auto& [key, dependency] : record->dependencies)
+            facade_->setValue(key, Value(Contexts::get(dependency.view())));
+    }
+}
+
+void Context::bootstrap() {
+    if (initialized_) throw Error("bootstrap called on initialized Context " + contextName_);
+    instantiationTime = wallMillis();
+    if (declaration_ && contextManager) {
+        chain_ = contextManager->getContextsChain(contextName_);
+        applyDependencies("initialized");
+    }
+    if (!facade_) {
+        ServerLog::instance().send({Text("Missing facade while bootstrapping context"),
+                                    Text("Missing facade while bootstrapping context\nContextName: " + contextName_),
+                                    Text("Error.BootstrappingContext"), Text("Warning")});
+        return;
+    }
+    facade_->markInitialized(true);
+    initialized_ = true;
+    facade_->applyState(Text("initialized"));
+    facade_->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, contextName_));
+}
+
+bool Context::satisfyDependenciesAndChangeState(const Text& state) {
+    if (!facade_ || facade_->currentState() == state) {
+        logger().debug("state set to currentstate");
+        return true;
+    }
+    if (state == "initialized") {
+        facade_->applyState(state);
+        return true;
+    }
+    auto waits = resolveDependencies(state.view());
+    if (waits.empty()) {
+        if (chain_.empty() && contextManager) chain_ = contextManager->getContextsChain(contextName_);
+        applyDependencies(state.view());
+        facade_->applyState(state);
+        return true;
+    }
+    std::weak_ptr<Context> weak = weak_from_this();
+    whenAllDone(std::move(waits), [weak, state] {
+        if (auto self = weak.lock()) self->satisfyDependenciesAndChangeState(state);
+    });
+    return false;
+}
+
+void Context::uninitalize() {
+    relay_.reset();
+    auto facade = std::move(facade_);
+    facade_.reset();
+    initialized_ = false;
+    if (facade) {
+        facade->markInitialized(false);
+        facade->clearContext();
+        facade->dispose();
+    }
+    callProxy_.reset();
+    chain_.clear();
+}
+
+void whenAllDone(std::vector<ContextWait> waits, std::function<void()> target) {
+    if (waits.empty()) {
+        target();
+        return;
+    }
+    struct Counter {
+        std::size_t open;
+        std::function<void()> target;
+    };
+    auto counter = std::make_shared<Counter>(Counter{waits.size(), std::move(target)});
+    for (auto& wait : waits) {
+        wait([counter] {
+            if (counter->open == 0) return;
+            if (--counter->open == 0) {
+                auto t = std::move(counter->target);
+                counter->target = nullptr;
+                if (t) t();
+            }
+        });
+    }
+}
+
+}  // namespace kalvo

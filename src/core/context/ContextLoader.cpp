@@ -1,0 +1,44 @@
+#include "core/context/ContextLoader.h"
+
+#include "core/context/ContextManager.h"
+#include "core/events/KalvoVMEvent.h"
+
+namespace kalvo {
+
+const ClassInfo& ContextLoader::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.core.context::ContextLoader",
+                                 .base = &EventDispatcher::classInfoStatic()});
+    return info;
+}
+
+void ContextLoader::loadContext() {
+    if (started_ || !manager_) return;
+    started_ = true;
+    loading_ = true;
+    manager_->produceDefinition(*this);
+    loading_ = false;
+}
+
+void ContextLoader::definitionHandedOver() {
+    if (arrived_) return;
+    arrived_ = true;
+    if (loading_) finishedSync_ = true;
+    auto waiting = std::move(onArrival_);
+    onArrival_.clear();
+    for (auto& fn : waiting) fn();
+}
+
+void ContextLoader::whenDefinitionArrives(std::function<void()> fn) {
+    if (arrived_) {
+        fn();
+        return;
+    }
+    onArrival_.push_back(std::move(fn));
+}
+
+void ContextLoader::fail() {
+    onArrival_.clear();
+    dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_FAILED, name_));
+}
+
+}  // namespace kalvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/events/EventDispatcher.h"
+
+namespace kalvo {
+
+class ContextManager;
+
+// What waiting parties listen on while a context is brought up: "contextComplete" when it is
+// initialized, "contextFailed" when no definition could be produced. A loader with a manager
+// produces the definition of a name that has none; one without is a mere completion signal.
+class ContextLoader : public EventDispatcher {
+public:
+    ContextLoader(ContextManager* manager, Text name) : manager_(manager), name_(std::move(name)) {}
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const Text& contextName() const { return name_; }
+    void setContextName(Text name) { name_ = std::move(name); }
+    ContextManager* contextManager() const { return manager_; }
+    void setContextManager(ContextManager* m) { manager_ = m; }
+
+    // Starts producing the definition (once).
+    void loadContext();
+    bool loaderFinishedSyncronous() const { return finishedSync_; }
+    bool definitionArrived() const { return arrived_; }
+
+    // Called by the manager when the definition has been handed over.
+    void definitionHandedOver();
+    // Runs once the definition has been handed over (at once when it already was).
+    void whenDefinitionArrives(std::function<void()> fn);
+    // No definition can be made: tells the listeners of "contextFailed".
+    void fail();
+
+private:
+    ContextManager* manager_;
+    Text name_;
+    bool started_ = false;
+    bool loading_ = false;
+    bool finishedSync_ = false;
+    bool arrived_ = false;
+    std::vector<std::function<void()>> onArrival_;
+};
+
+}  // namespace kalvo

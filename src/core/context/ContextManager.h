@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "core/context/Context.h"
+#include "core/context/ContextLoader.h"
+#include "core/mvc/IContextFacade.h"
+
+namespace kalvo {
+
+class IFacade;
+class IProxy;
+class IControllerMediator;
+
+// All definitions and all live contexts by name: loading, instantiating, bootstrapping,
+// creating, watching, deleting and garbage-collecting them.
+class ContextManager {
+public:
+    ContextManager(IFacade& clientFacade, Value stage, uint32_t defaultLogLevel);
+    ~ContextManager();
+    ContextManager(const ContextManager&) = delete;
+    ContextManager& operator=(const ContextManager&) = delete;
+
+    bool loadAndInstantiateContext(const Text& name);
+    std::shared_ptr<ContextLoader> loadContext(const Text& name);
+    bool instantiateContext(const Text& name);
+    void bootstrapContext(Context& context);
+    std::shared_ptr<Context> createContext(const Text& name, const Text& baseName,
+                                           const std::vector<std::shared_ptr<IProxy>>& dataMembers,
+                                           const std::vector<std::shared_ptr<IControllerMediator>>& mediators);
+    void addContextDefinition(const std::shared_ptr<Context>& context);
+    std::vector<std::shared_ptr<Context>> getContextsChain(const Text& name);
+    void watchContextInitialization(const Text& name, ContextCallback success, ContextCallback fault);
+    bool contextExists(std::string_view name) const;
+    bool contextExistsInitialized(std::string_view name) const;
+    void deleteContext(const Text& name);
+    void gcContext(const Text& name);
+
+    // The live contexts, initialized or not.
+    std::shared_ptr<Context> findLive(std::string_view name) const;
+    std::vector<Text> liveNames() const;
+
+    // Where a loader with a manager takes the definition of a name that has none. The source
+    // hands the context over with addContextDefinition (at once or on a later turn) or calls
+    // fail() on the loader. Without a source, such a name stays loading.
+    using DefinitionSource = std::function<void(ContextLoader& loader)>;
+    void setDefinitionSource(DefinitionSource source) { definitionSource_ = std::move(source); }
+    void produceDefinition(ContextLoader& loader);
+
+    IFacade& clientFacade() const { return clientFacade_; }
+    const Value& stage() const { return stage_; }
+    uint32_t defaultLogLevel() const { return defaultLogLevel_; }
+    std::shared_ptr<IHttpHost> httpHost() const { return httpHost_; }
+    void setHttpHost(std::shared_ptr<IHttpHost> host) { httpHost_ = std::move(host); }
+
+    // Deletes every live context: the end of a client.
+    void shutdown();
+
+private:
+    using Definition = std::variant<std::shared_ptr<Context>, std::shared_ptr<ContextLoader>>;
+    struct Watcher {
+        ContextCallback success;
+        ContextCallback fault;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using NameMap = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
+
+    std::shared_ptr<Context> definitionContext(std::string_view name) const;
+    std::shared_ptr<ContextLoader> definitionLoader(std::string_view name) const;
+    void ensureFacade(Context& context);
+    void notifyWatchers(const Text& name);
+
+    IFacade& clientFacade_;
+    Value stage_;
+    uint32_t defaultLogLevel_;
+    std::shared_ptr<IHttpHost> httpHost_;
+    NameMap<std::shared_ptr<Context>> contextMap_;
+    std::vector<std::string> mapOrder_;
+    NameMap<Definition> definitions_;
+    NameMap<std::vector<Watcher>> watchers_;
+    DefinitionSource definitionSource_;
+};
+
+}  // namespace kalvo

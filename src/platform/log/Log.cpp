@@ -1,0 +1,117 @@
+#include "platform/log/Log.h"
+
+#include <cstdio>
+
+#include "platform/value/Coerce.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo::platform {
+
+std::string_view levelName(LogEventLevel level) {
+    switch (level) {
+        case LogEventLevel::DEBUG: return "DEBUG";
+        case LogEventLevel::INFO: return "INFO";
+        case LogEventLevel::WARN: return "WARN";
+        case LogEventLevel::ERROR: return "ERROR";
+        case LogEventLevel::FATAL: return "FATAL";
+        default: return "ALL";
+    }
+}
+
+bool LogTarget::accepts(LogEventLevel level, std::string_view category) const {
+    if (static_cast<int>(level) < static_cast<int>(level_)) return false;
+    for (const auto& f : filters_) {
+        if (!f.empty() && f.back() == '*') {
+            if (category.substr(0, f.size() - 1) == std::string_view(f).substr(0, f.size() - 1)) return true;
+        } else if (category == f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Text formatLogMessage(std::string_view message, std::initializer_list<Value> params) {
+    if (params.size() == 0) return Text(message);
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] == '{') {
+            std::size_t close = message.find('}', i);
+            if (close != std::string_view::npos && close > i + 1) {
+                std::string_view digits = message.substr(i + 1, close - i - 1);
+                bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos;
+                if (numeric) {
+                    std::size_t index = std::stoul(std::string(digits));
+                    if (index < params.size()) {
+                        out += toDisplayText(*(params.begin() + index)).view();
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += message[i];
+    }
+    return Text(out);
+}
+
+void Logger::log(LogEventLevel level, std::string_view message, std::initializer_list<Value> params) const {
+    Log::instance().dispatch(level, category_.view(), formatLogMessage(message, params));
+}
+
+Log::Log() = default;
+
+Log& Log::instance() {
+    return Runtime::current().lazy<Log>([] { return std::make_shared<Log>(); });
+}
+
+std::shared_ptr<Logger> Log::getLogger(std::string_view category) {
+    auto& slot = loggers_[std::string(category)];
+    if (!slot) slot = std::make_shared<Logger>(Text(category));
+    return slot;
+}
+
+void Log::addTarget(std::shared_ptr<LogTarget> target) {
+    for (const auto& t : targets_)
+        if (t == target) return;
+    targets_.push_back(std::move(target));
+}
+
+void Log::removeTarget(const LogTarget& target) {
+    std::erase_if(targets_, [&](const auto& t) { return t.get() == &target; });
+}
+
+void Log::dispatch(LogEventLevel level, std::string_view category, const Text& message) {
+    // A target that logs while it handles an entry (a remote log call that warns) must not loop.
+    if (dispatchDepth_ > 2) return;
+    ++dispatchDepth_;
+    auto targets = targets_;
+    const LogEntry entry{level, category, message};
+    try {
+        for (const auto& t : targets)
+            if (t->accepts(level, category)) t->logEvent(entry);
+    } catch (...) {
+        --dispatchDepth_;
+        throw;
+    }
+    --dispatchDepth_;
+}
+
+void Log::trace(const Text& line) {
+    if (traceListeners_.empty()) {
+        std::fprintf(stderr, "%s\n", line.data());
+        return;
+    }
+    auto listeners = traceListeners_;
+    for (const auto& [id, fn] : listeners) fn(line);
+}
+
+Subscription Log::onTrace(std::function<void(const Text&)> listener) {
+    int id = nextTraceId_++;
+    traceListeners_.emplace_back(id, std::move(listener));
+    return Subscription([this, id] { std::erase_if(traceListeners_, [id](const auto& p) { return p.first == id; }); });
+}
+
+void trace(const Text& line) { Log::instance().trace(line); }
+
+}  // namespace kalvo::platform

@@ -1,0 +1,87 @@
+"""The command line: reads every declaration file given, resolves them together and writes
+the outputs that changed.
+
+    codegen.py --root SRC --out OUT [--registry REL] [--registry-namespace NS] FILE...
+
+Each FILE (below SRC) named A/B/X.calls yields OUT/A/B/X.gen.h, X.gen.cpp and X.fwd.h;
+REL (default callproxy/AllInterfaces) names the registry, OUT/REL.gen.h and .gen.cpp.
+"""
+
+import argparse
+import os
+import sys
+
+from .calls_emitter import CallsEmitter
+from .calls_parser import parse_calls
+from .diagnostics import CodegenError, Location
+from .output import write_if_changed
+from .resolve import resolve
+
+# One parser per declaration kind; ".wire" joins here.
+PARSERS = {".calls": parse_calls}
+
+
+def relative_stem(path, root):
+    rel = os.path.relpath(os.path.abspath(path), os.path.abspath(root))
+    if rel.startswith(".."):
+        raise CodegenError([(Location(path, 0), f"declaration file is not below the root {root}")])
+    return os.path.splitext(rel)[0].replace(os.sep, "/")
+
+
+def parse_all(paths, root):
+    """Parses every file; collects the problems of all of them."""
+    decls, problems = [], []
+    for path in paths:
+        ext = os.path.splitext(path)[1]
+        parser = PARSERS.get(ext)
+        if parser is None:
+            problems.append((Location(path, 0), f"unknown declaration kind '{ext}'"))
+            continue
+        try:
+            with open(path, encoding="utf-8") as f:
+                src = f.read()
+            decls.append(parser(src, path, relative_stem(path, root)))
+        except CodegenError as e:
+            problems.extend(e.problems)
+        except (OSError, UnicodeDecodeError) as e:
+            problems.append((Location(path, 0), f"cannot read: {e}"))
+    if problems:
+        raise CodegenError(problems)
+    return decls
+
+
+def generate(paths, root, out, registry="callproxy/AllInterfaces", registry_namespace="kalvo"):
+    """Generates everything; returns the list of output paths that were rewritten."""
+    decls = parse_all(paths, root)
+    model = resolve(decls)
+    emitter = CallsEmitter(model)
+    files = {}
+    for decl in decls:
+        files.update(emitter.outputs(decl))
+    files.update(emitter.registry(registry, registry_namespace))
+    written = []
+    for rel, content in sorted(files.items()):
+        path = os.path.join(out, rel)
+        if write_if_changed(path, content):
+            written.append(path)
+    return written
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="codegen.py", description="Generates C++ from Kalvo declaration files.")
+    ap.add_argument("--root", required=True, help="folder the declaration paths are relative to")
+    ap.add_argument("--out", required=True, help="folder of the generated files")
+    ap.add_argument("--registry", default="callproxy/AllInterfaces", help="path of the registry, without extension")
+    ap.add_argument("--registry-namespace", default="kalvo", help="C++ namespace of the registry functions")
+    ap.add_argument("--verbose", action="store_true", help="name every rewritten file")
+    ap.add_argument("files", nargs="*")
+    args = ap.parse_args(argv)
+    try:
+        written = generate(args.files, args.root, args.out, args.registry, args.registry_namespace)
+    except CodegenError as e:
+        print(str(e), file=sys.stderr)
+        return 1
+    if args.verbose:
+        for path in written:
+            print(f"codegen: wrote {path}")
+    return 0
