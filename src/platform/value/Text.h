@@ -50,6 +50,8 @@ public:
     friend Text operator+(const Text& a, std::string_view b);
     friend Text operator+(const Text& a, const Text& b) { return a + b.view(); }
     friend Text operator+(const Text& a, const char* b) { return a + std::string_view(b); }
+    friend Text operator+(const Text& a, const std::string& b) { return a + std::string_view(b); }
+    friend Text operator+(const std::string& a, const Text& b) { return std::string_view(a) + b; }
     friend Text operator+(std::string_view a, const Text& b);
     friend Text operator+(const char* a, const Text& b) { return std::string_view(a) + b; }
 
