@@ -29,12 +29,13 @@ void Event::endDispatch() {
     if (!targetShared_) target_ = nullptr;
 }
 
-std::shared_ptr<Event> Event::clone() const { return std::make_shared<Event>(type_, bubbles_, cancelable_); }
+std::shared_ptr<Event> Event::clone() const {
+    return std::make_shared<Event>(type_, bubbles_, cancelable_);
+}
 
 Text Event::toString() const {
-    return Text("[Event type=\"" + type_.str() + "\" bubbles=" + (bubbles_ ? "true" : "false") +
-                " cancelable=" + (cancelable_ ? "true" : "false") + " eventPhase=" +
-                std::to_string(static_cast<int>(phase_)) + "]");
+    return Text("[Event type=\"" + type_.str() + "\" bubbles=" + (bubbles_ ? "true" : "false") + " cancelable=" +
+                (cancelable_ ? "true" : "false") + " eventPhase=" + std::to_string(static_cast<int>(phase_)) + "]");
 }
 
 }  // namespace kalvo::platform

@@ -10,11 +10,11 @@ struct EventDispatcher::Entry {
     int priority = 0;
     bool weak = false;
     bool removed = false;
-    EventHandler handler;                      // a handler registration
-    std::weak_ptr<void> owner;                 // its owner, when weak
-    EventListenerPtr listener;                 // a strong listener registration
+    EventHandler handler;                       // a handler registration
+    std::weak_ptr<void> owner;                  // its owner, when weak
+    EventListenerPtr listener;                  // a strong listener registration
     std::weak_ptr<EventListener> weakListener;  // a weak one
-    const EventListener* identity = nullptr;   // null for handlers
+    const EventListener* identity = nullptr;    // null for handlers
 
     bool live() const {
         if (removed) return false;
@@ -105,8 +105,8 @@ Subscription EventDispatcher::add(Text type, std::shared_ptr<Entry> entry) {
             if (e->live()) next->push_back(e);
     }
     // After every registration of the same or higher priority: registration order within one.
-    auto pos = std::find_if(next->begin(), next->end(),
-                            [p = entry->priority](const auto& e) { return e->priority < p; });
+    auto pos =
+        std::find_if(next->begin(), next->end(), [p = entry->priority](const auto& e) { return e->priority < p; });
     uint64_t id = entry->id;
     next->insert(pos, std::move(entry));
     s.lists[key] = std::move(next);

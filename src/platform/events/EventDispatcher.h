@@ -30,7 +30,9 @@ private:
 };
 
 using EventListenerPtr = std::shared_ptr<EventListener>;
-inline EventListenerPtr makeListener(EventHandler fn) { return std::make_shared<EventListener>(std::move(fn)); }
+inline EventListenerPtr makeListener(EventHandler fn) {
+    return std::make_shared<EventListener>(std::move(fn));
+}
 
 // Listeners by event type, each for the capture phase or for the target and bubble phases,
 // run by priority (higher first), then in registration order.

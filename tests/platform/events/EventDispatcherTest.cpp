@@ -45,13 +45,17 @@ TEST(EventDispatcherTest, PriorityThenRegistrationOrder) {
     std::string order;
     std::vector<Subscription> subs;
     subs.push_back(d->addEventListener("x", [&](Event&) { order += "a"; }));
-    subs.push_back(d->addEventListener("x", [&](Event&) { order += "b"; }, false, 5));
+    subs.push_back(d->addEventListener(
+        "x", [&](Event&) { order += "b"; }, false, 5));
     subs.push_back(d->addEventListener("x", [&](Event&) { order += "c"; }));
-    subs.push_back(d->addEventListener("x", [&](Event&) { order += "d"; }, false, 5));
-    subs.push_back(d->addEventListener("x", [&](Event&) { order += "e"; }, false, -1));
+    subs.push_back(d->addEventListener(
+        "x", [&](Event&) { order += "d"; }, false, 5));
+    subs.push_back(d->addEventListener(
+        "x", [&](Event&) { order += "e"; }, false, -1));
     subs.push_back(d->addEventListener("y", [&](Event&) { order += "Y"; }));
     // A capture registration is not called on the target itself.
-    subs.push_back(d->addEventListener("x", [&](Event&) { order += "C"; }, true, 100));
+    subs.push_back(d->addEventListener(
+        "x", [&](Event&) { order += "C"; }, true, 100));
     EXPECT_TRUE(d->dispatchEvent(ev("x")));
     EXPECT_EQ(order, "bdace");
 }
@@ -82,7 +86,8 @@ TEST(EventDispatcherTest, ChangesDuringDispatchUseASnapshot) {
     self = d->addEventListener("x", [&](Event&) {
         order += "1";
         later.reset();  // removed mid-dispatch: not called in this dispatch
-        added = d->addEventListener("x", [&](Event&) { order += "N"; }, false, 10);
+        added = d->addEventListener(
+            "x", [&](Event&) { order += "N"; }, false, 10);
         self.reset();  // a listener removing itself finishes its own call
         order += "!";
     });
@@ -113,8 +118,8 @@ TEST(EventDispatcherTest, SameListenerTwiceKeepsOneRegistrationPerPhase) {
     auto b = d->addEventListener("x", l, false, 7);
     auto c = d->addEventListener("x", l, true);  // another phase: another registration
     d->dispatchEvent(ev("x"));
-    EXPECT_EQ(calls, 1);  // capture registrations of the target are not called at the target
-    b.reset();            // both subscriptions name the one registration
+    EXPECT_EQ(calls, 1);                    // capture registrations of the target are not called at the target
+    b.reset();                              // both subscriptions name the one registration
     EXPECT_TRUE(d->hasEventListener("x"));  // the capture one remains
     d->removeEventListener("x", l, true);
     EXPECT_FALSE(d->hasEventListener("x"));
@@ -127,7 +132,8 @@ TEST(EventDispatcherTest, WeakRegistrationsArePrunedWhenTheirOwnerDies) {
     int calls = 0;
     auto owner = std::make_shared<int>(0);
     auto listener = makeListener([&](Event&) { calls += 10; });
-    auto s1 = d->addEventListener("x", [&](Event&) { ++calls; }, std::weak_ptr<void>(owner));
+    auto s1 = d->addEventListener(
+        "x", [&](Event&) { ++calls; }, std::weak_ptr<void>(owner));
     auto s2 = d->addEventListener("y", listener, false, 0, true);
     d->dispatchEvent(ev("x"));
     d->dispatchEvent(ev("y"));
@@ -215,7 +221,12 @@ TEST_F(EventPropagationTest, StopPropagationFinishesTheNodeStopImmediateDoesNot)
                 c.immediate ? e.stopImmediatePropagation() : e.stopPropagation();
             },
             true));
-        subs.push_back(mid->addEventListener("x", [&](Event& e) { seen.push_back({"mid", e.eventPhase()}); }, true));
+        subs.push_back(mid->addEventListener(
+            "x",
+            [&](Event& e) {
+                seen.push_back({"mid", e.eventPhase()});
+            },
+            true));
         subs.push_back(leaf->addEventListener("x", [&](Event& e) { seen.push_back({"leaf", e.eventPhase()}); }));
         leaf->dispatchEvent(ev("x", true));
         std::string s;

@@ -1,0 +1,270 @@
+#include "platform/display/Stage.h"
+
+#include <algorithm>
+
+#include "platform/display/MouseEvent.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+namespace kalvo::platform {
+
+namespace {
+
+struct Pick {
+    std::shared_ptr<InteractiveObject> target;
+    bool hitPlain = false;  // a non-interactive child was hit: its container stands for it
+};
+
+bool ownHit(const DisplayObjectContainer& c, const Point& g) {
+    if (const auto* s = dynamic_cast<const Sprite*>(&c); s && s->hitArea())
+        return s->hitArea()->hitTestShapeGlobal(g, true);
+    Point local = c.globalToLocal(g);
+    return c.hitTestContent(local.x, local.y);
+}
+
+Pick pick(const DisplayObjectContainer& c, const Point& g) {
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const DisplayObjectPtr& child = *it;
+        if (!child->visible() || child->isMask()) continue;
+        if (child->mask() && !child->mask()->hitTestShapeGlobal(g, true)) continue;
+        auto io = std::dynamic_pointer_cast<InteractiveObject>(child);
+        if (!io) {
+            if (child->hitTestShapeGlobal(g)) return {nullptr, true};
+            continue;
+        }
+        auto* cont = dynamic_cast<DisplayObjectContainer*>(io.get());
+        if (cont && cont->mouseChildren()) {
+            Pick p = pick(*cont, g);
+            if (p.target) return p;
+            if ((p.hitPlain || ownHit(*cont, g)) && io->mouseEnabled()) return {io};
+            continue;  // not mouse-enabled: the pointer passes through
+        }
+        bool hit = cont ? (ownHit(*cont, g) || cont->hitTestShapeGlobal(g)) : io->hitTestShapeGlobal(g);
+        if (hit && io->mouseEnabled()) return {io};
+    }
+    return {};
+}
+
+// The object and its ancestors, nearest first.
+std::vector<std::shared_ptr<InteractiveObject>> chainOf(const std::shared_ptr<InteractiveObject>& o) {
+    std::vector<std::shared_ptr<InteractiveObject>> out;
+    for (std::shared_ptr<InteractiveObject> p = o; p; p = p->parent()) out.push_back(p);
+    return out;
+}
+
+bool inChain(const std::vector<std::shared_ptr<InteractiveObject>>& chain, const InteractiveObject* o) {
+    return std::any_of(chain.begin(), chain.end(), [o](const auto& p) { return p.get() == o; });
+}
+
+}  // namespace
+
+Stage::Stage(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
+
+const ClassInfo& Stage::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "flash.display::Stage", .base = &DisplayObjectContainer::classInfoStatic()});
+    return info;
+}
+
+void Stage::resize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    dispatchEvent(std::make_shared<Event>(Event::RESIZE));
+}
+
+void Stage::setFrameRate(double fps) {
+    if (!(fps == fps)) return;  // NaN keeps the rate
+    frameRate_ = std::clamp(fps, 0.01, 1000.0);
+}
+
+void Stage::setDisplayState(StageDisplayState s) {
+    if (s == displayState_) return;
+    displayState_ = s;
+    dispatchEvent(std::make_shared<Event>(Event::FULLSCREEN, true));
+}
+
+void Stage::setFocus(const std::shared_ptr<InteractiveObject>& o) {
+    auto old = focus_.lock();
+    if (old == o) return;
+    focus_ = o;
+    if (old) {
+        auto e = std::make_shared<FocusEvent>(FocusEvent::FOCUS_OUT);
+        e->relatedObject = o;
+        old->dispatchEvent(e);
+    }
+    if (o) {
+        auto e = std::make_shared<FocusEvent>(FocusEvent::FOCUS_IN);
+        e->relatedObject = old;
+        o->dispatchEvent(e);
+    }
+}
+
+void Stage::tick() {
+    // Snapshots: listeners may change the tree while the frame runs.
+    std::vector<DisplayObjectPtr> all;
+    std::vector<DisplayObjectPtr> stack{std::static_pointer_cast<DisplayObject>(shared_from_this())};
+    while (!stack.empty()) {
+        DisplayObjectPtr n = std::move(stack.back());
+        stack.pop_back();
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(n.get()))
+            for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) stack.push_back(*it);
+        all.push_back(std::move(n));
+    }
+    auto broadcast = [&](const char* type) {
+        for (const auto& o : all)
+            if (o->hasEventListener(type)) o->dispatchEvent(std::make_shared<Event>(type));
+    };
+    broadcast(Event::ENTER_FRAME);
+    for (const auto& o : all)
+        if (auto* mc = dynamic_cast<MovieClip*>(o.get())) mc->advanceFrame();
+    broadcast(Event::EXIT_FRAME);
+    if (invalidated_) {
+        invalidated_ = false;
+        broadcast(Event::RENDER);
+    }
+}
+
+std::shared_ptr<InteractiveObject> Stage::hitTarget(double x, double y) {
+    Pick p = pick(*this, {x, y});
+    if (p.target) return p.target;
+    return std::static_pointer_cast<InteractiveObject>(shared_from_this());
+}
+
+void Stage::dispatchMouse(const std::shared_ptr<InteractiveObject>& target, const char* type, InputModifiers m,
+                          int delta, const std::shared_ptr<InteractiveObject>& related) {
+    bool bubbles = std::string_view(type) != MouseEvent::ROLL_OVER && std::string_view(type) != MouseEvent::ROLL_OUT;
+    auto e = std::make_shared<MouseEvent>(type, bubbles);
+    Point local = target->globalToLocal({mouseX_, mouseY_});
+    e->localX = local.x;
+    e->localY = local.y;
+    e->stageX = mouseX_;
+    e->stageY = mouseY_;
+    e->buttonDown = buttonDown_;
+    e->ctrlKey = m.ctrl;
+    e->altKey = m.alt;
+    e->shiftKey = m.shift;
+    e->delta = delta;
+    e->relatedObject = related;
+    target->dispatchEvent(e);
+}
+
+void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m) {
+    auto old = over_.lock();
+    if (old == target) return;
+    over_ = target;
+    auto oldChain = old ? chainOf(old) : std::vector<std::shared_ptr<InteractiveObject>>{};
+    auto newChain = target ? chainOf(target) : std::vector<std::shared_ptr<InteractiveObject>>{};
+    if (old) {
+        dispatchMouse(old, MouseEvent::MOUSE_OUT, m, 0, target);
+        // Left: the old object and its ancestors that do not hold the new one, nearest first.
+        for (const auto& o : oldChain) {
+            if (inChain(newChain, o.get())) break;
+            dispatchMouse(o, MouseEvent::ROLL_OUT, m, 0, target);
+        }
+    }
+    if (target) {
+        // Entered: outermost first, down to the new object.
+        std::vector<std::shared_ptr<InteractiveObject>> entered;
+        for (const auto& o : newChain) {
+            if (inChain(oldChain, o.get())) break;
+            entered.push_back(o);
+        }
+        for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+            dispatchMouse(*it, MouseEvent::ROLL_OVER, m, 0, old);
+        dispatchMouse(target, MouseEvent::MOUSE_OVER, m, 0, old);
+    }
+}
+
+void Stage::mouseMove(double x, double y, InputModifiers m) {
+    mouseX_ = x;
+    mouseY_ = y;
+    auto t = hitTarget(x, y);
+    updateOver(t, m);
+    dispatchMouse(t, MouseEvent::MOUSE_MOVE, m);
+}
+
+void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
+    (void)timeMs;
+    mouseX_ = x;
+    mouseY_ = y;
+    buttonDown_ = true;
+    auto t = hitTarget(x, y);
+    updateOver(t, m);
+    pressed_ = t;
+    setFocus(t->focusable() ? t : nullptr);
+    dispatchMouse(t, MouseEvent::MOUSE_DOWN, m);
+}
+
+void Stage::mouseUp(double x, double y, double timeMs, InputModifiers m) {
+    mouseX_ = x;
+    mouseY_ = y;
+    buttonDown_ = false;
+    auto t = hitTarget(x, y);
+    updateOver(t, m);
+    dispatchMouse(t, MouseEvent::MOUSE_UP, m);
+    auto pressed = pressed_.lock();
+    pressed_.reset();
+    if (pressed != t) return;
+    if (t->doubleClickEnabled() && lastClick_.lock() == t && timeMs - lastClickMs_ <= kDoubleClickMs) {
+        lastClick_.reset();
+        dispatchMouse(t, MouseEvent::DOUBLE_CLICK, m);
+        return;
+    }
+    lastClick_ = t;
+    lastClickMs_ = timeMs;
+    dispatchMouse(t, MouseEvent::CLICK, m);
+}
+
+void Stage::mouseWheel(double x, double y, int delta, InputModifiers m) {
+    mouseX_ = x;
+    mouseY_ = y;
+    auto t = hitTarget(x, y);
+    updateOver(t, m);
+    dispatchMouse(t, MouseEvent::MOUSE_WHEEL, m, delta);
+}
+
+void Stage::mouseLeave() {
+    updateOver(nullptr, {});
+}
+
+std::shared_ptr<InteractiveObject> Stage::keyTarget() {
+    auto f = focus_.lock();
+    // A focus that left the stage no longer takes keys.
+    if (f && f->stage() == this) return f;
+    return std::static_pointer_cast<InteractiveObject>(shared_from_this());
+}
+
+void Stage::keyDown(uint32_t keyCode, uint32_t charCode, InputModifiers m) {
+    auto t = keyTarget();
+    auto e = std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN);
+    e->keyCode = keyCode;
+    e->charCode = charCode;
+    e->ctrlKey = m.ctrl;
+    e->altKey = m.alt;
+    e->shiftKey = m.shift;
+    bool go = t->dispatchEvent(e);
+    if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && go) tf->handleKeyDown(*e);
+}
+
+void Stage::keyUp(uint32_t keyCode, uint32_t charCode, InputModifiers m) {
+    auto e = std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_UP);
+    e->keyCode = keyCode;
+    e->charCode = charCode;
+    e->ctrlKey = m.ctrl;
+    e->altKey = m.alt;
+    e->shiftKey = m.shift;
+    keyTarget()->dispatchEvent(e);
+}
+
+void Stage::textInput(const Text& text) {
+    auto t = keyTarget();
+    bool go = t->dispatchEvent(std::make_shared<TextEvent>(TextEvent::TEXT_INPUT, text));
+    if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && go) tf->handleTextInput(text);
+}
+
+}  // namespace kalvo::platform

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace kalvo::platform {
+
+enum class StageScaleMode { NoScale, ShowAll, ExactFit, NoBorder };
+enum class StageDisplayState { Normal, FullScreen, FullScreenInteractive };
+enum class StageQuality { Low, Medium, High, Best };
+
+struct InputModifiers {
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
+// The root of the display list: its size and options, the frame cycle, and the routing of
+// pointer and keyboard input (from the host window, or synthetic in tests).
+//
+// Pointer input goes to the topmost visible interactive object under the point: a shape or
+// bitmap hit stands for its nearest mouse-enabled container; mouseChildren = false makes a
+// container take its children's hits; an object that is not mouseEnabled lets the pointer
+// through to what lies below. With nothing hit, the stage is the target.
+class Stage : public DisplayObjectContainer {
+public:
+    static constexpr double kDoubleClickMs = 500;
+
+    Stage(int width = 800, int height = 600);
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    // Dispatches "resize" when the size changes.
+    void resize(int width, int height);
+    StageScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(StageScaleMode m) { scaleMode_ = m; }
+    const Text& align() const { return align_; }
+    void setAlign(Text a) { align_ = std::move(a); }
+    double frameRate() const { return frameRate_; }
+    // Clamped to 0.01 .. 1000.
+    void setFrameRate(double fps);
+    StageDisplayState displayState() const { return displayState_; }
+    // Dispatches "fullScreen" when it changes.
+    void setDisplayState(StageDisplayState s);
+    StageQuality quality() const { return quality_; }
+    void setQuality(StageQuality q) { quality_ = q; }
+    uint32_t color() const { return color_; }
+    void setColor(uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
+
+    InteractiveObject* focus() const { return focus_.lock().get(); }
+    // Dispatches focusOut on the old and focusIn on the new focus. Null clears it.
+    void setFocus(const std::shared_ptr<InteractiveObject>& o);
+
+    // Asks for a "render" event before the next frame is drawn.
+    void invalidate() { invalidated_ = true; }
+    // One frame: "enterFrame" to every object on the stage, timelines advance (frame scripts
+    // run), "exitFrame", then "render" when invalidated.
+    void tick();
+
+    // Input, in stage coordinates. timeMs orders clicks for double-click detection.
+    void mouseMove(double x, double y, InputModifiers m = {});
+    void mouseDown(double x, double y, double timeMs = 0, InputModifiers m = {});
+    void mouseUp(double x, double y, double timeMs = 0, InputModifiers m = {});
+    void mouseWheel(double x, double y, int delta, InputModifiers m = {});
+    // The pointer left the window: out and roll-out events for what it was over.
+    void mouseLeave();
+    void keyDown(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
+    void keyUp(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
+    void textInput(const Text& text);
+    double mouseX() const { return mouseX_; }
+    double mouseY() const { return mouseY_; }
+
+    // The object pointer input at a stage point would go to (the stage when nothing else).
+    std::shared_ptr<InteractiveObject> hitTarget(double x, double y);
+
+private:
+    void dispatchMouse(const std::shared_ptr<InteractiveObject>& target, const char* type, InputModifiers m,
+                       int delta = 0, const std::shared_ptr<InteractiveObject>& related = nullptr);
+    void updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m);
+    std::shared_ptr<InteractiveObject> keyTarget();
+
+    int width_;
+    int height_;
+    StageScaleMode scaleMode_ = StageScaleMode::ShowAll;
+    Text align_ = Text("");
+    double frameRate_ = 24;
+    StageDisplayState displayState_ = StageDisplayState::Normal;
+    StageQuality quality_ = StageQuality::High;
+    uint32_t color_ = 0xFFFFFF;
+    std::weak_ptr<InteractiveObject> focus_;
+    std::weak_ptr<InteractiveObject> over_;
+    std::weak_ptr<InteractiveObject> pressed_;
+    std::weak_ptr<InteractiveObject> lastClick_;
+    double lastClickMs_ = -1e18;
+    bool buttonDown_ = false;
+    bool invalidated_ = false;
+    double mouseX_ = 0;
+    double mouseY_ = 0;
+};
+
+using StagePtr = std::shared_ptr<Stage>;
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::InputModifiers;
+using platform::Stage;
+using platform::StageDisplayState;
+using platform::StagePtr;
+using platform::StageQuality;
+using platform::StageScaleMode;
+}  // namespace kalvo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+namespace kalvo::platform {
+
+class TextField;
+
+struct TextLineMetrics {
+    double x = 0;  // left edge of the line's text inside the field's gutter
+    double width = 0;
+    double height = 0;
+    double ascent = 0;
+    double descent = 0;
+    int beginIndex = 0;  // UTF-16 index of the line's first character
+    int length = 0;
+};
+
+struct TextLayoutMetrics {
+    double textWidth = 0;
+    double textHeight = 0;
+    std::vector<TextLineMetrics> lines;
+};
+
+// Lays out a text field's text and reports its metrics. The renderer installs the real one in
+// the Runtime (Runtime::instance<TextMeasurer>()); without one a text field estimates.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual TextLayoutMetrics measure(const TextField& field) = 0;
+    // The UTF-16 index of the character nearest a point of the field's space; -1 for none.
+    virtual int indexAtPoint(const TextField& field, double x, double y) = 0;
+};
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::TextLayoutMetrics;
+using platform::TextLineMetrics;
+using platform::TextMeasurer;
+}  // namespace kalvo

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+
+namespace kalvo::platform {
+namespace {
+
+std::shared_ptr<Sprite> button(const char* name, double x, double y, double w, double h) {
+    auto s = std::make_shared<Sprite>();
+    s->setName(name);
+    s->graphics().beginFill(0x336699);
+    s->graphics().drawRect(0, 0, w, h);
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+// Records "type@name(phase)" for the listed types on the listed objects.
+class InputTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(200, 200);
+    std::string log;
+    std::vector<Subscription> subs;
+
+    void record(const std::shared_ptr<DisplayObject>& o, std::initializer_list<const char*> types,
+                bool capture = false) {
+        for (const char* t : types) {
+            subs.push_back(o->addEventListener(
+                t,
+                [this](Event& e) {
+                    auto* cur = static_cast<DisplayObject*>(e.currentTarget());
+                    log += e.type().str() + "@" + (cur->name().empty() ? "stage" : cur->name().str());
+                    if (e.eventPhase() != EventPhase::AtTarget) log += "(" + std::to_string(e.eventPhaseValue()) + ")";
+                    log += " ";
+                },
+                capture));
+        }
+    }
+};
+
+TEST_F(InputTest, OverOutRollAndClickFollowTheHitObject) {
+    auto panel = button("panel", 0, 0, 100, 100);
+    auto a = button("a", 10, 10, 20, 20);
+    auto b = button("b", 50, 10, 20, 20);
+    stage->addChild(panel);
+    panel->addChild(a);
+    panel->addChild(b);
+    for (auto& o : {panel, a, b})
+        record(o, {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
+    stage->mouseMove(15, 15);
+    EXPECT_EQ(log, "rollOver@panel rollOver@a mouseOver@a mouseOver@panel(3) ");
+    log.clear();
+    stage->mouseMove(55, 15);  // a to b: the panel is neither left nor entered
+    EXPECT_EQ(log, "mouseOut@a mouseOut@panel(3) rollOut@a rollOver@b mouseOver@b mouseOver@panel(3) ");
+    log.clear();
+    stage->mouseMove(150, 150);
+    EXPECT_EQ(log, "mouseOut@b mouseOut@panel(3) rollOut@b rollOut@panel ");
+
+    log.clear();
+    subs.clear();
+    record(a, {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::DOUBLE_CLICK});
+    a->setDoubleClickEnabled(true);
+    stage->mouseDown(15, 15, 0);
+    stage->mouseUp(15, 15, 100);
+    stage->mouseDown(15, 15, 200);
+    stage->mouseUp(15, 15, 300);
+    stage->mouseDown(15, 15, 2000);
+    stage->mouseUp(55, 15, 2100);  // released elsewhere: no click
+    EXPECT_EQ(log, "mouseDown@a mouseUp@a click@a mouseDown@a mouseUp@a doubleClick@a mouseDown@a ");
+}
+
+TEST_F(InputTest, CaptureTargetBubbleThroughTheDisplayList) {
+    auto panel = button("panel", 0, 0, 100, 100);
+    auto a = button("a", 10, 10, 20, 20);
+    stage->addChild(panel);
+    panel->addChild(a);
+    for (auto& o : std::initializer_list<std::shared_ptr<DisplayObject>>{stage, panel, a}) {
+        record(o, {MouseEvent::CLICK}, true);
+        record(o, {MouseEvent::CLICK}, false);
+    }
+    stage->mouseDown(12, 12);
+    stage->mouseUp(12, 12);
+    EXPECT_EQ(log, "click@stage(1) click@panel(1) click@a click@panel(3) click@stage(3) ");
+}
+
+TEST_F(InputTest, MouseFlagsAndMasksChooseTheTarget) {
+    auto under = button("under", 0, 0, 100, 100);
+    auto over = button("over", 0, 0, 100, 100);
+    auto inner = button("inner", 10, 10, 10, 10);
+    stage->addChild(under);
+    stage->addChild(over);
+    over->addChild(inner);
+    auto plain = std::make_shared<Shape>();
+    plain->graphics().beginFill(0);
+    plain->graphics().drawRect(50, 50, 10, 10);
+    over->addChild(plain);
+    struct Case {
+        const char* what;
+        bool overEnabled, overChildren;
+        double x, y;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"deepest interactive child", true, true, 15, 15, "inner"},
+        {"a shape stands for its container", true, true, 55, 55, "over"},
+        {"mouseChildren off: the container takes it", true, false, 15, 15, "over"},
+        {"disabled container: children still hit", false, true, 15, 15, "inner"},
+        {"disabled container: its own area passes through", false, true, 80, 80, "under"},
+        {"disabled and closed: passes through", false, false, 15, 15, "under"},
+        {"nothing there: the stage", true, true, 150, 150, ""},
+    };
+    for (const auto& c : cases) {
+        over->setMouseEnabled(c.overEnabled);
+        over->setMouseChildren(c.overChildren);
+        EXPECT_EQ(stage->hitTarget(c.x, c.y)->name().str(), c.target) << c.what;
+    }
+    over->setMouseEnabled(true);
+    over->setMouseChildren(true);
+    auto m = button("mask", 0, 0, 12, 12);
+    stage->addChild(m);
+    inner->setMask(m);
+    EXPECT_EQ(stage->hitTarget(15, 15)->name().str(), "over");  // outside inner's mask
+    EXPECT_EQ(stage->hitTarget(11, 11)->name().str(), "inner");
+    inner->setVisible(false);
+    EXPECT_EQ(stage->hitTarget(11, 11)->name().str(), "over");
+}
+
+TEST_F(InputTest, KeysAndTextGoToTheFocusedInputField) {
+    auto field = std::make_shared<TextField>();
+    field->setName("field");
+    field->setType(TextFieldType::Input);
+    field->setFieldSize(100, 20);
+    stage->addChild(field);
+    record(stage, {KeyboardEvent::KEY_DOWN, FocusEvent::FOCUS_IN});
+    int changes = 0;
+    subs.push_back(field->addEventListener(Event::CHANGE, [&](Event&) { ++changes; }));
+    stage->keyDown(65, 'a');  // no focus: the stage
+    stage->mouseDown(5, 5);
+    stage->mouseUp(5, 5);
+    EXPECT_EQ(stage->focus(), field.get());
+    stage->textInput("hello");
+    stage->keyDown(37);  // left
+    stage->keyDown(37);
+    stage->keyDown(8);  // backspace: "helo"
+    stage->textInput("L");
+    EXPECT_EQ(field->text(), "heLlo");
+    EXPECT_EQ(field->caretIndex(), 3);
+    EXPECT_EQ(changes, 3);
+    // Heard on the stage while bubbling up from the field.
+    EXPECT_EQ(log, "keyDown@stage focusIn@stage(3) keyDown@stage(3) keyDown@stage(3) keyDown@stage(3) ");
+    // A listener that prevents the default keeps the text out.
+    subs.push_back(field->addEventListener(TextEvent::TEXT_INPUT, [](Event& e) { e.preventDefault(); }));
+    stage->textInput("x");
+    EXPECT_EQ(field->text(), "heLlo");
+    field->setMaxChars(6);
+    subs.pop_back();
+    stage->textInput("xyz");
+    EXPECT_EQ(field->text(), "heLxlo");
+    // Selecting and typing replaces the selection.
+    field->setSelection(0, 3);
+    stage->textInput("H");
+    EXPECT_EQ(field->text(), "Hxlo");
+    // Removed from the stage: keys go to the stage again.
+    stage->removeChild(field);
+    log.clear();
+    stage->keyDown(13);
+    EXPECT_EQ(log, "keyDown@stage ");
+}
+
+}  // namespace
+}  // namespace kalvo::platform

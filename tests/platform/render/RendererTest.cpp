@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RenderSupport.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/FilterEngine.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/PangoTextLayout.h"
+#include "platform/value/Error.h"
+
+namespace kalvo::platform {
+namespace {
+
+using testing::channelDiff;
+using testing::expectMatchesGolden;
+
+const bool kFonts = [] {
+    testing::useTestFonts();
+    return true;
+}();
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, uint32_t color, double alpha = 1) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(color, alpha);
+    s->graphics().drawRect(x, y, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+// Unmultiplied src over opaque dst, per channel, as the renderer should composite.
+uint32_t overOpaque(uint32_t src, uint32_t dst) {
+    double a = (src >> 24) / 255.0;
+    uint32_t out = 0xFF000000;
+    for (int sh = 0; sh < 24; sh += 8)
+        out |= uint32_t(std::lround(((src >> sh) & 0xFF) * a + ((dst >> sh) & 0xFF) * (1 - a))) << sh;
+    return out;
+}
+
+TEST(RendererTest, FilledRoundedRectangle) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0x3366CC);
+    s->graphics().drawRoundRect(5, 5, 30, 20, 12);
+    BitmapData bd(40, 30, true, 0);
+    Renderer().draw(*s, bd);
+    EXPECT_EQ(bd.getPixel32(20, 15), 0xFF3366CCu);
+    EXPECT_EQ(bd.getPixel32(6, 15), 0xFF3366CCu);  // straight edge: fully inside
+    EXPECT_EQ(bd.getPixel32(5, 5) >> 24, 0u);      // the rounded corner is cut
+    EXPECT_EQ(bd.getPixel32(2, 2), 0u);
+    EXPECT_EQ(bd.getColorBoundsRect(0xFF000000, 0, false), (Rectangle{5, 5, 30, 20}));
+    expectMatchesGolden(bd, "rounded_rect");
+}
+
+TEST(RendererTest, LinearGradientRunsAcrossItsBox) {
+    auto s = std::make_shared<Shape>();
+    Matrix box;
+    box.createGradientBox(256, 8);
+    s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, box);
+    s->graphics().drawRect(0, 0, 256, 8);
+    BitmapData bd(256, 8, true, 0);
+    Renderer().draw(*s, bd);
+    for (int x : {0, 64, 128, 200, 255}) {
+        double t = (x + 0.5) / 256;
+        uint32_t p = bd.getPixel32(x, 4);
+        EXPECT_NEAR(int((p >> 16) & 0xFF), 255 * (1 - t), 2) << x;
+        EXPECT_NEAR(int(p & 0xFF), 255 * t, 2) << x;
+        EXPECT_EQ(p >> 24, 255u);
+    }
+    expectMatchesGolden(bd, "gradient");
+}
+
+TEST(RendererTest, BitmapWithColourTransformAndNestedAlpha) {
+    auto pixels = std::make_shared<BitmapData>(4, 4, true, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) pixels->setPixel32(x, y, (x + y) % 2 ? 0xFF20C040u : 0xFFF08000u);
+    auto stage = std::make_shared<Stage>(12, 12);
+    auto holder = std::make_shared<Sprite>();
+    auto bmp = std::make_shared<Bitmap>(pixels);
+    stage->addChild(holder);
+    holder->addChild(bmp);
+    holder->setAlpha(0.8);
+    bmp->setX(4.3);  // lands on a whole pixel
+    bmp->setY(4);
+    ColorTransform ct{0.5, 1, 1, 0.75, 0, 100, 0, 0};
+    bmp->setColorTransform(ct);
+    auto shot = Renderer().snapshot(*stage);
+    ColorTransform world = holder->colorTransform().concatInner(ct);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint32_t expected = overOpaque(world.apply(pixels->getPixel32(x, y)), 0xFFFFFFFF);
+            EXPECT_LE(channelDiff(shot->getPixel32(4 + x, 4 + y), expected), 1) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(shot->getPixel32(3, 4), 0xFFFFFFFFu);
+    expectMatchesGolden(*shot, "bitmap_color_transform", 2);
+}
+
+TEST(RendererTest, BlurredShapeSpreadsEvenly) {
+    auto stage = std::make_shared<Stage>(40, 40);
+    auto s = rect(15, 15, 10, 10, 0x000000);
+    s->setFilters({BlurFilter{8, 8, 2}});
+    stage->addChild(s);
+    BitmapData bd(40, 40, true, 0);
+    Renderer().draw(*stage, bd);
+    auto alphaAt = [&](int x, int y) { return int(bd.getPixel32(x, y) >> 24); };
+    EXPECT_GT(alphaAt(20, 20), 140);
+    EXPECT_GT(alphaAt(13, 20), 0);  // beyond the square's edge
+    EXPECT_LT(alphaAt(13, 20), alphaAt(20, 20));
+    EXPECT_EQ(alphaAt(2, 20), 0);                      // beyond the blur's reach
+    EXPECT_NEAR(alphaAt(12, 20), alphaAt(27, 20), 2);  // symmetric
+    EXPECT_NEAR(alphaAt(20, 12), alphaAt(20, 27), 2);
+    expectMatchesGolden(bd, "blurred_shape");
+}
+
+TEST(RendererTest, TextLine) {
+    Runtime rt;
+    PangoTextLayout::install(rt);
+    auto field = std::make_shared<TextField>();
+    TextFormat f;
+    f.font = Text("_sans");
+    f.size = 16;
+    f.color = 0x000080;
+    field->setDefaultTextFormat(f);
+    field->setAutoSize(TextFieldAutoSize::Left);
+    field->setText("Kalvo 123");
+    field->setBackground(true);
+    field->setBackgroundColor(0xFFFFEE);
+    // DejaVu Sans 16: a line of about 19 pixels and a width the layout reports exactly.
+    EXPECT_NEAR(field->textHeight(), 19, 1);
+    EXPECT_GT(field->textWidth(), 70);
+    EXPECT_LT(field->textWidth(), 95);
+    EXPECT_DOUBLE_EQ(field->fieldWidth(), field->textWidth() + 4);
+    BitmapData bd(100, 24, true, 0);
+    Renderer().draw(*field, bd);
+    // The background fills the box; the ink lies inside the gutter and is the text's colour.
+    Rectangle box{0, 0, std::ceil(field->fieldWidth()), std::ceil(field->fieldHeight())};
+    EXPECT_TRUE(box.containsRect(bd.getColorBoundsRect(0xFF000000, 0, false)));
+    int inkLeft = 100, inkRight = -1, darkest = 255;
+    for (int y = 0; y < int(box.height); ++y) {
+        for (int x = 0; x < int(box.width); ++x) {
+            uint32_t p = bd.getPixel32(x, y);
+            if (p == 0xFFFFFFEEu) continue;
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
+            darkest = std::min(darkest, int((p >> 8) & 0xFF));
+        }
+    }
+    EXPECT_GE(inkLeft, 2);
+    EXPECT_LE(inkRight, int(box.width) - 2);
+    EXPECT_LT(darkest, 40);  // solid strokes of 0x000080 somewhere
+    expectMatchesGolden(bd, "text_line", 24, 0.03);
+}
+
+TEST(RendererTest, MaskClipsAndLightenTakesTheBrighterChannel) {
+    auto stage = std::make_shared<Stage>(20, 20);
+    auto red = rect(0, 0, 20, 20, 0xFF0000);
+    auto m = rect(5, 5, 5, 5, 0);
+    stage->addChild(red);
+    stage->addChild(m);
+    red->setMask(m);
+    BitmapData bd(20, 20, true, 0);
+    Renderer().draw(*stage, bd);
+    EXPECT_EQ(bd.getColorBoundsRect(0xFF000000, 0, false), (Rectangle{5, 5, 5, 5}));
+    EXPECT_EQ(bd.getPixel32(7, 7), 0xFFFF0000u);
+
+    BitmapData gray(4, 4, false, 0x808080);
+    auto shape = rect(0, 0, 2, 4, 0xC01020);
+    gray.draw(*shape, {}, nullptr, BlendMode::Lighten);
+    EXPECT_EQ(gray.getPixel32(0, 0), 0xFFC08080u);
+    EXPECT_EQ(gray.getPixel32(3, 0), 0xFF808080u);
+}
+
+TEST(RendererTest, ShadowGlowAndColourMatrix) {
+    BitmapData bd(30, 20, true, 0);
+    auto s = rect(10, 5, 10, 10, 0xFFFFFF);
+    s->setFilters({DropShadowFilter{4, 0, 0x000000, 1, 0, 0, 1, 1}});
+    bd.draw(*s);
+    EXPECT_EQ(bd.getPixel32(22, 10), 0xFF000000u);  // the shadow, 4 pixels to the right
+    EXPECT_EQ(bd.getPixel32(15, 10), 0xFFFFFFFFu);  // the object over it
+    EXPECT_EQ(bd.getPixel32(8, 10), 0u);
+
+    BitmapData swap(2, 1, true, 0);
+    swap.setPixel32(0, 0, 0xFF102030);
+    ColorMatrixFilter cm;
+    cm.matrix = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0.5, 0};
+    FilterEngine::apply({cm}, swap);
+    EXPECT_LE(channelDiff(swap.getPixel32(0, 0), 0x80302010u), 1);
+
+    BitmapData glowing(30, 30, true, 0);
+    auto g = rect(10, 10, 10, 10, 0x0000FF);
+    g->setFilters({GlowFilter{0xFF0000, 1, 6, 6, 2, 1, false, true}});  // knockout: the glow alone
+    glowing.draw(*g);
+    EXPECT_EQ(glowing.getPixel32(15, 15), 0u);
+    EXPECT_EQ((glowing.getPixel32(8, 15) >> 16) & 0xFF, 255u);
+    EXPECT_GT(glowing.getPixel32(8, 15) >> 24, 0u);
+}
+
+TEST(RendererTest, SnapshotWrittenToPngAndReadBack) {
+    auto stage = std::make_shared<Stage>(16, 10);
+    stage->setColor(0x202020);
+    stage->addChild(rect(2, 2, 6, 6, 0x00FF00, 0.5));
+    auto circle = std::make_shared<Shape>();
+    circle->graphics().beginFill(0xFF00FF);
+    circle->graphics().drawCircle(12, 5, 3);
+    stage->addChild(circle);
+    Renderer renderer;
+    auto shot = renderer.snapshot(*stage);
+    auto bytes = PngCodec::encode(*shot);
+    auto back = PngCodec::decode(bytes);
+    ASSERT_EQ(back->width(), 16);
+    ASSERT_EQ(back->height(), 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(back->getPixel32(x, y), shot->getPixel32(x, y)) << x << "," << y;
+    EXPECT_EQ(shot->getPixel32(4, 4), overOpaque(0x8000FF00, 0xFF202020));
+    std::vector<uint8_t> junk = bytes;
+    junk.resize(junk.size() / 2);
+    EXPECT_THROW(PngCodec::decode(junk), Error);
+    EXPECT_THROW(PngCodec::decode({1, 2, 3}), Error);
+}
+
+}  // namespace
+}  // namespace kalvo::platform
