@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/TextMeasurer.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/value/Runtime.h"
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontMap PangoFontMap;
+
+namespace kalvo::platform {
+
+class TextField;
+
+// Lays out text fields with pango: the one place text metrics come from, for measuring and
+// for drawing alike. Hinting is off, so sizes scale linearly and metrics stay stable.
+// Fonts: "_sans", "_serif" and "_typewriter" name the DejaVu families; others go to fontconfig.
+class PangoTextLayout : public TextMeasurer {
+public:
+    PangoTextLayout();
+    ~PangoTextLayout() override;
+    PangoTextLayout(const PangoTextLayout&) = delete;
+    PangoTextLayout& operator=(const PangoTextLayout&) = delete;
+
+    // Makes this runtime's text fields measure with pango.
+    static PangoTextLayout& install(Runtime& rt);
+
+    TextLayoutMetrics measure(const TextField& field) override;
+    int indexAtPoint(const TextField& field, double x, double y) override;
+
+    struct LayoutDeleter {
+        void operator()(PangoLayout* l) const;
+    };
+    using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+    // A layout of the field's text with colours through ct; origin at the text's top left
+    // (inside the gutter).
+    LayoutPtr layout(const TextField& field, const ColorTransform& ct = {}) const;
+
+private:
+    PangoFontMap* fontMap_;
+    PangoContext* context_;
+};
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::PangoTextLayout;
+}  // namespace kalvo
