@@ -81,7 +81,7 @@ std::string numberToString(double d) {
     if (std::isnan(d)) return "NaN";
     if (d == 0) return "0";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-    std::string sign = d < 0 ? "-" : "";
+    const bool negative = d < 0;
     d = std::fabs(d);
     // Shortest round-trip digits, then the placement rules of the runtime's printer.
     char buf[64];
@@ -109,7 +109,8 @@ std::string numberToString(double d) {
         out += (n - 1 >= 0 ? "+" : "-");
         out += std::to_string(std::abs(n - 1));
     }
-    return sign + out;
+    if (negative) out.insert(out.begin(), '-');
+    return out;
 }
 
 Text toDisplayText(const Value& v) {

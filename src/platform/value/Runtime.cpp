@@ -1,5 +1,6 @@
 #include "platform/value/Runtime.h"
 
+#include "platform/value/BuiltinClasses.h"
 #include "platform/value/Error.h"
 #include "platform/value/Object.h"
 
@@ -13,6 +14,7 @@ Runtime::Runtime() : previous_(currentRuntime) {
     currentRuntime = this;
     classes_.registerClass(Object::classInfoStatic());
     classes_.registerClass(Array::classInfoStatic());
+    registerBuiltinClasses(classes_);
 }
 
 Runtime::~Runtime() {

@@ -1,0 +1,472 @@
+#include "platform/amf/Amf3Reader.h"
+
+#include <bit>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+#include "platform/amf/AmfError.h"
+#include "platform/amf/KeepsReceivedTraits.h"
+#include "platform/amf/MemberAdder.h"
+#include "platform/amf/Orphans.h"
+#include "platform/amf/UnknownAliasObject.h"
+#include "platform/value/ByteArray.h"
+#include "platform/value/Date.h"
+#include "platform/value/Dictionary.h"
+#include "platform/value/IExternalizable.h"
+#include "platform/value/VectorDouble.h"
+#include "platform/value/VectorInt.h"
+#include "platform/value/VectorObject.h"
+#include "platform/value/VectorUint.h"
+#include "platform/value/Xml.h"
+#include "platform/value/XmlDocument.h"
+
+namespace kalvo::platform {
+
+namespace {
+
+constexpr std::string_view kFormat = "AMF3";
+
+std::string num(std::size_t n) {
+    return std::to_string(n);
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(std::size_t& depth) : depth_(depth) { ++depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    ~DepthGuard() { --depth_; }
+
+private:
+    std::size_t& depth_;
+};
+
+}  // namespace
+
+Amf3Reader::Amf3Reader(std::span<const uint8_t> data, const ClassRegistry& classes) : data_(data), classes_(classes) {}
+
+void Amf3Reader::fail(std::string_view what, std::size_t at) const {
+    throw AmfError(kFormat, what, at);
+}
+
+void Amf3Reader::failTake(std::size_t n, std::string_view what) const {
+    failHere(std::string(what) + " needs " + num(n) + " bytes, " + num(bytesAvailable()) + " left");
+}
+
+void Amf3Reader::needElements(uint64_t count, uint64_t bytesEach, std::string_view what) const {
+    // Every element takes at least bytesEach bytes, so a count beyond what is left is a lie:
+    // refusing it here keeps allocations bounded by the input's size.
+    if (count > bytesAvailable() / bytesEach)
+        failHere(std::string(what) + " count " + num(count) + " exceeds the " + num(bytesAvailable()) + " bytes left");
+}
+
+uint64_t Amf3Reader::readBig(std::size_t n) {
+    const uint8_t* p = take(n, "number");
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+uint32_t Amf3Reader::readU29() {
+    if (pos_ < data_.size() && data_[pos_] < 0x80) return data_[pos_++];  // the common one-byte form
+    uint32_t v = 0;
+    for (int i = 0; i < 3; ++i) {
+        const uint8_t b = *take(1, "U29 integer");
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80)) return v;
+    }
+    return (v << 8) | *take(1, "U29 integer");
+}
+
+Text Amf3Reader::readString() {
+    const std::size_t at = pos_;
+    const uint32_t h = readU29();
+    if (!(h & 1)) {
+        const uint32_t idx = h >> 1;
+        if (idx >= strings_.size())
+            fail("string reference " + num(idx) + " out of range (" + num(strings_.size()) + " strings)", at);
+        return strings_[idx];
+    }
+    const uint32_t len = h >> 1;
+    if (len == 0) return empty_;  // "" is never put in the table
+    const uint8_t* p = take(len, "string");
+    strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p), len));
+    return strings_.back();
+}
+
+void Amf3Reader::resetTables() {
+    strings_.clear();
+    objects_.clear();
+    open_.clear();
+    traits_.clear();
+    cyclic_ = false;
+}
+
+Value Amf3Reader::readValue() {
+    resetTables();
+    Value v = readValueSharedTables();
+    if (cyclic_) releaseOrphans(v);
+    resetTables();
+    return v;
+}
+
+void Amf3Reader::releaseOrphans(const Value& result) noexcept {
+    releaseUnreachable(result, objects_);
+}
+
+Value Amf3Reader::readValueSharedTables() {
+    depth_ = 0;
+    try {
+        return readNested();
+    } catch (...) {
+        // What was built so far may hold cycles: break them, or a failed read leaks.
+        abandonTables();
+        throw;
+    }
+}
+
+void Amf3Reader::abandonTables() noexcept {
+    for (auto& v : objects_)
+        if (v.isObject() && v.asObject()) v.asObject()->unlink();
+    resetTables();
+}
+
+Value Amf3Reader::readObject() {
+    return readNested();
+}
+
+Value Amf3Reader::readNested() {
+    DepthGuard guard(depth_);
+    if (depth_ > maxDepth_) failHere("values nested deeper than " + num(maxDepth_));
+    const std::size_t at = pos_;
+    return readMarked(at, *take(1, "value marker"));
+}
+
+Value Amf3Reader::readMarked(std::size_t markerAt, uint8_t marker) {
+    switch (static_cast<Amf3Marker>(marker)) {
+        case Amf3Marker::Undefined:
+            return Value();
+        case Amf3Marker::Null:
+            return Value(nullptr);
+        case Amf3Marker::False:
+            return Value(false);
+        case Amf3Marker::True:
+            return Value(true);
+        case Amf3Marker::Integer: {
+            const uint32_t v = readU29();
+            // 29-bit two's complement.
+            return Value(static_cast<int32_t>(v & 0x10000000 ? static_cast<int64_t>(v) - 0x20000000 : v));
+        }
+        case Amf3Marker::Double:
+            return Value(std::bit_cast<double>(readBig(8)));
+        case Amf3Marker::String:
+            return Value(readString());
+        case Amf3Marker::XmlDocument:
+            return readXml(true);
+        case Amf3Marker::Date:
+            return readDate();
+        case Amf3Marker::Array:
+            return readArray();
+        case Amf3Marker::Object:
+            return readObjectValue();
+        case Amf3Marker::Xml:
+            return readXml(false);
+        case Amf3Marker::ByteArray:
+            return readByteArray();
+        case Amf3Marker::VectorInt:
+            return readNumberVector<VectorInt, int32_t>(4);
+        case Amf3Marker::VectorUint:
+            return readNumberVector<VectorUint, uint32_t>(4);
+        case Amf3Marker::VectorDouble:
+            return readNumberVector<VectorDouble, double>(8);
+        case Amf3Marker::VectorObject:
+            return readObjectVector();
+        case Amf3Marker::Dictionary:
+            return readDictionary();
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02X", marker);
+    fail(std::string("unknown value marker ") + buf, markerAt);
+}
+
+std::size_t Amf3Reader::addObject(Value v, bool open) {
+    objects_.push_back(std::move(v));
+    open_.push_back(open ? 1 : 0);
+    return objects_.size() - 1;
+}
+
+bool Amf3Reader::readObjectHeader(uint32_t& value, Value& ref) {
+    const std::size_t at = pos_;
+    value = readU29();
+    if (value & 1) return true;
+    const uint32_t idx = value >> 1;
+    if (idx >= objects_.size())
+        fail("object reference " + num(idx) + " out of range (" + num(objects_.size()) + " objects)", at);
+    ref = objects_[idx];
+    if (open_[idx]) cyclic_ = true;
+    return false;
+}
+
+std::shared_ptr<const Amf3Traits> Amf3Reader::readTraits(uint32_t header) {
+    if (!(header & 2)) {
+        const uint32_t idx = header >> 2;
+        if (idx >= traits_.size())
+            failHere("traits reference " + num(idx) + " out of range (" + num(traits_.size()) + " traits)");
+        return traits_[idx];
+    }
+    auto t = std::make_shared<Amf3Traits>();
+    t->externalizable = (header & 4) != 0;
+    t->alias = readString();
+    if (!t->externalizable) {
+        // Externalizable traits carry no member names; their other bits mean nothing.
+        t->dynamic = (header & 8) != 0;
+        const uint32_t count = header >> 4;
+        needElements(count, 1, "sealed member name");
+        t->sealed.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) t->sealed.push_back(readString());
+    }
+    if (!t->alias.empty()) t->cls = classes_.classForAlias(t->alias.view());
+    if (t->cls && !t->externalizable) {
+        t->setters.reserve(t->sealed.size());
+        for (const auto& name : t->sealed) {
+            const PropertyInfo* p = t->cls->findProperty(name.view());
+            t->setters.push_back(p && p->setter ? p : nullptr);
+        }
+    }
+    traits_.push_back(t);
+    return t;
+}
+
+Value Amf3Reader::readObjectValue() {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const std::size_t at = pos_;
+    auto traits = readTraits(h);
+    ObjectPtr obj;
+    if (traits->cls) {
+        if (!traits->cls->factory())
+            fail("class " + std::string(traits->cls->qualifiedName()) + " bound to alias \"" + traits->alias.str() +
+                     "\" cannot be created",
+                 at);
+        obj = traits->cls->create();
+        if (!obj) fail("the factory of class " + std::string(traits->cls->qualifiedName()) + " made nothing", at);
+        // A class that declares no members remembers how they came, to send them out the same way.
+        if (traits->cls->allProperties().empty())
+            if (auto* keeps = dynamic_cast<KeepsReceivedTraits*>(obj.get())) keeps->setReceivedTraits(traits);
+    }
+    if (traits->externalizable) {
+        if (!obj)
+            fail("unknown externalizable class \"" + traits->alias.str() +
+                     "\": its length is not on the wire, so it cannot be skipped",
+                 at);
+        auto* ext = dynamic_cast<IExternalizable*>(obj.get());
+        if (!ext)
+            fail("class " + std::string(traits->cls->qualifiedName()) + " read as externalizable \"" +
+                     traits->alias.str() + "\" does not read itself",
+                 at);
+        const std::size_t index = addObject(obj, true);
+        ext->readExternal(*this);
+        close(index);
+        return obj;
+    }
+    if (!obj) {
+        if (traits->alias.empty() && traits->sealed.empty() && traits->dynamic)
+            obj = makeObject();
+        else
+            obj = std::make_shared<UnknownAliasObject>(traits);
+    }
+    const std::size_t index = addObject(obj, true);
+    readMembers(*obj, traits.get());
+    close(index);
+    return obj;
+}
+
+void Amf3Reader::readMembers(Object& target, const Amf3Traits* traits) {
+    MemberAdder adder(target.members());
+    const bool typed = traits->cls != nullptr;
+    for (std::size_t i = 0; i < traits->sealed.size(); ++i) {
+        Value v = readNested();
+        if (typed && traits->setters[i])
+            traits->setters[i]->setter(target, v);
+        else
+            adder.add(traits->sealed[i], std::move(v));
+    }
+    if (!traits->dynamic) return;
+    for (;;) {
+        Text key = readString();
+        if (key.empty()) return;
+        Value v = readNested();
+        const PropertyInfo* p = typed ? traits->cls->findProperty(key.view()) : nullptr;
+        if (p && p->setter)
+            p->setter(target, v);
+        else
+            adder.add(key, std::move(v));
+    }
+}
+
+Value Amf3Reader::readArray() {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const uint32_t dense = h >> 1;
+    auto array = std::make_shared<Array>();
+    const std::size_t index = addObject(array, true);
+    MemberAdder adder(array->members());
+    for (;;) {
+        Text key = readString();
+        if (key.empty()) break;
+        adder.add(key, readNested());
+    }
+    needElements(dense, 1, "array element");
+    auto& items = array->items();
+    items.reserve(dense);
+    for (uint32_t i = 0; i < dense; ++i) items.push_back(readNested());
+    close(index);
+    return array;
+}
+
+Value Amf3Reader::readXml(bool document) {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const uint32_t len = h >> 1;
+    const uint8_t* p = take(len, "XML text");
+    Text text(std::string_view(reinterpret_cast<const char*>(p), len));
+    Value v = document ? Value(std::make_shared<XmlDocument>(std::move(text)))
+                       : Value(std::make_shared<Xml>(std::move(text)));
+    addObject(v);
+    return v;
+}
+
+Value Amf3Reader::readDate() {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    Value v(std::make_shared<Date>(std::bit_cast<double>(readBig(8))));
+    addObject(v);
+    return v;
+}
+
+Value Amf3Reader::readByteArray() {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const uint32_t len = h >> 1;
+    const uint8_t* p = take(len, "byte array");
+    Value v(std::make_shared<ByteArray>(std::vector<uint8_t>(p, p + len)));
+    addObject(v);
+    return v;
+}
+
+template <class Vec, class Elem>
+Value Amf3Reader::readNumberVector(std::size_t width) {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const uint32_t count = h >> 1;
+    const bool fixed = *take(1, "vector fixed flag") != 0;
+    needElements(count, width, "vector element");
+    std::vector<Elem> items(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t bits = readBig(width);
+        if constexpr (std::is_same_v<Elem, double>)
+            items[i] = std::bit_cast<double>(bits);
+        else
+            items[i] = static_cast<Elem>(static_cast<uint32_t>(bits));
+    }
+    Value v(std::make_shared<Vec>(std::move(items), fixed));
+    addObject(v);
+    return v;
+}
+
+Value Amf3Reader::readObjectVector() {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const uint32_t count = h >> 1;
+    const bool fixed = *take(1, "vector fixed flag") != 0;
+    Text typeName = readString();
+    auto vec = std::make_shared<VectorObject>(typeName, ValueList{}, fixed);
+    if (!typeName.empty()) vec->setElementClass(classes_.classForAlias(typeName.view()));
+    const std::size_t index = addObject(vec, true);
+    needElements(count, 1, "vector element");
+    auto& items = vec->items();
+    items.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) items.push_back(readNested());
+    close(index);
+    return vec;
+}
+
+Value Amf3Reader::readDictionary() {
+    uint32_t h;
+    Value ref;
+    if (!readObjectHeader(h, ref)) return ref;
+    const uint32_t count = h >> 1;
+    const bool weak = *take(1, "dictionary weak-keys flag") != 0;
+    auto dict = std::make_shared<Dictionary>(weak);
+    const std::size_t index = addObject(dict, true);
+    needElements(count, 2, "dictionary entry");
+    for (uint32_t i = 0; i < count; ++i) {
+        Value key = readNested();
+        Value value = readNested();
+        dict->set(key, std::move(value));
+    }
+    close(index);
+    return dict;
+}
+
+bool Amf3Reader::readBoolean() {
+    return *take(1, "boolean") != 0;
+}
+int8_t Amf3Reader::readByte() {
+    return static_cast<int8_t>(*take(1, "byte"));
+}
+uint8_t Amf3Reader::readUnsignedByte() {
+    return *take(1, "byte");
+}
+int16_t Amf3Reader::readShort() {
+    return static_cast<int16_t>(readBig(2));
+}
+uint16_t Amf3Reader::readUnsignedShort() {
+    return static_cast<uint16_t>(readBig(2));
+}
+int32_t Amf3Reader::readInt() {
+    return static_cast<int32_t>(readBig(4));
+}
+uint32_t Amf3Reader::readUnsignedInt() {
+    return static_cast<uint32_t>(readBig(4));
+}
+double Amf3Reader::readFloat() {
+    return std::bit_cast<float>(static_cast<uint32_t>(readBig(4)));
+}
+double Amf3Reader::readDouble() {
+    return std::bit_cast<double>(readBig(8));
+}
+
+Text Amf3Reader::readUTF() {
+    return readUTFBytes(readUnsignedShort());
+}
+
+Text Amf3Reader::readUTFBytes(uint32_t length) {
+    const uint8_t* p = take(length, "UTF-8 text");
+    return Text(std::string_view(reinterpret_cast<const char*>(p), length));
+}
+
+void Amf3Reader::readBytes(std::vector<uint8_t>& out, uint32_t length) {
+    const uint8_t* p = take(length, "bytes");
+    out.insert(out.end(), p, p + length);
+}
+
+Value decodeAmf3(std::span<const uint8_t> data, const ClassRegistry& classes) {
+    Amf3Reader reader(data, classes);
+    Value v = reader.readValue();
+    if (!reader.atEnd()) {
+        unlinkGraph(v);  // it is given up, and may hold cycles
+        throw AmfError(kFormat, num(reader.bytesAvailable()) + " bytes after the value", reader.position());
+    }
+    return v;
+}
+
+}  // namespace kalvo::platform

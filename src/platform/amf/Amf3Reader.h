@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/amf/Amf3Marker.h"
+#include "platform/amf/Amf3Traits.h"
+#include "platform/value/ClassInfo.h"
+#include "platform/value/IDataInput.h"
+#include "platform/value/Object.h"
+
+namespace kalvo::platform {
+
+// Reads AMF3 values from a byte span it does not own. Nothing read is trusted: every length,
+// count and reference is checked against what is left and what was read, nesting is capped, and
+// each failure is an AmfError naming the problem and its offset.
+//
+// Objects under an alias become instances of the class the registry binds to it at read time
+// (made by its factory, sealed members set by the property setters); members the class does not
+// declare go to its undeclared members. An alias with no class gives an UnknownAliasObject.
+class Amf3Reader : public IDataInput {
+public:
+    Amf3Reader(std::span<const uint8_t> data, const ClassRegistry& classes);
+
+    // One whole value, with reference tables of its own.
+    Value readValue();
+    // A value that shares the reference tables of those read since the last resetTables():
+    // the remoting envelope reads the AMF3 values of one header or body this way.
+    Value readValueSharedTables();
+    void resetTables();
+    // Breaks every reference among the objects read since the last reset, then resets: for a
+    // read that is given up, whose partial graph may hold cycles.
+    void abandonTables() noexcept;
+    // True when the values read since the last reset hold a cycle; then releaseOrphans(result)
+    // breaks the cycles of objects the input replaced and result no longer reaches.
+    bool sawCycle() const noexcept { return cyclic_; }
+    void releaseOrphans(const Value& result) noexcept;
+
+    std::size_t position() const noexcept { return pos_; }
+    void setPosition(std::size_t p) noexcept { pos_ = p < data_.size() ? p : data_.size(); }
+    bool atEnd() const noexcept { return pos_ >= data_.size(); }
+    std::size_t bytesAvailable() const override { return data_.size() - pos_; }
+    void setMaxDepth(std::size_t depth) noexcept { maxDepth_ = depth; }
+
+    // For externalizable classes: readObject reads a value nested in the one being read.
+    bool readBoolean() override;
+    int8_t readByte() override;
+    uint8_t readUnsignedByte() override;
+    int16_t readShort() override;
+    uint16_t readUnsignedShort() override;
+    int32_t readInt() override;
+    uint32_t readUnsignedInt() override;
+    double readFloat() override;
+    double readDouble() override;
+    Text readUTF() override;
+    Text readUTFBytes(uint32_t length) override;
+    void readBytes(std::vector<uint8_t>& out, uint32_t length) override;
+    Value readObject() override;
+
+    // The parts of the format, for readers built on this one.
+    uint32_t readU29();
+    Text readString();
+
+private:
+    [[noreturn]] void fail(std::string_view what, std::size_t at) const;
+    [[noreturn]] void failHere(std::string_view what) const { fail(what, pos_); }
+    const uint8_t* take(std::size_t n, std::string_view what) {
+        if (n > data_.size() - pos_) [[unlikely]]
+            failTake(n, what);
+        const uint8_t* p = data_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    [[noreturn]] void failTake(std::size_t n, std::string_view what) const;
+    void needElements(uint64_t count, uint64_t bytesEach, std::string_view what) const;
+    uint64_t readBig(std::size_t n);
+
+    Value readNested();
+    Value readMarked(std::size_t markerAt, uint8_t marker);
+    // A U29 header whose low bit says inline (then returns true and sets value) or reference
+    // (then sets ref to the referenced object).
+    bool readObjectHeader(uint32_t& value, Value& ref);
+    Value readObjectValue();
+    std::shared_ptr<const Amf3Traits> readTraits(uint32_t header);
+    Value readArray();
+    void readMembers(Object& target, const Amf3Traits* traits);
+    Value readXml(bool document);
+    Value readDate();
+    Value readByteArray();
+    template <class Vec, class Elem>
+    Value readNumberVector(std::size_t width);
+    Value readObjectVector();
+    Value readDictionary();
+    // Records an object in the reference table; open while its members are still being read.
+    std::size_t addObject(Value v, bool open = false);
+    void close(std::size_t index) { open_[index] = 0; }
+
+    std::span<const uint8_t> data_;
+    const ClassRegistry& classes_;
+    std::size_t pos_ = 0;
+    std::size_t depth_ = 0;
+    std::size_t maxDepth_ = kAmfDefaultMaxDepth;
+    std::vector<Text> strings_;
+    std::vector<Value> objects_;
+    std::vector<uint8_t> open_;
+    bool cyclic_ = false;  // a reference to an object still being read was met
+    std::vector<std::shared_ptr<const Amf3Traits>> traits_;
+    Text empty_{""};
+};
+
+// Decodes exactly one AMF3 value filling all of data.
+Value decodeAmf3(std::span<const uint8_t> data, const ClassRegistry& classes);
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::Amf3Reader;
+using platform::decodeAmf3;
+}  // namespace kalvo

@@ -1,0 +1,81 @@
+#include "platform/net/URLLoader.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/value/ByteArray.h"
+
+namespace kalvo::platform {
+
+void URLLoader::load(const URLRequest& request) {
+    close();
+    bytes_.clear();
+    complete_ = false;
+    statusReported_ = false;
+    bytesLoaded_ = bytesTotal_ = 0;
+    status_ = 0;
+    responseHeaders_.clear();
+
+    // Capturing this is sound: close() (also run by the destructor) cancels the transfer,
+    // and the client calls nothing after a cancel.
+    HttpCallbacks cb;
+    cb.onStatus = [this](int status, const HttpHeaders& headers) {
+        responseHeaders_ = headers;
+        reportStatus(status);
+    };
+    cb.onProgress = [this](uint64_t loaded, uint64_t total) {
+        bytesLoaded_ = loaded;
+        bytesTotal_ = total;
+        dispatchProgress(loaded, total);
+    };
+    cb.onComplete = [this](HttpResponse response) {
+        transfer_ = {};
+        status_ = response.status;
+        responseHeaders_ = std::move(response.headers);
+        bytesLoaded_ = response.body.size();
+        if (bytesTotal_ < bytesLoaded_) bytesTotal_ = bytesLoaded_;
+        reportStatus(response.status);
+        if (response.status < 200 || response.status > 299) {
+            // The server's error page is not the requested data.
+            URLLoaderError e{"HTTP status " + std::to_string(response.status), response.status, std::nullopt};
+            dispatchIoError(e);
+            return;
+        }
+        bytes_ = std::move(response.body);
+        complete_ = true;
+        dispatchComplete();
+    };
+    cb.onError = [this](const HttpError& error) {
+        transfer_ = {};
+        reportStatus(0);
+        URLLoaderError e{error.message, 0, error.kind};
+        dispatchIoError(e);
+    };
+    transfer_ = client_.start(request.toHttpRequest(), std::move(cb));
+}
+
+void URLLoader::reportStatus(int status) {
+    if (statusReported_) return;
+    statusReported_ = true;
+    status_ = status;
+    dispatchHttpStatus(status);
+}
+
+void URLLoader::close() {
+    if (transfer_) client_.cancel(transfer_);
+    transfer_ = {};
+}
+
+Value URLLoader::data() const {
+    if (!complete_) return Value();
+    if (dataFormat == URLLoaderDataFormat::Text) return Value(text());
+    return Value(std::make_shared<ByteArray>(std::vector<uint8_t>(bytes_.begin(), bytes_.end())));
+}
+
+Text URLLoader::text() const {
+    std::string_view s(bytes_);
+    if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+    return Text(s);
+}
+
+}  // namespace kalvo::platform

@@ -1,0 +1,91 @@
+#include "platform/value/Dictionary.h"
+
+#include <cmath>
+#include <functional>
+
+namespace kalvo::platform {
+
+const ClassInfo& Dictionary::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "flash.utils::Dictionary",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Dictionary>()); },
+         .dynamic = true});
+    return info;
+}
+
+std::size_t Dictionary::KeyHash::operator()(const Value& v) const noexcept {
+    switch (v.kind()) {
+        case Value::Kind::Int:
+        case Value::Kind::Double: {
+            double d = v.asNumber();
+            if (d == 0) d = 0;  // +0 and -0 are one key
+            if (std::isnan(d)) return 0x7ff8;
+            return std::hash<double>{}(d);
+        }
+        case Value::Kind::Text:
+            return std::hash<Text>{}(v.asText());
+        case Value::Kind::Object:
+            return std::hash<const void*>{}(v.identity());
+        case Value::Kind::Bool:
+            return v.asBool() ? 3 : 2;
+        default:
+            return static_cast<std::size_t>(v.kind());
+    }
+}
+
+bool Dictionary::KeyEq::operator()(const Value& a, const Value& b) const noexcept {
+    if (a.isNumber() && b.isNumber() && std::isnan(a.asNumber()) && std::isnan(b.asNumber())) return true;
+    if (a.kind() != b.kind() && !(a.isNumber() && b.isNumber())) return false;
+    if (a.isUndefined() || a.isNull()) return true;
+    return strictEquals(a, b);
+}
+
+const Value* Dictionary::find(const Value& key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+Value Dictionary::get(const Value& key) const {
+    const Value* v = find(key);
+    return v ? *v : Value();
+}
+
+void Dictionary::set(const Value& key, Value value) {
+    auto [it, inserted] = index_.try_emplace(key, entries_.size());
+    if (!inserted) {
+        entries_[it->second].second = std::move(value);
+        return;
+    }
+    entries_.emplace_back(key, std::move(value));
+}
+
+bool Dictionary::remove(const Value& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [k, i] : index_)
+        if (i > at) --i;
+    return true;
+}
+
+void Dictionary::clearEntries() {
+    index_.clear();
+    entries_.clear();
+}
+
+void Dictionary::forEachOwnChild(const std::function<void(const Value&)>& visit) const {
+    for (const auto& [k, v] : entries_) {
+        visit(k);
+        visit(v);
+    }
+}
+
+void Dictionary::unlink() {
+    clearEntries();
+    Object::unlink();
+}
+
+}  // namespace kalvo::platform
