@@ -48,7 +48,34 @@ bool Context::removeMember(std::string_view name) {
     return false;
 }
 
-void Context::setFacade(std::shared_ptr<ContextFacade> facade) { facade_ = std::move(facade); }
+void Context::setFacade(std::shared_ptr<ContextFacade> facade) {
+    relay_.reset();
+    facade_ = std::move(facade);
+    if (!facade_) return;
+    std::weak_ptr<Context> weak = weak_from_this();
+    relay_ = facade_->addEventListener(Text(KalvoVMEvent::RELAY), [weak](Event& e) {
+        auto self = weak.lock();
+        auto* relayed = dynamic_cast<KalvoVMEvent*>(&e);
+        if (self && relayed) self->runScripts(relayed->trgName);
+    });
+}
+
+void Context::runScripts(const Text& event) {
+    if (!initialized_ || !declaration_ || !facade_ || !contextManager) return;
+    const auto& runner = contextManager->scriptRunner();
+    if (!runner) return;
+    // The context's own script first, then its bases'.
+    std::vector<Value> scripts;
+    const Text state = facade_->currentState();
+    for (const auto& c : chain_) {
+        if (!c->declaration()) continue;
+        if (const ContextStateRecord* record = c->declaration()->state(state.view()))
+            if (const Value* script = record->handler(event.view())) scripts.push_back(*script);
+    }
+    if (scripts.empty()) return;
+    auto facade = facade_;
+    runner(std::static_pointer_cast<IContextFacade>(facade), scripts);
+}
 
 std::shared_ptr<CallProxy> Context::callProxy() {
     if (!callProxy_) {
@@ -68,6 +95,12 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const auto& decl = (*it)->declaration();
         if (!decl) continue;
+        const auto& modules = contextManager->moduleLoader();
+        for (const auto& module : decl->modules) {
+            const Text file = module + ContextManager::kModuleExtension;
+            if (modules.ready && modules.ready(file)) continue;
+            if (modules.load) waits.push_back(modules.load(file));
+        }
         const ContextStateRecord* record = decl->state(state);
         if (!record) continue;
         for (const auto& [key, dependency] : record->dependencies) {
@@ -112,7 +145,10 @@ void Context::bootstrap() {
     facade_->markInitialized(true);
     initialized_ = true;
     facade_->applyState(Text("initialized"));
-    facade_->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, contextName_));
+    auto facade = facade_;
+    facade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, contextName_));
+    // Declaration scripts of the new context run now: they add its members.
+    facade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, Text(KalvoVMEvent::CONTEXT_COMPLETE)));
 }
 
 bool Context::satisfyDependenciesAndChangeState(const Text& state) {

@@ -57,6 +57,9 @@ public:
     // The declaration chain, this context first; taken when bootstrapped.
     const std::vector<std::shared_ptr<Context>>& chain() const { return chain_; }
 
+    // Runs the scripts the declaration chain gives for a relayed event in the current state.
+    void runScripts(const Text& event);
+
 private:
     void applyDependencies(std::string_view state);
 

@@ -9,7 +9,16 @@ namespace kalvo {
 
 // What one state of a declaration needs: the contexts to set on the facade (key -> context name).
 struct ContextStateRecord {
-    std::vector<std::pair<Text, Text>> dependencies;
+    std::vector<std::pair<Text, Text>> dependencies = {};  // facade key -> context name
+    std::vector<Text> bundles = {};                       // locale resource bundles
+    std::vector<Text> propBundles = {};                   // property bundles
+    std::vector<std::pair<Text, Value>> handlers = {};    // event name -> script tree
+
+    const Value* handler(std::string_view event) const {
+        for (const auto& [n, s] : handlers)
+            if (n.view() == event) return &s;
+        return nullptr;
+    }
 };
 
 // A context's declaration. Code-made declarations carry only a name and the name they extend;

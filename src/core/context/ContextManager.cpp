@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "core/context/ContextDeclarationFile.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/ContextFacade.h"
 #include "core/mvc/IFacade.h"
 #include "core/mvc/KalvoFacade.h"
 #include "platform/log/Log.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -89,6 +91,19 @@ std::shared_ptr<ContextLoader> ContextManager::loadContext(const Text& name) {
         }
     }
     return loader;
+}
+
+void ContextManager::attachContextDeclarationCache(std::span<const uint8_t> bytes) {
+    auto& classes = Runtime::current().classes();
+    registerDeclarationClasses(classes);
+    DeclarationFile file = readDeclarationFile(bytes, classes);
+    for (const auto& d : file.declarations) {
+        if (definitions_.count(d->name.view())) continue;
+        auto c = std::make_shared<Context>(d->name, d->extendedName, d);
+        c->contextManager = this;
+        definitions_[d->name.str()] = c;
+    }
+    scriptsVersion_ = file.scriptsVersion;
 }
 
 void ContextManager::produceDefinition(ContextLoader& loader) {

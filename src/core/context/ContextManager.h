@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -52,6 +53,25 @@ public:
     void setDefinitionSource(DefinitionSource source) { definitionSource_ = std::move(source); }
     void produceDefinition(ContextLoader& loader);
 
+    // Reads the declaration file; the first definition of a name wins.
+    void attachContextDeclarationCache(std::span<const uint8_t> bytes);
+    const Text& scriptsVersion() const { return scriptsVersion_; }
+
+    // Runs the scripts a context collected for a relayed event (the script host plugs in here).
+    using ScriptRunner = std::function<Value(const std::shared_ptr<IContextFacade>& scope, const std::vector<Value>& scripts)>;
+    void setScriptRunner(ScriptRunner runner) { scriptRunner_ = std::move(runner); }
+    const ScriptRunner& scriptRunner() const { return scriptRunner_; }
+
+    // Modules that declarations list (the module manager plugs in here): whether one is ready,
+    // and the wait for its load.
+    struct ModuleLoader {
+        std::function<bool(const Text& fileName)> ready;
+        std::function<ContextWait(const Text& fileName)> load;
+    };
+    void setModuleLoader(ModuleLoader loader) { moduleLoader_ = std::move(loader); }
+    const ModuleLoader& moduleLoader() const { return moduleLoader_; }
+    static constexpr std::string_view kModuleExtension = ".swf";
+
     IFacade& clientFacade() const { return clientFacade_; }
     const Value& stage() const { return stage_; }
     uint32_t defaultLogLevel() const { return defaultLogLevel_; }
@@ -88,6 +108,9 @@ private:
     NameMap<Definition> definitions_;
     NameMap<std::vector<Watcher>> watchers_;
     DefinitionSource definitionSource_;
+    ScriptRunner scriptRunner_;
+    ModuleLoader moduleLoader_;
+    Text scriptsVersion_{"unknown"};
 };
 
 }  // namespace kalvo

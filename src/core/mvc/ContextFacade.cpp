@@ -86,6 +86,7 @@ void ContextFacade::applyState(const Text& state) {
     currentState_ = state;
     if (!old.empty()) dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_EXIT_STATE, old));
     dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_ENTER_STATE, state));
+    dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, Text(KalvoVMEvent::CONTEXT_ENTER_STATE)));
 }
 
 std::shared_ptr<Queue> ContextFacade::loadingQueue() const { return client_->loadingQueue; }

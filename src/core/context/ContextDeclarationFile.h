@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "core/context/ContextDeclaration.h"
+#include "platform/value/ClassInfo.h"
+
+namespace kalvo {
+
+// The declaration file "bootstrap.ctz": one zlib stream holding one AMF3 value (a list or map of
+// context declarations, with their state records and dependency descriptions as typed objects),
+// optionally followed by the scripts version as a signed 32-bit big-endian integer.
+struct DeclarationFile {
+    std::vector<std::shared_ptr<ContextDeclaration>> declarations;
+    Text scriptsVersion{"unknown"};
+};
+
+namespace declaration_aliases {
+inline constexpr std::string_view kDeclaration = "com.kalvo.core.context.ContextDeclaration";
+inline constexpr std::string_view kState = "com.kalvo.core.context.ContextStateDeclaration";
+inline constexpr std::string_view kDependency = "com.kalvo.core.context.ContextDependencyDescription";
+}  // namespace declaration_aliases
+
+// Binds the three aliases of the file's records in a registry.
+void registerDeclarationClasses(ClassRegistry& classes);
+
+// Reads the file; a damaged file throws Error. Inflating is capped.
+DeclarationFile readDeclarationFile(std::span<const uint8_t> bytes, const ClassRegistry& classes);
+// Writes the file (the test world serves one; tools make them).
+std::vector<uint8_t> writeDeclarationFile(const DeclarationFile& file, const ClassRegistry& classes,
+                                          bool withScriptsVersion = true);
+
+}  // namespace kalvo

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "core/CoreFixture.h"
+#include "core/context/ContextDeclarationFile.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/scripting/ScriptHost.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+namespace {
+
+using testing::CoreTest;
+
+// A member that declaration scripts create by its class name.
+class ScriptedMember : public ControllerMediator {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info({.qualifiedName = "test::ScriptedMember",
+                                     .base = &Object::classInfoStatic(),
+                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ScriptedMember>()); }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text getMediatorName() const override { return Text("Scripted"); }
+    void initialize() override {}
+    void dispose() override {}
+};
+
+class PlainThing : public Object {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info({.qualifiedName = "test::PlainThing",
+                                     .base = &Object::classInfoStatic(),
+                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PlainThing>()); }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+std::shared_ptr<ContextDeclaration> declaration(const char* name, const char* base = "") {
+    auto d = std::make_shared<ContextDeclaration>();
+    d->name = Text(name);
+    d->extendedName = Text(base);
+    return d;
+}
+
+ContextStateRecord& state(ContextDeclaration& d, const char* name) {
+    d.states.push_back({Text(name), {}});
+    return d.states.back().second;
+}
+
+class DeclaredContextsTest : public CoreTest {
+protected:
+    DeclaredContextsTest() {
+        runtime.classes().registerClass(ScriptedMember::classInfoStatic());
+        runtime.classes().registerClass(PlainThing::classInfoStatic());
+        installScriptHost(manager());
+    }
+    void attach(const DeclarationFile& file, bool withVersion = true) {
+        manager().attachContextDeclarationCache(writeDeclarationFile(file, registered(), withVersion));
+    }
+    ClassRegistry& registered() {
+        registerDeclarationClasses(runtime.classes());
+        return runtime.classes();
+    }
+    static Value script(const char* text) { return Script::parse(text)->tree(); }
+};
+
+TEST_F(DeclaredContextsTest, TheFirstDeclarationOfANameWinsAndTheVersionIsRead) {
+    DeclarationFile file;
+    auto first = declaration("t::A");
+    state(*first, "initialized").handlers.push_back({Text("contextComplete"), script("(set \"which\" 1)")});
+    auto second = declaration("t::A");
+    state(*second, "initialized").handlers.push_back({Text("contextComplete"), script("(set \"which\" 2)")});
+    file.declarations = {first, second};
+    file.scriptsVersion = Text("-1");
+    attach(file);
+    EXPECT_EQ(manager().scriptsVersion(), "-1");
+    ASSERT_TRUE(Contexts::load("t::A"));
+    EXPECT_EQ(Contexts::get("t::A")->facade()->getValue("which").asInt(), 1);
+}
+
+TEST_F(DeclaredContextsTest, AFileWithoutTheTrailingVersionLeavesItUnknown) {
+    DeclarationFile file;
+    file.declarations = {declaration("t::A")};
+    attach(file, false);
+    EXPECT_EQ(manager().scriptsVersion(), "unknown");
+}
+
+TEST_F(DeclaredContextsTest, ADamagedFileIsAnError) {
+    const std::vector<uint8_t> notZlib{1, 2, 3, 4, 5};
+    EXPECT_THROW(manager().attachContextDeclarationCache(notZlib), Error);
+}
+
+TEST_F(DeclaredContextsTest, ScriptsAddMembersAndRunOwnBeforeBase) {
+    DeclarationFile file;
+    auto base = declaration("t::Base");
+    state(*base, "initialized").handlers.push_back(
+        {Text("contextComplete"), script("(set \"order\" (replace (get \"order\") \"own\" \"own,base\"))")});
+    auto child = declaration("t::Child", "t::Base");
+    state(*child, "initialized")
+        .handlers.push_back({Text("contextComplete"), script("(seq (add \"test::ScriptedMember\") (set \"order\" \"own\"))")});
+    file.declarations = {base, child};
+    attach(file);
+    ASSERT_TRUE(Contexts::load("t::Child"));
+    auto facade = Contexts::get("t::Child")->facade();
+    EXPECT_NE(facade->retrieveMediator(Text("Scripted")), nullptr);
+    EXPECT_EQ(facade->getValue("order").asText(), "own,base");
+}
+
+TEST_F(DeclaredContextsTest, ADerivedDependencyOverridesTheBaseUnderTheSameKey) {
+    facade->createContext(Text("t::DepBase"));
+    facade->createContext(Text("t::DepChild"));
+    DeclarationFile file;
+    auto base = declaration("t::Base");
+    state(*base, "initialized").dependencies.push_back({Text("dep"), Text("t::DepBase")});
+    auto child = declaration("t::Child", "t::Base");
+    state(*child, "initialized").dependencies.push_back({Text("dep"), Text("t::DepChild")});
+    file.declarations = {base, child};
+    attach(file);
+    ASSERT_TRUE(Contexts::load("t::Child"));
+    EXPECT_EQ(Contexts::get("t::Child")->facade()->getValue("dep").as<CallProxy>(), Contexts::get("t::DepChild"));
+}
+
+class ScriptHostTest : public DeclaredContextsTest {
+protected:
+    ScriptHostTest() {
+        facade->createContext(Text("t::Scope"));
+        scope = Contexts::get("t::Scope")->facade();
+    }
+    std::shared_ptr<IContextFacade> scope;
+};
+
+struct ErrorRecorder : LogTarget {
+    std::vector<std::string> lines;
+    void logEvent(const platform::LogEntry& e) override {
+        lines.push_back(std::string(e.category) + "|" + e.message.str());
+    }
+};
+
+TEST_F(ScriptHostTest, AFailingChainIsReportedOnceAndRunsNothingFurther) {
+    auto errors = std::make_shared<ErrorRecorder>();
+    errors->setLevel(LogEventLevel::ERROR);
+    Log::instance().addTarget(errors);
+    ScriptChain chain{Script::parse("(set \"a\" 1)"), Script::parse("(noSuchCommand 1)"), Script::parse("(set \"b\" 2)")};
+    const auto depth = ScriptHost::getInstance().scopeDepth();
+    EXPECT_TRUE(ScriptHost::getInstance().interpret(scope, chain).isUndefined());
+    EXPECT_EQ(ScriptHost::getInstance().scopeDepth(), depth);
+    EXPECT_EQ(scope->getValue("a").asInt(), 1);
+    EXPECT_TRUE(scope->getValue("b").isUndefined());
+    ASSERT_EQ(errors->lines.size(), 1u);
+    EXPECT_EQ(errors->lines[0].rfind("com.kalvo.core.scripting.ScriptHost|Error: unknown script command noSuchCommand", 0), 0u);
+}
+
+TEST_F(ScriptHostTest, CommandsRegisterOnceAndReturnValuesToScripts) {
+    try {
+        ScriptHost::getInstance().registerCommand(Text("loadContext"), std::make_shared<FunctionCommand>(
+                                                                          [](const auto&, Args) { return Value(); }));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "command loadContext already registered in ScriptHost");
+    }
+    ScriptHost::getInstance().registerCommand(
+        Text("twice"), std::make_shared<FunctionCommand>([](const auto&, Args a) { return Value(toInt32(a[0]) * 2); }));
+    Value v = ScriptHost::getInstance().interpret(scope, {Script::parse("(twice (twice 3))")});
+    EXPECT_EQ(v.asInt(), 12);
+    EXPECT_EQ(ScriptHost::getInstance().interpret(scope, {Script::parse("(loadContext \"t::Scope\")")}).asBool(), true);
+}
+
+TEST_F(ScriptHostTest, AddComponentRegistersOnlyMembers) {
+    Value plain = ScriptHost::getInstance().interpret(scope, {Script::parse("(add \"test::PlainThing\")")});
+    EXPECT_TRUE(plain.as<PlainThing>());
+    Value member = ScriptHost::getInstance().interpret(scope, {Script::parse("(add \"test::ScriptedMember\")")});
+    EXPECT_EQ(scope->retrieveMediator(Text("Scripted")), member.as<IControllerMediator>());
+    // Only registered classes can be made from a script.
+    EXPECT_TRUE(ScriptHost::getInstance().interpret(scope, {Script::parse("(add \"std::system\")")}).isUndefined());
+}
+
+TEST_F(ScriptHostTest, AVerifyErrorIsLoggedTwiceFirstWithItsFaultCode) {
+    auto errors = std::make_shared<ErrorRecorder>();
+    errors->setLevel(LogEventLevel::ERROR);
+    Log::instance().addTarget(errors);
+    ScriptHost::getInstance().interpret(scope, {Script::parse("(error \"VerifyError: #1014\")")});
+    ASSERT_EQ(errors->lines.size(), 2u);
+    EXPECT_NE(errors->lines[0].find("${\"faultCode\":\"client.verify.error\"}"), std::string::npos);
+    EXPECT_EQ(errors->lines[1].find("faultCode"), std::string::npos);
+}
+
+TEST(ScriptTest, TextFormRoundTrips) {
+    Runtime rt;
+    auto s = Script::parse("(seq (if (not false) \"yes\" 2.5) ; a comment\n (quote (1 null)))");
+    auto again = Script::parse(s->toString().view());
+    EXPECT_EQ(again->toString(), s->toString());
+    EXPECT_THROW(Script::parse("(seq"), Error);
+    EXPECT_THROW(Script::parse("(a))"), Error);
+    std::string deep(100, '(');
+    EXPECT_THROW(Script::parse(deep), Error);
+}
+
+}  // namespace
+}  // namespace kalvo
