@@ -2,6 +2,10 @@
 # so warnings, include paths and test discovery are the same everywhere.
 
 set(KALVO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
+  list(APPEND KALVO_WARNINGS -Wno-restrict)
+endif()
 
 # kalvo_library(<name> DIRS <dir>... [DEPS <target>...] [EXTRA_SOURCES <file>...])
 # Takes every .cpp below the listed source folders.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -59,6 +60,11 @@ struct Marshal<std::shared_ptr<T>> {
     }
     static std::shared_ptr<T> from(const Value& v) {
         if (v.isNullish()) return nullptr;
+        if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T>) {
+            // An object of exactly T needs no cast search (the usual case, and the hot one).
+            const Object& o = *v.asObject();
+            if (typeid(o) == typeid(T)) return std::static_pointer_cast<T>(v.asObject());
+        }
         auto p = std::dynamic_pointer_cast<T>(v.asObject());
         if (!p) throw Error("Type Coercion failed: cannot convert " + toDisplayText(v) + " to the declared type");
         return p;

@@ -6,6 +6,7 @@ invokers, stub and Unbuilt bodies). Plus one registry over every interface of th
 """
 
 from . import cpp
+from .cpptypes import forward_of
 from .model import Property
 
 MAX_LINE = 120
@@ -28,6 +29,57 @@ def _includes(system, project):
 def _split(headers):
     system = {h for h in headers if h.startswith("<")}
     return system, set(headers) - system
+
+
+def to_value(t, expr):
+    """The Value of a C++ expression of type t."""
+    if t.convert == "bridge":
+        return f"calls::bridgedTo<{t.cls}>({cpp.string_literal(t.bridge)}, {expr})"
+    if t.convert == "object":
+        return f"toValue({expr})"
+    if t.cpp == "Value":
+        return expr
+    return f"calls::Convert<{t.cpp}>::box({expr})"
+
+
+def from_value(t, expr):
+    """The C++ value of type t that a Value expression holds."""
+    if t.convert == "bridge":
+        return f"calls::bridgedFrom<{t.cls}>({cpp.string_literal(t.bridge)}, {expr})"
+    if t.convert == "object":
+        return f"calls::objectFromValue<{t.cls}>({expr})"
+    if t.cpp == "Value":
+        return expr
+    return f"calls::Convert<{t.cpp}>::unbox({expr})"
+
+
+def _bases_first(decl):
+    """The file's interfaces in declaration order, except that a base declared later in the same
+    file comes before the interfaces that extend it (C++ needs a base class complete)."""
+    out, placed = [], set()
+
+    def place(iface):
+        if iface.name in placed:
+            return
+        placed.add(iface.name)
+        for base in iface.base_ifaces:
+            if base.decl is decl:
+                place(base)
+        out.append(iface)
+
+    for iface in decl.interfaces:
+        place(iface)
+    return out
+
+
+def argument(t, index, params):
+    """An invoker's argument at index: one out-of-line call per argument keeps invokers small."""
+    where = f"args, {index}, {params}"
+    if t.convert == "bridge":
+        return f"calls::bridgedArg<{t.cls}>({cpp.string_literal(t.bridge)}, {where})"
+    if t.convert == "object":
+        return f"calls::objectArg<{t.cls}>({where})"
+    return f"calls::Convert<{t.cpp}>::at({where})"
 
 
 def _forward_block(forwards):
@@ -60,7 +112,15 @@ class CallsEmitter:
         }
 
     def fwd_header(self, decl):
-        lines = [banner(self.source_name(decl)), "#pragma once", "", "namespace kalvo {", ""]
+        lines = [banner(self.source_name(decl)), "#pragma once", ""]
+        if decl.externs:
+            lines += ["// Classes of other layers, converted through their type bridges (callproxy/TypeBridge.h)."]
+            lines += _forward_block({forward_of(e) for e in decl.externs if forward_of(e)[0] != "kalvo"})
+        kalvo = sorted(forward_of(e)[1] for e in decl.externs if forward_of(e)[0] == "kalvo")
+        lines += ["namespace kalvo {", ""]
+        lines += [f"class {c};" for c in kalvo]
+        if kalvo and decl.interfaces:
+            lines.append("")
         lines += [f"class {i.name};" for i in decl.interfaces]
         lines += ["", "}  // namespace kalvo", ""]
         return "\n".join(lines)
@@ -81,6 +141,8 @@ class CallsEmitter:
             for base in iface.base_ifaces:
                 if base.decl is not decl:
                     headers.add(base.decl.rel + ".gen.h")
+            if iface.class_base is not None:
+                headers.add(iface.class_base.header)
             for t in self._types_in(self.model.own_virtuals(iface)):
                 if t.builtin and t.header:
                     headers.add(t.header)
@@ -93,9 +155,10 @@ class CallsEmitter:
         lines.append("")
         lines += _forward_block(forwards)
         lines += ["namespace kalvo {", ""]
-        for iface in decl.interfaces:
+        for iface in _bases_first(decl):
             lines += self._interface_class(iface)
-            lines += self._stub_class(iface)
+            if iface.class_base is None:
+                lines += self._stub_class(iface)
             lines += self._unbuilt_class(iface)
         lines += ["}  // namespace kalvo", ""]
         return "\n".join(lines)
@@ -112,6 +175,8 @@ class CallsEmitter:
             for t in self._types_in(self.model.virtuals(iface)):
                 if t.header:
                     headers.add(t.header)
+                if t.impl_header:
+                    headers.add(t.impl_header)
             for op in iface.operations:
                 needs_nan = needs_nan or any(cpp.uses_nan(p.default) for p in op.params)
         if needs_nan:
@@ -121,7 +186,8 @@ class CallsEmitter:
         for iface in decl.interfaces:
             body += self._descriptor(iface)
         for iface in decl.interfaces:
-            body += self._stub_bodies(iface)
+            if iface.class_base is None:
+                body += self._stub_bodies(iface)
             body += self._unbuilt_bodies(iface)
 
         lines = [banner(self.source_name(decl)), f'#include "{decl.rel}.gen.h"', ""]
@@ -166,17 +232,20 @@ class CallsEmitter:
         return head + "\n" + ",\n".join(inner + p for p in params) + ")" + suffix
 
     def _interface_class(self, iface):
-        bases = ", ".join(f"public virtual {b.name}" for b in iface.base_ifaces)
-        head = f"class {iface.name}" + (f" : {bases}" if bases else "") + " {"
+        bases = [f"public virtual {b.name}" for b in iface.base_ifaces]
+        if iface.class_base is not None:
+            # An object type: its objects are of this class (not members, which are Objects already).
+            bases.insert(0, f"public {iface.class_base.cpp_name}")
+        head = f"class {iface.name}" + (f" : {', '.join(bases)}" if bases else "") + " {"
         lines = [head, "public:", f"    virtual ~{iface.name}() = default;", "    static const InterfaceDesc desc;", ""]
         own = self.model.own_virtuals(iface)
         for v in own:
             lines.append(self._signature(v, True, prefix="virtual ", suffix=" = 0;", indent="    "))
         if own:
             lines.append("")
+        if iface.class_base is None:
+            lines += ["    // Forwards every operation to a call proxy by name.", "    class Stub;"]
         lines += [
-            "    // Forwards every operation to a call proxy by name.",
-            "    class Stub;",
             '    // Answers every operation with "accessing abstract method", for members that answer part of it.',
             "    class Unbuilt;",
             "};",
@@ -194,9 +263,10 @@ class CallsEmitter:
             "",
         ]
         # Defaults again: callers usually hold the stub itself, and C++ takes defaults from the static type.
-        for v in self.model.virtuals(iface):
+        virtuals = self.model.virtuals(iface)
+        for v in virtuals:
             lines.append(self._signature(v, True, suffix=" override;", indent="    "))
-        lines += ["", "private:", "    std::shared_ptr<CallProxy> proxy_;", "};", ""]
+        lines += ([""] if virtuals else []) + ["private:", "    std::shared_ptr<CallProxy> proxy_;", "};", ""]
         return lines
 
     def _unbuilt_class(self, iface):
@@ -226,7 +296,7 @@ class CallsEmitter:
         ops = iface.operations
         for op in ops:
             if op.params:
-                lines.append(f"const ParamDesc {name}_{op.name}_params[] = {{")
+                lines.append(f"constexpr ParamDesc {name}_{op.name}_params[] = {{")
                 for p in op.params:
                     if p.rest or p.default is None:
                         default = "nullptr"
@@ -240,9 +310,9 @@ class CallsEmitter:
             lines += self._accessors(iface, prop)
         if iface.base_ifaces:
             refs = ", ".join(f"&{b.name}::desc" for b in iface.base_ifaces)
-            lines += [f"const InterfaceDesc* const {name}_bases[] = {{{refs}}};", ""]
+            lines += [f"constexpr const InterfaceDesc* {name}_bases[] = {{{refs}}};", ""]
         if ops:
-            lines.append(f"const OpDesc {name}_ops[] = {{")
+            lines.append(f"constexpr OpDesc {name}_ops[] = {{")
             for op in ops:
                 params = f"{name}_{op.name}_params" if op.params else "{}"
                 lines.append(
@@ -250,7 +320,7 @@ class CallsEmitter:
                 )
             lines += ["};", ""]
         if iface.properties:
-            lines.append(f"const PropDesc {name}_props[] = {{")
+            lines.append(f"constexpr PropDesc {name}_props[] = {{")
             for prop in iface.properties:
                 get = f"&{name}_get_{prop.name}" if prop.readable else "nullptr"
                 set_ = f"&{name}_set_{prop.name}" if prop.writable else "nullptr"
@@ -287,15 +357,16 @@ class CallsEmitter:
                 actuals.append(f"calls::restOf(args, {i})")
                 continue
             t = self.model.type_of(p.type, decl)
-            source = f"args[{i}]" if p.default is None else f"calls::argumentOr(args, {i}, {name}_{op.name}_params)"
-            actuals.append(f"fromValue<{t.cpp}>({source})")
+            actuals.append(argument(t, i, f"{name}_{op.name}_params"))
         call = f"self.{op.name}(" + ", ".join(actuals) + ")"
-        if len(call) + len("    return toValue();") > MAX_LINE and actuals:
+        result = None if op.result == "-" else self.model.type_of(op.result, decl)
+        wrapped = len(to_value(result, "")) if result is not None else 0
+        if len(call) + wrapped + len("    return ;") > MAX_LINE and actuals:
             call = f"self.{op.name}(\n" + ",\n".join(" " * 8 + a for a in actuals) + ")"
-        if op.result == "-":
+        if result is None:
             lines += [f"    {call};", "    return Value();"]
         else:
-            lines.append(f"    return toValue({call});")
+            lines.append(f"    return {to_value(result, call)};")
         lines += ["}", ""]
         return lines
 
@@ -305,16 +376,17 @@ class CallsEmitter:
         prop_name = cpp.string_literal(prop.name)
         lines = []
         if prop.readable:
+            read = f"calls::receiverAs<{name}>(receiver, {prop_name}).{prop.name}()"
             lines += [
                 f"Value {name}_get_{prop.name}(Object& receiver) {{",
-                f"    return toValue(calls::receiverAs<{name}>(receiver, {prop_name}).{prop.name}());",
+                f"    return {to_value(t, read)};",
                 "}",
                 "",
             ]
         if prop.writable:
             lines += [
                 f"void {name}_set_{prop.name}(Object& receiver, const Value& value) {{",
-                f"    calls::receiverAs<{name}>(receiver, {prop_name}).{prop.setter}(fromValue<{t.cpp}>(value));",
+                f"    calls::receiverAs<{name}>(receiver, {prop_name}).{prop.setter}({from_value(t, 'value')});",
                 "}",
                 "",
             ]
@@ -340,10 +412,10 @@ class CallsEmitter:
     def _stub_body(self, v):
         member_name = cpp.string_literal(v.member.name)
         if v.role == "get":
-            return [f"    return fromValue<{v.result.cpp}>(proxy_->getProperty({member_name}));"]
+            return [f"    return {from_value(v.result, f'proxy_->getProperty({member_name})')};"]
         if v.role == "set":
-            return [f"    proxy_->setProperty({member_name}, toValue(value));"]
-        fixed = [f"toValue({p.name})" for _, p in v.params if not p.rest]
+            return [f"    proxy_->setProperty({member_name}, {to_value(v.params[0][0], 'value')});"]
+        fixed = [to_value(t, p.name) for t, p in v.params if not p.rest]
         rest = next((p.name for _, p in v.params if p.rest), None)
         lines = self._stub_call(v, member_name, "{" + ", ".join(fixed) + "}" if fixed else "Args()", rest)
         if len(lines) > MAX_LINE and len(fixed) > 1:
@@ -353,7 +425,9 @@ class CallsEmitter:
 
     @staticmethod
     def _stub_call(v, member_name, packed, rest):
-        if rest is not None:
+        if rest is not None and packed == "Args()":
+            call = f"proxy_->call({member_name}, {rest})"  # the rest is the whole argument list
+        elif rest is not None:
             call = f"calls::callWithRest(*proxy_, {member_name}, {packed}, {rest})"
         else:
             call = f"proxy_->call({member_name}, {packed})"
@@ -361,7 +435,7 @@ class CallsEmitter:
             return f"    {call};"
         if v.result.cpp == "Value":
             return f"    return {call};"
-        return f"    return fromValue<{v.result.cpp}>({call});"
+        return f"    return {from_value(v.result, call)};"
 
     def _unbuilt_bodies(self, iface):
         cls = f"{iface.name}::Unbuilt"

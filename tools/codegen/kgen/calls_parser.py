@@ -24,7 +24,7 @@ def parse_calls(src, path, rel):
                     block.constants.append(_constant(cur, block.name))
                 continue
             block = None
-            head = cur.ident("'interface', 'const', 'import' or 'package'")
+            head = cur.ident("'interface', 'const', 'import', 'extern' or 'package'")
             if head.text == "package":
                 if seen_declaration or decl.package:
                     cur.pos -= 1
@@ -33,6 +33,11 @@ def parse_calls(src, path, rel):
                 cur.expect_end()
             elif head.text == "import":
                 decl.imports.extend(_imports(cur))
+            elif head.text == "extern":
+                for ext in _imports(cur, "extern"):
+                    ext.bridged = True
+                    ext.decl = decl
+                    decl.externs.append(ext)
             elif head.text == "const":
                 name = cur.ident("the name of the constant group")
                 cur.expect_end()
@@ -60,7 +65,8 @@ def _dotted(cur):
     return ".".join(parts)
 
 
-def _imports(cur):
+def _imports(cur, keyword="import"):
+    cur.accept("class")  # "extern class X from ..." reads as well as "extern X from ..."
     names = []
     while True:
         start = cur.ident("the name of an imported class")
@@ -73,7 +79,7 @@ def _imports(cur):
     cur.expect("from")
     header = cur.peek(kind="string")
     if not header:
-        cur.fail('expected the header as a text, as in: import LogMessage from "domain/LogMessage.gen.h"')
+        cur.fail(f'expected the header as a text, as in: {keyword} LogMessage from "domain/LogMessage.gen.h"')
     cur.pos += 1
     cur.expect_end()
     return [Import(name=word, cpp_name=cpp, header=header.text, loc=loc) for cpp, word, loc in names]

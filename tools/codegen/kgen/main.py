@@ -16,9 +16,10 @@ from .calls_parser import parse_calls
 from .diagnostics import CodegenError, Location
 from .output import write_if_changed
 from .resolve import resolve
+from .wire_main import WIRE_EXT, generate_wire, parse_wire
 
-# One parser per declaration kind; ".wire" joins here.
-PARSERS = {".calls": parse_calls}
+# One parser per declaration kind.
+PARSERS = {".calls": parse_calls, WIRE_EXT: parse_wire}
 
 
 def relative_stem(path, root):
@@ -53,6 +54,9 @@ def parse_all(paths, root):
 def generate(paths, root, out, registry="callproxy/AllInterfaces", registry_namespace="kalvo"):
     """Generates everything; returns the list of output paths that were rewritten."""
     decls = parse_all(paths, root)
+    if any(p.endswith(WIRE_EXT) for p in paths):
+        # A run is of one kind: the registry belongs to it.
+        return generate_wire(decls, paths, out, registry)
     model = resolve(decls)
     emitter = CallsEmitter(model)
     files = {}

@@ -47,6 +47,15 @@ class Import:
     cpp_name: str        # "LogMessage" or "kalvo::platform::EventDispatcher"
     header: str
     loc: object
+    # An "extern" class: never complete in generated code, converted through its type bridge,
+    # visible in every file of the run. decl is the file that declares it.
+    bridged: bool = False
+    decl: object = None
+
+    @property
+    def qualified(self):
+        """The C++ qualified name, which is also the name its type bridge is registered under."""
+        return self.cpp_name if "::" in self.cpp_name else f"kalvo::{self.cpp_name}"
 
 
 @dataclass
@@ -95,6 +104,8 @@ class Interface:
     decl: "CallsFile" = None
     # Filled by resolve: the base Interface records, in declared order.
     base_ifaces: list = field(default_factory=list)
+    # Filled by resolve: an imported class named among the bases (the C++ class derives from it).
+    class_base: Optional["Import"] = None
 
     @property
     def operations(self):
@@ -115,5 +126,6 @@ class CallsFile:
     rel: str             # source-relative path without the extension: "callproxy/interfaces/core/Core"
     package: Optional[str] = None
     imports: list = field(default_factory=list)
+    externs: list = field(default_factory=list)   # Import records with bridged=True
     const_groups: list = field(default_factory=list)
     interfaces: list = field(default_factory=list)

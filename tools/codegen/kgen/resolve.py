@@ -47,6 +47,7 @@ class Model:
         self.interfaces = {}   # name -> Interface
         self.constants = {}    # "Group.NAME" -> Constant
         self.imports = {}      # (file rel, word) -> Import
+        self.externs = {}      # word -> Import (bridged), visible in every file
 
     def type_of(self, word, decl):
         """The C++ type of a type word as seen from one declaration file."""
@@ -54,7 +55,7 @@ class Model:
             return BUILTIN[word]
         if word in self.interfaces:
             return interface_type(self.interfaces[word])
-        imp = self.imports.get((decl.rel, word))
+        imp = self.imports.get((decl.rel, word)) or self.externs.get(word)
         if imp is not None:
             return imported_type(imp)
         return None
@@ -161,12 +162,22 @@ def _collect_names(model, problems):
                     if err:
                         problems.add(c.loc, f"constant {c.qualified}: {err}")
     for f in model.files:
+        for ext in f.externs:
+            if ext.name in model.externs:
+                problems.add(ext.loc, f"duplicate name '{ext.name}': already declared extern at {model.externs[ext.name].loc}")
+            elif ext.name in model.interfaces or ext.name in BUILTIN:
+                problems.add(ext.loc, f"duplicate name '{ext.name}': it is declared as a type already")
+            else:
+                model.externs[ext.name] = ext
+    for f in model.files:
         for imp in f.imports:
             key = (f.rel, imp.name)
             if key in model.imports:
                 problems.add(imp.loc, f"duplicate name '{imp.name}': already imported at {model.imports[key].loc}")
             elif imp.name in model.interfaces or imp.name in BUILTIN:
                 problems.add(imp.loc, f"duplicate name '{imp.name}': it is declared as a type already")
+            elif imp.name in model.externs:
+                problems.add(imp.loc, f"duplicate name '{imp.name}': declared extern at {model.externs[imp.name].loc}")
             else:
                 model.imports[key] = imp
 
@@ -182,11 +193,29 @@ def _check_bases(model, problems):
                     continue
                 names.add(name)
                 base = model.interfaces.get(name)
-                if base is None:
-                    problems.add(loc, f"unknown interface '{name}' as a base of {iface.name}")
-                else:
+                if base is not None:
                     iface.base_ifaces.append(base)
                     base_loc[(iface.name, name)] = loc
+                    continue
+                imp = model.imports.get((f.rel, name))
+                if imp is not None:
+                    if iface.class_base is not None:
+                        problems.add(loc, f"{iface.name} names two class bases: {iface.class_base.name} and {name}")
+                    else:
+                        iface.class_base = imp
+                elif name in model.externs:
+                    problems.add(loc, f"class base '{name}' of {iface.name} must be complete: import it, not extern")
+                else:
+                    problems.add(loc, f"unknown interface '{name}' as a base of {iface.name}")
+    # An interface with a class base is an object type: extending it would repeat that base.
+    for f in model.files:
+        for iface in f.interfaces:
+            for base in iface.base_ifaces:
+                if base.class_base is not None:
+                    problems.add(
+                        base_loc[(iface.name, base.name)],
+                        f"{iface.name} cannot extend {base.name}: an interface with a class base is not extended",
+                    )
     # Cycles: a depth-first walk that meets an interface still on its path.
     state = {}  # name -> "active" | "done"
     reported = set()
@@ -276,6 +305,8 @@ def _check_params(model, iface, op, problems):
 def default_problem(lit, t):
     """Why a literal cannot be the default of a slot of type t, or None when it can."""
     kind = t.kind
+    if kind == "struct":
+        return f"{t.cpp} takes no default"
     if lit.kind == "null":
         return None if kind in ("text", "any", "pointer") else f"null does not fit {t.cpp}"
     if kind == "pointer":

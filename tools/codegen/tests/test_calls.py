@@ -159,11 +159,14 @@ class GrammarFixtureTest(unittest.TestCase):
         self.assertIn('calls::throwAbstract("secret");', source)
         self.assertIn('calls::checkArgumentCount("log", args.size(), 1, calls::unlimited);', source)
         self.assertIn('calls::checkArgumentCount("defaults", args.size(), 1, 20);', source)
-        self.assertIn('calls::callWithRest(*proxy_, "callRemote", {toValue(service), toValue(responder)}, rest)', source)
+        self.assertIn('calls::callWithRest(*proxy_, "callRemote", {\n'
+                      '        calls::Convert<Text>::box(service),\n'
+                      '        calls::Convert<std::shared_ptr<IResponder>>::box(responder)\n'
+                      '    }, rest);', source)
         self.assertIn('{"label", "text", Access::ReadWrite, &ILeft_get_label, &ILeft_set_label},', source)
         self.assertIn('{"secret", "any", Access::WriteOnly, nullptr, &IRight_set_secret},', source)
         self.assertIn('{"total", "real", Access::ReadOnly, &IJoin_get_total, nullptr},', source)
-        self.assertIn("const InterfaceDesc* const IJoin_bases[] = {&ILeft::desc, &IRight::desc};", source)
+        self.assertIn("constexpr const InterfaceDesc* IJoin_bases[] = {&ILeft::desc, &IRight::desc};", source)
         self.assertIn('constinit const InterfaceDesc IJoin::desc{"kalvo::IJoin", IJoin_bases, IJoin_ops, IJoin_props};',
                       source)
 

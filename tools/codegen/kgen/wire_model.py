@@ -1,0 +1,143 @@
+"""What the ".wire" parser produces: plain records, each with the Location it came from."""
+
+from dataclasses import dataclass, field
+from typing import Optional
+
+# Packages of the wire classes, by declaration kind: (C++ qualified-name prefix, alias prefix, alias suffix).
+PACKAGES = {
+    "class": ("com.kalvo.domain", "com.kalvo.domain.", ""),
+    "enum": ("com.kalvo.domain", "com.kalvo.domain.", ""),
+    "form": ("com.kalvo.domain.forms", "com.kalvo.domain.forms.", "Impl"),
+    "service": ("com.kalvo.domain.services", "com.kalvo.domain.services.", ""),
+}
+
+
+@dataclass
+class WireLiteral:
+    """A default or constant value as written."""
+
+    kind: str            # "null", "bool", "int", "real", "nan", "text", "new"
+    value: object        # bool, int, float, str; for "new": the class name
+    loc: object
+
+
+@dataclass
+class Check:
+    """A constraint tag of a form field, with its arguments in written order."""
+
+    name: str
+    args: list           # [(name, WireLiteral)]
+    loc: object
+
+
+@dataclass
+class Field:
+    name: str
+    type: str
+    default: Optional[WireLiteral]
+    transient: bool
+    event: Optional[str]     # a named event ("nameChanged"), or None
+    bindable: bool           # a property-change event of kind update
+    secret: bool             # never shown in checksum traces
+    checks: list
+    loc: object
+
+    @property
+    def setter(self):
+        return "set" + self.name[:1].upper() + self.name[1:]
+
+    @property
+    def store(self):
+        return "store" + self.name[:1].upper() + self.name[1:]
+
+    @property
+    def observable(self):
+        return self.event is not None or self.bindable
+
+
+@dataclass
+class WireConst:
+    name: str
+    type: str
+    value: WireLiteral
+    loc: object
+
+
+@dataclass
+class WireParam:
+    name: str
+    type: str
+    loc: object
+
+
+@dataclass
+class WireOp:
+    """A client-only operation: the wire class throws "accessing abstract method <name>"."""
+
+    name: str
+    params: list
+    result: str          # "-" for none
+    loc: object
+
+
+@dataclass
+class WireClass:
+    kind: str            # "class", "enum", "form", "service"
+    name: str
+    alias: str
+    base: Optional[tuple]  # (name, Location)
+    implements: list       # [(name, Location)]
+    clone: bool
+    fields: list = field(default_factory=list)
+    consts: list = field(default_factory=list)
+    ops: list = field(default_factory=list)
+    values: list = field(default_factory=list)  # enumeration constants: [(text, Location)]
+    loc: object = None
+    decl: "WireFile" = None
+    explicit_alias: bool = False
+
+    @property
+    def package(self):
+        return PACKAGES[self.kind][0]
+
+    @property
+    def qualified_name(self):
+        return f"{self.package}::{self.name}"
+
+    @property
+    def name_only(self):
+        """Declared by name alone: keeps whatever it receives and sends it out unchanged."""
+        return self.kind != "enum" and self.base is None and not self.fields
+
+    @property
+    def observable(self):
+        return any(f.observable for f in self.fields)
+
+    @property
+    def named_events(self):
+        return any(f.event is not None for f in self.fields)
+
+
+@dataclass
+class WireImport:
+    name: str            # the word used in declarations
+    cpp_name: str
+    header: str
+    loc: object
+
+
+@dataclass
+class Pushed:
+    """A server message type name bound to the messaging client's message class."""
+
+    name: str
+    loc: object
+
+
+@dataclass
+class WireFile:
+    path: str
+    rel: str             # source-relative path without extension: "domain/Messages"
+    imports: list = field(default_factory=list)
+    classes: list = field(default_factory=list)
+    pushed: list = field(default_factory=list)

@@ -1,0 +1,285 @@
+"""Parses ".wire" files (see GRAMMAR.md, "Wire declarations") into wire_model.WireFile records."""
+
+from .diagnostics import CodegenError, Location
+from .lexer import Cursor, tokenize
+from .wire_model import (
+    PACKAGES,
+    Check,
+    Field,
+    Pushed,
+    WireClass,
+    WireConst,
+    WireFile,
+    WireImport,
+    WireLiteral,
+    WireOp,
+    WireParam,
+)
+
+HEADERS = ("class", "enum", "form", "service", "import", "pushed")
+FIELD_FLAGS = ("transient", "secret", "bindable")
+
+
+def parse_wire(src, path, rel):
+    decl = WireFile(path=path, rel=rel)
+    block = None
+    problems = []
+    for ln in tokenize(src, path):
+        cur = Cursor(ln, path)
+        try:
+            if ln.indented:
+                if block is None:
+                    cur.fail("an indented line belongs under a 'class', 'enum', 'form' or 'service' header")
+                if block.kind == "enum":
+                    _enum_values(cur, block)
+                else:
+                    _member(cur, block)
+                continue
+            block = None
+            head = cur.ident("one of " + ", ".join(f"'{h}'" for h in HEADERS))
+            if head.text == "import":
+                decl.imports.extend(_imports(cur))
+            elif head.text == "pushed":
+                name = cur.peek(kind="string")
+                if not name:
+                    cur.fail('expected the server type name as a text, as in: pushed "com.kalvo.x.SomeMessage"')
+                cur.pos += 1
+                cur.expect_end()
+                decl.pushed.append(Pushed(name.text, Location(path, name.line)))
+            elif head.text in PACKAGES:
+                block = _class_header(cur, head.text, decl)
+                decl.classes.append(block)
+            else:
+                cur.pos -= 1
+                cur.fail(f"unknown declaration '{head.text}'")
+        except CodegenError as e:
+            problems.extend(e.problems)
+    if problems:
+        raise CodegenError(problems)
+    return decl
+
+
+def _imports(cur):
+    names = []
+    while True:
+        start = cur.ident("the name of an imported class")
+        parts = [start.text]
+        while cur.accept("::"):
+            parts.append(cur.ident("a class name").text)
+        names.append(("::".join(parts), parts[-1], Location(cur.path, start.line)))
+        if not cur.accept(","):
+            break
+    cur.expect("from")
+    header = cur.peek(kind="string")
+    if not header:
+        cur.fail('expected the header as a text, as in: import IMessage from "domain/support/MessageInterfaces.h"')
+    cur.pos += 1
+    cur.expect_end()
+    return [WireImport(name=word, cpp_name=cpp, header=header.text, loc=loc) for cpp, word, loc in names]
+
+
+def _names(cur, what):
+    out = []
+    while True:
+        t = cur.ident(what)
+        out.append((t.text, Location(cur.path, t.line)))
+        if not cur.accept(","):
+            return out
+
+
+def _class_header(cur, kind, decl):
+    name = cur.ident(f"the {kind} name")
+    _, prefix, suffix = PACKAGES[kind]
+    cls = WireClass(
+        kind=kind,
+        name=name.text,
+        alias=prefix + name.text + suffix,
+        base=None,
+        implements=[],
+        clone=False,
+        loc=Location(cur.path, name.line),
+        decl=decl,
+    )
+    seen = set()
+    while not cur.at_end():
+        if kind == "enum" and cur.accept(":"):
+            while not cur.at_end():
+                t = cur.ident("an enumeration constant")
+                cls.values.append((t.text, Location(cur.path, t.line)))
+            break
+        word = cur.ident("'alias', 'extends', 'implements' or 'clone'")
+        if word.text in seen:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' is given twice")
+        seen.add(word.text)
+        if word.text == "alias":
+            t = cur.peek(kind="string")
+            if not t or not t.text:
+                cur.fail('expected the alias as a text, as in: alias "com.kalvo.service.ServiceInfoImpl"')
+            cur.pos += 1
+            cls.alias = t.text
+            cls.explicit_alias = True
+        elif word.text == "extends" and kind in ("class", "form"):
+            b = cur.ident("the base class")
+            cls.base = (b.text, Location(cur.path, b.line))
+        elif word.text == "implements" and kind != "service":
+            cls.implements = _names(cur, "an interface")
+        elif word.text == "clone" and kind == "class":
+            cls.clone = True
+        else:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' does not belong on a {kind} header")
+    return cls
+
+
+def _enum_values(cur, block):
+    while not cur.at_end():
+        t = cur.ident("an enumeration constant")
+        block.values.append((t.text, Location(cur.path, t.line)))
+
+
+def _member(cur, block):
+    kind = cur.ident("'field', 'const' or 'op'")
+    if kind.text == "field":
+        if block.kind == "service":
+            cur.pos -= 1
+            cur.fail("a service has no fields")
+        block.fields.append(_field(cur))
+    elif kind.text == "const":
+        block.consts.append(_const(cur))
+    elif kind.text == "op":
+        block.ops.append(_op(cur))
+    else:
+        cur.pos -= 1
+        cur.fail(f"unknown member '{kind.text}' (expected 'field', 'const' or 'op')")
+
+
+def _field(cur):
+    name = cur.ident("the field name")
+    cur.expect(":")
+    type_ = cur.ident("the field type").text
+    f = Field(
+        name=name.text,
+        type=type_,
+        default=None,
+        transient=False,
+        event=None,
+        bindable=False,
+        secret=False,
+        checks=[],
+        loc=Location(cur.path, name.line),
+    )
+    if cur.accept("="):
+        f.default = _literal(cur, allow_new=True)
+    seen = set()
+    while not cur.at_end():
+        word = cur.ident("'transient', 'secret', 'event', 'bindable' or 'check'")
+        if word.text != "check" and word.text in seen:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' is given twice")
+        seen.add(word.text)
+        if word.text in FIELD_FLAGS:
+            setattr(f, word.text, True)
+        elif word.text == "event":
+            t = cur.peek(kind="string")
+            if not t or not t.text:
+                cur.fail('expected the event name as a text, as in: event "publicUrlChanged"')
+            cur.pos += 1
+            f.event = t.text
+        elif word.text == "check":
+            f.checks.append(_check(cur))
+        else:
+            cur.pos -= 1
+            cur.fail(f"unknown field mark '{word.text}'")
+    if f.event is not None and f.bindable:
+        cur.fail(f"field '{f.name}' is either 'event' or 'bindable', not both")
+    if f.transient and f.checks:
+        cur.fail(f"a transient field ('{f.name}') never travels, so the server checks nothing of it")
+    return f
+
+
+def _check(cur):
+    name = cur.ident("the constraint tag")
+    args = []
+    if cur.accept("("):
+        if not cur.accept(")"):
+            while True:
+                arg = cur.ident("an argument name")
+                cur.expect("=")
+                args.append((arg.text, _literal(cur)))
+                if cur.accept(")"):
+                    break
+                cur.expect(",")
+    return Check(name.text, args, Location(cur.path, name.line))
+
+
+def _const(cur):
+    name = cur.ident("the constant name")
+    cur.expect(":")
+    type_ = cur.ident("the constant type").text
+    cur.expect("=")
+    value = _literal(cur)
+    cur.expect_end()
+    return WireConst(name.text, type_, value, Location(cur.path, name.line))
+
+
+def _op(cur):
+    name = cur.ident("the operation name")
+    cur.expect("(")
+    params = []
+    if not cur.accept(")"):
+        while True:
+            p = cur.ident("a parameter name")
+            cur.expect(":")
+            t = cur.ident("the parameter type")
+            params.append(WireParam(p.text, t.text, Location(cur.path, p.line)))
+            if cur.accept(")"):
+                break
+            cur.expect(",")
+    result = "-"
+    if cur.accept(":"):
+        result = "-" if cur.accept("-") else cur.ident("the result type").text
+    cur.expect_end()
+    return WireOp(name.text, params, result, Location(cur.path, name.line))
+
+
+def _literal(cur, allow_new=False):
+    loc = cur.loc()
+    t = cur.peek()
+    if t is None:
+        cur.fail("expected a value")
+    if t.kind == "string":
+        cur.pos += 1
+        return WireLiteral("text", t.text, loc)
+    negative = False
+    if t.kind == "punct" and t.text == "-":
+        cur.pos += 1
+        negative = True
+        t = cur.peek()
+        if t is None or t.kind != "number":
+            cur.fail("expected a number after '-'")
+    if t.kind == "number":
+        cur.pos += 1
+        text = t.text
+        if text.lower().startswith("0x"):
+            value = int(text, 16)
+            kind = "int"
+        elif any(c in text for c in ".eE"):
+            value = float(text)
+            kind = "real"
+        else:
+            value = int(text)
+            kind = "int"
+        return WireLiteral(kind, -value if negative else value, loc)
+    if t.kind == "ident":
+        cur.pos += 1
+        if t.text == "null":
+            return WireLiteral("null", None, loc)
+        if t.text in ("true", "false"):
+            return WireLiteral("bool", t.text == "true", loc)
+        if t.text == "NaN":
+            return WireLiteral("nan", None, loc)
+        if t.text == "new" and allow_new:
+            cls = cur.ident("the class of the new value")
+            return WireLiteral("new", cls.text, loc)
+    cur.fail("expected a value: a number, a text, true, false, null, NaN" + (" or 'new Class'" if allow_new else ""))

@@ -1,0 +1,250 @@
+"""Checks across every ".wire" file of a run: names, aliases, bases, types and defaults.
+
+Everything found is reported together, each problem with its file:line.
+"""
+
+import math
+from dataclasses import dataclass
+from typing import Optional
+
+from .diagnostics import Problems
+from .resolve import CPP_KEYWORDS, INT32, UINT32
+
+
+@dataclass(frozen=True)
+class WireType:
+    cpp: str             # the stored C++ type
+    kind: str            # "text", "int", "uint", "real", "flag", "any", "pointer"
+    header: Optional[str] = None
+    cls: object = None   # the WireClass of a class-typed field
+    imp: object = None   # the WireImport of an imported class
+
+
+BUILTIN = {
+    "text": WireType("Text", "text", "platform/value/Text.h"),
+    "int": WireType("int32_t", "int", "<cstdint>"),
+    "uint": WireType("uint32_t", "uint", "<cstdint>"),
+    "real": WireType("double", "real"),
+    "flag": WireType("bool", "flag"),
+    "any": WireType("Value", "any", "platform/value/Value.h"),
+    "date": WireType("std::shared_ptr<Date>", "pointer", "platform/value/Date.h"),
+    "bytes": WireType("std::shared_ptr<ByteArray>", "pointer", "platform/value/ByteArray.h"),
+    "list": WireType("std::shared_ptr<Array>", "pointer", "platform/value/Object.h"),
+    "collection": WireType("std::shared_ptr<ArrayCollection>", "pointer", "platform/value/ArrayCollection.h"),
+    "map": WireType("std::shared_ptr<Object>", "pointer", "platform/value/Object.h"),
+}
+CONST_TYPES = ("text", "int", "uint", "real", "flag")
+
+# Members every generated class has, and names the kalvo namespace already gives a meaning.
+RESERVED_MEMBERS = frozenset(
+    """ALIAS classInfo classInfoStatic buildChecksum clone members get set has toString unlink
+    forEachOwnChild val setVal equals addEventListener removeEventListener dispatchEvent
+    hasEventListener willTrigger receivedTraits setReceivedTraits""".split()
+)
+RESERVED_CLASSES = frozenset(
+    """Text Value Object Array Function Date ByteArray Dictionary ArrayCollection ObjectProxy Error
+    ErrorObject Event EventDispatcher Runtime ClassInfo ClassRegistry PropertyInfo Subscription
+    ChecksumBuilder WireObject NameOnlyWireObject WireEnum WireEventSource PropertyChangeEvent
+    TypeBridges Args ValueList Xml XmlDocument Log Logger""".split()
+)
+
+
+class WireModel:
+    def __init__(self, files):
+        self.files = files
+        self.classes = {}    # name -> WireClass
+        self.imports = {}    # (file rel, word) -> WireImport
+
+    def all_classes(self):
+        for f in self.files:
+            yield from f.classes
+
+    def type_of(self, word, decl):
+        if word in BUILTIN:
+            return BUILTIN[word]
+        cls = self.classes.get(word)
+        if cls is not None:
+            return WireType(f"std::shared_ptr<{cls.name}>", "pointer", cls=cls)
+        imp = self.imports.get((decl.rel, word))
+        if imp is not None:
+            cpp = imp.cpp_name[len("kalvo::"):] if imp.cpp_name.startswith("kalvo::") else imp.cpp_name
+            return WireType(f"std::shared_ptr<{cpp}>", "pointer", imp=imp)
+        return None
+
+    def base_of(self, cls):
+        return self.classes.get(cls.base[0]) if cls.base else None
+
+    def chain(self, cls):
+        """The class and its bases, root last."""
+        out = []
+        while cls is not None and cls not in out:
+            out.append(cls)
+            cls = self.base_of(cls)
+        return out
+
+    def observable_above(self, cls):
+        """Whether a base already makes the class an event source."""
+        return any(c.observable for c in self.chain(cls)[1:])
+
+
+def resolve_wire(files):
+    problems = Problems()
+    model = WireModel(files)
+    _collect(model, problems)
+    for cls in model.all_classes():
+        _check_class(model, cls, problems)
+    problems.raise_if_any()
+    return model
+
+
+def _collect(model, problems):
+    aliases = {}
+    for f in model.files:
+        for imp in f.imports:
+            key = (f.rel, imp.name)
+            if key in model.imports:
+                problems.add(imp.loc, f"duplicate name '{imp.name}': already imported at {model.imports[key].loc}")
+            else:
+                model.imports[key] = imp
+        for cls in f.classes:
+            if cls.name in CPP_KEYWORDS or cls.name in RESERVED_CLASSES or cls.name in BUILTIN:
+                problems.add(cls.loc, f"'{cls.name}' cannot name a wire class: the C++ namespace kalvo uses it")
+                continue
+            first = model.classes.get(cls.name)
+            if first is not None:
+                problems.add(cls.loc, f"duplicate class '{cls.name}': already declared at {first.loc}")
+                continue
+            model.classes[cls.name] = cls
+            other = aliases.get(cls.alias)
+            if other is not None:
+                problems.add(cls.loc, f"duplicate alias \"{cls.alias}\": {other.name} has it already ({other.loc})")
+            else:
+                aliases[cls.alias] = cls
+    for (rel, word), imp in model.imports.items():
+        if word in model.classes:
+            problems.add(imp.loc, f"duplicate name '{word}': it is declared as a wire class already")
+
+
+def _check_class(model, cls, problems):
+    decl = cls.decl
+    if cls.base is not None:
+        name, loc = cls.base
+        base = model.classes.get(name)
+        if base is None:
+            problems.add(loc, f"unknown base class '{name}' of {cls.name}")
+        elif base.kind not in ("class", "form") or base.kind != cls.kind:
+            problems.add(loc, f"{cls.name} cannot extend the {base.kind} {name}")
+        elif cls in model.chain(base):
+            problems.add(loc, "cycle of bases: " + " extends ".join(c.name for c in [cls] + model.chain(base)))
+            cls.base = None
+        if cls.clone:
+            problems.add(cls.loc, f"'clone' copies the class's own fields; {cls.name} has a base")
+    for name, loc in cls.implements:
+        if (decl.rel, name) not in model.imports:
+            problems.add(loc, f"unknown interface '{name}': import it from its header first")
+    inherited = {}
+    for base in model.chain(cls)[1:]:
+        for f in base.fields:
+            inherited.setdefault(f.name, (base, f))
+    names = {}
+
+    def claim(name, loc, what):
+        if name in CPP_KEYWORDS or name in RESERVED_MEMBERS:
+            problems.add(loc, f"'{name}' cannot name {what}: the generated C++ uses it")
+        elif name == cls.name:
+            problems.add(loc, f"'{name}' cannot name {what} of the class of the same name")
+        elif name in names:
+            problems.add(loc, f"duplicate name '{name}' in {cls.name}: already declared at {names[name]}")
+        else:
+            names[name] = loc
+            return True
+        return False
+
+    if cls.kind == "enum":
+        for text, loc in cls.values:
+            if claim(text, loc, "an enumeration constant"):
+                claim(text + "_VALUE", loc, "an enumeration constant")
+        return
+    for f in cls.fields:
+        if not claim(f.name, f.loc, "a field"):
+            continue
+        claim(f.setter, f.loc, "a field")
+        if f.bindable:
+            claim(f.store, f.loc, "a field")
+        if f.name in inherited:
+            base, bf = inherited[f.name]
+            problems.add(f.loc, f"field '{f.name}' is declared by the base {base.name} already ({bf.loc})")
+        t = model.type_of(f.type, decl)
+        if t is None:
+            problems.add(f.loc, f"unknown type '{f.type}'")
+            continue
+        if f.default is not None:
+            err = literal_problem(model, f.default, t)
+            if err:
+                problems.add(f.default.loc, f"default of '{f.name}': {err}")
+        if f.checks and cls.kind != "form":
+            problems.add(f.loc, f"constraint tags belong to form fields; {cls.name} is a {cls.kind}")
+        if f.secret and t.kind not in ("text", "any"):
+            problems.add(f.loc, f"only a text field can be secret, not '{f.type}'")
+    for c in cls.consts:
+        if not claim(c.name, c.loc, "a constant"):
+            continue
+        if c.type not in CONST_TYPES:
+            problems.add(c.loc, f"a constant has one of the types {', '.join(CONST_TYPES)}, not '{c.type}'")
+            continue
+        err = literal_problem(model, c.value, BUILTIN[c.type])
+        if err:
+            problems.add(c.value.loc, f"constant {cls.name}.{c.name}: {err}")
+        elif c.value.kind == "null":
+            problems.add(c.value.loc, f"constant {cls.name}.{c.name} needs a value, not null")
+    for op in cls.ops:
+        if not claim(op.name, op.loc, "an operation"):
+            continue
+        if op.result != "-" and model.type_of(op.result, decl) is None:
+            problems.add(op.loc, f"unknown type '{op.result}'")
+        seen = set()
+        for p in op.params:
+            if p.name in CPP_KEYWORDS or p.name in seen:
+                problems.add(p.loc, f"parameter '{p.name}' of {op.name} is a keyword or given twice")
+            seen.add(p.name)
+            if model.type_of(p.type, decl) is None:
+                problems.add(p.loc, f"unknown type '{p.type}'")
+
+
+def literal_problem(model, lit, t):
+    """Why a literal cannot be the value of a slot of type t, or None when it can."""
+    kind = t.kind
+    if lit.kind == "new":
+        target = model.classes.get(lit.value)
+        if t.cls is None:
+            return f"'new' makes a wire class, not {t.cpp}"
+        if target is None:
+            return f"unknown class '{lit.value}'"
+        if t.cls not in model.chain(target):
+            return f"a {lit.value} is not a {t.cls.name}"
+        if target.kind not in ("class", "form"):
+            return f"'new' makes a value class, not the {target.kind} {lit.value}"
+        return None
+    if lit.kind == "null":
+        return None if kind in ("text", "any", "pointer") else f"null does not fit {t.cpp}"
+    if kind == "pointer":
+        return f"only null or 'new Class' fits {t.cpp}"
+    if lit.kind == "bool":
+        return None if kind in ("flag", "any") else f"{'true' if lit.value else 'false'} does not fit {t.cpp}"
+    if lit.kind == "text":
+        return None if kind in ("text", "any") else f"a text does not fit {t.cpp}"
+    if lit.kind == "nan":
+        return None if kind in ("real", "any") else f"NaN does not fit {t.cpp}"
+    if lit.kind == "real":
+        if kind in ("real", "any"):
+            return None if math.isfinite(lit.value) else "the number is out of range"
+        return f"{lit.value!r} does not fit {t.cpp}"
+    if lit.kind == "int":
+        if kind == "int":
+            return None if INT32[0] <= lit.value <= INT32[1] else f"{lit.value} is out of the range of {t.cpp}"
+        if kind == "uint":
+            return None if UINT32[0] <= lit.value <= UINT32[1] else f"{lit.value} is out of the range of {t.cpp}"
+        if kind in ("real", "any"):
+            return None if abs(lit.value) < 2**1023 else "the number is out of range"
+        return f"a number does not fit {t.cpp}"
+    return f"cannot be a value of {t.cpp}"
