@@ -1,35 +1,29 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <vector>
 
-#include "platform/value/Value.h"
+#include "core/logging/GreyLoggingTarget.h"
+#include "core/logging/ServerLogRecord.h"
 
 namespace kalvo {
 
-// One record for the server's log service: what the runtime core reports about its own
-// failures. The remote-call layer connects the sink to the log operation of "EmailService";
-// until then records are kept, so none is lost.
-struct ServerLogRecord {
-    Text shortMessage;
-    Text message;
-    Text faultCode;
-    Text logSeverity;  // "Critical", "Error", "Warning" or "Notice"
-};
-
+// The runtime's one server log target and the way to it for code that builds its own
+// records. Start-up configures the target (filters, level) and attaches it to the logging
+// framework; the remote-call layer sets its log service.
 class ServerLog {
 public:
-    using Sink = std::function<void(const ServerLogRecord&)>;
+    ServerLog() : target_(std::make_shared<GreyLoggingTarget>()) {}
     static ServerLog& instance();  // of the current runtime
 
-    void send(ServerLogRecord record);
-    // Connecting a sink hands it the records kept so far, oldest first.
-    void setSink(Sink sink);
-    const std::vector<ServerLogRecord>& pending() const { return pending_; }
+    const std::shared_ptr<GreyLoggingTarget>& target() const { return target_; }
+    void send(ServerLogRecord record) { target_->send(std::move(record)); }
+    void setLogService(std::shared_ptr<ILogService> service) { target_->setLogService(std::move(service)); }
+    // The records held back while there is no log service, oldest first.
+    const std::vector<ServerLogRecord>& pending() const { return target_->pool(); }
 
 private:
-    Sink sink_;
-    std::vector<ServerLogRecord> pending_;
+    std::shared_ptr<GreyLoggingTarget> target_;
 };
 
 }  // namespace kalvo

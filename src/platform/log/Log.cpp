@@ -31,7 +31,11 @@ bool LogTarget::accepts(LogEventLevel level, std::string_view category) const {
 }
 
 Text formatLogMessage(std::string_view message, std::initializer_list<Value> params) {
-    if (params.size() == 0) return Text(message);
+    return formatLogArgs(message, Args(params.begin(), params.size()));
+}
+
+Text formatLogArgs(std::string_view message, Args params) {
+    if (params.empty()) return Text(message);
     std::string out;
     out.reserve(message.size());
     for (std::size_t i = 0; i < message.size(); ++i) {
@@ -41,9 +45,10 @@ Text formatLogMessage(std::string_view message, std::initializer_list<Value> par
                 std::string_view digits = message.substr(i + 1, close - i - 1);
                 bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos;
                 if (numeric) {
-                    std::size_t index = std::stoul(std::string(digits));
+                    // Longer digit runs than any parameter count name no parameter (and would overflow).
+                    std::size_t index = digits.size() > 9 ? params.size() : std::stoul(std::string(digits));
                     if (index < params.size()) {
-                        out += toDisplayText(*(params.begin() + index)).view();
+                        out += toDisplayText(params[index]).view();
                         i = close;
                         continue;
                     }
@@ -57,6 +62,10 @@ Text formatLogMessage(std::string_view message, std::initializer_list<Value> par
 
 void Logger::log(LogEventLevel level, std::string_view message, std::initializer_list<Value> params) const {
     Log::instance().dispatch(level, category_.view(), formatLogMessage(message, params));
+}
+
+void Logger::logArgs(LogEventLevel level, std::string_view message, Args params) const {
+    Log::instance().dispatch(level, category_.view(), formatLogArgs(message, params));
 }
 
 Log::Log() = default;
@@ -81,12 +90,18 @@ void Log::removeTarget(const LogTarget& target) {
     std::erase_if(targets_, [&](const auto& t) { return t.get() == &target; });
 }
 
+void Log::setTargetLevel(const std::shared_ptr<LogTarget>& target, LogEventLevel level) {
+    target->setLevel(level);
+    addTarget(target);
+}
+
 void Log::dispatch(LogEventLevel level, std::string_view category, const Text& message) {
     // A target that logs while it handles an entry (a remote log call that warns) must not loop.
     if (dispatchDepth_ > 2) return;
     ++dispatchDepth_;
     auto targets = targets_;
-    const LogEntry entry{level, category, message};
+    const Text scrubbed = scrub(message);
+    const LogEntry entry{level, category, scrubbed};
     try {
         for (const auto& t : targets)
             if (t->accepts(level, category)) t->logEvent(entry);
@@ -97,13 +112,41 @@ void Log::dispatch(LogEventLevel level, std::string_view category, const Text& m
     --dispatchDepth_;
 }
 
-void Log::trace(const Text& line) {
+void Log::trace(const Text& raw) {
+    const Text line = scrub(raw);
     if (traceListeners_.empty()) {
         std::fprintf(stderr, "%s\n", line.data());
         return;
     }
     auto listeners = traceListeners_;
     for (const auto& [id, fn] : listeners) fn(line);
+}
+
+void Log::setSecret(std::string_view name, std::string_view value) {
+    std::erase_if(secrets_, [&](const auto& s) { return s.first == name; });
+    if (!value.empty()) secrets_.emplace_back(std::string(name), std::string(value));
+}
+
+Text Log::scrub(const Text& text) const {
+    if (secrets_.empty() || text.empty()) return text;
+    std::string out;
+    bool changed = false;
+    std::string_view rest = text.view();
+    for (const auto& [name, secret] : secrets_) {
+        if (rest.find(secret) == std::string_view::npos) continue;
+        std::string next;
+        std::size_t from = 0;
+        for (std::size_t at = rest.find(secret); at != std::string_view::npos; at = rest.find(secret, from)) {
+            next.append(rest.substr(from, at - from));
+            next.append(secretMask);
+            from = at + secret.size();
+        }
+        next.append(rest.substr(from));
+        out = std::move(next);
+        rest = out;
+        changed = true;
+    }
+    return changed ? Text(out) : text;
 }
 
 Subscription Log::onTrace(std::function<void(const Text&)> listener) {

@@ -52,6 +52,8 @@ public:
     void warn(std::string_view m, std::initializer_list<Value> p = {}) const { log(LogEventLevel::WARN, m, p); }
     void error(std::string_view m, std::initializer_list<Value> p = {}) const { log(LogEventLevel::ERROR, m, p); }
     void fatal(std::string_view m, std::initializer_list<Value> p = {}) const { log(LogEventLevel::FATAL, m, p); }
+    // The same with parameters held elsewhere (a caller that adds one of its own).
+    void logArgs(LogEventLevel level, std::string_view message, Args params) const;
 
 private:
     Text category_;
@@ -59,6 +61,7 @@ private:
 
 // Replaces "{0}", "{1}", ... by the text form of the parameter at that position.
 Text formatLogMessage(std::string_view message, std::initializer_list<Value> params);
+Text formatLogArgs(std::string_view message, Args params);
 
 // The logging framework of one runtime: category loggers, targets, and the developer trace
 // output (what the original runtime's trace() printed).
@@ -71,11 +74,20 @@ public:
     // A target takes part from the moment it is added; the same target is added once.
     void addTarget(std::shared_ptr<LogTarget> target);
     void removeTarget(const LogTarget& target);
+    // Sets the target's minimum level and, with that, makes it take part.
+    void setTargetLevel(const std::shared_ptr<LogTarget>& target, LogEventLevel level);
     void dispatch(LogEventLevel level, std::string_view category, const Text& message);
 
     // Developer trace: listeners see each line; without listeners it goes to stderr.
     void trace(const Text& line);
     Subscription onTrace(std::function<void(const Text&)> listener);
+
+    // Secrets of the session (access code, sign-on token, passwords) under a name: every
+    // occurrence is masked in entries and trace lines before anyone sees them. Setting a name
+    // again replaces its value; an empty value forgets it.
+    void setSecret(std::string_view name, std::string_view value);
+    Text scrub(const Text& text) const;
+    static constexpr std::string_view secretMask = "********";
 
 private:
     std::unordered_map<std::string, std::shared_ptr<Logger>> loggers_;
@@ -83,6 +95,7 @@ private:
     std::vector<std::pair<int, std::function<void(const Text&)>>> traceListeners_;
     int nextTraceId_ = 0;
     int dispatchDepth_ = 0;
+    std::vector<std::pair<std::string, std::string>> secrets_;
 };
 
 // The developer trace of the current runtime.
@@ -92,6 +105,7 @@ void trace(const Text& line);
 
 namespace kalvo {
 using platform::Log;
+using platform::LogEntry;
 using platform::LogEventLevel;
 using platform::Logger;
 using platform::LogTarget;

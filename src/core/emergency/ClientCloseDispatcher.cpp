@@ -1,0 +1,22 @@
+#include "core/emergency/ClientCloseDispatcher.h"
+
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+ClientCloseDispatcher& ClientCloseDispatcher::getInstance() {
+    return Runtime::current().lazy<ClientCloseDispatcher>([] { return std::make_shared<ClientCloseDispatcher>(); });
+}
+
+void ClientCloseDispatcher::dispatchClientClose() {
+    dispatchEvent(std::make_shared<Event>(Text(CLOSE)));
+}
+
+bool ClientCloseDispatcher::isOwnSandbox() {
+    return getInstance().ownSandbox_;
+}
+void ClientCloseDispatcher::setOwnSandbox(bool value) {
+    getInstance().ownSandbox_ = value;
+}
+
+}  // namespace kalvo
