@@ -522,6 +522,19 @@ void HttpClient::addConnectTo(std::string_view host, int port, std::string_view 
     impl_->rebuildConnectTo();
 }
 
+std::string HttpClient::connectTarget(std::string_view host, int port) const {
+    const std::string prefix = std::string(host) + ":" + std::to_string(port) + ":";
+    std::string target;
+    // curl takes the first rule that matches.
+    for (const auto& line : impl_->connectToLines) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = line.substr(prefix.size());
+        target = rest.substr(0, rest.rfind(':'));
+        break;
+    }
+    return target;
+}
+
 void HttpClient::clearConnectTo() {
     impl_->connectToLines.clear();
     impl_->connectTo.reset();

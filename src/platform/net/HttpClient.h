@@ -70,6 +70,9 @@ public:
     // Applies to transfers started afterwards.
     void addConnectTo(std::string_view host, int port, std::string_view toHost, int toPort);
     void clearConnectTo();
+    // The host that connections for host:port go to under the rules above, or an empty text
+    // when no rule applies (the host's own address is used).
+    std::string connectTarget(std::string_view host, int port) const;
 
     // Trusts these PEM certificates instead of the system's (verification stays on).
     void setCaCertificates(std::string pem);

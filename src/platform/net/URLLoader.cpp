@@ -8,7 +8,8 @@
 namespace kalvo::platform {
 
 void URLLoader::load(const URLRequest& request) {
-    close();
+    // Not close(): a subclass's close() may do more than end the transfer.
+    cancelTransfer();
     bytes_.clear();
     complete_ = false;
     statusReported_ = false;
@@ -62,6 +63,10 @@ void URLLoader::reportStatus(int status) {
 }
 
 void URLLoader::close() {
+    cancelTransfer();
+}
+
+void URLLoader::cancelTransfer() {
     if (transfer_) client_.cancel(transfer_);
     transfer_ = {};
 }

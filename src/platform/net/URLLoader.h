@@ -29,7 +29,7 @@ public:
     explicit URLLoader(HttpClient& client) : client_(client) {}
     URLLoader(const URLLoader&) = delete;
     URLLoader& operator=(const URLLoader&) = delete;
-    virtual ~URLLoader() { close(); }
+    virtual ~URLLoader() { cancelTransfer(); }
 
     URLLoaderDataFormat dataFormat = URLLoaderDataFormat::Text;
 
@@ -70,6 +70,7 @@ protected:
 
 private:
     void reportStatus(int status);
+    void cancelTransfer();
 
     HttpClient& client_;
     TransferHandle transfer_;

@@ -1,0 +1,23 @@
+#include "core/cache/GlobalContentCache.h"
+
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+struct Installed {
+    std::shared_ptr<Object> cache;
+};
+Installed& installed() {
+    return Runtime::current().lazy<Installed>([] { return std::make_shared<Installed>(); });
+}
+}  // namespace
+
+std::shared_ptr<Object> GlobalContentCache::instance() {
+    return installed().cache;
+}
+void GlobalContentCache::setup(std::shared_ptr<Object> cache) {
+    installed().cache = std::move(cache);
+}
+
+}  // namespace kalvo

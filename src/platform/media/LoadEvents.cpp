@@ -1,0 +1,57 @@
+#include <string>
+
+#include "platform/media/HTTPStatusEvent.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/ProgressEvent.h"
+#include "platform/media/SecurityErrorEvent.h"
+
+// The events of downloads, in one file: each is a type, its payload and its clone.
+namespace kalvo::platform {
+
+const ClassInfo& ProgressEvent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "flash.events::ProgressEvent", .base = &Event::classInfoStatic()});
+    return info;
+}
+std::shared_ptr<Event> ProgressEvent::clone() const {
+    return std::make_shared<ProgressEvent>(type(), bytesLoaded, bytesTotal);
+}
+Text ProgressEvent::toString() const {
+    return Text("[ProgressEvent type=\"" + type().str() + "\" bytesLoaded=" + std::to_string(bytesLoaded) +
+                " bytesTotal=" + std::to_string(bytesTotal) + "]");
+}
+
+const ClassInfo& IOErrorEvent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "flash.events::IOErrorEvent", .base = &Event::classInfoStatic()});
+    return info;
+}
+std::shared_ptr<Event> IOErrorEvent::clone() const {
+    return std::make_shared<IOErrorEvent>(type(), text, errorID);
+}
+Text IOErrorEvent::toString() const {
+    return Text("[IOErrorEvent type=\"" + type().str() + "\" text=\"" + text.str() + "\"]");
+}
+
+const ClassInfo& SecurityErrorEvent::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "flash.events::SecurityErrorEvent", .base = &Event::classInfoStatic()});
+    return info;
+}
+std::shared_ptr<Event> SecurityErrorEvent::clone() const {
+    return std::make_shared<SecurityErrorEvent>(type(), text, errorID);
+}
+Text SecurityErrorEvent::toString() const {
+    return Text("[SecurityErrorEvent type=\"" + type().str() + "\" text=\"" + text.str() + "\"]");
+}
+
+const ClassInfo& HTTPStatusEvent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "flash.events::HTTPStatusEvent", .base = &Event::classInfoStatic()});
+    return info;
+}
+std::shared_ptr<Event> HTTPStatusEvent::clone() const {
+    return std::make_shared<HTTPStatusEvent>(type(), status);
+}
+Text HTTPStatusEvent::toString() const {
+    return Text("[HTTPStatusEvent type=\"" + type().str() + "\" status=" + std::to_string(status) + "]");
+}
+
+}  // namespace kalvo::platform

@@ -1,0 +1,183 @@
+#include "platform/media/Loader.h"
+
+#include <span>
+
+#include "platform/display/Bitmap.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/media/HTTPStatusEvent.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/media/ProgressEvent.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/URLLoader.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo::platform {
+
+namespace {
+// Signed addresses carry their secret in the query; messages name the address without it.
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+}  // namespace
+
+const ClassInfo& LoaderInfo::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "flash.display::LoaderInfo", .base = &EventDispatcher::classInfoStatic()});
+    return info;
+}
+
+const ClassInfo& Loader::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "flash.display::Loader", .base = &DisplayObjectContainer::classInfoStatic()});
+    return info;
+}
+
+Loader::Loader() : info_(std::make_shared<LoaderInfo>()) {}
+
+Loader::Loader(HttpClient& client, EventLoop& loop)
+    : client_(&client), loop_(&loop), info_(std::make_shared<LoaderInfo>()) {}
+
+Loader::~Loader() {
+    if (download_) download_->close();
+}
+
+HttpClient& Loader::client() {
+    if (!client_) client_ = &HttpClient::of(Runtime::current());
+    return *client_;
+}
+
+EventLoop& Loader::loop() {
+    if (!loop_) loop_ = &EventLoop::of(Runtime::current());
+    return *loop_;
+}
+
+bool Loader::isLoading() const noexcept {
+    return download_ && download_->isLoading();
+}
+
+void Loader::begin(std::string url, LoaderContextPtr context) {
+    unloadContent();
+    ++generation_;
+    context_ = std::move(context);
+    info_->url_ = std::move(url);
+    info_->bytesLoaded_ = info_->bytesTotal_ = 0;
+    info_->contentType_.clear();
+    info_->childAllowsParent_ = true;
+    if (auto self = std::dynamic_pointer_cast<Loader>(weak_from_this().lock())) info_->loader_ = self;
+}
+
+void Loader::load(const URLRequest& request, LoaderContextPtr context) {
+    begin(request.url, std::move(context));
+    download_ = std::make_unique<URLLoader>(client());
+    download_->dataFormat = URLLoaderDataFormat::Binary;
+    // The URL loader is owned here and retired (closed) before this loader goes, so its
+    // callbacks never outlive this.
+    download_->onHttpStatus = [this](int status) {
+        info_->dispatchEvent(std::make_shared<HTTPStatusEvent>(Text(HTTPStatusEvent::HTTP_STATUS), status));
+    };
+    download_->onProgress = [this](uint64_t loaded, uint64_t total) {
+        info_->bytesLoaded_ = loaded;
+        info_->bytesTotal_ = total;
+        info_->dispatchEvent(std::make_shared<ProgressEvent>(Text(ProgressEvent::PROGRESS), loaded, total));
+    };
+    download_->onComplete = [this] {
+        std::string body = download_->bytes();
+        retireDownload();
+        finishWithBytes(std::vector<uint8_t>(body.begin(), body.end()));
+    };
+    download_->onIoError = [this](const URLLoaderError& error) {
+        retireDownload();
+        fail("Error #2035: URL Not Found. URL: " + withoutQuery(info_->url_) + " (" + error.text + ")", 2035);
+    };
+    try {
+        download_->load(request);
+    } catch (const Error& e) {
+        // An address that cannot be sent (empty, bad method) fails like any download: by event.
+        retireDownload();
+        std::weak_ptr<Object> weakSelf = weak_from_this();
+        uint64_t generation = generation_;
+        std::string text = "Error #2035: URL Not Found. URL: " + withoutQuery(info_->url_) + " (" + e.what() + ")";
+        loop().later([weakSelf, generation, text] {
+            auto self = std::dynamic_pointer_cast<Loader>(weakSelf.lock());
+            if (self && self->generation_ == generation) self->fail(text, 2035);
+        });
+    }
+}
+
+void Loader::loadBytes(std::vector<uint8_t> bytes, LoaderContextPtr context) {
+    begin(std::string(), std::move(context));
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    uint64_t generation = generation_;
+    auto data = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+    loop().later([weakSelf, generation, data] {
+        auto self = std::dynamic_pointer_cast<Loader>(weakSelf.lock());
+        if (!self || self->generation_ != generation) return;
+        self->info_->bytesLoaded_ = self->info_->bytesTotal_ = data->size();
+        self->finishWithBytes(*data);
+    });
+}
+
+void Loader::finishWithBytes(const std::vector<uint8_t>& bytes) {
+    ImageFormat format = ImageDecoder::sniff(bytes);
+    if (format == ImageFormat::Unknown) {
+        fail(kUnknownTypeText, 2124);
+        return;
+    }
+    BitmapDataPtr pixels;
+    try {
+        pixels = ImageDecoder::decode(bytes);
+    } catch (const Error& e) {
+        fail(std::string(kUnknownTypeText) + " (" + e.what() + ")", 2124);
+        return;
+    }
+    info_->bytesLoaded_ = bytes.size();
+    if (info_->bytesTotal_ < info_->bytesLoaded_) info_->bytesTotal_ = info_->bytesLoaded_;
+    info_->contentType_ = std::string(ImageDecoder::mimeType(format));
+    auto bitmap = std::make_shared<Bitmap>(std::move(pixels));
+    info_->content_ = bitmap;
+    addChild(bitmap);
+    uint64_t generation = generation_;
+    info_->dispatchEvent(std::make_shared<Event>(Text(LoaderInfo::INIT)));
+    // A listener of "init" may have started another load or unloaded.
+    if (generation != generation_ || info_->content_ != bitmap) return;
+    info_->dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
+}
+
+void Loader::fail(const std::string& text, int errorID) {
+    info_->dispatchEvent(std::make_shared<IOErrorEvent>(Text(IOErrorEvent::IO_ERROR), Text(text), errorID));
+}
+
+void Loader::retireDownload() {
+    if (!download_) return;
+    download_->close();
+    // Not destroyed here: this may run inside one of its own callbacks.
+    std::shared_ptr<URLLoader> retired(std::move(download_));
+    loop().later([retired] {});
+}
+
+void Loader::close() {
+    retireDownload();
+}
+
+void Loader::unload() {
+    unloadContent();
+}
+
+void Loader::unloadContent() {
+    retireDownload();
+    ++generation_;
+    DisplayObjectPtr content = std::move(info_->content_);
+    info_->content_.reset();
+    if (!content) return;
+    if (content->parentRaw() == this) removeChild(content);
+    info_->bytesLoaded_ = info_->bytesTotal_ = 0;
+    info_->dispatchEvent(std::make_shared<Event>(Text(LoaderInfo::UNLOAD)));
+}
+
+void Loader::unloadAndStop(bool) {
+    unloadContent();
+}
+
+}  // namespace kalvo::platform

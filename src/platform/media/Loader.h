@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/media/LoaderContext.h"
+#include "platform/media/LoaderInfo.h"
+#include "platform/net/URLRequest.h"
+
+namespace kalvo::platform {
+
+class EventLoop;
+class HttpClient;
+class URLLoader;
+
+// Loads a picture (PNG, JPEG, GIF) from an address or from bytes and shows it as its one
+// child, a Bitmap. Progress, status, completion and failure go to contentLoaderInfo(), each
+// in a loop turn of its own, never inside load(). Bytes that are not a picture of a known
+// format (a movie file, an error page) end in "ioError": content carrying code is not run.
+//
+// Made with std::make_shared. The HttpClient and the loop default to the current runtime's.
+class Loader : public DisplayObjectContainer {
+public:
+    static constexpr const char* kUnknownTypeText = "Error #2124: Loaded file is an unknown type.";
+    // The content type of movie files; such content is never shown here (it carries code).
+    static constexpr const char* kMovieContentType = "application/x-shockwave-flash";
+
+    Loader();
+    Loader(HttpClient& client, EventLoop& loop);
+    ~Loader() override;
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // Replaces any content (with "unload") and starts the download. The context is kept as
+    // given (it never makes code run).
+    virtual void load(const URLRequest& request, LoaderContextPtr context = nullptr);
+    // The same for bytes already at hand; decoded in a later turn.
+    virtual void loadBytes(std::vector<uint8_t> bytes, LoaderContextPtr context = nullptr);
+    // Stops a running download and removes the content ("unload" when there was some).
+    virtual void unload();
+    virtual void unloadAndStop(bool gc = true);
+    // Stops a running download; content already shown stays.
+    void close();
+
+    DisplayObjectPtr content() const { return info_->content(); }
+    const LoaderInfoPtr& contentLoaderInfo() const { return info_; }
+    const LoaderContextPtr& context() const { return context_; }
+    bool isLoading() const noexcept;
+
+private:
+    void begin(std::string url, LoaderContextPtr context);
+    // What unload does, without the override: subclasses that withdraw from a queue on unload
+    // must not do so when a new load replaces the content.
+    void unloadContent();
+    void finishWithBytes(const std::vector<uint8_t>& bytes);
+    void fail(const std::string& text, int errorID);
+    void retireDownload();
+    HttpClient& client();
+    EventLoop& loop();
+
+    HttpClient* client_ = nullptr;
+    EventLoop* loop_ = nullptr;
+    LoaderInfoPtr info_;
+    LoaderContextPtr context_;
+    std::unique_ptr<URLLoader> download_;
+    uint64_t generation_ = 0;  // a later load or unload makes earlier pending results stale
+};
+
+using LoaderPtr = std::shared_ptr<Loader>;
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::Loader;
+using platform::LoaderPtr;
+}  // namespace kalvo

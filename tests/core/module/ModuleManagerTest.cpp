@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "core/CoreFixture.h"
+#include "core/context/ContextDeclarationFile.h"
+#include "core/module/KalvoModuleManager.h"
+#include "core/scripting/ScriptHost.h"
+#include "platform/loop/EventLoop.h"
+
+namespace kalvo {
+namespace {
+
+class ModuleMember : public ControllerMediator {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info({.qualifiedName = "test.chat::ChatMediator",
+                                     .base = &Object::classInfoStatic(),
+                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ModuleMember>()); }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text getMediatorName() const override { return Text("Chat"); }
+    void initialize() override {}
+    void dispose() override {}
+};
+
+class ModuleManagerTest : public testing::CoreTest {
+protected:
+    ModuleManagerTest() {
+        installScriptHost(manager());
+        modules().attachTo(manager());
+        ModuleCatalog::instance().add(Text("chat.swf"), [this] {
+            ++made;
+            return std::make_shared<ClassListModule>(std::vector<const ClassInfo*>{&ModuleMember::classInfoStatic()});
+        });
+    }
+    KalvoModuleManager& modules() { return KalvoModuleManager::getInstance(); }
+    void drain() { loop().runUntil([] { return false; }, 50); }
+    platform::EventLoop& loop() { return platform::EventLoop::of(runtime); }
+    int made = 0;
+};
+
+TEST_F(ModuleManagerTest, ContextsThatNeedOneModuleShareOneLoad) {
+    DeclarationFile file;
+    for (const char* name : {"t::ChatA", "t::ChatB"}) {
+        auto d = std::make_shared<ContextDeclaration>();
+        d->name = Text(name);
+        d->modules = {Text("chat")};
+        d->states.push_back({Text("initialized"), {}});
+        d->states.back().second.handlers.push_back(
+            {Text("contextComplete"), Script::parse("(add \"test.chat::ChatMediator\")")->tree()});
+        file.declarations.push_back(d);
+    }
+    registerDeclarationClasses(runtime.classes());
+    manager().attachContextDeclarationCache(writeDeclarationFile(file, runtime.classes()));
+    EXPECT_FALSE(Contexts::load("t::ChatA"));
+    EXPECT_FALSE(Contexts::load("t::ChatB"));
+    EXPECT_FALSE(modules().getModuleStatus("chat.swf"));
+    loop().runUntil([] { return Contexts::has("t::ChatA") && Contexts::has("t::ChatB"); }, 2000);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(modules().getModuleStatus("chat.swf"));
+    EXPECT_NE(Contexts::get("t::ChatB")->facade()->retrieveMediator(Text("Chat")), nullptr);
+}
+
+TEST_F(ModuleManagerTest, StatusCallbacksAndRevisions) {
+    EXPECT_FALSE(modules().getModuleStatus("never.swf"));
+    modules().addBuiltinModule(Text("builtin"), std::make_shared<ClassListModule>(std::vector<const ClassInfo*>{}));
+    EXPECT_TRUE(modules().getModuleStatus("builtin"));
+    int first = 0, second = 0;
+    modules().loadModule(Text("chat.swf"), [&] { ++first; });
+    modules().loadModule(Text("chat.swf"), [&] { ++second; });
+    EXPECT_EQ(second, 1);  // a known module calls back at once
+    EXPECT_EQ(first, 0);
+    loop().runUntil([&] { return first == 1; }, 2000);
+    EXPECT_EQ(first, 1);
+    modules().loadModule(Text("other.swf"));
+    const auto revisions = modules().getModuleRevisionCollection();
+    ASSERT_EQ(revisions.size(), 4u);
+    EXPECT_EQ(revisions[0], "builtin : 0");
+    EXPECT_EQ(revisions[3], "kalvovm-lib : 0");
+}
+
+TEST_F(ModuleManagerTest, ModulesAreFetchedFromTheirLocation) {
+    modules().setLocator([](const Text& name) { return Text("https://cdn.example/client/1234/" + name.str()); });
+    modules().loadModule(Text("chat.swf"));
+    EXPECT_EQ(modules().module("chat.swf")->url(), "https://cdn.example/client/1234/chat.swf");
+}
+
+TEST_F(ModuleManagerTest, AModuleThisClientDoesNotCarryLeavesItsContextsWaiting) {
+    auto wait = modules().loadModule(Text("missing.swf"));
+    bool done = false;
+    wait([&] { done = true; });
+    drain();
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(modules().getModuleStatus("missing.swf"));
+}
+
+}  // namespace
+}  // namespace kalvo

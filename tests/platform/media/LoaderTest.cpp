@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/media/HTTPStatusEvent.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/Loader.h"
+#include "platform/media/ProgressEvent.h"
+#include "platform/net/HttpClient.h"
+#include "platform/value/Runtime.h"
+#include "support/PictureBytes.h"
+#include "support/StaticFileServer.h"
+
+namespace kalvo::platform {
+namespace {
+
+class LoaderTest : public ::testing::Test {
+protected:
+    LoaderTest() {
+        loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 3));
+        auto png = kalvo::testing::makePng(3, 2, std::vector<uint32_t>(6, 0xFF00FF00));
+        server.addFile("/pic.png", std::string(png.begin(), png.end()), "image/png");
+        // Noise, so the file stays large enough to arrive in several chunks.
+        std::vector<uint32_t> noise(64 * 64);
+        for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        noise[10 * 64 + 10] = 0xFF112233;
+        auto big = kalvo::testing::makePng(64, 64, noise);
+        server.addFile("/big.png", std::string(big.begin(), big.end()), "image/png");
+        server.addFile("/clip.swf", std::string("CWS\x0a\x10\x00\x00\x00junk", 12), "application/x-shockwave-flash");
+        server.failWith("/gone.png", 404);
+        server.setChunkSize(256);
+        server.start();
+        loader = std::make_shared<Loader>();
+        for (const char* type : {"open", "httpStatus", "progress", "init", "complete", "ioError", "unload"})
+            subs.push_back(loader->contentLoaderInfo()->addEventListener(Text(type), [this](Event& e) {
+                if (auto* s = dynamic_cast<HTTPStatusEvent*>(&e)) status = s->status;
+                if (auto* p = dynamic_cast<ProgressEvent*>(&e)) progress.push_back(p->bytesLoaded);
+                if (auto* io = dynamic_cast<IOErrorEvent*>(&e)) errorText = io->text.str();
+                if (events.empty() || events.back() != e.type().str()) events.push_back(e.type().str());
+            }));
+    }
+
+    bool runUntilEvent(const std::string& type) {
+        return loop->runUntil([&] { return std::find(events.begin(), events.end(), type) != events.end(); }, 5000);
+    }
+
+    // The server goes last, after the runtime's HTTP client closed its connections.
+    kalvo::testing::StaticFileServer server;
+    Runtime runtime;
+    EventLoop* loop;
+    std::shared_ptr<Loader> loader;
+    std::vector<Subscription> subs;
+    std::vector<std::string> events;
+    std::vector<uint64_t> progress;
+    std::string errorText;
+    int status = -1;
+};
+
+TEST_F(LoaderTest, LoadsAPictureWithStatusProgressAndCompletionOutsideTheCall) {
+    loader->load(URLRequest(server.url("/big.png")));
+    EXPECT_TRUE(events.empty()) << "nothing arrives inside load";
+    ASSERT_TRUE(runUntilEvent("complete"));
+    EXPECT_EQ(events, (std::vector<std::string>{"httpStatus", "progress", "init", "complete"}));
+    EXPECT_EQ(status, 200);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), loader->contentLoaderInfo()->bytesTotal()) << "the last report carries the total";
+    auto bitmap = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->bitmapData()->width(), 64);
+    EXPECT_EQ(bitmap->bitmapData()->getPixel32(10, 10), 0xFF112233u);
+    EXPECT_EQ(loader->numChildren(), 1);
+    EXPECT_EQ(loader->contentLoaderInfo()->contentType(), "image/png");
+    EXPECT_EQ(loader->contentLoaderInfo()->bytesLoaded(), loader->contentLoaderInfo()->bytesTotal());
+}
+
+TEST_F(LoaderTest, FailuresEndInIoError) {
+    struct Case {
+        const char* path;
+        const char* textPart;
+        int status;
+    };
+    for (const Case& c : {Case{"/gone.png?sig=secret", "Error #2035", 404},
+                          Case{"/clip.swf", "Error #2124: Loaded file is an unknown type.", 200}}) {
+        events.clear();
+        errorText.clear();
+        loader->load(URLRequest(server.url(c.path)));
+        ASSERT_TRUE(runUntilEvent("ioError")) << c.path;
+        EXPECT_NE(errorText.find(c.textPart), std::string::npos) << errorText;
+        EXPECT_EQ(errorText.find("secret"), std::string::npos) << "no query in the message";
+        EXPECT_EQ(status, c.status);
+        EXPECT_FALSE(loader->content());
+        EXPECT_EQ(std::find(events.begin(), events.end(), "complete"), events.end());
+    }
+    // A closed port is a transport failure, reported the same way.
+    events.clear();
+    loader->load(URLRequest("http://127.0.0.1:1/x.png"));
+    ASSERT_TRUE(runUntilEvent("ioError"));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(LoaderTest, UnloadRemovesTheContentAndAnUnloadDuringTheDownloadStopsIt) {
+    loader->load(URLRequest(server.url("/pic.png")));
+    ASSERT_TRUE(runUntilEvent("complete"));
+    loader->unload();
+    EXPECT_EQ(events.back(), "unload");
+    EXPECT_EQ(loader->numChildren(), 0);
+    EXPECT_FALSE(loader->content());
+
+    events.clear();
+    server.hold("/pic.png");
+    loader->load(URLRequest(server.url("/pic.png")));
+    ASSERT_TRUE(loop->runUntil([&] { return server.waitingCount("/pic.png") == 1; }, 5000));
+    loader->unload();
+    server.release("/pic.png");
+    loop->runUntil([] { return false; }, int64_t{200});
+    EXPECT_TRUE(events.empty()) << "nothing after unload";
+    EXPECT_FALSE(loader->isLoading());
+}
+
+TEST_F(LoaderTest, LoadBytesDecodesInALaterTurn) {
+    auto gif = kalvo::testing::makeGif();
+    loader->loadBytes(gif);
+    EXPECT_TRUE(events.empty());
+    loop->runOnce();
+    EXPECT_EQ(events, (std::vector<std::string>{"init", "complete"}));
+    EXPECT_EQ(loader->contentLoaderInfo()->contentType(), "image/gif");
+
+    events.clear();
+    loader->loadBytes({'n', 'o', 'p', 'e'});
+    EXPECT_EQ(events, std::vector<std::string>{"unload"}) << "the earlier content went first";
+    loop->runOnce();
+    EXPECT_EQ(events.back(), "ioError");
+}
+
+}  // namespace
+}  // namespace kalvo::platform
