@@ -29,6 +29,18 @@ function(kalvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# What every test process sees: set through env(1) as the tests' launcher, so discovery and
+# runs get the same environment (a list in the ENVIRONMENT property reaches discovered tests cut
+# at its first entry).
+set(KALVO_TEST_LAUNCHER /usr/bin/env
+  SDL_VIDEODRIVER=dummy
+  ASAN_OPTIONS=detect_leaks=1
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+  UBSAN_OPTIONS=print_stacktrace=1
+  KALVO_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared
+  KALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+  FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/platform/render/fonts.conf)
+
 # kalvo_test(<name> DIRS <dir>... DEPS <target>...)
 # One GoogleTest executable per library, taking every .cpp below tests/<dir>.
 function(kalvo_test name)
@@ -48,8 +60,8 @@ function(kalvo_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KALVO_TEST_LAUNCHER}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;KALVO_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared;KALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS ${ARG_LABEL})
 endfunction()

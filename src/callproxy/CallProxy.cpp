@@ -70,7 +70,7 @@ Value CallProxy::call(std::string_view name, Args args) {
         std::shared_ptr<Object> member = e.member.lock();
         if (!member) continue;
         try {
-            result = e.op->invoke(*member, args);
+            result = e.target && e.op->invokeOn ? e.op->invokeOn(e.target, args) : e.op->invoke(*member, args);
         } catch (const ItemPendingError&) {
             remembered = std::current_exception();
         } catch (...) {
@@ -202,10 +202,11 @@ void CallProxy::kalvo_internal::addInterface(CallProxy& proxy, const std::shared
     for (const auto* d : closure) {
         proxy.registered_.insert({member.get(), d});
         auto token = std::make_shared<bool>(false);
+        void* target = d->cast ? d->cast(*member) : nullptr;
         for (const auto& op : d->ops) {
             auto& slot = proxy.receivers_[std::string(op.name)];
             auto next = slot ? std::make_shared<std::vector<Entry>>(*slot) : std::make_shared<std::vector<Entry>>();
-            next->push_back(Entry{member, member.get(), d, &op, nullptr, token});
+            next->push_back(Entry{member, member.get(), d, &op, target, nullptr, token});
             slot = std::move(next);
         }
         for (const auto& p : d->props) {
@@ -249,7 +250,7 @@ void CallProxy::kalvo_internal::registerCommand(CallProxy& proxy, std::string_vi
                                                 std::shared_ptr<ICommandFactory> factory) {
     auto& slot = proxy.receivers_[std::string(name)];
     auto next = slot ? std::make_shared<std::vector<Entry>>(*slot) : std::make_shared<std::vector<Entry>>();
-    next->push_back(Entry{{}, nullptr, nullptr, nullptr, std::move(factory), std::make_shared<bool>(false)});
+    next->push_back(Entry{{}, nullptr, nullptr, nullptr, nullptr, std::move(factory), std::make_shared<bool>(false)});
     slot = std::move(next);
 }
 

@@ -24,6 +24,8 @@ struct OpDesc {
     // arguments take the descriptor's defaults; a missing required or an extra argument, or a
     // receiver that does not implement the interface, throws Error.
     Value (*invoke)(Object& receiver, Args args) = nullptr;
+    // The same on a receiver already cast to the declaring interface (see InterfaceDesc::cast).
+    Value (*invokeOn)(void* target, Args args) = nullptr;
 };
 
 enum class Access : unsigned char { ReadOnly, WriteOnly, ReadWrite };
@@ -44,6 +46,8 @@ struct InterfaceDesc {
     std::span<const InterfaceDesc* const> bases;
     std::span<const OpDesc> ops;
     std::span<const PropDesc> props;
+    // The receiver as this interface (for invokeOn), or null when it does not implement it.
+    void* (*cast)(Object& receiver) = nullptr;
 
     std::string_view simpleName() const;
     // This interface or one of its bases, at any depth.

@@ -316,7 +316,8 @@ class CallsEmitter:
             for op in ops:
                 params = f"{name}_{op.name}_params" if op.params else "{}"
                 lines.append(
-                    f"    {{{cpp.string_literal(op.name)}, {params}, {cpp.string_literal(op.result)}, &{name}_{op.name}}},"
+                    f"    {{{cpp.string_literal(op.name)}, {params}, {cpp.string_literal(op.result)}, &{name}_{op.name},"
+                    f" &{name}_{op.name}_on}},"
                 )
             lines += ["};", ""]
         if iface.properties:
@@ -328,12 +329,17 @@ class CallsEmitter:
                     f"    {{{cpp.string_literal(prop.name)}, {cpp.string_literal(prop.type)}, {ACCESS[prop.access]}, {get}, {set_}}},"
                 )
             lines += ["};", ""]
+        lines += [
+            f"void* {name}_cast(Object& receiver) {{ return static_cast<void*>(dynamic_cast<{name}*>(&receiver)); }}",
+            "",
+        ]
         lines += ["}  // namespace", ""]
         parts = [
             cpp.string_literal(iface.qualified_name()),
             f"{name}_bases" if iface.base_ifaces else "{}",
             f"{name}_ops" if ops else "{}",
             f"{name}_props" if iface.properties else "{}",
+            f"&{name}_cast",
         ]
         lines += [f"constinit const InterfaceDesc {name}::desc{{{', '.join(parts)}}};", ""]
         return lines
@@ -347,8 +353,8 @@ class CallsEmitter:
         most = "calls::unlimited" if rest else str(len(fixed))
         op_name = cpp.string_literal(op.name)
         lines = [
-            f"Value {name}_{op.name}(Object& receiver, Args args) {{",
-            f"    auto& self = calls::receiverAs<{name}>(receiver, {op_name});",
+            f"Value {name}_{op.name}_on(void* target, Args args) {{",
+            f"    auto& self = *static_cast<{name}*>(target);",
             f"    calls::checkArgumentCount({op_name}, args.size(), {required}, {most});",
         ]
         actuals = []
@@ -368,6 +374,13 @@ class CallsEmitter:
         else:
             lines.append(f"    return {to_value(result, call)};")
         lines += ["}", ""]
+        # The dispatcher casts a receiver once, at registration, and then calls the _on form.
+        lines += [
+            f"Value {name}_{op.name}(Object& receiver, Args args) {{",
+            f"    return {name}_{op.name}_on(&calls::receiverAs<{name}>(receiver, {op_name}), args);",
+            "}",
+            "",
+        ]
         return lines
 
     def _accessors(self, iface, prop):

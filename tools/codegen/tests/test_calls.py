@@ -167,7 +167,7 @@ class GrammarFixtureTest(unittest.TestCase):
         self.assertIn('{"secret", "any", Access::WriteOnly, nullptr, &IRight_set_secret},', source)
         self.assertIn('{"total", "real", Access::ReadOnly, &IJoin_get_total, nullptr},', source)
         self.assertIn("constexpr const InterfaceDesc* IJoin_bases[] = {&ILeft::desc, &IRight::desc};", source)
-        self.assertIn('constinit const InterfaceDesc IJoin::desc{"kalvo::IJoin", IJoin_bases, IJoin_ops, IJoin_props};',
+        self.assertIn('constinit const InterfaceDesc IJoin::desc{"kalvo::IJoin", IJoin_bases, IJoin_ops, IJoin_props, &IJoin_cast};',
                       source)
 
     def test_outside_types_are_forward_declared_in_headers_and_included_in_sources(self):

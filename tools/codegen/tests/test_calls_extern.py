@@ -72,7 +72,7 @@ class ExternTest(unittest.TestCase):
         self.assertNotIn("IUser::Stub", header)
         self.assertIn("class IUser::Unbuilt : public virtual IUser {", header)
         self.assertNotIn("IUser::Stub", self.area["area/Area.gen.cpp"])
-        self.assertIn('constinit const InterfaceDesc IUser::desc{"kalvo::IUser", {}, {}, IUser_props};',
+        self.assertIn('constinit const InterfaceDesc IUser::desc{"kalvo::IUser", {}, {}, IUser_props, &IUser_cast};',
                       self.area["area/Area.gen.cpp"])
         self.assertIn("class IEmpty {", header)
 
