@@ -15,6 +15,11 @@ inline std::filesystem::path renderTestDir() {
     return std::filesystem::path(__FILE__).parent_path();
 }
 
+// Golden images of every test live together in tests/golden/.
+inline std::filesystem::path goldenDir() {
+    return renderTestDir().parent_path().parent_path() / "golden";
+}
+
 // Must run before pango first looks at fonts.
 inline void useTestFonts() {
     setenv("FONTCONFIG_FILE", (renderTestDir() / "fonts.conf").c_str(), 1);
@@ -31,7 +36,7 @@ inline int channelDiff(uint32_t a, uint32_t b) {
 // writes the image instead, to be looked at by eye before it is committed.
 inline void expectMatchesGolden(const BitmapData& bd, const std::string& name, int tolerance = 8,
                                 double looseFraction = 0.01) {
-    auto path = renderTestDir() / "golden" / (name + ".png");
+    auto path = goldenDir() / (name + ".png");
     if (std::getenv("KALVO_UPDATE_GOLDEN")) {
         PngCodec::writeFile(bd, path.string());
         return;
