@@ -11,6 +11,7 @@
 #include "core/mvc/ContextFacade.h"
 #include "platform/log/Log.h"
 #include "platform/value/Error.h"
+#include "platform/value/ItemPendingError.h"
 
 namespace kalvo {
 
@@ -113,6 +114,27 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
                     name, [done](const EventPtr&) { done(); }, nullptr);
             });
         }
+        // Property bundles still loading answer with a pending-data error: wait for it.
+        if (auto properties = Contexts::available("com.kalvo::PropertyManager")) {
+            for (const auto& bundle : record->propBundles) {
+                try {
+                    properties->call("ensureBundle", {Value(bundle)});
+                } catch (const ItemPendingError& pending) {
+                    auto state = pending.state();
+                    waits.push_back([state](std::function<void()> done) {
+                        // Once answered, the bundle is there or failed: either way the wait is over.
+                        auto answered = std::make_shared<bool>(false);
+                        auto finish = [done, answered](const Value&) {
+                            if (!*answered) {
+                                *answered = true;
+                                done();
+                            }
+                        };
+                        state->responders.push_back(makeResponder(finish, finish));
+                    });
+                }
+            }
+        }
     }
     return waits;
 }
@@ -144,6 +166,7 @@ void Context::bootstrap() {
     }
     facade_->markInitialized(true);
     initialized_ = true;
+    if (contextManager) contextManager->logLoadingTime("context loading time: ", contextName_);
     facade_->applyState(Text("initialized"));
     auto facade = facade_;
     facade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, contextName_));

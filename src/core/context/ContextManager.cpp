@@ -5,10 +5,12 @@
 #include "callproxy/CallProxy.h"
 #include "core/context/ContextDeclarationFile.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/logging/TimeLog.h"
 #include "core/mvc/ContextFacade.h"
 #include "core/mvc/IFacade.h"
 #include "core/mvc/KalvoFacade.h"
 #include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -45,7 +47,24 @@ std::vector<Text> ContextManager::liveNames() const {
     return out;
 }
 
+int32_t ContextManager::firstRequestTime(std::string_view name) const {
+    auto it = timerByContextName_.find(name);
+    return it == timerByContextName_.end() ? -1 : it->second;
+}
+
+void ContextManager::logLoadingTime(std::string_view label, const Text& name) const {
+    const int32_t started = firstRequestTime(name.view());
+    if (started < 0) return;
+    const double seconds = (platform::EventLoop::of(Runtime::current()).getTimer() - started) / 1000.0;
+    if (seconds <= 0.1) return;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", seconds);
+    TimeLog::log(std::string(label) + name.str() + " | " + buffer);
+}
+
 bool ContextManager::loadAndInstantiateContext(const Text& name) {
+    if (!timerByContextName_.count(name.view()))
+        timerByContextName_[name.str()] = platform::EventLoop::of(Runtime::current()).getTimer();
     if (auto c = definitionContext(name.view())) {
         c->inactive = false;
         return instantiateContext(name);
@@ -164,6 +183,7 @@ bool ContextManager::instantiateContext(const Text& name) {
     if (!c->isInitialized()) return false;
     if (auto loader = std::move(c->contextLoader)) {
         c->contextLoader.reset();
+        logLoadingTime("Context loading time: ", name);
         loader->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, name));
     }
     notifyWatchers(name);

@@ -78,6 +78,11 @@ public:
     std::shared_ptr<IHttpHost> httpHost() const { return httpHost_; }
     void setHttpHost(std::shared_ptr<IHttpHost> host) { httpHost_ = std::move(host); }
 
+    // The client time (ms) of the first request to load a name; never reset.
+    int32_t firstRequestTime(std::string_view name) const;
+    // Writes a timing line when loading the name took more than a tenth of a second.
+    void logLoadingTime(std::string_view label, const Text& name) const;
+
     // Deletes every live context: the end of a client.
     void shutdown();
 
@@ -108,6 +113,7 @@ private:
     NameMap<Definition> definitions_;
     NameMap<std::vector<Watcher>> watchers_;
     DefinitionSource definitionSource_;
+    NameMap<int32_t> timerByContextName_;
     ScriptRunner scriptRunner_;
     ModuleLoader moduleLoader_;
     Text scriptsVersion_{"unknown"};

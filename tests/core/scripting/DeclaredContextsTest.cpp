@@ -2,7 +2,9 @@
 
 #include "core/CoreFixture.h"
 #include "core/context/ContextDeclarationFile.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "platform/value/ItemPendingError.h"
 #include "core/scripting/ScriptHost.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -121,6 +123,39 @@ TEST_F(DeclaredContextsTest, ADerivedDependencyOverridesTheBaseUnderTheSameKey) 
     attach(file);
     ASSERT_TRUE(Contexts::load("t::Child"));
     EXPECT_EQ(Contexts::get("t::Child")->facade()->getValue("dep").as<CallProxy>(), Contexts::get("t::DepChild"));
+}
+
+// A property manager whose bundle is still loading until the test answers its readers.
+class LoadingBundles : public ControllerMediator, public IPropertyManager::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("PropertyManager"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IPropertyManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void ensureBundle(Text) override {
+        if (!loaded) throw ItemPendingError(state);
+    }
+    void arrive() {
+        loaded = true;
+        auto responders = state->responders;
+        for (auto& r : responders) r->result(Value());
+    }
+    std::shared_ptr<PendingState> state = std::make_shared<PendingState>();
+    bool loaded = false;
+};
+
+TEST_F(DeclaredContextsTest, AContextWaitsForItsPropertyBundles) {
+    auto bundles = std::make_shared<LoadingBundles>();
+    facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
+    DeclarationFile file;
+    auto d = declaration("t::NeedsBundle");
+    state(*d, "initialized").propBundles.push_back(Text("shop"));
+    file.declarations = {d};
+    attach(file);
+    EXPECT_FALSE(Contexts::load("t::NeedsBundle"));
+    EXPECT_FALSE(Contexts::has("t::NeedsBundle"));
+    bundles->arrive();
+    EXPECT_TRUE(Contexts::has("t::NeedsBundle"));
 }
 
 class ScriptHostTest : public DeclaredContextsTest {
