@@ -4,6 +4,7 @@
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/features/FeatureHost.h"
 #include "core/mvc/KalvoFacade.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
@@ -245,6 +246,18 @@ void ScriptHost::registerBuiltinCommands() {
     // Relays a named event on the scope's context, so its scripts for that event run.
     add("dispatch", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
         return Value(f->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, textArg(a, 0))));
+    });
+    // How the declaration file turns off what does not apply to a setting.
+    add("disableFeature", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
+        FeatureHost::getInstance().disableFeature(textArg(a, 0).view());
+        return Value();
+    });
+    add("enableFeature", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
+        FeatureHost::getInstance().enableFeature(textArg(a, 0).view());
+        return Value();
+    });
+    add("hasFeature", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
+        return Value(FeatureHost::getInstance().haveFeature(textArg(a, 0).view()));
     });
     add("hasPrivilege", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         auto user = Contexts::available("com.kalvo::User");

@@ -203,6 +203,15 @@ TEST_F(ScriptHostTest, CommandsRegisterOnceAndReturnValuesToScripts) {
     EXPECT_EQ(ScriptHost::getInstance().interpret(scope, {Script::parse("(loadContext \"t::Scope\")")}).asBool(), true);
 }
 
+TEST_F(ScriptHostTest, FeatureCommandsSwitchFeatures) {
+    auto run = [&](const char* text) { return ScriptHost::getInstance().interpret(scope, {Script::parse(text)}); };
+    EXPECT_TRUE(run("(hasFeature \"chat\")").asBool());
+    run("(disableFeature \"chat\")");
+    EXPECT_FALSE(run("(hasFeature \"chat\")").asBool());
+    run("(enableFeature \"chat\")");
+    EXPECT_TRUE(run("(if (hasFeature \"chat\") \"on\" \"off\")").asText() == "on");
+}
+
 TEST_F(ScriptHostTest, AddComponentRegistersOnlyMembers) {
     Value plain = ScriptHost::getInstance().interpret(scope, {Script::parse("(add \"test::PlainThing\")")});
     EXPECT_TRUE(plain.as<PlainThing>());
