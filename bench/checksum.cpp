@@ -6,49 +6,53 @@
 #include <memory>
 #include <string>
 
-#include "domain/World.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "domain/room/Room.gen.h"
 #include "domain/support/ChecksumBuilder.h"
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Object.h"
 
 namespace {
 
 using namespace kalvo;
 
-// A room as the server sends it: the room classes are known by name, so their content is the
-// members they received.
+// A room as it is stored: its sent fields and the configuration record tree of its containers,
+// objects and parts; the checksum walks the whole tree.
 std::shared_ptr<World2Room> makeRoom(int containers, int parts, int& objects) {
     auto room = std::make_shared<World2Room>();
-    room->set(Text("isrn"), Value("1-3029-0"));
-    room->set(Text("api"), Value(4));
-    auto list = makeArray();
+    room->setIsrn(Text("1-3029-0"));
+    room->setApi(4);
+    auto records = std::make_shared<ArrayCollection>();
     ++objects;
     for (int c = 0; c < containers; ++c) {
-        auto container = std::make_shared<World2ObjectContainer>();
-        container->set(Text("uid"), Value("c" + std::to_string(c)));
+        auto container = std::make_shared<World2ObjectContainerCfg>();
+        container->setUid(Text("c" + std::to_string(c)));
+        container->setAttitude(Text("SE"));
         auto position = std::make_shared<P2D>();
         position->setX(c * 1.25);
         position->setY(c * 0.5);
-        container->set(Text("position"), Value(position));
-        container->set(Text("sku"), Value("sku.object." + std::to_string(c % 17)));
-        auto partList = makeArray();
+        container->setPosition(position);
+        auto object = std::make_shared<World2ObjectCfg>();
+        object->setUid(Text("o" + std::to_string(c % 17)));
+        object->setType(Text("Object"));
+        auto properties = makeObject();
+        properties->set(Text("colour"), Value(0xFF8800));
+        properties->set(Text("label"), Value("L"));
+        object->setProperties(properties);
+        auto partList = std::make_shared<ArrayCollection>();
         objects += 2;
         for (int p = 0; p < parts; ++p) {
-            auto part = std::make_shared<World2Part>();
-            part->set(Text("name"), Value("part" + std::to_string(p)));
-            part->set(Text("depth"), Value(p * 0.333));
-            part->set(Text("visible"), Value(true));
-            part->set(Text("frame"), Value(p));
-            auto properties = makeObject();
-            properties->set(Text("colour"), Value(0xFF8800));
-            properties->set(Text("label"), Value("L"));
-            part->set(Text("properties"), Value(properties));
-            partList->push(Value(part));
-            objects += 2;
+            partList->addItem(Value(std::make_shared<World2PartCfg>()));
+            ++objects;
         }
-        container->set(Text("parts"), Value(partList));
-        list->push(Value(container));
+        object->setChildren(partList);
+        container->setObjects(std::make_shared<ArrayCollection>(ValueList{Value(object)}));
+        records->addItem(Value(container));
     }
-    room->set(Text("objects"), Value(list));
+    auto config = std::make_shared<World2RoomCfg>();
+    config->setBackgrounds(std::make_shared<ArrayCollection>());
+    config->setObjects(records);
+    room->setConfig(config);
     return room;
 }
 

@@ -11,6 +11,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/World.gen.h"
 #include "domain/forms/Forms.gen.h"
+#include "domain/room/Room.gen.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"

@@ -7,6 +7,7 @@
 #include "domain/Log.gen.h"
 #include "domain/World.gen.h"
 #include "domain/fixtures/Observables.gen.h"
+#include "domain/room/Geometry.gen.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "domain/support/Checksumable.h"
 #include "domain/support/Md5.h"

@@ -35,7 +35,12 @@ inline const Value& wireValue(const Value& v) {
 template <class T>
 Value wireValue(const std::shared_ptr<T>& p) {
     if (!p) return Value(nullptr);
-    return Value(std::static_pointer_cast<Object>(p));
+    // A field typed by an interface holds an object of some wire class that implements it.
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return Value(std::static_pointer_cast<Object>(p));
+    } else {
+        return Value(std::dynamic_pointer_cast<Object>(p));
+    }
 }
 
 // "Type Coercion failed: cannot convert <value> to <type>".

@@ -20,16 +20,17 @@ public:
 
     // Never null: an empty source is made when none is given.
     const std::shared_ptr<Array>& source() const { return source_; }
-    void setSource(std::shared_ptr<Array> source);
+    // The list operations are virtual so that keyed subclasses keep their index in step.
+    virtual void setSource(std::shared_ptr<Array> source);
     const ValueList& items() const { return source_->items(); }
     std::size_t length() const { return source_->length(); }
     // Throws Error (a range error) for an index outside the list.
     Value getItemAt(std::size_t index) const;
-    void addItem(Value v) { source_->push(std::move(v)); }
-    void addItemAt(Value v, std::size_t index);
-    Value setItemAt(Value v, std::size_t index);
-    Value removeItemAt(std::size_t index);
-    void removeAll() { source_->items().clear(); }
+    virtual void addItem(Value v) { source_->push(std::move(v)); }
+    virtual void addItemAt(Value v, std::size_t index);
+    virtual Value setItemAt(Value v, std::size_t index);
+    virtual Value removeItemAt(std::size_t index);
+    virtual void removeAll() { source_->items().clear(); }
 
     void readExternal(IDataInput& input) override;
     void writeExternal(IDataOutput& output) const override;

@@ -41,6 +41,8 @@ class Field:
     secret: bool             # never shown in checksum traces
     checks: list
     loc: object
+    change: Optional[str] = None  # a property-change event under its own name ("nameChanged"), or None
+    weak: bool = False       # a back-reference held as std::weak_ptr (a parent), never owned
 
     @property
     def setter(self):
@@ -52,7 +54,7 @@ class Field:
 
     @property
     def observable(self):
-        return self.event is not None or self.bindable
+        return self.event is not None or self.bindable or self.change is not None
 
 
 @dataclass
@@ -78,6 +80,18 @@ class WireOp:
     params: list
     result: str          # "-" for none
     loc: object
+    # A remote operation of a service stub (no result; sent through the remote-call manager).
+    remote: bool = False
+    interceptable: bool = True
+    strategy: Optional[tuple] = None    # (ServiceFaultStrategy constant, Location), None for REPLAY
+    error_code: Optional[WireLiteral] = None  # the client error code, None for 0
+
+    @property
+    def cpp_name(self):
+        """The C++ method: a remote operation named by a C++ keyword ("delete") gets a trailing "_"."""
+        from .resolve import CPP_KEYWORDS
+
+        return self.name + "_" if self.remote and self.name in CPP_KEYWORDS else self.name
 
 
 @dataclass
@@ -95,6 +109,9 @@ class WireClass:
     loc: object = None
     decl: "WireFile" = None
     explicit_alias: bool = False
+    virtual_implements: set = field(default_factory=set)  # interfaces inherited "public virtual"
+    checksum_order: Optional[list] = None  # own sent fields in the order the checksum feeds them
+    sealed: bool = False   # no members of its own, yet a typed class: not declared by name only
 
     @property
     def package(self):
@@ -107,7 +124,14 @@ class WireClass:
     @property
     def name_only(self):
         """Declared by name alone: keeps whatever it receives and sends it out unchanged."""
-        return self.kind != "enum" and self.base is None and not self.fields
+        return (
+            self.kind != "enum"
+            and self.base is None
+            and not self.fields
+            and not self.consts
+            and not self.ops
+            and not self.sealed
+        )
 
     @property
     def observable(self):
@@ -115,7 +139,7 @@ class WireClass:
 
     @property
     def named_events(self):
-        return any(f.event is not None for f in self.fields)
+        return any(f.event is not None or f.change is not None for f in self.fields)
 
 
 @dataclass

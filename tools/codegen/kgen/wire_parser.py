@@ -17,7 +17,7 @@ from .wire_model import (
 )
 
 HEADERS = ("class", "enum", "form", "service", "import", "pushed")
-FIELD_FLAGS = ("transient", "secret", "bindable")
+FIELD_FLAGS = ("transient", "secret", "bindable", "weak")
 
 
 def parse_wire(src, path, rel):
@@ -87,6 +87,19 @@ def _names(cur, what):
             return out
 
 
+def _interfaces(cur, cls):
+    """Interface names, each optionally marked "virtual" (an interface that others extend as well)."""
+    out = []
+    while True:
+        virtual = cur.accept("virtual")
+        t = cur.ident("an interface")
+        if virtual:
+            cls.virtual_implements.add(t.text)
+        out.append((t.text, Location(cur.path, t.line)))
+        if not cur.accept(","):
+            return out
+
+
 def _class_header(cur, kind, decl):
     name = cur.ident(f"the {kind} name")
     _, prefix, suffix = PACKAGES[kind]
@@ -107,7 +120,7 @@ def _class_header(cur, kind, decl):
                 t = cur.ident("an enumeration constant")
                 cls.values.append((t.text, Location(cur.path, t.line)))
             break
-        word = cur.ident("'alias', 'extends', 'implements' or 'clone'")
+        word = cur.ident("'alias', 'extends', 'implements', 'clone' or 'sealed'")
         if word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -123,9 +136,11 @@ def _class_header(cur, kind, decl):
             b = cur.ident("the base class")
             cls.base = (b.text, Location(cur.path, b.line))
         elif word.text == "implements" and kind != "service":
-            cls.implements = _names(cur, "an interface")
+            cls.implements = _interfaces(cur, cls)
         elif word.text == "clone" and kind == "class":
             cls.clone = True
+        elif word.text == "sealed" and kind == "class":
+            cls.sealed = True
         else:
             cur.pos -= 1
             cur.fail(f"'{word.text}' does not belong on a {kind} header")
@@ -148,7 +163,13 @@ def _member(cur, block):
     elif kind.text == "const":
         block.consts.append(_const(cur))
     elif kind.text == "op":
-        block.ops.append(_op(cur))
+        block.ops.append(_op(cur, remote=block.kind == "service"))
+    elif kind.text == "checksum" and block.kind in ("class", "form"):
+        if block.checksum_order is not None:
+            cur.pos -= 1
+            cur.fail("'checksum' is given twice")
+        block.checksum_order = _names(cur, "a field name")
+        cur.expect_end()
     else:
         cur.pos -= 1
         cur.fail(f"unknown member '{kind.text}' (expected 'field', 'const' or 'op')")
@@ -173,7 +194,7 @@ def _field(cur):
         f.default = _literal(cur, allow_new=True)
     seen = set()
     while not cur.at_end():
-        word = cur.ident("'transient', 'secret', 'event', 'bindable' or 'check'")
+        word = cur.ident("'transient', 'secret', 'event', 'change', 'bindable', 'weak' or 'check'")
         if word.text != "check" and word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -186,6 +207,12 @@ def _field(cur):
                 cur.fail('expected the event name as a text, as in: event "publicUrlChanged"')
             cur.pos += 1
             f.event = t.text
+        elif word.text == "change":
+            t = cur.peek(kind="string")
+            if not t or not t.text:
+                cur.fail('expected the event name as a text, as in: change "nameChanged"')
+            cur.pos += 1
+            f.change = t.text
         elif word.text == "check":
             f.checks.append(_check(cur))
         else:
@@ -193,6 +220,10 @@ def _field(cur):
             cur.fail(f"unknown field mark '{word.text}'")
     if f.event is not None and f.bindable:
         cur.fail(f"field '{f.name}' is either 'event' or 'bindable', not both")
+    if f.change is not None and (f.event is not None or f.bindable):
+        cur.fail(f"field '{f.name}' with 'change' has no 'event' or 'bindable' as well")
+    if f.weak and not f.transient:
+        cur.fail(f"a weak field ('{f.name}') is a back-reference of the client: mark it 'transient' as well")
     if f.transient and f.checks:
         cur.fail(f"a transient field ('{f.name}') never travels, so the server checks nothing of it")
     return f
@@ -223,7 +254,7 @@ def _const(cur):
     return WireConst(name.text, type_, value, Location(cur.path, name.line))
 
 
-def _op(cur):
+def _op(cur, remote=False):
     name = cur.ident("the operation name")
     cur.expect("(")
     params = []
@@ -237,10 +268,34 @@ def _op(cur):
                 break
             cur.expect(",")
     result = "-"
-    if cur.accept(":"):
+    if not remote and cur.accept(":"):
         result = "-" if cur.accept("-") else cur.ident("the result type").text
+    op = WireOp(name.text, params, result, Location(cur.path, name.line), remote=remote)
+    if remote:
+        _remote_marks(cur, op)
     cur.expect_end()
-    return WireOp(name.text, params, result, Location(cur.path, name.line))
+    return op
+
+
+def _remote_marks(cur, op):
+    """After a service operation: 'uninterceptable', 'strategy NAME', 'error CODE', in any order."""
+    seen = set()
+    while not cur.at_end():
+        word = cur.ident("'uninterceptable', 'strategy' or 'error' (a service operation has no result)")
+        if word.text in seen:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' is given twice")
+        seen.add(word.text)
+        if word.text == "uninterceptable":
+            op.interceptable = False
+        elif word.text == "strategy":
+            t = cur.ident("a constant of ServiceFaultStrategy, as in: strategy LOGOUT")
+            op.strategy = (t.text, Location(cur.path, t.line))
+        elif word.text == "error":
+            op.error_code = _literal(cur)
+        else:
+            cur.pos -= 1
+            cur.fail(f"unknown mark '{word.text}' of a service operation")
 
 
 def _literal(cur, allow_new=False):

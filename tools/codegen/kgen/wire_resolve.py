@@ -35,6 +35,14 @@ BUILTIN = {
 }
 CONST_TYPES = ("text", "int", "uint", "real", "flag")
 
+# What the stub template (src/domain/services/KalvoService.h) gives every stub, and the class
+# whose int constants name the fault strategies of service operations.
+SERVICE_MEMBERS = frozenset(
+    """NAME name setRPCManager setServiceIsrn getFaultStrategyIdForMethod getErrorCodeForMethod
+    serviceIsrn destination serviceName operations findOperation invoke forward""".split()
+)
+STRATEGY_CLASS = "ServiceFaultStrategy"
+
 # Members every generated class has, and names the kalvo namespace already gives a meaning.
 RESERVED_MEMBERS = frozenset(
     """ALIAS classInfo classInfoStatic buildChecksum clone members get set has toString unlink
@@ -184,8 +192,12 @@ def _check_class(model, cls, problems):
                 problems.add(f.default.loc, f"default of '{f.name}': {err}")
         if f.checks and cls.kind != "form":
             problems.add(f.loc, f"constraint tags belong to form fields; {cls.name} is a {cls.kind}")
+        if f.weak and t.cls is None and t.imp is None:
+            problems.add(f.loc, f"only a field of a class type can be weak, not '{f.type}'")
         if f.secret and t.kind not in ("text", "any"):
             problems.add(f.loc, f"only a text field can be secret, not '{f.type}'")
+    if cls.checksum_order is not None:
+        _check_checksum_order(cls, problems)
     for c in cls.consts:
         if not claim(c.name, c.loc, "a constant"):
             continue
@@ -198,8 +210,13 @@ def _check_class(model, cls, problems):
         elif c.value.kind == "null":
             problems.add(c.value.loc, f"constant {cls.name}.{c.name} needs a value, not null")
     for op in cls.ops:
-        if not claim(op.name, op.loc, "an operation"):
+        if op.remote and op.name in SERVICE_MEMBERS:
+            problems.add(op.loc, f"'{op.name}' cannot name an operation of a stub: the stub template uses it")
             continue
+        if not claim(op.cpp_name, op.loc, "an operation"):
+            continue
+        if op.remote:
+            _check_remote_op(model, cls, op, problems)
         if op.result != "-" and model.type_of(op.result, decl) is None:
             problems.add(op.loc, f"unknown type '{op.result}'")
         seen = set()
@@ -209,6 +226,40 @@ def _check_class(model, cls, problems):
             seen.add(p.name)
             if model.type_of(p.type, decl) is None:
                 problems.add(p.loc, f"unknown type '{p.type}'")
+
+
+def _check_remote_op(model, cls, op, problems):
+    """A service operation: its strategy names a constant of ServiceFaultStrategy, its error code is an int."""
+    if op.strategy is not None:
+        name, loc = op.strategy
+        holder = model.classes.get(STRATEGY_CLASS)
+        const = next((c for c in holder.consts if c.name == name), None) if holder else None
+        if const is None or const.type != "int":
+            problems.add(loc, f"strategy '{name}' of {cls.name}.{op.name} is no int constant of {STRATEGY_CLASS}")
+    if op.error_code is not None:
+        err = literal_problem(model, op.error_code, BUILTIN["int"])
+        if err is None and op.error_code.kind != "int":
+            err = "an error code is a whole number"
+        if err:
+            problems.add(op.error_code.loc, f"error code of {cls.name}.{op.name}: {err}")
+    for p in op.params:
+        if p.name == "responder":
+            problems.add(p.loc, f"'responder' of {op.name} is the stub's own first parameter; name this one else")
+
+
+def _check_checksum_order(cls, problems):
+    """A 'checksum' line names each own sent field exactly once."""
+    sent = [f.name for f in cls.fields if not f.transient]
+    seen = set()
+    for name, loc in cls.checksum_order:
+        if name not in sent:
+            problems.add(loc, f"'checksum' of {cls.name} names '{name}', which is no sent field of its own")
+        elif name in seen:
+            problems.add(loc, f"'checksum' of {cls.name} names '{name}' twice")
+        seen.add(name)
+    missing = [n for n in sent if n not in seen]
+    if missing:
+        problems.add(cls.checksum_order[0][1], f"'checksum' of {cls.name} leaves out {', '.join(missing)}")
 
 
 def literal_problem(model, lit, t):

@@ -142,6 +142,93 @@ class WireGeneratorTest(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertIn(expected, self.errors({"domain/X.wire": text}))
 
+    def test_named_property_change_virtual_interfaces_and_constant_only_classes(self):
+        t = Tree(self)
+        a = t.write(
+            "domain/A.wire",
+            """
+            import IShape, IRole from "x/Shapes.h"
+            class Pet implements virtual IShape, IRole
+              field name: text change "nameChanged"
+            class Table
+              const PREFIX: text = "LEVEL_"
+            """,
+        )
+        generate([a], t.root, t.out, registry="domain/DefaultClassMappings")
+        h = t.read("domain/A.gen.h")
+        self.assertIn("class Pet : public WireObject, public virtual IShape, public IRole, public WireEventSource {", h)
+        # Constants alone make a typed class, not one declared by name.
+        self.assertIn("class Table : public WireObject {", h)
+        cpp = t.read("domain/A.gen.cpp")
+        self.assertIn('if (!hasEventListener("nameChanged")) {', cpp)
+        self.assertIn(
+            'dispatchEvent(std::make_shared<PropertyChangeEvent>(Text("nameChanged"), Text(PropertyChangeEvent::UPDATE), '
+            'Text("name"), std::move(old), wireValue(name_), this));',
+            cpp,
+        )
+        self.assertIn("holdListenersStrongly();", cpp)
+        self.assertIn("ChecksumBuilder& Table::buildChecksum(ChecksumBuilder& builder) const {\n    return builder;", cpp)
+        msg = self.errors({"domain/X.wire": 'class A\n  field x: int change "c" bindable\n'})
+        self.assertIn("with 'change' has no 'event' or 'bindable' as well", msg)
+
+    def test_weak_back_references_and_sealed_empty_classes(self):
+        t = Tree(self)
+        a = t.write(
+            "domain/A.wire",
+            """
+            class Room
+              field name: text
+            class Item
+              field parent: Room transient weak event "parentChanged"
+              field owner: Room transient weak
+            class Record sealed
+            """,
+        )
+        generate([a], t.root, t.out, registry="domain/DefaultClassMappings")
+        h = t.read("domain/A.gen.h")
+        self.assertIn("std::shared_ptr<Room> parent() const { return parent_.lock(); }", h)
+        self.assertIn("std::weak_ptr<Room> parent_;", h)
+        self.assertIn("std::weak_ptr<Room> owner_;", h)
+        # Sealed: a typed class with no members, not one that keeps what it receives.
+        self.assertIn("class Record : public WireObject {", h)
+        cpp = t.read("domain/A.gen.cpp")
+        self.assertIn("if (wireSame(parent(), value)) return;", cpp)
+        self.assertIn("ChecksumBuilder& Record::buildChecksum(ChecksumBuilder& builder) const {\n    return builder;", cpp)
+        cases = {
+            "class A\n  field n: int transient weak\n": "only a field of a class type can be weak",
+            "class A\n  field a: A weak\n": "mark it 'transient' as well",
+        }
+        for text, expected in cases.items():
+            with self.subTest(text=text):
+                self.assertIn(expected, self.errors({"domain/X.wire": text}))
+
+    def test_a_checksum_line_sets_the_order_of_the_own_sent_fields(self):
+        t = Tree(self)
+        a = t.write(
+            "domain/A.wire",
+            """
+            class Item
+              field config: text
+              field seen: flag transient
+              field itemId: int
+              checksum itemId, config
+            """,
+        )
+        generate([a], t.root, t.out, registry="domain/DefaultClassMappings")
+        cpp = t.read("domain/A.gen.cpp")
+        self.assertIn(
+            "builder.addUnknown(wireValue(itemId_));\n    builder.addUnknown(wireValue(config_));\n    return builder;", cpp
+        )
+        for text, expected in [
+            ("  checksum itemId\n", "leaves out config"),
+            ("  checksum itemId, config, seen\n", "names 'seen', which is no sent field of its own"),
+            ("  checksum itemId, config, itemId\n", "names 'itemId' twice"),
+            ("  checksum itemId, config\n  checksum config, itemId\n", "'checksum' is given twice"),
+        ]:
+            with self.subTest(text=text):
+                src = "class Item\n  field config: text\n  field seen: flag transient\n  field itemId: int\n" + text
+                self.assertIn(expected, self.errors({"domain/X.wire": src}))
+
     def test_a_run_is_of_one_kind(self):
         msg = self.errors({"domain/A.wire": "class A\n", "callproxy/I.calls": "interface I\n"})
         self.assertIn("a run generates either .wire or .calls files", msg)

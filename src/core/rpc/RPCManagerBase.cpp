@@ -1,0 +1,764 @@
+#include "core/rpc/RPCManagerBase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/context/Contexts.h"
+#include "core/logging/GreyLoggingTarget.h"
+#include "core/logging/LogUtil.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/proxy/ObjectUtil.h"
+#include "core/rpc/ChannelUtil.h"
+#include "core/rpc/ErrorCheckUtil.h"
+#include "core/rpc/IMessagingManagerControl.h"
+#include "core/rpc/NetworkAvailability.h"
+#include "core/rpc/RPCLogService.h"
+#include "core/rpc/Services.h"
+#include "domain/Core.gen.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/AsyncResponder.h"
+#include "platform/remoting/MessagingClasses.h"
+#include "platform/remoting/RemotingMessage.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/ClassObject.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+using platform::AsyncTokenPtr;
+using platform::ChannelSet;
+using platform::FaultEvent;
+using platform::FaultEventPtr;
+using platform::RemoteObject;
+using platform::RemoteObjectPtr;
+using platform::ResultEvent;
+using platform::ResultEventPtr;
+
+namespace {
+
+constexpr int32_t kFatal = 100;  // ErrorLevel FATAL
+constexpr const char* kLookupFault = "serviceLookupFault";
+constexpr const char* kDomainChanged = "currentDomainChanged";
+
+// A room-bound destination: the service name, "(", the room id (digits and hyphens), ")".
+bool splitRoomBound(std::string_view destination, std::string& service, std::string& roomId) {
+    for (std::size_t open = destination.find('('); open != std::string_view::npos;
+         open = destination.find('(', open + 1)) {
+        std::size_t end = open + 1;
+        while (end < destination.size() &&
+               (std::isdigit(static_cast<unsigned char>(destination[end])) || destination[end] == '-'))
+            ++end;
+        if (end == open + 1 || end >= destination.size() || destination[end] != ')') continue;
+        roomId = std::string(destination.substr(open + 1, end - open - 1));
+        service = std::string(destination.substr(0, open)) + std::string(destination.substr(end + 1));
+        return true;
+    }
+    return false;
+}
+
+// A stub name: a word, then optionally "(", optionally a room id (digit, "-", digits, "-",
+// digits, optionally "-" and digits), optionally ")". Gives the word and the room id.
+bool parseStubName(std::string_view name, std::string& word, std::string& roomId) {
+    std::size_t i = 0;
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    while (i < name.size() && isWord(name[i])) ++i;
+    if (i == 0) return false;
+    word = std::string(name.substr(0, i));
+    if (i < name.size() && name[i] == '(') ++i;
+    const std::size_t idStart = i;
+    auto digits = [&](std::size_t min) {
+        std::size_t from = i;
+        while (i < name.size() && isDigit(name[i])) ++i;
+        return i - from >= min;
+    };
+    auto dash = [&] {
+        if (i < name.size() && name[i] == '-') {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    if (i < name.size() && isDigit(name[i])) {
+        ++i;
+        if (!dash() || !digits(1) || !dash() || !digits(1)) return false;
+        const std::size_t before = i;
+        if (dash() && !digits(1)) return false;
+        (void)before;
+        roomId = std::string(name.substr(idStart, i - idStart));
+    }
+    if (i < name.size() && name[i] == ')') ++i;
+    return i == name.size();
+}
+
+std::vector<std::shared_ptr<ServiceInfo>> infosOf(const Value& result) {
+    std::vector<std::shared_ptr<ServiceInfo>> out;
+    auto add = [&](const Value& v) {
+        if (auto info = v.as<ServiceInfo>()) out.push_back(std::move(info));
+    };
+    if (auto list = result.as<Array>())
+        for (const Value& v : list->items()) add(v);
+    else if (auto collection = result.as<ArrayCollection>())
+        for (const Value& v : collection->items()) add(v);
+    else
+        add(result);
+    return out;
+}
+
+FaultEventPtr localFault(const char* code, std::string string, const AsyncTokenPtr& token = nullptr) {
+    auto message = platform::ErrorMessage::make(Text(code), Text(std::move(string)));
+    return FaultEvent::fromErrorMessage(message, token);
+}
+
+}  // namespace
+
+RPCManagerBase::RPCManagerBase(Text urls, std::shared_ptr<IUserData> userData,
+                               std::shared_ptr<GreyLoggingTarget> logTarget)
+    : log_(LogUtil::getLogger("com.kalvo.core.rpc::RPCManagerBase")),
+      dispatcher_(std::make_shared<platform::EventDispatcher>()),
+      urls_(std::move(urls)),
+      userData_(std::move(userData)),
+      logTarget_(std::move(logTarget)) {
+    platform::registerMessagingClasses(Runtime::current().classes());
+}
+
+RPCManagerBase::~RPCManagerBase() = default;
+
+std::shared_ptr<RPCManagerBase> RPCManagerBase::create(Text urls, std::shared_ptr<IUserData> userData,
+                                                       std::shared_ptr<GreyLoggingTarget> logTarget) {
+    auto manager = std::make_shared<RPCManagerBase>(std::move(urls), std::move(userData), std::move(logTarget));
+    manager->startLookup();
+    return manager;
+}
+
+const ClassInfo& RPCManagerBase::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.core.rpc::RPCManagerBase", .base = &ControllerMediator::classInfoStatic()});
+    return info;
+}
+
+std::weak_ptr<RPCManagerBase> RPCManagerBase::weakSelf() {
+    return std::static_pointer_cast<RPCManagerBase>(shared_from_this());
+}
+
+std::vector<const InterfaceDesc*> RPCManagerBase::listNotificationInterests() const {
+    return {&IRPCManager::desc, &IServerRemovalListener::desc};
+}
+
+void RPCManagerBase::startLookup() {
+    auto weak = weakSelf();
+    if (userData_)
+        domainSubscription_ = userData_->addEventListener(Text(kDomainChanged), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->onDomainChanged();
+        });
+    lookupFaultSubscription_ = dispatcher_->addEventListener(Text(kLookupFault), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->showErrorCode(7);
+    });
+
+    tempServiceRepository_ = std::make_shared<RemoteObject>(Text(Services::SERVICE_REPOSITORY));
+    auto tempSet = std::make_shared<ChannelSet>();
+    tempServiceRepository_->setChannelSet(tempSet);
+
+    ValueList urls;
+    std::string_view all = urls_.view();
+    while (!all.empty()) {
+        auto comma = all.find(',');
+        urls.emplace_back(Text(all.substr(0, comma)));
+        all = comma == std::string_view::npos ? std::string_view() : all.substr(comma + 1);
+    }
+    urls = randomizeArray(urls, EventLoop::of(Runtime::current()).random());
+    std::vector<std::shared_ptr<ServiceInfo>> infos;
+    for (const Value& v : urls) {
+        const Text url = v.asText();
+        const Text serverId = serverIdOfUrl(url.view(), defaultOperatorDomainWord);
+        if (serverId.empty()) continue;
+        auto info = std::make_shared<ServiceInfo>();
+        info->setDestinationId(Text(Services::SERVICE_REPOSITORY));
+        info->setServerUuid(serverId);
+        auto channelInfo = std::make_shared<ChannelInfo>();
+        channelInfo->setEndpointType(Text("flex.messaging.endpoints.AMFEndpoint"));
+        channelInfo->setUri(url);
+        if (url.view().find("secure-amf") != std::string_view::npos)
+            channelInfo->setClientType(Text("com.kalvo.core.rpc.channels.SecureAdminAMFChannel"));
+        else
+            setChannelInfoClientType(*channelInfo, url.view());
+        info->setChannelInfos(std::make_shared<ArrayCollection>(ValueList{Value(channelInfo)}));
+        infos.push_back(std::move(info));
+    }
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        auto channelInfo = infos[i]->channelInfos()->items()[0].as<ChannelInfo>();
+        auto channel =
+            createChannel(infos[i]->serverUuid(), *channelInfo, *tempSet, true, Text("TempServiceRepository"));
+        if (channel) ChannelUtil::addFailOversFromServiceInfos(*channel, infos, i, true, Text("TempServiceRepository"));
+    }
+    lookupBundle();
+    for (auto name : Services::bundleLookupServices)
+        remoteObjectDictionary_[std::string(name)] = std::make_shared<CallbackQueue>();
+}
+
+void RPCManagerBase::setChannelInfoClientType(ChannelInfo& channelInfo, std::string_view url) {
+    channelInfo.setClientType(Text(url.find("amf-https") != std::string_view::npos
+                                       ? "com.kalvo.core.rpc.channels.AMFSecureChannelBase"
+                                       : "com.kalvo.core.rpc.channels.AMFChannelBase"));
+}
+
+std::shared_ptr<platform::Channel> RPCManagerBase::createChannel(const Text& serverId, ChannelInfo& channelInfo,
+                                                                 ChannelSet& channelSet, bool isMessaging,
+                                                                 const Text& destination) {
+    return ChannelUtil::addChannelFromChannelInfo(serverId, channelInfo, channelSet, isMessaging, destination, true);
+}
+
+// Before "//" stands "http:", "https:" or nothing. The id is the first host label when ".", the
+// domain word (or ".dev." and the word) follows it; failing that the second label under the same
+// condition, when the first holds only letters, digits and underscores.
+Text RPCManagerBase::serverIdOfUrl(std::string_view url, std::string_view domainWord) {
+    std::string_view rest = url;
+    if (rest.substr(0, 5) == "http:")
+        rest.remove_prefix(5);
+    else if (rest.substr(0, 6) == "https:")
+        rest.remove_prefix(6);
+    if (rest.substr(0, 2) != "//") return Text("");
+    rest.remove_prefix(2);
+    auto isLabel = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    auto labelAt = [&](std::size_t from) {
+        std::size_t end = from;
+        while (end < rest.size() && isLabel(rest[end])) ++end;
+        return end;
+    };
+    auto followedByWord = [&](std::size_t end) {
+        std::string_view after = rest.substr(end);
+        auto wordAt = [&](std::size_t at) {
+            if (after.substr(at, domainWord.size()) != domainWord) return false;
+            const std::size_t next = at + domainWord.size();
+            return next >= after.size() || !isLabel(after[next]);
+        };
+        if (after.substr(0, 1) != ".") return false;
+        if (wordAt(1)) return true;
+        return after.substr(0, 5) == ".dev." && wordAt(5);
+    };
+    const std::size_t firstEnd = labelAt(0);
+    if (firstEnd == 0) return Text("");
+    if (followedByWord(firstEnd)) return Text(rest.substr(0, firstEnd));
+    const std::string_view first = rest.substr(0, firstEnd);
+    const bool plainFirst = std::all_of(first.begin(), first.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    if (!plainFirst || firstEnd >= rest.size() || rest[firstEnd] != '.') return Text("");
+    const std::size_t secondEnd = labelAt(firstEnd + 1);
+    if (secondEnd == firstEnd + 1 || !followedByWord(secondEnd)) return Text("");
+    return Text(rest.substr(firstEnd + 1, secondEnd - firstEnd - 1));
+}
+
+ValueList RPCManagerBase::randomizeArray(const ValueList& list, platform::Random& random) {
+    ValueList copy = list, out;
+    out.reserve(copy.size());
+    while (!copy.empty()) {
+        auto at = static_cast<std::size_t>(std::floor(random.next() * static_cast<double>(copy.size())));
+        out.push_back(std::move(copy[at]));
+        copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return out;
+}
+
+int32_t RPCManagerBase::domainId() const {
+    return userData_ ? userData_->currentDomain() : 1;
+}
+
+void RPCManagerBase::lookupBundle() {
+    auto names = makeArray();
+    for (auto name : Services::bundleLookupServices) names->push(Value(Text(name)));
+    auto token = tempServiceRepository_->call(Text("getServiceInfosMap"), {Value(domainId()), Value(names)});
+    auto weak = weakSelf();
+    token->addResponder(std::make_shared<platform::AsyncResponder>(
+        [weak](const Value& data, const Value&) {
+            auto self = weak.lock();
+            auto event = data.as<ResultEvent>();
+            if (!self || !event) return;
+            if (auto map = event->result.asObject())
+                for (const auto& [name, value] : map->members().entries()) self->serviceLookupResult(name, value);
+            self->serviceRepository_ = self->remoteObjectFor(std::string(Services::SERVICE_REPOSITORY));
+            if (!self->messagingManager()) {
+                self->messagingMember_ = self->createMessagingManager();
+                if (self->messagingMember_ && self->facade()) self->facade()->registerMediator(self->messagingMember_);
+            }
+            if (self->logTarget_) self->logTarget_->setLogService(std::make_shared<RPCLogService>(weak));
+        },
+        [weak](const Value& info, const Value& names) {
+            auto self = weak.lock();
+            auto event = info.as<FaultEvent>();
+            if (!self || !event) return;
+            if (ErrorCheckUtil::isDuplicateSessionFault(*event->fault)) {
+                self->lookupBundle();
+                return;
+            }
+            if (auto list = names.as<Array>())
+                for (const Value& name : list->items()) self->serviceLookupFailed(event, name.asText());
+        },
+        Value(names)));
+}
+
+void RPCManagerBase::onDomainChanged() {
+    // Calls waiting for a core service move to the new queue: a second change loses none.
+    for (auto name : Services::bundleLookupServices) {
+        auto fresh = std::make_shared<CallbackQueue>();
+        auto it = remoteObjectDictionary_.find(std::string(name));
+        if (it != remoteObjectDictionary_.end())
+            if (auto* old = std::get_if<std::shared_ptr<CallbackQueue>>(&it->second))
+                fresh->commands = std::move((*old)->commands);
+        remoteObjectDictionary_[std::string(name)] = fresh;
+    }
+    lookupBundle();
+}
+
+void RPCManagerBase::lookupDestination(const Text& destination, bool putQueue) {
+    const RemoteObjectPtr& lookupObject = serviceRepository_ ? serviceRepository_ : tempServiceRepository_;
+    std::string service, roomId;
+    AsyncTokenPtr token;
+    if (splitRoomBound(destination.view(), service, roomId))
+        token =
+            lookupObject->call(Text("getServiceInfo"), {Value(domainId()), Value(Text(service)), Value(Text(roomId))});
+    else
+        token = lookupObject->call(Text("getServiceInfos"), {Value(domainId()), Value(destination)});
+    auto weak = weakSelf();
+    token->addResponder(std::make_shared<platform::AsyncResponder>(
+        [weak](const Value& data, const Value& name) {
+            auto self = weak.lock();
+            auto event = data.as<ResultEvent>();
+            if (self && event) self->serviceLookupResult(name.asText(), event->result);
+        },
+        [weak](const Value& info, const Value& name) {
+            auto self = weak.lock();
+            auto event = info.as<FaultEvent>();
+            if (self && event) self->serviceLookupFailed(event, name.asText());
+        },
+        Value(destination)));
+    if (putQueue) remoteObjectDictionary_[destination.str()] = std::make_shared<CallbackQueue>();
+}
+
+void RPCManagerBase::serviceLookupResult(const Text& destination, const Value& result) {
+    auto infos = infosOf(result);
+    const std::string key = destination.str();
+    if (infos.empty()) {
+        if (destination == Services::S3) {
+            std::shared_ptr<CallbackQueue> queue;
+            if (auto it = remoteObjectDictionary_.find(key); it != remoteObjectDictionary_.end())
+                if (auto* q = std::get_if<std::shared_ptr<CallbackQueue>>(&it->second)) queue = *q;
+            remoteObjectDictionary_.erase(key);
+            if (queue)
+                for (auto& command : queue->commands) {
+                    auto event = localFault("Warning.ServiceUnavailable", "the service is unavailable right now");
+                    event->message = std::make_shared<platform::RemotingMessage>();
+                    if (auto responder = command->responder()) responder->fault(Value(event));
+                }
+            return;
+        }
+        showErrorCode(5, Value(destination));
+        return;
+    }
+    std::string service, roomId;
+    RemoteObjectPtr remoteObject;
+    if (splitRoomBound(destination.view(), service, roomId)) {
+        auto& list = remoteObjectsByRoom_[roomId];
+        if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
+        remoteObject = createRemoteObject(destination, Text(service), infos, true);
+    } else {
+        remoteObject = createRemoteObject(destination, destination, infos, false);
+    }
+    std::shared_ptr<CallbackQueue> waiting;
+    if (auto it = remoteObjectDictionary_.find(key); it != remoteObjectDictionary_.end())
+        if (auto* q = std::get_if<std::shared_ptr<CallbackQueue>>(&it->second)) waiting = *q;
+    remoteObjectDictionary_[key] = remoteObject;
+    if (waiting)
+        for (auto& command : waiting->commands) command->execute();
+}
+
+RemoteObjectPtr RPCManagerBase::createRemoteObject(const Text& destination, const Text& serverDestination,
+                                                   const std::vector<std::shared_ptr<ServiceInfo>>& infos,
+                                                   bool isMessaging) {
+    auto remoteObject = std::make_shared<RemoteObject>(serverDestination);
+    remoteObject->logout();
+    if (hasCredentials_)
+        remoteObject->setCredentials(user_, password_, Text("UTF-8"));
+    else
+        log().debug("I will not authenticate!");
+    auto channelSet = std::make_shared<ChannelSet>();
+    remoteObject->setChannelSet(channelSet);
+    ValueList boxed;
+    for (auto& info : infos) boxed.emplace_back(info);
+    boxed = randomizeArray(boxed, EventLoop::of(Runtime::current()).random());
+    std::vector<std::shared_ptr<ServiceInfo>> shuffled;
+    for (auto& v : boxed) shuffled.push_back(v.as<ServiceInfo>());
+    for (std::size_t i = 0; i < shuffled.size(); ++i) {
+        auto& list = shuffled[i]->channelInfos();
+        if (!list || list->length() == 0) continue;
+        auto channelInfo = list->items()[0].as<ChannelInfo>();
+        if (!channelInfo) continue;
+        auto channel = createChannel(shuffled[i]->serverUuid(), *channelInfo, *channelSet, isMessaging, destination);
+        if (channel) ChannelUtil::addFailOversFromServiceInfos(*channel, shuffled, i, isMessaging, destination);
+    }
+    return remoteObject;
+}
+
+void RPCManagerBase::callRemoteMethod(Text service, Text method, std::shared_ptr<IResponder> responder, Args args) {
+    if (isDisabledDueToLogout_) {
+        dropCall(service, method, responder, "remote calls are disabled");
+        return;
+    }
+    if (method == "logoutUser") {
+        try {
+            disableRPC();
+        } catch (...) {
+        }
+    }
+    invoke(service, method, true, responder, ValueList(args.begin(), args.end()));
+}
+
+void RPCManagerBase::callRemoteMethodUninterceptable(Text service, Text method, std::shared_ptr<IResponder> responder,
+                                                     Args args) {
+    invoke(service, method, false, responder, ValueList(args.begin(), args.end()));
+}
+
+void RPCManagerBase::dropCall(const Text& destination, const Text& method, const std::shared_ptr<IResponder>& responder,
+                              const char* why) {
+    log().debug("call of {0} on {1} dropped: {2}", {Value(method), Value(destination), Value(why)});
+    if (!responder) return;
+    auto event = localFault("Client.Error.CallDropped", std::string("the call was not sent: ") + why);
+    EventLoop::of(Runtime::current()).later([responder, event] { responder->fault(Value(event)); });
+}
+
+std::shared_ptr<DelayedCommand> RPCManagerBase::deferredInvoke(const Text& destination, const Text& method,
+                                                               bool interceptable,
+                                                               const std::shared_ptr<IResponder>& responder,
+                                                               const ValueList& args) {
+    auto weak = weakSelf();
+    auto argList = makeArray(args);
+    ValueList arguments{Value(destination), Value(method), Value(interceptable),
+                        responder ? Value(std::dynamic_pointer_cast<Object>(responder)) : Value::null(),
+                        Value(argList)};
+    return std::make_shared<DelayedCommand>(
+        [weak, destination, method, interceptable, responder, args](const ValueList&) -> AsyncTokenPtr {
+            if (auto self = weak.lock()) self->invoke(destination, method, interceptable, responder, args);
+            return nullptr;
+        },
+        std::move(arguments));
+}
+
+void RPCManagerBase::invoke(const Text& destination, const Text& method, bool interceptable,
+                            const std::shared_ptr<IResponder>& responder, const ValueList& args) {
+    if (paused_) {
+        dropCall(destination, method, responder, "remote calls are paused");
+        return;
+    }
+    const std::string key = destination.str();
+    auto it = remoteObjectDictionary_.find(key);
+    if (it == remoteObjectDictionary_.end()) {
+        lookupDestination(destination);
+        it = remoteObjectDictionary_.find(key);
+    }
+    if (auto* queue = std::get_if<std::shared_ptr<CallbackQueue>>(&it->second)) {
+        (*queue)->commands.push_back(deferredInvoke(destination, method, interceptable, responder, args));
+        return;
+    }
+    RemoteObjectPtr remoteObject = std::get<RemoteObjectPtr>(it->second);
+    const std::string host = hostOf(*remoteObject);
+    if (hasSession(host)) {
+        send(destination, method, interceptable, responder, args, remoteObject);
+        return;
+    }
+    auto weak = weakSelf();
+    auto command = std::make_shared<DelayedCommand>(
+        [weak, destination, method, interceptable, responder, args, remoteObject](const ValueList&) -> AsyncTokenPtr {
+            auto self = weak.lock();
+            return self ? self->send(destination, method, interceptable, responder, args, remoteObject) : nullptr;
+        },
+        ValueList{Value(destination), Value(method), Value(interceptable),
+                  responder ? Value(std::dynamic_pointer_cast<Object>(responder)) : Value::null(),
+                  Value(makeArray(args))});
+    passToGate(host, std::move(command));
+}
+
+bool RPCManagerBase::hasSession(const std::string& host) const {
+    auto it = serviceCallInfoByHost_.find(host);
+    if (it == serviceCallInfoByHost_.end()) return false;
+    auto* info = std::get_if<ServiceCallInfo>(&it->second);
+    return info && !info->exceededSessionTimeout(EventLoop::of(Runtime::current()).clock().nowMs());
+}
+
+void RPCManagerBase::passToGate(const std::string& host, std::shared_ptr<DelayedCommand> command) {
+    auto& entry = serviceCallInfoByHost_[host];
+    auto* queue = std::get_if<std::shared_ptr<CallbackQueue>>(&entry);
+    if (!queue) {
+        entry = std::make_shared<CallbackQueue>();
+        queue = std::get_if<std::shared_ptr<CallbackQueue>>(&entry);
+        (*queue)->host = host;
+    }
+    auto gate = *queue;
+    gate->commands.push_back(std::move(command));
+    if (gate->commands.size() == 1) sendFirstOfGate(gate);
+}
+
+void RPCManagerBase::sendFirstOfGate(const std::shared_ptr<CallbackQueue>& gate) {
+    if (gate->commands.empty()) return;
+    auto weak = weakSelf();
+    auto first = gate->commands.front();
+    first->execute(std::make_shared<platform::AsyncResponder>(
+        [weak, gate, first](const Value&, const Value&) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto& commands = gate->commands;
+            if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+            auto rest = std::move(commands);
+            commands.clear();
+            self->serviceCallInfoByHost_[gate->host] =
+                ServiceCallInfo{EventLoop::of(Runtime::current()).clock().nowMs()};
+            for (auto& command : rest) command->execute();
+        },
+        [weak, gate, first](const Value&, const Value&) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto& commands = gate->commands;
+            if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+            self->sendFirstOfGate(gate);
+        }));
+}
+
+AsyncTokenPtr RPCManagerBase::send(const Text& destination, const Text& method, bool interceptable,
+                                   const std::shared_ptr<IResponder>& responder, const ValueList& args,
+                                   const RemoteObjectPtr& remoteObject) {
+    Value body = ObjectUtil::getInstance().copyObject(Value(makeArray(args)));
+    auto token = remoteObject->callWithBody(method, body);
+    auto record = std::make_shared<CallRecord>();
+    record->responder = responder;
+    record->method = method;
+    record->destination = destination;
+    record->remoteObject = remoteObject;
+    record->asyncToken = token;
+    record->body = body;
+    record->interceptable = interceptable;
+    try {
+        record->serviceFacade = getRemoteService(destination);
+    } catch (...) {
+        record->serviceFacade = nullptr;
+    }
+    auto weak = weakSelf();
+    token->addResponder(std::make_shared<platform::AsyncResponder>(
+        [weak](const Value& data, const Value& token) {
+            auto self = weak.lock();
+            auto event = data.as<ResultEvent>();
+            auto record = token.as<CallRecord>();
+            if (self && event && record) self->interceptingResult(event, record);
+        },
+        [weak, interceptable](const Value& info, const Value& token) {
+            auto self = weak.lock();
+            auto event = info.as<FaultEvent>();
+            auto record = token.as<CallRecord>();
+            if (!self || !event || !record) return;
+            if (interceptable)
+                self->interceptingFault(event, record);
+            else
+                self->interceptingUninterceptableFault(event, record);
+        },
+        Value(record)));
+    return token;
+}
+
+void RPCManagerBase::interceptingResult(const ResultEventPtr& event, const CallRecordPtr& record) {
+    serviceCallInfoByHost_[hostOf(*record->remoteObject)] =
+        ServiceCallInfo{EventLoop::of(Runtime::current()).clock().nowMs()};
+    const Text service = record->serviceFacade ? record->serviceFacade->name() : record->destination;
+    log().debug("Servicemethod {0} of service {1} returns result.", {Value(record->method), Value(service)});
+    NetworkAvailability::getInstance().checkNetwork(false);
+    if (record->responder) record->responder->result(Value(event));
+    processPiggybackHeader(event->message);
+}
+
+void RPCManagerBase::interceptingFault(const FaultEventPtr& event, const CallRecordPtr& record) {
+    const Text service = record->serviceFacade ? record->serviceFacade->name() : Text("???");
+    log().debug("Servicemethod {0} of service {1} returns interceptable fault. \n {2}",
+                {Value(record->method), Value(service), Value(event->fault->faultCode)});
+    NetworkAvailability::getInstance().checkNetwork(true);
+    processPiggybackHeader(event->message);
+    informFaultResponder(record->responder, event, service, record->method, true);
+}
+
+void RPCManagerBase::interceptingUninterceptableFault(const FaultEventPtr& event, const CallRecordPtr& record) {
+    const Text service = record->serviceFacade ? record->serviceFacade->name() : Text("???");
+    log().debug("Servicemethod {0} of service {1} returns uninterceptable fault. \n {2}",
+                {Value(record->method), Value(service), Value(event->fault->faultCode)});
+    NetworkAvailability::getInstance().checkNetwork(true);
+    informFaultResponder(record->responder, event, service, record->method, false);
+    processPiggybackHeader(event->message);
+}
+
+void RPCManagerBase::informFaultResponder(const std::shared_ptr<IResponder>& responder, const FaultEventPtr& event,
+                                          const Text& service, const Text& method, bool interceptable) {
+    if (!responder) return;
+    try {
+        responder->fault(Value(event));
+    } catch (...) {
+        auto error = std::current_exception();
+        log().error(std::string("Servicemethod {0} of service {1} returns ") + (interceptable ? "" : "un") +
+                        "interceptable fault: {2}\nCalling responder.fault(...) threw error {3} | {4}",
+                    {Value(method), Value(service), Value(event->fault->faultCode), Value(0),
+                     Value(platform::errorMessage(error))});
+    }
+}
+
+void RPCManagerBase::serviceLookupFailed(const FaultEventPtr& event, const Text& destination) {
+    (void)event;
+    (void)destination;
+    dispatcher_->dispatchEvent(std::make_shared<platform::Event>(Text(kLookupFault)));
+}
+
+void RPCManagerBase::showErrorCode(int32_t code, const Value& data) {
+    auto proxy = Contexts::available("com.kalvo::ErrorManager");
+    if (!proxy) {
+        log().error("error code {0} while the error manager is not available", {Value(code)});
+        return;
+    }
+    IErrorManager::Stub(proxy).showErrorCode(kFatal, code, data, true);
+}
+
+IMessagingManagerControl* RPCManagerBase::messagingManager() const {
+    if (auto f = facade())
+        if (auto member = f->retrieveMediator(Text("MessagingManager")))
+            return dynamic_cast<IMessagingManagerControl*>(member.get());
+    return dynamic_cast<IMessagingManagerControl*>(messagingMember_.get());
+}
+
+void RPCManagerBase::processPiggybackHeader(std::shared_ptr<platform::AbstractMessage> message) {
+    if (!message || !message->hasHeader(Services::piggybackHeader)) return;
+    auto list = message->header(Services::piggybackHeader).as<Array>();
+    auto* messaging = messagingManager();
+    if (!list || !messaging) return;
+    try {
+        messaging->addPiggyBackedMessages(list);
+    } catch (...) {
+        log().debug("piggy-backed messages failed: {0}", {Value(platform::errorStackTrace(std::current_exception()))});
+    }
+}
+
+std::shared_ptr<IKalvoService> RPCManagerBase::getRemoteService(Text serviceName) {
+    const std::string name = serviceName.str();
+    if (auto it = servicesMappings_.find(name); it != servicesMappings_.end()) return it->second;
+    std::string word, roomId;
+    if (!parseStubName(name, word, roomId)) return nullptr;
+    const ClassInfo* cls = Runtime::current().classes().findClass("com.kalvo.domain.services::" + word);
+    std::shared_ptr<IKalvoService> stub;
+    if (cls) stub = std::dynamic_pointer_cast<IKalvoService>(cls->create());
+    if (!stub) throw Error(Text("Service: " + name + " is not available."));
+    stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(std::static_pointer_cast<RPCManagerBase>(shared_from_this())));
+    if (!roomId.empty()) stub->setServiceIsrn(Text(roomId));
+    servicesMappings_[name] = stub;
+    return stub;
+}
+
+void RPCManagerBase::invalidateRoomDependendChannels(Text roomId) {
+    auto it = remoteObjectsByRoom_.find(roomId.str());
+    if (it == remoteObjectsByRoom_.end()) return;
+    for (const auto& name : it->second) {
+        auto entry = remoteObjectDictionary_.find(name);
+        if (entry != remoteObjectDictionary_.end() && std::holds_alternative<RemoteObjectPtr>(entry->second))
+            remoteObjectDictionary_.erase(entry);
+    }
+    remoteObjectsByRoom_.erase(it);
+}
+
+void RPCManagerBase::disconnectMessagingForRoom(Text roomId) {
+    if (auto* m = messagingManager()) m->disconnectRoom(roomId);
+}
+
+void RPCManagerBase::disableRPC() {
+    log().info("disableRPC");
+    if (auto* m = messagingManager()) m->disconnectMessaging(true);
+    isDisabledDueToLogout_ = true;
+}
+
+void RPCManagerBase::pause() {
+    if (paused_) return;
+    paused_ = true;
+    if (auto* m = messagingManager()) m->setPaused(true);
+    log().info("pause");
+}
+
+void RPCManagerBase::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (auto* m = messagingManager()) m->setPaused(false);
+    log().info("resume");
+}
+
+void RPCManagerBase::removeServer(Text serverId) {
+    log().info("remove server: {0}", {Value(serverId)});
+    ChannelUtil::removeServer(serverId);
+}
+
+void RPCManagerBase::forEachRemoteObject(const std::function<void(const RemoteObjectPtr&)>& fn) {
+    for (auto& [name, entry] : remoteObjectDictionary_)
+        if (auto* ro = std::get_if<RemoteObjectPtr>(&entry)) fn(*ro);
+}
+
+void RPCManagerBase::setCredentials(Text user, Text password) {
+    if (hasCredentials_) throw Error(Text("credentials already set"));
+    user_ = std::move(user);
+    password_ = std::move(password);
+    hasCredentials_ = true;
+    forEachRemoteObject([&](const RemoteObjectPtr& ro) {
+        ro->logout();
+        ro->setCredentials(user_, password_, Text("UTF-8"));
+    });
+    if (auto* m = messagingManager()) m->setCredentials(user_, password_);
+}
+
+void RPCManagerBase::logout() {
+    user_ = Text();
+    password_ = Text();
+    hasCredentials_ = false;
+    forEachRemoteObject([](const RemoteObjectPtr& ro) {
+        if (ro->channelSet() && ro->channelSet()->authenticated()) ro->logout();
+    });
+}
+
+RemoteObjectPtr RPCManagerBase::remoteObjectFor(const std::string& destination) const {
+    auto it = remoteObjectDictionary_.find(destination);
+    if (it == remoteObjectDictionary_.end()) return nullptr;
+    auto* ro = std::get_if<RemoteObjectPtr>(&it->second);
+    return ro ? *ro : nullptr;
+}
+
+bool RPCManagerBase::isWaitingForLookup(const std::string& destination) const {
+    auto it = remoteObjectDictionary_.find(destination);
+    return it != remoteObjectDictionary_.end() && std::holds_alternative<std::shared_ptr<CallbackQueue>>(it->second);
+}
+
+std::string RPCManagerBase::hostOf(const RemoteObject& remoteObject) {
+    auto& set = remoteObject.channelSet();
+    if (!set) return {};
+    auto channel = set->currentChannel();
+    if (!channel && !set->channels().empty()) channel = set->channels().front();
+    return channel ? std::string(hostOfUrl(channel->endpoint().view())) : std::string();
+}
+
+void RPCManagerBase::initialize() {
+    log().info("initialize");
+    auto proxy = Contexts::available("com.kalvo::GenericFactory");
+    if (!proxy) return;
+    IGenericFactory::Stub factory(proxy);
+    factory.registerPrototype(std::make_shared<ClassObject>(platform::AsyncResponder::classInfoStatic()));
+    factory.registerPrototype(std::make_shared<ClassObject>(platform::AsyncMessage::classInfoStatic()));
+    // The client classes of the chat and pets register when their layers are there.
+    for (const char* name :
+         {"com.kalvo.core.rpc::ContextAwareResponder", "com.kalvo.core.rpc::ContextAwareAsyncResponder",
+          "com.kalvo.domain::PublicChatEmoteMessage", "com.kalvo.domain::PublicChatMessage",
+          "com.kalvo.domain::PublicChatObjectMessage", "com.kalvo.domain::PetSoundMessage"})
+        if (const ClassInfo* cls = Runtime::current().classes().findClass(name))
+            factory.registerPrototype(std::make_shared<ClassObject>(*cls));
+}
+
+void RPCManagerBase::dispose() {
+    log().info("dispose");
+}
+
+}  // namespace kalvo

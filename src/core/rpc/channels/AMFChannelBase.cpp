@@ -1,0 +1,14 @@
+#include "core/rpc/channels/AMFChannelBase.h"
+
+#include "core/rpc/channels/ChannelConstruct.h"
+
+namespace kalvo {
+
+const ClassInfo& AMFChannelBase::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.core.rpc.channels::AMFChannelBase",
+                                 .base = &platform::Channel::classInfoStatic(),
+                                 .construct = &constructChannel<AMFChannelBase>});
+    return info;
+}
+
+}  // namespace kalvo

@@ -1,0 +1,280 @@
+#include "domain/catalogue/PetConfigImpl.h"
+
+#include <string>
+
+#include "domain/catalogue/AppearanceRules.h"
+#include "domain/catalogue/ILineItem.h"
+#include "domain/catalogue/IProduct.h"
+#include "domain/support/WireConvert.h"
+#include "platform/events/Event.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+
+namespace {
+
+std::shared_ptr<ArrayCollection> emptyList() {
+    return std::make_shared<ArrayCollection>();
+}
+
+// The items of a list value, plain or observable; none for anything else.
+const ValueList* itemsOf(const Value& v) {
+    if (!v.isObject() || !v.asObject()) return nullptr;
+    if (const auto* c = dynamic_cast<const ArrayCollection*>(v.asObject().get())) return &c->items();
+    if (const auto* a = dynamic_cast<const Array*>(v.asObject().get())) return &a->items();
+    return nullptr;
+}
+
+}  // namespace
+
+struct PetConfigImpl::ExtractRun {
+    uint64_t id = 0;
+    std::array<ValueList, 9> worn;
+    std::array<bool, 9> wornDone{};
+    int wornLeft = 9;
+    std::array<ValueList, 9> defaults;
+    std::array<bool, 9> defaultsDone{};
+    int defaultsLeft = 0;
+};
+
+const ClassInfo& PetConfigImpl::classInfoStatic() {
+    static const ClassInfo info({
+        .qualifiedName = "com.kalvo.domain::PetConfigImpl",
+        .alias = PetConfig::ALIAS,
+        .base = &PetConfig::classInfoStatic(),
+        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PetConfigImpl>()); },
+    });
+    return info;
+}
+
+const std::array<PetConfigImpl::Slot, 9>& PetConfigImpl::slots() {
+    using P = PetConfig;
+    static const std::array<Slot, 9> kSlots = {{
+        {"head", "PET_HEAD", &P::head, &P::setHead, &P::headLineItemIds, &P::setHeadLineItemIds, &P::defaultHead,
+         &P::setDefaultHead, &P::defaultHeadReferences, &P::setDefaultHeadReferences},
+        {"hair", "PET_HAIR", &P::hair, &P::setHair, &P::hairLineItemIds, &P::setHairLineItemIds, &P::defaultHair,
+         &P::setDefaultHair, &P::defaultHairReferences, &P::setDefaultHairReferences},
+        {"hat", "PET_HAT", &P::hat, &P::setHat, &P::hatLineItemIds, &P::setHatLineItemIds, &P::defaultHat,
+         &P::setDefaultHat, &P::defaultHatReferences, &P::setDefaultHatReferences},
+        {"torso", "PET_TORSO", &P::torso, &P::setTorso, &P::torsoLineItemIds, &P::setTorsoLineItemIds, &P::defaultTorso,
+         &P::setDefaultTorso, &P::defaultTorsoReferences, &P::setDefaultTorsoReferences},
+        {"trouser", "PET_TROUSER", &P::trouser, &P::setTrouser, &P::trouserLineItemIds, &P::setTrouserLineItemIds,
+         &P::defaultTrouser, &P::setDefaultTrouser, &P::defaultTrouserReferences, &P::setDefaultTrouserReferences},
+        {"feet", "PET_FEET", &P::feet, &P::setFeet, &P::feetLineItemIds, &P::setFeetLineItemIds, &P::defaultFeet,
+         &P::setDefaultFeet, &P::defaultFeetReferences, &P::setDefaultFeetReferences},
+        {"extra", "PET_EXTRA", &P::extra, &P::setExtra, &P::extraLineItemIds, &P::setExtraLineItemIds, &P::defaultExtra,
+         &P::setDefaultExtra, &P::defaultExtraReferences, &P::setDefaultExtraReferences},
+        {"animation", "", &P::animation, &P::setAnimation, &P::animationLineItemIds, &P::setAnimationLineItemIds,
+         nullptr, nullptr, nullptr, nullptr},
+        {"appearanceEffect", "", &P::appearanceEffect, &P::setAppearanceEffect, &P::appearanceEffectLineItemIds,
+         &P::setAppearanceEffectLineItemIds, nullptr, nullptr, nullptr, nullptr},
+    }};
+    return kSlots;
+}
+
+const PetConfigImpl::Slot* PetConfigImpl::slotOfType(const std::shared_ptr<AvatarComponentType>& type) const {
+    const Text t = AppearanceRules::enumText(type);
+    if (t.isNull() || t.empty()) return nullptr;
+    for (const Slot& s : slots())
+        if (!s.type.empty() && t == s.type) return &s;
+    return nullptr;
+}
+
+Text PetConfigImpl::sizeText() const {
+    const Text t = AppearanceRules::enumText(size());
+    return t.isNull() ? Text(WireEnum::UNSET) : t;
+}
+
+std::shared_ptr<Array> PetConfigImpl::getComponentTypes() {
+    // The slot types' own order, which is not that of the lists.
+    return makeArray({wireValue(AvatarComponentType::PET_HAIR), wireValue(AvatarComponentType::PET_HEAD),
+                      wireValue(AvatarComponentType::PET_HAT), wireValue(AvatarComponentType::PET_TROUSER),
+                      wireValue(AvatarComponentType::PET_TORSO), wireValue(AvatarComponentType::PET_FEET),
+                      wireValue(AvatarComponentType::PET_EXTRA)});
+}
+
+std::shared_ptr<Array> PetConfigImpl::getComponentCollections() {
+    auto out = makeArray();
+    for (const Slot& s : slots()) out->push(wireValue((this->*s.worn)()));
+    return out;
+}
+
+void PetConfigImpl::setUpCut() {
+    upCut_ = 1;
+    for (Getter list : {&PetConfig::torso, &PetConfig::defaultTorso}) {
+        const auto& items = (this->*list)();
+        if (!items || items->length() == 0) continue;
+        if (auto component = AppearanceRules::componentOf(items->items().front())) {
+            upCut_ = component->upcutDepth();
+            return;
+        }
+    }
+}
+
+std::shared_ptr<ArrayCollection> PetConfigImpl::getComponentByType(std::shared_ptr<AvatarComponentType> type) {
+    const Slot* s = slotOfType(type);
+    return s ? (this->*s->worn)() : nullptr;
+}
+
+std::shared_ptr<ArrayCollection> PetConfigImpl::getDefaultComponentByType(std::shared_ptr<AvatarComponentType> type) {
+    const Slot* s = slotOfType(type);
+    return s ? (this->*s->defaults)() : nullptr;
+}
+
+std::shared_ptr<ArrayCollection> PetConfigImpl::getDefaultReferenceByType(std::shared_ptr<AvatarComponentType> type) {
+    const Slot* s = slotOfType(type);
+    return s ? (this->*s->references)() : nullptr;
+}
+
+Text PetConfigImpl::getMeshKey(std::shared_ptr<AvatarMesh> mesh, int32_t depth) {
+    const std::string prefix = "PET_" + sizeText().str();
+    return AppearanceRules::firstMeshKey(mesh.get(),
+                                         AppearanceRules::meshKeyCandidates(prefix, depth == 0 ? upCut_ : depth));
+}
+
+Value PetConfigImpl::checkUpCut(std::shared_ptr<ILineItem>) {
+    return Value(nullptr);  // a pet's cut depth never changes by what it wears
+}
+
+Text PetConfigImpl::getMeshKeyAfterUpdate(std::shared_ptr<AvatarMesh> mesh, Value previous, Text property) {
+    if (!(property == "size")) return Text();
+    const Text old = AppearanceRules::enumText(previous);
+    const std::string key =
+        "PET_" + (old.isNull() ? std::string(WireEnum::UNSET) : old.str()) + "_UPCUT" + std::to_string(upCut_);
+    return AppearanceRules::meshUri(mesh.get(), key);
+}
+
+bool PetConfigImpl::checkLoadMeshAllowed(std::shared_ptr<AvatarComponent> component) {
+    return component && AppearanceRules::enumText(component->type()) == "PET_EXTRA";
+}
+
+void PetConfigImpl::extract(bool startEmpty) {
+    const uint64_t id = ++extractRuns_;
+    if (startEmpty) {
+        for (const Slot& s : slots()) {
+            (this->*s.setWorn)(emptyList());
+            if (!s.defaults) continue;
+            (this->*s.setDefaults)(emptyList());
+            if (!(this->*s.references)()) (this->*s.setReferences)(emptyList());
+        }
+        dispatchEvent(std::make_shared<Event>(Text(EXTRACTED)));
+        return;
+    }
+    if (!delegate_) throw Error("PetConfigImpl.extract: no delegate to look up the owned items");
+    auto run = std::make_shared<ExtractRun>();
+    run->id = id;
+    const auto& skus = compressedSkus();
+    const auto& all = slots();
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Slot& s = all[i];
+        ValueList keys;
+        if (skus) {
+            const Value* entry = skus->members().find(s.name);
+            if (entry)
+                if (const ValueList* list = itemsOf(*entry)) keys = *list;
+        } else {
+            if (!(this->*s.ids)()) (this->*s.setIds)(emptyList());
+            keys = (this->*s.ids)()->items();
+        }
+        delegate->lookUpWornItems(Text(s.name), skus != nullptr, std::move(keys), [weakSelf, run, i](ValueList items) {
+            auto self = std::static_pointer_cast<PetConfigImpl>(weakSelf.lock());
+            if (!self || self->extractRuns_ != run->id || run->wornDone[i]) return;
+            run->wornDone[i] = true;
+            run->worn[i] = std::move(items);
+            if (--run->wornLeft == 0) self->wornItemsArrived(run);
+        });
+    }
+}
+
+void PetConfigImpl::wornItemsArrived(const std::shared_ptr<ExtractRun>& run) {
+    const auto& all = slots();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        (this->*all[i].setWorn)(std::make_shared<ArrayCollection>(std::move(run->worn[i])));
+    for (const Slot& s : all)
+        if (s.defaults) ++run->defaultsLeft;
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto delegate = delegate_;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Slot& s = all[i];
+        if (!s.defaults) continue;
+        if (!(this->*s.references)()) (this->*s.setReferences)(emptyList());
+        delegate->makeDefaultItems(Text(s.name), (this->*s.references)()->items(), [weakSelf, run, i](ValueList items) {
+            auto self = std::static_pointer_cast<PetConfigImpl>(weakSelf.lock());
+            if (!self || self->extractRuns_ != run->id || run->defaultsDone[i]) return;
+            run->defaultsDone[i] = true;
+            run->defaults[i] = std::move(items);
+            if (--run->defaultsLeft == 0) self->finishExtract(run);
+        });
+    }
+}
+
+void PetConfigImpl::finishExtract(const std::shared_ptr<ExtractRun>& run) {
+    const auto& all = slots();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].defaults)
+            (this->*all[i].setDefaults)(std::make_shared<ArrayCollection>(std::move(run->defaults[i])));
+    dispatchEvent(std::make_shared<Event>(Text(EXTRACTED)));
+}
+
+void PetConfigImpl::compress() {
+    // The entries in their stored order: hair before head.
+    static constexpr std::array<std::size_t, 9> kOrder = {1, 0, 2, 3, 4, 5, 6, 7, 8};
+    const auto& all = slots();
+    auto map = makeObject();
+    for (std::size_t i : kOrder) {
+        const Slot& s = all[i];
+        if (!(this->*s.worn)()) (this->*s.setWorn)(emptyList());
+        auto skus = makeArray();
+        for (const Value& v : (this->*s.worn)()->items()) {
+            const auto* item = v.isObject() ? dynamic_cast<const ILineItem*>(v.asObject().get()) : nullptr;
+            if (item && item->product()) skus->push(Value(item->product()->sku()));
+        }
+        map->members().append(Text(s.name), Value(std::static_pointer_cast<Object>(skus)));
+    }
+    setCompressedSkus(map);
+    // The hat, move and appearance-effect ids stay as they are.
+    for (Setter clear :
+         {&PetConfig::setHeadLineItemIds, &PetConfig::setHairLineItemIds, &PetConfig::setTorsoLineItemIds,
+          &PetConfig::setTrouserLineItemIds, &PetConfig::setFeetLineItemIds, &PetConfig::setExtraLineItemIds})
+        (this->*clear)(nullptr);
+}
+
+bool PetConfigImpl::inventoryContainsProduct(std::shared_ptr<IProduct> product) {
+    if (!product) return false;
+    for (const Slot& s : slots()) {
+        const auto& list = (this->*s.worn)();
+        if (!list) continue;
+        for (const Value& v : list->items()) {
+            const auto* item = v.isObject() ? dynamic_cast<const ILineItem*>(v.asObject().get()) : nullptr;
+            if (item && item->product() && item->product()->id() == product->id()) return true;
+        }
+    }
+    return false;
+}
+
+bool PetConfigImpl::configContainsSku(Text sku) {
+    const auto& map = compressedSkus();
+    if (!map) return false;
+    for (const auto& [slot, entry] : map->members().entries()) {
+        const ValueList* list = itemsOf(entry);
+        if (!list) continue;
+        for (const Value& v : *list)
+            if (v.isText() && v.asText() == sku) return true;
+    }
+    return false;
+}
+
+void PetConfigImpl::initDefaults() {
+    // The hat's references stay: extract makes them when missing.
+    setDefaultExtraReferences(emptyList());
+    setDefaultFeetReferences(emptyList());
+    setDefaultHairReferences(emptyList());
+    setDefaultHeadReferences(emptyList());
+    setDefaultTorsoReferences(emptyList());
+    setDefaultTrouserReferences(emptyList());
+    setType(AvatarType::PET);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,171 @@
+#include "domain/catalogue/ProductRules.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ShopQueries.gen.h"
+#include "domain/catalogue/TemporaryLineItemIds.h"
+#include "domain/content/References.gen.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+
+bool ProductRules::isSoldOut(const IProduct& product) {
+    return isSoldOut(product.limit(), product.sold());
+}
+
+Text ProductRules::tagKey(std::string_view kindName, std::string_view tagName) {
+    std::string key;
+    key.reserve(kindName.size() + 1 + tagName.size());
+    key.append(kindName).append(":").append(tagName);
+    return Text(key);
+}
+
+Text ProductRules::tagIdentifier(const ProductTag& tag) {
+    const Text& sent = tag.identifier();
+    if (!sent.isNull() && !sent.empty()) return sent;
+    const auto& kind = tag.type();
+    const Text kindName = kind ? kind->name() : Text();
+    return tagKey(kindName.isNull() ? std::string_view("null") : kindName.view(),
+                  tag.name().isNull() ? std::string_view("null") : tag.name().view());
+}
+
+std::shared_ptr<Object> ProductRules::buildTagsMap(const ArrayCollection& tags) {
+    auto map = makeObject();
+    for (const Value& v : tags.items()) {
+        auto tag = v.isObject() ? std::dynamic_pointer_cast<ProductTag>(v.asObject()) : nullptr;
+        if (!tag) continue;  // only tags have a key
+        Text id = tagIdentifier(*tag);
+        if (map->members().find(id.view()))
+            throw Error("duplicate key " + std::string(id.view()) + " in productTagsMap");
+        map->members().append(std::move(id), v);
+    }
+    return map;
+}
+
+std::shared_ptr<Object> ProductRules::tagsMap(IProduct& product) {
+    if (product.productTagsMap()) return product.productTagsMap();
+    const auto& tags = product.productTags();
+    if (!tags) return nullptr;
+    auto map = buildTagsMap(*tags);
+    product.setProductTagsMap(map);
+    return map;
+}
+
+bool ProductRules::hasTag(IProduct& product, std::string_view identifier) {
+    auto map = tagsMap(product);
+    return map && map->members().find(identifier) != nullptr;
+}
+
+std::shared_ptr<ProductPrice> ProductRules::createProductPrice(const Object* tagsMap, int32_t coins, int32_t dimes,
+                                                               int32_t groupCoins) {
+    auto price = std::make_shared<ProductPrice>();
+    price->setIsFree(true);
+    price->setPrice(0);
+    price->setCurrency(ProductCurrency::COINS);
+    auto has = [tagsMap](std::string_view key) { return tagsMap && tagsMap->members().find(key) != nullptr; };
+    if (has(TAG_FREE)) return price;
+    price->setIsFree(false);
+    if (has(TAG_COINS)) {
+        price->setPrice(coins);
+        price->setCurrency(ProductCurrency::COINS);
+    }
+    if (has(TAG_DIMES)) {
+        price->setPrice(dimes);
+        price->setCurrency(ProductCurrency::DIMES);
+    }
+    if (has(TAG_GROUP_ITEM)) {
+        price->setPrice(groupCoins);
+        price->setCurrency(ProductCurrency::GROUP_COINS);
+    }
+    return price;
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Digits with an optional fraction and exponent after an optional sign; no hex, no "Infinity".
+bool isDecimalNumber(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+}  // namespace
+
+int32_t ProductRules::amountFromText(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (!isDecimalNumber(text)) return 0;
+    // The number's own text, so the runtime's parsing rules decide its value.
+    const double d = toNumber(Value(Text(text)));
+    return toInt32(std::trunc(d));
+}
+
+int32_t ProductRules::amountOf(const Object* attributes, std::string_view name) {
+    if (!attributes) return 0;
+    const Value* v = attributes->members().find(name);
+    if (!v || !v->isText()) return 0;
+    return amountFromText(v->asText().view());
+}
+
+std::shared_ptr<ResourceRef> ProductRules::image(const IProduct& product) {
+    if (const auto* teaser = dynamic_cast<const ClientTeaserItem*>(&product)) return teaser->image();
+    if (const auto* typed = dynamic_cast<const ClientInteractionProduct*>(&product)) return typed->image();
+    // Other product classes: whatever their image property holds.
+    if (const auto* o = dynamic_cast<const Object*>(&product)) {
+        Value v = o->get("image");
+        if (v.isObject()) return std::dynamic_pointer_cast<ResourceRef>(v.asObject());
+    }
+    return nullptr;
+}
+
+Text ProductRules::roomTag(std::string_view isrn) {
+    return Text(std::string(ROOM_PREFIX).append(isrn));
+}
+
+bool ProductRules::isServerRoomTag(const Text& tag, std::string_view isrn) {
+    if (tag.isNull()) return false;
+    const std::string_view t = tag.view();
+    return t.size() == isrn.size() + 1 && t.front() == 'r' && t.substr(1) == isrn;
+}
+
+std::shared_ptr<LineItem> ProductRules::packageLineItem(const std::shared_ptr<IProduct>& product, Text tag,
+                                                        TemporaryLineItemIds& ids) {
+    auto item = std::make_shared<LineItem>();
+    item->setProduct(product);
+    item->setInPossession(false);
+    item->itemId()->setTag(std::move(tag));
+    item->itemId()->setId(ids.next());
+    return item;
+}
+
+std::shared_ptr<LineItemPurchaseRequest> ProductRules::purchaseRequestFor(const ILineItem& item) {
+    auto request = std::make_shared<LineItemPurchaseRequest>();
+    if (item.product()) request->setSku(item.product()->sku());
+    if (item.configChanged() && item.config()) request->setProductConfig(item.config()->get("data"));
+    return request;
+}
+
+}  // namespace kalvo

@@ -1,0 +1,23 @@
+#include "callproxy/TypeBridge.h"
+#include "domain/profile/IBaseProfileInfo.h"
+#include "domain/profile/ICommonLinkInfo.h"
+#include "domain/profile/IExternalProfileInfo.h"
+#include "domain/profile/IMyProfileInfo.h"
+#include "domain/profile/IOnlineStatus.h"
+
+namespace kalvo {
+
+namespace {
+
+// Call interfaces name the profile interfaces by forward declaration only; the bridges convert.
+[[maybe_unused]] const bool kBridgesRegistered =
+    (TypeBridges::registerType<IBaseProfileInfo>("kalvo::IBaseProfileInfo"),
+     TypeBridges::registerType<IProfileInfo>("kalvo::IProfileInfo"),
+     TypeBridges::registerType<IMyProfileInfo>("kalvo::IMyProfileInfo"),
+     TypeBridges::registerType<IExternalProfileInfo>("kalvo::IExternalProfileInfo"),
+     TypeBridges::registerType<IOnlineStatus>("kalvo::IOnlineStatus"),
+     TypeBridges::registerType<ICommonLinkInfo>("kalvo::ICommonLinkInfo"), true);
+
+}  // namespace
+
+}  // namespace kalvo

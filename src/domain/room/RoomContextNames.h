@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/value/Value.h"
+
+namespace kalvo {
+
+// The declarations and names of the contexts a room makes for its objects and avatars. Kinds
+// come from room data, which other users' clients store, so a kind names only a declaration of
+// the world's own namespace: one that names another namespace ("::") is refused.
+class RoomContextNames {
+public:
+    RoomContextNames() = delete;
+
+    static constexpr std::string_view WORLD_NAMESPACE = "com.kalvo.world2::";
+
+    // "com.kalvo.world2::" + the trimmed type, or null (with a warning) for an empty type or one
+    // that contains "::".
+    static Text objectDeclaration(std::string_view type);
+    // "com.kalvo.world2::" + type, and for a pet its species; null (with a warning) as above.
+    static Text avatarDeclaration(std::string_view type, std::string_view petClass);
+
+    static Text objectContextName(std::string_view roomUri, std::string_view containerUid, std::string_view objectUid);
+    static Text avatarContextName(std::string_view roomUri, std::string_view profileId);
+};
+
+}  // namespace kalvo

@@ -1,0 +1,50 @@
+#include "platform/remoting/AbstractConsumer.h"
+
+#include "platform/remoting/MessageEvent.h"
+
+namespace kalvo::platform {
+
+const ClassInfo& AbstractConsumer::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "mx.messaging::AbstractConsumer", .base = &MessageAgent::classInfoStatic()});
+    return info;
+}
+
+void AbstractConsumer::setSubscribed(bool subscribed) {
+    if (subscribed_ == subscribed) return;
+    subscribed_ = subscribed;
+    if (channelSet()) channelSet()->agentStateChanged();
+}
+
+void AbstractConsumer::unsubscribe() {
+    if (!subscribed_) return;
+    setSubscribed(false);
+    sendCommand(std::make_shared<CommandMessage>(CommandMessage::UNSUBSCRIBE_OPERATION), false);
+}
+
+void AbstractConsumer::receive(const AsyncMessagePtr& message) {
+    dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::MESSAGE), message));
+}
+
+void AbstractConsumer::sendCommand(const std::shared_ptr<CommandMessage>& command, bool subscribes,
+                                   std::function<void()> acknowledged) {
+    std::weak_ptr<Object> weak = weak_from_this();
+    MessageResponder responder;
+    responder.onAck = [weak, subscribes, command, acknowledged](const AcknowledgeMessagePtr& ack) {
+        auto self = std::static_pointer_cast<AbstractConsumer>(weak.lock());
+        if (!self) return;
+        if (subscribes) {
+            self->setSubscribed(true);
+            if (self->onSubscribed) self->onSubscribed();
+        }
+        if (acknowledged) acknowledged();
+        self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, command));
+    };
+    responder.onFault = [weak](const ErrorMessagePtr& error) {
+        auto self = std::static_pointer_cast<AbstractConsumer>(weak.lock());
+        if (self) self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
+    };
+    sendMessage(command, std::move(responder));
+}
+
+}  // namespace kalvo::platform

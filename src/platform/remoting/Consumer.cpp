@@ -1,0 +1,18 @@
+#include "platform/remoting/Consumer.h"
+
+namespace kalvo::platform {
+
+const ClassInfo& Consumer::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "mx.messaging::Consumer", .base = &AbstractConsumer::classInfoStatic()});
+    return info;
+}
+
+void Consumer::subscribe() {
+    auto command = std::make_shared<CommandMessage>(CommandMessage::SUBSCRIBE_OPERATION);
+    if (!subtopic_.isNull()) command->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic_));
+    if (!selector_.isNull()) command->setHeader(CommandMessage::SELECTOR_HEADER, Value(selector_));
+    sendCommand(command, true);
+}
+
+}  // namespace kalvo::platform

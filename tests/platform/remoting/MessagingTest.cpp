@@ -1,0 +1,93 @@
+#include "RemotingWorld.h"
+#include "platform/remoting/Consumer.h"
+#include "platform/remoting/MessageEvent.h"
+#include "platform/remoting/MultiTopicConsumer.h"
+#include "platform/remoting/Producer.h"
+
+namespace kalvo::platform::remotingtest {
+namespace {
+
+constexpr const char* kDestination = "serviceMessagingDestination";
+
+class MessagingTest : public RemotingWorldTest {
+protected:
+    ChannelSetPtr pollingSet() {
+        auto set = std::make_shared<ChannelSet>();
+        auto channel = std::make_shared<PollingChannel>(Text("poll"), Text(world.pollingUrl("s1.kalvo.test")));
+        channel->setPollingIntervalMs(1000);
+        set->addChannel(channel);
+        return set;
+    }
+    template <class Agent>
+    std::shared_ptr<Agent> agent(const ChannelSetPtr& set) {
+        auto a = std::make_shared<Agent>();
+        a->setDestination(Text(kDestination));
+        a->setChannelSet(set);
+        return a;
+    }
+    // Bodies of the messages an agent received, in order.
+    Subscription record(AbstractConsumer& c, std::vector<std::string>& into) {
+        return c.addEventListener(Text(MessageEvent::MESSAGE), [&into](Event& e) {
+            into.push_back(static_cast<MessageEvent&>(e).message->body.asText().str());
+        });
+    }
+    void publish(Producer& p, const std::string& subtopic, const std::string& body) {
+        auto m = std::make_shared<AsyncMessage>();
+        m->body = Value(body);
+        m->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic));
+        bool acked = false;
+        p.send(m, {[&](const AcknowledgeMessagePtr&) { acked = true; }, nullptr});
+        ASSERT_TRUE(loop->runUntil([&] { return acked; }, kWait));
+    }
+    // Polls run on the loop's clock: nothing arrives until it has moved on.
+    void pollOnce(const std::function<bool()>& until) {
+        loop->advance(1000);
+        ASSERT_TRUE(loop->runUntil(until, kWait));
+    }
+};
+
+TEST_F(MessagingTest, PublishedAndPushedMessagesReachSubscribersOfTheirSubtopicByPolling) {
+    auto single = agent<Consumer>(pollingSet());
+    single->setSubtopic(Text("room.1"));
+    auto multi = agent<MultiTopicConsumer>(pollingSet());
+    multi->addSubscription(Text("room.1"));
+    multi->addSubscription(Text("publicChat.1"));
+    std::vector<std::string> a, b;
+    auto subA = record(*single, a);
+    auto subB = record(*multi, b);
+    single->subscribe();
+    multi->subscribe();
+    ASSERT_TRUE(loop->runUntil([&] { return single->subscribed() && multi->subscribed(); }, kWait));
+    EXPECT_EQ(world.subscriberCount(kDestination, "room.1"), 2);
+
+    auto producer = agent<Producer>(std::make_shared<ChannelSet>());
+    producer->channelSet()->addChannel(std::make_shared<Channel>(Text("send"), Text(s2())));
+    publish(*producer, "room.2", "elsewhere");
+    publish(*producer, "room.1", "hello");
+    publish(*producer, "publicChat.1", "chat");
+    auto pushed = std::make_shared<AsyncMessage>();
+    pushed->body = Value("pushed");
+    world.push(kDestination, "room.1", Value(pushed));
+
+    loop->runOnce(20);
+    EXPECT_TRUE(a.empty() && b.empty()) << "no poll before the interval has passed on the loop's clock";
+    pollOnce([&] { return a.size() == 2 && b.size() == 3; });
+    EXPECT_EQ(a, (std::vector<std::string>{"hello", "pushed"}));
+    EXPECT_EQ(b, (std::vector<std::string>{"hello", "chat", "pushed"}));
+
+    // A subtopic taken away while subscribed leaves the broker's subscription at once.
+    bool removedAck = false;
+    auto ackSub = multi->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [&](Event&) { removedAck = true; });
+    multi->removeSubscription(Text("room.1"));
+    ASSERT_TRUE(loop->runUntil([&] { return removedAck; }, kWait));
+    single->unsubscribe();
+    publish(*producer, "room.1", "late");
+    publish(*producer, "publicChat.1", "chat 2");
+    pollOnce([&] { return b.size() == 4; });
+    EXPECT_EQ(b.back(), "chat 2");
+    EXPECT_EQ(a.size(), 2u) << "an unsubscribed consumer hears nothing more";
+    EXPECT_EQ(world.subscriberCount(kDestination, "room.1"), 0);
+}
+
+}  // namespace
+}  // namespace kalvo::platform::remotingtest

@@ -1,0 +1,652 @@
+#include "support/world/TestWorld.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/amf/AmfDump.h"
+#include "platform/amf/AmfEnvelope.h"
+#include "platform/amf/UnknownAliasObject.h"
+#include "platform/net/HttpClient.h"
+#include "platform/remoting/AcknowledgeMessageExt.h"
+#include "platform/remoting/CommandMessage.h"
+#include "platform/remoting/ErrorMessage.h"
+#include "platform/remoting/MessagingClasses.h"
+#include "platform/remoting/RemotingMessage.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+
+namespace kalvo::testing {
+
+using platform::AbstractMessage;
+using platform::AcknowledgeMessage;
+using platform::AcknowledgeMessageExt;
+using platform::AsyncMessage;
+using platform::CommandMessage;
+using platform::ErrorMessage;
+using platform::RemotingMessage;
+using platform::UnknownAliasObject;
+
+struct TestWorld::Listener {
+    std::string host;
+    std::string serverId;
+    int port = 0;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    bool running = false;
+    bool unresponsive = false;
+    uint64_t generation = 0;  // advances at each stop: what was held for an older one is dropped
+    std::map<std::string, Session> sessions;
+    std::map<std::string, int> requests;
+    std::map<int, int> commands;
+    std::vector<std::string> logins;
+    std::string lastBody;
+};
+
+// What one message of a request becomes.
+struct TestWorld::Outcome {
+    bool drop = false;
+    std::shared_ptr<AbstractMessage> reply;  // an acknowledgement or an error message
+};
+
+namespace {
+
+std::string decodeBase64(std::string_view in) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : in) {
+        int v = value(c);
+        if (v < 0) continue;
+        bits = (bits << 6) | static_cast<uint32_t>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return out;
+}
+
+std::string textOf(const Value& v) {
+    return v.isText() ? v.asText().str() : std::string();
+}
+
+std::string firstLabel(const std::string& host) {
+    return host.substr(0, host.find('.'));
+}
+
+std::string sessionCookieOf(const httplib::Request& req) {
+    const std::string cookie = req.get_header_value("Cookie");
+    const std::string key = "JSESSIONID=";
+    auto at = cookie.find(key);
+    if (at == std::string::npos) return {};
+    auto end = cookie.find(';', at);
+    return cookie.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+}
+
+Value typed(const char* alias, std::vector<std::pair<const char*, Value>> members) {
+    std::vector<Text> names;
+    for (auto& m : members) names.emplace_back(m.first);
+    auto o = std::make_shared<UnknownAliasObject>(Text(alias), std::move(names), false);
+    for (auto& m : members) o->members().append(Text(m.first), std::move(m.second));
+    return Value(o);
+}
+
+void dropConnection(httplib::Response& res) {
+    // A body announced and never sent: the client sees the connection end without an answer.
+    res.set_content_provider(64, "application/x-amf",
+                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+}
+
+}  // namespace
+
+TestWorld::TestWorld() {
+    // A runtime becomes current on the thread that makes it: make the world's on a thread of its
+    // own, so the test's runtime stays current on the test's thread.
+    std::thread([this] { runtime_ = std::make_unique<Runtime>(); }).join();
+    platform::registerMessagingClasses(runtime_->classes());
+}
+
+TestWorld::~TestWorld() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (auto& l : listeners_) {
+        if (l->server) l->server->stop();
+        if (l->thread.joinable()) l->thread.join();
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& [id, queue] : queues_) queue.clear();
+}
+
+void TestWorld::run(Listener& l) {
+    l.server = std::make_unique<httplib::Server>();
+    auto post = [this, &l](const httplib::Request& req, httplib::Response& res) { handlePost(l, req, res); };
+    l.server->Post(brokerPath, post);
+    l.server->Post(pollingPath, post);
+    l.server->Get(".*", [this, &l](const httplib::Request& req, httplib::Response& res) { handleGet(l, req, res); });
+    if (l.port == 0) {
+        l.port = l.server->bind_to_any_port("127.0.0.1");
+    } else if (!l.server->bind_to_port("127.0.0.1", l.port)) {
+        throw std::runtime_error("test world: listener " + l.host + " could not bind its port again");
+    }
+    if (l.port <= 0) throw std::runtime_error("test world: listener " + l.host + " could not bind");
+    l.thread = std::thread([&l] { l.server->listen_after_bind(); });
+    while (!l.server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard lock(mutex_);
+    l.running = true;
+}
+
+void TestWorld::addListener(const std::string& host) {
+    auto l = std::make_unique<Listener>();
+    l->host = host;
+    l->serverId = firstLabel(host);
+    Listener& ref = *l;
+    {
+        std::lock_guard lock(mutex_);
+        listeners_.push_back(std::move(l));
+    }
+    run(ref);
+}
+
+TestWorld::Listener& TestWorld::listener(const std::string& host) const {
+    for (auto& l : listeners_)
+        if (l->host == host) return *l;
+    throw std::runtime_error("test world: no listener " + host);
+}
+
+std::vector<std::string> TestWorld::hosts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto& l : listeners_) out.push_back(l->host);
+    return out;
+}
+
+int TestWorld::port(const std::string& host) const {
+    std::lock_guard lock(mutex_);
+    return listener(host).port;
+}
+
+std::string TestWorld::brokerUrl(const std::string& host) const {
+    return "http://" + host + ":" + std::to_string(port(host)) + brokerPath;
+}
+
+std::string TestWorld::pollingUrl(const std::string& host) const {
+    return "http://" + host + ":" + std::to_string(port(host)) + pollingPath;
+}
+
+std::string TestWorld::brokerUrls() const {
+    std::string out;
+    for (const auto& h : hosts()) out += (out.empty() ? "" : ",") + brokerUrl(h);
+    return out;
+}
+
+void TestWorld::connect(platform::HttpClient& http) const {
+    for (const auto& h : hosts()) http.addConnectTo(h, port(h), "127.0.0.1", port(h));
+}
+
+void TestWorld::stopListener(const std::string& host) {
+    Listener* l;
+    {
+        std::lock_guard lock(mutex_);
+        l = &listener(host);
+        if (!l->running) return;
+        l->running = false;
+        ++l->generation;
+    }
+    changed_.notify_all();
+    l->server->stop();
+    if (l->thread.joinable()) l->thread.join();
+    l->server.reset();
+}
+
+void TestWorld::startListener(const std::string& host) {
+    Listener* l;
+    {
+        std::lock_guard lock(mutex_);
+        l = &listener(host);
+        if (l->running) return;
+    }
+    run(*l);
+}
+
+void TestWorld::setUnresponsive(const std::string& host, bool unresponsive) {
+    {
+        std::lock_guard lock(mutex_);
+        listener(host).unresponsive = unresponsive;
+    }
+    changed_.notify_all();
+}
+
+void TestWorld::setHandler(const std::string& destination, const std::string& operation, WorldHandler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[{destination, operation}] = std::move(handler);
+}
+
+void TestWorld::script(const std::string& destination, const std::string& operation, int number, WorldReply reply) {
+    std::lock_guard lock(mutex_);
+    scripts_[{destination, operation}][number] = std::move(reply);
+}
+
+void TestWorld::release(const std::string& key) {
+    {
+        std::lock_guard lock(mutex_);
+        released_.insert(key);
+    }
+    changed_.notify_all();
+}
+
+int TestWorld::waitingCount(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = waiting_.find(key);
+    return it == waiting_.end() ? 0 : it->second;
+}
+
+void TestWorld::addAccount(const std::string& user, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    accounts_[user] = password;
+}
+
+TestWorld::Server TestWorld::serverOf(const std::string& host) const {
+    return Server{firstLabel(host), {brokerUrl(host)}, amfClientType};
+}
+
+void TestWorld::setServers(const std::string& destination, std::vector<Server> servers) {
+    std::lock_guard lock(mutex_);
+    servers_[destination] = std::move(servers);
+}
+
+void TestWorld::setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers) {
+    std::lock_guard lock(mutex_);
+    roomServers_[{service, roomId}] = std::move(servers);
+}
+
+std::vector<TestWorld::Recorded> TestWorld::calls() const {
+    std::lock_guard lock(mutex_);
+    return recorded_;
+}
+
+std::vector<TestWorld::Recorded> TestWorld::calls(const std::string& destination, const std::string& operation) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Recorded> out;
+    for (const auto& r : recorded_)
+        if (r.destination == destination && r.operation == operation) out.push_back(r);
+    return out;
+}
+
+int TestWorld::callCount(const std::string& destination, const std::string& operation) const {
+    return static_cast<int>(calls(destination, operation).size());
+}
+
+int TestWorld::commandCount(const std::string& host, int operation) const {
+    std::lock_guard lock(mutex_);
+    auto& c = listener(host).commands;
+    auto it = c.find(operation);
+    return it == c.end() ? 0 : it->second;
+}
+
+std::vector<std::string> TestWorld::logins(const std::string& host) const {
+    std::lock_guard lock(mutex_);
+    return listener(host).logins;
+}
+
+int TestWorld::requestCount(const std::string& host, const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto& r = listener(host).requests;
+    auto it = r.find(path);
+    return it == r.end() ? 0 : it->second;
+}
+
+std::string TestWorld::lastRequestBody(const std::string& host) const {
+    std::lock_guard lock(mutex_);
+    return listener(host).lastBody;
+}
+
+void TestWorld::addFile(const std::string& path, std::string body, std::string contentType) {
+    std::lock_guard lock(mutex_);
+    files_[path] = {std::move(body), std::move(contentType)};
+}
+
+std::string TestWorld::newId() {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%08llX-0000-4000-8000-%012llX", 0xC0DE0000ull + nextId_,
+                  static_cast<unsigned long long>(nextId_));
+    ++nextId_;
+    return buf;
+}
+
+void TestWorld::handleGet(Listener& l, const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Connection", "close");
+    std::lock_guard lock(mutex_);
+    ++l.requests[req.path];
+    if (req.path == "/crossdomain.xml") {
+        res.set_content(
+            "<?xml version=\"1.0\"?><cross-domain-policy><allow-access-from domain=\"*\"/></cross-domain-policy>",
+            "text/x-cross-domain-policy");
+        return;
+    }
+    auto it = files_.find(req.path);
+    if (it == files_.end()) {
+        res.status = 404;
+        return;
+    }
+    res.set_content(it->second.first, it->second.second);
+}
+
+void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Response& res) {
+    Runtime::Scope scope(*runtime_);
+    // One request per connection: a stopped listener then has no kept-alive connection to wait for.
+    res.set_header("Connection", "close");
+    std::unique_lock lock(mutex_);
+    ++l.requests[req.path];
+    l.lastBody = req.body;
+    const uint64_t generation = l.generation;
+    if (l.unresponsive) {
+        changed_.wait(lock, [&] { return stopping_ || l.generation != generation || !l.unresponsive; });
+        if (stopping_ || l.generation != generation) {
+            dropConnection(res);
+            return;
+        }
+    }
+    AmfEnvelope request;
+    try {
+        const auto* p = reinterpret_cast<const uint8_t*>(req.body.data());
+        request = readAmfEnvelope(std::span<const uint8_t>(p, req.body.size()), runtime_->classes());
+    } catch (const std::exception& e) {
+        res.status = 400;
+        res.set_content(e.what(), "text/plain");
+        return;
+    }
+    std::string cookie = sessionCookieOf(req);
+    if (cookie.empty() || !l.sessions.count(cookie)) {
+        cookie = "S" + newId();
+        l.sessions[cookie];
+        res.set_header("Set-Cookie", "JSESSIONID=" + cookie + "; Path=/");
+    }
+    AmfEnvelope reply;
+    for (auto& body : request.bodies) {
+        auto list = body.value.as<Array>();
+        std::shared_ptr<AbstractMessage> message;
+        if (list && !list->items().empty()) message = list->items()[0].as<AbstractMessage>();
+        if (!message) {
+            res.status = 400;
+            return;
+        }
+        Outcome o = handleMessage(l, l.sessions[cookie], message, lock);
+        if (o.drop || stopping_ || l.generation != generation) {
+            dropConnection(res);
+            return;
+        }
+        const bool fault = std::dynamic_pointer_cast<ErrorMessage>(o.reply) != nullptr;
+        reply.bodies.push_back(
+            {Text(body.response.str() + (fault ? "/onStatus" : "/onResult")), Text(""), Value(o.reply)});
+    }
+    auto bytes = writeAmfEnvelope(reply, runtime_->classes());
+    res.set_content(std::string(bytes.begin(), bytes.end()), "application/x-amf");
+}
+
+TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
+                                            std::unique_lock<std::recursive_mutex>& lock) {
+    if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m);
+    const std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
+    auto ack = [&](Value body) {
+        auto a = std::make_shared<AcknowledgeMessage>();
+        a->correlationId = m->messageId;
+        a->clientId = m->clientId;
+        a->messageId = Text(newId());
+        a->body = std::move(body);
+        return a;
+    };
+    if (auto remoting = std::dynamic_pointer_cast<RemotingMessage>(m)) {
+        WorldCall call;
+        call.listener = l.host;
+        call.destination = remoting->destination.str();
+        call.operation = remoting->operation.str();
+        if (auto args = remoting->body.as<Array>()) call.arguments = args->items();
+        call.number = ++counts_[{call.destination, call.operation}];
+        call.flexClientId = flexClientId;
+        call.loggedInUser = session.user;
+        recorded_.push_back(
+            {l.host, call.destination, call.operation, dumpAmfValue(remoting->body), call.number, flexClientId, ""});
+        WorldReply r = handleCall(call);
+        if (!r.holdKey.empty() && !released_.count(r.holdKey)) {
+            const uint64_t generation = l.generation;
+            ++waiting_[r.holdKey];
+            changed_.wait(lock, [&] { return stopping_ || l.generation != generation || released_.count(r.holdKey); });
+            --waiting_[r.holdKey];
+        }
+        if (r.drop) return {true, nullptr};
+        std::shared_ptr<AcknowledgeMessage> out;
+        if (r.isFault) {
+            auto e = ErrorMessage::make(Text(r.fault.code), Text(r.fault.string), Text(r.fault.detail));
+            e->rootCause = r.fault.rootCause;
+            e->extendedData = r.fault.extendedData;
+            e->correlationId = m->messageId;
+            e->clientId = m->clientId;
+            e->messageId = Text(newId());
+            out = e;
+        } else if (r.smallForm) {
+            auto a = std::make_shared<AcknowledgeMessageExt>();
+            a->correlationId = m->messageId;
+            a->clientId = m->clientId;
+            a->messageId = Text(newId());
+            a->body = r.result;
+            out = a;
+        } else {
+            out = ack(r.result);
+        }
+        if (!r.piggyback.empty()) out->setHeader("KalvoPiggy", Value(makeArray(r.piggyback)));
+        return {false, out};
+    }
+    // A published message: to every subscriber of its destination and subtopic.
+    if (auto async = std::dynamic_pointer_cast<AsyncMessage>(m)) {
+        fanOut(async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), Value(m));
+        return {false, ack(Value::null())};
+    }
+    return {false, ErrorMessage::make(Text("Server.Processing"), Text("unknown message kind"))};
+}
+
+TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m) {
+    auto& command = static_cast<CommandMessage&>(*m);
+    ++l.commands[command.operation];
+    std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
+    auto a = std::make_shared<AcknowledgeMessage>();
+    a->correlationId = m->messageId;
+    a->clientId = m->clientId;
+    a->messageId = Text(newId());
+    auto fault = [&](const char* code, const char* string) {
+        auto e = ErrorMessage::make(Text(code), Text(string));
+        e->correlationId = m->messageId;
+        return Outcome{false, e};
+    };
+    switch (command.operation) {
+        case CommandMessage::CLIENT_PING_OPERATION:
+            if (flexClientId.empty() || flexClientId == "nil" || !flexClients_.count(flexClientId)) {
+                flexClientId = newId();
+                flexClients_.insert(flexClientId);
+            }
+            a->setHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER, Value(flexClientId));
+            return {false, a};
+        case CommandMessage::LOGIN_OPERATION: {
+            const std::string pair = decodeBase64(textOf(m->body));
+            const auto colon = pair.find(':');
+            const std::string user = pair.substr(0, colon);
+            const std::string password = colon == std::string::npos ? std::string() : pair.substr(colon + 1);
+            if (!accounts_.empty()) {
+                auto it = accounts_.find(user);
+                if (it == accounts_.end() || it->second != password)
+                    return fault("Client.Authentication", "Invalid login credentials.");
+            }
+            session.user = user;
+            l.logins.push_back(user);
+            return {false, a};
+        }
+        case CommandMessage::LOGOUT_OPERATION:
+            session.user.clear();
+            return {false, a};
+        case CommandMessage::SUBSCRIBE_OPERATION: {
+            Subscription s{flexClientId, m->clientId.str(), m->destination.str(), {}, true};
+            const std::string subtopic = textOf(m->header(AsyncMessage::SUBTOPIC_HEADER));
+            if (!subtopic.empty()) {
+                s.subtopics.insert(subtopic);
+                s.whole = false;
+            }
+            subscriptions_.push_back(std::move(s));
+            return {false, a};
+        }
+        case CommandMessage::MULTI_SUBSCRIBE_OPERATION: {
+            Subscription* s = nullptr;
+            for (auto& sub : subscriptions_)
+                if (sub.clientId == m->clientId.str() && sub.destination == m->destination.str()) s = &sub;
+            if (!s) {
+                subscriptions_.push_back({flexClientId, m->clientId.str(), m->destination.str(), {}, false});
+                s = &subscriptions_.back();
+            }
+            auto each = [&](std::string_view header, auto&& fn) {
+                if (auto list = m->header(header).as<Array>())
+                    for (const Value& v : list->items()) {
+                        std::string entry = textOf(v);
+                        fn(entry.substr(0, entry.find(CommandMessage::SUBTOPIC_SEPARATOR)));
+                    }
+            };
+            each(CommandMessage::ADD_SUBSCRIPTIONS, [&](const std::string& t) { s->subtopics.insert(t); });
+            each(CommandMessage::REMOVE_SUBSCRIPTIONS, [&](const std::string& t) { s->subtopics.erase(t); });
+            return {false, a};
+        }
+        case CommandMessage::UNSUBSCRIBE_OPERATION:
+            std::erase_if(subscriptions_, [&](const Subscription& s) { return s.clientId == m->clientId.str(); });
+            return {false, a};
+        case CommandMessage::POLL_OPERATION: {
+            auto list = makeArray();
+            auto it = queues_.find(flexClientId);
+            if (it != queues_.end()) {
+                for (auto& v : it->second) list->push(std::move(v));
+                it->second.clear();
+            }
+            a->body = Value(list);
+            return {false, a};
+        }
+        case CommandMessage::DISCONNECT_OPERATION:
+            std::erase_if(subscriptions_, [&](const Subscription& s) { return s.flexClientId == flexClientId; });
+            return {false, a};
+        default:
+            return fault("Server.Processing", "unsupported command");
+    }
+}
+
+WorldReply TestWorld::handleCall(const WorldCall& call) {
+    const auto key = std::make_pair(call.destination, call.operation);
+    if (auto it = scripts_.find(key); it != scripts_.end()) {
+        const WorldReply* script = nullptr;
+        if (auto s = it->second.find(call.number); s != it->second.end())
+            script = &s->second;
+        else if (auto all = it->second.find(0); all != it->second.end())
+            script = &all->second;
+        if (script && !script->standard) return *script;
+        if (script) {
+            WorldReply r = usualReply(call);
+            r.holdKey = script->holdKey;
+            r.smallForm = script->smallForm;
+            if (!script->piggyback.empty()) r.piggyback = script->piggyback;
+            return r;
+        }
+    }
+    return usualReply(call);
+}
+
+WorldReply TestWorld::usualReply(const WorldCall& call) {
+    const auto key = std::make_pair(call.destination, call.operation);
+    if (auto it = handlers_.find(key); it != handlers_.end()) return it->second(call);
+    if (call.destination == "ServiceRepository") return lookup(call);
+    bool known = false;
+    for (auto& [k, h] : handlers_) known = known || k.first == call.destination;
+    for (auto& [k, s] : scripts_) known = known || k.first == call.destination;
+    if (known) return WorldReply::ok();
+    return WorldReply::failure("Server.Processing",
+                               "No destination with id '" + call.destination + "' is registered with any service.");
+}
+
+Value TestWorld::serviceInfos(const std::string& destination, const std::string& roomId) const {
+    std::vector<Server> servers;
+    if (auto it = roomServers_.find({destination, roomId}); !roomId.empty() && it != roomServers_.end()) {
+        servers = it->second;
+    } else if (auto s = servers_.find(destination); s != servers_.end()) {
+        servers = s->second;
+    } else {
+        for (auto& l : listeners_)
+            servers.push_back(
+                Server{l->serverId, {"http://" + l->host + ":" + std::to_string(l->port) + brokerPath}, amfClientType});
+    }
+    auto list = makeArray();
+    for (const auto& server : servers) {
+        auto channels = std::make_shared<platform::ArrayCollection>();
+        for (const auto& uri : server.uris)
+            channels->addItem(typed("com.kalvo.service.ChannelInfoImpl", {{"endpointType", Value(amfEndpointType)},
+                                                                          {"uri", Value(uri)},
+                                                                          {"clientType", Value(server.clientType)}}));
+        list->push(typed("com.kalvo.service.ServiceInfoImpl", {{"destinationId", Value(destination)},
+                                                               {"serverUuid", Value(server.uuid)},
+                                                               {"channelInfos", Value(channels)}}));
+    }
+    return Value(list);
+}
+
+WorldReply TestWorld::lookup(const WorldCall& call) {
+    auto arg = [&](std::size_t i) { return i < call.arguments.size() ? call.arguments[i] : Value(); };
+    if (call.operation == "getServiceInfosMap") {
+        auto map = makeObject();
+        if (auto names = arg(1).as<Array>())
+            for (const Value& name : names->items()) map->set(name.asText(), serviceInfos(textOf(name), ""));
+        return WorldReply::ok(Value(map));
+    }
+    if (call.operation == "getServiceInfos") return WorldReply::ok(serviceInfos(textOf(arg(1)), ""));
+    if (call.operation == "getServiceInfo") return WorldReply::ok(serviceInfos(textOf(arg(1)), textOf(arg(2))));
+    return WorldReply::failure("Server.Processing", "unknown lookup operation " + call.operation);
+}
+
+void TestWorld::push(const std::string& destination, const std::string& subtopic, Value message) {
+    std::lock_guard lock(mutex_);
+    fanOut(destination, subtopic, message);
+}
+
+void TestWorld::fanOut(const std::string& destination, const std::string& subtopic, const Value& message) {
+    auto source = message.as<AsyncMessage>();
+    if (!source) return;
+    for (const auto& s : subscriptions_) {
+        if (s.destination != destination) continue;
+        if (!subtopic.empty() && !s.whole && !s.subtopics.count(subtopic)) continue;
+        auto copy = std::make_shared<AsyncMessage>();
+        copy->body = source->body;
+        for (const auto& [name, value] : source->headers->members().entries()) copy->headers->set(name, value);
+        if (!subtopic.empty()) copy->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic));
+        copy->removeHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER);
+        copy->removeHeader(AbstractMessage::ENDPOINT_HEADER);
+        copy->clientId = Text(s.clientId);
+        copy->destination = Text(destination);
+        copy->messageId = Text(newId());
+        queues_[s.flexClientId].push_back(Value(copy));
+    }
+}
+
+int TestWorld::subscriberCount(const std::string& destination, const std::string& subtopic) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& s : subscriptions_)
+        if (s.destination == destination && (s.whole || subtopic.empty() || s.subtopics.count(subtopic))) ++n;
+    return n;
+}
+
+}  // namespace kalvo::testing

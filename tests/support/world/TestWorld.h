@@ -1,0 +1,182 @@
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/value/ClassInfo.h"
+#include "platform/value/Runtime.h"
+#include "support/world/WorldReply.h"
+
+namespace httplib {
+class Request;
+class Response;
+}  // namespace httplib
+
+namespace kalvo::platform {
+class AbstractMessage;
+class HttpClient;
+}  // namespace kalvo::platform
+
+namespace kalvo::testing {
+
+// The local test world: the operator's servers on loopback. Each listener is one server with a
+// host name of its own (for instance "s1.kalvo.test", server id "s1"), on an ephemeral port, with
+// its own threads; the client reaches it through the HTTP client's connect-to rules, so its
+// addresses keep their production form. Every listener speaks the message broker's envelope
+// through the project's own codec, with a runtime and class registry of the world's own, and
+// serves static files and the cross-domain policy file.
+//
+// The broker: sessions (a cookie per listener, a client id "DSId" per connect), login and logout,
+// ping, subscribe, multi-subscribe, poll and publish with fan-out by subtopic to every subscriber
+// of the world (the publisher included), the lookup destination "ServiceRepository", and scripted
+// services: per destination, operation and call number a result, a fault, a hold until the test
+// releases it, messages piggy-backed in "KalvoPiggy", or a dropped connection. Nothing ever sleeps:
+// a held reply waits for release(). Every method may be called from the test while the world runs.
+class TestWorld {
+public:
+    static constexpr const char* brokerPath = "/kalvo-services/messagebroker/amf";
+    static constexpr const char* pollingPath = "/kalvo-services/messagebroker/amfpolling";
+    static constexpr const char* amfEndpointType = "flex.messaging.endpoints.AMFEndpoint";
+    static constexpr const char* amfClientType = "mx.messaging.channels.AMFChannel";
+
+    TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+    // Drops held replies and stops every listener.
+    ~TestWorld();
+
+    // --- listeners
+    // Starts a listener for host; the first label of host is its server id.
+    void addListener(const std::string& host);
+    std::vector<std::string> hosts() const;
+    int port(const std::string& host) const;
+    std::string brokerUrl(const std::string& host) const;
+    std::string pollingUrl(const std::string& host) const;
+    // The comma-separated broker addresses of the listeners, as the start parameters give them.
+    std::string brokerUrls() const;
+    // Sends every listener's host name (at its port) to 127.0.0.1.
+    void connect(platform::HttpClient& http) const;
+    // A stopped listener refuses connections; start again on the same port. Replies it held
+    // are dropped.
+    void stopListener(const std::string& host);
+    void startListener(const std::string& host);
+    // An unresponsive listener accepts every request and never answers (until it is made
+    // responsive again, stopped, or the world ends, which drop the connection).
+    void setUnresponsive(const std::string& host, bool unresponsive);
+
+    // --- services
+    // The handler of every call of destination.operation without a script for its number.
+    void setHandler(const std::string& destination, const std::string& operation, WorldHandler handler);
+    // The reply to call `number` (1 the first) of destination.operation; number 0 for every call
+    // without a script of its own.
+    void script(const std::string& destination, const std::string& operation, int number, WorldReply reply);
+    // Lets every reply held under key go, now and from now on.
+    void release(const std::string& key);
+    // How many replies wait under key now.
+    int waitingCount(const std::string& key) const;
+    // Accounts for the login command; with none, any login is accepted.
+    void addAccount(const std::string& user, const std::string& password);
+
+    // --- the lookup destination
+    struct Server {
+        std::string uuid;
+        std::vector<std::string> uris;  // the first is the server's primary channel
+        std::string clientType = amfClientType;
+    };
+    // The server of a listener: its id and its broker address.
+    Server serverOf(const std::string& host) const;
+    // Who offers destination (a service name); without a setting, every listener in the order
+    // they were added. An empty list makes the lookup answer nothing.
+    void setServers(const std::string& destination, std::vector<Server> servers);
+    void setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers);
+
+    // --- what arrived
+    struct Recorded {
+        std::string listener;
+        std::string destination;
+        std::string operation;
+        std::string arguments;  // the argument list as the codec's dump prints it
+        int number = 0;
+        std::string flexClientId;
+        std::string cookie;
+    };
+    std::vector<Recorded> calls() const;
+    std::vector<Recorded> calls(const std::string& destination, const std::string& operation) const;
+    int callCount(const std::string& destination, const std::string& operation) const;
+    // Commands of one operation number (5 ping, 8 login ...) that host received.
+    int commandCount(const std::string& host, int operation) const;
+    // The user names that logged in at host, in order.
+    std::vector<std::string> logins(const std::string& host) const;
+    int requestCount(const std::string& host, const std::string& path) const;
+    // The bytes of the last POST that host received.
+    std::string lastRequestBody(const std::string& host) const;
+
+    // --- messaging
+    // Sends message (an AsyncMessage the test built) to every subscriber of destination whose
+    // subscription covers subtopic (empty: to all of the destination).
+    void push(const std::string& destination, const std::string& subtopic, Value message);
+    int subscriberCount(const std::string& destination, const std::string& subtopic) const;
+
+    // --- static files
+    void addFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream");
+
+    // The world's own class registry (the messaging classes are registered in it).
+    const ClassRegistry& classes() const { return runtime_->classes(); }
+
+private:
+    struct Listener;
+    struct Session {
+        std::string user;
+    };
+    struct Subscription {
+        std::string flexClientId;
+        std::string clientId;
+        std::string destination;
+        std::set<std::string> subtopics;  // empty: the whole destination
+        bool whole = false;
+    };
+    struct Outcome;
+
+    void run(Listener& l);
+    void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
+    void handleGet(Listener& l, const httplib::Request& req, httplib::Response& res);
+    Outcome handleMessage(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
+                          std::unique_lock<std::recursive_mutex>& lock);
+    Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m);
+    WorldReply handleCall(const WorldCall& call);
+    WorldReply usualReply(const WorldCall& call);
+    WorldReply lookup(const WorldCall& call);
+    Value serviceInfos(const std::string& destination, const std::string& roomId) const;
+    void fanOut(const std::string& destination, const std::string& subtopic, const Value& message);
+    std::string newId();
+    Listener& listener(const std::string& host) const;
+
+    std::unique_ptr<Runtime> runtime_;
+    // Recursive: handlers run with it held and may call the world (to push a message, say).
+    mutable std::recursive_mutex mutex_;
+    std::condition_variable_any changed_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Listener>> listeners_;
+    std::map<std::pair<std::string, std::string>, WorldHandler> handlers_;
+    std::map<std::pair<std::string, std::string>, std::map<int, WorldReply>> scripts_;
+    std::map<std::pair<std::string, std::string>, int> counts_;
+    std::set<std::string> released_;
+    std::map<std::string, int> waiting_;
+    std::map<std::string, std::string> accounts_;
+    std::map<std::string, std::vector<Server>> servers_;
+    std::map<std::pair<std::string, std::string>, std::vector<Server>> roomServers_;
+    std::vector<Recorded> recorded_;
+    std::set<std::string> flexClients_;
+    std::vector<Subscription> subscriptions_;
+    std::map<std::string, std::vector<Value>> queues_;  // by flex client id
+    std::map<std::string, std::pair<std::string, std::string>> files_;
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace kalvo::testing

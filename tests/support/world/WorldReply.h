@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/value/Object.h"
+
+namespace kalvo::testing {
+
+// A fault the test world answers with (an error message of the broker).
+struct WorldFault {
+    std::string code;
+    std::string string;
+    std::string detail;
+    Value rootCause;
+    Value extendedData;
+};
+
+// How the test world answers one remote call. Values are built by the test (anonymous objects,
+// arrays, texts, UnknownAliasObject for typed ones) and must not change once handed over: the
+// world writes them on its own threads.
+struct WorldReply {
+    Value result;
+    bool isFault = false;
+    WorldFault fault;
+    // Messages in the reply's "KalvoPiggy" header (on a result or a fault).
+    std::vector<Value> piggyback;
+    // Closes the connection without an answer.
+    bool drop = false;
+    // Waits until the test releases this key (or the world stops, which drops the connection).
+    std::string holdKey;
+    // Answers with the small acknowledgement form ("DSK").
+    bool smallForm = false;
+    // The answer of the destination's handler (or the world's own lookup), with the hold,
+    // piggy-backed messages and form of this script.
+    bool standard = false;
+
+    static WorldReply asUsual() {
+        WorldReply r;
+        r.standard = true;
+        return r;
+    }
+
+    static WorldReply ok(Value result = Value::null()) {
+        WorldReply r;
+        r.result = std::move(result);
+        return r;
+    }
+    static WorldReply failure(std::string code, std::string string, std::string detail = {}) {
+        WorldReply r;
+        r.isFault = true;
+        r.fault = {std::move(code), std::move(string), std::move(detail), Value(), Value()};
+        return r;
+    }
+    static WorldReply dropped() {
+        WorldReply r;
+        r.drop = true;
+        return r;
+    }
+    WorldReply& held(std::string key) {
+        holdKey = std::move(key);
+        return *this;
+    }
+    WorldReply& withPiggyback(std::vector<Value> messages) {
+        piggyback = std::move(messages);
+        return *this;
+    }
+};
+
+// One remote call as a service of the world sees it, on the world's thread.
+struct WorldCall {
+    std::string listener;     // host name of the listener that got it
+    std::string destination;  // the bare service name
+    std::string operation;
+    ValueList arguments;
+    int number = 0;            // 1 for the first call of this destination and operation in the world
+    std::string flexClientId;  // the "DSId" it carried
+    std::string loggedInUser;  // the session's login, empty without one
+};
+
+using WorldHandler = std::function<WorldReply(const WorldCall&)>;
+
+}  // namespace kalvo::testing
