@@ -1,22 +1,33 @@
 #include "core/rpc/RPCManagerBase.h"
 
+#include <sys/utsname.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
 #include "core/logging/GreyLoggingTarget.h"
 #include "core/logging/LogUtil.h"
+#include "core/mapping/Mapping.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/ErrorCheckUtil.h"
+#include "core/rpc/FaultTable.h"
+#include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/IMessagingManagerControl.h"
+#include "core/rpc/MessagingManager.h"
 #include "core/rpc/NetworkAvailability.h"
-#include "core/rpc/RPCLogService.h"
 #include "core/rpc/Services.h"
+#include "core/rpc/channels/AMFChannelBase.h"
 #include "domain/Core.gen.h"
+#include "domain/Log.gen.h"
+#include "domain/log/EmailLogService.h"
+#include "domain/services/Services.gen.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/AsyncResponder.h"
 #include "platform/remoting/MessagingClasses.h"
@@ -39,7 +50,9 @@ using platform::ResultEventPtr;
 
 namespace {
 
-constexpr int32_t kFatal = 100;  // ErrorLevel FATAL
+constexpr int32_t kFatal = 100;         // ErrorLevel FATAL
+constexpr int32_t kStrategyLogout = 1;  // ServiceFaultStrategy LOGOUT
+constexpr int32_t kStrategyIgnore = 2;  // ServiceFaultStrategy IGNORE
 constexpr const char* kLookupFault = "serviceLookupFault";
 constexpr const char* kDomainChanged = "currentDomainChanged";
 
@@ -57,41 +70,6 @@ bool splitRoomBound(std::string_view destination, std::string& service, std::str
         return true;
     }
     return false;
-}
-
-// A stub name: a word, then optionally "(", optionally a room id (digit, "-", digits, "-",
-// digits, optionally "-" and digits), optionally ")". Gives the word and the room id.
-bool parseStubName(std::string_view name, std::string& word, std::string& roomId) {
-    std::size_t i = 0;
-    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    while (i < name.size() && isWord(name[i])) ++i;
-    if (i == 0) return false;
-    word = std::string(name.substr(0, i));
-    if (i < name.size() && name[i] == '(') ++i;
-    const std::size_t idStart = i;
-    auto digits = [&](std::size_t min) {
-        std::size_t from = i;
-        while (i < name.size() && isDigit(name[i])) ++i;
-        return i - from >= min;
-    };
-    auto dash = [&] {
-        if (i < name.size() && name[i] == '-') {
-            ++i;
-            return true;
-        }
-        return false;
-    };
-    if (i < name.size() && isDigit(name[i])) {
-        ++i;
-        if (!dash() || !digits(1) || !dash() || !digits(1)) return false;
-        const std::size_t before = i;
-        if (dash() && !digits(1)) return false;
-        (void)before;
-        roomId = std::string(name.substr(idStart, i - idStart));
-    }
-    if (i < name.size() && name[i] == ')') ++i;
-    return i == name.size();
 }
 
 std::vector<std::shared_ptr<ServiceInfo>> infosOf(const Value& result) {
@@ -199,6 +177,11 @@ void RPCManagerBase::startLookup() {
         remoteObjectDictionary_[std::string(name)] = std::make_shared<CallbackQueue>();
 }
 
+std::shared_ptr<IControllerMediator> RPCManagerBase::createMessagingManager() {
+    return std::make_shared<MessagingManager>(serviceRepository_ ? serviceRepository_ : tempServiceRepository_,
+                                              userData_);
+}
+
 void RPCManagerBase::setChannelInfoClientType(ChannelInfo& channelInfo, std::string_view url) {
     channelInfo.setClientType(Text(url.find("amf-https") != std::string_view::npos
                                        ? "com.kalvo.core.rpc.channels.AMFSecureChannelBase"
@@ -282,8 +265,12 @@ void RPCManagerBase::lookupBundle() {
             if (!self->messagingManager()) {
                 self->messagingMember_ = self->createMessagingManager();
                 if (self->messagingMember_ && self->facade()) self->facade()->registerMediator(self->messagingMember_);
+                if (auto* m = self->messagingManager(); m && self->hasCredentials_)
+                    m->setCredentials(self->user_, self->password_);
             }
-            if (self->logTarget_) self->logTarget_->setLogService(std::make_shared<RPCLogService>(weak));
+            if (self->logTarget_)
+                if (auto service = EmailLogService::forStub(self->getRemoteService(Text(Services::EMAIL))))
+                    self->logTarget_->setLogService(std::move(service));
         },
         [weak](const Value& info, const Value& names) {
             auto self = weak.lock();
@@ -542,7 +529,13 @@ AsyncTokenPtr RPCManagerBase::send(const Text& destination, const Text& method, 
     } catch (...) {
         record->serviceFacade = nullptr;
     }
+    watch(token, record);
+    return token;
+}
+
+void RPCManagerBase::watch(const AsyncTokenPtr& token, const CallRecordPtr& record) {
     auto weak = weakSelf();
+    const bool interceptable = record->interceptable;
     token->addResponder(std::make_shared<platform::AsyncResponder>(
         [weak](const Value& data, const Value& token) {
             auto self = weak.lock();
@@ -561,7 +554,6 @@ AsyncTokenPtr RPCManagerBase::send(const Text& destination, const Text& method, 
                 self->interceptingUninterceptableFault(event, record);
         },
         Value(record)));
-    return token;
 }
 
 void RPCManagerBase::interceptingResult(const ResultEventPtr& event, const CallRecordPtr& record) {
@@ -576,11 +568,208 @@ void RPCManagerBase::interceptingResult(const ResultEventPtr& event, const CallR
 
 void RPCManagerBase::interceptingFault(const FaultEventPtr& event, const CallRecordPtr& record) {
     const Text service = record->serviceFacade ? record->serviceFacade->name() : Text("???");
+    const platform::Fault& fault = *event->fault;
     log().debug("Servicemethod {0} of service {1} returns interceptable fault. \n {2}",
-                {Value(record->method), Value(service), Value(event->fault->faultCode)});
+                {Value(record->method), Value(service), Value(fault.faultCode)});
     NetworkAvailability::getInstance().checkNetwork(true);
     processPiggybackHeader(event->message);
+
+    if (ErrorCheckUtil::isDuplicateSessionFault(fault)) {
+        replayCall(record, false);
+        log().warn("duplicate session detected [26863] calling '" + record->method.str() + "' on '" + service.str() +
+                   "'");
+        return;
+    }
+
+    const FaultTable::Row& row = FaultTable::find(fault);
+    auto responder = [&] { informFaultResponder(record->responder, event, service, record->method, true); };
+    auto codeData = [&] {
+        auto message = event->errorMessage();
+        return row.extendedDataAsData && message ? message->extendedData : Value::null();
+    };
+    using Action = FaultTable::Action;
+    switch (row.action) {
+        case Action::DeliveryInDoubt:
+            if (!FeatureHost::getInstance().haveFeature("mobile")) return;
+            [[fallthrough]];
+        case Action::TemporarilyUnavailable:
+            if (++record->temporaryUnavailableReplay >= 3)
+                responder();
+            else
+                applyFaultStrategy(event, record, false);
+            return;
+        case Action::StrategyWithFailOver:
+            applyFaultStrategy(event, record, true);
+            return;
+        case Action::MessageSend: {
+            const std::string host = FaultTable::securityErrorHost(fault.faultDetail.view());
+            if (!host.empty()) loadPolicyFile("//" + host + ".com/crossdomain.xml");
+            channelCallFailed(event, record, service);
+            return;
+        }
+        case Action::ChannelCallFailed:
+            channelCallFailed(event, record, service);
+            return;
+        case Action::NoDestination: {
+            // Only a remote object is forgotten: calls waiting for a lookup already under way stay.
+            if (auto it = remoteObjectDictionary_.find(record->destination.str());
+                it != remoteObjectDictionary_.end() && std::holds_alternative<RemoteObjectPtr>(it->second))
+                remoteObjectDictionary_.erase(it);
+            ValueList args;
+            if (auto list = record->body.as<Array>()) args = list->items();
+            callRemoteMethod(record->destination, record->method, record->responder, Args(args.data(), args.size()));
+            return;
+        }
+        case Action::ResponderThenFatal:
+            responder();
+            if (!event->isDefaultPrevented()) showErrorCode(row.errorCode, codeData());
+            return;
+        case Action::FatalThenResponder:
+            showErrorCode(row.errorCode, codeData());
+            responder();
+            return;
+        case Action::FatalOnly:
+            showErrorCode(row.errorCode);
+            return;
+        case Action::Responder:
+            responder();
+            return;
+        case Action::Nothing:
+            return;
+    }
+}
+
+void RPCManagerBase::channelCallFailed(const FaultEventPtr& event, const CallRecordPtr& record, const Text& service) {
+    if (record->hasBeenReplayed) {
+        if (globalReplayCountForErrorLogging_ < 4) sendServerLog(ServerLogKind::FailsAfterReplay, event, record);
+        informFaultResponder(record->responder, event, service, record->method, true);
+        return;
+    }
     informFaultResponder(record->responder, event, service, record->method, true);
+    if (userData_ && userData_->hasProfileData() && userData_->profileId() % 1000 == 0)
+        sendServerLog(ServerLogKind::ChannelCallFailed, event, record);
+}
+
+void RPCManagerBase::applyFaultStrategy(const FaultEventPtr& event, const CallRecordPtr& record, bool forced) {
+    int32_t strategy = 0, errorCode = 0;
+    if (record->serviceFacade) {
+        strategy = record->serviceFacade->getFaultStrategyIdForMethod(record->method.view());
+        errorCode = record->serviceFacade->getErrorCodeForMethod(record->method.view());
+    }
+    (void)event;
+    switch (strategy) {
+        case kStrategyIgnore:
+            return;
+        case kStrategyLogout:
+            showErrorCode(errorCode);
+            return;
+        default:
+            replayCall(record, forced);
+            return;
+    }
+}
+
+void RPCManagerBase::replayCall(const CallRecordPtr& record, bool forced) {
+    ++globalReplayCountForErrorLogging_;
+    auto& loop = EventLoop::of(Runtime::current());
+    const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
+    auto weak = weakSelf();
+    loop.setTimeout(delay, [weak, record, forced] {
+        if (auto self = weak.lock()) self->replayCallImpl(record, forced);
+    });
+}
+
+void RPCManagerBase::replayCallImpl(const CallRecordPtr& record, bool forced) {
+    const RemoteObjectPtr& remoteObject = record->remoteObject;
+    if (!remoteObject) return;
+    if (forced && remoteObject->channelSet())
+        if (auto amf = std::dynamic_pointer_cast<AMFChannelBase>(remoteObject->channelSet()->currentChannel()))
+            amf->forceFailOver();
+    // The body of the first sending: it was copied then, and goes out as it was.
+    auto token = remoteObject->callWithBody(record->method, record->body);
+    auto replay = std::make_shared<CallRecord>();
+    replay->responder = record->responder;
+    replay->method = record->method;
+    replay->destination = record->destination;
+    replay->remoteObject = remoteObject;
+    // The stub stays with the replay, so an operation that logs out on failure is never sent again.
+    replay->serviceFacade = record->serviceFacade;
+    replay->asyncToken = token;
+    replay->body = record->body;
+    replay->interceptable = record->interceptable;
+    replay->temporaryUnavailableReplay = record->temporaryUnavailableReplay;
+    replay->hasBeenReplayed = true;
+    watch(token, replay);
+}
+
+void RPCManagerBase::loadPolicyFile(const std::string& url) {
+    platform::HttpRequest request;
+    request.url = url.substr(0, 2) == "//" ? "http:" + url : url;
+    try {
+        // Only asked for: the file opens the host to the client; what it says does not matter here.
+        HttpClient::of(Runtime::current()).start(std::move(request), {});
+    } catch (...) {
+    }
+}
+
+namespace {
+
+// What the client runs on, as the server log's reader needs it to place a failure.
+std::string capabilityString() {
+    utsname name{};
+    if (uname(&name) != 0) return "OS=unknown";
+    return std::string("OS=") + name.sysname + " " + name.release + "&ARCH=" + name.machine;
+}
+
+// The fault message as the server log shows it: what it is and where it failed, never its body
+// or headers (they may carry credentials and the user's data).
+std::string faultMessageText(const FaultEvent& event) {
+    std::string out = "(ErrorMessage) faultCode='" + event.fault->faultCode.str() + "' faultString='" +
+                      event.fault->faultString.str() + "' faultDetail='" + event.fault->faultDetail.str() + "'";
+    if (event.message) out += " destination='" + event.message->destination.str() + "'";
+    return out;
+}
+
+}  // namespace
+
+void RPCManagerBase::sendServerLog(ServerLogKind kind, const FaultEventPtr& event, const CallRecordPtr& record) {
+    try {
+        const bool afterReplay = kind == ServerLogKind::FailsAfterReplay;
+        const std::string shortMessage = afterReplay ? "HTTP Error fails after replay" : "Channel call failed";
+        std::string message = shortMessage + "\nclass: " + toString().str();
+        const Text version = Mapping::getInstance().runtimeVersion;
+        if (!version.isNull() && !version.empty() && version != "unset") message += "\n" + version.str();
+        std::string endpoint;
+        if (record->remoteObject && record->remoteObject->channelSet() &&
+            !record->remoteObject->channelSet()->channels().empty())
+            endpoint = record->remoteObject->channelSet()->channels().front()->endpoint().str();
+        const std::string capabilities = capabilityString();
+        const bool profile = userData_ && userData_->hasProfileData();
+        auto who = [&] {
+            return " " + userData_->name().str() + " (" + std::to_string(userData_->profileId()) + ")\n";
+        };
+        if (!afterReplay) {
+            message += "MODMARK " + event->fault->faultCode.str() +
+                       " HTTP Error fails without replay \nRPCManager::interceptingFault for '" + record->method.str() +
+                       " " + endpoint + who() + capabilities + "\n" + faultMessageText(*event);
+        } else if (profile) {
+            message += "\nRPCManager::interceptingFault for '" + record->method.str() + " " + endpoint + who() +
+                       capabilities + "\n" + faultMessageText(*event);
+        } else {
+            message += "\nRPCManager::interceptingFault for '" + record->method.str() + " " + endpoint + " " +
+                       "\nUser not authenticated )\n" + capabilities + "' " + faultMessageText(*event);
+        }
+        auto entry = std::make_shared<LogMessage>();
+        entry->setShortMessage(Text(shortMessage));
+        entry->setMessage(Text(message));
+        entry->setFaultCode(
+            Text(afterReplay ? "IllegalState.HTTPFailesAfterReplay" : "IllegalStage.ChannelCallFailed"));
+        entry->setLogSeverity(std::make_shared<LogSeverity>(Text("Warning")));
+        auto email = std::dynamic_pointer_cast<EmailService>(getRemoteService(Text(Services::EMAIL)));
+        if (email) email->log(std::make_shared<FireAndForgetResponder>(), entry);
+    } catch (...) {
+        // A server log entry that cannot be built or sent is left out.
+    }
 }
 
 void RPCManagerBase::interceptingUninterceptableFault(const FaultEventPtr& event, const CallRecordPtr& record) {
@@ -607,8 +796,33 @@ void RPCManagerBase::informFaultResponder(const std::shared_ptr<IResponder>& res
 }
 
 void RPCManagerBase::serviceLookupFailed(const FaultEventPtr& event, const Text& destination) {
-    (void)event;
-    (void)destination;
+    auto& loop = EventLoop::of(Runtime::current());
+    auto weak = weakSelf();
+    auto retry = [&] {
+        const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 3000));
+        loop.setTimeout(delay, [weak, destination] {
+            // The calls waiting for the destination keep waiting for this lookup.
+            if (auto self = weak.lock()) self->lookupDestination(destination, false);
+        });
+    };
+    if (event && ErrorCheckUtil::isDuplicateSessionFault(*event->fault)) {
+        retry();
+        return;
+    }
+    const Text& code = event ? event->fault->faultCode : Text();
+    if (event && (code == "Client.Error.MessageSend" || code == "Channel.Call.Failed" || code == "Call.Failed")) {
+        event->preventDefault();
+        auto amfOf = [](const RemoteObjectPtr& ro) -> std::shared_ptr<AMFChannelBase> {
+            if (!ro || !ro->channelSet()) return nullptr;
+            return std::dynamic_pointer_cast<AMFChannelBase>(ro->channelSet()->currentChannel());
+        };
+        if (auto amf = amfOf(serviceRepository_))
+            amf->forceFailOver();
+        else if (auto temp = amfOf(tempServiceRepository_))
+            temp->forceFailOver();
+        retry();
+        return;
+    }
     dispatcher_->dispatchEvent(std::make_shared<platform::Event>(Text(kLookupFault)));
 }
 
@@ -641,18 +855,7 @@ void RPCManagerBase::processPiggybackHeader(std::shared_ptr<platform::AbstractMe
 }
 
 std::shared_ptr<IKalvoService> RPCManagerBase::getRemoteService(Text serviceName) {
-    const std::string name = serviceName.str();
-    if (auto it = servicesMappings_.find(name); it != servicesMappings_.end()) return it->second;
-    std::string word, roomId;
-    if (!parseStubName(name, word, roomId)) return nullptr;
-    const ClassInfo* cls = Runtime::current().classes().findClass("com.kalvo.domain.services::" + word);
-    std::shared_ptr<IKalvoService> stub;
-    if (cls) stub = std::dynamic_pointer_cast<IKalvoService>(cls->create());
-    if (!stub) throw Error(Text("Service: " + name + " is not available."));
-    stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(std::static_pointer_cast<RPCManagerBase>(shared_from_this())));
-    if (!roomId.empty()) stub->setServiceIsrn(Text(roomId));
-    servicesMappings_[name] = stub;
-    return stub;
+    return stubs_.getRemoteService(serviceName.view(), std::static_pointer_cast<RPCManagerBase>(shared_from_this()));
 }
 
 void RPCManagerBase::invalidateRoomDependendChannels(Text roomId) {

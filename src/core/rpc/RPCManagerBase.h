@@ -12,6 +12,7 @@
 #include "core/rpc/DelayedCommand.h"
 #include "core/rpc/ServiceCallInfo.h"
 #include "domain/services/IKalvoRPCManager.h"
+#include "domain/services/ServiceStubCache.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/remoting/ChannelSet.h"
 #include "platform/remoting/FaultEvent.h"
@@ -77,6 +78,8 @@ public:
     void setMediaServerUrl(Text url) { mediaServerUrl_ = std::move(url); }
     platform::EventDispatcher& dispatcher() { return *dispatcher_; }
     bool isDisabledDueToLogout() const { return isDisabledDueToLogout_; }
+    // The messaging manager member, once the first lookup result made it.
+    const std::shared_ptr<IControllerMediator>& messagingMember() const { return messagingMember_; }
     uint32_t globalReplayCountForErrorLogging() const { return globalReplayCountForErrorLogging_; }
 
     // A shuffled copy: each element taken out at floor(random * remaining) in turn.
@@ -104,8 +107,8 @@ protected:
     virtual std::shared_ptr<platform::Channel> createChannel(const Text& serverId, ChannelInfo& channelInfo,
                                                              platform::ChannelSet& channelSet, bool isMessaging,
                                                              const Text& destination);
-    // The messaging manager member; none until it is built.
-    virtual std::shared_ptr<IControllerMediator> createMessagingManager() { return nullptr; }
+    // The messaging manager member, made at the first lookup result over the lookup object.
+    virtual std::shared_ptr<IControllerMediator> createMessagingManager();
 
     // The fault side: an interceptable call's fault, an uninterceptable one's, and a failed lookup.
     virtual void interceptingFault(const platform::FaultEventPtr& event, const CallRecordPtr& record);
@@ -151,6 +154,17 @@ private:
     void passToGate(const std::string& host, std::shared_ptr<DelayedCommand> command);
     void sendFirstOfGate(const std::shared_ptr<CallbackQueue>& gate);
     void interceptingResult(const platform::ResultEventPtr& event, const CallRecordPtr& record);
+    // Gives a sent call's token the manager's responder pair over record.
+    void watch(const platform::AsyncTokenPtr& token, const CallRecordPtr& record);
+    // The fault strategy of the record's operation: nothing, a fatal code, or a replay.
+    void applyFaultStrategy(const platform::FaultEventPtr& event, const CallRecordPtr& record, bool forced);
+    // A replay after 1000 to 2499 ms; it goes out directly, past the gate, pause and disabling.
+    void replayCall(const CallRecordPtr& record, bool forced);
+    void replayCallImpl(const CallRecordPtr& record, bool forced);
+    void channelCallFailed(const platform::FaultEventPtr& event, const CallRecordPtr& record, const Text& service);
+    enum class ServerLogKind { FailsAfterReplay, ChannelCallFailed };
+    void sendServerLog(ServerLogKind kind, const platform::FaultEventPtr& event, const CallRecordPtr& record);
+    void loadPolicyFile(const std::string& url);
     // A call the manager drops answers its responder with a local fault in a later turn.
     void dropCall(const Text& destination, const Text& method, const std::shared_ptr<IResponder>& responder,
                   const char* why);
@@ -166,7 +180,7 @@ private:
     platform::RemoteObjectPtr tempServiceRepository_;
     platform::RemoteObjectPtr serviceRepository_;
     std::map<std::string, Entry> remoteObjectDictionary_;
-    std::map<std::string, std::shared_ptr<IKalvoService>> servicesMappings_;
+    ServiceStubCache stubs_;
     std::map<std::string, HostEntry> serviceCallInfoByHost_;
     std::map<std::string, std::vector<std::string>> remoteObjectsByRoom_;
     std::shared_ptr<IControllerMediator> messagingMember_;

@@ -169,8 +169,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     ~Impl() { release(); }
 
     void release() noexcept {
-        for (auto& [id, t] : transfers) detach(*t);
+        // Dropping a transfer drops its callbacks, whose owners may call cancel() from their
+        // destructors: take the transfers out of the table before any of them goes.
+        auto doomed = std::move(transfers);
         transfers.clear();
+        for (auto& [id, t] : doomed) detach(*t);
+        doomed.clear();
         if (multi) curl_multi_cleanup(multi);  // may still report sockets to drop: the loop is alive
         multi = nullptr;
         for (auto& [fd, watch] : watches) loop.unwatchFd(watch);
@@ -478,8 +482,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     bool cancel(uint64_t id) noexcept {
         auto it = transfers.find(id);
         if (it == transfers.end()) return false;
-        detach(*it->second);
+        // The transfer dies after it has left the table: its callbacks' owners may cancel again.
+        std::unique_ptr<Transfer> doomed = std::move(it->second);
         transfers.erase(it);
+        detach(*doomed);
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/MessageAgent.h"
+#include "platform/remoting/MessageEvent.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -279,11 +280,13 @@ void ChannelSet::poll() {
         self->deliver(ack->body);
         self->schedulePoll();
     };
-    responder.onFault = [weak](const ErrorMessagePtr&) {
+    responder.onFault = [weak](const ErrorMessagePtr& error) {
         auto self = weak.lock();
         if (!self) return;
         self->pollInFlight_ = false;
         self->schedulePoll();
+        // Whoever keeps the set learns that pushed messages no longer arrive.
+        self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
     };
     send(command, std::move(responder));
 }

@@ -56,6 +56,7 @@ public:
 
     // Agents that receive the messages pushed for this client. While one of them wants them,
     // a polling channel fetches them at its interval.
+    // A failed poll dispatches a "fault" (MessageFaultEvent) on the set.
     void addAgent(const std::shared_ptr<MessageAgent>& agent);
     void removeAgent(const MessageAgent& agent);
     void agentStateChanged();

@@ -530,6 +530,10 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
             std::erase_if(subscriptions_, [&](const Subscription& s) { return s.clientId == m->clientId.str(); });
             return {false, a};
         case CommandMessage::POLL_OPERATION: {
+            if (droppedClients_.count(flexClientId)) {
+                droppedClients_.erase(flexClientId);
+                return fault("Server.Processing.NotSubscribed", "the client's subscriptions were dropped");
+            }
             auto list = makeArray();
             auto it = queues_.find(flexClientId);
             if (it != queues_.end()) {
@@ -615,6 +619,13 @@ WorldReply TestWorld::lookup(const WorldCall& call) {
     if (call.operation == "getServiceInfos") return WorldReply::ok(serviceInfos(textOf(arg(1)), ""));
     if (call.operation == "getServiceInfo") return WorldReply::ok(serviceInfos(textOf(arg(1)), textOf(arg(2))));
     return WorldReply::failure("Server.Processing", "unknown lookup operation " + call.operation);
+}
+
+void TestWorld::dropSubscribers(const std::string& destination) {
+    std::lock_guard lock(mutex_);
+    for (const auto& s : subscriptions_)
+        if (s.destination == destination) droppedClients_.insert(s.flexClientId);
+    std::erase_if(subscriptions_, [&](const Subscription& s) { return s.destination == destination; });
 }
 
 void TestWorld::push(const std::string& destination, const std::string& subtopic, Value message) {

@@ -122,12 +122,17 @@ public:
     // subscription covers subtopic (empty: to all of the destination).
     void push(const std::string& destination, const std::string& subtopic, Value message);
     int subscriberCount(const std::string& destination, const std::string& subtopic) const;
+    // Forgets every subscription to destination, as a broker that lost its clients: the next
+    // poll of each client that had one fails once.
+    void dropSubscribers(const std::string& destination);
 
     // --- static files
     void addFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream");
 
     // The world's own class registry (the messaging classes are registered in it).
     const ClassRegistry& classes() const { return runtime_->classes(); }
+    // For services that exchange wire classes: register them before the first call arrives.
+    ClassRegistry& classRegistry() { return runtime_->classes(); }
 
 private:
     struct Listener;
@@ -173,6 +178,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::vector<Server>> roomServers_;
     std::vector<Recorded> recorded_;
     std::set<std::string> flexClients_;
+    std::set<std::string> droppedClients_;
     std::vector<Subscription> subscriptions_;
     std::map<std::string, std::vector<Value>> queues_;  // by flex client id
     std::map<std::string, std::pair<std::string, std::string>> files_;

@@ -55,6 +55,8 @@ class WireEmitter:
                 includes.add("domain/services/KalvoService.h")
             elif cls.name_only:
                 includes.add("domain/support/NameOnlyWireObject.h")
+            elif _is_form(cls):
+                includes.add("domain/forms/FormBase.h")
             else:
                 includes.add("domain/support/WireObject.h")
             if cls.observable:
@@ -64,6 +66,8 @@ class WireEmitter:
                 includes.add(f"{base.decl.rel}.gen.h")
             for name, _ in cls.implements:
                 includes.add(self.model.imports[(decl.rel, name)].header)
+            if cls.backing is not None and self.model.classes[cls.backing[0]].decl is not decl:
+                fwd.add(f"{self.model.classes[cls.backing[0]].decl.rel}.fwd.h")
             for word in [f.type for f in cls.fields] + [p.type for o in cls.ops for p in o.params] + [
                 o.result for o in cls.ops if o.result != "-"
             ]:
@@ -113,6 +117,8 @@ class WireEmitter:
             bases = [cls.base[0]]
         elif cls.name_only:
             bases = ["NameOnlyWireObject"]
+        elif _is_form(cls):
+            bases = ["FormBase"]
         else:
             bases = ["WireObject"]
         bases += [("virtual " if name in cls.virtual_implements else "") + name for name, _ in cls.implements]
@@ -148,6 +154,8 @@ class WireEmitter:
             lines.append("\n    ChecksumBuilder& buildChecksum(ChecksumBuilder& builder) const override;\n")
         if cls.clone:
             lines.append(f"    std::shared_ptr<{cls.name}> clone() const;\n")
+        if _is_form(cls):
+            lines.append(self._form_decl(cls))
         if cls.fields:
             lines.append("\n")
         for f in cls.fields:
@@ -158,6 +166,12 @@ class WireEmitter:
                 lines.append(f"    {_getter_type(t)} {f.name}() const {{ return {f.name}_; }}\n")
             if f.observable:
                 lines.append(f"    void {f.setter}({_param_type(t)} value);\n")
+            elif _is_form(cls):
+                # A form records the name of every property set while recording is on.
+                lines.append(
+                    f"    void {f.setter}({_param_type(t)} value) {{ {f.name}_ = {_move(t)}; "
+                    f"recordChange({string_literal(f.name)}); }}\n"
+                )
             else:
                 lines.append(f"    void {f.setter}({_param_type(t)} value) {{ {f.name}_ = {_move(t)}; }}\n")
         if cls.ops:
@@ -204,6 +218,8 @@ class WireEmitter:
             "domain/support/WireConvert.h",
         }
         for cls in decl.classes:
+            if cls.backing is not None:
+                includes.add(f"{self.model.classes[cls.backing[0]].decl.rel}.gen.h")
             if cls.observable:
                 includes.add("domain/support/PropertyChangeEvent.h")
                 includes.add("platform/events/Event.h")
@@ -258,6 +274,8 @@ class WireEmitter:
             return "".join(out)
         if not cls.name_only:
             out.append(self._checksum(cls))
+        if _is_form(cls):
+            out.append(self._form_source(cls))
         for f in cls.fields:
             if f.observable:
                 out.append(self._observable_setter(cls, f))
@@ -297,6 +315,9 @@ class WireEmitter:
         props = [f for f in cls.fields]
         if props:
             out.append("    static const PropertyInfo properties[] = {\n")
+            if _is_form(cls):
+                out.append(_form_property(n, "validateOnlyChangedProperties", "flag", "bool"))
+                out.append(_form_property(n, "commitEvenIfNothingChanged", "flag", "bool"))
             for f in props:
                 t = self._type(f.type, decl)
                 transient = "true" if f.transient else "false"
@@ -308,6 +329,8 @@ class WireEmitter:
                     f"         [](Object& o, const Value& v) {{ static_cast<{n}&>(o).{f.setter}("
                     f"wireFrom<{t.cpp}>(v, {string_literal(self._type_name(f.type))})); }}}},\n"
                 )
+            if _is_form(cls):
+                out.append(_form_property(n, "changedProperties", "list", "std::shared_ptr<Array>"))
             out.append("    };\n")
         base = self.model.base_of(cls)
         if cls.kind == "enum":
@@ -340,6 +363,9 @@ class WireEmitter:
             out.append("    // The base's properties come first.\n")
             out.append(f"    {base.name}::buildChecksum(builder);\n")
         fields = cls.fields
+        if _is_form(cls):
+            # Forms feed their data properties by name, compared by code unit.
+            fields = sorted(cls.fields, key=lambda f: f.name.encode("utf-16-be"))
         if cls.checksum_order is not None:
             by_name = {f.name: f for f in cls.fields}
             fields = [by_name[name] for name, _ in cls.checksum_order]
@@ -382,6 +408,67 @@ class WireEmitter:
                 f"std::move(old), wireValue({cur})));\n"
             )
         out.append("}\n")
+        return "".join(out)
+
+    # ---- forms ---------------------------------------------------------------------------
+
+    def _form_decl(self, cls):
+        consts = {c.name: c for c in cls.consts}
+        lines = []
+        for member, const in (("formDestination", "FORM_DESTINATION"), ("formMethod", "FORM_METHOD")):
+            value = string_literal(consts[const].value.value) if const in consts else '""'
+            lines.append(f"    std::string_view {member}() const override {{ return {value}; }}\n")
+        if any(f.checks for f in cls.fields):
+            lines.append("    std::span<const FormConstraint> constraintTags() const override;\n")
+        lines.append(f"    void initForm({self._init_params(cls)});\n")
+        if cls.backing is not None:
+            rec = cls.backing[0]
+            lines.append(f"    const std::shared_ptr<{rec}>& backingRecord() const {{ return backingRecord_; }}\n")
+            lines.append("\nprotected:\n    void writeBack() override;\n\nprivate:\n")
+            lines.append(f"    std::shared_ptr<{rec}> backingRecord_;\n\npublic:\n")
+        return "".join(lines)
+
+    def _init_params(self, cls):
+        # With a backing record: the record, then the fields it does not mirror; else every field.
+        parts = [f"std::shared_ptr<{cls.backing[0]}> record"] if cls.backing is not None else []
+        parts += [f"{_param_type(self._type(f.type, cls.decl))} {f.name}" for f in cls.fields if not f.mirror]
+        return ", ".join(parts)
+
+    def _form_source(self, cls):
+        n = cls.name
+        out = []
+        checks = [(f, c) for f in cls.fields for c in f.checks]
+        if checks:
+            out.append("\nnamespace {\n\n")
+            for i, (f, c) in enumerate(checks):
+                if c.args:
+                    args = ", ".join(
+                        f"{{{string_literal(a)}, {_sized_literal(str(v.value))}}}" for a, v in c.args
+                    )
+                    out.append(f"const FormConstraintArg k{n}Args{i}[] = {{{args}}};\n")
+            out.append(f"const FormConstraint k{n}Constraints[] = {{\n")
+            for i, (f, c) in enumerate(checks):
+                args = f"k{n}Args{i}" if c.args else "{}"
+                out.append(f"    {{{string_literal(f.name)}, {string_literal(c.name)}, {args}}},\n")
+            out.append("};\n\n}  // namespace\n")
+            out.append(f"\nstd::span<const FormConstraint> {n}::constraintTags() const {{ return k{n}Constraints; }}\n")
+        out.append(f"\nvoid {n}::initForm({self._init_params(cls)}) {{\n    setRecordChanges(false);\n")
+        if cls.backing is not None:
+            out.append("    backingRecord_ = record;\n")
+        for f in cls.fields:
+            if not f.mirror:
+                out.append(f"    {f.setter}({_move(self._type(f.type, cls.decl)).replace('value', f.name)});\n")
+        mirrored = [f for f in cls.fields if f.mirror]
+        if mirrored:
+            # Lists are shared with the record, not copied.
+            out.append("    if (record) {\n")
+            out += [f"        {f.setter}(record->{f.name}());\n" for f in mirrored]
+            out.append("    }\n")
+        out.append("    setRecordChanges(true);\n}\n")
+        if cls.backing is not None:
+            out.append(f"\nvoid {n}::writeBack() {{\n    if (!backingRecord_) return;\n")
+            out += [f"    backingRecord_->{f.setter}({f.name}_);\n" for f in mirrored]
+            out.append("}\n")
         return "".join(out)
 
     # ---- service stubs ---------------------------------------------------------------------
@@ -523,6 +610,25 @@ def _summary(cls):
     if cls.name_only:
         return f"{cls.alias}: declared by name; keeps every member it receives and sends them out unchanged"
     return f"{'Form' if cls.kind == 'form' else 'Value class'} {cls.alias}"
+
+
+def _sized_literal(text):
+    # With its length, so that a NUL inside the text (a character range from U+0000) is kept.
+    return f"std::string_view({string_literal(text)}, {len(text.encode('utf-8'))})"
+
+
+def _is_form(cls):
+    return cls.kind == "form" and not cls.name_only
+
+
+def _form_property(n, name, word, cpp):
+    setter = "set" + _cap(name)
+    return (
+        f"        {{{string_literal(name)}, {string_literal(word)}, false,\n"
+        f"         [](const Object& o) -> Value {{ return wireValue(static_cast<const {n}&>(o).{name}()); }},\n"
+        f"         [](Object& o, const Value& v) {{ static_cast<{n}&>(o).{setter}(wireFrom<{cpp}>(v, "
+        f"{string_literal(word)})); }}}},\n"
+    )
 
 
 def _weak(t):

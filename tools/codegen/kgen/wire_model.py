@@ -43,6 +43,7 @@ class Field:
     loc: object
     change: Optional[str] = None  # a property-change event under its own name ("nameChanged"), or None
     weak: bool = False       # a back-reference held as std::weak_ptr (a parent), never owned
+    mirror: bool = False     # a form field copied from the backing record and written back on success
 
     @property
     def setter(self):
@@ -112,6 +113,7 @@ class WireClass:
     virtual_implements: set = field(default_factory=set)  # interfaces inherited "public virtual"
     checksum_order: Optional[list] = None  # own sent fields in the order the checksum feeds them
     sealed: bool = False   # no members of its own, yet a typed class: not declared by name only
+    backing: Optional[tuple] = None  # a form's backing record class: (name, Location)
 
     @property
     def package(self):

@@ -17,7 +17,7 @@ from .wire_model import (
 )
 
 HEADERS = ("class", "enum", "form", "service", "import", "pushed")
-FIELD_FLAGS = ("transient", "secret", "bindable", "weak")
+FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
 
 def parse_wire(src, path, rel):
@@ -169,6 +169,13 @@ def _member(cur, block):
             cur.pos -= 1
             cur.fail("'checksum' is given twice")
         block.checksum_order = _names(cur, "a field name")
+        cur.expect_end()
+    elif kind.text == "backing" and block.kind == "form":
+        if block.backing is not None:
+            cur.pos -= 1
+            cur.fail("'backing' is given twice")
+        t = cur.ident("the backing record's class")
+        block.backing = (t.text, Location(cur.path, t.line))
         cur.expect_end()
     else:
         cur.pos -= 1

@@ -192,10 +192,27 @@ def _check_class(model, cls, problems):
                 problems.add(f.default.loc, f"default of '{f.name}': {err}")
         if f.checks and cls.kind != "form":
             problems.add(f.loc, f"constraint tags belong to form fields; {cls.name} is a {cls.kind}")
+        if f.mirror and cls.backing is None:
+            problems.add(f.loc, f"'mirror' copies from a backing record; {cls.name} declares no 'backing'")
+        if f.mirror and cls.backing is not None and cls.backing[0] in model.classes:
+            record = model.classes[cls.backing[0]]
+            owner = record
+            while owner is not None and not any(g.name == f.name for g in owner.fields):
+                owner = model.base_of(owner)
+            if owner is None:
+                problems.add(f.loc, f"mirrored field '{f.name}' is no field of {record.name}")
+            else:
+                g = next(g for g in owner.fields if g.name == f.name)
+                if g.type != f.type:
+                    problems.add(f.loc, f"mirrored field '{f.name}' is {f.type}; {record.name} has {g.type}")
         if f.weak and t.cls is None and t.imp is None:
             problems.add(f.loc, f"only a field of a class type can be weak, not '{f.type}'")
         if f.secret and t.kind not in ("text", "any"):
             problems.add(f.loc, f"only a text field can be secret, not '{f.type}'")
+    if cls.backing is not None:
+        record = model.classes.get(cls.backing[0])
+        if record is None or record.kind != "class" or record.name_only:
+            problems.add(cls.backing[1], f"backing record '{cls.backing[0]}' is no wire class with fields")
     if cls.checksum_order is not None:
         _check_checksum_order(cls, problems)
     for c in cls.consts:

@@ -1,0 +1,549 @@
+#include "core/rpc/MessagingManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/logging/LogUtil.h"
+#include "core/rpc/ChannelUtil.h"
+#include "core/rpc/KalvoMultiTopicConsumer.h"
+#include "core/rpc/KalvoProducer.h"
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/rpc/Services.h"
+#include "domain/Core.gen.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/remoting/AsyncResponder.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/MessageEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+using platform::AbstractMessage;
+using platform::AsyncMessage;
+using platform::ChannelSet;
+using platform::ErrorMessage;
+using platform::MessageEvent;
+using platform::MessageFaultEvent;
+
+namespace {
+
+constexpr const char* kTypeHeader = "KalvoType";
+
+// Sent by the servers alone: on a room subtopic, where every client may publish, they are forged.
+constexpr std::array<std::string_view, 10> kServerOnlyTypes = {
+    "com.kalvo.auth.AuthCookieChangedMessage",
+    "com.kalvo.service.usrmsg.ServerStateChangedMessage",
+    "com.kalvo.service.room.message.EnergyChangedMessage",
+    "com.kalvo.service.room.message.DimesBalanceChangedMessage",
+    "com.kalvo.service.room.message.GroupCoinsBalanceChangedMessage",
+    "com.kalvo.service.room.message.TransientBalanceChanged",
+    "com.kalvo.service.room.message.CallInfoChangedMessage",
+    "com.kalvo.service.room.message.MyProfileChangedMessage",
+    "com.kalvo.service.usrmsg.ReprimandMessage",
+    "com.kalvo.client.DumpInfoMessage",
+};
+
+std::vector<std::shared_ptr<ServiceInfo>> infosOf(const Value& result) {
+    std::vector<std::shared_ptr<ServiceInfo>> out;
+    auto add = [&](const Value& v) {
+        if (auto info = v.as<ServiceInfo>()) out.push_back(std::move(info));
+    };
+    if (auto list = result.as<Array>())
+        for (const Value& v : list->items()) add(v);
+    else if (auto collection = result.as<ArrayCollection>())
+        for (const Value& v : collection->items()) add(v);
+    else
+        add(result);
+    return out;
+}
+
+std::shared_ptr<FaultEvent> faultEventOf(const platform::ErrorMessagePtr& error) {
+    return FaultEvent::fromErrorMessage(error ? error : ErrorMessage::make(Text("Client.Error"), Text("failed")),
+                                        nullptr);
+}
+
+std::shared_ptr<FaultEvent> localFault(const char* code, const char* string) {
+    return faultEventOf(ErrorMessage::make(Text(code), Text(string)));
+}
+
+void answerLater(const std::shared_ptr<IResponder>& responder, std::shared_ptr<FaultEvent> event) {
+    if (!responder) return;
+    EventLoop::of(Runtime::current()).later([responder, event] { responder->fault(Value(event)); });
+}
+
+}  // namespace
+
+MessagingManager::MessagingManager(platform::RemoteObjectPtr lookupObject, std::shared_ptr<IUserData> userData)
+    : log_(LogUtil::getLogger("com.kalvo.core.rpc::MessagingManager")),
+      lookupObject_(std::move(lookupObject)),
+      userData_(std::move(userData)) {}
+
+MessagingManager::~MessagingManager() = default;
+
+const ClassInfo& MessagingManager::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.core.rpc::MessagingManager", .base = &ControllerMediator::classInfoStatic()});
+    return info;
+}
+
+std::weak_ptr<MessagingManager> MessagingManager::weakSelf() {
+    return std::static_pointer_cast<MessagingManager>(shared_from_this());
+}
+
+bool MessagingManager::isServerOnlyType(std::string_view type) {
+    return std::find(kServerOnlyTypes.begin(), kServerOnlyTypes.end(), type) != kServerOnlyTypes.end();
+}
+
+Text MessagingManager::userSubtopic() const {
+    const int32_t id = userData_ && userData_->hasProfileData() ? userData_->profileId() : 0;
+    return Text(std::string(Services::USER_SUBTOPIC_PREFIX) + std::to_string(id));
+}
+
+// --- destinations
+
+void MessagingManager::withDestination(const char* name, std::function<void(bool ok)> fn) {
+    Destination& d = destinations_[name];
+    if (d.channelSet) {
+        fn(true);
+        return;
+    }
+    d.waiting.push_back(std::move(fn));
+    if (d.lookingUp || !lookupObject_) {
+        if (!lookupObject_) lookupFailed(name);
+        return;
+    }
+    d.lookingUp = true;
+    const int32_t domain = userData_ ? userData_->currentDomain() : 1;
+    auto token = lookupObject_->call(Text("getServiceInfos"), {Value(domain), Value(Text(name))});
+    auto weak = weakSelf();
+    const std::string key = name;
+    token->addResponder(std::make_shared<platform::AsyncResponder>(
+        [weak, key](const Value& data, const Value&) {
+            auto self = weak.lock();
+            auto event = data.as<platform::ResultEvent>();
+            if (self && event) self->lookupResult(key, event->result);
+        },
+        [weak, key](const Value&, const Value&) {
+            if (auto self = weak.lock()) self->lookupFailed(key);
+        }));
+}
+
+void MessagingManager::lookupResult(const std::string& name, const Value& result) {
+    Destination& d = destinations_[name];
+    d.lookingUp = false;
+    auto infos = infosOf(result);
+    auto set = std::make_shared<ChannelSet>();
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        auto& list = infos[i]->channelInfos();
+        if (!list || list->length() == 0) continue;
+        auto channelInfo = list->items()[0].as<ChannelInfo>();
+        if (!channelInfo) continue;
+        auto channel =
+            ChannelUtil::addChannelFromChannelInfo(infos[i]->serverUuid(), *channelInfo, *set, true, Text(name));
+        if (!channel) continue;
+        ChannelUtil::addFailOversFromServiceInfos(*channel, infos, i, true, Text(name));
+        // Pushed messages come by polling: this client has no streaming transport.
+        channel->setPollingEnabled(true);
+    }
+    if (set->channels().empty()) {
+        log_->warn("no servers for the messaging destination {0}", {Value(Text(name))});
+        lookupFailed(name);
+        return;
+    }
+    if (hasCredentials_) set->setCredentials(user_, password_, Text("UTF-8"));
+    d.channelSet = set;
+    if (name == Services::USERMESSAGES) {
+        auto weak = weakSelf();
+        d.faultSubscription = set->addEventListener(Text(MessageFaultEvent::FAULT), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->onUserChannelFault();
+        });
+    }
+    auto waiting = std::move(d.waiting);
+    d.waiting.clear();
+    for (auto& fn : waiting) fn(true);
+}
+
+void MessagingManager::lookupFailed(const std::string& name) {
+    Destination& d = destinations_[name];
+    d.lookingUp = false;
+    auto waiting = std::move(d.waiting);
+    d.waiting.clear();
+    for (auto& fn : waiting) fn(false);
+}
+
+// --- user channel
+
+void MessagingManager::connectUser(std::shared_ptr<IResponder> responder) {
+    if (endedForGood_) {
+        answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
+        return;
+    }
+    auto weak = weakSelf();
+    withDestination(Services::USERMESSAGES.data(), [weak, responder](bool ok) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            answerLater(responder, localFault("Client.Error.Subscribe", "the user channel has no server"));
+            return;
+        }
+        if (self->userConsumer_) {
+            self->userConsumer_->unsubscribe();
+            self->userSubscriptions_.clear();
+        }
+        auto consumer = std::make_shared<KalvoMultiTopicConsumer>();
+        consumer->setDestination(Text(Services::USERMESSAGES));
+        consumer->setChannelSet(self->destinations_[std::string(Services::USERMESSAGES)].channelSet);
+        consumer->addSubscription(self->userSubtopic());
+        self->userSubscriptions_.push_back(
+            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak](platform::Event& e) {
+                auto self = weak.lock();
+                auto* event = dynamic_cast<MessageEvent*>(&e);
+                if (!self || !event) return;
+                if (auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message))
+                    self->whenRunning([weak, message] {
+                        if (auto s = weak.lock()) s->dispatchUser(message);
+                    });
+            }));
+        // One answer per connect: the first acknowledgement or fault of the subscription.
+        auto answered = std::make_shared<bool>(false);
+        self->userSubscriptions_.push_back(
+            consumer->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [responder, answered](platform::Event& e) {
+                if (*answered) return;
+                *answered = true;
+                if (responder) responder->result(Value(e.shared_from_this()));
+            }));
+        self->userSubscriptions_.push_back(
+            consumer->addEventListener(Text(MessageFaultEvent::FAULT), [responder, answered](platform::Event& e) {
+                auto* event = dynamic_cast<MessageFaultEvent*>(&e);
+                if (*answered || !event) return;
+                *answered = true;
+                if (responder) responder->fault(Value(faultEventOf(event->message)));
+            }));
+        self->userConsumer_ = consumer;
+        consumer->subscribe();
+    });
+}
+
+void MessagingManager::disconnectUser(bool) {
+    if (!userConsumer_) return;
+    userSubscriptions_.clear();
+    userConsumer_->unsubscribe();
+    userConsumer_.reset();
+}
+
+bool MessagingManager::userConnected() const {
+    return userConsumer_ && userConsumer_->subscribed();
+}
+
+void MessagingManager::onUserChannelFault() {
+    // A failed poll: the broker no longer delivers to this client. Only a subscribed channel
+    // can be lost, and each loss is told once.
+    if (!userConsumer_ || !userConsumer_->subscribed()) return;
+    log_->warn("user channel lost");
+    userSubscriptions_.clear();
+    auto lost = std::move(userConsumer_);
+    lost->unsubscribe();
+    auto maps = userMaps_;
+    auto event = std::make_shared<platform::Event>(Text(CHANNEL_DISCONNECT));
+    for (auto& map : maps) {
+        auto handler = MessageHandlerDescriptor::handlerOf(map->get(CHANNEL_DISCONNECT));
+        if (!handler) continue;
+        try {
+            const Value args[] = {Value(std::static_pointer_cast<Object>(event))};
+            handler->call(Args(args, 1));
+        } catch (...) {
+            log_->error("ChannelDisconnect handler failed: {0}",
+                        {Value(platform::errorMessage(std::current_exception()))});
+        }
+    }
+}
+
+void MessagingManager::addUserHandlers(std::shared_ptr<Object> handlers, bool) {
+    if (handlers && std::find(userMaps_.begin(), userMaps_.end(), handlers) == userMaps_.end())
+        userMaps_.push_back(std::move(handlers));
+}
+
+void MessagingManager::removeUserHandlers(std::shared_ptr<Object> handlers, bool) {
+    std::erase(userMaps_, handlers);
+}
+
+void MessagingManager::sendToUser(int32_t recipientProfileId, std::shared_ptr<AbstractMessage> message,
+                                  std::shared_ptr<IResponder> responder) {
+    send(Services::USERMESSAGES.data(),
+         Text(std::string(Services::USER_SUBTOPIC_PREFIX) + std::to_string(recipientProfileId)), message, responder);
+}
+
+void MessagingManager::addUserSubtopic(Text subtopic, std::shared_ptr<Function> onAcknowledged) {
+    if (!userConsumer_) return;
+    userConsumer_->addSubscription(std::move(subtopic), {}, [onAcknowledged] {
+        if (onAcknowledged) onAcknowledged->call({});
+    });
+}
+
+void MessagingManager::removeUserSubtopic(Text subtopic) {
+    if (userConsumer_) userConsumer_->removeSubscription(std::move(subtopic));
+}
+
+void MessagingManager::callOnUserServer(Text method, std::shared_ptr<IResponder> responder, Args args) {
+    if (endedForGood_) {
+        answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
+        return;
+    }
+    auto weak = weakSelf();
+    ValueList list(args.begin(), args.end());
+    withDestination(Services::USERMESSAGES.data(), [weak, method, responder, list](bool ok) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            answerLater(responder, localFault("Client.Error.MessageSend", "the user channel has no server"));
+            return;
+        }
+        if (!self->userServer_) {
+            self->userServer_ = std::make_shared<platform::RemoteObject>(Text(Services::USERMESSAGING));
+            self->userServer_->setChannelSet(self->destinations_[std::string(Services::USERMESSAGES)].channelSet);
+        }
+        auto token = self->userServer_->call(method, list);
+        if (responder) token->addResponder(responder);
+    });
+}
+
+void MessagingManager::receiveLocalUserMessage(std::shared_ptr<AbstractMessage> message) {
+    if (auto async = std::dynamic_pointer_cast<AsyncMessage>(message)) dispatchUser(async);
+}
+
+void MessagingManager::addPiggyBackedMessages(const std::shared_ptr<Array>& messages) {
+    if (!messages) return;
+    const ValueList list = messages->items();  // a handler may change the list under us
+    for (const Value& v : list)
+        if (auto message = v.as<AsyncMessage>()) dispatchUser(message);
+}
+
+// --- room channels
+
+void MessagingManager::connectRoom(Text roomId, std::shared_ptr<IResponder> responder) {
+    if (endedForGood_) {
+        answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
+        return;
+    }
+    auto weak = weakSelf();
+    withDestination(Services::ROOMMESSAGES.data(), [weak, roomId, responder](bool ok) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            answerLater(responder, localFault("Client.Error.Subscribe", "the room channel has no server"));
+            return;
+        }
+        const std::string id = roomId.str();
+        self->disconnectRoom(roomId);
+        Room& room = self->rooms_[id];
+        auto consumer = std::make_shared<KalvoMultiTopicConsumer>();
+        consumer->setDestination(Text(Services::ROOMMESSAGES));
+        consumer->setChannelSet(self->destinations_[std::string(Services::ROOMMESSAGES)].channelSet);
+        consumer->addSubscription(Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + id));
+        consumer->addSubscription(Text(std::string(Services::CHAT_SUBTOPIC_PREFIX) + id));
+        room.subscriptions.push_back(
+            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak](platform::Event& e) {
+                auto self = weak.lock();
+                auto* event = dynamic_cast<MessageEvent*>(&e);
+                if (!self || !event) return;
+                auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message);
+                if (!message) return;
+                // The room is named by the subtopic: the text after its first ".".
+                const std::string subtopic = message->header(AsyncMessage::SUBTOPIC_HEADER).asText().str();
+                const auto dot = subtopic.find('.');
+                if (dot == std::string::npos) return;
+                const std::string room = subtopic.substr(dot + 1);
+                self->whenRunning([weak, room, message] {
+                    if (auto s = weak.lock()) s->dispatchRoom(room, message);
+                });
+            }));
+        auto answered = std::make_shared<bool>(false);
+        room.subscriptions.push_back(
+            consumer->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [responder, answered](platform::Event& e) {
+                if (*answered) return;
+                *answered = true;
+                if (responder) responder->result(Value(e.shared_from_this()));
+            }));
+        room.subscriptions.push_back(
+            consumer->addEventListener(Text(MessageFaultEvent::FAULT), [responder, answered](platform::Event& e) {
+                auto* event = dynamic_cast<MessageFaultEvent*>(&e);
+                if (*answered || !event) return;
+                *answered = true;
+                if (responder) responder->fault(Value(faultEventOf(event->message)));
+            }));
+        room.consumer = consumer;
+        consumer->subscribe();
+    });
+}
+
+void MessagingManager::disconnectRoom(Text roomId) {
+    auto it = rooms_.find(roomId.str());
+    if (it == rooms_.end()) return;
+    it->second.subscriptions.clear();
+    if (it->second.consumer) it->second.consumer->unsubscribe();
+    rooms_.erase(it);
+}
+
+bool MessagingManager::roomConnected(const std::string& roomId) const {
+    auto it = rooms_.find(roomId);
+    return it != rooms_.end() && it->second.consumer && it->second.consumer->subscribed();
+}
+
+void MessagingManager::addRoomHandlers(Text roomId, std::shared_ptr<Object> handlers) {
+    if (!handlers) return;
+    auto& maps = roomId.isNull() || roomId.empty() ? anyRoomMaps_ : roomMaps_[roomId.str()];
+    if (std::find(maps.begin(), maps.end(), handlers) == maps.end()) maps.push_back(std::move(handlers));
+}
+
+void MessagingManager::removeRoomHandlers(Text roomId, std::shared_ptr<Object> handlers) {
+    if (roomId.isNull() || roomId.empty()) {
+        std::erase(anyRoomMaps_, handlers);
+        return;
+    }
+    auto it = roomMaps_.find(roomId.str());
+    if (it == roomMaps_.end()) return;
+    std::erase(it->second, handlers);
+    if (it->second.empty()) roomMaps_.erase(it);
+}
+
+void MessagingManager::sendToRoom(Text, Text subtopic, std::shared_ptr<AbstractMessage> message,
+                                  std::shared_ptr<IResponder> responder) {
+    send(Services::ROOMMESSAGES.data(), std::move(subtopic), message, responder);
+}
+
+void MessagingManager::addRoomSubtopic(Text roomId, Text subtopic, std::shared_ptr<Function> onAcknowledged) {
+    auto it = rooms_.find(roomId.str());
+    if (it == rooms_.end() || !it->second.consumer) return;
+    it->second.consumer->addSubscription(std::move(subtopic), {}, [onAcknowledged] {
+        if (onAcknowledged) onAcknowledged->call({});
+    });
+}
+
+void MessagingManager::removeRoomSubtopic(Text roomId, Text subtopic) {
+    auto it = rooms_.find(roomId.str());
+    if (it != rooms_.end() && it->second.consumer) it->second.consumer->removeSubscription(std::move(subtopic));
+}
+
+void MessagingManager::receiveLocalRoomMessage(Text roomId, std::shared_ptr<AbstractMessage> message) {
+    if (auto async = std::dynamic_pointer_cast<AsyncMessage>(message)) dispatchRoom(roomId.str(), async);
+}
+
+// --- sending
+
+void MessagingManager::send(const char* destination, Text subtopic, const std::shared_ptr<AbstractMessage>& message,
+                            const std::shared_ptr<IResponder>& responder) {
+    auto async = std::dynamic_pointer_cast<AsyncMessage>(message);
+    if (!async) {
+        answerLater(responder, localFault("Client.Error.MessageSend", "only asynchronous messages can be sent"));
+        return;
+    }
+    if (endedForGood_) {
+        answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
+        return;
+    }
+    auto weak = weakSelf();
+    const std::string name = destination;
+    withDestination(destination, [weak, name, subtopic, async, responder](bool ok) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            answerLater(responder, localFault("Client.Error.MessageSend", "the destination has no server"));
+            return;
+        }
+        auto producer = std::make_shared<KalvoProducer>();
+        producer->setDestination(Text(name));
+        producer->setChannelSet(self->destinations_[name].channelSet);
+        producer->setSubtopic(subtopic);
+        platform::MessageResponder answer;
+        // The producer lives until its message is answered.
+        answer.onAck = [responder, producer](const platform::AcknowledgeMessagePtr& ack) {
+            if (responder) responder->result(Value(std::static_pointer_cast<Object>(ack)));
+        };
+        answer.onFault = [responder, producer](const platform::ErrorMessagePtr& error) {
+            if (responder) responder->fault(Value(faultEventOf(error)));
+        };
+        producer->send(async, std::move(answer));
+    });
+}
+
+// --- dispatch
+
+void MessagingManager::whenRunning(std::function<void()> fn) {
+    if (paused_)
+        heldWhilePaused_.push_back(std::move(fn));
+    else
+        fn();
+}
+
+void MessagingManager::setPaused(bool paused) {
+    paused_ = paused;
+    if (paused_) return;
+    auto held = std::move(heldWhilePaused_);
+    heldWhilePaused_.clear();
+    for (auto& fn : held) fn();
+}
+
+void MessagingManager::dispatchTo(const std::vector<std::shared_ptr<Object>>& maps,
+                                  const std::shared_ptr<AsyncMessage>& message) {
+    const Text type = message->header(kTypeHeader).asText();
+    if (type.isNull() || type.empty()) return;
+    auto event = std::make_shared<MessageEvent>(Text(MessageEvent::MESSAGE), message);
+    // A snapshot: a handler may add or remove maps.
+    const auto snapshot = maps;
+    for (const auto& map : snapshot) {
+        auto handler = MessageHandlerDescriptor::handlerOf(map->get(type.view()));
+        if (!handler) continue;
+        try {
+            const Value args[] = {Value(std::static_pointer_cast<Object>(event))};
+            handler->call(Args(args, 1));
+        } catch (...) {
+            log_->error("handler of {0} failed: {1}",
+                        {Value(type), Value(platform::errorMessage(std::current_exception()))});
+        }
+    }
+}
+
+void MessagingManager::dispatchUser(const std::shared_ptr<AsyncMessage>& message) {
+    dispatchTo(userMaps_, message);
+}
+
+void MessagingManager::dispatchRoom(const std::string& roomId, const std::shared_ptr<AsyncMessage>& message) {
+    const Text type = message->header(kTypeHeader).asText();
+    if (!type.isNull() && isServerOnlyType(type.view())) {
+        log_->warn("dropped {0} on the room channel of {1}: only the servers send it",
+                   {Value(type), Value(Text(roomId))});
+        return;
+    }
+    std::vector<std::shared_ptr<Object>> maps = anyRoomMaps_;
+    if (auto it = roomMaps_.find(roomId); it != roomMaps_.end())
+        maps.insert(maps.end(), it->second.begin(), it->second.end());
+    dispatchTo(maps, message);
+}
+
+// --- credentials and the end
+
+void MessagingManager::setCredentials(Text user, Text password) {
+    user_ = std::move(user);
+    password_ = std::move(password);
+    hasCredentials_ = true;
+    for (auto& [name, d] : destinations_)
+        if (d.channelSet) d.channelSet->setCredentials(user_, password_, Text("UTF-8"));
+}
+
+void MessagingManager::disconnectMessaging(bool forGood) {
+    disconnectUser();
+    std::vector<std::string> ids;
+    for (auto& [id, room] : rooms_) ids.push_back(id);
+    for (auto& id : ids) disconnectRoom(Text(id));
+    if (forGood) endedForGood_ = true;
+}
+
+void MessagingManager::dispose() {
+    disconnectMessaging(false);
+    for (auto& [name, d] : destinations_) d.faultSubscription = Subscription();
+}
+
+}  // namespace kalvo

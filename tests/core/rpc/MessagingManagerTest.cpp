@@ -1,0 +1,158 @@
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/rpc/MessagingManager.h"
+#include "core/rpc/RPCTestFixture.h"
+#include "platform/remoting/MessageEvent.h"
+
+namespace kalvo {
+namespace {
+
+using namespace rpctest;
+using platform::MessageEvent;
+
+constexpr const char* kChat = "com.kalvo.service.chat.ChatMessage";
+constexpr const char* kRoomId = "1-2345-0";
+
+// The real messaging manager of the remote-call manager, over the world's polling broker.
+class MessagingManagerTest : public RPCManagerTest {
+protected:
+    void startReal() {
+        real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {real});
+        ASSERT_TRUE(wait([&] { return real->serviceRepository() != nullptr; }));
+    }
+    // Requests still in flight at the end would outlive the runtime's HTTP client: end the
+    // messaging, stop the servers and let every request come back first.
+    void TearDown() override {
+        if (real) real->disableRPC();
+        if (other) other->disconnectMessaging(true);
+        for (const auto& host : world.hosts()) world.stopListener(host);
+        for (int i = 0; i < 10; ++i) {
+            loop->runUntil([] { return false; }, 20);
+            loop->advance(1000);
+        }
+    }
+    // The member itself, for the operations with message arguments (the generated call stub
+    // cannot pack a message yet).
+    MessagingManager& mine() { return dynamic_cast<MessagingManager&>(*real->messagingMember()); }
+    IMessagingManager::Stub messaging() { return IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")); }
+
+    bool advanceUntil(const std::function<bool()>& pred, int64_t maxMs = 20000) {
+        for (int64_t t = 0; t <= maxMs; t += 100) {
+            if (loop->runUntil(pred, 20)) return true;
+            loop->advance(100);
+        }
+        return pred();
+    }
+    // A handler map whose entries record "<label> <type> <body>" for each message.
+    std::shared_ptr<Object> handlers(const std::string& label, std::vector<std::string> types) {
+        auto map = makeObject();
+        for (const auto& type : types) {
+            auto fn = std::make_shared<Function>([this, label, type](Args args) {
+                auto event = args.empty() ? nullptr : args[0].as<MessageEvent>();
+                std::string body = event && event->message ? event->message->body.asText().str() : "";
+                received.push_back(label + " " + type + (body.empty() ? "" : " " + body));
+                return Value();
+            });
+            map->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
+        }
+        return map;
+    }
+    static std::shared_ptr<AsyncMessage> message(const char* type, const char* body) {
+        auto m = std::make_shared<AsyncMessage>();
+        m->setHeader("KalvoType", Value(type));
+        m->body = Value(body);
+        return m;
+    }
+    // What a messaging responder heard: an acknowledgement (any value) or a fault event.
+    struct Answer {
+        bool acked = false;
+        std::shared_ptr<FaultEvent> fault;
+        bool done() const { return acked || fault; }
+        std::string faultCode() const { return fault ? fault->fault->faultCode.str() : std::string(); }
+    };
+    std::shared_ptr<Answer> connect(const std::function<void(std::shared_ptr<IResponder>)>& fn) {
+        auto answer = std::make_shared<Answer>();
+        fn(makeResponder([answer](const Value&) { answer->acked = true; },
+                         [answer](const Value& v) { answer->fault = v.as<FaultEvent>(); }));
+        return answer;
+    }
+    bool has(const std::string& entry) const {
+        return std::find(received.begin(), received.end(), entry) != received.end();
+    }
+
+    std::shared_ptr<RPCManager> real;
+    std::shared_ptr<MessagingManager> other;
+    std::vector<std::string> received;
+};
+
+TEST_F(MessagingManagerTest, UserChannelPushesReachEveryMapAndItsLossIsTold) {
+    startReal();
+    auto first = handlers("first", {kChat, MessagingManager::CHANNEL_DISCONNECT});
+    auto second = handlers("second", {kChat});
+    messaging().addUserHandlers(first);
+    messaging().addUserHandlers(second);
+    auto connected = connect([&](auto r) { messaging().connectUser(r); });
+    ASSERT_TRUE(advanceUntil([&] { return connected->done(); }))
+        << world.callCount("ServiceRepository", "getServiceInfos") << " lookups, "
+        << world.commandCount("s1.kalvo.test", 11) + world.commandCount("s2.kalvo.test", 11) << " subscribes";
+    ASSERT_FALSE(connected->fault) << connected->faultCode();
+    EXPECT_EQ(world.subscriberCount("userMessagingDestination", "user.0"), 1);
+
+    world.push("userMessagingDestination", "user.0", Value(message(kChat, "hello")));
+    ASSERT_TRUE(advanceUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (std::vector<std::string>{"first " + std::string(kChat) + " hello",
+                                                  "second " + std::string(kChat) + " hello"}));
+
+    // One map removed: the other still hears; a local message goes the same way.
+    messaging().removeUserHandlers(second);
+    received.clear();
+    mine().receiveLocalUserMessage(message(kChat, "local"));
+    EXPECT_EQ(received, std::vector<std::string>{"first " + std::string(kChat) + " local"});
+
+    received.clear();
+    world.dropSubscribers("userMessagingDestination");
+    ASSERT_TRUE(advanceUntil([&] { return has("first ChannelDisconnect"); }));
+    EXPECT_EQ(received.size(), 1u) << "told once";
+}
+
+TEST_F(MessagingManagerTest, ARoomMessageOfOneClientReachesTheOtherClientsMapForThatRoom) {
+    startReal();
+    // The second client: a messaging manager of its own, with its own channels and client id.
+    other = std::make_shared<MessagingManager>(real->serviceRepository(), nullptr);
+    other->addRoomHandlers(Text(kRoomId), handlers("room", {kChat, "com.kalvo.auth.AuthCookieChangedMessage"}));
+    other->addRoomHandlers(Text("9-9-9"), handlers("elsewhere", {kChat}));
+    other->addRoomHandlers(Text(), handlers("any", {kChat}));
+    auto joined = connect([&](auto r) { other->connectRoom(Text(kRoomId), r); });
+    ASSERT_TRUE(advanceUntil([&] { return joined->done(); }));
+    ASSERT_FALSE(joined->fault) << joined->faultCode();
+    EXPECT_TRUE(other->roomConnected(kRoomId));
+
+    const std::string chat = std::string("publicChat.") + kRoomId;
+    auto sent = connect([&](auto r) { mine().sendToRoom(Text(kRoomId), Text(chat), message(kChat, "hi"), r); });
+    // A forged server message on a room subtopic is dropped.
+    mine().sendToRoom(Text(kRoomId), Text(chat), message("com.kalvo.auth.AuthCookieChangedMessage", "ac"));
+    ASSERT_TRUE(advanceUntil([&] { return sent->done() && received.size() >= 2; }));
+    EXPECT_FALSE(sent->fault) << sent->faultCode();
+    advanceUntil([] { return false; }, 1000);
+    EXPECT_EQ(received,
+              (std::vector<std::string>{"any " + std::string(kChat) + " hi", "room " + std::string(kChat) + " hi"}));
+    other->disconnectRoom(Text(kRoomId));
+    EXPECT_FALSE(other->roomConnected(kRoomId));
+}
+
+TEST_F(MessagingManagerTest, PiggyBackedMessagesAreDispatchedInOrderAfterTheResponder) {
+    auto piggy = [](const char* body) { return Value(message(kChat, body)); };
+    world.script("ProfileService", "get", 0,
+                 WorldReply::ok(Value(1)).withPiggyback({piggy("1"), piggy("2"), piggy("3")}));
+    startReal();
+    messaging().addUserHandlers(handlers("user", {kChat}));
+    auto r = makeResponder([&](const Value&) { received.push_back("responder"); });
+    IRPCManager::Stub(Contexts::get("com.kalvo::RPCManager"))
+        .callRemoteMethod(Text("ProfileService"), Text("get"), r, {});
+    ASSERT_TRUE(advanceUntil([&] { return received.size() == 4; }));
+    const std::string t = std::string("user ") + kChat;
+    EXPECT_EQ(received, (std::vector<std::string>{"responder", t + " 1", t + " 2", t + " 3"}));
+}
+
+}  // namespace
+}  // namespace kalvo

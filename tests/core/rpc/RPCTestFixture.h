@@ -1,0 +1,185 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/CoreFixture.h"
+#include "core/rpc/IMessagingManagerControl.h"
+#include "core/rpc/RPCManager.h"
+#include "domain/DefaultClassMappings.gen.h"
+#include "domain/services/IKalvoService.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/net/HttpClient.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Error.h"
+#include "support/world/TestWorld.h"
+
+namespace kalvo::rpctest {
+
+using kalvo::testing::TestWorld;
+using kalvo::testing::WorldCall;
+using kalvo::testing::WorldReply;
+using platform::AsyncMessage;
+using platform::FaultEvent;
+using platform::ResultEvent;
+
+constexpr int64_t kWait = 10000;
+
+// A stub of the service stubs' contract, registered under the name a real stub has.
+template <const char* Name>
+class TestStub : public Object, public IKalvoService {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const std::string qualified = std::string("com.kalvo.domain.services::") + Name;
+        static const ClassInfo info({.qualifiedName = qualified, .base = &Object::classInfoStatic(), .factory = [] {
+                                         return std::static_pointer_cast<Object>(std::make_shared<TestStub>());
+                                     }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text name() const override { return Text(Name); }
+    void setRPCManager(std::weak_ptr<IKalvoRPCManager> m) override { manager = std::move(m); }
+    void setRPCManager(std::weak_ptr<IRPCManager>) override {}
+    void setServiceIsrn(Text roomId) override { isrn = std::move(roomId); }
+    int32_t getFaultStrategyIdForMethod(std::string_view) const override { return 0; }
+    int32_t getErrorCodeForMethod(std::string_view) const override { return 0; }
+    std::weak_ptr<IKalvoRPCManager> manager;
+    Text isrn;
+};
+inline constexpr char kProfile[] = "ProfileService";
+inline constexpr char kRoom[] = "RoomService";
+
+// The messaging manager's side as the remote-call manager sees it.
+class FakeMessaging : public ControllerMediator, public IMessagingManagerControl {
+public:
+    explicit FakeMessaging(std::vector<std::string>& events) : events_(events) {}
+    Text getMediatorName() const override { return Text("MessagingManager"); }
+    void initialize() override {}
+    void dispose() override {}
+    void addPiggyBackedMessages(const std::shared_ptr<Array>& messages) override {
+        for (auto& m : messages->items()) events_.push_back(m.as<AsyncMessage>()->header("KalvoType").asText().str());
+    }
+    void disconnectMessaging(bool) override { events_.push_back("disconnectMessaging"); }
+    void disconnectRoom(Text roomId) override { events_.push_back("disconnectRoom " + roomId.str()); }
+    void setCredentials(Text user, Text) override { events_.push_back("credentials " + user.str()); }
+    bool paused() const override { return paused_; }
+    void setPaused(bool p) override {
+        paused_ = p;
+        events_.push_back(p ? "paused" : "resumed");
+    }
+
+private:
+    std::vector<std::string>& events_;
+    bool paused_ = false;
+};
+
+class TestRPCManager : public RPCManager {
+public:
+    using RPCManager::RPCManager;
+    static std::shared_ptr<TestRPCManager> make(Text urls, std::vector<std::string>& events) {
+        auto m = std::make_shared<TestRPCManager>(std::move(urls), nullptr, nullptr);
+        m->events_ = &events;
+        m->startLookup();
+        return m;
+    }
+
+protected:
+    std::shared_ptr<IControllerMediator> createMessagingManager() override {
+        return std::make_shared<FakeMessaging>(*events_);
+    }
+
+private:
+    std::vector<std::string>* events_ = nullptr;
+};
+
+class RecordingErrorManager : public ControllerMediator, public IErrorManager::Unbuilt {
+public:
+    explicit RecordingErrorManager(std::vector<std::string>* events = nullptr) : events_(events) {}
+    Text getMediatorName() const override { return Text("ErrorManagerMediator"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IErrorManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void showErrorCode(int32_t level, int32_t code, Value details, bool) override {
+        shown.push_back({level, code, details.isText() ? details.asText().str() : std::string(), details});
+        if (events_) events_->push_back("error " + std::to_string(code));
+    }
+    struct Shown {
+        int32_t level, code;
+        std::string data;
+        Value value;
+    };
+    std::vector<Shown> shown;
+
+private:
+    std::vector<std::string>* events_;
+};
+
+// What a caller's responder heard.
+struct Heard {
+    std::shared_ptr<ResultEvent> result;
+    std::shared_ptr<FaultEvent> fault;
+    bool done() const { return result || fault; }
+    std::string faultCode() const { return fault ? fault->fault->faultCode.str() : std::string(); }
+};
+
+struct WorldFirst {
+    TestWorld world;  // outlives the client's runtime
+};
+
+class RPCManagerTest : public WorldFirst, public testing::CoreTest {
+protected:
+    RPCManagerTest() {
+        EventLoop::install(runtime, loop);
+        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
+        // EmailService keeps the client's own stub: the server log goes through it.
+        for (const ClassInfo* c : {&TestStub<kProfile>::classInfoStatic(), &TestStub<kRoom>::classInfoStatic()})
+            runtime.classes().registerClass(*c);
+        world.addListener("s1.kalvo.test");
+        world.addListener("s2.kalvo.test");
+        world.connect(HttpClient::of(runtime));
+        errors = std::make_shared<RecordingErrorManager>(&events);
+        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+    }
+
+    std::shared_ptr<TestRPCManager> start() {
+        manager = TestRPCManager::make(Text(world.brokerUrls()), events);
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {manager});
+        return manager;
+    }
+    IRPCManager::Stub proxy() { return IRPCManager::Stub(Contexts::get("com.kalvo::RPCManager")); }
+
+    std::shared_ptr<Heard> responderFor(std::shared_ptr<IResponder>& out, const char* label = nullptr) {
+        auto heard = std::make_shared<Heard>();
+        out = makeResponder(
+            [this, heard, label](const Value& v) {
+                heard->result = v.as<ResultEvent>();
+                if (label) events.push_back(label);
+            },
+            [heard](const Value& v) { heard->fault = v.as<FaultEvent>(); });
+        return heard;
+    }
+    std::shared_ptr<Heard> call(const char* destination, const char* method, ValueList args = {},
+                                bool interceptable = true) {
+        std::shared_ptr<IResponder> r;
+        auto heard = responderFor(r);
+        if (interceptable)
+            proxy().callRemoteMethod(Text(destination), Text(method), r, args);
+        else
+            proxy().callRemoteMethodUninterceptable(Text(destination), Text(method), r, args);
+        return heard;
+    }
+    bool wait(const std::function<bool()>& until) { return loop->runUntil(until, kWait); }
+
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 5);
+    std::shared_ptr<RecordingErrorManager> errors;
+    std::shared_ptr<TestRPCManager> manager;
+    std::vector<std::string> events;
+};
+
+}  // namespace kalvo::rpctest
