@@ -1,0 +1,273 @@
+#include "core/cache/InstanceCache.h"
+
+#include <span>
+
+#include "core/loader/QueuedURLLoader.h"
+#include "core/or/IReferenceResolver.h"
+#include "core/proxy/ObjectPoolManager.h"
+#include "domain/content/References.gen.h"
+#include "platform/amf/Amf3Reader.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+Value decode(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    platform::Amf3Reader reader(std::span<const uint8_t>(p, bytes.size()), Runtime::current().classes());
+    return reader.readValue();
+}
+
+Value resultEvent(const Value& object) {
+    return Value(std::static_pointer_cast<Object>(std::make_shared<ResultEvent>(object, nullptr, nullptr)));
+}
+
+Value faultEvent(Text code, Text text, Value body = Value::null()) {
+    auto fault = code.isNull() ? std::make_shared<platform::Fault>(Text{}, Text{})
+                               : std::make_shared<platform::Fault>(std::move(code), std::move(text));
+    platform::AbstractMessagePtr message;
+    if (!body.isNull()) {
+        auto m = std::make_shared<platform::AsyncMessage>();
+        m->body = std::move(body);
+        message = m;
+    }
+    return Value(std::static_pointer_cast<Object>(std::make_shared<FaultEvent>(fault, nullptr, message)));
+}
+
+// Answers every responder of a pending error once; the error goes back to the pool first, so a
+// responder that reads again starts clean.
+void answer(const ItemPendingError& error, bool ok, const Value& payload) {
+    const std::vector<std::shared_ptr<IResponder>> responders = error.responders();
+    ObjectPoolManager::releaseItemPendingError(error);
+    for (const auto& r : responders) {
+        if (ok)
+            r->result(payload);
+        else
+            r->fault(payload);
+    }
+}
+
+// A queued byte download; dropped handles stop the loader and keep it alive until the loop's
+// next turn, since the drop may happen inside the loader's own callback.
+class QueuedDownload final : public InstanceCache::Download {
+public:
+    explicit QueuedDownload(std::shared_ptr<QueuedURLLoader> loader) : loader_(std::move(loader)) {}
+    ~QueuedDownload() override {
+        loader_->onComplete = nullptr;
+        loader_->onIoError = nullptr;
+        loader_->onHttpStatus = nullptr;
+        loader_->close();
+        EventLoop::of(Runtime::current()).later([keep = loader_] {});
+    }
+
+private:
+    std::shared_ptr<QueuedURLLoader> loader_;
+};
+
+}  // namespace
+
+InstanceCache::InstanceCache(std::shared_ptr<IReferenceResolver> resolver, Downloader downloader)
+    : resolver_(std::move(resolver)), downloader_(std::move(downloader)) {}
+
+std::unique_ptr<InstanceCache::Download> InstanceCache::defaultDownload(const Text& url, int32_t priority,
+                                                                        DownloadCallbacks callbacks) {
+    auto loader = std::make_shared<QueuedURLLoader>();
+    loader->dataFormat = URLLoaderDataFormat::Binary;
+    loader->setQueuePriority(priority);
+    std::weak_ptr<QueuedURLLoader> weak = loader;
+    loader->onComplete = [weak, done = callbacks.complete] {
+        if (auto l = weak.lock()) done(l->bytes());
+    };
+    loader->onIoError = [fail = callbacks.ioError](const URLLoaderError& e) { fail(e.text); };
+    loader->onHttpStatus = [status = callbacks.httpStatus](int s) { status(s); };
+    loader->load(URLRequest(url.str()));
+    return std::make_unique<QueuedDownload>(std::move(loader));
+}
+
+Value InstanceCache::getObject(const Text& url, int32_t priority) {
+    if (url.empty()) return Value();
+    if (auto it = itemPendings_.find(url); it != itemPendings_.end()) throw it->second.error;
+    if (auto cached = objects_.getEntry(url)) return *cached;
+
+    ItemPendingError error = ObjectPoolManager::getItemPendingError("data " + url + " pending");
+    const uint64_t id = nextId_++;
+    itemPendings_.emplace(url, UrlPending{error, id, nullptr});
+    std::weak_ptr<InstanceCache> weak = weak_from_this();
+    DownloadCallbacks callbacks{
+        [weak, url, id](std::string bytes) {
+            if (auto self = weak.lock()) self->onComplete(url, id, bytes);
+        },
+        [weak, url, id](std::string text) {
+            if (auto self = weak.lock()) self->onIoError(url, id, text);
+        },
+        [weak](int status) {
+            if (auto self = weak.lock()) self->setHttpStatus(status);
+        },
+    };
+    try {
+        auto download = downloader_ ? downloader_(url, priority, std::move(callbacks))
+                                    : defaultDownload(url, priority, std::move(callbacks));
+        if (auto it = itemPendings_.find(url); it != itemPendings_.end() && it->second.id == id)
+            it->second.download = std::move(download);
+    } catch (...) {
+        itemPendings_.erase(url);
+        ObjectPoolManager::releaseItemPendingError(error);
+        throw;
+    }
+    throw error;
+}
+
+void InstanceCache::onComplete(const Text& url, uint64_t id, const std::string& bytes) {
+    auto it = itemPendings_.find(url);
+    // A download that invalidate overtook neither fills the cache nor answers a newer request.
+    if (it == itemPendings_.end() || it->second.id != id) return;
+    UrlPending pending = std::move(it->second);
+    itemPendings_.erase(it);
+    Value object;
+    try {
+        object = decode(bytes);
+    } catch (const std::exception&) {
+        answer(pending.error, false, faultEvent("Server.Processing", "InstanceCache deserialization error"));
+        return;
+    }
+    objects_.addEntry(url, object);
+    answer(pending.error, true, resultEvent(object));
+}
+
+void InstanceCache::onIoError(const Text& url, uint64_t id, const std::string& text) {
+    auto it = itemPendings_.find(url);
+    if (it == itemPendings_.end() || it->second.id != id) return;
+    UrlPending pending = std::move(it->second);
+    itemPendings_.erase(it);
+    objects_.removeEntry(url);
+    answer(pending.error, false, faultEvent("Server.Processing", Text("InstanceCache ioError " + text)));
+}
+
+void InstanceCache::setHttpStatus(int32_t status) {
+    if (status == httpStatus_) return;
+    httpStatus_ = status;
+    if (onHttpStatusChanged) onHttpStatusChanged(status);
+}
+
+Value InstanceCache::loadFromEmbeddedBytes(const std::string& bytes) {
+    return decode(bytes);
+}
+
+Value InstanceCache::getObjectByRef(const std::shared_ptr<ObjectRef>& ref, int32_t priority) {
+    const Text uri = ref->uri();
+    if (auto it = uriToEmbeddedMapping_.find(uri); it != uriToEmbeddedMapping_.end()) return decode(it->second);
+    if (auto it = uriToUrlMapping_.find(uri); it != uriToUrlMapping_.end()) {
+        ref->setPublicUrl(it->second);
+        return getObject(it->second, priority);
+    }
+    if (auto it = pendingObjectUris_.find(uri); it != pendingObjectUris_.end()) throw it->second.error;
+
+    ItemPendingError error = ObjectPoolManager::getItemPendingError("data uri " + uri + " pending");
+    const uint64_t id = nextId_++;
+    pendingObjectUris_.emplace(uri, UriPending{error, id});
+    startByName(ref, priority, id);
+    throw error;
+}
+
+void InstanceCache::startByName(const std::shared_ptr<ObjectRef>& ref, int32_t priority, uint64_t id) {
+    std::weak_ptr<InstanceCache> weak = weak_from_this();
+    auto onUrl = [weak, ref, priority, id](const Value& answer) {
+        auto self = weak.lock();
+        if (!self) return;
+        const Text url = answer.asText();
+        ref->setPublicUrl(url);
+        if (url.empty()) return self->objectUnavailable(ref, id);
+        try {
+            self->getObject(url, priority);
+            self->objectAvailable(ref, id);
+        } catch (ItemPendingError& pending) {
+            pending.addResponder(makeResponder(
+                [weak, ref, id](const Value&) {
+                    if (auto s = weak.lock()) s->objectAvailable(ref, id);
+                },
+                [weak, ref, id](const Value&) {
+                    if (auto s = weak.lock()) s->objectUnavailable(ref, id);
+                }));
+        }
+    };
+    auto onFault = [weak, ref, id](const Value&) {
+        if (auto self = weak.lock()) self->objectUnavailable(ref, id);
+    };
+    if (!resolver_) {
+        onFault(Value());
+        return;
+    }
+    resolver_->resolve(ref->uri(), makeResponder(onUrl, onFault));
+}
+
+std::optional<ItemPendingError> InstanceCache::takeUriPending(const Text& uri, uint64_t id) {
+    auto it = pendingObjectUris_.find(uri);
+    if (it == pendingObjectUris_.end() || it->second.id != id) return std::nullopt;
+    ItemPendingError error = it->second.error;
+    pendingObjectUris_.erase(it);
+    return error;
+}
+
+void InstanceCache::objectAvailable(const std::shared_ptr<ObjectRef>& ref, uint64_t id) {
+    auto error = takeUriPending(ref->uri(), id);
+    if (!error) return;
+    const Text url = ref->publicUrl();
+    if (url.empty()) {
+        answer(*error, false, faultEvent(Text{}, Text{}));
+        return;
+    }
+    uriToUrlMapping_[ref->uri()] = url;
+    const auto object = objects_.getEntry(url);
+    answer(*error, true, resultEvent(object ? *object : Value()));
+}
+
+void InstanceCache::objectUnavailable(const std::shared_ptr<ObjectRef>& ref, uint64_t id) {
+    auto error = takeUriPending(ref->uri(), id);
+    if (!error) return;
+    const Text url = ref->publicUrl();
+    if (!url.empty()) {
+        dropUrlPending(url);
+        objects_.removeEntry(url);
+    }
+    uriToUrlMapping_.erase(ref->uri());
+    if (resolver_) resolver_->invalidate(ref->uri());
+    const Text body = "unavailable publicUrl " + (url.isNull() ? Text("null") : url) + " " + ref->uri();
+    answer(*error, false, faultEvent(Text{}, Text{}, Value(body)));
+}
+
+void InstanceCache::dropUrlPending(const Text& url) {
+    auto it = itemPendings_.find(url);
+    if (it == itemPendings_.end()) return;
+    UrlPending pending = std::move(it->second);
+    itemPendings_.erase(it);
+    ObjectPoolManager::releaseItemPendingError(pending.error);
+}
+
+void InstanceCache::invalidate(const std::shared_ptr<ObjectRef>& ref) {
+    if (!ref) return;
+    const Text url = ref->publicUrl();
+    if (!url.empty()) {
+        dropUrlPending(url);
+        objects_.removeEntry(url);
+        ref->setPublicUrl(Text{});
+    }
+    const Text uri = ref->uri();
+    if (uri.empty()) return;
+    if (auto it = uriToUrlMapping_.find(uri); it != uriToUrlMapping_.end()) {
+        dropUrlPending(it->second);
+        objects_.removeEntry(it->second);
+        uriToUrlMapping_.erase(it);
+    }
+    if (resolver_) resolver_->invalidate(uri);
+}
+
+void InstanceCache::addEmbeddedObjects(const std::unordered_map<Text, std::string>& objects) {
+    for (const auto& [uri, bytes] : objects) uriToEmbeddedMapping_[uri] = bytes;
+}
+
+}  // namespace kalvo

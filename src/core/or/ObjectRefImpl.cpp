@@ -1,0 +1,153 @@
+#include "core/or/ObjectRefImpl.h"
+
+#include "core/cache/InstanceCache.h"
+#include "core/proxy/ObjectPoolManager.h"
+#include "core/proxy/ObjectUtil.h"
+#include "core/rpc/FireAndForgetResponder.h"
+#include "domain/services/AccountingServices.gen.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+struct ObjectRefSettings {
+    std::shared_ptr<IInstanceCache> cache;
+    std::weak_ptr<IKalvoRPCManager> manager;
+};
+
+ObjectRefSettings& settings() {
+    return Runtime::current().lazy<ObjectRefSettings>([] { return std::make_shared<ObjectRefSettings>(); });
+}
+
+}  // namespace
+
+ObjectRefImpl::ObjectRefImpl(Text uri, bool unattached) : unattached_(unattached) {
+    setIsObject(true);
+    if (!uri.isNull()) setUri(std::move(uri));
+}
+
+// A pending error still held is simply dropped: the pool may already be gone at teardown.
+ObjectRefImpl::~ObjectRefImpl() = default;
+
+const ClassInfo& ObjectRefImpl::classInfoStatic() {
+    static const ClassInfo info({
+        .qualifiedName = "com.kalvo.core.or::ObjectRefImpl",
+        .alias = ObjectRef::ALIAS,
+        .base = &ObjectRef::classInfoStatic(),
+        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ObjectRefImpl>()); },
+    });
+    return info;
+}
+
+void ObjectRefImpl::setInstanceCache(std::shared_ptr<IInstanceCache> cache) {
+    settings().cache = std::move(cache);
+}
+std::shared_ptr<IInstanceCache> ObjectRefImpl::instanceCache() {
+    return settings().cache;
+}
+void ObjectRefImpl::setRPCManager(std::weak_ptr<IKalvoRPCManager> manager) {
+    settings().manager = std::move(manager);
+}
+
+Value ObjectRefImpl::held(const Value& object) const {
+    return unattached_ ? ObjectUtil::getInstance().copyObject(object) : object;
+}
+
+Value ObjectRefImpl::getData() {
+    if (!cachePending_ && data().isNullish()) {
+        auto cache = instanceCache();
+        if (!cache || (publicUrl().empty() && uri().empty())) return data();
+        try {
+            Value object =
+                !publicUrl().empty()
+                    ? cache->getObject(publicUrl(), priority_)
+                    : cache->getObjectByRef(std::static_pointer_cast<ObjectRef>(shared_from_this()), priority_);
+            setData(held(object));
+            return data();
+        } catch (ItemPendingError& pending) {
+            cachePending_ = pending;
+            std::weak_ptr<Object> weak = weak_from_this();
+            pending.addResponder(makeResponder(
+                [weak](const Value& event) {
+                    if (auto self = std::static_pointer_cast<ObjectRefImpl>(weak.lock())) self->arrived(event);
+                },
+                [weak](const Value& event) {
+                    if (auto self = std::static_pointer_cast<ObjectRefImpl>(weak.lock())) self->failed(event);
+                }));
+        }
+    }
+    if (cachePending_) {
+        if (!ownError_)
+            ownError_ = ObjectPoolManager::getItemPendingError("object instance not available yet uri: " + uri());
+        throw *ownError_;
+    }
+    return data();
+}
+
+void ObjectRefImpl::arrived(const Value& event) {
+    cachePending_.reset();
+    auto result = event.as<ResultEvent>();
+    setData(held(result ? result->result : Value()));
+    if (!ownError_) return;
+    const ItemPendingError error = *ownError_;
+    ownError_.reset();
+    const auto responders = error.responders();
+    ObjectPoolManager::releaseItemPendingError(error);
+    const Value answer(std::static_pointer_cast<Object>(std::make_shared<ResultEvent>(data(), nullptr, nullptr)));
+    for (const auto& r : responders) r->result(answer);
+}
+
+void ObjectRefImpl::failed(const Value& event) {
+    cachePending_.reset();
+    setData(Value());
+    if (auto manager = settings().manager.lock(); manager && !uri().empty()) {
+        auto stub = std::make_shared<ObjectRepository>();
+        stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(manager));
+        try {
+            stub->invalidate(std::make_shared<FireAndForgetResponder>(), uri());
+        } catch (const std::exception&) {
+            // Fire and forget: a refused call changes nothing for the readers.
+        }
+    }
+    if (!ownError_) return;
+    const ItemPendingError error = *ownError_;
+    ownError_.reset();
+    const auto responders = error.responders();
+    ObjectPoolManager::releaseItemPendingError(error);
+    for (const auto& r : responders) r->fault(event);
+}
+
+void ObjectRefImpl::writeData(Value value) {
+    const bool changed = !strictEquals(value, data());
+    setData(std::move(value));
+    if (changed && onDataChanged) onDataChanged(data());
+}
+
+void ObjectRefImpl::unAttachInstanceFromCache() {
+    unattached_ = true;
+    if (!data().isNullish()) setData(ObjectUtil::getInstance().copyObject(data()));
+}
+
+void ObjectRefImpl::invalidate() {
+    setData(Value());
+    cachePending_.reset();
+    if (auto cache = instanceCache()) cache->invalidate(std::static_pointer_cast<ObjectRef>(shared_from_this()));
+}
+
+void ObjectRefImpl::invalidateUrl() {
+    if (auto cache = instanceCache()) {
+        // The cache's entries only; the reference keeps its address.
+        const Text url = publicUrl();
+        cache->invalidate(std::static_pointer_cast<ObjectRef>(shared_from_this()));
+        setPublicUrl(url);
+    }
+}
+
+void ObjectRefImpl::setHttpStatus(int32_t status) {
+    httpStatus_ = status;
+    if (onHttpStatus) onHttpStatus(status);
+}
+
+}  // namespace kalvo

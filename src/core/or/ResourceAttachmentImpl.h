@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "domain/content/Attachments.gen.h"
+
+namespace kalvo {
+
+class QueuedURLLoader;
+class ResourceRefImpl;
+
+// The bytes of one file on their way into the repository, sent in a store request.
+class ResourceAttachmentImpl : public ResourceAttachment {
+public:
+    ResourceAttachmentImpl();
+    ~ResourceAttachmentImpl() override;
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    std::shared_ptr<ResourceRefImpl> resourceRef() const { return resourceRef_.lock(); }
+    void setResourceRef(const std::shared_ptr<ResourceRefImpl>& ref) { resourceRef_ = ref; }
+
+    // Called once the bytes of loadData are at hand ("complete").
+    std::function<void()> onComplete;
+    // Called when loadData failed (the warning is already logged).
+    std::function<void()> onFailed;
+
+    // Loads the bytes of address; on failure logs a warning and detaches from the reference,
+    // and onComplete is not called.
+    void loadData(const Text& address);
+    bool isLoading() const { return static_cast<bool>(loader_); }
+    void dispose();
+
+private:
+    void failed(const std::string& warning);
+
+    std::weak_ptr<ResourceRefImpl> resourceRef_;
+    std::shared_ptr<QueuedURLLoader> loader_;
+};
+
+}  // namespace kalvo
