@@ -48,19 +48,19 @@ bool blank(const Text& t) {
 
 // "a,b-c,...": single characters and inclusive ranges; the first item may end in the separator.
 bool hasForbidden(std::string_view list, const Text& text) {
-    std::vector<char32_t> spec = codePoints(list);
+    std::vector<char32_t> items = codePoints(list);
     std::vector<std::pair<char32_t, char32_t>> ranges;
-    for (std::size_t i = 0; i < spec.size();) {
-        char32_t lo = spec[i];
+    for (std::size_t i = 0; i < items.size();) {
+        char32_t lo = items[i];
         char32_t hi = lo;
-        if (i + 2 < spec.size() && spec[i + 1] == U'-') {
-            hi = spec[i + 2];
+        if (i + 2 < items.size() && items[i + 1] == U'-') {
+            hi = items[i + 2];
             i += 3;
         } else {
             i += 1;
         }
         ranges.emplace_back(lo, hi);
-        if (i < spec.size() && spec[i] == U',') ++i;
+        if (i < items.size() && items[i] == U',') ++i;
     }
     for (char32_t c : codePoints(text.view())) {
         for (auto [lo, hi] : ranges) {
