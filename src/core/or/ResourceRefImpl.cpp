@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "core/loader/QueuedLoader.h"
+#include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/versioning/Versions.h"
+#include "platform/events/Event.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -15,6 +19,8 @@ namespace {
 
 struct ResourceRefSettings {
     bool disablePrefix = false;
+    std::shared_ptr<IReferenceResolver> resolver;
+    Text placeholderUrl = Text("/favicon.ico");
 };
 
 ResourceRefSettings& settings() {
@@ -23,6 +29,22 @@ ResourceRefSettings& settings() {
 
 bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
+}
+
+std::string percentEscape(std::string_view s) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -34,11 +56,21 @@ ResourceRefImpl::ResourceRefImpl(Text uri) {
 ResourceRefImpl::~ResourceRefImpl() = default;
 
 const ClassInfo& ResourceRefImpl::classInfoStatic() {
+    // The public URL is the resolver's answer for this client, so it is read when decoding but
+    // never written with the reference.
+    static const PropertyInfo properties[] = {
+        {"publicUrl", "text", true,
+         [](const Object& o) -> Value { return Value(static_cast<const ResourceRefImpl&>(o).heldUrl()); },
+         [](Object& o, const Value& v) {
+             static_cast<ResourceRefImpl&>(o).setPublicUrl(v.isNullish() ? Text{} : coerceText(v));
+         }},
+    };
     static const ClassInfo info({
         .qualifiedName = "com.kalvo.core.or::ResourceRefImpl",
         .alias = ResourceRef::ALIAS,
         .base = &ResourceRef::classInfoStatic(),
         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ResourceRefImpl>()); },
+        .properties = properties,
     });
     return info;
 }
@@ -139,6 +171,136 @@ void ResourceRefImpl::rollbackUpload() {
 
 void ResourceRefImpl::detachAttachment() {
     attachment_.reset();
+}
+
+void ResourceRefImpl::setResolver(std::shared_ptr<IReferenceResolver> resolver) {
+    settings().resolver = std::move(resolver);
+}
+std::shared_ptr<IReferenceResolver> ResourceRefImpl::resolver() {
+    return settings().resolver;
+}
+void ResourceRefImpl::setPlaceholderUrl(Text url) {
+    settings().placeholderUrl = std::move(url);
+}
+const Text& ResourceRefImpl::placeholderUrl() {
+    return settings().placeholderUrl;
+}
+
+void ResourceRefImpl::resolve() {
+    auto res = resolver();
+    if (!res || resolving_) return;
+    resolving_ = true;
+    std::weak_ptr<Object> weak = shared_from_this();
+    res->resolve(uri(), makeResponder(
+                            [weak](const Value& answer) {
+                                auto self = std::static_pointer_cast<ResourceRefImpl>(weak.lock());
+                                if (!self) return;
+                                self->resolving_ = false;
+                                const Text address = answer.isNullish() ? Text{} : coerceText(answer);
+                                // An upload prepared meanwhile keeps its address; the loads
+                                // still start with it.
+                                if (!self->uploadPending_) self->setPublicUrl(address);
+                                self->dispatchEvent(std::make_shared<Event>(Text("publicUrlChanged")));
+                                self->startRegisteredLoaders();
+                            },
+                            [weak](const Value&) {
+                                auto self = std::static_pointer_cast<ResourceRefImpl>(weak.lock());
+                                if (!self) return;
+                                self->resolving_ = false;
+                                self->failRegisteredLoaders();
+                                self->dispatchEvent(std::make_shared<Event>(Text("resolveFailed")));
+                            }));
+}
+
+void ResourceRefImpl::dropExpiredOwners() {
+    std::erase_if(loaders_, [](const auto& entry) { return entry.second.owner.expired(); });
+}
+
+void ResourceRefImpl::startRegisteredLoaders() {
+    dropExpiredOwners();
+    const Text url = publicUrl();
+    if (url.empty()) return;
+    for (auto& [key, entry] : loaders_) {
+        LoaderContextPtr context = std::move(entry.pendingContext);
+        entry.pendingContext = nullptr;
+        entry.loader->load(URLRequest(url.str()), std::move(context));
+    }
+}
+
+void ResourceRefImpl::failRegisteredLoaders() {
+    dropExpiredOwners();
+    const std::string address = placeholderUrl().str() + "?" + percentEscape(uri().view());
+    for (auto& [key, entry] : loaders_) {
+        entry.pendingContext = nullptr;
+        entry.loader->load(URLRequest(address));
+    }
+}
+
+LoaderPtr ResourceRefImpl::getLoader(const std::shared_ptr<Object>& owner, int32_t priority, LoaderContextPtr context) {
+    if (!injectedClass_.empty() || !owner) return nullptr;
+    dropExpiredOwners();
+    if (auto it = loaders_.find(owner.get()); it != loaders_.end()) {
+        const LoaderPtr& held = it->second.loader;
+        const auto& info = held->contentLoaderInfo();
+        const bool empty = info && info->content() && info->bytesTotal() == 0;
+        if (!empty && !held->parent()) return held;
+        loaders_.erase(it);
+    }
+    auto loader = std::make_shared<QueuedLoader>();
+    loader->setQueuePriority(priority);
+    OwnedLoader& entry = loaders_[owner.get()];
+    entry.owner = owner;
+    entry.loader = loader;
+    // Unloaded content frees the owner's place, so the next request makes a fresh loader.
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    const Object* key = owner.get();
+    std::weak_ptr<Loader> weakLoader = loader;
+    entry.onUnload = loader->contentLoaderInfo()->addEventListener(Text("unload"), [weakSelf, key, weakLoader](Event&) {
+        auto self = std::static_pointer_cast<ResourceRefImpl>(weakSelf.lock());
+        if (!self) return;
+        auto it = self->loaders_.find(key);
+        if (it == self->loaders_.end() || it->second.loader != weakLoader.lock()) return;
+        // The loader and this listener are running: they are let go of in a later turn.
+        auto gone = std::make_shared<OwnedLoader>(std::move(it->second));
+        self->loaders_.erase(it);
+        EventLoop::of(Runtime::current()).later([gone] {});
+    });
+    // The loader's own listeners handle the failure; here it is only noted.
+    entry.onIoError = loader->contentLoaderInfo()->addEventListener(Text("ioError"), [](Event&) {
+        Log::instance().getLogger("com.kalvo.core.or.ResourceRefImpl")->debug("IOError in ResourceRefImpl");
+    });
+    const Text url = publicUrl();
+    if (!url.empty()) {
+        loader->load(URLRequest(url.str()), std::move(context));
+    } else if (attachmentData_) {
+        loader->loadBytes(attachmentData_->bytes());
+    } else {
+        entry.pendingContext = std::move(context);
+        resolve();
+    }
+    return loader;
+}
+
+void ResourceRefImpl::invalidate() {
+    while (!loaders_.empty()) {
+        LoaderPtr loader = std::move(loaders_.begin()->second.loader);
+        loaders_.erase(loaders_.begin());
+        loader->unloadAndStop();
+    }
+    invalidateUrl();
+}
+
+void ResourceRefImpl::invalidateUrl() {
+    if (auto res = resolver()) res->invalidate(uri());
+}
+
+void ResourceRefImpl::disassociateObjectAndLoader(const std::shared_ptr<Object>& owner) {
+    if (!owner) return;
+    auto it = loaders_.find(owner.get());
+    if (it == loaders_.end()) return;
+    LoaderPtr loader = std::move(it->second.loader);
+    loaders_.erase(it);
+    loader->unloadAndStop();
 }
 
 }  // namespace kalvo

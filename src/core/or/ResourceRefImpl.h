@@ -1,14 +1,18 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string_view>
 
 #include "core/proxy/IResourceReference.h"
 #include "domain/content/References.gen.h"
+#include "platform/media/Loader.h"
+#include "platform/util/Subscription.h"
 #include "platform/value/ByteArray.h"
 
 namespace kalvo {
 
+class IReferenceResolver;
 class ResourceAttachmentImpl;
 
 // The client's reference to a repository file. A reference made without a name stands for
@@ -70,7 +74,44 @@ public:
 
     Text toString() const { return uri(); }
 
+    // Class-wide (per runtime), set at start-up.
+    static void setResolver(std::shared_ptr<IReferenceResolver> resolver);
+    static std::shared_ptr<IReferenceResolver> resolver();
+    // Where display loaders are pointed when a name cannot be resolved ("?" and the escaped
+    // name are appended).
+    static void setPlaceholderUrl(Text url);
+    static const Text& placeholderUrl();
+
+    // Asks the resolver for the public URL; a resolve already running is not asked again.
+    // Each answer starts the loaders registered at that moment.
+    void resolve();
+    bool isResolving() const { return resolving_; }
+
+    // The display loader of owner: given again while it has content or is still loading and
+    // is not placed in the display tree. Null when injectedClass is set (callers show that
+    // class instead). Without a public URL the loader waits for the resolve.
+    LoaderPtr getLoader(const std::shared_ptr<Object>& owner, int32_t priority = 0, LoaderContextPtr context = nullptr);
+    // Unloads and stops the owner's loader and forgets it.
+    void disassociateObjectAndLoader(const std::shared_ptr<Object>& owner);
+    // Framework-private: lets go of every owner's loader, then has the resolver forget the name.
+    void invalidate();
+    // Framework-private: only has the resolver forget the name.
+    void invalidateUrl();
+
 private:
+    struct OwnedLoader {
+        std::weak_ptr<Object> owner;
+        LoaderPtr loader;
+        LoaderContextPtr pendingContext;  // used once, by the load after the resolve
+        Subscription onUnload;
+        Subscription onIoError;
+    };
+    void dropExpiredOwners();
+    void startRegisteredLoaders();
+    void failRegisteredLoaders();
+
+    std::map<const Object*, OwnedLoader> loaders_;
+    bool resolving_ = false;
     Text injectedClass_;
     Value parent_;
     bool ignoreNameAtUpload_ = false;

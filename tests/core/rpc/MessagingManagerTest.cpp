@@ -1,6 +1,7 @@
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
 #include "core/rpc/RPCTestFixture.h"
+#include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/MessageEvent.h"
 
 namespace kalvo {
@@ -152,6 +153,47 @@ TEST_F(MessagingManagerTest, PiggyBackedMessagesAreDispatchedInOrderAfterTheResp
     ASSERT_TRUE(advanceUntil([&] { return received.size() == 4; }));
     const std::string t = std::string("user ") + kChat;
     EXPECT_EQ(received, (std::vector<std::string>{"responder", t + " 1", t + " 2", t + " 3"}));
+}
+
+TEST_F(MessagingManagerTest, AUserSubtopicIsHeardOnceAddedAndNoLongerOnceRemoved) {
+    startReal();
+    messaging().addUserHandlers(handlers("user", {kChat}));
+    auto connected = connect([&](auto r) { messaging().connectUser(r); });
+    ASSERT_TRUE(advanceUntil([&] { return connected->done(); }));
+    ASSERT_FALSE(connected->fault) << connected->faultCode();
+
+    bool acknowledged = false;
+    messaging().addUserSubtopic(Text("friends.7"), std::make_shared<Function>([&](Args) {
+                                    acknowledged = true;
+                                    return Value();
+                                }));
+    ASSERT_TRUE(advanceUntil([&] { return acknowledged; }));
+    EXPECT_EQ(world.subscriberCount("userMessagingDestination", "friends.7"), 1);
+    EXPECT_EQ(world.subscriberCount("userMessagingDestination", "user.0"), 1) << "the user subtopic stays";
+    world.push("userMessagingDestination", "friends.7", Value(message(kChat, "friend")));
+    ASSERT_TRUE(advanceUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received, std::vector<std::string>{"user " + std::string(kChat) + " friend"});
+
+    messaging().removeUserSubtopic(Text("friends.7"));
+    ASSERT_TRUE(advanceUntil([&] { return world.subscriberCount("userMessagingDestination", "friends.7") == 0; }));
+    received.clear();
+    world.push("userMessagingDestination", "friends.7", Value(message(kChat, "gone")));
+    world.push("userMessagingDestination", "user.0", Value(message(kChat, "still")));
+    ASSERT_TRUE(advanceUntil([&] { return !received.empty(); }));
+    advanceUntil([] { return false; }, 1000);
+    EXPECT_EQ(received, std::vector<std::string>{"user " + std::string(kChat) + " still"});
+}
+
+TEST_F(MessagingManagerTest, ALocalRoomMessageGoesToThatRoomsMapsAndTheMapsOfEveryRoom) {
+    startReal();
+    messaging().addRoomHandlers(Text(kRoomId), handlers("room", {kChat}));
+    messaging().addRoomHandlers(Text("9-9-9"), handlers("elsewhere", {kChat}));
+    messaging().addRoomHandlers(Text(), handlers("any", {kChat}));
+    mine().receiveLocalRoomMessage(Text(kRoomId), message(kChat, "local"));
+    // Not an asynchronous message: nothing to dispatch.
+    mine().receiveLocalRoomMessage(Text(kRoomId), std::make_shared<platform::CommandMessage>());
+    EXPECT_EQ(received, (std::vector<std::string>{"any " + std::string(kChat) + " local",
+                                                  "room " + std::string(kChat) + " local"}));
 }
 
 }  // namespace

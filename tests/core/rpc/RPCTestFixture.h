@@ -79,11 +79,27 @@ private:
     bool paused_ = false;
 };
 
+// The signed-on user as the remote-call manager reads it.
+class FakeUserData : public IUserData::Unbuilt {
+public:
+    FakeUserData(int32_t id, Text userName) : id_(id), name_(std::move(userName)) {}
+    bool hasProfileData() override { return true; }
+    int32_t profileId() override { return id_; }
+    Text name() override { return name_; }
+    int32_t currentDomain() override { return 1; }
+    void setProfileId(int32_t id) { id_ = id; }
+
+private:
+    int32_t id_;
+    Text name_;
+};
+
 class TestRPCManager : public RPCManager {
 public:
     using RPCManager::RPCManager;
-    static std::shared_ptr<TestRPCManager> make(Text urls, std::vector<std::string>& events) {
-        auto m = std::make_shared<TestRPCManager>(std::move(urls), nullptr, nullptr);
+    static std::shared_ptr<TestRPCManager> make(Text urls, std::vector<std::string>& events,
+                                                std::shared_ptr<IUserData> userData = nullptr) {
+        auto m = std::make_shared<TestRPCManager>(std::move(urls), std::move(userData), nullptr);
         m->events_ = &events;
         m->startLookup();
         return m;
@@ -147,8 +163,8 @@ protected:
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
     }
 
-    std::shared_ptr<TestRPCManager> start() {
-        manager = TestRPCManager::make(Text(world.brokerUrls()), events);
+    std::shared_ptr<TestRPCManager> start(std::shared_ptr<IUserData> userData = nullptr) {
+        manager = TestRPCManager::make(Text(world.brokerUrls()), events, std::move(userData));
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {manager});
         return manager;
     }

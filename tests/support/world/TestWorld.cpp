@@ -42,6 +42,7 @@ struct TestWorld::Listener {
     std::map<std::string, int> requests;
     std::map<int, int> commands;
     std::vector<std::string> logins;
+    int duplicateSessions = 0;
     std::string lastBody;
 };
 
@@ -260,6 +261,16 @@ void TestWorld::addAccount(const std::string& user, const std::string& password)
     accounts_[user] = password;
 }
 
+void TestWorld::setDuplicateSessionDetection(bool on) {
+    std::lock_guard lock(mutex_);
+    detectDuplicateSessions_ = on;
+}
+
+int TestWorld::duplicateSessionCount(const std::string& host) const {
+    std::lock_guard lock(mutex_);
+    return listener(host).duplicateSessions;
+}
+
 TestWorld::Server TestWorld::serverOf(const std::string& host) const {
     return Server{firstLabel(host), {brokerUrl(host)}, amfClientType};
 }
@@ -385,6 +396,14 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
             res.status = 400;
             return;
         }
+        if (l.sessions[cookie].ended) {
+            // What follows in the request of a session found twice gets the same answer.
+            auto e = ErrorMessage::make(Text("Server.Processing.DuplicateSessionDetected"),
+                                        Text("Duplicate session detected."));
+            e->correlationId = message->messageId;
+            reply.bodies.push_back({Text(body.response.str() + "/onStatus"), Text(""), Value(e)});
+            continue;
+        }
         Outcome o = handleMessage(l, l.sessions[cookie], message, lock);
         if (o.drop || stopping_ || l.generation != generation) {
             dropConnection(res);
@@ -394,6 +413,7 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
         reply.bodies.push_back(
             {Text(body.response.str() + (fault ? "/onStatus" : "/onResult")), Text(""), Value(o.reply)});
     }
+    if (l.sessions[cookie].ended) l.sessions.erase(cookie);
     auto bytes = writeAmfEnvelope(reply, runtime_->classes());
     res.set_content(std::string(bytes.begin(), bytes.end()), "application/x-amf");
 }
@@ -489,6 +509,11 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
                 auto it = accounts_.find(user);
                 if (it == accounts_.end() || it->second != password)
                     return fault("Client.Authentication", "Invalid login credentials.");
+            }
+            if (detectDuplicateSessions_ && !session.user.empty()) {
+                ++l.duplicateSessions;
+                session.ended = true;
+                return fault("Server.Processing.DuplicateSessionDetected", "Duplicate session detected.");
             }
             session.user = user;
             l.logins.push_back(user);

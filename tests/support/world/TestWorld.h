@@ -82,6 +82,12 @@ public:
     int waitingCount(const std::string& key) const;
     // Accounts for the login command; with none, any login is accepted.
     void addAccount(const std::string& user, const std::string& password);
+    // As a broker that finds one session used twice: a login on a session that already holds a
+    // login answers "Server.Processing.DuplicateSessionDetected" and ends that session (the
+    // client gets a new cookie with its next request). Off unless a test turns it on.
+    void setDuplicateSessionDetection(bool on);
+    // How many logins host refused as a duplicate session.
+    int duplicateSessionCount(const std::string& host) const;
 
     // --- the lookup destination
     struct Server {
@@ -138,6 +144,7 @@ private:
     struct Listener;
     struct Session {
         std::string user;
+        bool ended = false;  // dropped once the request that ended it is answered
     };
     struct Subscription {
         std::string flexClientId;
@@ -174,6 +181,7 @@ private:
     std::set<std::string> released_;
     std::map<std::string, int> waiting_;
     std::map<std::string, std::string> accounts_;
+    bool detectDuplicateSessions_ = false;
     std::map<std::string, std::vector<Server>> servers_;
     std::map<std::pair<std::string, std::string>, std::vector<Server>> roomServers_;
     std::vector<Recorded> recorded_;

@@ -1,0 +1,138 @@
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/rpc/MessagingManager.h"
+#include "core/rpc/RPCTestFixture.h"
+#include "core/rpc/channels/AMFChannel.h"
+#include "platform/remoting/ChannelSet.h"
+#include "platform/remoting/MessageEvent.h"
+#include "platform/remoting/MessagingClasses.h"
+#include "platform/remoting/RemoteObject.h"
+
+namespace kalvo {
+namespace {
+
+using namespace rpctest;
+using platform::MessageEvent;
+
+constexpr const char* kChat = "com.kalvo.service.chat.ChatMessage";
+constexpr const char* kRoomId = "1-2345-0";
+
+// A second client: a runtime of its own (its own loop, HTTP client, cookies and client id) with
+// only a messaging manager, whose lookup goes straight to the first listener.
+struct SecondClient {
+    explicit SecondClient(const TestWorld& world) {
+        Runtime::Scope scope(runtime);
+        EventLoop::install(runtime, loop);
+        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
+        platform::registerMessagingClasses(runtime.classes());
+        world.connect(HttpClient::of(runtime));
+        lookup = std::make_shared<platform::RemoteObject>(Text("ServiceRepository"));
+        auto set = std::make_shared<platform::ChannelSet>();
+        const std::string host = world.hosts().front();
+        set->addChannel(
+            std::make_shared<AMFChannel>(Text(host.substr(0, host.find('.'))), Text(world.brokerUrl(host))));
+        lookup->setChannelSet(set);
+        messaging = std::make_shared<MessagingManager>(lookup, nullptr);
+    }
+    ~SecondClient() {
+        Runtime::Scope scope(runtime);
+        messaging.reset();
+        lookup.reset();
+    }
+    Runtime runtime;
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 7);
+    platform::RemoteObjectPtr lookup;
+    std::shared_ptr<MessagingManager> messaging;
+};
+
+class TwoClientMessagingTest : public RPCManagerTest {
+protected:
+    void SetUp() override {
+        real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {real});
+        {
+            // The second runtime makes itself current; the first stays current for the test.
+            Runtime::Scope keep(runtime);
+            second = std::make_unique<SecondClient>(world);
+        }
+        ASSERT_EQ(&Runtime::current(), &runtime);
+        ASSERT_TRUE(advance([&] { return real->serviceRepository() != nullptr; }));
+    }
+    void TearDown() override {
+        real->disableRPC();
+        {
+            Runtime::Scope scope(second->runtime);
+            second->messaging->disconnectMessaging(true);
+        }
+        for (const auto& host : world.hosts()) world.stopListener(host);
+        for (int i = 0; i < 10; ++i) advance([] { return false; }, 1000);
+    }
+    // Runs both clients' loops, each under its own runtime, moving both clocks together.
+    bool advance(const std::function<bool()>& pred, int64_t maxMs = 20000) {
+        for (int64_t t = 0; t <= maxMs; t += 100) {
+            if (loop->runUntil(pred, 10)) return true;
+            {
+                Runtime::Scope scope(second->runtime);
+                if (second->loop->runUntil(pred, 10)) return true;
+                second->loop->advance(100);
+            }
+            loop->advance(100);
+        }
+        return pred();
+    }
+    MessagingManager& mine() { return dynamic_cast<MessagingManager&>(*real->messagingMember()); }
+    std::shared_ptr<Object> handlers(const std::string& label, std::vector<std::string> types) {
+        auto map = makeObject();
+        for (const auto& type : types) {
+            auto fn = std::make_shared<Function>([this, label, type](Args args) {
+                auto event = args.empty() ? nullptr : args[0].as<MessageEvent>();
+                std::string body = event && event->message ? event->message->body.asText().str() : "";
+                received.push_back(label + " " + type + (body.empty() ? "" : " " + body));
+                return Value();
+            });
+            map->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
+        }
+        return map;
+    }
+    static std::shared_ptr<AsyncMessage> message(const char* type, const char* body) {
+        auto m = std::make_shared<AsyncMessage>();
+        m->setHeader("KalvoType", Value(type));
+        m->body = Value(body);
+        return m;
+    }
+
+    std::shared_ptr<RPCManager> real;
+    std::unique_ptr<SecondClient> second;
+    std::vector<std::string> received;
+};
+
+TEST_F(TwoClientMessagingTest, ARoomMessagePublishedByOneClientReachesTheOtherClientInItsOwnRuntime) {
+    bool joined = false;
+    std::shared_ptr<FaultEvent> joinFault;
+    {
+        Runtime::Scope scope(second->runtime);
+        second->messaging->addRoomHandlers(Text(kRoomId), handlers("second", {kChat}));
+        second->messaging->addRoomHandlers(Text("9-9-9"), handlers("elsewhere", {kChat}));
+        second->messaging->connectRoom(Text(kRoomId),
+                                       makeResponder([&](const Value&) { joined = true; },
+                                                     [&](const Value& v) { joinFault = v.as<FaultEvent>(); }));
+    }
+    ASSERT_TRUE(advance([&] { return joined || joinFault; }));
+    ASSERT_FALSE(joinFault) << joinFault->fault->faultCode.str();
+
+    // The first client never joined the room: it only publishes there.
+    mine().addRoomHandlers(Text(kRoomId), handlers("first", {kChat}));
+    bool sent = false;
+    mine().sendToRoom(Text(kRoomId), Text(std::string("publicChat.") + kRoomId), message(kChat, "hi"),
+                      makeResponder([&](const Value&) { sent = true; }));
+    ASSERT_TRUE(advance([&] { return sent && !received.empty(); }));
+    advance([] { return false; }, 1000);
+    EXPECT_EQ(received, std::vector<std::string>{"second " + std::string(kChat) + " hi"});
+
+    // Two clients at the world: each has a client id of its own.
+    std::set<std::string> clients;
+    for (const auto& c : world.calls()) clients.insert(c.flexClientId);
+    EXPECT_GE(clients.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kalvo
