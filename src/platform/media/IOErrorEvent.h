@@ -1,27 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
-#include "platform/events/Event.h"
+#include "platform/media/ErrorEvent.h"
 
 namespace kalvo::platform {
 
-// A download or a decode failed; text says why.
-class IOErrorEvent : public Event {
+// A download or a decode failed.
+class IOErrorEvent : public ErrorEvent {
 public:
     static constexpr const char* IO_ERROR = "ioError";
 
-    explicit IOErrorEvent(Text type, Text text = Text(""), int errorID = 0)
-        : Event(std::move(type)), text(std::move(text)), errorID(errorID) {}
-
-    Text text;
-    int errorID;
+    using ErrorEvent::ErrorEvent;
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     std::shared_ptr<Event> clone() const override;
-    Text toString() const override;
 };
 
 }  // namespace kalvo::platform

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/media/ErrorEvent.h"
 #include "platform/media/HTTPStatusEvent.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/ProgressEvent.h"
@@ -20,27 +21,32 @@ Text ProgressEvent::toString() const {
                 " bytesTotal=" + std::to_string(bytesTotal) + "]");
 }
 
+const ClassInfo& ErrorEvent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "flash.events::ErrorEvent", .base = &Event::classInfoStatic()});
+    return info;
+}
+std::shared_ptr<Event> ErrorEvent::clone() const { return std::make_shared<ErrorEvent>(type(), text, errorID); }
+Text ErrorEvent::toString() const {
+    return Text("[" + std::string(classInfo().simpleName()) + " type=\"" + type().str() + "\" text=\"" + text.str() +
+                "\"]");
+}
+
 const ClassInfo& IOErrorEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::IOErrorEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "flash.events::IOErrorEvent", .base = &ErrorEvent::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> IOErrorEvent::clone() const {
     return std::make_shared<IOErrorEvent>(type(), text, errorID);
 }
-Text IOErrorEvent::toString() const {
-    return Text("[IOErrorEvent type=\"" + type().str() + "\" text=\"" + text.str() + "\"]");
-}
 
 const ClassInfo& SecurityErrorEvent::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.events::SecurityErrorEvent", .base = &Event::classInfoStatic()});
+        {.qualifiedName = "flash.events::SecurityErrorEvent", .base = &ErrorEvent::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> SecurityErrorEvent::clone() const {
     return std::make_shared<SecurityErrorEvent>(type(), text, errorID);
-}
-Text SecurityErrorEvent::toString() const {
-    return Text("[SecurityErrorEvent type=\"" + type().str() + "\" text=\"" + text.str() + "\"]");
 }
 
 const ClassInfo& HTTPStatusEvent::classInfoStatic() {

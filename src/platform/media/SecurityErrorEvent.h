@@ -1,27 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
-#include "platform/events/Event.h"
+#include "platform/media/ErrorEvent.h"
 
 namespace kalvo::platform {
 
 // Access to content was refused.
-class SecurityErrorEvent : public Event {
+class SecurityErrorEvent : public ErrorEvent {
 public:
     static constexpr const char* SECURITY_ERROR = "securityError";
 
-    explicit SecurityErrorEvent(Text type, Text text = Text(""), int errorID = 0)
-        : Event(std::move(type)), text(std::move(text)), errorID(errorID) {}
-
-    Text text;
-    int errorID;
+    using ErrorEvent::ErrorEvent;
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     std::shared_ptr<Event> clone() const override;
-    Text toString() const override;
 };
 
 }  // namespace kalvo::platform

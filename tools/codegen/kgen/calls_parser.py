@@ -2,6 +2,7 @@
 
 from .diagnostics import CodegenError, Location
 from .lexer import Cursor, tokenize
+from .parse_common import read_imports
 from .model import CallsFile, ConstGroup, Constant, Import, Interface, Literal, Operation, Param, Property
 
 REST_TYPE = "args..."
@@ -67,22 +68,8 @@ def _dotted(cur):
 
 def _imports(cur, keyword="import"):
     cur.accept("class")  # "extern class X from ..." reads as well as "extern X from ..."
-    names = []
-    while True:
-        start = cur.ident("the name of an imported class")
-        parts = [start.text]
-        while cur.accept("::"):
-            parts.append(cur.ident("a class name").text)
-        names.append(("::".join(parts), parts[-1], Location(cur.path, start.line)))
-        if not cur.accept(","):
-            break
-    cur.expect("from")
-    header = cur.peek(kind="string")
-    if not header:
-        cur.fail(f'expected the header as a text, as in: {keyword} LogMessage from "domain/LogMessage.gen.h"')
-    cur.pos += 1
-    cur.expect_end()
-    return [Import(name=word, cpp_name=cpp, header=header.text, loc=loc) for cpp, word, loc in names]
+    names, header = read_imports(cur, f'{keyword} LogMessage from "domain/LogMessage.gen.h"')
+    return [Import(name=word, cpp_name=cpp, header=header, loc=loc) for cpp, word, loc in names]
 
 
 def _interface_header(cur, decl):

@@ -327,7 +327,8 @@ def default_problem(lit, t):
         if kind == "uint":
             return None if UINT32[0] <= lit.value <= UINT32[1] else f"{lit.value} is out of the range of {t.cpp}"
         if kind in ("real", "any"):
-            return None if math.isfinite(float(lit.value)) else "the number is out of range"
+            # float() of a huge integer raises instead of giving infinity.
+            return None if abs(lit.value) < 2**1023 else "the number is out of range"
         return f"a number does not fit {t.cpp}"
     return f"cannot be a default of {t.cpp}"
 

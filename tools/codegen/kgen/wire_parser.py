@@ -2,6 +2,7 @@
 
 from .diagnostics import CodegenError, Location
 from .lexer import Cursor, tokenize
+from .parse_common import read_imports
 from .wire_model import (
     PACKAGES,
     Check,
@@ -60,22 +61,8 @@ def parse_wire(src, path, rel):
 
 
 def _imports(cur):
-    names = []
-    while True:
-        start = cur.ident("the name of an imported class")
-        parts = [start.text]
-        while cur.accept("::"):
-            parts.append(cur.ident("a class name").text)
-        names.append(("::".join(parts), parts[-1], Location(cur.path, start.line)))
-        if not cur.accept(","):
-            break
-    cur.expect("from")
-    header = cur.peek(kind="string")
-    if not header:
-        cur.fail('expected the header as a text, as in: import IMessage from "domain/support/MessageInterfaces.h"')
-    cur.pos += 1
-    cur.expect_end()
-    return [WireImport(name=word, cpp_name=cpp, header=header.text, loc=loc) for cpp, word, loc in names]
+    names, header = read_imports(cur, 'import IMessage from "domain/support/MessageInterfaces.h"')
+    return [WireImport(name=word, cpp_name=cpp, header=header, loc=loc) for cpp, word, loc in names]
 
 
 def _names(cur, what):

@@ -3,12 +3,11 @@
 Everything found is reported together, each problem with its file:line.
 """
 
-import math
 from dataclasses import dataclass
 from typing import Optional
 
 from .diagnostics import Problems
-from .resolve import CPP_KEYWORDS, INT32, UINT32
+from .resolve import CPP_KEYWORDS, default_problem
 
 
 @dataclass(frozen=True)
@@ -293,26 +292,6 @@ def literal_problem(model, lit, t):
         if target.kind not in ("class", "form"):
             return f"'new' makes a value class, not the {target.kind} {lit.value}"
         return None
-    if lit.kind == "null":
-        return None if kind in ("text", "any", "pointer") else f"null does not fit {t.cpp}"
-    if kind == "pointer":
+    if kind == "pointer" and lit.kind != "null":
         return f"only null or 'new Class' fits {t.cpp}"
-    if lit.kind == "bool":
-        return None if kind in ("flag", "any") else f"{'true' if lit.value else 'false'} does not fit {t.cpp}"
-    if lit.kind == "text":
-        return None if kind in ("text", "any") else f"a text does not fit {t.cpp}"
-    if lit.kind == "nan":
-        return None if kind in ("real", "any") else f"NaN does not fit {t.cpp}"
-    if lit.kind == "real":
-        if kind in ("real", "any"):
-            return None if math.isfinite(lit.value) else "the number is out of range"
-        return f"{lit.value!r} does not fit {t.cpp}"
-    if lit.kind == "int":
-        if kind == "int":
-            return None if INT32[0] <= lit.value <= INT32[1] else f"{lit.value} is out of the range of {t.cpp}"
-        if kind == "uint":
-            return None if UINT32[0] <= lit.value <= UINT32[1] else f"{lit.value} is out of the range of {t.cpp}"
-        if kind in ("real", "any"):
-            return None if abs(lit.value) < 2**1023 else "the number is out of range"
-        return f"a number does not fit {t.cpp}"
-    return f"cannot be a value of {t.cpp}"
+    return default_problem(lit, t)

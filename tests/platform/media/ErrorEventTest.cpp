@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/SecurityErrorEvent.h"
+
+namespace kalvo::platform {
+namespace {
+
+TEST(ErrorEventTest, ClonesKeepTheirClassTextAndNumber) {
+    IOErrorEvent io(Text(IOErrorEvent::IO_ERROR), Text("Error #2035"), 2035);
+    auto copy = std::dynamic_pointer_cast<IOErrorEvent>(io.clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text, "Error #2035");
+    EXPECT_EQ(copy->errorID, 2035);
+    EXPECT_EQ(io.toString(), "[IOErrorEvent type=\"ioError\" text=\"Error #2035\"]");
+
+    SecurityErrorEvent security(Text(SecurityErrorEvent::SECURITY_ERROR), Text("denied"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SecurityErrorEvent>(security.clone()));
+    EXPECT_EQ(security.toString(), "[SecurityErrorEvent type=\"securityError\" text=\"denied\"]");
+    // Both are error events, so one listener can read either.
+    EXPECT_TRUE(security.classInfo().isSubclassOf(ErrorEvent::classInfoStatic()));
+}
+
+}  // namespace
+}  // namespace kalvo::platform
