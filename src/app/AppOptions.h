@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,30 @@ struct AppOptions {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool help = false;
+
+    // --- start-up
+    // The launch parameters the page would hand over ("--param affiliate=kalvo_de").
+    std::map<std::string, std::string> launchParameters;
+    std::string serviceUrl;  // comma-separated message-broker addresses; without it only the stage shows
+    std::string mediaServerUrl;
+    uint32_t logLevel = 0;
+    uint32_t domain = 1;
+    std::string mainContext = "Vuvivevere";
+    std::string environment;
+    std::string domainPrefix;
+    std::string clientBase;  // where the declaration file and the version manifest are fetched from
+    std::string storesDirectory;
+    // The version manifest under the client base, fetched before start-up (none: no manifest).
+    std::string manifest;
+    // "host:port:toHost:toPort": connections for host:port go to toHost:toPort (local worlds).
+    std::vector<std::string> connectTo;
+    // Host names and domains by role ("production-domain" ...), and the remoting channel
+    // credentials: settings, read from the settings file, never logged.
+    std::map<std::string, std::string> settings;
+
+    // The arguments after the program's name, after the lines of the settings file that
+    // "--settings FILE" names (the command line wins). Throws Error as parse does.
+    static AppOptions load(const std::vector<std::string_view>& args);
 
     // The arguments after the program's name. "--name value" and "--name=value" both work.
     // Throws Error naming the argument that is unknown, lacks its value or has a bad one.

@@ -1,5 +1,6 @@
-// kalvo: the desktop client. Shows the stage in a window, or runs headless (--headless, or
-// when no display is there) and can write the stage to a PNG image.
+// kalvo: the desktop client. Starts the client against the servers named on the command line
+// or in a settings file, and shows the stage in a window, or runs headless (--headless, or when
+// no display is there) and can write the stage to a PNG image.
 
 #include <iostream>
 #include <memory>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
+#include "platform/host/PageHost.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageWindow.h"
 #include "platform/loop/EventLoop.h"
@@ -25,7 +28,15 @@ int run(const kalvo::app::AppOptions& options) {
     auto stage = std::make_shared<kalvo::Stage>(options.width, options.height);
     // The client lays itself out for any window size.
     stage->setScaleMode(kalvo::StageScaleMode::NoScale);
-    kalvo::app::PlaceholderScene scene(stage);
+    // Without a service address there is nothing to start: the stage shows the placeholder.
+    std::unique_ptr<kalvo::app::PlaceholderScene> scene;
+    std::unique_ptr<kalvo::app::ClientHost> host;
+    if (options.serviceUrl.empty()) {
+        scene = std::make_unique<kalvo::app::PlaceholderScene>(stage);
+    } else {
+        host = std::make_unique<kalvo::app::ClientHost>(options, stage, std::make_shared<kalvo::DesktopPageHost>());
+        host->start();
+    }
 
     kalvo::StageWindowOptions windowOptions;
     windowOptions.headless = options.headless;
@@ -44,7 +55,7 @@ int run(const kalvo::app::AppOptions& options) {
 int main(int argc, char** argv) {
     kalvo::app::AppOptions options;
     try {
-        options = kalvo::app::AppOptions::parse(std::vector<std::string_view>(argv + 1, argv + argc));
+        options = kalvo::app::AppOptions::load(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const kalvo::Error& e) {
         std::cerr << "kalvo: " << e.what() << "\n" << kalvo::app::AppOptions::usage();
         return 2;

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
 #include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Error.h"
+#include "support/smallworld/SmallWorld.h"
 
 extern char** environ;
 
@@ -84,7 +88,7 @@ TEST(PlaceholderSceneTest, StaysCentredWhenTheStageIsResized) {
 
 // Runs the built executable with an argument vector (no shell) and returns its exit status.
 // The child sees the test fonts alone, and the sanitizer suppressions of system libraries.
-int runKalvo(const std::vector<std::string>& args) {
+int runKalvo(const std::vector<std::string>& args, const std::string& stdoutPath = {}) {
     const std::filesystem::path testsDir = std::filesystem::path(__FILE__).parent_path().parent_path();
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -103,7 +107,13 @@ int runKalvo(const std::vector<std::string>& args) {
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!stdoutPath.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -131,6 +141,60 @@ TEST(KalvoExecutableTest, HeadlessScreenshotShowsThePlaceholder) {
         }
     EXPECT_GT(panel, 2000);
     EXPECT_GT(white, 200);
+}
+
+TEST(KalvoExecutableTest, StartsAgainstTheSmallWorld) {
+    testing::TestWorld world;
+    testing::SmallWorld small(world);
+    const auto dir = std::filesystem::temp_directory_path() / ("kalvo-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream settings(dir / "world.settings");
+        settings << "service-url = " << small.serviceUrl() << "\n"
+                 << "client-base = " << small.clientBase() << "\n"
+                 << "manifest = " << testing::SmallWorld::kManifest << "\n"
+                 << "environment = testing\n"
+                 << "param.affiliate = kalvo_de\n";
+        for (const auto& rule : small.connectRules()) settings << "connect = " << rule << "\n";
+    }
+    const std::string out = (dir / "stdout.txt").string();
+    ASSERT_EQ(runKalvo({"--settings", (dir / "world.settings").string(), "--stores", (dir / "stores").string(),
+                        "--headless", "--frames", "40"},
+                       out),
+              0);
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(printed.find("kalvo: started; "), std::string::npos) << printed;
+    // The manifest's version directory served the declaration file; the lookup went out.
+    EXPECT_EQ(world.requestCount(testing::SmallWorld::kHost, std::string("/client/") + testing::SmallWorld::kVersion +
+                                                                 "/bootstrap.ctz"),
+              1);
+    EXPECT_GE(world.callCount("ServiceRepository", "getServiceInfosMap"), 1);
+}
+
+TEST(AppOptionsTest, SettingsFileUnderTheCommandLine) {
+    const auto path = std::filesystem::temp_directory_path() / ("kalvo-settings-" + std::to_string(::getpid()));
+    {
+        std::ofstream f(path);
+        f << "# a comment\n\nservice-url = http://a.example/amf\nparam.affiliate = kalvo_us\n"
+          << "testing-domain = kalvo.test\nframes = 3\n";
+    }
+    auto o = AppOptions::load({"--settings", path.string(), "--frames", "9"});
+    EXPECT_EQ(o.serviceUrl, "http://a.example/amf");
+    EXPECT_EQ(o.launchParameters.at("affiliate"), "kalvo_us");
+    EXPECT_EQ(o.frames, 9u);  // the command line wins
+    EXPECT_EQ(ClientHost::settingsFrom(o).testingDomain, "kalvo.test");
+    {
+        std::ofstream f(path);
+        f << "no equals sign here\n";
+    }
+    EXPECT_THROW(AppOptions::load({"--settings", path.string()}), Error);
+    std::filesystem::remove(path);
+    EXPECT_THROW(AppOptions::load({"--settings", path.string()}), Error);  // unreadable
+    EXPECT_THROW(AppOptions::parse({"--setting", "no-such-setting=1"}), Error);
+    EXPECT_THROW(AppOptions::parse({"--param", "=x"}), Error);
+    EXPECT_THROW(ClientHost::settingsFrom(AppOptions::parse({"--setting", "allow-insecure-grants=maybe"})), Error);
 }
 
 TEST(KalvoExecutableTest, BadOptionsExitWithUsage) {

@@ -16,6 +16,7 @@ namespace {
 struct PathBuilderState {
     Text s3PublicBase = "";
     Text s3ProtectedBase = "";
+    Text userRoomPageBase;
     // Lives as long as the client: a key once given always gives the same reference.
     std::unordered_map<std::string, std::shared_ptr<ResourceRefImpl>> references;
 };
@@ -148,8 +149,8 @@ Text PathBuilder::buildUserRoomVanityURLFromIsrn(const Text& roomId) {
     std::size_t digits = 0;
     while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
     const std::string_view slot = rest.substr(0, digits);
-    if (!allDigits(owner) || slot.empty() || id[0] != '0') return {};
-    return Text(std::string(userRoomPageBase) + "/id/" + std::string(owner) + "/" + std::string(slot));
+    if (!allDigits(owner) || slot.empty() || id[0] != '0' || userRoomPageBase().empty()) return {};
+    return Text(userRoomPageBase().str() + "/id/" + std::string(owner) + "/" + std::string(slot));
 }
 
 void PathBuilder::setS3Bases(Text publicBase, Text protectedBase) {
@@ -163,6 +164,13 @@ const Text& PathBuilder::s3PublicBase() {
 }
 const Text& PathBuilder::s3ProtectedBase() {
     return state().s3ProtectedBase;
+}
+
+void PathBuilder::setUserRoomPageBase(Text base) {
+    state().userRoomPageBase = std::move(base);
+}
+const Text& PathBuilder::userRoomPageBase() {
+    return state().userRoomPageBase;
 }
 
 }  // namespace kalvo

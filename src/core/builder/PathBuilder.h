@@ -26,9 +26,6 @@ public:
     static constexpr std::string_view BrokenEventImage = "BrokenEventImage";
     static constexpr std::string_view DefaultTaskTeaser = "DefaultTaskTeaser";
 
-    // The operator's user-page site; user-room page addresses are built on it.
-    static constexpr std::string_view userRoomPageBase = "http://www.kalvo.com";
-
     PathBuilder() = delete;
 
     // "ddd/ddd/ddd". Ids of 1,000,000,000 and more give a longer first group instead of
@@ -48,13 +45,18 @@ public:
     static std::shared_ptr<ResourceRefImpl> buildRoomImageReference(const Text& roomBasePath, const Text& templateSku,
                                                                     const Value& version);
     static std::shared_ptr<ResourceRefImpl> buildTaskTeaserImageReference(const Text& teaserName);
-    // Null for anything but a user room id ("0-<owner>-<slot>").
+    // Null for anything but a user room id ("0-<owner>-<slot>"), and while the user-page site
+    // is not set.
     static Text buildUserRoomVanityURLFromIsrn(const Text& roomId);
 
     // Framework-private: set once the login has the common links.
     static void setS3Bases(Text publicBase, Text protectedBase);
     static const Text& s3PublicBase();
     static const Text& s3ProtectedBase();
+    // Framework-private: the operator's user-page site (a setting of the environment);
+    // user-room page addresses are built on it.
+    static void setUserRoomPageBase(Text base);
+    static const Text& userRoomPageBase();
 
     // "large.jpg", "medium.jpg" or "small.jpg"; Error for another size.
     static std::string_view fileOfSize(std::string_view size);

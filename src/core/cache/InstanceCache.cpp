@@ -2,8 +2,11 @@
 
 #include <span>
 
+#include "core/events/KalvoVMEvent.h"
 #include "core/loader/QueuedURLLoader.h"
 #include "core/or/IReferenceResolver.h"
+#include "core/or/ObjectByUriLoader.h"
+#include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/amf/Amf3Reader.h"
@@ -16,6 +19,36 @@
 namespace kalvo {
 
 namespace {
+
+struct InstanceCacheSettings {
+    std::shared_ptr<IReferenceResolver> resolver;
+};
+
+InstanceCacheSettings& settings() {
+    return Runtime::current().lazy<InstanceCacheSettings>([] { return std::make_shared<InstanceCacheSettings>(); });
+}
+
+// The reference and status that an ObjectByUriLoader's event carries.
+struct LoaderReport {
+    std::shared_ptr<ObjectRef> ref;
+    int32_t httpStatus = 0;
+};
+
+LoaderReport reportOf(const Event& event) {
+    LoaderReport report;
+    const auto* data = dynamic_cast<const KalvoVMDataEvent*>(&event);
+    if (!data || !data->data.isObject()) return report;
+    const auto& record = data->data.asObject();
+    report.ref = record->get("object").as<ObjectRef>();
+    const Value status = record->get("httpStatus");
+    if (status.isNumber()) report.httpStatus = static_cast<int32_t>(status.asNumber());
+    return report;
+}
+
+// Copies the status that ended a fetch by name to the reference, which announces it.
+void passHttpStatus(const std::shared_ptr<ObjectRef>& ref, int32_t status) {
+    if (auto impl = std::dynamic_pointer_cast<ObjectRefImpl>(ref)) impl->setHttpStatus(status);
+}
 
 Value decode(const std::string& bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -71,8 +104,16 @@ private:
 
 }  // namespace
 
-InstanceCache::InstanceCache(std::shared_ptr<IReferenceResolver> resolver, Downloader downloader)
-    : resolver_(std::move(resolver)), downloader_(std::move(downloader)) {}
+InstanceCache::InstanceCache(std::weak_ptr<IKalvoRPCManager> manager, Downloader downloader)
+    : manager_(std::move(manager)), downloader_(std::move(downloader)) {}
+
+void InstanceCache::setResolver(std::shared_ptr<IReferenceResolver> resolver) {
+    settings().resolver = std::move(resolver);
+}
+
+std::shared_ptr<IReferenceResolver> InstanceCache::resolver() {
+    return settings().resolver;
+}
 
 std::unique_ptr<InstanceCache::Download> InstanceCache::defaultDownload(const Text& url, int32_t priority,
                                                                         DownloadCallbacks callbacks) {
@@ -168,75 +209,62 @@ Value InstanceCache::getObjectByRef(const std::shared_ptr<ObjectRef>& ref, int32
     if (auto it = pendingObjectUris_.find(uri); it != pendingObjectUris_.end()) throw it->second.error;
 
     ItemPendingError error = ObjectPoolManager::getItemPendingError("data uri " + uri + " pending");
-    const uint64_t id = nextId_++;
-    pendingObjectUris_.emplace(uri, UriPending{error, id});
-    startByName(ref, priority, id);
+    auto loader = ObjectByUriLoader::create(ref, manager_, weak_from_this(), priority);
+    UriPending& pending = pendingObjectUris_.emplace(uri, UriPending{error, loader, {}, {}}).first->second;
+    std::weak_ptr<InstanceCache> weak = weak_from_this();
+    const ObjectByUriLoader* key = loader.get();
+    pending.onAvailable =
+        loader->addEventListener(Text(ObjectByUriLoader::OBJECT_AVAILABLE), [weak, uri, key](Event& e) {
+            const LoaderReport report = reportOf(e);
+            if (auto self = weak.lock()) self->objectAvailable(uri, key, report.ref, report.httpStatus);
+        });
+    pending.onUnavailable =
+        loader->addEventListener(Text(ObjectByUriLoader::OBJECT_UNAVAILABLE), [weak, uri, key](Event& e) {
+            const LoaderReport report = reportOf(e);
+            if (auto self = weak.lock()) self->objectUnavailable(uri, key, report.ref);
+        });
     throw error;
 }
 
-void InstanceCache::startByName(const std::shared_ptr<ObjectRef>& ref, int32_t priority, uint64_t id) {
-    std::weak_ptr<InstanceCache> weak = weak_from_this();
-    auto onUrl = [weak, ref, priority, id](const Value& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        const Text url = answer.asText();
-        ref->setPublicUrl(url);
-        if (url.empty()) return self->objectUnavailable(ref, id);
-        try {
-            self->getObject(url, priority);
-            self->objectAvailable(ref, id);
-        } catch (ItemPendingError& pending) {
-            pending.addResponder(makeResponder(
-                [weak, ref, id](const Value&) {
-                    if (auto s = weak.lock()) s->objectAvailable(ref, id);
-                },
-                [weak, ref, id](const Value&) {
-                    if (auto s = weak.lock()) s->objectUnavailable(ref, id);
-                }));
-        }
-    };
-    auto onFault = [weak, ref, id](const Value&) {
-        if (auto self = weak.lock()) self->objectUnavailable(ref, id);
-    };
-    if (!resolver_) {
-        onFault(Value());
-        return;
-    }
-    resolver_->resolve(ref->uri(), makeResponder(onUrl, onFault));
-}
-
-std::optional<ItemPendingError> InstanceCache::takeUriPending(const Text& uri, uint64_t id) {
+std::optional<ItemPendingError> InstanceCache::takeUriPending(const Text& uri, const ObjectByUriLoader* loader) {
     auto it = pendingObjectUris_.find(uri);
-    if (it == pendingObjectUris_.end() || it->second.id != id) return std::nullopt;
-    ItemPendingError error = it->second.error;
+    if (it == pendingObjectUris_.end() || it->second.loader.get() != loader) return std::nullopt;
+    auto pending = std::make_shared<UriPending>(std::move(it->second));
     pendingObjectUris_.erase(it);
+    ItemPendingError error = pending->error;
+    // The loader is reporting right now: it and the listeners go in a later turn.
+    EventLoop::of(Runtime::current()).later([pending] {});
     return error;
 }
 
-void InstanceCache::objectAvailable(const std::shared_ptr<ObjectRef>& ref, uint64_t id) {
-    auto error = takeUriPending(ref->uri(), id);
-    if (!error) return;
+void InstanceCache::objectAvailable(const Text& uri, const ObjectByUriLoader* loader,
+                                    const std::shared_ptr<ObjectRef>& ref, int32_t status) {
+    auto error = takeUriPending(uri, loader);
+    if (!error || !ref) return;
+    passHttpStatus(ref, status);
     const Text url = ref->publicUrl();
     if (url.empty()) {
         answer(*error, false, faultEvent(Text{}, Text{}));
         return;
     }
-    uriToUrlMapping_[ref->uri()] = url;
+    uriToUrlMapping_[uri] = url;
     const auto object = objects_.getEntry(url);
     answer(*error, true, resultEvent(object ? *object : Value()));
 }
 
-void InstanceCache::objectUnavailable(const std::shared_ptr<ObjectRef>& ref, uint64_t id) {
-    auto error = takeUriPending(ref->uri(), id);
-    if (!error) return;
+void InstanceCache::objectUnavailable(const Text& uri, const ObjectByUriLoader* loader,
+                                      const std::shared_ptr<ObjectRef>& ref) {
+    auto error = takeUriPending(uri, loader);
+    if (!error || !ref) return;
+    passHttpStatus(ref, httpStatus_);
     const Text url = ref->publicUrl();
     if (!url.empty()) {
         dropUrlPending(url);
         objects_.removeEntry(url);
     }
-    uriToUrlMapping_.erase(ref->uri());
-    if (resolver_) resolver_->invalidate(ref->uri());
-    const Text body = "unavailable publicUrl " + (url.isNull() ? Text("null") : url) + " " + ref->uri();
+    uriToUrlMapping_.erase(uri);
+    if (auto res = resolver()) res->invalidate(uri);
+    const Text body = "unavailable publicUrl " + (url.isNull() ? Text("null") : url) + " " + uri;
     answer(*error, false, faultEvent(Text{}, Text{}, Value(body)));
 }
 
@@ -263,7 +291,7 @@ void InstanceCache::invalidate(const std::shared_ptr<ObjectRef>& ref) {
         objects_.removeEntry(it->second);
         uriToUrlMapping_.erase(it);
     }
-    if (resolver_) resolver_->invalidate(uri);
+    if (auto res = resolver()) res->invalidate(uri);
 }
 
 void InstanceCache::addEmbeddedObjects(const std::unordered_map<Text, std::string>& objects) {

@@ -3,16 +3,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "core/cache/LRUCache.h"
+#include "platform/util/Subscription.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Text.h"
 #include "platform/value/Value.h"
 
 namespace kalvo {
 
+class IKalvoRPCManager;
 class IReferenceResolver;
+class ObjectByUriLoader;
 class ObjectRef;
 
 // What the repository-object cache offers its readers. While data is on its way the getters
@@ -45,8 +49,14 @@ public:
     using Downloader =
         std::function<std::unique_ptr<Download>(const Text& url, int32_t priority, DownloadCallbacks callbacks)>;
 
-    // Without a downloader, files load as bytes through the shared loading queue.
-    explicit InstanceCache(std::shared_ptr<IReferenceResolver> resolver, Downloader downloader = {});
+    // The manager goes on to each name's ObjectByUriLoader. Without a downloader, files load as
+    // bytes through the shared loading queue.
+    explicit InstanceCache(std::weak_ptr<IKalvoRPCManager> manager = {}, Downloader downloader = {});
+
+    // Class-wide (per runtime), set at start-up: the resolver that forgets the names of objects
+    // the cache invalidates or finds unavailable.
+    static void setResolver(std::shared_ptr<IReferenceResolver> resolver);
+    static std::shared_ptr<IReferenceResolver> resolver();
     InstanceCache(const InstanceCache&) = delete;
     InstanceCache& operator=(const InstanceCache&) = delete;
 
@@ -73,21 +83,23 @@ private:
     };
     struct UriPending {
         ItemPendingError error;
-        uint64_t id;
+        std::shared_ptr<ObjectByUriLoader> loader;
+        Subscription onAvailable;
+        Subscription onUnavailable;
     };
 
     void onComplete(const Text& url, uint64_t id, const std::string& bytes);
     void onIoError(const Text& url, uint64_t id, const std::string& text);
     void setHttpStatus(int32_t status);
-    void startByName(const std::shared_ptr<ObjectRef>& ref, int32_t priority, uint64_t id);
-    void objectAvailable(const std::shared_ptr<ObjectRef>& ref, uint64_t id);
-    void objectUnavailable(const std::shared_ptr<ObjectRef>& ref, uint64_t id);
-    // Takes the pending state of a name when it is still the one with that id.
-    std::optional<ItemPendingError> takeUriPending(const Text& uri, uint64_t id);
+    void objectAvailable(const Text& uri, const ObjectByUriLoader* loader, const std::shared_ptr<ObjectRef>& ref,
+                         int32_t status);
+    void objectUnavailable(const Text& uri, const ObjectByUriLoader* loader, const std::shared_ptr<ObjectRef>& ref);
+    // Takes the pending state of a name when it is still the one of that loader.
+    std::optional<ItemPendingError> takeUriPending(const Text& uri, const ObjectByUriLoader* loader);
     void dropUrlPending(const Text& url);
     std::unique_ptr<Download> defaultDownload(const Text& url, int32_t priority, DownloadCallbacks callbacks);
 
-    std::shared_ptr<IReferenceResolver> resolver_;
+    std::weak_ptr<IKalvoRPCManager> manager_;
     Downloader downloader_;
     LRUCache objects_{capacity};
     std::unordered_map<Text, UrlPending> itemPendings_;

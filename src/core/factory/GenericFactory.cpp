@@ -8,7 +8,8 @@ namespace kalvo {
 
 const ClassInfo& GenericFactory::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.core.factory::GenericFactory",
-                                 .base = &Object::classInfoStatic()});
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<GenericFactory>()); }});
     return info;
 }
 

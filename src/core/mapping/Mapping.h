@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 #include "platform/value/Value.h"
 
 namespace kalvo {
+
+namespace platform {
+class LocalStore;
+}
 
 struct DomainMapping {
     std::string label;
@@ -51,7 +56,7 @@ public:
     Text scriptsVersion{"unknown"};
     Text assignedUCT;
     Value dmzApplicationDomain;
-    Value rainbowCookie;
+    std::shared_ptr<platform::LocalStore> rainbowCookie;  // the store "somewhereover"
     uint32_t randomChatColor = 0;
     bool restartInProgress = false;
     std::vector<int32_t> productiveErrorUsers;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/logging/ErrorLevel.h"
+#include "core/or/ErrorManagerText.h"
 #include "core/or/InvalidUriError.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
@@ -9,7 +11,6 @@
 #include "domain/content/Attachments.gen.h"
 #include "domain/content/SimpleUriValidator.h"
 #include "domain/services/AccountingServices.gen.h"
-#include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/Coerce.h"
 
@@ -17,9 +18,7 @@ namespace kalvo {
 
 namespace {
 
-Logger& logger() {
-    return *Log::instance().getLogger("com.kalvo.core.or.ObjectPublisher");
-}
+constexpr std::string_view kLogger = "com.kalvo.core.or.ObjectPublisher";
 
 bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
@@ -103,8 +102,10 @@ void ObjectPublisher::build(const Descriptions& descriptions) {
     for (std::size_t index = 0; index < descriptions.size(); ++index) {
         const auto& d = descriptions[index];
         if (!d || d->object.isNullish()) {
-            logger().warn("assert object is null for " + (d ? d->path.str() : std::string("null")) +
-                          " - please tell the developer in charge");
+            ErrorManagerText::show(ErrorLevel::WARNING,
+                                   "assert object is null for " + (d ? d->path.str() : std::string("null")) +
+                                       " - please tell the developer in charge",
+                                   kLogger);
             throw Error("object is null");
         }
         if (startsWith(d->path.view(), "object:") || startsWith(d->path.view(), "resource:"))
@@ -167,9 +168,19 @@ std::shared_ptr<ResourceAttachmentImpl> ObjectPublisher::package(const std::shar
 
 void ObjectPublisher::onBytes() {
     if (done_ || waiting_ == 0) return;
-    if (--waiting_ == 0) {
-        auto keep = std::move(self_);
+    if (--waiting_ != 0) return;
+    auto keep = std::move(self_);
+    try {
         send();
+    } catch (const std::exception& e) {
+        // Here in a loader's callback: the caller hears of it instead of the exception.
+        auto responder = std::move(responder_);
+        auto fault = std::make_shared<platform::Fault>(Text("Client.Store"), Text(e.what()));
+        const Value event(std::static_pointer_cast<Object>(std::make_shared<FaultEvent>(fault, nullptr, nullptr)));
+        if (responder)
+            responder->fault(event);
+        else
+            ErrorManagerText::show(ErrorLevel::WARNING, "storeFault: " + std::string(e.what()), kLogger);
     }
 }
 
@@ -225,10 +236,12 @@ void ObjectPublisher::finish(bool ok, const Value& event) {
         else
             responder_->fault(event);
     } else if (ok) {
-        logger().info("store successful ");
+        ErrorManagerText::show(ErrorLevel::INFO, "store successful ", kLogger);
     } else {
         auto fe = event.as<FaultEvent>();
-        logger().warn("storeFault: " + (fe && fe->fault ? fe->fault->faultString.str() : std::string()));
+        ErrorManagerText::show(ErrorLevel::WARNING,
+                               "storeFault: " + (fe && fe->fault ? fe->fault->faultString.str() : std::string()),
+                               kLogger);
     }
     responder_.reset();
 }

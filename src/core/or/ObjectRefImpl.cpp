@@ -5,6 +5,8 @@
 #include "core/proxy/ObjectUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/services/AccountingServices.gen.h"
+#include "domain/support/PropertyChangeEvent.h"
+#include "platform/media/HTTPStatusEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Runtime.h"
 
@@ -120,9 +122,10 @@ void ObjectRefImpl::failed(const Value& event) {
 }
 
 void ObjectRefImpl::writeData(Value value) {
-    const bool changed = !strictEquals(value, data());
+    if (strictEquals(value, data())) return setData(std::move(value));
+    Value old = data();
     setData(std::move(value));
-    if (changed && onDataChanged) onDataChanged(data());
+    dispatchEvent(PropertyChangeEvent::createUpdateEvent(this, Text("data"), std::move(old), data()));
 }
 
 void ObjectRefImpl::unAttachInstanceFromCache() {
@@ -147,7 +150,7 @@ void ObjectRefImpl::invalidateUrl() {
 
 void ObjectRefImpl::setHttpStatus(int32_t status) {
     httpStatus_ = status;
-    if (onHttpStatus) onHttpStatus(status);
+    dispatchEvent(std::make_shared<HTTPStatusEvent>(Text(HTTPStatusEvent::HTTP_STATUS), status));
 }
 
 }  // namespace kalvo

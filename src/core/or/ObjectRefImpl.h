@@ -33,9 +33,9 @@ public:
 
     // The data, fetched on first read; throws ItemPendingError while the fetch runs.
     Value getData();
-    // Stores the value (no fetch); onDataChanged hears of a different value.
+    // Stores the value (no fetch); a different value dispatches a PropertyChangeEvent
+    // ("propertyChange", property "data") to binding listeners.
     void writeData(Value value);
-    std::function<void(const Value&)> onDataChanged;
     bool hasData() const { return !data().isNullish() && !cachePending_; }
 
     // Replaces the held data by a private copy, so changes no longer reach the shared object.
@@ -49,8 +49,8 @@ public:
     int32_t priority() const { return priority_; }
     void setPriority(int32_t p) { priority_ = p; }
     int32_t httpStatus() const { return httpStatus_; }
+    // Every set dispatches an HTTPStatusEvent ("httpStatus") carrying the status.
     void setHttpStatus(int32_t status);
-    std::function<void(int32_t)> onHttpStatus;
 
     bool checkUrl() override { return !uri().empty() || !publicUrl().empty(); }
 

@@ -1,8 +1,9 @@
 #include "core/or/ResourceAttachmentImpl.h"
 
 #include "core/loader/QueuedURLLoader.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/or/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
-#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
@@ -10,9 +11,13 @@
 namespace kalvo {
 
 namespace {
-Logger& logger() {
-    return *Log::instance().getLogger("com.kalvo.core.or.ResourceAttachmentImpl");
+
+// A refused certificate or an address the client may not load is the security failure of a
+// download; every other failure is an input/output error.
+bool isSecurityFailure(const URLLoaderError& error) {
+    return error.transport == HttpErrorKind::Tls || error.transport == HttpErrorKind::BadUrl;
 }
+
 }  // namespace
 
 ResourceAttachmentImpl::ResourceAttachmentImpl() = default;
@@ -40,30 +45,42 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
     loader->dataFormat = URLLoaderDataFormat::Binary;
     std::weak_ptr<Object> weakSelf = weak_from_this();
     auto self = [weakSelf] { return std::static_pointer_cast<ResourceAttachmentImpl>(weakSelf.lock()); };
-    loader->onComplete = [self] {
+    // The warnings name the address loaded: the reference's public URL as it was read.
+    const std::string url = address.str();
+    loader->onComplete = [self, url] {
         auto me = self();
         if (!me || !me->loader_) return;
-        const std::string& body = me->loader_->bytes();
-        me->setData(std::make_shared<ByteArray>(std::vector<uint8_t>(body.begin(), body.end())));
         // The loader may not be destroyed inside its own callback.
-        EventLoop::of(Runtime::current()).later([keep = std::move(me->loader_)] {});
+        std::shared_ptr<QueuedURLLoader> loader = std::move(me->loader_);
+        EventLoop::of(Runtime::current()).later([loader] {});
+        std::shared_ptr<ByteArray> bytes;
+        try {
+            const std::string& body = loader->bytes();
+            bytes = std::make_shared<ByteArray>(std::vector<uint8_t>(body.begin(), body.end()));
+        } catch (const std::exception&) {
+            return me->failed("read bytes from loaded data failed for: " + url + " - fix that content!");
+        }
+        me->setData(std::move(bytes));
         if (me->onComplete) me->onComplete();
     };
-    loader->onIoError = [self, address](const URLLoaderError&) {
-        if (auto me = self())
-            me->failed("ioError ResourceUpdateAttachment " + address.str() + " fix then try to save again");
+    loader->onIoError = [self, url](const URLLoaderError& error) {
+        auto me = self();
+        if (!me) return;
+        me->failed((isSecurityFailure(error) ? "securityError ResourceUpdateAttachment "
+                                             : "ioError ResourceUpdateAttachment ") +
+                   url + " fix then try to save again");
     };
     loader_ = loader;
     try {
         loader->load(URLRequest(address.str()));
     } catch (const std::exception&) {
         loader_.reset();
-        failed("ioError ResourceUpdateAttachment " + address.str() + " fix then try to save again");
+        failed("ioError ResourceUpdateAttachment " + url + " fix then try to save again");
     }
 }
 
 void ResourceAttachmentImpl::failed(const std::string& warning) {
-    logger().warn(warning);
+    ErrorManagerText::show(ErrorLevel::WARNING, warning, "com.kalvo.core.or.ResourceAttachmentImpl");
     if (loader_) EventLoop::of(Runtime::current()).later([keep = std::move(loader_)] {});
     if (auto ref = resourceRef_.lock()) ref->detachAttachment();
     resourceRef_.reset();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "domain/content/Attachments.gen.h"
 
@@ -24,11 +25,11 @@ public:
 
     // Called once the bytes of loadData are at hand ("complete").
     std::function<void()> onComplete;
-    // Called when loadData failed (the warning is already logged).
+    // Called when loadData failed (the warning is already shown).
     std::function<void()> onFailed;
 
-    // Loads the bytes of address; on failure logs a warning and detaches from the reference,
-    // and onComplete is not called.
+    // Loads the bytes of address; on failure shows a warning through the error manager and
+    // detaches from the reference, and onComplete is not called.
     void loadData(const Text& address);
     bool isLoading() const { return static_cast<bool>(loader_); }
     void dispose();

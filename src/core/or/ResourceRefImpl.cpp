@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "core/loader/QueuedLoader.h"
+#include "core/loader/ApplicationDomainHelper.h"
+#include "core/loader/LoaderSettings.h"
+#include "core/loader/PersistentCache.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/versioning/Versions.h"
@@ -20,6 +22,7 @@ namespace {
 struct ResourceRefSettings {
     bool disablePrefix = false;
     std::shared_ptr<IReferenceResolver> resolver;
+    std::shared_ptr<IQueue> loadingQueue;
     Text placeholderUrl = Text("/favicon.ico");
 };
 
@@ -45,6 +48,29 @@ std::string percentEscape(std::string_view s) {
         }
     }
     return out;
+}
+
+// A display loader's context when the caller gives none: the host's policy file is asked for
+// except in the installed application, and the content gets a new code domain under the one
+// for outside content (recorded only: loaded code never runs).
+LoaderContextPtr defaultContext() {
+    const LoaderSettings& s = LoaderSettings::get();
+    return std::make_shared<LoaderContext>(
+        s.sandboxType != SandboxType::Application,
+        ApplicationDomainHelper::instance().createNewApplicationDomain(s.contentDomain));
+}
+
+// Bytes made on the client: the installed application loads them into a new code domain
+// under the one for outside content; elsewhere without a context. Code import stays off.
+LoaderContextPtr bytesContext() {
+    const LoaderSettings& s = LoaderSettings::get();
+    if (s.sandboxType != SandboxType::Application) return nullptr;
+    return std::make_shared<LoaderContext>(
+        false, ApplicationDomainHelper::instance().createNewApplicationDomain(s.contentDomain));
+}
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.or.ResourceRefImpl");
 }
 
 }  // namespace
@@ -212,80 +238,137 @@ void ResourceRefImpl::resolve() {
                             }));
 }
 
+void ResourceRefImpl::setLoadingQueue(std::shared_ptr<IQueue> queue) {
+    settings().loadingQueue = std::move(queue);
+}
+std::shared_ptr<IQueue> ResourceRefImpl::loadingQueue() {
+    return settings().loadingQueue;
+}
+
 void ResourceRefImpl::dropExpiredOwners() {
     std::erase_if(loaders_, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
-void ResourceRefImpl::startRegisteredLoaders() {
+void ResourceRefImpl::startLoader(OwnedLoader& entry, const Text& url, LoaderContextPtr context) {
+    const URLRequest request(url.str());
+    const Text store = PersistentCache::getStoreIDBy(request.url);
+    entry.started = true;
+    entry.pendingContext = nullptr;
+    // Queued loaders hand themselves to the persistent cache when their turn comes.
+    if (entry.display) {
+        if (!entry.queued) PersistentCache::cache(store, request, *entry.display->contentLoaderInfo());
+        entry.display->load(request, std::move(context));
+    } else if (entry.url) {
+        if (!entry.queued) PersistentCache::cache(store, request, *entry.url);
+        entry.url->load(request);
+    } else if (entry.load) {
+        entry.load(request);
+    }
+}
+
+std::vector<const Object*> ResourceRefImpl::registeredOwners() {
     dropExpiredOwners();
+    std::vector<const Object*> keys;
+    keys.reserve(loaders_.size());
+    for (const auto& [key, entry] : loaders_) keys.push_back(key);
+    return keys;
+}
+
+void ResourceRefImpl::startRegisteredLoaders() {
     const Text url = publicUrl();
     if (url.empty()) return;
-    for (auto& [key, entry] : loaders_) {
-        LoaderContextPtr context = std::move(entry.pendingContext);
-        entry.pendingContext = nullptr;
-        entry.loader->load(URLRequest(url.str()), std::move(context));
+    // Each loader is started once: a second load of a queued URL loader is refused, and a
+    // finished display loader would download again. A loader's owner may let go of any loader
+    // meanwhile, so each is looked up again.
+    for (const Object* key : registeredOwners()) {
+        auto it = loaders_.find(key);
+        if (it == loaders_.end() || it->second.started) continue;
+        const std::shared_ptr<void> keep = it->second.loader;
+        startLoader(it->second, url, it->second.pendingContext);
     }
 }
 
 void ResourceRefImpl::failRegisteredLoaders() {
-    dropExpiredOwners();
     const std::string address = placeholderUrl().str() + "?" + percentEscape(uri().view());
-    for (auto& [key, entry] : loaders_) {
+    for (const Object* key : registeredOwners()) {
+        auto it = loaders_.find(key);
+        if (it == loaders_.end() || it->second.started) continue;
+        OwnedLoader& entry = it->second;
         entry.pendingContext = nullptr;
-        entry.loader->load(URLRequest(address));
+        const std::shared_ptr<void> keep = entry.loader;
+        if (entry.display) {
+            entry.display->load(URLRequest(address));
+        } else if (URLLoader* url = entry.url; url && url->onIoError) {
+            url->onIoError(URLLoaderError{"Error #2032: Stream Error. URL: " + uri().str(), 0, std::nullopt});
+        }
     }
 }
 
-LoaderPtr ResourceRefImpl::getLoader(const std::shared_ptr<Object>& owner, int32_t priority, LoaderContextPtr context) {
-    if (!injectedClass_.empty() || !owner) return nullptr;
+std::shared_ptr<void> ResourceRefImpl::reusableLoader(const Object* owner, std::type_index type) {
     dropExpiredOwners();
-    if (auto it = loaders_.find(owner.get()); it != loaders_.end()) {
-        const LoaderPtr& held = it->second.loader;
-        const auto& info = held->contentLoaderInfo();
+    auto it = loaders_.find(owner);
+    if (it == loaders_.end()) return nullptr;
+    const OwnedLoader& entry = it->second;
+    bool reusable = entry.type == type;
+    if (reusable && entry.display) {
+        const auto& info = entry.display->contentLoaderInfo();
         const bool empty = info && info->content() && info->bytesTotal() == 0;
-        if (!empty && !held->parent()) return held;
-        loaders_.erase(it);
+        reusable = !empty && !entry.display->parent();
     }
-    auto loader = std::make_shared<QueuedLoader>();
-    loader->setQueuePriority(priority);
-    OwnedLoader& entry = loaders_[owner.get()];
+    if (reusable) return entry.loader;
+    loaders_.erase(it);
+    return nullptr;
+}
+
+void ResourceRefImpl::attachLoader(const std::shared_ptr<Object>& owner, OwnedLoader made, LoaderContextPtr context) {
+    OwnedLoader& entry = loaders_[owner.get()] = std::move(made);
     entry.owner = owner;
-    entry.loader = loader;
-    // Unloaded content frees the owner's place, so the next request makes a fresh loader.
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    const Object* key = owner.get();
-    std::weak_ptr<Loader> weakLoader = loader;
-    entry.onUnload = loader->contentLoaderInfo()->addEventListener(Text("unload"), [weakSelf, key, weakLoader](Event&) {
-        auto self = std::static_pointer_cast<ResourceRefImpl>(weakSelf.lock());
-        if (!self) return;
-        auto it = self->loaders_.find(key);
-        if (it == self->loaders_.end() || it->second.loader != weakLoader.lock()) return;
-        // The loader and this listener are running: they are let go of in a later turn.
-        auto gone = std::make_shared<OwnedLoader>(std::move(it->second));
-        self->loaders_.erase(it);
-        EventLoop::of(Runtime::current()).later([gone] {});
-    });
-    // The loader's own listeners handle the failure; here it is only noted.
-    entry.onIoError = loader->contentLoaderInfo()->addEventListener(Text("ioError"), [](Event&) {
-        Log::instance().getLogger("com.kalvo.core.or.ResourceRefImpl")->debug("IOError in ResourceRefImpl");
-    });
+    if (entry.display) {
+        if (!context) context = defaultContext();
+        // Unloaded content frees the owner's place, so the next request makes a fresh loader.
+        std::weak_ptr<Object> weakSelf = shared_from_this();
+        const Object* key = owner.get();
+        const Loader* display = entry.display;
+        entry.onUnload =
+            entry.display->contentLoaderInfo()->addEventListener(Text("unload"), [weakSelf, key, display](Event&) {
+                auto self = std::static_pointer_cast<ResourceRefImpl>(weakSelf.lock());
+                if (!self) return;
+                auto it = self->loaders_.find(key);
+                if (it == self->loaders_.end() || it->second.display != display) return;
+                // The loader and this listener are running: they are let go of in a later turn.
+                auto gone = std::make_shared<OwnedLoader>(std::move(it->second));
+                self->loaders_.erase(it);
+                EventLoop::of(Runtime::current()).later([gone] {});
+            });
+        // The loader's own listeners handle the failure; here it is only noted.
+        entry.onIoError = entry.display->contentLoaderInfo()->addEventListener(
+            Text("ioError"), [](Event&) { logger().debug("IOError in ResourceRefImpl"); });
+    }
     const Text url = publicUrl();
     if (!url.empty()) {
-        loader->load(URLRequest(url.str()), std::move(context));
-    } else if (attachmentData_) {
-        loader->loadBytes(attachmentData_->bytes());
+        startLoader(entry, url, std::move(context));
+    } else if (attachmentData_ && entry.display) {
+        entry.display->loadBytes(attachmentData_->bytes(), bytesContext());
+    } else if (attachmentData_ && entry.loadBytes) {
+        entry.loadBytes(attachmentData_->bytes());
     } else {
         entry.pendingContext = std::move(context);
         resolve();
     }
-    return loader;
+}
+
+void ResourceRefImpl::releaseLoader(OwnedLoader& entry) {
+    if (entry.display)
+        entry.display->unloadAndStop();
+    else if (entry.url)
+        entry.url->close();
 }
 
 void ResourceRefImpl::invalidate() {
     while (!loaders_.empty()) {
-        LoaderPtr loader = std::move(loaders_.begin()->second.loader);
+        OwnedLoader entry = std::move(loaders_.begin()->second);
         loaders_.erase(loaders_.begin());
-        loader->unloadAndStop();
+        releaseLoader(entry);
     }
     invalidateUrl();
 }
@@ -298,9 +381,9 @@ void ResourceRefImpl::disassociateObjectAndLoader(const std::shared_ptr<Object>&
     if (!owner) return;
     auto it = loaders_.find(owner.get());
     if (it == loaders_.end()) return;
-    LoaderPtr loader = std::move(it->second.loader);
+    OwnedLoader entry = std::move(it->second);
     loaders_.erase(it);
-    loader->unloadAndStop();
+    releaseLoader(entry);
 }
 
 }  // namespace kalvo

@@ -1,19 +1,39 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
 
+#include "core/loader/QueuedLoader.h"
 #include "core/proxy/IResourceReference.h"
+#include "core/queue/IQueue.h"
 #include "domain/content/References.gen.h"
 #include "platform/media/Loader.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/URLLoader.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ByteArray.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
 class IReferenceResolver;
 class ResourceAttachmentImpl;
+
+// What getLoader can make for an owner: a display loader (Loader and its queued kinds), a URL
+// loader for raw files (URLLoader and QueuedURLLoader), or a caller's class with a load
+// operation taking a request, or one taking bytes (a material of the 3D renderer).
+template <class L>
+concept ResourceLoaderClass = std::is_base_of_v<Loader, L> || std::is_base_of_v<URLLoader, L> ||
+    requires(L& l, const URLRequest& r) {
+    l.load(r);
+} || requires(L& l, std::vector<uint8_t> b) {
+    l.loadBytes(std::move(b));
+};
 
 // The client's reference to a repository file. A reference made without a name stands for
 // content that has not been stored yet ("resource:/NEW"); `injectedClass` names a built-in
@@ -87,10 +107,47 @@ public:
     void resolve();
     bool isResolving() const { return resolving_; }
 
-    // The display loader of owner: given again while it has content or is still loading and
-    // is not placed in the display tree. Null when injectedClass is set (callers show that
-    // class instead). Without a public URL the loader waits for the resolve.
-    LoaderPtr getLoader(const std::shared_ptr<Object>& owner, int32_t priority = 0, LoaderContextPtr context = nullptr);
+    // Class-wide (per runtime), set at start-up: the queue that queued loaders made here wait
+    // in. Null: each queued loader takes the shared loading queue when it loads.
+    static void setLoadingQueue(std::shared_ptr<IQueue> queue);
+    static std::shared_ptr<IQueue> loadingQueue();
+
+    // The loader of owner, of class L (by default the queued display loader), made by factory
+    // when one is given. The owner's loader is given again while it is of class L and, for a
+    // display loader, is not placed in the display tree and has not loaded empty content.
+    // Null when injectedClass is set (callers show that class instead).
+    //
+    // With a public URL the loader loads it at once; with attachment bytes, a display loader (or
+    // an object taking bytes) loads those; otherwise the reference resolves, and the loader
+    // loads the answer. Loaders outside the queue go to the persistent cache first. Without a
+    // context, a display loader gets one asking for the host's policy file (except in the
+    // installed application) and naming a new code domain under the one for outside content.
+    template <ResourceLoaderClass L = QueuedLoader>
+    std::shared_ptr<L> getLoader(const std::shared_ptr<Object>& owner, int32_t priority = 0,
+                                 LoaderContextPtr context = nullptr,
+                                 const std::function<std::shared_ptr<L>()>& factory = {}) {
+        if (!injectedClass_.empty() || !owner) return nullptr;
+        if (auto held = reusableLoader(owner.get(), typeid(L))) return std::static_pointer_cast<L>(held);
+        std::shared_ptr<L> loader = factory ? factory() : makeLoader<L>();
+        if (!loader) return nullptr;
+        OwnedLoader entry;
+        entry.loader = loader;
+        entry.type = typeid(L);
+        entry.queued = std::is_base_of_v<IQueueItem, L>;
+        if constexpr (std::is_base_of_v<IQueueItem, L>) loader->setQueuePriority(priority);
+        if constexpr (std::is_base_of_v<Loader, L>) {
+            entry.display = loader.get();
+        } else if constexpr (std::is_base_of_v<URLLoader, L>) {
+            entry.url = loader.get();
+        } else {
+            if constexpr (requires(L & l, const URLRequest& r) { l.load(r); })
+                entry.load = [raw = loader.get()](const URLRequest& r) { raw->load(r); };
+            if constexpr (requires(L & l, std::vector<uint8_t> b) { l.loadBytes(std::move(b)); })
+                entry.loadBytes = [raw = loader.get()](std::vector<uint8_t> b) { raw->loadBytes(std::move(b)); };
+        }
+        attachLoader(owner, std::move(entry), std::move(context));
+        return loader;
+    }
     // Unloads and stops the owner's loader and forgets it.
     void disassociateObjectAndLoader(const std::shared_ptr<Object>& owner);
     // Framework-private: lets go of every owner's loader, then has the resolver forget the name.
@@ -101,12 +158,35 @@ public:
 private:
     struct OwnedLoader {
         std::weak_ptr<Object> owner;
-        LoaderPtr loader;
+        std::shared_ptr<void> loader;  // keeps the loader; one of the views below names it
+        std::type_index type = typeid(void);
+        Loader* display = nullptr;
+        URLLoader* url = nullptr;
+        std::function<void(const URLRequest&)> load;
+        std::function<void(std::vector<uint8_t>)> loadBytes;
+        bool queued = false;
+        bool started = false;             // has been given an address to load
         LoaderContextPtr pendingContext;  // used once, by the load after the resolve
         Subscription onUnload;
         Subscription onIoError;
     };
+
+    // Queue-aware classes get the class-wide loading queue; URL loaders the runtime's client.
+    template <class L>
+    static std::shared_ptr<L> makeLoader() {
+        if constexpr (std::is_constructible_v<L, std::shared_ptr<IQueue>>)
+            return std::make_shared<L>(loadingQueue());
+        else if constexpr (std::is_constructible_v<L, HttpClient&>)
+            return std::make_shared<L>(HttpClient::of(Runtime::current()));
+        else
+            return std::make_shared<L>();
+    }
+    std::shared_ptr<void> reusableLoader(const Object* owner, std::type_index type);
+    void attachLoader(const std::shared_ptr<Object>& owner, OwnedLoader entry, LoaderContextPtr context);
+    void startLoader(OwnedLoader& entry, const Text& url, LoaderContextPtr context);
+    static void releaseLoader(OwnedLoader& entry);
     void dropExpiredOwners();
+    std::vector<const Object*> registeredOwners();
     void startRegisteredLoaders();
     void failRegisteredLoaders();
 

@@ -14,16 +14,20 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/rpc/ChannelUtil.h"
+#include "core/rpc/ContextAwareAsyncResponder.h"
+#include "core/rpc/ContextAwareResponder.h"
 #include "core/rpc/ErrorCheckUtil.h"
 #include "core/rpc/FaultTable.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/IMessagingManagerControl.h"
 #include "core/rpc/MessagingManager.h"
 #include "core/rpc/NetworkAvailability.h"
+#include "core/rpc/RPCSettings.h"
 #include "core/rpc/Services.h"
 #include "core/rpc/channels/AMFChannelBase.h"
 #include "domain/Core.gen.h"
 #include "domain/Log.gen.h"
+#include "domain/Shared.gen.h"
 #include "domain/log/EmailLogService.h"
 #include "domain/services/Services.gen.h"
 #include "platform/loop/EventLoop.h"
@@ -149,9 +153,10 @@ void RPCManagerBase::startLookup() {
     }
     urls = randomizeArray(urls, EventLoop::of(Runtime::current()).random());
     std::vector<std::shared_ptr<ServiceInfo>> infos;
+    const Text domainWord = RPCSettings::getInstance().operatorDomainWord;
     for (const Value& v : urls) {
         const Text url = v.asText();
-        const Text serverId = serverIdOfUrl(url.view(), defaultOperatorDomainWord);
+        const Text serverId = serverIdOfUrl(url.view(), domainWord.view());
         if (serverId.empty()) continue;
         auto info = std::make_shared<ServiceInfo>();
         info->setDestinationId(Text(Services::SERVICE_REPOSITORY));
@@ -948,16 +953,14 @@ void RPCManagerBase::initialize() {
     log().info("initialize");
     auto proxy = Contexts::available("com.kalvo::GenericFactory");
     if (!proxy) return;
+    // So that declaration scripts can create them by name.
     IGenericFactory::Stub factory(proxy);
-    factory.registerPrototype(std::make_shared<ClassObject>(platform::AsyncResponder::classInfoStatic()));
-    factory.registerPrototype(std::make_shared<ClassObject>(platform::AsyncMessage::classInfoStatic()));
-    // The client classes of the chat and pets register when their layers are there.
-    for (const char* name :
-         {"com.kalvo.core.rpc::ContextAwareResponder", "com.kalvo.core.rpc::ContextAwareAsyncResponder",
-          "com.kalvo.domain::PublicChatEmoteMessage", "com.kalvo.domain::PublicChatMessage",
-          "com.kalvo.domain::PublicChatObjectMessage", "com.kalvo.domain::PetSoundMessage"})
-        if (const ClassInfo* cls = Runtime::current().classes().findClass(name))
-            factory.registerPrototype(std::make_shared<ClassObject>(*cls));
+    for (const ClassInfo* cls : {&Responder::classInfoStatic(), &platform::AsyncResponder::classInfoStatic(),
+                                 &platform::AsyncMessage::classInfoStatic(), &ContextAwareResponder::classInfoStatic(),
+                                 &ContextAwareAsyncResponder::classInfoStatic(),
+                                 &PublicChatEmoteMessage::classInfoStatic(), &PublicChatMessage::classInfoStatic(),
+                                 &PublicChatObjectMessage::classInfoStatic(), &PetSoundMessage::classInfoStatic()})
+        factory.registerPrototype(std::make_shared<ClassObject>(*cls));
 }
 
 void RPCManagerBase::dispose() {

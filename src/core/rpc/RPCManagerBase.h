@@ -84,10 +84,9 @@ public:
 
     // A shuffled copy: each element taken out at floor(random * remaining) in turn.
     static ValueList randomizeArray(const ValueList& list, platform::Random& random);
-    // The server id of a broker URL, or empty when it has none (see the rule in the .cpp).
+    // The server id of a broker URL, or empty when it has none (see the rule in the .cpp); the
+    // domain word is the setting RPCSettings::operatorDomainWord.
     static Text serverIdOfUrl(std::string_view url, std::string_view domainWord);
-    // The operator's domain word of the server-id rule (a setting).
-    static constexpr std::string_view defaultOperatorDomainWord = "kalvo";
 
     // --- state, for the member's owners and for tests
     platform::RemoteObjectPtr remoteObjectFor(const std::string& destination) const;

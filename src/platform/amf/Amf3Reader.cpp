@@ -1,5 +1,6 @@
 #include "platform/amf/Amf3Reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <string>
@@ -80,6 +81,10 @@ uint32_t Amf3Reader::readU29() {
 }
 
 Text Amf3Reader::readString() {
+    return readKey();
+}
+
+const Text& Amf3Reader::readKey() {
     const std::size_t at = pos_;
     const uint32_t h = readU29();
     if (!(h & 1)) {
@@ -91,8 +96,7 @@ Text Amf3Reader::readString() {
     const uint32_t len = h >> 1;
     if (len == 0) return empty_;  // "" is never put in the table
     const uint8_t* p = take(len, "string");
-    strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p), len));
-    return strings_.back();
+    return strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p), len));
 }
 
 void Amf3Reader::resetTables() {
@@ -208,23 +212,23 @@ bool Amf3Reader::readObjectHeader(uint32_t& value, Value& ref) {
     return false;
 }
 
-std::shared_ptr<const Amf3Traits> Amf3Reader::readTraits(uint32_t header) {
+std::size_t Amf3Reader::readTraits(uint32_t header) {
     if (!(header & 2)) {
         const uint32_t idx = header >> 2;
         if (idx >= traits_.size())
             failHere("traits reference " + num(idx) + " out of range (" + num(traits_.size()) + " traits)");
-        return traits_[idx];
+        return idx;
     }
     auto t = std::make_shared<Amf3Traits>();
     t->externalizable = (header & 4) != 0;
-    t->alias = readString();
+    t->alias = readKey();
     if (!t->externalizable) {
         // Externalizable traits carry no member names; their other bits mean nothing.
         t->dynamic = (header & 8) != 0;
         const uint32_t count = header >> 4;
         needElements(count, 1, "sealed member name");
         t->sealed.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) t->sealed.push_back(readString());
+        for (uint32_t i = 0; i < count; ++i) t->sealed.push_back(readKey());
     }
     if (!t->alias.empty()) t->cls = classes_.classForAlias(t->alias.view());
     if (t->cls && !t->externalizable) {
@@ -234,8 +238,9 @@ std::shared_ptr<const Amf3Traits> Amf3Reader::readTraits(uint32_t header) {
             t->setters.push_back(p && p->setter ? p : nullptr);
         }
     }
-    traits_.push_back(t);
-    return t;
+    const bool keeps = t->cls && t->cls->allProperties().empty();
+    traits_.push_back({.traits = std::move(t), .keepsTraits = keeps});
+    return traits_.size() - 1;
 }
 
 Value Amf3Reader::readObjectValue() {
@@ -243,28 +248,31 @@ Value Amf3Reader::readObjectValue() {
     Value ref;
     if (!readObjectHeader(h, ref)) return ref;
     const std::size_t at = pos_;
-    auto traits = readTraits(h);
+    const std::size_t slot = readTraits(h);
+    // Nested reads may add traits and move the table: hold the record itself, not a reference into it.
+    const Amf3Traits& traits = *traits_[slot].traits;
     ObjectPtr obj;
-    if (traits->cls) {
-        if (!traits->cls->factory())
-            fail("class " + std::string(traits->cls->qualifiedName()) + " bound to alias \"" + traits->alias.str() +
+    if (traits.cls) {
+        if (!traits.cls->factory())
+            fail("class " + std::string(traits.cls->qualifiedName()) + " bound to alias \"" + traits.alias.str() +
                      "\" cannot be created",
                  at);
-        obj = traits->cls->create();
-        if (!obj) fail("the factory of class " + std::string(traits->cls->qualifiedName()) + " made nothing", at);
+        obj = traits.cls->create();
+        if (!obj) fail("the factory of class " + std::string(traits.cls->qualifiedName()) + " made nothing", at);
         // A class that declares no members remembers how they came, to send them out the same way.
-        if (traits->cls->allProperties().empty())
-            if (auto* keeps = dynamic_cast<KeepsReceivedTraits*>(obj.get())) keeps->setReceivedTraits(traits);
+        if (traits_[slot].keepsTraits)
+            if (auto* keeps = dynamic_cast<KeepsReceivedTraits*>(obj.get()))
+                keeps->setReceivedTraits(traits_[slot].traits);
     }
-    if (traits->externalizable) {
+    if (traits.externalizable) {
         if (!obj)
-            fail("unknown externalizable class \"" + traits->alias.str() +
+            fail("unknown externalizable class \"" + traits.alias.str() +
                      "\": its length is not on the wire, so it cannot be skipped",
                  at);
         auto* ext = dynamic_cast<IExternalizable*>(obj.get());
         if (!ext)
-            fail("class " + std::string(traits->cls->qualifiedName()) + " read as externalizable \"" +
-                     traits->alias.str() + "\" does not read itself",
+            fail("class " + std::string(traits.cls->qualifiedName()) + " read as externalizable \"" +
+                     traits.alias.str() + "\" does not read itself",
                  at);
         const std::size_t index = addObject(obj, true);
         ext->readExternal(*this);
@@ -272,38 +280,55 @@ Value Amf3Reader::readObjectValue() {
         return obj;
     }
     if (!obj) {
-        if (traits->alias.empty() && traits->sealed.empty() && traits->dynamic)
+        if (traits.alias.empty() && traits.sealed.empty() && traits.dynamic)
             obj = makeObject();
         else
-            obj = std::make_shared<UnknownAliasObject>(traits);
+            obj = std::make_shared<UnknownAliasObject>(traits_[slot].traits);
     }
     const std::size_t index = addObject(obj, true);
-    readMembers(*obj, traits.get());
+    readMembers(*obj, slot);
     close(index);
     return obj;
 }
 
-void Amf3Reader::readMembers(Object& target, const Amf3Traits* traits) {
-    MemberAdder adder(target.members());
-    const bool typed = traits->cls != nullptr;
-    for (std::size_t i = 0; i < traits->sealed.size(); ++i) {
-        Value v = readNested();
-        if (typed && traits->setters[i])
-            traits->setters[i]->setter(target, v);
-        else
-            adder.add(traits->sealed[i], std::move(v));
+void Amf3Reader::readMembers(Object& target, std::size_t slot) {
+    // The traits record is shared and never moves; the table entry may, so it is looked up again below.
+    const Amf3Traits& traits = *traits_[slot].traits;
+    auto& entries = target.members().entries();
+    const bool typed = traits.cls != nullptr;
+    {
+        // Sealed members that no setter takes all land in the bag; the dynamic ones are guessed from
+        // the last object of these traits, capped so a forged hint cannot make many tiny objects
+        // reserve much.
+        constexpr uint32_t kMaxHint = 8;
+        std::size_t want = typed ? 0 : traits.sealed.size();
+        if (typed)
+            for (const auto* setter : traits.setters) want += setter ? 0 : 1;
+        want += std::min(traits_[slot].memberHint, kMaxHint);
+        if (want > entries.capacity()) entries.reserve(want);
     }
-    if (!traits->dynamic) return;
-    for (;;) {
-        Text key = readString();
-        if (key.empty()) return;
+    MemberAdder adder(target.members());
+    for (std::size_t i = 0; i < traits.sealed.size(); ++i) {
         Value v = readNested();
-        const PropertyInfo* p = typed ? traits->cls->findProperty(key.view()) : nullptr;
+        if (typed && traits.setters[i])
+            traits.setters[i]->setter(target, v);
+        else
+            adder.add(traits.sealed[i], std::move(v));
+    }
+    if (!traits.dynamic) return;
+    const std::size_t sealedInBag = entries.size();
+    for (;;) {
+        // Copied: reading the value may add strings and move the table.
+        Text key = readKey();
+        if (key.empty()) break;
+        Value v = readNested();
+        const PropertyInfo* p = typed ? traits.cls->findProperty(key.view()) : nullptr;
         if (p && p->setter)
             p->setter(target, v);
         else
-            adder.add(key, std::move(v));
+            adder.add(std::move(key), std::move(v));
     }
+    traits_[slot].memberHint = static_cast<uint32_t>(entries.size() - sealedInBag);
 }
 
 Value Amf3Reader::readArray() {
@@ -315,9 +340,9 @@ Value Amf3Reader::readArray() {
     const std::size_t index = addObject(array, true);
     MemberAdder adder(array->members());
     for (;;) {
-        Text key = readString();
+        Text key = readKey();
         if (key.empty()) break;
-        adder.add(key, readNested());
+        adder.add(std::move(key), readNested());
     }
     needElements(dense, 1, "array element");
     auto& items = array->items();

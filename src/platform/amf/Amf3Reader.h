@@ -85,9 +85,12 @@ private:
     // (then sets ref to the referenced object).
     bool readObjectHeader(uint32_t& value, Value& ref);
     Value readObjectValue();
-    std::shared_ptr<const Amf3Traits> readTraits(uint32_t header);
+    // Reads inline traits or resolves a traits reference; gives the index in the traits table.
+    std::size_t readTraits(uint32_t header);
     Value readArray();
-    void readMembers(Object& target, const Amf3Traits* traits);
+    void readMembers(Object& target, std::size_t traitsIndex);
+    // A string read as a member name: the table entry itself, valid until the next string is read.
+    const Text& readKey();
     Value readXml(bool document);
     Value readDate();
     Value readByteArray();
@@ -108,7 +111,14 @@ private:
     std::vector<Value> objects_;
     std::vector<uint8_t> open_;
     bool cyclic_ = false;  // a reference to an object still being read was met
-    std::vector<std::shared_ptr<const Amf3Traits>> traits_;
+    struct TraitsSlot {
+        std::shared_ptr<const Amf3Traits> traits;
+        bool keepsTraits = false;  // its class declares no members: objects keep the traits they came with
+        // How many members the last object of these traits put in its member bag: the next one
+        // reserves that many (capped), so a bag is allocated once instead of grown.
+        uint32_t memberHint = 0;
+    };
+    std::vector<TraitsSlot> traits_;
     Text empty_{""};
 };
 

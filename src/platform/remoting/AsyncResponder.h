@@ -7,6 +7,7 @@
 namespace kalvo::platform {
 
 // A responder that hands its token back to each callback: the "responder with a token".
+// Made by name with (result function, fault function, token).
 class AsyncResponder : public Object, public IResponder {
 public:
     using Fn = std::function<void(const Value& data, const Value& token)>;

@@ -22,6 +22,9 @@ class Responder : public Object, public IResponder {
 public:
     using Fn = std::function<void(const Value&)>;
     Responder(Fn onResult, Fn onFault) : onResult_(std::move(onResult)), onFault_(std::move(onFault)) {}
+    // "mx.rpc::Responder"; made by name with (result function, fault function).
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     void result(const Value& data) override {
         if (onResult_) onResult_(data);
     }

@@ -95,10 +95,11 @@ TEST_F(PathBuilderTest, RoomTaskAndTeaserPictures) {
 }
 
 TEST_F(PathBuilderTest, UserRoomPageAddress) {
-    EXPECT_EQ(PathBuilder::buildUserRoomVanityURLFromIsrn("0-1234-2").str(),
-              std::string(PathBuilder::userRoomPageBase) + "/id/1234/2");
-    EXPECT_EQ(PathBuilder::buildUserRoomVanityURLFromIsrn("0-1234-2-5").str(),
-              std::string(PathBuilder::userRoomPageBase) + "/id/1234/2");
+    // No site is built in: without the setting there is no address.
+    EXPECT_TRUE(PathBuilder::buildUserRoomVanityURLFromIsrn("0-1234-2").isNull());
+    PathBuilder::setUserRoomPageBase("http://www.kalvo.test");
+    EXPECT_EQ(PathBuilder::buildUserRoomVanityURLFromIsrn("0-1234-2").str(), "http://www.kalvo.test/id/1234/2");
+    EXPECT_EQ(PathBuilder::buildUserRoomVanityURLFromIsrn("0-1234-2-5").str(), "http://www.kalvo.test/id/1234/2");
     for (const char* id : {"1-1234-2", "0-1234", "", "x-1-2", "0--2", "0-12-"})
         EXPECT_TRUE(PathBuilder::buildUserRoomVanityURLFromIsrn(id).isNull()) << id;
 }

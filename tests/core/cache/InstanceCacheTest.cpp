@@ -7,6 +7,7 @@
 
 #include "core/cache/InstanceCache.h"
 #include "core/or/IReferenceResolver.h"
+#include "core/or/ObjectByUriLoader.h"
 #include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/amf/Amf3Writer.h"
@@ -88,7 +89,9 @@ protected:
     InstanceCacheTest() {
         EventLoop::install(runtime, std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1));
         resolver = std::make_shared<FakeResolver>();
-        cache = std::make_shared<InstanceCache>(resolver, files.downloader());
+        InstanceCache::setResolver(resolver);
+        ObjectByUriLoader::setResolver(resolver);
+        cache = std::make_shared<InstanceCache>(std::weak_ptr<IKalvoRPCManager>{}, files.downloader());
     }
     // Reads url, expecting the pending error, and waits with a responder.
     ItemPendingError pending(const Text& url, const std::string& tag) {

@@ -6,12 +6,16 @@
 
 #include "core/cache/InstanceCache.h"
 #include "core/or/IReferenceResolver.h"
+#include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectPoolManager.h"
+#include "domain/support/PropertyChangeEvent.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/media/HTTPStatusEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -45,7 +49,9 @@ protected:
     ObjectRefImplTest() {
         EventLoop::install(runtime, std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1));
         resolver = std::make_shared<FakeResolver>();
-        cache = std::make_shared<InstanceCache>(resolver,
+        InstanceCache::setResolver(resolver);
+        ObjectByUriLoader::setResolver(resolver);
+        cache = std::make_shared<InstanceCache>(std::weak_ptr<IKalvoRPCManager>{},
                                                 [this](const Text&, int32_t, InstanceCache::DownloadCallbacks cb) {
                                                     downloads.push_back(std::move(cb));
                                                     return std::make_unique<Handle>();
@@ -117,11 +123,34 @@ TEST_F(ObjectRefImplTest, AFaultClearsTheDataAndInvalidatesTheName) {
     EXPECT_EQ(resolver->asked.size(), 2u);
 }
 
-TEST_F(ObjectRefImplTest, WithoutNameOrAddressTheHeldValueIsReturned) {
-    ObjectRefImpl local;
-    EXPECT_TRUE(local.getData().isUndefined());
-    local.writeData(Value(3));
-    EXPECT_EQ(local.getData().asNumber(), 3);
+TEST_F(ObjectRefImplTest, TheStatusOfAFetchByNameReachesTheReference) {
+    auto ref = std::make_shared<ObjectRefImpl>("object:/X");
+    std::vector<int> statuses;
+    auto sub = ref->addEventListener(Text(HTTPStatusEvent::HTTP_STATUS),
+                                     [&](Event& e) { statuses.push_back(static_cast<HTTPStatusEvent&>(e).status); });
+    readPending(*ref, "a");
+    resolver->asked[0]->result(Value(Text("http://f/x")));
+    downloads[0].httpStatus(203);
+    downloads[0].complete(amfOfList());
+    EXPECT_EQ(ref->httpStatus(), 203);
+    EXPECT_EQ(statuses, std::vector<int>{203});
+}
+
+TEST_F(ObjectRefImplTest, WritingADifferentValueNotifiesBindings) {
+    auto local = std::make_shared<ObjectRefImpl>();
+    EXPECT_TRUE(local->getData().isUndefined());
+    std::vector<std::string> changes;
+    auto sub = local->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [&](Event& e) {
+        auto& change = static_cast<PropertyChangeEvent&>(e);
+        changes.push_back(change.property().str() + ":" + toDisplayText(change.oldValue()).str() + "->" +
+                          toDisplayText(change.newValue()).str());
+    });
+    local->writeData(Value(3));
+    local->writeData(Value(3.0));  // the same number: no event
+    local->setData(Value(4));      // stored quietly
+    local->writeData(Value(5));
+    EXPECT_EQ(local->getData().asNumber(), 5);
+    EXPECT_EQ(changes, (std::vector<std::string>{"data:undefined->3", "data:4->5"}));
 }
 
 }  // namespace

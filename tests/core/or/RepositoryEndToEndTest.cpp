@@ -3,12 +3,15 @@
 
 #include "../rpc/RPCTestFixture.h"
 #include "core/cache/InstanceCache.h"
+#include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
 #include "core/or/RepositoryService.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/or/RoomPreviewSaver.h"
+#include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
@@ -29,7 +32,11 @@ protected:
         resolver = std::make_shared<ReferenceResolver>(*loop, [this] {
             return std::dynamic_pointer_cast<ObjectRepository>(manager->getRemoteService(Text("ObjectRepository")));
         });
-        cache = std::make_shared<InstanceCache>(resolver);
+        // Start-up gives the one resolver to every class that asks it.
+        InstanceCache::setResolver(resolver);
+        ObjectByUriLoader::setResolver(resolver);
+        ResourceRefImpl::setResolver(resolver);
+        cache = std::make_shared<InstanceCache>(manager);
         ObjectRefImpl::setInstanceCache(cache);
     }
     // The resolver sends at frame ticks, which a manual clock only gives when moved.
@@ -113,6 +120,33 @@ TEST_F(RepositoryEndToEndTest, ThePublisherUploadsTheFileBytesAndTheObject) {
     EXPECT_EQ(stores[0][0].bytes, 8u);
     EXPECT_EQ(stores[0][0].uri.rfind("resource:/Room/1/pic.png_", 0), 0u);
     EXPECT_FALSE(pic->isUploadPending());
+}
+
+TEST_F(RepositoryEndToEndTest, ANewRoomGetsItsTemplatePreviewAsThumbnail) {
+    repository.put("resource:/RoomTemplates/Preview/loft", "JPEGBYTES");
+    PlainRoomDescription room;
+    room.setSku("loft");
+    room.setRoomBasePath("/User/000/000/042/Rooms/1");
+    RoomPreviewSaver::save(room, manager);
+    // A template without a preview picture: nothing is stored for it.
+    PlainRoomDescription bare;
+    bare.setSku("bare");
+    bare.setRoomBasePath("/User/000/000/042/Rooms/2");
+    RoomPreviewSaver::save(bare, manager);
+
+    ASSERT_TRUE(waitFrames([&] { return !repository.stores().empty(); }));
+    const auto stores = repository.stores();
+    ASSERT_EQ(stores.size(), 1u);
+    ASSERT_EQ(stores[0].size(), 1u);
+    EXPECT_EQ(stores[0][0].kind, "resource");
+    EXPECT_EQ(stores[0][0].uri, "resource:/User/000/000/042/Rooms/1/Thumb");
+    EXPECT_TRUE(stores[0][0].allowUpdate);
+    EXPECT_FALSE(stores[0][0].managed);
+    EXPECT_EQ(stores[0][0].bytes, 9u);
+    EXPECT_EQ(repository.getRefsCalls().size(), 1u);  // both names went in one frame's batch
+    // Let the store's answer arrive, so no call is in flight at the end.
+    ASSERT_TRUE(wait([&] { return loop->pendingLaterTasks() == 0; }));
+    loop->runUntil([] { return false; }, 200);
 }
 
 }  // namespace

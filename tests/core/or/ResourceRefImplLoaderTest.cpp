@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/loader/LoaderSettings.h"
+#include "core/loader/PersistentCache.h"
 #include "core/loader/QueuedLoader.h"
+#include "core/loader/QueuedURLLoader.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/IQueue.h"
@@ -40,6 +42,27 @@ public:
     void delayItemStart(uint32_t) override {}
 };
 
+// Records which downloads were handed to the persistent cache.
+class RecordingPersistentCache : public PersistentCache {
+public:
+    std::vector<std::string> urls;
+
+protected:
+    void cacheLoad(const Text&, const URLRequest& r, LoaderInfo&, const Text&) override {
+        urls.push_back("display " + r.url);
+    }
+    void cacheLoad(const Text&, const URLRequest& r, URLLoader&, const Text&) override {
+        urls.push_back("url " + r.url);
+    }
+};
+
+// A caller's class with its own load operations (as a material of the 3D renderer has).
+struct Material {
+    std::vector<std::string> loads;
+    void load(const URLRequest& r) { loads.push_back(r.url); }
+    void loadBytes(std::vector<uint8_t> b) { loads.push_back("bytes:" + std::to_string(b.size())); }
+};
+
 class ResourceRefImplLoaderTest : public ::testing::Test {
 protected:
     ResourceRefImplLoaderTest() {
@@ -48,6 +71,8 @@ protected:
         ResourceRefImpl::setResolver(resolver);
         queue = std::make_shared<RecordingQueue>();
         LoaderSettings::get().loadingQueue = queue;
+        persistent = std::make_shared<RecordingPersistentCache>();
+        PersistentCache::setInstance(persistent);
     }
     // Queued loaders hold their queue, so the queue lets go of them first.
     ~ResourceRefImplLoaderTest() override { queue->items.clear(); }
@@ -58,6 +83,7 @@ protected:
     Runtime runtime;
     std::shared_ptr<AskingResolver> resolver;
     std::shared_ptr<RecordingQueue> queue;
+    std::shared_ptr<RecordingPersistentCache> persistent;
 };
 
 TEST_F(ResourceRefImplLoaderTest, InjectedClassGivesNoLoaderAndAsksNothing) {
@@ -144,6 +170,106 @@ TEST_F(ResourceRefImplLoaderTest, OwnerGoneOrDisassociatedGetsNoLoad) {
     EXPECT_EQ(queue->items.size(), 1u);
     // Disassociating makes the next request a fresh loader.
     EXPECT_NE(ref->getLoader(dropped), ld);
+}
+
+TEST_F(ResourceRefImplLoaderTest, LoaderClassesOutsideTheQueueGoToThePersistentCacheFirst) {
+    // Nothing listens on port 1; the loop never runs here, so no download ends.
+    const std::string address = "http://127.0.0.1:1/room.bin";
+    auto ref = std::make_shared<ResourceRefImpl>(Text("resource:/room.bin"));
+    ref->setPublicUrl(Text(address));
+    auto owner = std::make_shared<Object>();
+
+    auto raw = ref->getLoader<URLLoader>(owner);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_TRUE(raw->isLoading());
+    EXPECT_EQ(ref->getLoader<URLLoader>(owner), raw);
+
+    auto queuedUrl = ref->getLoader<QueuedURLLoader>(std::make_shared<Object>(), 100);
+    ASSERT_NE(queuedUrl, nullptr);
+    EXPECT_EQ(queuedUrl->request()->url, address);
+    EXPECT_EQ(queuedUrl->queuePriority(), 100);
+
+    auto display = ref->getLoader<Loader>(std::make_shared<Object>());
+    ASSERT_TRUE(display->context());
+    EXPECT_FALSE(display->context()->checkPolicyFile);  // the installed application asks for none
+    EXPECT_TRUE(display->isLoading());
+
+    // Queued loaders reach the persistent cache in their own turn, not here.
+    EXPECT_EQ(persistent->urls, (std::vector<std::string>{"url " + address, "display " + address}));
+    EXPECT_EQ(queue->items.size(), 1u);
+
+    // The owner asks for another class: its loader is replaced.
+    auto replaced = ref->getLoader<QueuedURLLoader>(owner);
+    EXPECT_NE(std::static_pointer_cast<void>(replaced), std::static_pointer_cast<void>(raw));
+}
+
+TEST_F(ResourceRefImplLoaderTest, URLLoadersWaitForTheResolveAndStartOnce) {
+    auto ref = std::make_shared<ResourceRefImpl>(Text("resource:/rooms/r1"));
+    auto owner = std::make_shared<Object>();
+    auto loader = ref->getLoader<QueuedURLLoader>(owner);
+    EXPECT_FALSE(loader->request());
+    ASSERT_EQ(resolver->asked.size(), 1u);
+    resolver->asked[0]->result(Value("http://cdn.example/r1"));
+    EXPECT_EQ(loader->request()->url, "http://cdn.example/r1");
+
+    // Asked again (a second owner's view, say): the started loader is not loaded twice.
+    ref->resolve();
+    ASSERT_EQ(resolver->asked.size(), 2u);
+    EXPECT_NO_THROW(resolver->asked[1]->result(Value("http://cdn.example/r1")));
+    EXPECT_EQ(queue->items.size(), 1u);
+
+    // A failed resolve fails the URL loaders that still wait, and points display loaders at
+    // the placeholder; a caller's class hears nothing.
+    auto other = std::make_shared<ResourceRefImpl>(Text("resource:/missing"));
+    auto waiting = other->getLoader<QueuedURLLoader>(owner);
+    std::string failure;
+    waiting->onIoError = [&](const URLLoaderError& e) { failure = e.text; };
+    auto material = other->getLoader<Material>(std::make_shared<Object>());
+    resolver->asked.at(2)->fault(Value());
+    EXPECT_EQ(failure, "Error #2032: Stream Error. URL: resource:/missing");
+    EXPECT_FALSE(waiting->request());
+    EXPECT_TRUE(material->loads.empty());
+}
+
+TEST_F(ResourceRefImplLoaderTest, ACallersClassLoadsTheAddressOrTheBytes) {
+    auto ref = std::make_shared<ResourceRefImpl>(Text("resource:/tex.png"));
+    auto owner = std::make_shared<Object>();
+    int made = 0;
+    auto material = ref->getLoader<Material>(owner, 0, nullptr, [&] {
+        ++made;
+        return std::make_shared<Material>();
+    });
+    EXPECT_EQ(ref->getLoader<Material>(owner), material);
+    EXPECT_EQ(made, 1);
+    resolver->asked.at(0)->result(Value("http://cdn.example/tex.png"));
+    EXPECT_EQ(material->loads, std::vector<std::string>{"http://cdn.example/tex.png"});
+
+    // Content made on the client and not stored yet: the bytes are loaded, nothing resolves.
+    auto snapshot = std::make_shared<ResourceRefImpl>();
+    snapshot->setAttachmentData(std::make_shared<ByteArray>(std::vector<uint8_t>{1, 2, 3}));
+    auto fromBytes = snapshot->getLoader<Material>(owner);
+    EXPECT_EQ(fromBytes->loads, std::vector<std::string>{"bytes:3"});
+    EXPECT_EQ(resolver->asked.size(), 1u);
+}
+
+TEST_F(ResourceRefImplLoaderTest, LoadingContextsFollowTheSandbox) {
+    auto snapshot = std::make_shared<ResourceRefImpl>();
+    snapshot->setAttachmentData(std::make_shared<ByteArray>(std::vector<uint8_t>{1, 2, 3}));
+    LoaderSettings::get().contentDomain = std::make_shared<ApplicationDomain>();
+
+    // The installed application: bytes go into a new code domain under the outside-content
+    // one, and code import stays off.
+    auto installed = snapshot->getLoader<Loader>(std::make_shared<Object>());
+    ASSERT_TRUE(installed->context());
+    EXPECT_EQ(installed->context()->applicationDomain->parentDomain(), LoaderSettings::get().contentDomain);
+    EXPECT_FALSE(installed->context()->allowCodeImport);
+
+    LoaderSettings::get().sandboxType = SandboxType::Remote;
+    EXPECT_FALSE(snapshot->getLoader<Loader>(std::make_shared<Object>())->context());
+    // From a web server, an address load asks for the host's policy file.
+    auto ref = std::make_shared<ResourceRefImpl>(Text("resource:/a.png"));
+    ref->setPublicUrl(Text("http://127.0.0.1:1/a.png"));
+    EXPECT_TRUE(ref->getLoader<Loader>(std::make_shared<Object>())->context()->checkPolicyFile);
 }
 
 TEST_F(ResourceRefImplLoaderTest, PublicUrlIsNotWrittenButOtherFieldsAre) {

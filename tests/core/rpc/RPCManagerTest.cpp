@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "core/rpc/RPCSettings.h"
 #include "core/rpc/RPCTestFixture.h"
 
 namespace kalvo {
@@ -213,6 +216,29 @@ TEST_F(RPCManagerTest, AStoppedServerFailsOverToTheOtherServerOfTheService) {
     ASSERT_TRUE(wait([&] { return second->done(); }));
     ASSERT_TRUE(second->result) << second->faultCode();
     EXPECT_NE(second->result->result.asText().str(), used);
+}
+
+TEST_F(RPCManagerTest, TheOperatorDomainWordSettingDecidesWhichBrokerHostsAreTheOperatorsServers) {
+    world.addListener("a1.example.test");
+    world.connect(HttpClient::of(runtime));
+    const std::string other = world.brokerUrl("a1.example.test"), own = world.brokerUrl("s1.kalvo.test");
+    auto lookupChannels = [](const RPCManagerBase& m) {
+        std::vector<std::string> uris;
+        for (const auto& c : m.tempServiceRepository()->channelSet()->channels()) uris.push_back(c->uri().str());
+        return uris;
+    };
+    EXPECT_EQ(RPCSettings::getInstance().operatorDomainWord, "kalvo");
+    auto byDefault = TestRPCManager::make(Text(other + "," + own), events);
+    EXPECT_EQ(lookupChannels(*byDefault), std::vector<std::string>{own});
+
+    RPCSettings::getInstance().operatorDomainWord = Text("example");
+    auto changed = TestRPCManager::make(Text(other + "," + own), events);
+    EXPECT_EQ(lookupChannels(*changed), std::vector<std::string>{other});
+    ASSERT_TRUE(wait([&] { return byDefault->serviceRepository() && changed->serviceRepository(); }));
+    std::vector<std::string> askedAt;
+    for (const auto& c : world.calls("ServiceRepository", "getServiceInfosMap")) askedAt.push_back(c.listener);
+    std::sort(askedAt.begin(), askedAt.end());
+    EXPECT_EQ(askedAt, (std::vector<std::string>{"a1.example.test", "s1.kalvo.test"}));
 }
 
 }  // namespace

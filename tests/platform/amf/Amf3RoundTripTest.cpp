@@ -225,6 +225,43 @@ TEST_F(Amf3RoundTripTest, ManyObjectsReferencedTwiceRoundTrip) {
     }
 }
 
+TEST_F(Amf3RoundTripTest, ObjectsSharingTraitsKeepTheirOwnMembers) {
+    // Objects of one traits record come with very different member counts (the reader sizes each
+    // bag from the one before); a nested object of the same traits sits between members.
+    const int counts[] = {20, 0, 3, 1, 12, 2};
+    auto list = makeArray();
+    for (int n : counts) {
+        auto o = makeObject();
+        for (int k = 0; k < n; ++k) o->set(Text("m" + std::to_string((k * 7) % 20)), Value(k));
+        if (n == 3) {
+            auto inner = makeObject();
+            inner->set("deep", Value(true));
+            o->set("inner", Value(inner));
+            o->set("after", Value("tail"));
+        }
+        list->push(Value(o));
+    }
+    auto copy = roundTrip(Value(list)).as<Array>();
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->length(), std::size(counts));
+    for (std::size_t i = 0; i < std::size(counts); ++i) {
+        SCOPED_TRACE(i);
+        const auto& want = list->items()[i].asObject()->members().entries();
+        const auto& got = copy->items()[i].asObject()->members().entries();
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(got[k].first, want[k].first);
+            if (!want[k].second.isObject()) {
+                EXPECT_TRUE(strictEquals(got[k].second, want[k].second));
+            }
+        }
+    }
+    const auto inner = copy->items()[2].asObject()->get("inner").asObject();
+    ASSERT_TRUE(inner);
+    ASSERT_EQ(inner->members().size(), 1u);
+    EXPECT_TRUE(inner->get("deep").asBool());
+}
+
 TEST_F(Amf3RoundTripTest, BuiltInKindsRoundTrip) {
     auto dict = std::make_shared<Dictionary>();
     auto key = makeObject();

@@ -1,4 +1,5 @@
 #include "RemotingWorld.h"
+#include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/Consumer.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/MultiTopicConsumer.h"
@@ -87,6 +88,41 @@ TEST_F(MessagingTest, PublishedAndPushedMessagesReachSubscribersOfTheirSubtopicB
     EXPECT_EQ(b.back(), "chat 2");
     EXPECT_EQ(a.size(), 2u) << "an unsubscribed consumer hears nothing more";
     EXPECT_EQ(world.subscriberCount(kDestination, "room.1"), 0);
+}
+
+TEST_F(MessagingTest, LongPollingHoldsAPollUntilAMessageArrivesOrTheWaitPasses) {
+    // The wait stays below the client's request time-out, as a broker's must.
+    RemotingSettings::of(rt).requestTimeoutMs = 5000;
+    world.setLongPolling(1000);
+    auto consumer = agent<Consumer>(pollingSet());
+    consumer->setSubtopic(Text("room.1"));
+    std::vector<std::string> got;
+    auto sub = record(*consumer, got);
+    consumer->subscribe();
+    ASSERT_TRUE(loop->runUntil([&] { return consumer->subscribed(); }, kWait));
+    const int polls = world.commandCount("s1.kalvo.test", CommandMessage::POLL_OPERATION);
+    const int connects = world.commandCount("s1.kalvo.test", CommandMessage::CLIENT_PING_OPERATION);
+
+    // A message pushed while the poll is held comes back in that poll, with the clock standing.
+    loop->advance(1000);
+    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 1; }, kWait));
+    auto pushed = std::make_shared<AsyncMessage>();
+    pushed->body = Value("during the poll");
+    world.push(kDestination, "room.1", Value(pushed));
+    ASSERT_TRUE(loop->runUntil([&] { return !got.empty(); }, kWait));
+    EXPECT_EQ(got, std::vector<std::string>{"during the poll"});
+
+    // With nothing to bring, the held poll is answered empty when the wait passes, and the client
+    // polls again at its interval.
+    loop->advance(1000);
+    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 1; }, kWait));
+    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 0; }, kWait));
+    loop->advance(1000);
+    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 1; }, kWait));
+    EXPECT_EQ(world.commandCount("s1.kalvo.test", CommandMessage::POLL_OPERATION), polls + 3);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(world.commandCount("s1.kalvo.test", CommandMessage::CLIENT_PING_OPERATION), connects)
+        << "an empty answer after the wait is no failure: the channel stayed connected";
 }
 
 }  // namespace

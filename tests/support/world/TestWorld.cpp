@@ -1,6 +1,10 @@
 #include "support/world/TestWorld.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,10 +33,96 @@ using platform::ErrorMessage;
 using platform::RemotingMessage;
 using platform::UnknownAliasObject;
 
+namespace {
+
+struct X509Free {
+    void operator()(X509* x) const { X509_free(x); }
+};
+struct KeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using CertificatePtr = std::unique_ptr<X509, X509Free>;
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
+
+void require(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(std::string("test world: ") + what);
+}
+
+void addExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
+    require(ext != nullptr, "a certificate extension could not be made");
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+}
+
+// A certificate for name, valid from an hour ago for a day, signed by issuer (itself when null).
+CertificatePtr makeCertificate(const std::string& name, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, long serial) {
+    CertificatePtr cert(X509_new());
+    require(cert != nullptr, "no certificate");
+    X509* x = cert.get();
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), serial);
+    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+    X509_set_pubkey(x, key);
+    X509_NAME* subject = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name.c_str()), -1,
+                               -1, 0);
+    const bool authority = issuer == nullptr;
+    X509_set_issuer_name(x, authority ? subject : X509_get_subject_name(issuer));
+    X509* signer = authority ? x : issuer;
+    if (authority) {
+        addExtension(x, signer, NID_basic_constraints, "critical,CA:TRUE");
+        addExtension(x, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
+        addExtension(x, signer, NID_subject_key_identifier, "hash");
+    } else {
+        addExtension(x, signer, NID_basic_constraints, "critical,CA:FALSE");
+        addExtension(x, signer, NID_key_usage, "critical,digitalSignature");
+        addExtension(x, signer, NID_ext_key_usage, "serverAuth");
+        addExtension(x, signer, NID_subject_alt_name, "DNS:" + name);
+        addExtension(x, signer, NID_authority_key_identifier, "keyid:always");
+    }
+    require(X509_sign(x, authority ? key : issuerKey, EVP_sha256()) > 0, "a certificate could not be signed");
+    return cert;
+}
+
+std::string pemOf(X509* cert) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    require(bio != nullptr && PEM_write_bio_X509(bio, cert) == 1, "a certificate could not be written");
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<std::size_t>(n));
+    BIO_free(bio);
+    return pem;
+}
+
+}  // namespace
+
+// The world's own certificate authority: the client trusts it, and it signs each HTTPS listener's
+// certificate.
+struct TestWorld::Authority {
+    KeyPtr key{EVP_EC_gen("P-256")};
+    CertificatePtr cert;
+    std::string pem;
+    long serial = 1;
+
+    Authority() {
+        require(key != nullptr, "no key for the certificate authority");
+        cert = makeCertificate("Kalvo test world authority", key.get(), nullptr, nullptr, serial++);
+        pem = pemOf(cert.get());
+    }
+};
+
 struct TestWorld::Listener {
     std::string host;
     std::string serverId;
     int port = 0;
+    bool https = false;
+    KeyPtr key;           // an HTTPS listener's
+    CertificatePtr cert;  // for its host name, signed by the world's authority
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     bool running = false;
@@ -134,7 +224,13 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::run(Listener& l) {
-    l.server = std::make_unique<httplib::Server>();
+    if (l.https) {
+        auto server = std::make_unique<httplib::SSLServer>(l.cert.get(), l.key.get());
+        require(server->is_valid(), "an HTTPS listener could not take its certificate");
+        l.server = std::move(server);
+    } else {
+        l.server = std::make_unique<httplib::Server>();
+    }
     auto post = [this, &l](const httplib::Request& req, httplib::Response& res) { handlePost(l, req, res); };
     l.server->Post(brokerPath, post);
     l.server->Post(pollingPath, post);
@@ -152,12 +248,28 @@ void TestWorld::run(Listener& l) {
 }
 
 void TestWorld::addListener(const std::string& host) {
+    addListener(host, false);
+}
+
+void TestWorld::addHttpsListener(const std::string& host) {
+    addListener(host, true);
+}
+
+void TestWorld::addListener(const std::string& host, bool https) {
     auto l = std::make_unique<Listener>();
     l->host = host;
     l->serverId = firstLabel(host);
+    l->https = https;
     Listener& ref = *l;
     {
         std::lock_guard lock(mutex_);
+        if (https) {
+            if (!authority_) authority_ = std::make_unique<Authority>();
+            l->key.reset(EVP_EC_gen("P-256"));
+            require(l->key != nullptr, "no key for an HTTPS listener");
+            l->cert = makeCertificate(host, l->key.get(), authority_->cert.get(), authority_->key.get(),
+                                      authority_->serial++);
+        }
         listeners_.push_back(std::move(l));
     }
     run(ref);
@@ -181,12 +293,18 @@ int TestWorld::port(const std::string& host) const {
     return listener(host).port;
 }
 
+std::string TestWorld::urlOf(const std::string& host, const char* path) const {
+    std::lock_guard lock(mutex_);
+    const Listener& l = listener(host);
+    return std::string(l.https ? "https://" : "http://") + host + ":" + std::to_string(l.port) + path;
+}
+
 std::string TestWorld::brokerUrl(const std::string& host) const {
-    return "http://" + host + ":" + std::to_string(port(host)) + brokerPath;
+    return urlOf(host, brokerPath);
 }
 
 std::string TestWorld::pollingUrl(const std::string& host) const {
-    return "http://" + host + ":" + std::to_string(port(host)) + pollingPath;
+    return urlOf(host, pollingPath);
 }
 
 std::string TestWorld::brokerUrls() const {
@@ -197,6 +315,12 @@ std::string TestWorld::brokerUrls() const {
 
 void TestWorld::connect(platform::HttpClient& http) const {
     for (const auto& h : hosts()) http.addConnectTo(h, port(h), "127.0.0.1", port(h));
+    if (const std::string pem = certificateAuthorityPem(); !pem.empty()) http.setCaCertificates(pem);
+}
+
+std::string TestWorld::certificateAuthorityPem() const {
+    std::lock_guard lock(mutex_);
+    return authority_ ? authority_->pem : std::string();
 }
 
 void TestWorld::stopListener(const std::string& host) {
@@ -269,6 +393,19 @@ void TestWorld::setDuplicateSessionDetection(bool on) {
 int TestWorld::duplicateSessionCount(const std::string& host) const {
     std::lock_guard lock(mutex_);
     return listener(host).duplicateSessions;
+}
+
+void TestWorld::setLongPolling(int64_t waitMs) {
+    {
+        std::lock_guard lock(mutex_);
+        longPollWaitMs_ = waitMs;
+    }
+    changed_.notify_all();
+}
+
+int TestWorld::heldPollCount() const {
+    std::lock_guard lock(mutex_);
+    return heldPolls_;
 }
 
 TestWorld::Server TestWorld::serverOf(const std::string& host) const {
@@ -420,7 +557,7 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
 
 TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
                                             std::unique_lock<std::recursive_mutex>& lock) {
-    if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m);
+    if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m, lock);
     const std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
     auto ack = [&](Value body) {
         auto a = std::make_shared<AcknowledgeMessage>();
@@ -479,7 +616,8 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
     return {false, ErrorMessage::make(Text("Server.Processing"), Text("unknown message kind"))};
 }
 
-TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m) {
+TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
+                                            std::unique_lock<std::recursive_mutex>& lock) {
     auto& command = static_cast<CommandMessage&>(*m);
     ++l.commands[command.operation];
     std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
@@ -555,6 +693,7 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
             std::erase_if(subscriptions_, [&](const Subscription& s) { return s.clientId == m->clientId.str(); });
             return {false, a};
         case CommandMessage::POLL_OPERATION: {
+            if (!holdPoll(l, flexClientId, lock)) return {true, nullptr};
             if (droppedClients_.count(flexClientId)) {
                 droppedClients_.erase(flexClientId);
                 return fault("Server.Processing.NotSubscribed", "the client's subscriptions were dropped");
@@ -574,6 +713,22 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
         default:
             return fault("Server.Processing", "unsupported command");
     }
+}
+
+bool TestWorld::holdPoll(Listener& l, const std::string& flexClientId, std::unique_lock<std::recursive_mutex>& lock) {
+    auto answerable = [&] {
+        auto it = queues_.find(flexClientId);
+        return (it != queues_.end() && !it->second.empty()) || droppedClients_.count(flexClientId) > 0;
+    };
+    if (longPollWaitMs_ <= 0 || answerable()) return true;
+    const uint64_t generation = l.generation;
+    auto gone = [&] { return stopping_ || l.generation != generation; };
+    ++heldPolls_;
+    // Long polling is off again (0), or a message came: answer; the wait passing answers too.
+    changed_.wait_for(lock, std::chrono::milliseconds(longPollWaitMs_),
+                      [&] { return gone() || answerable() || longPollWaitMs_ <= 0; });
+    --heldPolls_;
+    return !gone();
 }
 
 WorldReply TestWorld::handleCall(const WorldCall& call) {
@@ -616,8 +771,10 @@ Value TestWorld::serviceInfos(const std::string& destination, const std::string&
         servers = s->second;
     } else {
         for (auto& l : listeners_)
-            servers.push_back(
-                Server{l->serverId, {"http://" + l->host + ":" + std::to_string(l->port) + brokerPath}, amfClientType});
+            servers.push_back(Server{
+                l->serverId,
+                {std::string(l->https ? "https://" : "http://") + l->host + ":" + std::to_string(l->port) + brokerPath},
+                amfClientType});
     }
     auto list = makeArray();
     for (const auto& server : servers) {
@@ -647,10 +804,13 @@ WorldReply TestWorld::lookup(const WorldCall& call) {
 }
 
 void TestWorld::dropSubscribers(const std::string& destination) {
-    std::lock_guard lock(mutex_);
-    for (const auto& s : subscriptions_)
-        if (s.destination == destination) droppedClients_.insert(s.flexClientId);
-    std::erase_if(subscriptions_, [&](const Subscription& s) { return s.destination == destination; });
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& s : subscriptions_)
+            if (s.destination == destination) droppedClients_.insert(s.flexClientId);
+        std::erase_if(subscriptions_, [&](const Subscription& s) { return s.destination == destination; });
+    }
+    changed_.notify_all();
 }
 
 void TestWorld::push(const std::string& destination, const std::string& subtopic, Value message) {
@@ -675,6 +835,8 @@ void TestWorld::fanOut(const std::string& destination, const std::string& subtop
         copy->messageId = Text(newId());
         queues_[s.flexClientId].push_back(Value(copy));
     }
+    // A held poll of a subscriber answers now.
+    changed_.notify_all();
 }
 
 int TestWorld::subscriberCount(const std::string& destination, const std::string& subtopic) const {

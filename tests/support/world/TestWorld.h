@@ -37,7 +37,12 @@ namespace kalvo::testing {
 // of the world (the publisher included), the lookup destination "ServiceRepository", and scripted
 // services: per destination, operation and call number a result, a fault, a hold until the test
 // releases it, messages piggy-backed in "KalvoPiggy", or a dropped connection. Nothing ever sleeps:
-// a held reply waits for release(). Every method may be called from the test while the world runs.
+// a held reply waits for release(), a held poll (long polling) for a message or its wait time.
+// Every method may be called from the test while the world runs.
+//
+// A listener speaks plain HTTP or HTTPS; the HTTPS ones show a certificate for their host name,
+// made at run time and signed by an authority of the world's own, which connect() has the client
+// trust (verification stays on).
 class TestWorld {
 public:
     static constexpr const char* brokerPath = "/kalvo-services/messagebroker/amf";
@@ -54,14 +59,19 @@ public:
     // --- listeners
     // Starts a listener for host; the first label of host is its server id.
     void addListener(const std::string& host);
+    // The same over HTTPS: its addresses begin "https://".
+    void addHttpsListener(const std::string& host);
     std::vector<std::string> hosts() const;
     int port(const std::string& host) const;
     std::string brokerUrl(const std::string& host) const;
     std::string pollingUrl(const std::string& host) const;
     // The comma-separated broker addresses of the listeners, as the start parameters give them.
     std::string brokerUrls() const;
-    // Sends every listener's host name (at its port) to 127.0.0.1.
+    // Sends every listener's host name (at its port) to 127.0.0.1, and, once there are HTTPS
+    // listeners, has http trust the world's certificate authority (in place of the system's).
     void connect(platform::HttpClient& http) const;
+    // The world's certificate authority (PEM); empty until the first HTTPS listener.
+    std::string certificateAuthorityPem() const;
     // A stopped listener refuses connections; start again on the same port. Replies it held
     // are dropped.
     void stopListener(const std::string& host);
@@ -88,6 +98,12 @@ public:
     void setDuplicateSessionDetection(bool on);
     // How many logins host refused as a duplicate session.
     int duplicateSessionCount(const std::string& host) const;
+    // As a broker configured for long polling: a poll that finds no message waiting for its
+    // client is held until one arrives (or the client's subscriptions are dropped) or waitMs pass
+    // on the real clock, then answered. 0 (the default) answers every poll at once.
+    void setLongPolling(int64_t waitMs);
+    // How many polls are held now.
+    int heldPollCount() const;
 
     // --- the lookup destination
     struct Server {
@@ -154,13 +170,19 @@ private:
         bool whole = false;
     };
     struct Outcome;
+    struct Authority;
 
     void run(Listener& l);
     void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
     void handleGet(Listener& l, const httplib::Request& req, httplib::Response& res);
     Outcome handleMessage(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
                           std::unique_lock<std::recursive_mutex>& lock);
-    Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m);
+    Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
+                          std::unique_lock<std::recursive_mutex>& lock);
+    // Holds a poll of flexClientId while long polling is on; false when the listener went away.
+    bool holdPoll(Listener& l, const std::string& flexClientId, std::unique_lock<std::recursive_mutex>& lock);
+    void addListener(const std::string& host, bool https);
+    std::string urlOf(const std::string& host, const char* path) const;
     WorldReply handleCall(const WorldCall& call);
     WorldReply usualReply(const WorldCall& call);
     WorldReply lookup(const WorldCall& call);
@@ -170,6 +192,7 @@ private:
     Listener& listener(const std::string& host) const;
 
     std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Authority> authority_;  // made with the first HTTPS listener
     // Recursive: handlers run with it held and may call the world (to push a message, say).
     mutable std::recursive_mutex mutex_;
     std::condition_variable_any changed_;
@@ -182,6 +205,8 @@ private:
     std::map<std::string, int> waiting_;
     std::map<std::string, std::string> accounts_;
     bool detectDuplicateSessions_ = false;
+    int64_t longPollWaitMs_ = 0;
+    int heldPolls_ = 0;
     std::map<std::string, std::vector<Server>> servers_;
     std::map<std::pair<std::string, std::string>, std::vector<Server>> roomServers_;
     std::vector<Recorded> recorded_;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/value/ClassInfo.h"
+
+namespace kalvo {
+
+// How wire objects decode: the standard alias table, the server message types, then the client
+// classes that extend wire classes under those classes' aliases (so decoding yields the client
+// class with its behaviour), the editor views of room objects and the persistence strategies.
+class ClientClassAliases {
+public:
+    ClientClassAliases() = delete;
+
+    struct Binding {
+        std::string_view alias;
+        const ClassInfo* cls;
+    };
+    // The client classes under wire aliases, in registration order. The avatar configuration's
+    // class depends on whether the feature "mobile" is on.
+    static std::vector<Binding> clientBindings(bool mobile);
+
+    // Everything above, with the registry of the current runtime.
+    static void registerAll(ClassRegistry& registry);
+};
+
+}  // namespace kalvo

@@ -1,0 +1,551 @@
+#include "app/KalvoVM.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/ClientClassAliases.h"
+#include "callproxy/ProxyRepository.h"
+#include "core/adapter/SimpleAdopter.h"
+#include "core/cache/ImageCache.h"
+#include "core/cache/InstanceCache.h"
+#include "core/context/ContextManager.h"
+#include "core/context/Contexts.h"
+#include "core/factory/GenericFactory.h"
+#include "core/user/UserHost.h"
+#include "module/error/ErrorManagerMediator.h"
+#include "module/user/KalvoResourceManager.h"
+#include "core/emergency/ClientCloseDispatcher.h"
+#include "core/http/HttpHost.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/logging/GreyLoggingTarget.h"
+#include "core/logging/LogLevel.h"
+#include "core/logging/TimeLog.h"
+#include "core/mapping/Mapping.h"
+#include "core/module/BuiltinModuleInfo.h"
+#include "core/module/KalvoModuleManager.h"
+#include "core/mvc/KalvoFacade.h"
+#include "core/or/ObjectRefImpl.h"
+#include "core/or/ResourceRefImpl.h"
+#include "core/or/ObjectByUriLoader.h"
+#include "core/or/ReferenceResolver.h"
+#include "core/profile/PhotoUtils.h"
+#include "core/profile/ProfileHost.h"
+#include "core/avatar/AvatarViewUtils.h"
+#include "core/queue/Queue.h"
+#include "core/rpc/ChannelUtil.h"
+#include "core/rpc/RPCManager.h"
+#include "core/scripting/ScriptHost.h"
+#include "core/shop/ProductHost.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "core/versioning/Versions.h"
+#include "core/vm/KalvoVMGlobals.h"
+#include "domain/services/AccountingServices.gen.h"
+#include "domain/services/Services.gen.h"
+#include "module/logindialog/LoginMediator.h"
+#include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
+#include "module/world2/persistence/SendMessageToRoom.h"
+#include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
+#include "module/world2/persistence/WatchFunctionalItemAmount.h"
+#include "platform/host/Security.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/log/Log.h"
+#include "platform/log/TraceTarget.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/URLLoader.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+#include "uikit/KalvoAlert.h"
+#include "uikit/ObjectRefEditor.h"
+#include "uikit/SoundManager.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kDeclarationFile = "bootstrap.ctz";
+constexpr std::string_view kRainbowStore = "somewhereover";
+constexpr std::string_view kRainbowKey = "theRainbow";
+
+// "1", "20": an unsigned number; anything else is not one.
+std::optional<uint32_t> unsignedNumber(const Text& text) {
+    if (text.isNull() || text.str().empty()) return std::nullopt;
+    const std::string& s = text.str();
+    uint64_t value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+template <class T>
+std::string describe(const std::shared_ptr<T>& object) {
+    if (!object) return "null";
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return toDisplayText(Value(std::static_pointer_cast<Object>(object))).str();
+    } else {
+        return "[object]";
+    }
+}
+
+}  // namespace
+
+const std::vector<Text>& KalvoVM::builtinContextNames() {
+    static const std::vector<Text> names{
+        Text("com.kalvo::ProfileManager"),      Text("com.kalvo::GenericFactory"),
+        Text("com.kalvo::ActionUtil"),          Text("com.kalvo::RPCManager"),
+        Text("com.kalvo.module::SoundManager"), Text("com.google::Analytics"),
+        Text("com.kalvo::FenloTracker"),        Text("com.kalvo::Inventory"),
+        Text("com.kalvo::ResourceManager"),     Text("com.kalvo::ErrorManager"),
+        Text("com.kalvo.bus::User"),            Text("com.kalvo.bus::World"),
+        Text("com.kalvo::User"),                Text("com.kalvo::GuiManager"),
+        Text("com.kalvo::LockManager"),         Text("com.kalvo::PropertyManager"),
+        Text("com.kalvo::BubbleManager"),       Text("com.kalvo.module.logging::Manager"),
+        Text("com.kalvo::GiftManager"),         Text("com.kalvo::LocalStateManager"),
+        Text("com.kalvo.hlo::HLOUtil"),         Text("com.kalvo.utils::ConverterUtil"),
+        Text("com.kalvo::UserInteraction"),     Text("com.kalvo::HappyHour"),
+        Text("com.kalvo::DualPlayerProductController"), Text("com.kalvo::Badwords"),
+        Text("com.kalvo.app::Adverts"),
+    };
+    return names;
+}
+
+KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPrefix, StartupSettings settings)
+    : application_(std::move(application)), settings_(std::move(settings)) {
+    if (!application_) throw Error("KalvoVM needs an application object");
+    Runtime& runtime = Runtime::current();
+
+    // 1. Developer trace of the client's own categories.
+    auto trace = std::make_shared<TraceTarget>();
+    trace->setFilters({"com.kalvo.*"});
+    trace->includeCategory = true;
+    trace->includeLevel = true;
+    Log::instance().setTargetLevel(trace, LogEventLevel::ALL);
+
+    // 2. The hosts whose content may script the client.
+    Mapping& mapping = Mapping::getInstance();
+    mapping.allowedDomains.clear();
+    if (!domainPrefix.isNull() && !domainPrefix.str().empty()) {
+        for (const auto& domain : settings_.operatorDomains()) mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
+        mapping.allowedDomains.push_back(settings_.fileServerBucketHost);
+        mapping.allowedDomains.push_back(settings_.objectRepositoryBucketHost);
+    }
+
+    // 3. A partner page that serves the client under a proxy domain of its own.
+    const Text affiliate = application_->parameter("affiliate");
+    if (!affiliate.isNull()) {
+        for (const auto& entry : mapping.affiliate2ProxyDomain) {
+            if (entry.label != affiliate.str()) continue;
+            const auto& page = application_->page();
+            if (page && page->available()) {
+                try {
+                    Value answer = page->call("getDocumentDomain", {});
+                    if (answer.isText()) {
+                        const std::string domain = answer.asText().str();
+                        if (domain == entry.data || endsWith(domain, "." + entry.data))
+                            mapping.allowedDomains.push_back(domain);
+                    }
+                } catch (const std::exception& e) {
+                    Log::instance().getLogger("com.kalvo.KalvoVM")->warn("getDocumentDomain failed: {0}", {Value(Text(e.what()))});
+                }
+            }
+            break;
+        }
+    }
+
+    // 5. Cross-scripting grants (an installed application has no web origins to grant).
+    Security& security = Security::instance();
+    security.insecureGrantsEnabled = settings_.allowInsecureGrants;
+    if (!application_->installed()) {
+        for (const auto& host : mapping.allowedDomains) {
+            security.allowDomain(host);
+            security.allowInsecureDomain(host);
+        }
+    }
+
+    // 6. The one reference resolver, shared by the repository caches and references.
+    resolver_ = std::make_shared<ReferenceResolver>(
+        EventLoop::of(runtime),
+        [this]() -> std::shared_ptr<ObjectRepository> {
+            if (!rpcManager_) return nullptr;
+            return std::dynamic_pointer_cast<ObjectRepository>(rpcManager_->getRemoteService(Text("ObjectRepository")));
+        },
+        [this]() -> int32_t { return userDataObject_ ? userDataObject_->profileId() : 0; });
+    InstanceCache::setResolver(resolver_);
+    ResourceRefImpl::setResolver(resolver_);
+    ObjectByUriLoader::setResolver(resolver_);
+
+    // 7.
+    initializeChatColor();
+}
+
+KalvoVM::~KalvoVM() = default;
+
+void KalvoVM::initializeChatColor() {
+    Mapping& mapping = Mapping::getInstance();
+    Random& random = EventLoop::of(Runtime::current()).random();
+    const auto& colors = Mapping::chatColors;
+    try {
+        const auto& stores = application_->localStores();
+        if (!stores) throw Error("no local stores");
+        std::shared_ptr<LocalStore> store = stores->getLocal(kRainbowStore, "/");
+        mapping.rainbowCookie = store;
+        Value stored = store->get(kRainbowKey);
+        auto list = stored.isObject() ? std::dynamic_pointer_cast<Array>(stored.asObject()) : nullptr;
+        if (list && list->length() >= 1 && list->length() < colors.size()) {
+            std::vector<uint32_t> picked;
+            for (std::size_t i = 0; i < list->length(); ++i) {
+                const Value& entry = list->items()[i];
+                const double index = entry.isNumber() ? entry.asNumber() : -1;
+                if (!(index >= 0) || index >= static_cast<double>(colors.size()) || index != std::floor(index)) {
+                    store->remove(kRainbowKey);
+                    store->flush();
+                    return;
+                }
+                picked.push_back(colors[static_cast<std::size_t>(index)]);
+            }
+            mapping.randomChatColor = picked[static_cast<std::size_t>(std::floor(random.next() * picked.size()))];
+        }
+    } catch (const std::exception& e) {
+        platform::trace(Text("error at initializing rainbow:"));
+        platform::trace(Text(e.what()));
+        return;
+    }
+    if (std::find(colors.begin(), colors.end(), mapping.randomChatColor) == colors.end())
+        mapping.randomChatColor = colors[static_cast<std::size_t>(std::floor(random.next() * colors.size()))];
+}
+
+std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
+    if (initializationDispatcher_) return initializationDispatcher_;
+    Runtime& runtime = Runtime::current();
+    if (!runtime.instance<ProxyRepository>())
+        proxyRepository_ = std::make_shared<ProxyRepository>(&GeneratedCallProxy::make);
+
+    if (Mapping::getInstance().scriptBasePath.isNull() || Mapping::getInstance().scriptBasePath.str().empty()) {
+        declarationLoader_ = std::make_unique<platform::URLLoader>(HttpClient::of(runtime));
+        declarationLoader_->dataFormat = platform::URLLoaderDataFormat::Binary;
+        declarationLoader_->onComplete = [this] {
+            TimeLog::log("context declaration loaded");
+            cachedContextData_ = declarationLoader_->bytes();
+            declarationLoader_->onComplete = nullptr;
+            contextCacheInitialized_ = true;
+            checkInitComplete();
+        };
+        declarationLoader_->onIoError = [this](const platform::URLLoaderError& error) {
+            application_->addText(Text("contextDeclarationFault [IOErrorEvent type=\"ioError\" text=\"" + error.text + "\"]"));
+        };
+        platform::URLRequest request(Versions::getVersionedURL(kDeclarationFile));
+        declarationLoader_->load(request);
+    } else {
+        contextCacheInitialized_ = true;
+    }
+
+    initializationDispatcher_ = std::make_shared<EventDispatcher>();
+    EventLoop::of(runtime).setTimeout(1, [this] { checkInitComplete(); });
+    return initializationDispatcher_;
+}
+
+void KalvoVM::checkInitComplete() {
+    if (!contextCacheInitialized_ || initializationDone_) return;
+    initializationDone_ = true;
+    ScriptHost& host = ScriptHost::getInstance();
+    host.registerCommand(Text("sendMessageToRoom"), std::make_shared<SendMessageToRoom>());
+    host.registerCommand(Text("createPropertyStateChangeMessage"), std::make_shared<CreatePropertyStateChangeMessage>());
+    host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());
+    host.registerCommand(Text("unwatchFICount"), std::make_shared<UnwatchFunctionalItemAmount>());
+    auto complete = std::make_shared<Event>(Text("complete"));
+    initializationDispatcher_->dispatchEvent(complete);
+}
+
+std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters& parameters) {
+    std::vector<std::string> progress;
+    auto line = [&progress](const std::string& label, const std::string& text) { progress.push_back(label + text); };
+    Mapping& mapping = Mapping::getInstance();
+    try {
+        // 1. Tooltips of the UI framework are not part of this client's kit yet.
+        // 2. Outside video services, for a client served from a web server.
+        if (application_->fromWebServer()) {
+            Security& security = Security::instance();
+            security.allowDomain(settings_.videoPlayerHost);
+            security.allowInsecureDomain(settings_.videoPlayerHost);
+            for (const auto& host : settings_.youtubeHosts) security.allowDomain(host);
+        }
+        // 3.
+        line("application: ", application_->url());
+        line("serviceRepositoryUrl: ", parameters.serviceRepositoryUrl.isNull() ? "null" : parameters.serviceRepositoryUrl.str());
+        if (parameters.serviceRepositoryUrl.isNull() || parameters.serviceRepositoryUrl.str().empty())
+            throw Error("serviceRepositoryUrl is required");
+        // 4.
+        registerClassAliases();
+        // 5.
+        const Text affiliate = application_->parameter("affiliate");
+        ClientCloseDispatcher::setOwnSandbox(application_->url() == application_->loaderUrl() &&
+                                             !(!affiliate.isNull() && affiliate.str() == "facebook"));
+        // 6.
+        uint32_t alertLevel = KalvoAlert::alertLevel() | LogLevel::USER;
+        if (auto level = unsignedNumber(application_->parameter("loglevel"))) alertLevel |= *level;
+        KalvoAlert::setAlertLevel(alertLevel);
+        // 7. Only a known domain id replaces the argument.
+        uint32_t domain = parameters.domain;
+        const Text domainId = application_->parameter("domainId");
+        if (!domainId.isNull()) {
+            auto id = unsignedNumber(domainId);
+            if (id && mapping.labelForDomainId(*id)) {
+                domain = *id;
+            } else {
+                Log::instance().getLogger("com.kalvo.KalvoVM")->warn("ignoring the unknown domainId {0}", {Value(domainId)});
+            }
+        }
+        // 8.
+        userDataObject_ = createUserData(domain, parameters.languages);
+        line("userData: ", describe(userDataObject_));
+        // 9.
+        const std::string& urls = parameters.serviceRepositoryUrl.str();
+        std::string mainDomain = settings_.productionDomain;
+        if (urls.find(settings_.testingDomain) != std::string::npos) {
+            mainDomain = settings_.testingDomain;
+        } else if (urls.find(settings_.stagingDomain) != std::string::npos) {
+            mainDomain = settings_.stagingDomain;
+        } else if (urls.find(settings_.fixesDomain) != std::string::npos) {
+            mainDomain = settings_.fixesDomain;
+        }
+        mapping.mainDomain = Text(mainDomain);
+        mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
+                                  mainDomain + "/support/");
+        line("domain: ", mainDomain);
+        // 10.
+        serverLogTarget_ = std::make_shared<GreyLoggingTarget>();
+        serverLogTarget_->setFilters({"com.kalvo*"});
+        serverLogTarget_->includeCategory = true;
+        Log::instance().setTargetLevel(serverLogTarget_, LogEventLevel::WARN);
+        // 11.
+        rpcManager_ = createRPCManager(parameters.serviceRepositoryUrl, userDataObject_, serverLogTarget_);
+        line("rpcManager: ", describe(rpcManager_));
+        if (!parameters.mediaServerUrl.isNull() && !parameters.mediaServerUrl.str().empty())
+            rpcManager_->setMediaServerUrl(parameters.mediaServerUrl);
+        // 12.
+        ObjectRefEditor::setRpcManager(rpcManager_);
+        // 13.
+        auto soundManager = std::make_shared<SoundManager>();
+        // 14.
+        facade_ = createKalvoFacade(parameters.defaultLogLevel);
+        line("facade: ", "[object KalvoFacade]");
+        // 15.
+        ProfileHost::create(rpcManager_, application_->stage());
+        // 16.
+        auto instanceCache = std::make_shared<InstanceCache>(std::weak_ptr<IKalvoRPCManager>(rpcManager_));
+        ObjectRefImpl::setInstanceCache(instanceCache);
+        // 17. One loading queue for references, pictures and the facade.
+        auto queue = std::make_shared<Queue>(8);
+        ResourceRefImpl::setLoadingQueue(queue);
+        ImageCache::getInstance().setQueue(queue);
+        facade_->loadingQueue = queue;
+        // 18. The manager reaches the facade through its context once it is registered there.
+        // 19.
+        contextManager_ = &facade_->getContextManager();
+        line("contextManager: ", "[object ContextManager]");
+        httpHost_ = std::make_shared<HttpHost>(application_->page());
+        contextManager_->setHttpHost(httpHost_);
+        installScriptHost(*contextManager_);
+        // 20.
+        if (cachedContextData_) {
+            std::string bytes = std::move(*cachedContextData_);
+            cachedContextData_.reset();
+            try {
+                contextManager_->attachContextDeclarationCache(
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            } catch (const std::exception& e) {
+                application_->addText(Text(std::string("fault applying context declarations ") + e.what()));
+                return std::nullopt;
+            }
+        }
+        // 21. (the live map is read from the manager when the record is made)
+        // 22.
+        moduleManager_ = &KalvoModuleManager::getInstance();
+        moduleManager_->attachTo(*contextManager_);
+        line("moduleManager: ", "[object KalvoModuleManager]");
+        // 23.
+        const Text forcePoll = facade_->getParameter(Text("forcePoll"));
+        if (!forcePoll.isNull() && !forcePoll.str().empty()) ChannelUtil::setForcePoll(true);
+        // 24.
+        LoginMediator::setRpcManager(rpcManager_);
+        LoginMediator::setMainFacade(facade_);
+        // 25.
+        ProductHost::getInstance().configure(rpcManager_, application_->stage());
+        // 26.
+        userDataObject_->setFacade(facade_);
+        // 27. The member classes compiled into the client, nameable by declaration scripts.
+        for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
+                                     &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
+                                     &SoundManager::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
+        // 28.
+        bootstrapBuiltinContexts(rpcManager_, soundManager);
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const Error*>(&e);
+        const std::string stack = error ? error->stackTrace() : std::string(e.what());
+        std::string objects;
+        for (std::size_t i = 0; i < progress.size(); ++i) objects += (i ? "\n" : "") + progress[i];
+        application_->addText(Text("fault bootstrapping:\n" + std::string(e.what()) + "\n" + stack +
+                                   "\n\nobjects:\n" + objects));
+        TimeLog::log("fault bootstrapping:");
+        TimeLog::log(std::string(e.what()) + "\n" + stack);
+        TimeLog::log("objects:");
+        TimeLog::log(objects);
+        return std::nullopt;
+    }
+    BootstrapResult result;
+    result.contextManager = contextManager_;
+    result.contextMap = contextManager_->liveNames();
+    result.facade = facade_;
+    result.rpcManager = rpcManager_;
+    return result;
+}
+
+void KalvoVM::registerClassAliases() {
+    ClientClassAliases::registerAll(Runtime::current().classes());
+    if (!application_->installed()) {
+        Security& security = Security::instance();
+        for (const char* scheme : {"http://", "https://"}) {
+            const std::string origin = scheme + settings_.objectRepositoryBucketHost;
+            security.allowDomain(origin);
+            security.allowInsecureDomain(origin);
+        }
+    }
+}
+
+std::shared_ptr<UserData> KalvoVM::createUserData(uint32_t domain, const std::vector<Text>&) {
+    auto record = std::make_shared<ProtectedUserData>();
+    auto userData = std::make_shared<UserData>(record);
+    KalvoVMGlobals::create(application_, application_->systemManager(), userData);
+    record->setCurrentDomain(static_cast<int32_t>(domain));
+    return userData;
+}
+
+std::shared_ptr<RPCManagerBase> KalvoVM::createRPCManager(const Text& urls, std::shared_ptr<UserData> userData,
+                                                          std::shared_ptr<GreyLoggingTarget> logTarget) {
+    return RPCManager::create(urls, std::move(userData), std::move(logTarget));
+}
+
+std::shared_ptr<KalvoFacade> KalvoVM::createKalvoFacade(uint32_t defaultLogLevel) {
+    const auto& stage = application_->stage();
+    return std::make_shared<KalvoFacade>(application_, stage ? Value(std::static_pointer_cast<Object>(stage)) : Value(),
+                                         defaultLogLevel);
+}
+
+void KalvoVM::bootstrapBuiltinContexts(std::shared_ptr<RPCManagerBase> rpcManager,
+                                       std::shared_ptr<IControllerMediator> soundManager) {
+    const auto& names = builtinContextNames();
+    for (const Text& name : names) {
+        if (name == "com.kalvo::ProfileManager") {
+            facade_->createContext(name, Text(), {}, {ProfileHost::getInstance()});
+        } else if (name == "com.kalvo::RPCManager") {
+            facade_->createContext(name, Text(), {}, {rpcManager});
+        } else if (name == "com.kalvo.module::SoundManager") {
+            facade_->createContext(name, Text(), {}, {soundManager});
+        } else {
+            facade_->loadContext(name);
+        }
+    }
+    const auto& page = application_->page();
+    if (page && page->available()) {
+        try {
+            pageCallbacks_.push_back(page->addCallback(Text("clientShutdown"), [this](Args) {
+                onClientShutdown();
+                return Value();
+            }));
+            pageCallbacks_.push_back(page->addCallback(Text("logoutCompleted"), [this](Args) {
+                onLogoutCompleted();
+                return Value();
+            }));
+        } catch (const std::exception&) {
+            // Without the callbacks the client does not react to the page's shutdown calls.
+        }
+    }
+    SimpleAdopter::kalvo_internal::setStage(application_->stage());
+}
+
+void KalvoVM::onClientShutdown() {
+    auto close = [](const Value&) { ClientCloseDispatcher::getInstance().dispatchClientClose(); };
+    try {
+        auto service = rpcManager_ ? rpcManager_->getRemoteService(Text("AuthenticationService")) : nullptr;
+        auto auth = std::dynamic_pointer_cast<AuthenticationService>(service);
+        if (!auth) throw Error("AuthenticationService is not available");
+        auth->logoutUser(makeResponder(close, close));
+    } catch (const std::exception&) {
+        ClientCloseDispatcher::getInstance().dispatchClientClose();
+    }
+}
+
+void KalvoVM::onLogoutCompleted() {
+    // The page's own "closeWindow", with a page or without: a "javascript:" link is never
+    // navigated to, so the closing is the page host's separate call.
+    try {
+        if (const auto& page = application_->page()) page->closeWindow();
+    } catch (const std::exception&) {
+        // A page window that cannot be closed stays open; the client ends all the same.
+    }
+    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+        errors->call("showErrorCode", {Value(ErrorLevel::FATAL), Value(24)});
+}
+
+void KalvoVM::startup(const Text& mainContext, const Text& environment) {
+    if (!facade_) throw Error("startup called before bootstrap");
+    if (!environment.isNull() && !environment.str().empty()) {
+        facade_->environment = environment;
+        std::string tag = "kalvo_de";
+        try {
+            if (auto resources = Contexts::available("com.kalvo::ResourceManager")) {
+                Value answer = resources->getProperty("affiliate");
+                if (answer.isText() && !answer.asText().str().empty()) tag = answer.asText().str();
+            }
+        } catch (const std::exception&) {
+        }
+        if (tag == "kalvo_us") tag = "kalvo_en";
+        if (tag == "peltoris") tag = "kalvo_lt";
+        const auto underscore = tag.rfind('_');
+        const std::string country = underscore == std::string::npos ? tag : tag.substr(underscore + 1);
+
+        const std::string& env = environment.str();
+        if (env == "production") {
+            AvatarViewUtils::setS3SwfUrl(Text(settings_.productionAvatarHost));
+            PhotoUtils::setS3SwfUrl(Text(settings_.productionAvatarHost));
+            AvatarViewUtils::setMobileReplacements({{"FEMALE", Text("Fem2018_02_28_001")},
+                                                    {"MALE", Text("Male2018_02_28_004")},
+                                                    {"UNKNOWN", Text("Male2018_02_28_004")}});
+        } else if (env == "fixes") {
+            AvatarViewUtils::setS3SwfUrl(Text(settings_.fixesContentHost));
+            PhotoUtils::setS3SwfUrl(Text(settings_.fixesContentHost));
+            AvatarViewUtils::setMobileReplacements({{"FEMALE", Text("Avatar_female03r")},
+                                                    {"MALE", Text("Avatar_male04")},
+                                                    {"UNKNOWN", Text("Avatar_male04")}});
+        } else {
+            AvatarViewUtils::setS3SwfUrl(Text(settings_.stagingStorageHost));
+            AvatarViewUtils::setMobileReplacements(
+                {{"FEMALE", Text("female_2015")}, {"MALE", Text("Male_2015")}, {"UNKNOWN", Text("Male_2015")}});
+        }
+        Mapping& mapping = Mapping::getInstance();
+        const std::string web = settings_.webDomainFor(env);
+        mapping.registrationUrl = Text("https://" + country + "." + web + "/kalvo-web/" + tag + "/clientwidget.do");
+        mapping.ssoFirebaseUrl = Text("https://" + country + "." + web + "/kalvo-web/partner/firebase/sso.do");
+    }
+    facade_->loadContext(mainContext);
+}
+
+std::shared_ptr<ProtectedUserData> KalvoVM::userData() const {
+    auto globals = KalvoVMGlobals::getInstance();
+    if (!globals || !globals->userData()) return nullptr;
+    return globals->userData()->getRestrictedNamespace(UserDataAccess());
+}
+
+}  // namespace kalvo

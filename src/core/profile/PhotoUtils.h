@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+namespace kalvo {
+
+// Web addresses of stored photo files. The photo host is class-wide per runtime.
+class PhotoUtils {
+public:
+    PhotoUtils() = delete;
+
+    static void setS3SwfUrl(Text host);
+    // Null until start-up sets it ("production" and "fixes" only).
+    static Text s3SwfUrl();
+
+    // With a non-empty signature: the protected file-store URL of the path, signed. Else,
+    // with a non-empty path: "https://" when the client runs over https (Mapping), otherwise
+    // "http://", the photo host and the path. Null for an empty path.
+    static Text generateUrl(const Text& path, const Text& signature = {});
+};
+
+}  // namespace kalvo

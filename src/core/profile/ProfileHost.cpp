@@ -1,0 +1,61 @@
+#include "core/profile/ProfileHost.h"
+
+#include "core/builder/PathBuilder.h"
+#include "domain/services/IKalvoService.h"
+#include "platform/events/Event.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+const ClassInfo& ProfileHost::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.core.profile::ProfileHost", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+ProfileHost::ProfileHost(Token, const std::shared_ptr<IRPCManager>& rpc, std::shared_ptr<Stage> stage)
+    : stage_(std::move(stage)) {
+    if (rpc) {
+        profileService_ = rpc->getRemoteService(Text("ProfileService"));
+        roomManagementService_ = rpc->getRemoteService(Text("RoomManagementService"));
+    }
+}
+
+std::shared_ptr<ProfileHost> ProfileHost::create(std::shared_ptr<IRPCManager> rpc, std::shared_ptr<Stage> stage) {
+    Runtime& runtime = Runtime::current();
+    auto made = std::make_shared<ProfileHost>(Token{}, rpc, std::move(stage));
+    runtime.claim<ProfileHost>(made.get(), "trying to recreate ProfileHost");
+    runtime.own(made);
+    made->startPolling();
+    return made;
+}
+
+std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
+    ProfileHost* p = Runtime::current().instance<ProfileHost>();
+    if (!p) throw Error(Text("ProfileHost has not been properly initialized"));
+    return std::static_pointer_cast<ProfileHost>(p->shared_from_this());
+}
+
+void ProfileHost::startPolling() {
+    EventLoop& loop = EventLoop::of(Runtime::current());
+    std::weak_ptr<Object> weak = weak_from_this();
+    const TimerHandle timer = loop.setInterval(pollingInterval, [weak] {
+        if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock()))
+            self->dispatchEvent(std::make_shared<Event>(Text(POLL_NOTIFICATION)));
+    });
+    pollTimer_ = loop.subscribe(timer);
+}
+
+Text ProfileHost::getUserDir(int32_t profileId) {
+    return PathBuilder::buildUserDir(profileId) + "/";
+}
+
+void ProfileHost::setRoomUserProfileIds(std::shared_ptr<ArrayCollection> ids) {
+    if (ids == roomUserProfileIds_) return;
+    roomUserProfileIds_ = std::move(ids);
+    dispatchEvent(std::make_shared<Event>(Text(ROOM_USER_PROFILE_IDS_CHANGED)));
+}
+
+}  // namespace kalvo

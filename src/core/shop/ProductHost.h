@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "platform/display/Stage.h"
+#include "platform/events/EventDispatcher.h"
+
+namespace kalvo {
+
+// The product text host, one per runtime: products listen to it for "languageChanged" and
+// have their texts fetched again in the new language.
+class ProductHost : public EventDispatcher {
+    struct Token {};
+
+public:
+    static constexpr std::string_view LANGUAGE_CHANGED = "languageChanged";
+
+    // Made on first use.
+    static ProductHost& getInstance();
+    explicit ProductHost(Token) {}
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // Keeps the remote-call manager and the frame source for later translations. Both live
+    // for the whole run; they are held weakly so the host never keeps them alive.
+    void configure(std::shared_ptr<IRPCManager> rpc, std::shared_ptr<Stage> stage);
+    std::shared_ptr<IRPCManager> rpcManager() const { return rpc_.lock(); }
+    std::shared_ptr<Stage> stage() const { return stage_.lock(); }
+
+    // Dispatches "languageChanged" to every listener at once.
+    void changeLanguage();
+
+private:
+    std::weak_ptr<IRPCManager> rpc_;
+    std::weak_ptr<Stage> stage_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kalvo {
+
+// The host names and domains start-up works with, by role. They are settings: the host reads
+// them from its settings file; the defaults are the operator's production values.
+struct StartupSettings {
+    // The operator's seven domains, in this order: the production domain under its two top-level
+    // domains, the fixes, staging and testing domains, and two further domains.
+    std::string productionDomain = "kalvo.com";
+    std::string productionDomainAlt = "kalvo.de";
+    std::string fixesDomain = "kalvo-fixes.com";
+    std::string stagingDomain = "kalvo-staging.com";
+    std::string testingDomain = "kalvo-testing.com";
+    std::vector<std::string> furtherDomains{"kalvo-cdn.com", "kalvoworld.com"};
+    // Storage buckets of the file server and of the object repository.
+    std::string fileServerBucketHost = "kalvo-files.s3.amazonaws.com";
+    std::string objectRepositoryBucketHost = "kalvo-repository.s3.amazonaws.com";
+    // Outside video services: a video player's host (both grants) and YouTube's page and image
+    // hosts (the ordinary grant).
+    std::string videoPlayerHost = "player.kalvo-video.com";
+    std::vector<std::string> youtubeHosts{"www.youtube.com", "youtube.com", "s.ytimg.com", "i.ytimg.com"};
+    // Avatar file hosts per environment: production (also photos), fixes content (also photos),
+    // and the staging storage host for any other environment (avatars only).
+    std::string productionAvatarHost = "avatars.kalvo.com";
+    std::string fixesContentHost = "content.kalvo-fixes.com";
+    std::string stagingStorageHost = "kalvo-staging.s3.amazonaws.com";
+    // The web domain of an environment other than "production": the environment's name, then this.
+    std::string environmentWebDomainSuffix = ".kalvo-env.com";
+    // The web host of a main domain: this prefix and the domain.
+    std::string webHostPrefix = "www.";
+    // Plain-HTTP origins get cross-scripting grants only when this is on (test worlds).
+    bool allowInsecureGrants = false;
+
+    // The environment's web domain as registration and single sign-on addresses use it.
+    std::string webDomainFor(const std::string& environment) const {
+        return environment == "production" ? productionDomain : environment + environmentWebDomainSuffix;
+    }
+    // The seven domains in their order.
+    std::vector<std::string> operatorDomains() const {
+        std::vector<std::string> all{productionDomain, productionDomainAlt, fixesDomain, stagingDomain, testingDomain};
+        all.insert(all.end(), furtherDomains.begin(), furtherDomains.end());
+        return all;
+    }
+};
+
+}  // namespace kalvo

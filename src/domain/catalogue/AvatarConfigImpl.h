@@ -1,0 +1,16 @@
+#pragma once
+
+#include "domain/World.gen.h"
+
+namespace kalvo {
+
+// The client class of avatar configurations: what decoding yields for them unless the client
+// runs on a mobile device.
+class AvatarConfigImpl : public AvatarConfig {
+public:
+    AvatarConfigImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

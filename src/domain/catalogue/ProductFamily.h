@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductRules.h"
+#include "domain/content/HashCollection.h"
+#include "domain/support/BaseInterfaces.h"
+#include "domain/support/WireConvert.h"
+
+namespace kalvo {
+
+// What every client product class adds to its wire record: the tags keyed by identifier, built
+// on first read; the price worked out from those tags and three amounts the class chooses; and
+// the unset type of a new product.
+template <class Record>
+class ProductFamily : public Record, public IDefaultInitializer {
+public:
+    static constexpr std::string_view TAG_KEY_FIELD = "identifier";
+
+    // Built on the first read over the tags as they are then (a later change of the tag list does
+    // not reach it) and held; null without a tag list. Two tags of one identifier throw the keyed
+    // list's duplicate error and nothing is held, so the next read tries again.
+    const std::shared_ptr<Object>& productTagsMap() const override {
+        if (!tagsMap_ && this->productTags())
+            tagsMap_ = std::make_shared<HashCollection>(Text(TAG_KEY_FIELD), makeArray(this->productTags()->items()));
+        return tagsMap_;
+    }
+    // Null makes the next read build it anew.
+    void setProductTagsMap(std::shared_ptr<Object> value) override { tagsMap_ = std::move(value); }
+
+    void initDefaults() override { this->setType2(std::make_shared<ProductType2>()); }
+
+protected:
+    // A new price on every call, from the tag map (built if need be) and the three amounts.
+    std::shared_ptr<ProductPrice> priceFor(int32_t coins, int32_t dimes, int32_t groupCoins) const {
+        const Object* tags = productTagsMap().get();
+        // A keyed list holds its keys in its key map; a plain map set by code holds them itself.
+        if (const auto* keyed = dynamic_cast<const HashCollection*>(tags)) tags = keyed->itemsByHashKey().get();
+        return ProductRules::createProductPrice(tags, coins, dimes, groupCoins);
+    }
+
+    // The class's reflection entry for the tag map, replacing the record's: walkers, deep copies
+    // and the codec see the map as held, and reading it that way never builds it (nor throws).
+    static constexpr PropertyInfo tagsMapProperty() {
+        return {"productTagsMap", "map", true,
+                [](const Object& o) -> Value { return wireValue(static_cast<const ProductFamily&>(o).tagsMap_); },
+                [](Object& o, const Value& v) {
+                    static_cast<ProductFamily&>(o).tagsMap_ = wireFrom<std::shared_ptr<Object>>(v, "Object");
+                }};
+    }
+
+private:
+    mutable std::shared_ptr<Object> tagsMap_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,31 @@
+#include "domain/catalogue/ProductImpl.h"
+
+#include "domain/catalogue/AppearanceRules.h"
+
+namespace kalvo {
+
+const ClassInfo& ProductImpl::classInfoStatic() {
+    static const PropertyInfo properties[] = {tagsMapProperty()};
+    static const ClassInfo info({
+        .qualifiedName = "com.kalvo.domain::ProductImpl",
+        .alias = Product::ALIAS,
+        .base = &Product::classInfoStatic(),
+        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ProductImpl>()); },
+        .properties = properties,
+    });
+    return info;
+}
+
+void ProductImpl::setType2(std::shared_ptr<ProductType2> value) {
+    if (value && value->val() == AppearanceRules::OLD_ANIMATION_TYPE)
+        value = std::make_shared<ProductType2>(Text(ProductType2::AVATAR_ANIMATION_VALUE));
+    Product::setType2(std::move(value));
+}
+
+std::shared_ptr<ProductPrice> ProductImpl::getProductprice() {
+    const Object* attrs = attributes().get();
+    return priceFor(ProductRules::amountOf(attrs, "price"), ProductRules::amountOf(attrs, "dimesPrice"),
+                    ProductRules::amountOf(attrs, "groupCoinsPrice"));
+}
+
+}  // namespace kalvo

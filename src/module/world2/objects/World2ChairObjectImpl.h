@@ -1,0 +1,16 @@
+#pragma once
+
+#include "domain/World.gen.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+// A chair: a room object avatars sit on.
+class World2ChairObjectImpl : public World2SeatObject, public WorldModelMember {
+public:
+    World2ChairObjectImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

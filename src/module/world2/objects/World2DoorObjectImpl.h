@@ -1,0 +1,19 @@
+#pragma once
+
+#include "domain/World.gen.h"
+#include "module/world2/objects/EditorFactories.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+// A door: a link object that leads into another room.
+class World2DoorObjectImpl : public World2LinkObject,
+                             public WorldModelMember,
+                             public EditorFields<World2DoorObjectImpl> {
+public:
+    World2DoorObjectImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

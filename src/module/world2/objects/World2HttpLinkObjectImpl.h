@@ -1,0 +1,19 @@
+#pragma once
+
+#include "domain/World.gen.h"
+#include "module/world2/objects/EditorFactories.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+// A room object that opens a web address when clicked.
+class World2HttpLinkObjectImpl : public World2HttpLinkObject,
+                                 public WorldModelMember,
+                                 public EditorFields<World2HttpLinkObjectImpl> {
+public:
+    World2HttpLinkObjectImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

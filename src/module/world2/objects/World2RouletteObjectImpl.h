@@ -1,0 +1,16 @@
+#pragma once
+
+#include "domain/World.gen.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+// A roulette table placed in a room.
+class World2RouletteObjectImpl : public World2RouletteObject, public WorldModelMember {
+public:
+    World2RouletteObjectImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

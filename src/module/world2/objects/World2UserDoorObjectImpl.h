@@ -1,0 +1,19 @@
+#pragma once
+
+#include "domain/World.gen.h"
+#include "module/world2/objects/EditorFactories.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+// A door of a user room; its owner edits where it leads.
+class World2UserDoorObjectImpl : public World2UserLinkObject,
+                                 public WorldModelMember,
+                                 public EditorFields<World2UserDoorObjectImpl> {
+public:
+    World2UserDoorObjectImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

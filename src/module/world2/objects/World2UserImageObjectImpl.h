@@ -1,0 +1,16 @@
+#pragma once
+
+#include "domain/room/RoomObjects.gen.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+// A picture frame that shows a picture its owner chose.
+class World2UserImageObjectImpl : public World2UserImageObject, public WorldModelMember {
+public:
+    World2UserImageObjectImpl() = default;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+}  // namespace kalvo

@@ -1,0 +1,43 @@
+#include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "domain/Shared.gen.h"
+#include "domain/room/RoomMessages.h"
+#include "domain/room/RoomUpdates.gen.h"
+#include "domain/support/WireConvert.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+// The signed-on user's profile id; 0 while nobody is signed on.
+int32_t signedOnProfileId() {
+    Runtime* rt = Runtime::currentOrNull();
+    if (!rt || !rt->instance<Contexts>()) return 0;
+    auto user = Contexts::available("com.kalvo::User");
+    if (!user) return 0;
+    auto authUser = user->as<IUserHost>().authUser();
+    return authUser ? authUser->profileId() : 0;
+}
+
+}  // namespace
+
+Value CreatePropertyStateChangeMessage::exec(const std::shared_ptr<IContextFacade>&, Args args) {
+    auto state = std::make_shared<PropertyState>();
+    if (!args.empty()) state->setKey(coerceText(args[0]));
+    if (args.size() > 1) state->setValue(args[1]);
+    auto body = std::make_shared<ClientPropertyStateChangedMessage>();
+    body->set(Text("senderId"), Value(signedOnProfileId()));
+    body->set(Text("state"), Value(std::static_pointer_cast<Object>(state)));
+    auto message = std::make_shared<AsyncMessage>();
+    message->setHeader(RoomMessages::TYPE_HEADER, Value(Text(MESSAGE_TYPE)));
+    message->body = Value(std::static_pointer_cast<Object>(body));
+    return Value(std::static_pointer_cast<Object>(message));
+}
+
+}  // namespace kalvo

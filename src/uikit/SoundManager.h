@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/mvc/ControllerMediator.h"
+#include "platform/store/LocalStore.h"
+#include "uikit/IManagedSound.h"
+#include "uikit/SoundVolumeObject.h"
+
+namespace kalvo {
+
+// The one member of "com.kalvo.module::SoundManager": owns the ambient volume, which persists
+// between runs in the local store "globalVolume" (key "volume", 0.7 when absent).
+//
+// The client has no audio device: nothing is played, so there is no platform sound transform
+// and no playing channel to scale. The volume, its signal and its store are complete.
+class SoundManager : public ControllerMediator, public ISoundManager {
+public:
+    static constexpr const char* kStoreName = "globalVolume";
+    static constexpr const char* kVolumeKey = "volume";
+    static constexpr double kDefaultVolume = 0.7;
+
+    SoundManager();
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    Text getMediatorName() const override { return Text("SoundManager"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ISoundManager::desc}; }
+    // Opens the store of the application and applies the stored volume.
+    void initialize() override;
+    void dispose() override {}
+
+    void setAmbientVolume(double volume, bool store = false) override;
+    void restoreAmbientVolume() override;
+    std::shared_ptr<SoundVolumeObject> ambientSoundVolumeObject() override { return volume_; }
+    std::shared_ptr<IManagedSound> managedSound() override { return nullptr; }
+    // The platform's shared-object kind does not exist here; the volume lives in store() instead,
+    // and this property only keeps what a caller sets.
+    std::shared_ptr<platform::SharedObject> ambientVolumeSharedObject() override { return sharedObject_; }
+    void setAmbientVolumeSharedObject(std::shared_ptr<platform::SharedObject> value) override {
+        sharedObject_ = std::move(value);
+    }
+
+    // The store "globalVolume", or null when it could not be opened (the render quality
+    // controller keeps its setting in the same store).
+    const std::shared_ptr<LocalStore>& store() const { return store_; }
+    // Uses this store instead of the application's (a host without an application).
+    void setStore(std::shared_ptr<LocalStore> store) { store_ = std::move(store); }
+
+private:
+    std::shared_ptr<SoundVolumeObject> volume_;
+    std::shared_ptr<LocalStore> store_;
+    std::shared_ptr<platform::SharedObject> sharedObject_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,444 @@
+#include "app/KalvoVM.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ClientClassAliases.h"
+#include "core/avatar/AvatarViewUtils.h"
+#include "core/profile/PhotoUtils.h"
+#include "domain/DefaultClassMappings.gen.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/ErrorMessage.h"
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/ContextManager.h"
+#include "core/context/Contexts.h"
+#include "core/emergency/ClientCloseDispatcher.h"
+#include "core/features/FeatureHost.h"
+#include "core/logging/TimeLog.h"
+#include "core/mapping/Mapping.h"
+#include "core/mvc/ControllerMediator.h"
+#include "core/mvc/KalvoFacade.h"
+#include "core/rpc/ChannelUtil.h"
+#include "core/rpc/RPCManagerBase.h"
+#include "core/scripting/ScriptHost.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/versioning/Versions.h"
+#include "platform/amf/Amf3Reader.h"
+#include "platform/amf/Amf3Writer.h"
+#include "platform/host/Security.h"
+#include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/net/HttpClient.h"
+#include "platform/store/LocalStore.h"
+#include "platform/value/Runtime.h"
+#include "support/RecordingPageHost.h"
+#include "support/smallworld/SmallWorld.h"
+#include "uikit/KalvoAlert.h"
+
+namespace kalvo {
+namespace {
+
+using testing::RecordingPageHost;
+using testing::SmallWorld;
+using testing::TestWorld;
+using testing::WorldCall;
+using testing::WorldReply;
+
+constexpr int64_t kWait = 10000;
+
+// The error manager of the tests: records what it was asked to show.
+class RecordingErrorManager : public ControllerMediator, public IErrorManager::Unbuilt {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info({.qualifiedName = "test::RecordingErrorManager",
+                                     .base = &Object::classInfoStatic(),
+                                     .factory = [] {
+                                         auto made = std::make_shared<RecordingErrorManager>();
+                                         last() = made;
+                                         return std::static_pointer_cast<Object>(made);
+                                     }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text getMediatorName() const override { return Text("ErrorManagerMediator"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IErrorManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void showErrorCode(int32_t level, int32_t code, Value, bool) override { shown.emplace_back(level, code); }
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    static std::weak_ptr<RecordingErrorManager>& last() {
+        static std::weak_ptr<RecordingErrorManager> made;
+        return made;
+    }
+};
+
+struct WorldFirst {
+    TestWorld world;  // outlives the client's runtime
+};
+
+class KalvoVMTest : public WorldFirst, public ::testing::Test {
+protected:
+    KalvoVMTest() : small(world) {
+        EventLoop::install(runtime, loop);
+        world.connect(HttpClient::of(runtime));
+        Versions::setClientBase(small.clientBase());
+        stores = std::make_shared<LocalStores>(storeDir.string(), runtime.classes());
+        traceSub = Log::instance().onTrace([this](const Text& t) { traces.push_back(t.str()); });
+    }
+    ~KalvoVMTest() override {
+        traceSub.reset();
+        vm.reset();
+        std::filesystem::remove_all(storeDir);
+    }
+
+    std::shared_ptr<Application> makeApplication(std::map<std::string, std::string> parameters = {}) {
+        auto app = std::make_shared<Application>(stage, std::move(parameters), page);
+        app->setUrls("http://s1.kalvo.test/client/kalvo", "http://s1.kalvo.test/client/kalvo");
+        app->setLocalStores(stores);
+        return app;
+    }
+    KalvoVM& make(std::map<std::string, std::string> parameters = {}, const char* prefix = "") {
+        app = makeApplication(std::move(parameters));
+        vm = std::make_unique<KalvoVM>(app, Text(prefix));
+        return *vm;
+    }
+    // Declarations from code: no file is fetched.
+    void withoutDeclarationFile() { Mapping::getInstance().scriptBasePath = Text("scripts/"); }
+    bool initialize() {
+        bool complete = false;
+        auto dispatcher = vm->preInitialize();
+        auto sub = dispatcher->addEventListener(Text("complete"), [&](Event&) { complete = true; });
+        // The check that signals completion runs on a timer of the manual clock.
+        for (int i = 0; i < 2000 && !complete; ++i) {
+            loop->advance(1);
+            loop->runUntil([&] { return complete; }, 5);
+        }
+        return complete;
+    }
+    // Lets the service lookup answer, so nothing is in flight when the client goes.
+    void waitForLookup(const std::optional<KalvoVM::BootstrapResult>& result) {
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(loop->runUntil([&] { return result->rpcManager->serviceRepository() != nullptr; }, kWait));
+    }
+    StartParameters parameters(std::string urls = {}) {
+        StartParameters p;
+        p.serviceRepositoryUrl = Text(urls.empty() ? small.serviceUrl() : urls);
+        return p;
+    }
+    std::string texts() const {
+        std::string all;
+        for (const auto& t : app->texts()) all += t.str() + "\n";
+        return all;
+    }
+    void serveDeclarations(const std::map<std::string, std::string>& members, const std::string& everyContext = {}) {
+        const auto bytes = SmallWorld::declarationFile(members, everyContext);
+        world.addFile(std::string("/client/bootstrap.ctz"), std::string(bytes.begin(), bytes.end()));
+    }
+
+    SmallWorld small;
+    Runtime runtime;
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 5);
+    std::filesystem::path storeDir =
+        std::filesystem::temp_directory_path() / ("kalvo-vm-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::shared_ptr<LocalStores> stores;
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(800, 600);
+    std::shared_ptr<RecordingPageHost> page = std::make_shared<RecordingPageHost>();
+    std::shared_ptr<Application> app;
+    std::unique_ptr<KalvoVM> vm;
+    std::vector<std::string> traces;
+    Subscription traceSub;
+};
+
+TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
+    // Every loaded context notes itself when it completes.
+    serveDeclarations(SmallWorld::defaultMembers(), "(note)");
+    make();
+    std::vector<std::string> started;
+    ScriptHost::getInstance().registerCommand(
+        Text("note"), std::make_shared<FunctionCommand>([&](const std::shared_ptr<IContextFacade>& f, Args) {
+            started.push_back(f->contextName().str());
+            return Value();
+        }));
+
+    auto first = vm->preInitialize();
+    EXPECT_EQ(vm->preInitialize(), first);  // a second call fetches nothing more
+    bool complete = false;
+    auto sub = first->addEventListener(Text("complete"), [&](Event&) { complete = true; });
+    EXPECT_FALSE(complete);  // never inside preInitialize
+    ASSERT_TRUE(loop->runUntil([&] { return complete; }, kWait)) << texts();
+    EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/bootstrap.ctz"), 1);
+
+    // The four script commands, registered last and in this order.
+    auto names = ScriptHost::getInstance().commandNames();
+    ASSERT_GE(names.size(), 4u);
+    std::vector<std::string> tail;
+    for (std::size_t i = names.size() - 4; i < names.size(); ++i) tail.push_back(names[i].str());
+    EXPECT_EQ(tail, (std::vector<std::string>{"sendMessageToRoom", "createPropertyStateChangeMessage", "watchFICount",
+                                              "unwatchFICount"}));
+
+    auto result = vm->bootstrap(parameters());
+    ASSERT_TRUE(result) << texts();
+    EXPECT_FALSE(vm->hasCachedContextData());
+    EXPECT_TRUE(result->facade && result->rpcManager && result->contextManager);
+    for (const char* created : {"com.kalvo::ProfileManager", "com.kalvo::RPCManager", "com.kalvo.module::SoundManager"})
+        EXPECT_TRUE(Contexts::available(created)) << created;
+    ASSERT_TRUE(loop->runUntil([&] { return started.size() >= SmallWorld::loadedContexts().size(); }, kWait));
+    EXPECT_EQ(started, SmallWorld::loadedContexts());
+    // The members the declarations name are there.
+    EXPECT_TRUE(Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"));
+
+    // The service lookup went out once the manager was made, and was answered.
+    waitForLookup(result);
+    EXPECT_EQ(world.callCount("ServiceRepository", "getServiceInfosMap"), 1);
+
+    vm->startup(Text(SmallWorld::kMainContext));
+    ASSERT_TRUE(loop->runUntil([&] { return vm->contextManager()->contextExistsInitialized(SmallWorld::kMainContext); },
+                               kWait));
+    // Without an environment the addresses stay unset.
+    EXPECT_TRUE(Mapping::getInstance().registrationUrl.isNull() || Mapping::getInstance().registrationUrl.str().empty());
+}
+
+TEST_F(KalvoVMTest, WithAScriptBasePathCompletionComesWithoutAFetch) {
+    withoutDeclarationFile();
+    make();
+    ASSERT_TRUE(initialize());
+    EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/bootstrap.ctz"), 0);
+    waitForLookup(vm->bootstrap(parameters()));
+}
+
+struct ParameterCase {
+    const char* what;
+    std::map<std::string, std::string> launch;
+    std::string urls;  // empty: the world's
+    std::function<void(KalvoVM&)> check;
+};
+
+class KalvoVMParameterTest : public KalvoVMTest, public ::testing::WithParamInterface<ParameterCase> {};
+
+TEST_P(KalvoVMParameterTest, StartParametersAndTheirDefaults) {
+    withoutDeclarationFile();
+    make(GetParam().launch);
+    ASSERT_TRUE(initialize());
+    auto result = vm->bootstrap(parameters(GetParam().urls));
+    ASSERT_TRUE(result) << texts();
+    GetParam().check(*vm);
+    if (GetParam().urls.empty()) waitForLookup(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KalvoVMParameterTest,
+    ::testing::Values(
+        ParameterCase{"loglevel adds its bits to USER", {{"loglevel", "4"}}, {},
+                      [](KalvoVM&) { EXPECT_EQ(KalvoAlert::alertLevel() & 20u, 20u); }},
+        ParameterCase{"a loglevel that is no number adds nothing", {{"loglevel", "x"}}, {},
+                      [](KalvoVM&) { EXPECT_EQ(KalvoAlert::alertLevel(), 16u); }},
+        ParameterCase{"a known domainId replaces the argument", {{"domainId", "9"}}, {},
+                      [](KalvoVM& vm) { EXPECT_EQ(vm.userData()->currentDomain(), 9); }},
+        ParameterCase{"an unknown domainId is ignored", {{"domainId", "7"}}, {},
+                      [](KalvoVM& vm) { EXPECT_EQ(vm.userData()->currentDomain(), 1); }},
+        ParameterCase{"any forcePoll value switches RTMP off", {{"forcePoll", "false"}}, {},
+                      [](KalvoVM&) { EXPECT_TRUE(ChannelUtil::forcePoll()); }},
+        ParameterCase{"no forcePoll leaves it off", {}, {}, [](KalvoVM&) { EXPECT_FALSE(ChannelUtil::forcePoll()); }},
+        ParameterCase{"the canvas page is never the own sandbox", {{"affiliate", "facebook"}}, {},
+                      [](KalvoVM&) { EXPECT_FALSE(ClientCloseDispatcher::isOwnSandbox()); }},
+        ParameterCase{"a top-level client is its own sandbox", {{"affiliate", "kalvo_de"}}, {},
+                      [](KalvoVM&) { EXPECT_TRUE(ClientCloseDispatcher::isOwnSandbox()); }},
+        ParameterCase{"testing wins over staging", {},
+                      "http://s1.kalvo-staging.com/amf,http://s2.kalvo-testing.com/amf",
+                      [](KalvoVM&) {
+                          EXPECT_EQ(Mapping::getInstance().mainDomain.str(), "kalvo-testing.com");
+                          EXPECT_EQ(Mapping::getInstance().supportUrl.str(), "http://www.kalvo-testing.com/support/");
+                      }},
+        ParameterCase{"production without a known domain", {}, "http://s1.elsewhere.example/amf",
+                      [](KalvoVM&) { EXPECT_EQ(Mapping::getInstance().mainDomain.str(), "kalvo.com"); }}),
+    [](const ::testing::TestParamInfo<ParameterCase>& info) { return "row" + std::to_string(info.index); });
+
+TEST_F(KalvoVMTest, ChatColourFromTheRainbowStore) {
+    struct Row {
+        ValueList stored;
+        bool kept;         // the key is still in the store afterwards
+        int colourIndex;   // -1: any chat colour
+    };
+    const std::vector<Row> rows{
+        {{Value(3)}, true, 3},
+        {{Value(12)}, false, -1},
+        {{Value(-1), Value(2)}, false, -1},
+        {{Value(0), Value(1), Value(2), Value(3), Value(4), Value(5), Value(6), Value(7), Value(8), Value(9)}, true, -1},
+    };
+    for (const auto& row : rows) {
+        auto store = stores->getLocal("somewhereover", "/");
+        store->set("theRainbow", Value(makeArray(row.stored)));
+        store->flush();
+        vm.reset();
+        make();
+        const uint32_t colour = Mapping::getInstance().randomChatColor;
+        const auto& colours = Mapping::chatColors;
+        if (row.colourIndex >= 0) {
+            EXPECT_EQ(colour, colours[static_cast<std::size_t>(row.colourIndex)]);
+        } else {
+            EXPECT_NE(std::find(colours.begin(), colours.end(), colour), colours.end());
+        }
+        EXPECT_EQ(stores->getLocal("somewhereover", "/")->has("theRainbow"), row.kept) << row.stored.size();
+    }
+}
+
+TEST_F(KalvoVMTest, AllowedDomainsFromThePrefixAndThePagesProxyDomain) {
+    make({}, "");
+    EXPECT_TRUE(Mapping::getInstance().allowedDomains.empty());
+
+    vm.reset();
+    Mapping::getInstance().affiliate2ProxyDomain.push_back({"partner", "partner.example"});
+    std::string answer = "games.partner.example";
+    page->onCall = [&](const RecordingPageHost::Call& call) {
+        return call.function == "getDocumentDomain" ? Value(Text(answer)) : Value();
+    };
+    make({{"affiliate", "partner"}}, "www");
+    const auto& domains = Mapping::getInstance().allowedDomains;
+    ASSERT_EQ(domains.size(), 10u);
+    EXPECT_EQ(domains.front(), "www.kalvo.com");
+    EXPECT_EQ(domains[8], "kalvo-repository.s3.amazonaws.com");
+    EXPECT_EQ(domains.back(), "games.partner.example");
+    // Plain-HTTP content gets no grant with the production settings.
+    EXPECT_TRUE(Security::instance().allowed("www.kalvo.com"));
+    EXPECT_FALSE(Security::instance().allowedInsecure("www.kalvo.com"));
+
+    vm.reset();
+    answer = "evil.example";
+    make({{"affiliate", "partner"}}, "www");
+    EXPECT_EQ(Mapping::getInstance().allowedDomains.size(), 9u);
+}
+
+TEST_F(KalvoVMTest, ADeclarationFileThatCannotBeLoadedStopsTheStart) {
+    Versions::setClientBase(small.clientBase() + "missing/");
+    make();
+    bool complete = false;
+    auto sub = vm->preInitialize()->addEventListener(Text("complete"), [&](Event&) { complete = true; });
+    ASSERT_TRUE(loop->runUntil([&] { return !app->texts().empty(); }, kWait));
+    EXPECT_EQ(app->texts()[0].str().rfind("contextDeclarationFault ", 0), 0u) << texts();
+    loop->runUntil([&] { return complete; }, 100);
+    EXPECT_FALSE(complete);
+}
+
+TEST_F(KalvoVMTest, DeclarationsThatCannotBeAppliedGiveNoResult) {
+    world.addFile("/client/bootstrap.ctz", "not a zlib stream");
+    make();
+    ASSERT_TRUE(initialize());
+    EXPECT_FALSE(vm->bootstrap(parameters()));
+    EXPECT_NE(texts().find("fault applying context declarations "), std::string::npos) << texts();
+    EXPECT_EQ(vm->moduleManager(), nullptr);
+    EXPECT_FALSE(Contexts::available("com.kalvo::ProfileManager"));
+    ASSERT_TRUE(loop->runUntil([&] { return vm->rpcManager()->serviceRepository() != nullptr; }, kWait));
+}
+
+TEST_F(KalvoVMTest, ASecondBootstrapReportsTheFailureWithItsProgress) {
+    withoutDeclarationFile();
+    make();
+    ASSERT_TRUE(initialize());
+    auto first = vm->bootstrap(parameters());
+    waitForLookup(first);
+    EXPECT_FALSE(vm->bootstrap(parameters()));
+    const std::string report = texts();
+    EXPECT_EQ(report.rfind("fault bootstrapping:\n", 0), 0u) << report;
+    EXPECT_NE(report.find("trying to reinstantiate KalvoVMGlobals"), std::string::npos);
+    EXPECT_NE(report.find("\n\nobjects:\napplication: http://s1.kalvo.test/client/kalvo\nserviceRepositoryUrl: "),
+              std::string::npos);
+    const auto& timing = TimeLog::cachedMessages();
+    EXPECT_TRUE(std::any_of(timing.begin(), timing.end(),
+                            [](const Text& t) { return t.str().find("fault bootstrapping:") != std::string::npos; }));
+}
+
+TEST_F(KalvoVMTest, PageCallbacksCloseTheClient) {
+    runtime.classes().registerClass(RecordingErrorManager::classInfoStatic());
+    auto members = SmallWorld::defaultMembers();
+    members["com.kalvo::ErrorManager"] = "test::RecordingErrorManager";
+    serveDeclarations(members);
+    world.setHandler("AuthenticationService", "logoutUser",
+                     [](const WorldCall&) { return WorldReply::failure("Server.Processing", "no session"); });
+    make();
+    ASSERT_TRUE(initialize());
+    ASSERT_TRUE(vm->bootstrap(parameters()));
+    ASSERT_TRUE(page->hasCallback("clientShutdown") && page->hasCallback("logoutCompleted"));
+
+    int closes = 0;
+    auto sub = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                     [&](Event&) { ++closes; });
+    page->fire("clientShutdown");
+    // The logout fails; the client closes all the same.
+    ASSERT_TRUE(loop->runUntil([&] { return closes == 1; }, kWait));
+    EXPECT_EQ(world.callCount("AuthenticationService", "logoutUser"), 1);
+
+    ASSERT_TRUE(loop->runUntil([&] { return !RecordingErrorManager::last().expired(); }, kWait));
+    page->fire("logoutCompleted");
+    EXPECT_EQ(page->closeWindowCalls, 1);
+    EXPECT_TRUE(page->navigations.empty());
+    EXPECT_EQ(RecordingErrorManager::last().lock()->shown, (std::vector<std::pair<int32_t, int32_t>>{{100, 24}}));
+}
+
+TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {
+    serveDeclarations(SmallWorld::defaultMembers());
+    make();
+    ASSERT_TRUE(initialize());
+    waitForLookup(vm->bootstrap(parameters()));
+    ASSERT_TRUE(loop->runUntil([] { return Contexts::available("com.kalvo::ResourceManager") &&
+                                           Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"); },
+                               kWait));
+    Contexts::get("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("kalvo_us")));
+    vm->startup(Text(SmallWorld::kMainContext), Text("production"));
+    Mapping& mapping = Mapping::getInstance();
+    EXPECT_EQ(mapping.registrationUrl.str(), "https://en.kalvo.com/kalvo-web/kalvo_en/clientwidget.do");
+    EXPECT_EQ(mapping.ssoFirebaseUrl.str(), "https://en.kalvo.com/kalvo-web/partner/firebase/sso.do");
+    EXPECT_EQ(vm->facade()->getParameter(Text("environment")).str(), "production");
+    EXPECT_EQ(AvatarViewUtils::s3SwfUrl().str(), "avatars.kalvo.com");
+    EXPECT_EQ(PhotoUtils::s3SwfUrl().str(), "avatars.kalvo.com");
+    EXPECT_EQ(AvatarViewUtils::mobileReplacements().at("FEMALE").str(), "Fem2018_02_28_001");
+
+    Contexts::get("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
+    vm->startup(Text(SmallWorld::kMainContext), Text("qa"));
+    EXPECT_EQ(mapping.registrationUrl.str(), "https://lt.qa.kalvo-env.com/kalvo-web/kalvo_lt/clientwidget.do");
+    EXPECT_EQ(AvatarViewUtils::s3SwfUrl().str(), "kalvo-staging.s3.amazonaws.com");
+    EXPECT_EQ(AvatarViewUtils::mobileReplacements().at("MALE").str(), "Male_2015");
+}
+
+TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {
+    Runtime runtime;
+    ClassRegistry wire;  // what the server's side knows: the wire classes only
+    DefaultClassMappings::registerDefaultClassMappings(wire);
+
+    FeatureHost::getInstance().disableFeature("mobile");
+    ClientClassAliases::registerAll(runtime.classes());
+    FeatureHost::getInstance().enableFeature("mobile");  // too late: read once at registration
+    ClassRegistry& client = runtime.classes();
+
+    for (const auto& binding : ClientClassAliases::clientBindings(false)) {
+        SCOPED_TRACE(std::string(binding.alias));
+        EXPECT_EQ(client.classForAlias(binding.alias), binding.cls);
+        // Written under the wire alias, so the server sees its own class; a class bound twice
+        // goes out under the later alias.
+        const std::string_view expected =
+            binding.alias == "com.kalvo.domain.Resource" ? "com.kalvo.domain.ResourceRef" : binding.alias;
+        EXPECT_EQ(client.aliasForClass(*binding.cls), expected);
+    }
+    // A wire object from the server decodes as the client class.
+    for (const char* alias : {"com.kalvo.domain.AvatarConfig", "com.kalvo.domain.Product",
+                              "com.kalvo.service.room2.World2AvatarImpl", "com.kalvo.domain.World2SeatObject"}) {
+        const ClassInfo* wireClass = wire.classForAlias(alias);
+        ASSERT_NE(wireClass, nullptr) << alias;
+        auto bytes = encodeAmf3(Value(wireClass->create({})), wire);
+        Value decoded = decodeAmf3(bytes, client);
+        ASSERT_TRUE(decoded.isObject());
+        EXPECT_EQ(&decoded.asObject()->classInfo(), client.classForAlias(alias)) << alias;
+    }
+    EXPECT_EQ(client.classForAlias("com.kalvo.blaze.SignedErrorMessage"), &platform::ErrorMessage::classInfoStatic());
+    EXPECT_EQ(client.classForAlias("com.kalvo.domain.AvatarConfig"), ClientClassAliases::clientBindings(false)[12].cls);
+    EXPECT_NE(ClientClassAliases::clientBindings(true)[12].cls, ClientClassAliases::clientBindings(false)[12].cls);
+    // Every server message type decodes as a plain pushed message.
+    for (auto name : DefaultClassMappings::messageTypeNames())
+        EXPECT_EQ(client.classForAlias(name), &platform::AsyncMessage::classInfoStatic()) << name;
+}
+
+}  // namespace
+}  // namespace kalvo

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "domain/DefaultClassMappings.gen.h"
+#include "domain/World.gen.h"
+#include "domain/catalogue/AvatarConfigImpl.h"
+#include "domain/catalogue/ClientAppearanceProductImpl.h"
+#include "domain/catalogue/ClientDualPlayerGameProductImpl.h"
+#include "domain/catalogue/ClientHelpBundleProductImpl.h"
+#include "domain/catalogue/ClientInteractionProductImpl.h"
+#include "domain/catalogue/ClientMaxHelpExtensionProductImpl.h"
+#include "domain/catalogue/ColorableAvatarComponentImpl.h"
+#include "domain/catalogue/MobileAvatarConfigImpl.h"
+#include "domain/catalogue/PetFoodImpl.h"
+#include "domain/catalogue/ProductImpl.h"
+#include "platform/amf/Amf3Reader.h"
+#include "platform/amf/Amf3Writer.h"
+#include "platform/value/BuiltinClasses.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+namespace {
+
+// What a server's decoder knows (the standard table) and what the client knows after start-up
+// bound its client classes over the wire aliases.
+class ClientClasses : public ::testing::Test {
+protected:
+    ClientClasses() {
+        for (ClassRegistry* r : {&wire, &client}) {
+            registerBuiltinClasses(*r);
+            DefaultClassMappings::registerDefaultClassMappings(*r);
+        }
+    }
+    static void bind(ClassRegistry& r, const ClassInfo& cls) {
+        r.registerClass(cls);
+        r.registerAlias(cls.declaredAlias(), cls);
+    }
+    static Value pass(const Value& v, const ClassRegistry& from, const ClassRegistry& to) {
+        return decodeAmf3(encodeAmf3(v, from), to);
+    }
+    ClassRegistry wire;
+    ClassRegistry client;
+};
+
+std::shared_ptr<ProductTag> tag(const char* identifier) {
+    auto t = std::make_shared<ProductTag>();
+    t->setIdentifier(Text(identifier));
+    return t;
+}
+
+std::shared_ptr<ArrayCollection> tags(const std::vector<const char*>& identifiers) {
+    auto list = std::make_shared<ArrayCollection>();
+    for (const char* id : identifiers) list->addItem(Value(tag(id)));
+    return list;
+}
+
+TEST_F(ClientClasses, WireObjectsDecodeToTheClientClassWhichGoesOutUnderTheWireAlias) {
+    const std::vector<const ClassInfo*> classes = {
+        &ProductImpl::classInfoStatic(),
+        &ClientInteractionProductImpl::classInfoStatic(),
+        &ClientDualPlayerGameProductImpl::classInfoStatic(),
+        &ClientAppearanceProductImpl::classInfoStatic(),
+        &ClientHelpBundleProductImpl::classInfoStatic(),
+        &ClientMaxHelpExtensionProductImpl::classInfoStatic(),
+        &ColorableAvatarComponentImpl::classInfoStatic(),
+        &AvatarConfigImpl::classInfoStatic(),
+        &PetFoodImpl::classInfoStatic(),
+    };
+    for (const ClassInfo* cls : classes) bind(client, *cls);
+    for (const ClassInfo* cls : classes) {
+        SCOPED_TRACE(std::string(cls->qualifiedName()));
+        ASSERT_NE(cls->base(), nullptr);
+        EXPECT_EQ(cls->declaredAlias(), cls->base()->declaredAlias());
+        EXPECT_NE(cls->qualifiedName(), cls->base()->qualifiedName());
+
+        const Value decoded = pass(Value(cls->base()->create()), wire, client);
+        ASSERT_TRUE(decoded.isObject());
+        EXPECT_EQ(&decoded.asObject()->classInfo(), cls);
+        EXPECT_EQ(&cls->create()->classInfo(), cls);
+
+        EXPECT_EQ(client.aliasForClass(*cls), cls->base()->declaredAlias());
+        const Value back = pass(decoded, client, wire);
+        ASSERT_TRUE(back.isObject());
+        EXPECT_EQ(&back.asObject()->classInfo(), cls->base());
+    }
+}
+
+TEST_F(ClientClasses, AvatarConfigurationsDecodeToTheClassBoundAtStartUp) {
+    ClassRegistry mobile;
+    registerBuiltinClasses(mobile);
+    DefaultClassMappings::registerDefaultClassMappings(mobile);
+    bind(mobile, MobileAvatarConfigImpl::classInfoStatic());
+    bind(client, AvatarConfigImpl::classInfoStatic());
+
+    const Value config(std::make_shared<AvatarConfig>());
+    const Value onMobile = pass(config, wire, mobile);
+    EXPECT_EQ(&onMobile.asObject()->classInfo(), &MobileAvatarConfigImpl::classInfoStatic());
+    EXPECT_NE(onMobile.as<AvatarConfigImpl>(), nullptr);
+    EXPECT_EQ(&pass(config, wire, client).asObject()->classInfo(), &AvatarConfigImpl::classInfoStatic());
+    EXPECT_EQ(&pass(onMobile, mobile, wire).asObject()->classInfo(), &AvatarConfig::classInfoStatic());
+}
+
+TEST_F(ClientClasses, ARecordDeclaredByNameKeepsWhatItReceivedThroughItsClientClass) {
+    bind(client, ClientAppearanceProductImpl::classInfoStatic());
+    auto sent = std::make_shared<ClientAppearanceProduct>();
+    sent->set(Text("sku"), Value(Text("fx_sparkle")));
+    sent->set(Text("price"), Value(40));
+    const Value decoded = pass(Value(sent), wire, client);
+    ASSERT_NE(decoded.as<ClientAppearanceProductImpl>(), nullptr);
+    EXPECT_EQ(encodeAmf3(decoded, client), encodeAmf3(Value(sent), wire));
+}
+
+TEST_F(ClientClasses, ProductsDecodedWithTheOldMoveTypeReadTheNewOneOnlyAsGeneralProducts) {
+    bind(client, ProductImpl::classInfoStatic());
+    bind(client, ClientInteractionProductImpl::classInfoStatic());
+    auto product = std::make_shared<Product>();
+    product->setType2(std::make_shared<ProductType2>(Text("AVATAR_DANCE")));
+    auto interaction = std::make_shared<ClientInteractionProduct>();
+    interaction->setType2(std::make_shared<ProductType2>(Text("AVATAR_DANCE")));
+
+    EXPECT_EQ(pass(Value(product), wire, client).as<ProductImpl>()->type2()->val(), "AVATAR_ANIMATION");
+    EXPECT_EQ(pass(Value(interaction), wire, client).as<ClientInteractionProductImpl>()->type2()->val(),
+              "AVATAR_DANCE");
+    ProductImpl set;
+    set.setType2(ProductType2::FEMALE_HAT);
+    EXPECT_EQ(set.type2()->val(), "FEMALE_HAT");
+    set.setType2(nullptr);
+    EXPECT_EQ(set.type2(), nullptr);
+}
+
+TEST(ProductTagsMap, IsBuiltOnceOnFirstReadKeyedByIdentifierAndRebuiltOnlyAfterBeingCleared) {
+    ClientInteractionProductImpl product;
+    EXPECT_EQ(product.productTagsMap(), nullptr);  // no tag list
+
+    product.setProductTags(tags({"virtual:coins", "theme:beach"}));
+    auto map = std::dynamic_pointer_cast<HashCollection>(product.productTagsMap());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hashKeyField(), "identifier");
+    ASSERT_EQ(map->length(), 2u);
+    EXPECT_EQ(map->items()[0].identity(), product.productTags()->items()[0].identity());
+    EXPECT_TRUE(map->hasKey(Value(Text("theme:beach"))));
+    EXPECT_FALSE(map->hasKey(Value(Text("virtual:dimes"))));
+    EXPECT_EQ(product.productTagsMap(), map);
+
+    // A later change of the tag list does not reach the map until it is cleared.
+    product.productTags()->addItem(Value(tag("virtual:dimes")));
+    product.setProductTags(tags({"virtual:free"}));
+    EXPECT_EQ(product.productTagsMap(), map);
+    EXPECT_EQ(map->length(), 2u);
+    product.setProductTagsMap(nullptr);
+    auto rebuilt = std::dynamic_pointer_cast<HashCollection>(product.productTagsMap());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->hasKey(Value(Text("virtual:free"))));
+}
+
+TEST(ProductTagsMap, DuplicateIdentifiersFailEachReadAndNothingIsKept) {
+    auto product = std::make_shared<ProductImpl>();
+    product->setProductTags(tags({"virtual:coins", "sex:male", "virtual:coins"}));
+    EXPECT_THROW(product->productTagsMap(), Error);
+    EXPECT_THROW(product->getProductprice(), Error);
+    // Reflection, the codec and graph walks read what is held: no build, no error.
+    EXPECT_TRUE(product->get("productTagsMap").isNull());
+
+    product->setProductTags(tags({"virtual:coins"}));
+    EXPECT_NE(product->productTagsMap(), nullptr);
+    EXPECT_TRUE(product->get("productTagsMap").isObject());
+
+    product->setProductTags(tags({"sex:male", "sex:male"}));
+    product->setProductTagsMap(nullptr);
+    EXPECT_NO_THROW(unlinkGraph(Value(product)));
+}
+
+TEST_F(ClientClasses, TheTagMapIsNeverSent) {
+    bind(client, ClientInteractionProductImpl::classInfoStatic());
+    auto product = std::make_shared<ClientInteractionProductImpl>();
+    product->setProductTags(tags({"virtual:coins"}));
+    ASSERT_NE(product->productTagsMap(), nullptr);
+    auto received = pass(Value(product), client, client).as<ClientInteractionProductImpl>();
+    ASSERT_NE(received, nullptr);
+    EXPECT_TRUE(received->get("productTagsMap").isNull());
+    ASSERT_NE(received->productTags(), nullptr);
+    EXPECT_EQ(received->productTags()->length(), 1u);
+}
+
+TEST(ProductDefaults, ANewProductsTypeIsUnset) {
+    ProductImpl product;
+    ClientInteractionProductImpl interaction;
+    for (IDefaultInitializer* p :
+         {static_cast<IDefaultInitializer*>(&product), static_cast<IDefaultInitializer*>(&interaction)})
+        p->initDefaults();
+    ASSERT_NE(product.type2(), nullptr);
+    EXPECT_EQ(product.type2()->val(), "unset");
+    ASSERT_NE(interaction.type2(), nullptr);
+    EXPECT_EQ(interaction.type2()->val(), "unset");
+}
+
+TEST(ProductPrices, InteractionProductsPriceTheirOwnAmountsByTheirTags) {
+    struct Case {
+        std::vector<const char*> tags;  // empty: no tag list at all
+        bool free;
+        int32_t price;
+        const char* currency;
+    };
+    const std::vector<Case> cases = {
+        {{"virtual:free", "virtual:dimes"}, true, 0, "COINS"},
+        {{"virtual:coins", "virtual:dimes"}, false, 5, "DIMES"},
+        {{"virtual:groupitem", "virtual:coins", "virtual:dimes"}, false, 7, "GROUP_COINS"},
+        {{"virtual:coins", "sex:male"}, false, 100, "COINS"},
+        {{"theme:beach"}, false, 0, "COINS"},
+        {{}, false, 0, "COINS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tags.size()) + " tags, first " + (c.tags.empty() ? "-" : c.tags[0]));
+        ClientInteractionProductImpl product;
+        product.setPrice(100);
+        product.setDimesPrice(5);
+        product.setGroupCoinsPrice(7);
+        if (!c.tags.empty()) product.setProductTags(tags(c.tags));
+        auto price = product.getProductprice();
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->isFree(), c.free);
+        EXPECT_EQ(price->price(), c.price);
+        ASSERT_NE(price->currency(), nullptr);
+        EXPECT_EQ(price->currency()->val(), c.currency);
+        EXPECT_NE(product.getProductprice(), price);  // a new record each time
+    }
+}
+
+TEST(ProductPrices, GeneralProductsReadTheirAmountsFromTheCurrentAttributes) {
+    auto attributes = [](std::vector<std::pair<const char*, Value>> entries) {
+        auto map = makeObject();
+        for (auto& [name, v] : entries) map->set(Text(name), v);
+        return map;
+    };
+    ProductImpl product;
+    product.setProductTags(tags({"virtual:coins"}));
+    EXPECT_EQ(product.getProductprice()->price(), 0);  // no attribute map
+    product.setAttributes(attributes({{"price", Value(Text(" 150 "))}, {"dimesPrice", Value(Text("8"))}}));
+    EXPECT_EQ(product.getProductprice()->price(), 150);
+    product.setAttributes(attributes({{"price", Value(Text("99.9"))}}));
+    EXPECT_EQ(product.getProductprice()->price(), 99);
+    product.setAttributes(attributes({{"price", Value(Text("12abc"))}}));
+    EXPECT_EQ(product.getProductprice()->price(), 0);
+
+    product.setProductTags(tags({"virtual:dimes"}));
+    product.setProductTagsMap(nullptr);
+    product.setAttributes(attributes({{"price", Value(Text("150"))}, {"dimesPrice", Value(Text("8"))}}));
+    auto price = product.getProductprice();
+    EXPECT_EQ(price->price(), 8);
+    EXPECT_EQ(price->currency()->val(), "DIMES");
+}
+
+}  // namespace
+}  // namespace kalvo

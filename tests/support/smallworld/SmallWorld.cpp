@@ -1,0 +1,85 @@
+#include "support/smallworld/SmallWorld.h"
+
+#include "core/context/ContextDeclarationFile.h"
+#include "core/scripting/Script.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo::testing {
+
+// The three contexts start-up makes itself are not among them.
+const std::vector<std::string>& SmallWorld::loadedContexts() {
+    static const std::vector<std::string> names{
+        "com.kalvo::GenericFactory",       "com.kalvo::ActionUtil",
+        "com.google::Analytics",           "com.kalvo::FenloTracker",
+        "com.kalvo::Inventory",            "com.kalvo::ResourceManager",
+        "com.kalvo::ErrorManager",         "com.kalvo.bus::User",
+        "com.kalvo.bus::World",            "com.kalvo::User",
+        "com.kalvo::GuiManager",           "com.kalvo::LockManager",
+        "com.kalvo::PropertyManager",      "com.kalvo::BubbleManager",
+        "com.kalvo.module.logging::Manager", "com.kalvo::GiftManager",
+        "com.kalvo::LocalStateManager",    "com.kalvo.hlo::HLOUtil",
+        "com.kalvo.utils::ConverterUtil",  "com.kalvo::UserInteraction",
+        "com.kalvo::HappyHour",            "com.kalvo::DualPlayerProductController",
+        "com.kalvo::Badwords",             "com.kalvo.app::Adverts",
+    };
+    return names;
+}
+
+const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
+    static const std::map<std::string, std::string> members{
+        {"com.kalvo::GenericFactory", "com.kalvo.core.factory::GenericFactory"},
+        {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
+        {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
+        {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
+    };
+    return members;
+}
+
+std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std::string>& members,
+                                                 const std::string& everyContext) {
+    Runtime runtime;
+    registerDeclarationClasses(runtime.classes());
+    DeclarationFile file;
+    file.scriptsVersion = Text("7");
+    auto declare = [&](const std::string& name) {
+        auto d = std::make_shared<ContextDeclaration>();
+        d->name = Text(name);
+        std::string script;
+        if (auto it = members.find(name); it != members.end()) script = "(add \"" + it->second + "\")";
+        if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
+        if (!script.empty()) {
+            ContextStateRecord state;
+            state.handlers.push_back({Text("contextComplete"), Script::parse(script)->tree()});
+            d->states.push_back({Text("initialized"), std::move(state)});
+        }
+        file.declarations.push_back(d);
+    };
+    for (const auto& name : loadedContexts()) declare(name);
+    declare(kMainContext);
+    return writeDeclarationFile(file, runtime.classes());
+}
+
+SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
+    if (world_.hosts().empty()) world_.addListener(kHost);
+    const auto bytes = declarationFile(defaultMembers());
+    world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
+    world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
+    // The log service takes every record; the lookup is the world's own.
+    world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
+}
+
+std::string SmallWorld::clientBase() const {
+    const std::string host = world_.hosts().front();
+    return "http://" + host + ":" + std::to_string(world_.port(host)) + "/client/";
+}
+
+std::vector<std::string> SmallWorld::connectRules() const {
+    std::vector<std::string> rules;
+    for (const auto& host : world_.hosts()) {
+        const std::string port = std::to_string(world_.port(host));
+        rules.push_back(host + ":" + port + ":127.0.0.1:" + port);
+    }
+    return rules;
+}
+
+}  // namespace kalvo::testing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/world/TestWorld.h"
+
+namespace kalvo::testing {
+
+// A small world in the test world: what the client needs to start. The client files under
+// "/client/" (a version manifest and the declaration file it names, with the built-in contexts
+// and the main context declared), the lookup and the log service.
+class SmallWorld {
+public:
+    static constexpr const char* kHost = "s1.kalvo.test";
+    static constexpr const char* kVersion = "v7";
+    static constexpr const char* kManifest = "versions.txt";
+    static constexpr const char* kMainContext = "Vuvivevere";
+
+    explicit SmallWorld(TestWorld& world);
+
+    // "http://s1.kalvo.test:PORT/client/": where the client's own files are.
+    std::string clientBase() const;
+    // The broker address of the one listener.
+    std::string serviceUrl() const { return world_.brokerUrls(); }
+    // "host:port:127.0.0.1:port" for every listener.
+    std::vector<std::string> connectRules() const;
+
+    // The declaration file: each built-in context that start-up loads by name, and the main
+    // context; the member named for a context is added when it completes, then everyContext
+    // (a script, or empty) runs in each of them.
+    static std::vector<uint8_t> declarationFile(const std::map<std::string, std::string>& members,
+                                                const std::string& everyContext = {});
+    // The contexts start-up loads by name, in its order.
+    static const std::vector<std::string>& loadedContexts();
+    // The members the small world's contexts get: context name -> member class name.
+    static const std::map<std::string, std::string>& defaultMembers();
+
+private:
+    TestWorld& world_;
+};
+
+}  // namespace kalvo::testing

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/CoreFixture.h"
+#include "platform/store/LocalStores.h"
+#include "uikit/SoundManager.h"
+
+namespace kalvo {
+namespace {
+
+class SoundManagerTest : public testing::CoreTest {
+protected:
+    SoundManagerTest() { stores = std::make_shared<LocalStores>(dir.string(), runtime.classes()); }
+    ~SoundManagerTest() override {
+        stores.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::shared_ptr<LocalStore> store() { return stores->getLocal(SoundManager::kStoreName, "/"); }
+    // The manager registered in its context, as start-up does.
+    std::shared_ptr<SoundManager> start() {
+        auto manager = std::make_shared<SoundManager>();
+        manager->setStore(store());
+        facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {manager});
+        return manager;
+    }
+    ISoundManager::Stub proxy() { return Contexts::get("com.kalvo.module::SoundManager")->as<ISoundManager>(); }
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kalvo-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::shared_ptr<LocalStores> stores;
+};
+
+TEST_F(SoundManagerTest, FirstRunUsesTheDefaultAndWritesNothing) {
+    start();
+    EXPECT_DOUBLE_EQ(proxy().ambientSoundVolumeObject()->volume(), SoundManager::kDefaultVolume);
+    EXPECT_FALSE(store()->has(SoundManager::kVolumeKey));
+    EXPECT_EQ(proxy().managedSound(), nullptr);
+}
+
+TEST_F(SoundManagerTest, StoredMuteIsRestoredAndAStoredChangePersists) {
+    auto stored = store();
+    stored->set(SoundManager::kVolumeKey, Value(0.0));
+    stored->flush();
+    auto manager = start();
+    auto volume = proxy().ambientSoundVolumeObject();
+    EXPECT_EQ(volume->volume(), 0);
+
+    std::vector<double> heard;
+    auto sub = volume->addEventListener(Text(SoundVolumeObject::VOLUME_CHANGED),
+                                        [&](Event&) { heard.push_back(volume->volume()); });
+    proxy().setAmbientVolume(0.4);  // not stored
+    proxy().setAmbientVolume(1, true);
+    EXPECT_EQ(heard, (std::vector<double>{0.4, 1}));
+
+    // Another process (a fresh set of stores) reads what was flushed.
+    stores.reset();
+    stores = std::make_shared<LocalStores>(dir.string(), runtime.classes());
+    EXPECT_EQ(store()->get(SoundManager::kVolumeKey).asNumber(), 1);
+
+    // The value already stored is neither written nor flushed again.
+    manager->setStore(store());
+    manager->setAmbientVolume(1, true);
+    EXPECT_FALSE(store()->dirty());
+    manager->setAmbientVolume(0.5, false);
+    manager->restoreAmbientVolume();
+    EXPECT_EQ(volume->volume(), 1);
+}
+
+TEST_F(SoundManagerTest, WithoutAStoreNothingIsKept) {
+    auto manager = std::make_shared<SoundManager>();  // no application, so no store to open
+    facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {manager});
+    EXPECT_EQ(manager->store(), nullptr);
+    proxy().setAmbientVolume(0.2, true);
+    EXPECT_DOUBLE_EQ(manager->ambientSoundVolumeObject()->volume(), 0.2);
+    proxy().restoreAmbientVolume();
+    EXPECT_DOUBLE_EQ(manager->ambientSoundVolumeObject()->volume(), SoundManager::kDefaultVolume);
+}
+
+}  // namespace
+}  // namespace kalvo
