@@ -324,6 +324,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         serverLogTarget_ = std::make_shared<GreyLoggingTarget>();
         serverLogTarget_->setFilters({"com.kalvo*"});
         serverLogTarget_->includeCategory = true;
+        serverLogTarget_->setRuntimeVersionSource(
+            [app = std::weak_ptr<Application>(application_)] {
+                auto held = app.lock();
+                return Mapping::getInstance().runtimeVersionForLogs(held && held->installed());
+            });
         Log::instance().setTargetLevel(serverLogTarget_, LogEventLevel::WARN);
         // 11.
         rpcManager_ = createRPCManager(parameters.serviceRepositoryUrl, userDataObject_, serverLogTarget_);
@@ -342,6 +347,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 16.
         auto instanceCache = std::make_shared<InstanceCache>(std::weak_ptr<IKalvoRPCManager>(rpcManager_));
         ObjectRefImpl::setInstanceCache(instanceCache);
+        // Failed names are invalidated at the repository through the same manager.
+        ObjectRefImpl::setRPCManager(std::weak_ptr<IKalvoRPCManager>(rpcManager_));
         // 17. One loading queue for references, pictures and the facade.
         auto queue = std::make_shared<Queue>(8);
         ResourceRefImpl::setLoadingQueue(queue);
