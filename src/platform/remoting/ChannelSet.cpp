@@ -131,9 +131,13 @@ void ChannelSet::pump() {
         connecting_ = true;
         authenticated_ = false;
         auto weak = weakSelf();
-        channel->connect([weak, channel](bool ok, const Text& detail) {
+        // The callback waits inside the channel: holding the channel strongly there would keep
+        // channel and set alive for ever when the answer never comes (a client that ends first).
+        std::weak_ptr<Channel> weakChannel = channel;
+        channel->connect([weak, weakChannel](bool ok, const Text& detail) {
             auto self = weak.lock();
-            if (!self) return;
+            auto channel = weakChannel.lock();
+            if (!self || !channel) return;
             self->connecting_ = false;
             if (ok) {
                 self->current_ = channel;

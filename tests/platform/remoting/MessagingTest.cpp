@@ -114,12 +114,14 @@ TEST_F(MessagingTest, LongPollingHoldsAPollUntilAMessageArrivesOrTheWaitPasses) 
 
     // With nothing to bring, the held poll is answered empty when the wait passes, and the client
     // polls again at its interval.
+    // (Counted by arrivals: a held poll may already be answered when a busy machine looks.)
+    auto pollsSeen = [&] { return world.commandCount("s1.kalvo.test", CommandMessage::POLL_OPERATION); };
     loop->advance(1000);
-    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 1; }, kWait));
+    ASSERT_TRUE(loop->runUntil([&] { return pollsSeen() >= polls + 2; }, kWait));
     ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 0; }, kWait));
     loop->advance(1000);
-    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 1; }, kWait));
-    EXPECT_EQ(world.commandCount("s1.kalvo.test", CommandMessage::POLL_OPERATION), polls + 3);
+    ASSERT_TRUE(loop->runUntil([&] { return pollsSeen() >= polls + 3; }, kWait));
+    EXPECT_EQ(pollsSeen(), polls + 3);
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(world.commandCount("s1.kalvo.test", CommandMessage::CLIENT_PING_OPERATION), connects)
         << "an empty answer after the wait is no failure: the channel stayed connected";

@@ -204,5 +204,20 @@ TEST_F(RemotingWorldTest, LoginPrecedesTheFirstMessageAndTheSecretsStayOutOfTheL
     }
 }
 
+TEST_F(RemotingWorldTest, AClientThatGoesWhileConnectingLeavesNothingBehind) {
+    world.setUnresponsive("s1.kalvo.test", true);
+    auto ro = remote("S", {{s1()}});
+    std::weak_ptr<ChannelSet> set = ro->channelSet();
+    std::weak_ptr<Channel> channel = ro->channelSet()->channels().at(0);
+    auto token = ro->call(Text("op"), {});
+    ASSERT_TRUE(loop->runUntil([&] { return world.requestCount("s1.kalvo.test", kalvo::testing::TestWorld::brokerPath) > 0; }, kWait));
+    // The connect command never gets an answer; the owner lets go.
+    token.reset();
+    ro.reset();
+    EXPECT_TRUE(set.expired());
+    EXPECT_TRUE(channel.expired());
+    world.setUnresponsive("s1.kalvo.test", false);
+}
+
 }  // namespace
 }  // namespace kalvo::platform::remotingtest
