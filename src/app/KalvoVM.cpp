@@ -1,6 +1,7 @@
 #include "app/KalvoVM.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/ClientClassAliases.h"
@@ -48,6 +49,7 @@
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
 #include "module/world2/persistence/WatchFunctionalItemAmount.h"
 #include "platform/host/Security.h"
+#include "platform/ui/ToolTipManager.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
@@ -269,7 +271,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
     auto line = [&progress](const std::string& label, const std::string& text) { progress.push_back(label + text); };
     Mapping& mapping = Mapping::getInstance();
     try {
-        // 1. Tooltips of the UI framework are not part of this client's kit yet.
+        // 1. Tooltips: the standard kind, shown at once and never hidden by time.
+        ToolTipManager& tips = ToolTipManager::getInstance();
+        tips.setToolTipClass(nullptr);
+        tips.setShowDelay(0);
+        tips.setHideDelay(std::numeric_limits<double>::infinity());
         // 2. Outside video services, for a client served from a web server.
         if (application_->fromWebServer()) {
             Security& security = Security::instance();

@@ -28,6 +28,7 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/host/Security.h"
+#include "platform/ui/ToolTipManager.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -183,6 +184,8 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     auto result = vm->bootstrap(parameters());
     ASSERT_TRUE(result) << texts();
     EXPECT_FALSE(vm->hasCachedContextData());
+    EXPECT_EQ(ToolTipManager::getInstance().showDelay(), 0);
+    EXPECT_TRUE(std::isinf(ToolTipManager::getInstance().hideDelay()));
     EXPECT_TRUE(result->facade && result->rpcManager && result->contextManager);
     for (const char* created : {"com.kalvo::ProfileManager", "com.kalvo::RPCManager", "com.kalvo.module::SoundManager"})
         EXPECT_TRUE(Contexts::available(created)) << created;

@@ -1,5 +1,9 @@
 #include "platform/ui/UIComponent.h"
 
+#include <utility>
+
+#include "platform/ui/ToolTipManager.h"
+
 namespace kalvo::platform {
 
 const ClassInfo& UIComponent::classInfoStatic() {
@@ -18,6 +22,11 @@ void UIComponent::setMember(const Text& id, DisplayObjectPtr member) {
 DisplayObjectPtr UIComponent::member(const Text& id) const {
     auto it = members_.find(id);
     return it == members_.end() ? nullptr : it->second;
+}
+
+void UIComponent::setToolTip(const Text& t) {
+    Text old = std::exchange(toolTip_, t);
+    ToolTipManager::getInstance().registerToolTip(*this, old, toolTip_);
 }
 
 Value UIComponent::value(const Text& property) const {

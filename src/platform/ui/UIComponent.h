@@ -29,6 +29,10 @@ public:
     // Shows the outcome of a validation: invalid with the message of the first error, else valid.
     void applyValidationResults(const Text& property, const std::vector<ValidationResult>& results);
     bool invalid() const { return !errorString_.empty(); }
+
+    // Text the runtime's tooltip manager shows while the pointer rests on this component.
+    const Text& toolTip() const { return toolTip_; }
+    void setToolTip(const Text& t);
     const Text& errorString() const { return errorString_; }
     const Text& invalidProperty() const { return invalidProperty_; }
 
@@ -37,6 +41,7 @@ private:
     std::unordered_map<Text, Value> values_;
     Text errorString_;
     Text invalidProperty_;
+    Text toolTip_;
 };
 
 using UIComponentPtr = std::shared_ptr<UIComponent>;
