@@ -59,7 +59,7 @@ public:
         static const ClassInfo info(
             {.qualifiedName = "bench::Item",
              .base = &Object::classInfoStatic(),
-             .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Item>()); },
+             .factory = [] { return std::static_pointer_cast<Object>(makeNode<Item>()); },
              .properties = props});
         return info;
     }

@@ -101,7 +101,8 @@ const Text& Amf3Reader::readKey() {
 
 void Amf3Reader::resetTables() {
     strings_.clear();
-    objects_.clear();
+    // Newest first: those are the ones still in the cache.
+    while (!objects_.empty()) objects_.pop_back();
     open_.clear();
     traits_.clear();
     cyclic_ = false;
@@ -336,7 +337,7 @@ Value Amf3Reader::readArray() {
     Value ref;
     if (!readObjectHeader(h, ref)) return ref;
     const uint32_t dense = h >> 1;
-    auto array = std::make_shared<Array>();
+    auto array = makeNode<Array>();
     const std::size_t index = addObject(array, true);
     MemberAdder adder(array->members());
     for (;;) {

@@ -66,12 +66,12 @@ const ClassInfo& Function::classInfoStatic() {
 const ClassInfo& Array::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "Array",
                                  .base = &Object::classInfoStatic(),
-                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Array>()); },
+                                 .factory = [] { return std::static_pointer_cast<Object>(makeNode<Array>()); },
                                  .dynamic = true});
     return info;
 }
 
-std::shared_ptr<Array> makeArray(ValueList items) { return std::make_shared<Array>(std::move(items)); }
+std::shared_ptr<Array> makeArray(ValueList items) { return makeNode<Array>(std::move(items)); }
 
 void forEachChild(const Object& o, const std::function<void(const Value&)>& visit) {
     for (const auto* p : o.classInfo().allProperties())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/value/ClassInfo.h"
+#include "platform/value/NodePool.h"
 #include "platform/value/Value.h"
 
 namespace kalvo::platform {
@@ -16,6 +17,7 @@ namespace kalvo::platform {
 class MemberBag {
 public:
     using Entry = std::pair<Text, Value>;
+    using Entries = std::vector<Entry, NodeAllocator<Entry>>;
     const Value* find(std::string_view name) const;
     void set(Text name, Value v);
     // Adds without looking for an existing entry: for callers that already know the name is new.
@@ -23,12 +25,12 @@ public:
     bool remove(std::string_view name);
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::vector<Entry>& entries() { return entries_; }
+    const Entries& entries() const { return entries_; }
+    Entries& entries() { return entries_; }
     void clear() { entries_.clear(); }
 
 private:
-    std::vector<Entry> entries_;
+    Entries entries_;
 };
 
 // The base of every reference kind. A plain Object is the dynamic "Object" of the wire.
@@ -68,7 +70,7 @@ private:
 using ObjectPtr = std::shared_ptr<Object>;
 
 // Makes a new empty dynamic object.
-inline ObjectPtr makeObject() { return std::make_shared<Object>(); }
+inline ObjectPtr makeObject() { return makeNode<Object>(); }
 
 // A callable value: what reading an operation's name on a dynamic proxy gives, and every
 // callback that crosses the dynamic boundary.

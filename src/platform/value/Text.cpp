@@ -3,10 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "platform/value/NodePool.h"
+
 namespace kalvo::platform {
 
 Text::Rep* Text::allocate(std::size_t n) {
-    void* mem = ::operator new(sizeof(Rep) + n + 1);
+    void* mem = allocateNode(sizeof(Rep) + n + 1);
     auto* rep = new (mem) Rep{};
     rep->refs.store(1, std::memory_order_relaxed);
     rep->size = static_cast<uint32_t>(n);
@@ -42,12 +44,10 @@ Text& Text::operator=(Text&& o) noexcept {
     return *this;
 }
 
-void Text::release() noexcept {
-    if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        rep_->~Rep();
-        ::operator delete(rep_);
-    }
-    rep_ = nullptr;
+void Text::freeRep(Rep* rep) noexcept {
+    const std::size_t bytes = sizeof(Rep) + rep->size + 1;
+    rep->~Rep();
+    freeNode(rep, bytes);
 }
 
 Text Text::fromUtf16(std::u16string_view s) {

@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define KALVO_TEXT_SINGLE_THREAD_FLAG 1
+#endif
 
 namespace kalvo::platform {
 
@@ -64,10 +68,36 @@ private:
         const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
     };
     static Rep* allocate(std::size_t n);
-    void retain() const noexcept {
-        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    // While the process has one thread, no other can see the count: skip the locked instruction.
+    static bool singleThreaded() noexcept {
+#if KALVO_TEXT_SINGLE_THREAD_FLAG
+        return __libc_single_threaded != 0;
+#else
+        return false;
+#endif
     }
-    void release() noexcept;
+    void retain() const noexcept {
+        if (!rep_) return;
+        if (singleThreaded())
+            rep_->refs.store(rep_->refs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else
+            rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept {
+        if (rep_) {
+            bool last;
+            if (singleThreaded()) {
+                const uint32_t n = rep_->refs.load(std::memory_order_relaxed);
+                rep_->refs.store(n - 1, std::memory_order_relaxed);
+                last = n == 1;
+            } else {
+                last = rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1;
+            }
+            if (last) freeRep(rep_);
+        }
+        rep_ = nullptr;
+    }
+    static void freeRep(Rep* rep) noexcept;
 
     Rep* rep_ = nullptr;
 };

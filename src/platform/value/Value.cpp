@@ -7,22 +7,6 @@
 
 namespace kalvo::platform {
 
-Value::Value(Text t) noexcept : kind_(Kind::Text) {
-    if (t.isNull()) {
-        kind_ = Kind::Null;
-        return;
-    }
-    new (&u_.t) Text(std::move(t));
-}
-
-Value::Value(std::shared_ptr<Object> o, int) noexcept : kind_(Kind::Object) {
-    if (!o) {
-        kind_ = Kind::Null;
-        return;
-    }
-    new (&u_.o) std::shared_ptr<Object>(std::move(o));
-}
-
 Value Value::fromUint(uint32_t v) noexcept {
     if (v <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return Value(static_cast<int32_t>(v));
     return Value(static_cast<double>(v));
@@ -32,66 +16,6 @@ Value Value::fromInt64(int64_t v) noexcept {
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
         return Value(static_cast<int32_t>(v));
     return Value(static_cast<double>(v));
-}
-
-Value::Value(const Value& o) noexcept : kind_(Kind::Undefined) { copyFrom(o); }
-Value::Value(Value&& o) noexcept : kind_(Kind::Undefined) { moveFrom(std::move(o)); }
-
-Value& Value::operator=(const Value& o) noexcept {
-    if (this != &o) {
-        Value tmp(o);
-        destroy();
-        moveFrom(std::move(tmp));
-    }
-    return *this;
-}
-
-Value& Value::operator=(Value&& o) noexcept {
-    if (this != &o) {
-        Value tmp(std::move(o));
-        destroy();
-        moveFrom(std::move(tmp));
-    }
-    return *this;
-}
-
-void Value::destroy() noexcept {
-    if (kind_ == Kind::Text)
-        u_.t.~Text();
-    else if (kind_ == Kind::Object)
-        u_.o.~shared_ptr<Object>();
-    kind_ = Kind::Undefined;
-}
-
-void Value::copyFrom(const Value& o) noexcept {
-    kind_ = o.kind_;
-    switch (o.kind_) {
-        case Kind::Text: new (&u_.t) Text(o.u_.t); break;
-        case Kind::Object: new (&u_.o) std::shared_ptr<Object>(o.u_.o); break;
-        case Kind::Bool: u_.b = o.u_.b; break;
-        case Kind::Int: u_.i = o.u_.i; break;
-        case Kind::Double: u_.d = o.u_.d; break;
-        default: break;
-    }
-}
-
-void Value::moveFrom(Value&& o) noexcept {
-    kind_ = o.kind_;
-    switch (o.kind_) {
-        case Kind::Text:
-            new (&u_.t) Text(std::move(o.u_.t));
-            o.u_.t.~Text();
-            break;
-        case Kind::Object:
-            new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o));
-            o.u_.o.~shared_ptr<Object>();
-            break;
-        case Kind::Bool: u_.b = o.u_.b; break;
-        case Kind::Int: u_.i = o.u_.i; break;
-        case Kind::Double: u_.d = o.u_.d; break;
-        default: break;
-    }
-    o.kind_ = Kind::Undefined;
 }
 
 bool Value::isNullish() const noexcept {

@@ -106,6 +106,92 @@ using ValueList = std::vector<Value>;
 // text by value, objects by identity.
 bool strictEquals(const Value& a, const Value& b) noexcept;
 
+// Copies, moves and destruction run for every member of every graph: kept inline. Inlined, the
+// kind switch hides from the compiler that only the active member is read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+inline Value::Value(Text t) noexcept : kind_(Kind::Text) {
+    if (t.isNull()) {
+        kind_ = Kind::Null;
+        return;
+    }
+    new (&u_.t) Text(std::move(t));
+}
+
+inline Value::Value(std::shared_ptr<Object> o, int) noexcept : kind_(Kind::Object) {
+    if (!o) {
+        kind_ = Kind::Null;
+        return;
+    }
+    new (&u_.o) std::shared_ptr<Object>(std::move(o));
+}
+
+inline Value::Value(const Value& o) noexcept : kind_(Kind::Undefined) { copyFrom(o); }
+inline Value::Value(Value&& o) noexcept : kind_(Kind::Undefined) { moveFrom(std::move(o)); }
+
+inline Value& Value::operator=(const Value& o) noexcept {
+    if (this != &o) {
+        Value tmp(o);
+        destroy();
+        moveFrom(std::move(tmp));
+    }
+    return *this;
+}
+
+inline Value& Value::operator=(Value&& o) noexcept {
+    if (this != &o) {
+        Value tmp(std::move(o));
+        destroy();
+        moveFrom(std::move(tmp));
+    }
+    return *this;
+}
+
+inline void Value::destroy() noexcept {
+    if (kind_ == Kind::Text)
+        u_.t.~Text();
+    else if (kind_ == Kind::Object)
+        u_.o.~shared_ptr<Object>();
+    kind_ = Kind::Undefined;
+}
+
+inline void Value::copyFrom(const Value& o) noexcept {
+    kind_ = o.kind_;
+    switch (o.kind_) {
+        case Kind::Text: new (&u_.t) Text(o.u_.t); break;
+        case Kind::Object: new (&u_.o) std::shared_ptr<Object>(o.u_.o); break;
+        case Kind::Bool: u_.b = o.u_.b; break;
+        case Kind::Int: u_.i = o.u_.i; break;
+        case Kind::Double: u_.d = o.u_.d; break;
+        default: break;
+    }
+}
+
+inline void Value::moveFrom(Value&& o) noexcept {
+    kind_ = o.kind_;
+    switch (o.kind_) {
+        case Kind::Text:
+            new (&u_.t) Text(std::move(o.u_.t));
+            o.u_.t.~Text();
+            break;
+        case Kind::Object:
+            new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o));
+            o.u_.o.~shared_ptr<Object>();
+            break;
+        case Kind::Bool: u_.b = o.u_.b; break;
+        case Kind::Int: u_.i = o.u_.i; break;
+        case Kind::Double: u_.d = o.u_.d; break;
+        default: break;
+    }
+    o.kind_ = Kind::Undefined;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace kalvo::platform
 
 namespace kalvo {

@@ -118,9 +118,11 @@ TEST_F(MessagingTest, LongPollingHoldsAPollUntilAMessageArrivesOrTheWaitPasses) 
     auto pollsSeen = [&] { return world.commandCount("s1.kalvo.test", CommandMessage::POLL_OPERATION); };
     loop->advance(1000);
     ASSERT_TRUE(loop->runUntil([&] { return pollsSeen() >= polls + 2; }, kWait));
-    ASSERT_TRUE(loop->runUntil([&] { return world.heldPollCount() == 0; }, kWait));
-    loop->advance(1000);
-    ASSERT_TRUE(loop->runUntil([&] { return pollsSeen() >= polls + 3; }, kWait));
+    // The empty answer comes in real time; the next poll waits for the client's clock.
+    for (int i = 0; i < 400 && pollsSeen() < polls + 3; ++i) {
+        loop->advance(100);
+        loop->runUntil([&] { return pollsSeen() >= polls + 3; }, 25);
+    }
     EXPECT_EQ(pollsSeen(), polls + 3);
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(world.commandCount("s1.kalvo.test", CommandMessage::CLIENT_PING_OPERATION), connects)
