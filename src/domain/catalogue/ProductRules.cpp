@@ -8,11 +8,24 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/catalogue/TemporaryLineItemIds.h"
+#include "domain/content/DictionaryCollection.h"
 #include "domain/content/References.gen.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
+
+namespace {
+
+// A tags map is either a plain object keyed by identifier or a keyed collection (what the client
+// product classes hold): both answer whether a tag is there.
+bool mapHasTag(const Object* map, std::string_view identifier) {
+    if (!map) return false;
+    if (const auto* keyed = dynamic_cast<const DictionaryCollection*>(map)) return keyed->hasKey(Value(Text(identifier)));
+    return map->members().find(identifier) != nullptr;
+}
+
+}  // namespace
 
 bool ProductRules::isSoldOut(const IProduct& product) {
     return isSoldOut(product.limit(), product.sold());
@@ -58,7 +71,7 @@ std::shared_ptr<Object> ProductRules::tagsMap(IProduct& product) {
 
 bool ProductRules::hasTag(IProduct& product, std::string_view identifier) {
     auto map = tagsMap(product);
-    return map && map->members().find(identifier) != nullptr;
+    return mapHasTag(map.get(), identifier);
 }
 
 std::shared_ptr<ProductPrice> ProductRules::createProductPrice(const Object* tagsMap, int32_t coins, int32_t dimes,
@@ -67,7 +80,7 @@ std::shared_ptr<ProductPrice> ProductRules::createProductPrice(const Object* tag
     price->setIsFree(true);
     price->setPrice(0);
     price->setCurrency(ProductCurrency::COINS);
-    auto has = [tagsMap](std::string_view key) { return tagsMap && tagsMap->members().find(key) != nullptr; };
+    auto has = [tagsMap](std::string_view key) { return mapHasTag(tagsMap, key); };
     if (has(TAG_FREE)) return price;
     price->setIsFree(false);
     if (has(TAG_COINS)) {

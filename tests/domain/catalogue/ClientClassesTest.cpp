@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "domain/catalogue/ProductRules.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,6 +146,10 @@ TEST(ProductTagsMap, IsBuiltOnceOnFirstReadKeyedByIdentifierAndRebuiltOnlyAfterB
     EXPECT_TRUE(map->hasKey(Value(Text("theme:beach"))));
     EXPECT_FALSE(map->hasKey(Value(Text("virtual:dimes"))));
     EXPECT_EQ(product.productTagsMap(), map);
+    // The product rules read the keyed collection as they read a plain map.
+    EXPECT_TRUE(ProductRules::hasTag(product, "theme:beach"));
+    EXPECT_FALSE(ProductRules::hasTag(product, "virtual:dimes"));
+    EXPECT_EQ(ProductRules::createProductPrice(map.get(), 7, 3, 1)->price(), 7);
 
     // A later change of the tag list does not reach the map until it is cleared.
     product.productTags()->addItem(Value(tag("virtual:dimes")));
