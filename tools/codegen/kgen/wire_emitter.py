@@ -343,7 +343,7 @@ class WireEmitter:
         out.append(f"        .qualifiedName = {string_literal(cls.qualified_name)},\n")
         out.append(f"        .alias = ALIAS,\n")
         out.append(f"        .base = {base_expr},\n")
-        out.append(f"        .factory = [] {{ return std::static_pointer_cast<Object>(std::make_shared<{n}>()); }},\n")
+        out.append(f"        .factory = [] {{ return std::static_pointer_cast<Object>(makeNode<{n}>()); }},\n")
         if props:
             out.append("        .properties = properties,\n")
         out.append("    });\n    return info;\n}\n")
