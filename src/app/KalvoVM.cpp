@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "app/ClientClassAliases.h"
 #include "callproxy/ProxyRepository.h"
@@ -129,7 +128,8 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     trace->setFilters({"com.kalvo.*"});
     trace->includeCategory = true;
     trace->includeLevel = true;
-    Log::instance().setTargetLevel(trace, LogEventLevel::ALL);
+    traceTarget_ = trace;
+    Log::instance().setTargetLevel(traceTarget_, LogEventLevel::ALL);
 
     // 2. The hosts whose content may script the client.
     Mapping& mapping = Mapping::getInstance();
@@ -188,7 +188,11 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     initializeChatColor();
 }
 
-KalvoVM::~KalvoVM() = default;
+KalvoVM::~KalvoVM() {
+    // The logging framework outlives this object: its targets go with it.
+    Log::instance().removeTarget(*traceTarget_);
+    if (serverLogTarget_) Log::instance().removeTarget(*serverLogTarget_);
+}
 
 void KalvoVM::initializeChatColor() {
     Mapping& mapping = Mapping::getInstance();

@@ -14,6 +14,7 @@
 namespace kalvo {
 
 namespace platform {
+class LogTarget;
 class URLLoader;
 }
 class ContextManager;
@@ -99,6 +100,7 @@ private:
     KalvoModuleManager* moduleManager_ = nullptr;
     std::shared_ptr<RPCManagerBase> rpcManager_;
     std::shared_ptr<UserData> userDataObject_;
+    std::shared_ptr<platform::LogTarget> traceTarget_;
     std::shared_ptr<GreyLoggingTarget> serverLogTarget_;
     std::shared_ptr<ReferenceResolver> resolver_;
     std::optional<std::string> cachedContextData_;
