@@ -533,24 +533,23 @@ void KalvoVM::startup(const Text& mainContext, const Text& environment) {
         const auto underscore = tag.rfind('_');
         const std::string country = underscore == std::string::npos ? tag : tag.substr(underscore + 1);
 
+        // The avatar file host (also for photos in production and fixes) and the template avatars
+        // shown on mobile devices, by sex value, per environment.
+        struct Hosts {
+            const std::string& avatars;
+            bool photos;
+            const char* female;
+            const char* male;
+        };
         const std::string& env = environment.str();
-        if (env == "production") {
-            AvatarViewUtils::setS3SwfUrl(Text(settings_.productionAvatarHost));
-            PhotoUtils::setS3SwfUrl(Text(settings_.productionAvatarHost));
-            AvatarViewUtils::setMobileReplacements({{"FEMALE", Text("Fem2018_02_28_001")},
-                                                    {"MALE", Text("Male2018_02_28_004")},
-                                                    {"UNKNOWN", Text("Male2018_02_28_004")}});
-        } else if (env == "fixes") {
-            AvatarViewUtils::setS3SwfUrl(Text(settings_.fixesContentHost));
-            PhotoUtils::setS3SwfUrl(Text(settings_.fixesContentHost));
-            AvatarViewUtils::setMobileReplacements({{"FEMALE", Text("Avatar_female03r")},
-                                                    {"MALE", Text("Avatar_male04")},
-                                                    {"UNKNOWN", Text("Avatar_male04")}});
-        } else {
-            AvatarViewUtils::setS3SwfUrl(Text(settings_.stagingStorageHost));
-            AvatarViewUtils::setMobileReplacements(
-                {{"FEMALE", Text("female_2015")}, {"MALE", Text("Male_2015")}, {"UNKNOWN", Text("Male_2015")}});
-        }
+        const Hosts hosts = env == "production" ? Hosts{settings_.productionAvatarHost, true, "Fem2018_02_28_001",
+                                                        "Male2018_02_28_004"}
+                            : env == "fixes"    ? Hosts{settings_.fixesContentHost, true, "Avatar_female03r", "Avatar_male04"}
+                                                : Hosts{settings_.stagingStorageHost, false, "female_2015", "Male_2015"};
+        AvatarViewUtils::setS3SwfUrl(Text(hosts.avatars));
+        if (hosts.photos) PhotoUtils::setS3SwfUrl(Text(hosts.avatars));
+        AvatarViewUtils::setMobileReplacements(
+            {{"FEMALE", Text(hosts.female)}, {"MALE", Text(hosts.male)}, {"UNKNOWN", Text(hosts.male)}});
         Mapping& mapping = Mapping::getInstance();
         const std::string web = settings_.webDomainFor(env);
         mapping.registrationUrl = Text("https://" + country + "." + web + "/kalvo-web/" + tag + "/clientwidget.do");

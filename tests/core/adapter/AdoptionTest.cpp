@@ -5,6 +5,7 @@
 #include "core/adapter/Adopter.h"
 #include "core/adapter/AdopterLogger.h"
 #include "core/adapter/AdoptionUtil.h"
+#include "core/user/UserHost.h"
 #include "core/adapter/ClipLibrary.h"
 #include "core/adapter/ClipTestSupport.h"
 #include "core/adapter/IOSAdopter.h"
@@ -52,16 +53,6 @@ public:
     bool privileged = false;
 };
 
-class FakeUserHost : public ControllerMediator, public IUserHost {
-public:
-    Text getMediatorName() const override { return Text("UserHost"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserHost::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    std::shared_ptr<IUserData> authUser() override { return user; }
-    std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
-};
-
 struct Recorder : LogTarget {
     std::vector<std::string> lines;
     void logEvent(const platform::LogEntry& e) override {
@@ -95,12 +86,14 @@ protected:
     static std::shared_ptr<TestClip> clipOf(const ClipLoaderInfoPtr& info) {
         return std::dynamic_pointer_cast<TestClip>(info->content);
     }
-    std::shared_ptr<FakeUserHost> signOn(bool privileged) {
-        auto user = facade->createContext(Text("com.kalvo::User"));
-        auto host = std::make_shared<FakeUserHost>();
-        host->user->privileged = privileged;
-        user->registerMediator(host);
-        return host;
+    std::shared_ptr<FakeUser> signOn(bool privileged) {
+        auto context = facade->createContext(Text("com.kalvo::User"));
+        auto user = std::make_shared<FakeUser>();
+        user->privileged = privileged;
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(user);
+        context->registerMediator(host);
+        return user;
     }
     std::shared_ptr<Object> inventory(const char* uri, const char* sku = nullptr) {
         auto o = makeObject();
@@ -198,10 +191,10 @@ TEST_F(AdoptionTest, AFailingGoToFrameAlertsOnlyUsersWithTheDebugPrivilege) {
         {true, true, true, false},
         {true, false, false, false},
     };
-    auto host = signOn(false);
+    auto user = signOn(false);
     for (const auto& c : cases) {
         alerts.clear();
-        host->user->privileged = c.privileged;
+        user->privileged = c.privileged;
         auto info = load();
         auto clip = clipOf(info);
         if (c.fails) clip->defineMethod("targetGotoAndStop", [](Args) -> Value { throw Error("door is stuck"); });

@@ -9,6 +9,7 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/mapping/Mapping.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "core/user/UserHost.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
@@ -42,19 +43,6 @@ private:
     std::vector<std::string> privileges_;
 };
 
-class FakeUserHost : public ControllerMediator, public IUserHost {
-public:
-    explicit FakeUserHost(std::shared_ptr<IUserData> user) : user_(std::move(user)) {}
-    Text getMediatorName() const override { return Text("UserHost"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserHost::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    std::shared_ptr<IUserData> authUser() override { return user_; }
-
-private:
-    std::shared_ptr<IUserData> user_;
-};
-
 // Bundles with a few texts; "{0}" is filled from the first parameter.
 class FakeBundles : public ILocaleBundles {
 public:
@@ -82,8 +70,9 @@ protected:
     }
     IErrorManager::Stub errors() { return Contexts::get("com.kalvo::ErrorManager")->as<IErrorManager>(); }
     void signOn(std::vector<std::string> privileges) {
-        facade->createContext(Text("com.kalvo::User"), Text(), {},
-                              {std::make_shared<FakeUserHost>(std::make_shared<FakeUser>(std::move(privileges)))});
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(std::make_shared<FakeUser>(std::move(privileges)));
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
     }
     std::shared_ptr<Sprite> withDisplayRoot() {
         page = std::make_shared<testing::RecordingPageHost>();

@@ -2,6 +2,7 @@
 
 #include "World2Fixture.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/objects/World2PartImpl.h"
@@ -36,8 +37,8 @@ TEST_F(ScriptCommands, PropertyStateChangeMessageCarriesKeyValueAndTheSignedOnUs
     ASSERT_TRUE(withoutUser);
     EXPECT_EQ(withoutUser->body.as<ClientPropertyStateChangedMessage>()->get("senderId").asInt(), 0);
 
-    auto host = std::make_shared<testing::FakeUserHost>();
-    host->user = std::make_shared<testing::FakeUserData>(4711);
+    auto host = std::make_shared<UserHost>();
+    host->setAuthUser(std::make_shared<testing::FakeUserData>(4711));
     facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
     auto message = run(create, objectFacade, {Value(key), Value(Text("on"))}).as<AsyncMessage>();
     ASSERT_TRUE(message);

@@ -44,14 +44,4 @@ private:
     int32_t id_;
 };
 
-class FakeUserHost : public ControllerMediator, public IUserHost {
-public:
-    std::shared_ptr<IUserData> user;
-    Text getMediatorName() const override { return Text("UserHost"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserHost::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    std::shared_ptr<IUserData> authUser() override { return user; }
-};
-
 }  // namespace kalvo::testing
