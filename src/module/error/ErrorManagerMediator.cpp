@@ -44,7 +44,7 @@ constexpr FallbackText kEnglish[] = {
 };
 
 // Replaces "{0}", "{1}" ... by the text forms of the parameters.
-std::string fill(std::string_view text, const std::vector<Value>& parameters) {
+std::string fill(std::string_view text, const ValueList& parameters) {
     std::string out(text);
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const std::string token = "{" + std::to_string(i) + "}";
@@ -71,7 +71,7 @@ const ClassInfo& ErrorManagerMediator::classInfoStatic() {
 }
 
 Text ErrorManagerMediator::localeText(std::string_view bundle, std::string_view key,
-                                      const std::vector<Value>& parameters) const {
+                                      const ValueList& parameters) const {
     if (bundles_) {
         Text found = bundles_->getString(Text(bundle), Text(key), Value(makeArray(parameters)), Value::null());
         if (!found.isNull()) return found;

@@ -46,7 +46,7 @@ public:
     Text errorCodeText(int32_t code, const Value& details) const;
     // The text of key in a locale bundle with "{0}" ... filled in; English texts stand in
     // while no bundle is there. Null when neither knows the key.
-    Text localeText(std::string_view bundle, std::string_view key, const std::vector<Value>& parameters = {}) const;
+    Text localeText(std::string_view bundle, std::string_view key, const ValueList& parameters = {}) const;
     void setLocaleBundles(std::shared_ptr<ILocaleBundles> bundles) { bundles_ = std::move(bundles); }
 
     const std::vector<std::shared_ptr<Dialog>>& dialogs() const { return dialogs_; }

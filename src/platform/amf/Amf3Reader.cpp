@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -45,7 +46,43 @@ private:
 
 }  // namespace
 
-Amf3Reader::Amf3Reader(std::span<const uint8_t> data, const ClassRegistry& classes) : data_(data), classes_(classes) {}
+struct Amf3Reader::Tables {
+    bool lent = false;
+    std::vector<Text> strings;
+    std::vector<Value> objects;
+    std::vector<uint8_t> open;
+    std::vector<TraitsSlot> traits;
+};
+
+Amf3Reader::Tables& Amf3Reader::spareTables() noexcept {
+    thread_local Tables spare;
+    return spare;
+}
+
+Amf3Reader::Amf3Reader(std::span<const uint8_t> data, const ClassRegistry& classes) : data_(data), classes_(classes) {
+    // A reader nested in another (an envelope's, an externalizable's) grows its own.
+    Tables& spare = spareTables();
+    if (spare.lent) return;
+    spare.lent = true;
+    borrowed_ = true;
+    strings_.swap(spare.strings);
+    objects_.swap(spare.objects);
+    open_.swap(spare.open);
+    traits_.swap(spare.traits);
+}
+
+Amf3Reader::~Amf3Reader() {
+    resetTables();
+    if (!borrowed_) return;
+    // Never keeps a table grown past what replies need.
+    constexpr std::size_t kKeep = 1 << 15;
+    Tables& spare = spareTables();
+    spare.lent = false;
+    if (strings_.capacity() <= kKeep) strings_.swap(spare.strings);
+    if (objects_.capacity() <= kKeep) objects_.swap(spare.objects);
+    if (open_.capacity() <= kKeep) open_.swap(spare.open);
+    if (traits_.capacity() <= kKeep) traits_.swap(spare.traits);
+}
 
 void Amf3Reader::fail(std::string_view what, std::size_t at) const {
     throw AmfError(kFormat, what, at);
@@ -55,11 +92,8 @@ void Amf3Reader::failTake(std::size_t n, std::string_view what) const {
     failHere(std::string(what) + " needs " + num(n) + " bytes, " + num(bytesAvailable()) + " left");
 }
 
-void Amf3Reader::needElements(uint64_t count, uint64_t bytesEach, std::string_view what) const {
-    // Every element takes at least bytesEach bytes, so a count beyond what is left is a lie:
-    // refusing it here keeps allocations bounded by the input's size.
-    if (count > bytesAvailable() / bytesEach)
-        failHere(std::string(what) + " count " + num(count) + " exceeds the " + num(bytesAvailable()) + " bytes left");
+void Amf3Reader::failCount(uint64_t count, std::string_view what) const {
+    failHere(std::string(what) + " count " + num(count) + " exceeds the " + num(bytesAvailable()) + " bytes left");
 }
 
 uint64_t Amf3Reader::readBig(std::size_t n) {
@@ -69,8 +103,21 @@ uint64_t Amf3Reader::readBig(std::size_t n) {
     return v;
 }
 
-uint32_t Amf3Reader::readU29() {
-    if (pos_ < data_.size() && data_[pos_] < 0x80) return data_[pos_++];  // the common one-byte form
+uint64_t Amf3Reader::readBig8() {
+    const uint8_t* p = take(8, "number");
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+}
+
+Value Amf3Reader::readInteger() {
+    const uint32_t v = readU29();
+    // 29-bit two's complement.
+    return Value(static_cast<int32_t>(v & 0x10000000 ? static_cast<int64_t>(v) - 0x20000000 : v));
+}
+
+uint32_t Amf3Reader::readLongU29() {
     uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
         const uint8_t b = *take(1, "U29 integer");
@@ -87,13 +134,20 @@ Text Amf3Reader::readString() {
 const Text& Amf3Reader::readKey() {
     const std::size_t at = pos_;
     const uint32_t h = readU29();
-    if (!(h & 1)) {
-        const uint32_t idx = h >> 1;
-        if (idx >= strings_.size())
-            fail("string reference " + num(idx) + " out of range (" + num(strings_.size()) + " strings)", at);
-        return strings_[idx];
-    }
-    const uint32_t len = h >> 1;
+    if (h & 1) return readInlineString(h >> 1);
+    const uint32_t idx = h >> 1;
+    if (idx >= strings_.size()) [[unlikely]]
+        failReference("string", idx, strings_.size(), at);
+    return strings_[idx];
+}
+
+void Amf3Reader::failReference(std::string_view table, uint32_t idx, std::size_t size, std::size_t at) const {
+    // "string reference 1 out of range (0 strings)"; traits are their own plural.
+    const std::string plural = table == "traits" ? std::string(table) : std::string(table) + "s";
+    fail(std::string(table) + " reference " + num(idx) + " out of range (" + num(size) + " " + plural + ")", at);
+}
+
+const Text& Amf3Reader::readInlineString(uint32_t len) {
     if (len == 0) return empty_;  // "" is never put in the table
     const uint8_t* p = take(len, "string");
     return strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p), len));
@@ -142,10 +196,30 @@ Value Amf3Reader::readObject() {
 }
 
 Value Amf3Reader::readNested() {
-    DepthGuard guard(depth_);
-    if (depth_ > maxDepth_) failHere("values nested deeper than " + num(maxDepth_));
     const std::size_t at = pos_;
-    return readMarked(at, *take(1, "value marker"));
+    const uint8_t marker = *take(1, "value marker");
+    // Scalars nest nothing: they skip the depth count, and most values of a graph are scalars.
+    switch (static_cast<Amf3Marker>(marker)) {
+        case Amf3Marker::Undefined:
+            return Value();
+        case Amf3Marker::Null:
+            return Value(nullptr);
+        case Amf3Marker::False:
+            return Value(false);
+        case Amf3Marker::True:
+            return Value(true);
+        case Amf3Marker::Integer:
+            return readInteger();
+        case Amf3Marker::Double:
+            return Value(std::bit_cast<double>(readBig8()));
+        case Amf3Marker::String:
+            return Value(readKey());
+        default:
+            break;
+    }
+    DepthGuard guard(depth_);
+    if (depth_ > maxDepth_) fail("values nested deeper than " + num(maxDepth_), at);
+    return readMarked(at, marker);
 }
 
 Value Amf3Reader::readMarked(std::size_t markerAt, uint8_t marker) {
@@ -158,13 +232,10 @@ Value Amf3Reader::readMarked(std::size_t markerAt, uint8_t marker) {
             return Value(false);
         case Amf3Marker::True:
             return Value(true);
-        case Amf3Marker::Integer: {
-            const uint32_t v = readU29();
-            // 29-bit two's complement.
-            return Value(static_cast<int32_t>(v & 0x10000000 ? static_cast<int64_t>(v) - 0x20000000 : v));
-        }
+        case Amf3Marker::Integer:
+            return readInteger();
         case Amf3Marker::Double:
-            return Value(std::bit_cast<double>(readBig(8)));
+            return Value(std::bit_cast<double>(readBig8()));
         case Amf3Marker::String:
             return Value(readString());
         case Amf3Marker::XmlDocument:
@@ -195,31 +266,27 @@ Value Amf3Reader::readMarked(std::size_t markerAt, uint8_t marker) {
     fail(std::string("unknown value marker ") + buf, markerAt);
 }
 
-std::size_t Amf3Reader::addObject(Value v, bool open) {
-    objects_.push_back(std::move(v));
-    open_.push_back(open ? 1 : 0);
-    return objects_.size() - 1;
-}
-
 bool Amf3Reader::readObjectHeader(uint32_t& value, Value& ref) {
     const std::size_t at = pos_;
     value = readU29();
     if (value & 1) return true;
     const uint32_t idx = value >> 1;
-    if (idx >= objects_.size())
-        fail("object reference " + num(idx) + " out of range (" + num(objects_.size()) + " objects)", at);
+    if (idx >= objects_.size()) [[unlikely]]
+        failReference("object", idx, objects_.size(), at);
     ref = objects_[idx];
     if (open_[idx]) cyclic_ = true;
     return false;
 }
 
 std::size_t Amf3Reader::readTraits(uint32_t header) {
-    if (!(header & 2)) {
-        const uint32_t idx = header >> 2;
-        if (idx >= traits_.size())
-            failHere("traits reference " + num(idx) + " out of range (" + num(traits_.size()) + " traits)");
-        return idx;
-    }
+    if (header & 2) return readInlineTraits(header);
+    const uint32_t idx = header >> 2;
+    if (idx >= traits_.size()) [[unlikely]]
+        failReference("traits", idx, traits_.size(), pos_);
+    return idx;
+}
+
+std::size_t Amf3Reader::readInlineTraits(uint32_t header) {
     auto t = std::make_shared<Amf3Traits>();
     t->externalizable = (header & 4) != 0;
     t->alias = readKey();
@@ -232,11 +299,13 @@ std::size_t Amf3Reader::readTraits(uint32_t header) {
         for (uint32_t i = 0; i < count; ++i) t->sealed.push_back(readKey());
     }
     if (!t->alias.empty()) t->cls = classes_.classForAlias(t->alias.view());
+    t->unset = t->sealed.size();
     if (t->cls && !t->externalizable) {
         t->setters.reserve(t->sealed.size());
         for (const auto& name : t->sealed) {
             const PropertyInfo* p = t->cls->findProperty(name.view());
             t->setters.push_back(p && p->setter ? p : nullptr);
+            if (t->setters.back()) --t->unset;
         }
     }
     const bool keeps = t->cls && t->cls->allProperties().empty();
@@ -302,19 +371,22 @@ void Amf3Reader::readMembers(Object& target, std::size_t slot) {
         // the last object of these traits, capped so a forged hint cannot make many tiny objects
         // reserve much.
         constexpr uint32_t kMaxHint = 8;
-        std::size_t want = typed ? 0 : traits.sealed.size();
-        if (typed)
-            for (const auto* setter : traits.setters) want += setter ? 0 : 1;
-        want += std::min(traits_[slot].memberHint, kMaxHint);
+        const std::size_t want = traits.unset + std::min(traits_[slot].memberHint, kMaxHint);
         if (want > entries.capacity()) entries.reserve(want);
     }
     MemberAdder adder(target.members());
-    for (std::size_t i = 0; i < traits.sealed.size(); ++i) {
-        Value v = readNested();
-        if (typed && traits.setters[i])
-            traits.setters[i]->setter(target, v);
-        else
-            adder.add(traits.sealed[i], std::move(v));
+    const std::size_t sealedCount = traits.sealed.size();
+    if (typed) {
+        for (std::size_t i = 0; i < sealedCount; ++i) {
+            const PropertyInfo* p = traits.setters[i];
+            Value v = readNested();
+            if (p)
+                p->setter(target, v);
+            else
+                adder.add(traits.sealed[i], std::move(v));
+        }
+    } else {
+        for (std::size_t i = 0; i < sealedCount; ++i) adder.add(traits.sealed[i], readNested());
     }
     if (!traits.dynamic) return;
     const std::size_t sealedInBag = entries.size();
@@ -362,7 +434,7 @@ Value Amf3Reader::readXml(bool document) {
     Text text(std::string_view(reinterpret_cast<const char*>(p), len));
     Value v = document ? Value(std::make_shared<XmlDocument>(std::move(text)))
                        : Value(std::make_shared<Xml>(std::move(text)));
-    addObject(v);
+    addObject(v.asObject());
     return v;
 }
 
@@ -370,8 +442,8 @@ Value Amf3Reader::readDate() {
     uint32_t h;
     Value ref;
     if (!readObjectHeader(h, ref)) return ref;
-    Value v(std::make_shared<Date>(std::bit_cast<double>(readBig(8))));
-    addObject(v);
+    Value v(std::make_shared<Date>(std::bit_cast<double>(readBig8())));
+    addObject(v.asObject());
     return v;
 }
 
@@ -382,7 +454,7 @@ Value Amf3Reader::readByteArray() {
     const uint32_t len = h >> 1;
     const uint8_t* p = take(len, "byte array");
     Value v(std::make_shared<ByteArray>(std::vector<uint8_t>(p, p + len)));
-    addObject(v);
+    addObject(v.asObject());
     return v;
 }
 
@@ -403,7 +475,7 @@ Value Amf3Reader::readNumberVector(std::size_t width) {
             items[i] = static_cast<Elem>(static_cast<uint32_t>(bits));
     }
     Value v(std::make_shared<Vec>(std::move(items), fixed));
-    addObject(v);
+    addObject(v.asObject());
     return v;
 }
 
@@ -468,7 +540,7 @@ double Amf3Reader::readFloat() {
     return std::bit_cast<float>(static_cast<uint32_t>(readBig(4)));
 }
 double Amf3Reader::readDouble() {
-    return std::bit_cast<double>(readBig(8));
+    return std::bit_cast<double>(readBig8());
 }
 
 Text Amf3Reader::readUTF() {

@@ -25,6 +25,9 @@ namespace kalvo::platform {
 class Amf3Reader : public IDataInput {
 public:
     Amf3Reader(std::span<const uint8_t> data, const ClassRegistry& classes);
+    ~Amf3Reader() override;
+    Amf3Reader(const Amf3Reader&) = delete;
+    Amf3Reader& operator=(const Amf3Reader&) = delete;
 
     // One whole value, with reference tables of its own.
     Value readValue();
@@ -62,7 +65,11 @@ public:
     Value readObject() override;
 
     // The parts of the format, for readers built on this one.
-    uint32_t readU29();
+    uint32_t readU29() {
+        if (pos_ < data_.size() && data_[pos_] < 0x80) [[likely]]
+            return data_[pos_++];  // the common one-byte form
+        return readLongU29();
+    }
     Text readString();
 
 private:
@@ -75,9 +82,20 @@ private:
         pos_ += n;
         return p;
     }
+    [[noreturn, gnu::noinline]] void failReference(std::string_view table, uint32_t index, std::size_t size,
+                                                   std::size_t at) const;
     [[noreturn]] void failTake(std::size_t n, std::string_view what) const;
-    void needElements(uint64_t count, uint64_t bytesEach, std::string_view what) const;
+    void needElements(uint64_t count, uint64_t bytesEach, std::string_view what) const {
+        // Every element takes at least bytesEach bytes, so a count beyond what is left is a lie:
+        // refusing it here keeps allocations bounded by the input's size.
+        if (count > bytesAvailable() / bytesEach) [[unlikely]]
+            failCount(count, what);
+    }
+    [[noreturn]] void failCount(uint64_t count, std::string_view what) const;
     uint64_t readBig(std::size_t n);
+    uint64_t readBig8();
+    uint32_t readLongU29();
+    Value readInteger();
 
     Value readNested();
     Value readMarked(std::size_t markerAt, uint8_t marker);
@@ -87,10 +105,13 @@ private:
     Value readObjectValue();
     // Reads inline traits or resolves a traits reference; gives the index in the traits table.
     std::size_t readTraits(uint32_t header);
+    [[gnu::noinline]] std::size_t readInlineTraits(uint32_t header);
     Value readArray();
     void readMembers(Object& target, std::size_t traitsIndex);
     // A string read as a member name: the table entry itself, valid until the next string is read.
     const Text& readKey();
+    // Kept apart so that the reference case, by far the most common, stays a short function.
+    [[gnu::noinline]] const Text& readInlineString(uint32_t length);
     Value readXml(bool document);
     Value readDate();
     Value readByteArray();
@@ -99,7 +120,11 @@ private:
     Value readObjectVector();
     Value readDictionary();
     // Records an object in the reference table; open while its members are still being read.
-    std::size_t addObject(Value v, bool open = false);
+    std::size_t addObject(const ObjectPtr& object, bool open = false) {
+        objects_.emplace_back(object);
+        open_.push_back(open ? 1 : 0);
+        return objects_.size() - 1;
+    }
     void close(std::size_t index) { open_[index] = 0; }
 
     std::span<const uint8_t> data_;
@@ -120,6 +145,12 @@ private:
     };
     std::vector<TraitsSlot> traits_;
     Text empty_{""};
+
+    // The tables' storage, kept per thread for the next reader: a reply's tables grow to
+    // thousands of entries, and growing them anew each time costs more than reading some values.
+    struct Tables;
+    static Tables& spareTables() noexcept;
+    bool borrowed_ = false;
 };
 
 // Decodes exactly one AMF3 value filling all of data.

@@ -18,6 +18,8 @@ struct Amf3Traits {
     // For each sealed name, the writable property of cls it sets, or null (it then goes to the
     // object's undeclared members).
     std::vector<const PropertyInfo*> setters;
+    // How many sealed names no setter takes: those land in the undeclared members.
+    std::size_t unset = 0;
 };
 
 }  // namespace kalvo::platform

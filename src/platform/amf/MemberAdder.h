@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,35 +14,36 @@ namespace kalvo::platform {
 class MemberAdder {
 public:
     explicit MemberAdder(MemberBag& bag) : bag_(bag) {}
-    void add(const Text& name, Value v) {
+    void add(Text name, Value&& v) {
         auto& entries = bag_.entries();
-        if (!indexed_ && entries.size() >= kIndexFrom) {
-            for (std::size_t i = 0; i < entries.size(); ++i) index_.try_emplace(entries[i].first.view(), i);
-            indexed_ = true;
+        if (!index_ && entries.size() >= kIndexFrom) {
+            index_ = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
+            for (std::size_t i = 0; i < entries.size(); ++i) index_->try_emplace(entries[i].first.view(), i);
         }
-        if (indexed_) {
-            auto [it, inserted] = index_.try_emplace(name.view(), entries.size());
+        if (index_) {
+            auto [it, inserted] = index_->try_emplace(name.view(), entries.size());
             if (!inserted) {
                 entries[it->second].second = std::move(v);
                 return;
             }
-            bag_.append(name, std::move(v));
+            bag_.append(std::move(name), std::move(v));
             return;
         }
         for (auto& e : entries) {
-            if (e.first.view() == name.view()) {
+            // Names read from one table are often the same text: identity answers first.
+            if (e.first.sameAs(name) || e.first.view() == name.view()) {
                 e.second = std::move(v);
                 return;
             }
         }
-        bag_.append(name, std::move(v));
+        bag_.append(std::move(name), std::move(v));
     }
 
 private:
     static constexpr std::size_t kIndexFrom = 16;
     MemberBag& bag_;
-    std::unordered_map<std::string_view, std::size_t> index_;
-    bool indexed_ = false;
+    // Made only for long member lists: most objects have a few members.
+    std::unique_ptr<std::unordered_map<std::string_view, std::size_t>> index_;
 };
 
 }  // namespace kalvo::platform

@@ -38,7 +38,7 @@ double parseNumber(std::string_view s) {
 
 }  // namespace
 
-double toNumber(const Value& v) {
+double detail::toNumberOther(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Undefined: return std::numeric_limits<double>::quiet_NaN();
         case Value::Kind::Null: return 0;
@@ -61,12 +61,7 @@ uint32_t toUint32(double d) {
     return static_cast<uint32_t>(m);
 }
 
-int32_t toInt32(const Value& v) { return v.isInt() ? v.asInt() : toInt32(toNumber(v)); }
-uint32_t toUint32(const Value& v) {
-    return v.isInt() ? static_cast<uint32_t>(v.asInt()) : toUint32(toNumber(v));
-}
-
-bool toBoolean(const Value& v) {
+bool detail::toBooleanOther(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Bool: return v.asBool();
         case Value::Kind::Int: return v.asInt() != 0;
@@ -126,7 +121,7 @@ Text toDisplayText(const Value& v) {
     return Text("");
 }
 
-Text coerceText(const Value& v) {
+Text detail::coerceTextOther(const Value& v) {
     if (v.isNullish()) return Text();
     return toDisplayText(v);
 }

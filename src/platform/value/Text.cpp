@@ -26,24 +26,6 @@ Text::Text(const char* s) {
     *this = Text(std::string_view(s));
 }
 
-Text& Text::operator=(const Text& o) noexcept {
-    if (rep_ != o.rep_) {
-        o.retain();
-        release();
-        rep_ = o.rep_;
-    }
-    return *this;
-}
-
-Text& Text::operator=(Text&& o) noexcept {
-    if (this != &o) {
-        release();
-        rep_ = o.rep_;
-        o.rep_ = nullptr;
-    }
-    return *this;
-}
-
 void Text::freeRep(Rep* rep) noexcept {
     const std::size_t bytes = sizeof(Rep) + rep->size + 1;
     rep->~Rep();

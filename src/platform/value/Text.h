@@ -24,15 +24,32 @@ public:
     Text(std::string_view s);
     Text(const char* s);
     Text(const std::string& s) : Text(std::string_view(s)) {}
-    Text(const Text& o) noexcept : rep_(o.rep_) { retain(); }
-    Text(Text&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
-    Text& operator=(const Text& o) noexcept;
-    Text& operator=(Text&& o) noexcept;
-    ~Text() { release(); }
+    // Copies and moves run for every text a graph holds: forced inline like the value's own.
+    [[gnu::always_inline]] Text(const Text& o) noexcept : rep_(o.rep_) { retain(); }
+    [[gnu::always_inline]] Text(Text&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
+    [[gnu::always_inline]] Text& operator=(const Text& o) noexcept {
+        if (rep_ != o.rep_) {
+            o.retain();
+            release();
+            rep_ = o.rep_;
+        }
+        return *this;
+    }
+    [[gnu::always_inline]] Text& operator=(Text&& o) noexcept {
+        if (this != &o) {
+            release();
+            rep_ = o.rep_;
+            o.rep_ = nullptr;
+        }
+        return *this;
+    }
+    [[gnu::always_inline]] ~Text() { release(); }
 
     static Text fromUtf16(std::u16string_view s);
 
     bool isNull() const noexcept { return rep_ == nullptr; }
+    // The same shared characters (so equal): a cheap first test before comparing.
+    bool sameAs(const Text& o) const noexcept { return rep_ != nullptr && rep_ == o.rep_; }
     // True for null and for "".
     bool empty() const noexcept { return rep_ == nullptr || rep_->size == 0; }
     std::size_t size() const noexcept { return rep_ ? rep_->size : 0; }
@@ -76,14 +93,14 @@ private:
         return false;
 #endif
     }
-    void retain() const noexcept {
+    [[gnu::always_inline]] void retain() const noexcept {
         if (!rep_) return;
         if (singleThreaded())
             rep_->refs.store(rep_->refs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         else
             rep_->refs.fetch_add(1, std::memory_order_relaxed);
     }
-    void release() noexcept {
+    [[gnu::always_inline]] void release() noexcept {
         if (rep_) {
             bool last;
             if (singleThreaded()) {

@@ -18,25 +18,8 @@ Value Value::fromInt64(int64_t v) noexcept {
     return Value(static_cast<double>(v));
 }
 
-bool Value::isNullish() const noexcept {
-    return kind_ == Kind::Undefined || kind_ == Kind::Null;
-}
-
-double Value::asNumber() const noexcept {
-    if (kind_ == Kind::Int) return u_.i;
-    if (kind_ == Kind::Double) return u_.d;
-    return std::numeric_limits<double>::quiet_NaN();
-}
-
-const Text& Value::asText() const noexcept {
-    static const Text none;
-    return kind_ == Kind::Text ? u_.t : none;
-}
-
-const std::shared_ptr<Object>& Value::asObject() const noexcept {
-    static const std::shared_ptr<Object> none;
-    return kind_ == Kind::Object ? u_.o : none;
-}
+constinit const Text Value::noText_;
+constinit const std::shared_ptr<Object> Value::noObject_;
 
 bool strictEquals(const Value& a, const Value& b) noexcept {
     if (a.isNumber() && b.isNumber()) {

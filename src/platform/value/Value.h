@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/value/NodePool.h"
 #include "platform/value/Text.h"
 
 namespace kalvo::platform {
@@ -42,17 +45,17 @@ public:
     // An integral double stays a double; use this where a count becomes a value.
     static Value fromInt64(int64_t v) noexcept;
 
-    Value(const Value& o) noexcept;
-    Value(Value&& o) noexcept;
+    [[gnu::always_inline]] Value(const Value& o) noexcept;
+    [[gnu::always_inline]] Value(Value&& o) noexcept;
     Value& operator=(const Value& o) noexcept;
     Value& operator=(Value&& o) noexcept;
-    ~Value() { destroy(); }
+    [[gnu::always_inline]] ~Value() { destroy(); }
 
     Kind kind() const noexcept { return kind_; }
     bool isUndefined() const noexcept { return kind_ == Kind::Undefined; }
     bool isNull() const noexcept { return kind_ == Kind::Null; }
     // Undefined, null, a null text or a null object.
-    bool isNullish() const noexcept;
+    bool isNullish() const noexcept { return kind_ == Kind::Undefined || kind_ == Kind::Null; }
     bool isBool() const noexcept { return kind_ == Kind::Bool; }
     bool isInt() const noexcept { return kind_ == Kind::Int; }
     bool isDouble() const noexcept { return kind_ == Kind::Double; }
@@ -63,11 +66,15 @@ public:
     bool asBool() const noexcept { return kind_ == Kind::Bool && u_.b; }
     int32_t asInt() const noexcept { return kind_ == Kind::Int ? u_.i : 0; }
     // The number of an int or double value; NaN otherwise.
-    double asNumber() const noexcept;
+    double asNumber() const noexcept {
+        if (kind_ == Kind::Int) return u_.i;
+        if (kind_ == Kind::Double) return u_.d;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     // The text of a text value; a null text otherwise.
-    const Text& asText() const noexcept;
+    const Text& asText() const noexcept { return kind_ == Kind::Text ? u_.t : noText_; }
     // The object of an object value; empty otherwise.
-    const std::shared_ptr<Object>& asObject() const noexcept;
+    const std::shared_ptr<Object>& asObject() const noexcept { return kind_ == Kind::Object ? u_.o : noObject_; }
     template <class T>
     std::shared_ptr<T> as() const {
         return std::dynamic_pointer_cast<T>(asObject());
@@ -82,9 +89,13 @@ public:
 
 private:
     Value(std::shared_ptr<Object> o, int) noexcept;
-    void destroy() noexcept;
-    void copyFrom(const Value& o) noexcept;
-    void moveFrom(Value&& o) noexcept;
+    // Forced inline: the compiler otherwise keeps them out of line in the decoder's hot loops.
+    [[gnu::always_inline]] void destroy() noexcept;
+    [[gnu::always_inline]] void copyFrom(const Value& o) noexcept;
+    [[gnu::always_inline]] void moveFrom(Value&& o) noexcept;
+
+    static constinit const Text noText_;
+    static constinit const std::shared_ptr<Object> noObject_;
 
     union U {
         U() noexcept : i(0) {}
@@ -100,7 +111,8 @@ private:
 
 // The argument list of a dynamic call: borrowed, so a call with few arguments needs no heap.
 using Args = std::span<const Value>;
-using ValueList = std::vector<Value>;
+// Pooled: every decoded array has one, and most are short.
+using ValueList = std::vector<Value, NodeAllocator<Value>>;
 
 // The system's one equality: numbers by value across kinds (NaN unequal to itself, +0 == -0),
 // text by value, objects by identity.
@@ -170,21 +182,11 @@ inline void Value::copyFrom(const Value& o) noexcept {
 }
 
 inline void Value::moveFrom(Value&& o) noexcept {
+    // A text and a shared pointer are plain pointers that move by copying and forgetting the
+    // source: the bytes move whatever the kind, and the source is left undefined, never destroyed.
+    static_assert(sizeof(Text) == sizeof(void*) && sizeof(std::shared_ptr<Object>) == 2 * sizeof(void*));
+    std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&o.u_), sizeof u_);
     kind_ = o.kind_;
-    switch (o.kind_) {
-        case Kind::Text:
-            new (&u_.t) Text(std::move(o.u_.t));
-            o.u_.t.~Text();
-            break;
-        case Kind::Object:
-            new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o));
-            o.u_.o.~shared_ptr<Object>();
-            break;
-        case Kind::Bool: u_.b = o.u_.b; break;
-        case Kind::Int: u_.i = o.u_.i; break;
-        case Kind::Double: u_.d = o.u_.d; break;
-        default: break;
-    }
     o.kind_ = Kind::Undefined;
 }
 

@@ -64,7 +64,7 @@ Value ref(const std::string& uri, bool hasContent, const std::string& url) {
     return Value(std::static_pointer_cast<Object>(r));
 }
 
-Value refs(std::vector<Value> items) {
+Value refs(ValueList items) {
     return Value(std::static_pointer_cast<Object>(makeArray(std::move(items))));
 }
 

@@ -25,7 +25,7 @@ struct WorldReply {
     bool isFault = false;
     WorldFault fault;
     // Messages in the reply's "KalvoPiggy" header (on a result or a fault).
-    std::vector<Value> piggyback;
+    ValueList piggyback;
     // Closes the connection without an answer.
     bool drop = false;
     // Waits until the test releases this key (or the world stops, which drops the connection).
@@ -62,7 +62,7 @@ struct WorldReply {
         holdKey = std::move(key);
         return *this;
     }
-    WorldReply& withPiggyback(std::vector<Value> messages) {
+    WorldReply& withPiggyback(ValueList messages) {
         piggyback = std::move(messages);
         return *this;
     }
