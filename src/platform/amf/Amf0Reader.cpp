@@ -78,7 +78,7 @@ Value Amf0Reader::readValue() {
     try {
         Value v = readNested();
         if (referenced_ || amf3_.sawCycle()) {
-            releaseUnreachable(v, objects_);
+            releaseUnreachable(v, std::span<Value>(objects_));
             amf3_.releaseOrphans(v);
         }
         return v;

@@ -49,7 +49,7 @@ private:
 struct Amf3Reader::Tables {
     bool lent = false;
     std::vector<Text> strings;
-    std::vector<Value> objects;
+    std::vector<ObjectPtr> objects;
     std::vector<uint8_t> open;
     std::vector<TraitsSlot> traits;
 };
@@ -171,7 +171,7 @@ Value Amf3Reader::readValue() {
 }
 
 void Amf3Reader::releaseOrphans(const Value& result) noexcept {
-    releaseUnreachable(result, objects_);
+    releaseUnreachable(result, std::span<ObjectPtr>(objects_));
 }
 
 Value Amf3Reader::readValueSharedTables() {
@@ -186,8 +186,8 @@ Value Amf3Reader::readValueSharedTables() {
 }
 
 void Amf3Reader::abandonTables() noexcept {
-    for (auto& v : objects_)
-        if (v.isObject() && v.asObject()) v.asObject()->unlink();
+    for (auto& o : objects_)
+        if (o) o->unlink();
     resetTables();
 }
 
@@ -198,8 +198,8 @@ Value Amf3Reader::readObject() {
 Value Amf3Reader::readNested() {
     const std::size_t at = pos_;
     const uint8_t marker = *take(1, "value marker");
-    // Scalars nest nothing: they skip the depth count, and most values of a graph are scalars.
     switch (static_cast<Amf3Marker>(marker)) {
+        // Scalars nest nothing: they skip the depth count, and most values of a graph are scalars.
         case Amf3Marker::Undefined:
             return Value();
         case Amf3Marker::Null:
@@ -215,37 +215,23 @@ Value Amf3Reader::readNested() {
         case Amf3Marker::String:
             return Value(readKey());
         default:
-            break;
+            return readContainer(at, marker);
     }
-    DepthGuard guard(depth_);
-    if (depth_ > maxDepth_) fail("values nested deeper than " + num(maxDepth_), at);
-    return readMarked(at, marker);
 }
 
-Value Amf3Reader::readMarked(std::size_t markerAt, uint8_t marker) {
+Value Amf3Reader::readContainer(std::size_t at, uint8_t marker) {
+    DepthGuard guard(depth_);
+    if (depth_ > maxDepth_) [[unlikely]]
+        fail("values nested deeper than " + num(maxDepth_), at);
     switch (static_cast<Amf3Marker>(marker)) {
-        case Amf3Marker::Undefined:
-            return Value();
-        case Amf3Marker::Null:
-            return Value(nullptr);
-        case Amf3Marker::False:
-            return Value(false);
-        case Amf3Marker::True:
-            return Value(true);
-        case Amf3Marker::Integer:
-            return readInteger();
-        case Amf3Marker::Double:
-            return Value(std::bit_cast<double>(readBig8()));
-        case Amf3Marker::String:
-            return Value(readString());
+        case Amf3Marker::Object:
+            return readObjectValue();
+        case Amf3Marker::Array:
+            return readArray();
         case Amf3Marker::XmlDocument:
             return readXml(true);
         case Amf3Marker::Date:
             return readDate();
-        case Amf3Marker::Array:
-            return readArray();
-        case Amf3Marker::Object:
-            return readObjectValue();
         case Amf3Marker::Xml:
             return readXml(false);
         case Amf3Marker::ByteArray:
@@ -260,22 +246,19 @@ Value Amf3Reader::readMarked(std::size_t markerAt, uint8_t marker) {
             return readObjectVector();
         case Amf3Marker::Dictionary:
             return readDictionary();
+        default:
+            break;
     }
     char buf[8];
     std::snprintf(buf, sizeof buf, "0x%02X", marker);
-    fail(std::string("unknown value marker ") + buf, markerAt);
+    fail(std::string("unknown value marker ") + buf, at);
 }
 
-bool Amf3Reader::readObjectHeader(uint32_t& value, Value& ref) {
-    const std::size_t at = pos_;
-    value = readU29();
-    if (value & 1) return true;
-    const uint32_t idx = value >> 1;
+void Amf3Reader::referTo(uint32_t idx, std::size_t at, Value& ref) {
     if (idx >= objects_.size()) [[unlikely]]
         failReference("object", idx, objects_.size(), at);
     ref = objects_[idx];
     if (open_[idx]) cyclic_ = true;
-    return false;
 }
 
 std::size_t Amf3Reader::readTraits(uint32_t header) {
@@ -313,6 +296,37 @@ std::size_t Amf3Reader::readInlineTraits(uint32_t header) {
     return traits_.size() - 1;
 }
 
+ObjectPtr Amf3Reader::createTyped(std::size_t slot, std::size_t at) {
+    const Amf3Traits& traits = *traits_[slot].traits;
+    if (!traits.cls->factory())
+        fail("class " + std::string(traits.cls->qualifiedName()) + " bound to alias \"" + traits.alias.str() +
+                 "\" cannot be created",
+             at);
+    ObjectPtr obj = traits.cls->create();
+    if (!obj) fail("the factory of class " + std::string(traits.cls->qualifiedName()) + " made nothing", at);
+    // A class that declares no members remembers how they came, to send them out the same way.
+    if (traits_[slot].keepsTraits)
+        if (auto* keeps = dynamic_cast<KeepsReceivedTraits*>(obj.get())) keeps->setReceivedTraits(traits_[slot].traits);
+    return obj;
+}
+
+Value Amf3Reader::readExternalizable(ObjectPtr obj, std::size_t slot, std::size_t at) {
+    const Amf3Traits& traits = *traits_[slot].traits;
+    if (!obj)
+        fail("unknown externalizable class \"" + traits.alias.str() +
+                 "\": its length is not on the wire, so it cannot be skipped",
+             at);
+    auto* ext = dynamic_cast<IExternalizable*>(obj.get());
+    if (!ext)
+        fail("class " + std::string(traits.cls->qualifiedName()) + " read as externalizable \"" + traits.alias.str() +
+                 "\" does not read itself",
+             at);
+    const std::size_t index = addObject(obj, true);
+    ext->readExternal(*this);
+    close(index);
+    return Value(std::move(obj));
+}
+
 Value Amf3Reader::readObjectValue() {
     uint32_t h;
     Value ref;
@@ -322,33 +336,9 @@ Value Amf3Reader::readObjectValue() {
     // Nested reads may add traits and move the table: hold the record itself, not a reference into it.
     const Amf3Traits& traits = *traits_[slot].traits;
     ObjectPtr obj;
-    if (traits.cls) {
-        if (!traits.cls->factory())
-            fail("class " + std::string(traits.cls->qualifiedName()) + " bound to alias \"" + traits.alias.str() +
-                     "\" cannot be created",
-                 at);
-        obj = traits.cls->create();
-        if (!obj) fail("the factory of class " + std::string(traits.cls->qualifiedName()) + " made nothing", at);
-        // A class that declares no members remembers how they came, to send them out the same way.
-        if (traits_[slot].keepsTraits)
-            if (auto* keeps = dynamic_cast<KeepsReceivedTraits*>(obj.get()))
-                keeps->setReceivedTraits(traits_[slot].traits);
-    }
-    if (traits.externalizable) {
-        if (!obj)
-            fail("unknown externalizable class \"" + traits.alias.str() +
-                     "\": its length is not on the wire, so it cannot be skipped",
-                 at);
-        auto* ext = dynamic_cast<IExternalizable*>(obj.get());
-        if (!ext)
-            fail("class " + std::string(traits.cls->qualifiedName()) + " read as externalizable \"" +
-                     traits.alias.str() + "\" does not read itself",
-                 at);
-        const std::size_t index = addObject(obj, true);
-        ext->readExternal(*this);
-        close(index);
-        return obj;
-    }
+    if (traits.cls) obj = createTyped(slot, at);
+    if (traits.externalizable) [[unlikely]]
+        return readExternalizable(std::move(obj), slot, at);
     if (!obj) {
         if (traits.alias.empty() && traits.sealed.empty() && traits.dynamic)
             obj = makeObject();
@@ -358,7 +348,11 @@ Value Amf3Reader::readObjectValue() {
     const std::size_t index = addObject(obj, true);
     readMembers(*obj, slot);
     close(index);
-    return obj;
+    return Value(std::move(obj));
+}
+
+void Amf3Reader::reserveMembers(MemberBag& bag, std::size_t count) {
+    bag.entries().reserve(count);
 }
 
 void Amf3Reader::readMembers(Object& target, std::size_t slot) {
@@ -372,7 +366,7 @@ void Amf3Reader::readMembers(Object& target, std::size_t slot) {
         // reserve much.
         constexpr uint32_t kMaxHint = 8;
         const std::size_t want = traits.unset + std::min(traits_[slot].memberHint, kMaxHint);
-        if (want > entries.capacity()) entries.reserve(want);
+        if (want > entries.capacity()) reserveMembers(target.members(), want);
     }
     MemberAdder adder(target.members());
     const std::size_t sealedCount = traits.sealed.size();
@@ -404,25 +398,29 @@ void Amf3Reader::readMembers(Object& target, std::size_t slot) {
     traits_[slot].memberHint = static_cast<uint32_t>(entries.size() - sealedInBag);
 }
 
+void Amf3Reader::readAssociative(Array& array, Text first) {
+    // Apart from the dense path: most arrays have no named members.
+    MemberAdder adder(array.members());
+    for (Text key = std::move(first); !key.empty(); key = readKey()) adder.add(std::move(key), readNested());
+}
+
 Value Amf3Reader::readArray() {
     uint32_t h;
     Value ref;
     if (!readObjectHeader(h, ref)) return ref;
     const uint32_t dense = h >> 1;
-    auto array = makeNode<Array>();
-    const std::size_t index = addObject(array, true);
-    MemberAdder adder(array->members());
-    for (;;) {
-        Text key = readKey();
-        if (key.empty()) break;
-        adder.add(std::move(key), readNested());
-    }
+    auto made = makeNode<Array>();
+    Array& array = *made;
+    // Held as the base type from the start: each conversion would cost a count up and down.
+    ObjectPtr object = std::move(made);
+    const std::size_t index = addObject(object, true);
+    if (const Text& key = readKey(); !key.empty()) readAssociative(array, key);
     needElements(dense, 1, "array element");
-    auto& items = array->items();
+    auto& items = array.items();
     items.reserve(dense);
     for (uint32_t i = 0; i < dense; ++i) items.push_back(readNested());
     close(index);
-    return array;
+    return Value(std::move(object));
 }
 
 Value Amf3Reader::readXml(bool document) {

@@ -98,15 +98,29 @@ private:
     Value readInteger();
 
     Value readNested();
-    Value readMarked(std::size_t markerAt, uint8_t marker);
+    // Everything but scalars: apart, so the scalar path stays short.
+    [[gnu::noinline]] Value readContainer(std::size_t markerAt, uint8_t marker);
     // A U29 header whose low bit says inline (then returns true and sets value) or reference
     // (then sets ref to the referenced object).
-    bool readObjectHeader(uint32_t& value, Value& ref);
+    bool readObjectHeader(uint32_t& value, Value& ref) {
+        const std::size_t at = pos_;
+        value = readU29();
+        if (value & 1) return true;
+        referTo(value >> 1, at, ref);
+        return false;
+    }
+    [[gnu::noinline]] void referTo(uint32_t index, std::size_t at, Value& ref);
+    [[gnu::noinline]] static void reserveMembers(MemberBag& bag, std::size_t count);
     Value readObjectValue();
+    // An instance of the class the traits name, by its factory.
+    ObjectPtr createTyped(std::size_t traitsIndex, std::size_t at);
+    [[gnu::noinline]] Value readExternalizable(ObjectPtr object, std::size_t traitsIndex, std::size_t at);
     // Reads inline traits or resolves a traits reference; gives the index in the traits table.
     std::size_t readTraits(uint32_t header);
     [[gnu::noinline]] std::size_t readInlineTraits(uint32_t header);
     Value readArray();
+    // The named members of an array, from the first name on.
+    [[gnu::noinline]] void readAssociative(Array& array, Text first);
     void readMembers(Object& target, std::size_t traitsIndex);
     // A string read as a member name: the table entry itself, valid until the next string is read.
     const Text& readKey();
@@ -133,7 +147,7 @@ private:
     std::size_t depth_ = 0;
     std::size_t maxDepth_ = kAmfDefaultMaxDepth;
     std::vector<Text> strings_;
-    std::vector<Value> objects_;
+    std::vector<ObjectPtr> objects_;
     std::vector<uint8_t> open_;
     bool cyclic_ = false;  // a reference to an object still being read was met
     struct TraitsSlot {

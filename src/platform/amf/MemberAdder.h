@@ -16,19 +16,8 @@ public:
     explicit MemberAdder(MemberBag& bag) : bag_(bag) {}
     void add(Text name, Value&& v) {
         auto& entries = bag_.entries();
-        if (!index_ && entries.size() >= kIndexFrom) {
-            index_ = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
-            for (std::size_t i = 0; i < entries.size(); ++i) index_->try_emplace(entries[i].first.view(), i);
-        }
-        if (index_) {
-            auto [it, inserted] = index_->try_emplace(name.view(), entries.size());
-            if (!inserted) {
-                entries[it->second].second = std::move(v);
-                return;
-            }
-            bag_.append(std::move(name), std::move(v));
-            return;
-        }
+        if (index_ || entries.size() >= kIndexFrom) [[unlikely]]
+            return addIndexed(std::move(name), std::move(v));
         for (auto& e : entries) {
             // Names read from one table are often the same text: identity answers first.
             if (e.first.sameAs(name) || e.first.view() == name.view()) {
@@ -40,6 +29,20 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void addIndexed(Text name, Value&& v) {
+        auto& entries = bag_.entries();
+        if (!index_) {
+            index_ = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
+            for (std::size_t i = 0; i < entries.size(); ++i) index_->try_emplace(entries[i].first.view(), i);
+        }
+        auto [it, inserted] = index_->try_emplace(name.view(), entries.size());
+        if (!inserted) {
+            entries[it->second].second = std::move(v);
+            return;
+        }
+        bag_.append(std::move(name), std::move(v));
+    }
+
     static constexpr std::size_t kIndexFrom = 16;
     MemberBag& bag_;
     // Made only for long member lists: most objects have a few members.

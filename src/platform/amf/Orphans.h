@@ -11,7 +11,15 @@ namespace kalvo::platform {
 // A value the input replaced (a repeated member name or dictionary key, a setter that coerced it
 // away) is no longer reachable from what was read, but it may sit in a cycle that keeps it
 // alive. This breaks the references of every object in table that result does not reach.
-inline void releaseUnreachable(const Value& result, std::span<Value> table) noexcept {
+inline Object* tableObject(const Value& v) noexcept {
+    return v.asObject().get();
+}
+inline Object* tableObject(const ObjectPtr& o) noexcept {
+    return o.get();
+}
+
+template <class Entry>
+void releaseUnreachable(const Value& result, std::span<Entry> table) noexcept {
     std::unordered_set<const Object*> reached;
     std::vector<const Object*> stack;
     if (const Object* root = result.identity()) stack.push_back(root);
@@ -23,8 +31,8 @@ inline void releaseUnreachable(const Value& result, std::span<Value> table) noex
             if (const Object* c = v.identity(); c && !reached.count(c)) stack.push_back(c);
         });
     }
-    for (auto& v : table)
-        if (const Object* o = v.identity(); o && !reached.count(o)) v.asObject()->unlink();
+    for (auto& entry : table)
+        if (Object* o = tableObject(entry); o && !reached.count(o)) o->unlink();
 }
 
 }  // namespace kalvo::platform
