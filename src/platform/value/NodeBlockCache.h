@@ -22,6 +22,8 @@ public:
         const std::size_t cls = classOf(size);
         if (NodeChunkStore::FreeBlock* b = free_[cls]) {
             free_[cls] = b->next;
+            // The next pop reads that block's link: start loading it now, not when it is needed.
+            __builtin_prefetch(b->next, 1);
             return b;
         }
         const std::size_t block = blockSize(cls);
