@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -101,20 +100,6 @@ uint64_t Amf3Reader::readBig(std::size_t n) {
     uint64_t v = 0;
     for (std::size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
     return v;
-}
-
-uint64_t Amf3Reader::readBig8() {
-    const uint8_t* p = take(8, "number");
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-    return v;
-}
-
-Value Amf3Reader::readInteger() {
-    const uint32_t v = readU29();
-    // 29-bit two's complement.
-    return Value(static_cast<int32_t>(v & 0x10000000 ? static_cast<int64_t>(v) - 0x20000000 : v));
 }
 
 uint32_t Amf3Reader::readLongU29() {

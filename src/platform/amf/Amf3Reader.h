@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -93,9 +95,19 @@ private:
     }
     [[noreturn]] void failCount(uint64_t count, std::string_view what) const;
     uint64_t readBig(std::size_t n);
-    uint64_t readBig8();
+    uint64_t readBig8() {
+        const uint8_t* p = take(8, "number");
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        return v;
+    }
     uint32_t readLongU29();
-    Value readInteger();
+    Value readInteger() {
+        const uint32_t v = readU29();
+        // 29-bit two's complement.
+        return Value(static_cast<int32_t>(v & 0x10000000 ? static_cast<int64_t>(v) - 0x20000000 : v));
+    }
 
     Value readNested();
     // Everything but scalars: apart, so the scalar path stays short.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -182,11 +181,17 @@ inline void Value::copyFrom(const Value& o) noexcept {
 }
 
 inline void Value::moveFrom(Value&& o) noexcept {
-    // A text and a shared pointer are plain pointers that move by copying and forgetting the
-    // source: the bytes move whatever the kind, and the source is left undefined, never destroyed.
-    static_assert(sizeof(Text) == sizeof(void*) && sizeof(std::shared_ptr<Object>) == 2 * sizeof(void*));
-    std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&o.u_), sizeof u_);
+    // Copied at the width it was written (a wider read of a just-written value stalls), and the
+    // source is left undefined without running its destructor: what a move leaves there is empty.
     kind_ = o.kind_;
+    switch (o.kind_) {
+        case Kind::Text: new (&u_.t) Text(std::move(o.u_.t)); break;
+        case Kind::Object: new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o)); break;
+        case Kind::Bool: u_.b = o.u_.b; break;
+        case Kind::Int: u_.i = o.u_.i; break;
+        case Kind::Double: u_.d = o.u_.d; break;
+        default: break;
+    }
     o.kind_ = Kind::Undefined;
 }
 
