@@ -140,8 +140,15 @@ const Text& Amf3Reader::readInlineString(uint32_t len) {
 
 void Amf3Reader::resetTables() {
     strings_.clear();
-    // Newest first: those are the ones still in the cache.
-    while (!objects_.empty()) objects_.pop_back();
+    // Newest first: those are the ones still in the cache. Each release touches the object's
+    // count, which a large reply has long pushed out of the cache: ask for it a few ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = objects_.size(); i-- > 0;) {
+        if (i >= kAhead)
+            if (const Object* ahead = objects_[i - kAhead].get())
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) - 16, 1);
+        objects_.pop_back();
+    }
     open_.clear();
     traits_.clear();
     cyclic_ = false;
