@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 
 #include "platform/amf/AmfError.h"
 #include "platform/amf/KeepsReceivedTraits.h"
@@ -122,14 +121,15 @@ const Text& Amf3Reader::readKey() {
     if (h & 1) return readInlineString(h >> 1);
     const uint32_t idx = h >> 1;
     if (idx >= strings_.size()) [[unlikely]]
-        failReference("string", idx, strings_.size(), at);
+        failReference("string", "strings", idx, strings_.size(), at);
     return strings_[idx];
 }
 
-void Amf3Reader::failReference(std::string_view table, uint32_t idx, std::size_t size, std::size_t at) const {
-    // "string reference 1 out of range (0 strings)"; traits are their own plural.
-    const std::string plural = table == "traits" ? std::string(table) : std::string(table) + "s";
-    fail(std::string(table) + " reference " + num(idx) + " out of range (" + num(size) + " " + plural + ")", at);
+void Amf3Reader::failReference(std::string_view table, std::string_view entries, uint32_t idx, std::size_t size,
+                               std::size_t at) const {
+    // "string reference 1 out of range (0 strings)"
+    fail(std::string(table) + " reference " + num(idx) + " out of range (" + num(size) + " " + std::string(entries) + ")",
+         at);
 }
 
 const Text& Amf3Reader::readInlineString(uint32_t len) {
@@ -248,7 +248,7 @@ Value Amf3Reader::readContainer(std::size_t at, uint8_t marker) {
 
 void Amf3Reader::referTo(uint32_t idx, std::size_t at, Value& ref) {
     if (idx >= objects_.size()) [[unlikely]]
-        failReference("object", idx, objects_.size(), at);
+        failReference("object", "objects", idx, objects_.size(), at);
     ref = objects_[idx];
     if (open_[idx]) cyclic_ = true;
 }
@@ -257,7 +257,7 @@ std::size_t Amf3Reader::readTraits(uint32_t header) {
     if (header & 2) return readInlineTraits(header);
     const uint32_t idx = header >> 2;
     if (idx >= traits_.size()) [[unlikely]]
-        failReference("traits", idx, traits_.size(), pos_);
+        failReference("traits", "traits", idx, traits_.size(), pos_);
     return idx;
 }
 

@@ -84,8 +84,9 @@ private:
         pos_ += n;
         return p;
     }
-    [[noreturn, gnu::noinline]] void failReference(std::string_view table, uint32_t index, std::size_t size,
-                                                   std::size_t at) const;
+    // A reference past the end of a table: table names it ("string"), entries its entries ("strings").
+    [[noreturn, gnu::noinline]] void failReference(std::string_view table, std::string_view entries, uint32_t index,
+                                                   std::size_t size, std::size_t at) const;
     [[noreturn]] void failTake(std::size_t n, std::string_view what) const;
     void needElements(uint64_t count, uint64_t bytesEach, std::string_view what) const {
         // Every element takes at least bytesEach bytes, so a count beyond what is left is a lie:
@@ -122,6 +123,7 @@ private:
         return false;
     }
     [[gnu::noinline]] void referTo(uint32_t index, std::size_t at, Value& ref);
+    // Out of line: the vector's growth code would otherwise swell the member loop around it.
     [[gnu::noinline]] static void reserveMembers(MemberBag& bag, std::size_t count);
     Value readObjectValue();
     // An instance of the class the traits name, by its factory.
