@@ -89,7 +89,9 @@ TEST(PlaceholderSceneTest, StaysCentredWhenTheStageIsResized) {
 // Runs the built executable with an argument vector (no shell) and returns its exit status.
 // The child sees the test fonts alone, and the sanitizer suppressions of system libraries.
 int runKalvo(const std::vector<std::string>& args, const std::string& stdoutPath = {}) {
-    const std::filesystem::path testsDir = std::filesystem::path(__FILE__).parent_path().parent_path();
+    const char* src = std::getenv("KALVO_SOURCE_DIR");
+    const std::filesystem::path testsDir =
+        src ? std::filesystem::path(src) / "tests" : std::filesystem::path(__FILE__).parent_path().parent_path();
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);

@@ -11,13 +11,20 @@
 
 namespace kalvo::platform::testing {
 
+// The test environment names the source tree; __FILE__ may be relative when the compiler cache
+// rewrites paths.
+inline std::filesystem::path testsDir() {
+    if (const char* src = std::getenv("KALVO_SOURCE_DIR")) return std::filesystem::path(src) / "tests";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
 inline std::filesystem::path renderTestDir() {
-    return std::filesystem::path(__FILE__).parent_path();
+    return testsDir() / "platform" / "render";
 }
 
 // Golden images of every test live together in tests/golden/.
 inline std::filesystem::path goldenDir() {
-    return renderTestDir().parent_path().parent_path() / "golden";
+    return testsDir() / "golden";
 }
 
 // Must run before pango first looks at fonts.
