@@ -345,19 +345,16 @@ void MessagingManager::connectRoom(Text roomId, std::shared_ptr<IResponder> resp
         consumer->addSubscription(Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + id));
         consumer->addSubscription(Text(std::string(Services::CHAT_SUBTOPIC_PREFIX) + id));
         room.subscriptions.push_back(
-            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak](platform::Event& e) {
+            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak, id](platform::Event& e) {
                 auto self = weak.lock();
                 auto* event = dynamic_cast<MessageEvent*>(&e);
                 if (!self || !event) return;
                 auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message);
                 if (!message) return;
-                // The room is named by the subtopic: the text after its first ".".
-                const std::string subtopic = message->header(AsyncMessage::SUBTOPIC_HEADER).asText().str();
-                const auto dot = subtopic.find('.');
-                if (dot == std::string::npos) return;
-                const std::string room = subtopic.substr(dot + 1);
-                self->whenRunning([weak, room, message] {
-                    if (auto s = weak.lock()) s->dispatchRoom(room, message);
+                // The room is the one whose subscription heard it: a subtopic added for the room
+                // (one a server named, say) need not carry the room id.
+                self->whenRunning([weak, id, message] {
+                    if (auto s = weak.lock()) s->dispatchRoom(id, message);
                 });
             }));
         auto answered = std::make_shared<bool>(false);
