@@ -297,8 +297,8 @@ AsyncTokenPtr RPCManagerBase::send(const Text& destination, const Text& method, 
         record->serviceFacade = getRemoteService(destination);
     } catch (...) {
         // The call goes out without a stub: its faults are handled with the default strategy.
-        log().debug("no stub for {0}: {1}",
-                    {Value(destination), Value(platform::errorMessage(std::current_exception()))});
+        log().warn("no stub for {0}: {1}",
+                   {Value(destination), Value(platform::errorMessage(std::current_exception()))});
         record->serviceFacade = nullptr;
     }
     watch(token, record);
