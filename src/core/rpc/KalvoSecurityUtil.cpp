@@ -26,8 +26,12 @@ void KalvoSecurityUtil::checkURLPolicy(std::string_view url) {
     std::string policy = std::string(scheme) + "://" + std::string(host) + "/crossdomain.xml";
     if (std::find(requested_.begin(), requested_.end(), policy) != requested_.end()) return;
     requested_.push_back(policy);
+    loadPolicyFile(policy);
+}
+
+void KalvoSecurityUtil::loadPolicyFile(const std::string& policyUrl) {
     platform::HttpRequest request;
-    request.url = policy;
+    request.url = policyUrl;
     // Only asked for: what the file says does not matter to this client.
     HttpClient::of(Runtime::current()).start(std::move(request), {});
 }

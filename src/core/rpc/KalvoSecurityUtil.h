@@ -15,6 +15,8 @@ public:
 
     // The policy file of the URL's server (scheme, host and port) is requested the first time.
     void checkURLPolicy(std::string_view url);
+    // Asks for the policy file at policyUrl now, whether or not it was asked for before.
+    void loadPolicyFile(const std::string& policyUrl);
     // True when the address the client itself was loaded from is an HTTPS one.
     bool isHttpsClient() const { return applicationUrl.find("https://") != std::string::npos; }
 

@@ -8,6 +8,7 @@
 #include "core/rpc/KalvoMultiTopicConsumer.h"
 #include "core/rpc/KalvoProducer.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/rpc/ServiceLookup.h"
 #include "core/rpc/Services.h"
 #include "domain/Core.gen.h"
 #include "platform/loop/EventLoop.h"
@@ -45,20 +46,6 @@ constexpr std::array<std::string_view, 10> kServerOnlyTypes = {
     "com.kalvo.service.usrmsg.ReprimandMessage",
     "com.kalvo.client.DumpInfoMessage",
 };
-
-std::vector<std::shared_ptr<ServiceInfo>> infosOf(const Value& result) {
-    std::vector<std::shared_ptr<ServiceInfo>> out;
-    auto add = [&](const Value& v) {
-        if (auto info = v.as<ServiceInfo>()) out.push_back(std::move(info));
-    };
-    if (auto list = result.as<Array>())
-        for (const Value& v : list->items()) add(v);
-    else if (auto collection = result.as<ArrayCollection>())
-        for (const Value& v : collection->items()) add(v);
-    else
-        add(result);
-    return out;
-}
 
 std::shared_ptr<FaultEvent> faultEventOf(const platform::ErrorMessagePtr& error) {
     return FaultEvent::fromErrorMessage(error ? error : ErrorMessage::make(Text("Client.Error"), Text("failed")),
@@ -134,7 +121,7 @@ void MessagingManager::withDestination(const char* name, std::function<void(bool
 void MessagingManager::lookupResult(const std::string& name, const Value& result) {
     Destination& d = destinations_[name];
     d.lookingUp = false;
-    auto infos = infosOf(result);
+    auto infos = ServiceLookup::infosOf(result);
     auto set = std::make_shared<ChannelSet>();
     for (std::size_t i = 0; i < infos.size(); ++i) {
         auto& list = infos[i]->channelInfos();
@@ -345,19 +332,16 @@ void MessagingManager::connectRoom(Text roomId, std::shared_ptr<IResponder> resp
         consumer->addSubscription(Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + id));
         consumer->addSubscription(Text(std::string(Services::CHAT_SUBTOPIC_PREFIX) + id));
         room.subscriptions.push_back(
-            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak](platform::Event& e) {
+            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak, id](platform::Event& e) {
                 auto self = weak.lock();
                 auto* event = dynamic_cast<MessageEvent*>(&e);
                 if (!self || !event) return;
                 auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message);
                 if (!message) return;
-                // The room is named by the subtopic: the text after its first ".".
-                const std::string subtopic = message->header(AsyncMessage::SUBTOPIC_HEADER).asText().str();
-                const auto dot = subtopic.find('.');
-                if (dot == std::string::npos) return;
-                const std::string room = subtopic.substr(dot + 1);
-                self->whenRunning([weak, room, message] {
-                    if (auto s = weak.lock()) s->dispatchRoom(room, message);
+                // The room is the one whose subscription heard it: a subtopic added for the room
+                // (one a server named, say) need not carry the room id.
+                self->whenRunning([weak, id, message] {
+                    if (auto s = weak.lock()) s->dispatchRoom(id, message);
                 });
             }));
         auto answered = std::make_shared<bool>(false);

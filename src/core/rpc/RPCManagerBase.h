@@ -3,14 +3,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/rpc/CallRecord.h"
 #include "core/rpc/DelayedCommand.h"
-#include "core/rpc/ServiceCallInfo.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ServiceStubCache.h"
 #include "platform/events/EventDispatcher.h"
@@ -21,11 +19,16 @@
 
 namespace kalvo {
 
+class CallReplayer;
 class ChannelInfo;
+class FaultInterceptor;
 class GreyLoggingTarget;
+class HostSessionGate;
 class IKalvoLogger;
 class IMessagingManagerControl;
+class ServerLogReporter;
 class ServiceInfo;
+class ServiceLookup;
 
 // The one way to the servers: finds through the lookup destination "ServiceRepository" which
 // servers offer a destination, keeps one remote object per destination over a channel set of
@@ -33,8 +36,13 @@ class ServiceInfo;
 // each call with a deep copy of its arguments, and hands the reply to the caller's responder and
 // then the messages piggy-backed on it to the messaging manager.
 //
-// Made with create(): construction builds the temporary lookup object from the broker URLs, and
-// start() (which create runs) listens to the user data and starts the lookup of the core services.
+// Made with create(): construction keeps the broker URLs, and startLookup() (which create runs)
+// listens to the user data, builds the temporary lookup object and starts the lookup of the core
+// services.
+//
+// The manager is the facade of its parts: ServiceLookup (which servers offer a destination, and
+// the waiting calls), HostSessionGate (the first call to a host alone), FaultInterceptor (the
+// fault table), CallReplayer (replays) and ServerLogReporter (the server log entries).
 class RPCManagerBase : public ControllerMediator,
                        public IRPCManager,
                        public IServerRemovalListener,
@@ -80,7 +88,7 @@ public:
     bool isDisabledDueToLogout() const { return isDisabledDueToLogout_; }
     // The messaging manager member, once the first lookup result made it.
     const std::shared_ptr<IControllerMediator>& messagingMember() const { return messagingMember_; }
-    uint32_t globalReplayCountForErrorLogging() const { return globalReplayCountForErrorLogging_; }
+    uint32_t globalReplayCountForErrorLogging() const;
 
     // A shuffled copy: each element taken out at floor(random * remaining) in turn.
     static ValueList randomizeArray(const ValueList& list, platform::Random& random);
@@ -91,9 +99,9 @@ public:
     // --- state, for the member's owners and for tests
     platform::RemoteObjectPtr remoteObjectFor(const std::string& destination) const;
     bool isWaitingForLookup(const std::string& destination) const;
-    const platform::RemoteObjectPtr& tempServiceRepository() const { return tempServiceRepository_; }
-    const platform::RemoteObjectPtr& serviceRepository() const { return serviceRepository_; }
-    const std::map<std::string, std::vector<std::string>>& remoteObjectsByRoom() const { return remoteObjectsByRoom_; }
+    const platform::RemoteObjectPtr& tempServiceRepository() const;
+    const platform::RemoteObjectPtr& serviceRepository() const;
+    const std::map<std::string, std::vector<std::string>>& remoteObjectsByRoom() const;
     // True when host has a live session record (its calls go out without the gate).
     bool hasSession(const std::string& host) const;
 
@@ -124,24 +132,22 @@ protected:
     void lookupDestination(const Text& destination, bool putQueue = true);
     const IKalvoLogger& log() const { return *log_; }
 
-    uint32_t globalReplayCountForErrorLogging_ = 0;
-
     // Listens to the user data and starts the lookup of the core services (create runs it once
     // the object is whole, so the hooks of a subclass are in effect).
     void startLookup();
 
 private:
-    using Entry = std::variant<platform::RemoteObjectPtr, std::shared_ptr<CallbackQueue>>;
-    using HostEntry = std::variant<ServiceCallInfo, std::shared_ptr<CallbackQueue>>;
+    friend class CallReplayer;
+    friend class FaultInterceptor;
+    friend class ServerLogReporter;
+    friend class ServiceLookup;
 
     std::weak_ptr<RPCManagerBase> weakSelf();
     int32_t domainId() const;
-    void lookupBundle();
     void onDomainChanged();
-    void serviceLookupResult(const Text& destination, const Value& result);
-    platform::RemoteObjectPtr createRemoteObject(const Text& destination, const Text& serverDestination,
-                                                 const std::vector<std::shared_ptr<ServiceInfo>>& infos,
-                                                 bool isMessaging);
+    // The first result of the core lookup: the messaging manager and the server log's service.
+    void coreServicesFound();
+    void dispatchLookupFault();
     // Steps 3 and 4 of a call: the pause, then by the destination's entry.
     void invoke(const Text& destination, const Text& method, bool interceptable,
                 const std::shared_ptr<IResponder>& responder, const ValueList& args);
@@ -150,24 +156,14 @@ private:
     platform::AsyncTokenPtr send(const Text& destination, const Text& method, bool interceptable,
                                  const std::shared_ptr<IResponder>& responder, const ValueList& args,
                                  const platform::RemoteObjectPtr& remoteObject);
-    void passToGate(const std::string& host, std::shared_ptr<DelayedCommand> command);
-    void sendFirstOfGate(const std::shared_ptr<CallbackQueue>& gate);
     void interceptingResult(const platform::ResultEventPtr& event, const CallRecordPtr& record);
     // Gives a sent call's token the manager's responder pair over record.
     void watch(const platform::AsyncTokenPtr& token, const CallRecordPtr& record);
-    // The fault strategy of the record's operation: nothing, a fatal code, or a replay.
-    void applyFaultStrategy(const platform::FaultEventPtr& event, const CallRecordPtr& record, bool forced);
-    // A replay after 1000 to 2499 ms; it goes out directly, past the gate, pause and disabling.
-    void replayCall(const CallRecordPtr& record, bool forced);
-    void replayCallImpl(const CallRecordPtr& record, bool forced);
-    void channelCallFailed(const platform::FaultEventPtr& event, const CallRecordPtr& record, const Text& service);
-    enum class ServerLogKind { FailsAfterReplay, ChannelCallFailed };
-    void sendServerLog(ServerLogKind kind, const platform::FaultEventPtr& event, const CallRecordPtr& record);
-    void loadPolicyFile(const std::string& url);
     // A call the manager drops answers its responder with a local fault in a later turn.
     void dropCall(const Text& destination, const Text& method, const std::shared_ptr<IResponder>& responder,
                   const char* why);
-    void forEachRemoteObject(const std::function<void(const platform::RemoteObjectPtr&)>& fn);
+    // The endpoint a remote object's calls use: of the current channel, else of the first.
+    static std::string endpointOf(const platform::RemoteObject& remoteObject);
 
     std::shared_ptr<IKalvoLogger> log_;
     std::shared_ptr<platform::EventDispatcher> dispatcher_;
@@ -176,12 +172,11 @@ private:
     std::shared_ptr<GreyLoggingTarget> logTarget_;
     Subscription domainSubscription_;
     Subscription lookupFaultSubscription_;
-    platform::RemoteObjectPtr tempServiceRepository_;
-    platform::RemoteObjectPtr serviceRepository_;
-    std::map<std::string, Entry> remoteObjectDictionary_;
+    std::unique_ptr<ServiceLookup> lookup_;
+    std::shared_ptr<HostSessionGate> gate_;
+    std::unique_ptr<FaultInterceptor> faults_;
+    std::unique_ptr<CallReplayer> replayer_;
     ServiceStubCache stubs_;
-    std::map<std::string, HostEntry> serviceCallInfoByHost_;
-    std::map<std::string, std::vector<std::string>> remoteObjectsByRoom_;
     std::shared_ptr<IControllerMediator> messagingMember_;
     Text user_, password_;
     bool hasCredentials_ = false;

@@ -7,7 +7,6 @@
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
-#include "core/or/RepositoryService.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/or/RoomPreviewSaver.h"
@@ -15,6 +14,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/world/services/RepositoryService.h"
 
 namespace kalvo::rpctest {
 namespace {

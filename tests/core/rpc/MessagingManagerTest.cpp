@@ -141,6 +141,32 @@ TEST_F(MessagingManagerTest, ARoomMessageOfOneClientReachesTheOtherClientsMapFor
     EXPECT_FALSE(other->roomConnected(kRoomId));
 }
 
+// A subtopic added for a room (the video screen's, named by its server) need not carry the room
+// id after a "."; its messages go to the room whose subscription heard them.
+TEST_F(MessagingManagerTest, AMessageOnASubtopicAddedForARoomReachesThatRoomsMaps) {
+    startReal();
+    messaging().addRoomHandlers(Text(kRoomId), handlers("room", {kChat}));
+    messaging().addRoomHandlers(Text("9-9-9"), handlers("elsewhere", {kChat}));
+    auto joined = connect([&](auto r) { messaging().connectRoom(Text(kRoomId), r); });
+    ASSERT_TRUE(advanceUntil([&] { return joined->done(); }));
+    ASSERT_FALSE(joined->fault) << joined->faultCode();
+
+    for (const char* subtopic : {"videoscreen7", "video.9-9-9", "room.9-9-9"}) {
+        SCOPED_TRACE(subtopic);
+        bool acknowledged = false;
+        messaging().addRoomSubtopic(Text(kRoomId), Text(subtopic), std::make_shared<Function>([&](Args) {
+                                        acknowledged = true;
+                                        return Value();
+                                    }));
+        ASSERT_TRUE(advanceUntil([&] { return acknowledged; }));
+        received.clear();
+        world.push("serviceMessagingDestination", subtopic, Value(message(kChat, subtopic)));
+        ASSERT_TRUE(advanceUntil([&] { return !received.empty(); }));
+        advanceUntil([] { return false; }, 500);
+        EXPECT_EQ(received, std::vector<std::string>{"room " + std::string(kChat) + " " + subtopic});
+    }
+}
+
 TEST_F(MessagingManagerTest, PiggyBackedMessagesAreDispatchedInOrderAfterTheResponder) {
     auto piggy = [](const char* body) { return Value(message(kChat, body)); };
     world.script("ProfileService", "get", 0,

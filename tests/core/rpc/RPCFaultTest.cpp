@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/features/FeatureHost.h"
+#include "core/rpc/FaultInterception.h"
 #include "core/rpc/FaultTable.h"
 #include "core/rpc/RPCTestFixture.h"
 
@@ -222,6 +223,49 @@ TEST_F(RPCFaultTest, ATransportFaultOfTheCoreLookupRetriesEachNameAfterItsOwnDel
     auto got = call("ProfileService", "get");
     ASSERT_TRUE(advanceUntil([&] { return got->done(); }));
     EXPECT_TRUE(got->result) << got->faultCode();
+}
+
+// A channel security error names the broker host whose policy file would open it: that file is
+// loaded again from the server the client was given, at its configured port.
+TEST_F(RPCFaultTest, ASecurityErrorReloadsThePolicyFileOfTheServerItNames) {
+    const std::string host = "p1.kalvo.test.com";
+    world.addListener(host);
+    world.connect(HttpClient::of(runtime));
+    world.setServers("ProfileService", {world.serverOf(host)});
+    const std::string detail =
+        "Channel.Security.Error error Error #2048 url: 'http://" + host + "/kalvo-services/messagebroker/amf'";
+    world.script("ProfileService", "get", 0, WorldReply::failure("Client.Error.MessageSend", "x", detail));
+    start();
+    auto heard = callLogged("ProfileService", "get");
+    ASSERT_TRUE(advanceUntil([&] { return heard->done(); }));
+    EXPECT_EQ(heard->faultCode(), "Client.Error.MessageSend");
+    ASSERT_TRUE(advanceUntil([&] { return world.requestCount(host, "/crossdomain.xml") == 2; }))
+        << "once for the channel, once for the fault";
+}
+
+TEST(FaultInterceptorTest, APolicyFileComesOnlyFromAConfiguredServerOverTheFailedScheme) {
+    const std::vector<std::string> configured = {"http://s1.kalvo.com:8080/kalvo-services/messagebroker/amf",
+                                                 "https://s2.kalvo.com/kalvo-services/messagebroker/amf",
+                                                 "http://s2.kalvo.com:81/kalvo-services/messagebroker/amf"};
+    struct Case {
+        const char* host;
+        const char* scheme;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"s1.kalvo.com", "http", "http://s1.kalvo.com:8080/crossdomain.xml"},
+        {"s2.kalvo.com", "https", "https://s2.kalvo.com/crossdomain.xml"},
+        {"s2.kalvo.com", "http", "http://s2.kalvo.com:81/crossdomain.xml"},
+        {"s1.kalvo.com", "https", ""},  // never another scheme than the failed channel's
+        {"evil.kalvo.com", "http", ""},
+        {"kalvo.com", "http", ""},
+        {"s1.kalvo.com.evil.org", "http", ""},
+        {"s1.kalvo.com", "ftp", ""},
+        {"", "http", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FaultInterceptor::policyFileFor(c.host, c.scheme, configured), c.expected)
+            << c.host << " over " << c.scheme;
 }
 
 TEST(FaultTableTest, RowsAndTheirPatterns) {

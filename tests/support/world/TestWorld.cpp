@@ -12,15 +12,15 @@
 
 #include "platform/amf/AmfDump.h"
 #include "platform/amf/AmfEnvelope.h"
-#include "platform/amf/UnknownAliasObject.h"
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/AcknowledgeMessageExt.h"
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/ErrorMessage.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/remoting/RemotingMessage.h"
-#include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/LookupService.h"
 
 namespace kalvo::testing {
 
@@ -31,7 +31,6 @@ using platform::AsyncMessage;
 using platform::CommandMessage;
 using platform::ErrorMessage;
 using platform::RemotingMessage;
-using platform::UnknownAliasObject;
 
 namespace {
 
@@ -169,10 +168,6 @@ std::string decodeBase64(std::string_view in) {
     return out;
 }
 
-std::string textOf(const Value& v) {
-    return v.isText() ? v.asText().str() : std::string();
-}
-
 std::string firstLabel(const std::string& host) {
     return host.substr(0, host.find('.'));
 }
@@ -184,14 +179,6 @@ std::string sessionCookieOf(const httplib::Request& req) {
     if (at == std::string::npos) return {};
     auto end = cookie.find(';', at);
     return cookie.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
-}
-
-Value typed(const char* alias, std::vector<std::pair<const char*, Value>> members) {
-    std::vector<Text> names;
-    for (auto& m : members) names.emplace_back(m.first);
-    auto o = std::make_shared<UnknownAliasObject>(Text(alias), std::move(names), false);
-    for (auto& m : members) o->members().append(Text(m.first), std::move(m.second));
-    return Value(o);
 }
 
 void dropConnection(httplib::Response& res) {
@@ -207,6 +194,7 @@ TestWorld::TestWorld() {
     // own, so the test's runtime stays current on the test's thread.
     std::thread([this] { runtime_ = std::make_unique<Runtime>(); }).join();
     platform::registerMessagingClasses(runtime_->classes());
+    lookup_ = std::make_unique<LookupService>(*this);
 }
 
 TestWorld::~TestWorld() {
@@ -413,13 +401,11 @@ TestWorld::Server TestWorld::serverOf(const std::string& host) const {
 }
 
 void TestWorld::setServers(const std::string& destination, std::vector<Server> servers) {
-    std::lock_guard lock(mutex_);
-    servers_[destination] = std::move(servers);
+    lookup_->setServers(destination, std::move(servers));
 }
 
 void TestWorld::setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers) {
-    std::lock_guard lock(mutex_);
-    roomServers_[{service, roomId}] = std::move(servers);
+    lookup_->setRoomServers(service, roomId, std::move(servers));
 }
 
 std::vector<TestWorld::Recorded> TestWorld::calls() const {
@@ -754,53 +740,12 @@ WorldReply TestWorld::handleCall(const WorldCall& call) {
 WorldReply TestWorld::usualReply(const WorldCall& call) {
     const auto key = std::make_pair(call.destination, call.operation);
     if (auto it = handlers_.find(key); it != handlers_.end()) return it->second(call);
-    if (call.destination == "ServiceRepository") return lookup(call);
     bool known = false;
     for (auto& [k, h] : handlers_) known = known || k.first == call.destination;
     for (auto& [k, s] : scripts_) known = known || k.first == call.destination;
     if (known) return WorldReply::ok();
     return WorldReply::failure("Server.Processing",
                                "No destination with id '" + call.destination + "' is registered with any service.");
-}
-
-Value TestWorld::serviceInfos(const std::string& destination, const std::string& roomId) const {
-    std::vector<Server> servers;
-    if (auto it = roomServers_.find({destination, roomId}); !roomId.empty() && it != roomServers_.end()) {
-        servers = it->second;
-    } else if (auto s = servers_.find(destination); s != servers_.end()) {
-        servers = s->second;
-    } else {
-        for (auto& l : listeners_)
-            servers.push_back(Server{
-                l->serverId,
-                {std::string(l->https ? "https://" : "http://") + l->host + ":" + std::to_string(l->port) + brokerPath},
-                amfClientType});
-    }
-    auto list = makeArray();
-    for (const auto& server : servers) {
-        auto channels = std::make_shared<platform::ArrayCollection>();
-        for (const auto& uri : server.uris)
-            channels->addItem(typed("com.kalvo.service.ChannelInfoImpl", {{"endpointType", Value(amfEndpointType)},
-                                                                          {"uri", Value(uri)},
-                                                                          {"clientType", Value(server.clientType)}}));
-        list->push(typed("com.kalvo.service.ServiceInfoImpl", {{"destinationId", Value(destination)},
-                                                               {"serverUuid", Value(server.uuid)},
-                                                               {"channelInfos", Value(channels)}}));
-    }
-    return Value(list);
-}
-
-WorldReply TestWorld::lookup(const WorldCall& call) {
-    auto arg = [&](std::size_t i) { return i < call.arguments.size() ? call.arguments[i] : Value(); };
-    if (call.operation == "getServiceInfosMap") {
-        auto map = makeObject();
-        if (auto names = arg(1).as<Array>())
-            for (const Value& name : names->items()) map->set(name.asText(), serviceInfos(textOf(name), ""));
-        return WorldReply::ok(Value(map));
-    }
-    if (call.operation == "getServiceInfos") return WorldReply::ok(serviceInfos(textOf(arg(1)), ""));
-    if (call.operation == "getServiceInfo") return WorldReply::ok(serviceInfos(textOf(arg(1)), textOf(arg(2))));
-    return WorldReply::failure("Server.Processing", "unknown lookup operation " + call.operation);
 }
 
 void TestWorld::dropSubscribers(const std::string& destination) {

@@ -25,6 +25,8 @@ class HttpClient;
 
 namespace kalvo::testing {
 
+class LookupService;
+
 // The local test world: the operator's servers on loopback. Each listener is one server with a
 // host name of its own (for instance "s1.kalvo.test", server id "s1"), on an ephemeral port, with
 // its own threads; the client reaches it through the HTTP client's connect-to rules, so its
@@ -34,9 +36,11 @@ namespace kalvo::testing {
 //
 // The broker: sessions (a cookie per listener, a client id "DSId" per connect), login and logout,
 // ping, subscribe, multi-subscribe, poll and publish with fan-out by subtopic to every subscriber
-// of the world (the publisher included), the lookup destination "ServiceRepository", and scripted
-// services: per destination, operation and call number a result, a fault, a hold until the test
-// releases it, messages piggy-backed in "KalvoPiggy", or a dropped connection. Nothing ever sleeps:
+// of the world (the publisher included), and scripted services: per destination, operation and
+// call number a result, a fault, a hold until the test releases it, messages piggy-backed in
+// "KalvoPiggy", or a dropped connection. The services themselves live one per file under
+// services/ and install their handlers with setHandler; the lookup destination
+// "ServiceRepository" (LookupService) comes with every world. Nothing ever sleeps:
 // a held reply waits for release(), a held poll (long polling) for a message or its wait time.
 // Every method may be called from the test while the world runs.
 //
@@ -185,8 +189,6 @@ private:
     std::string urlOf(const std::string& host, const char* path) const;
     WorldReply handleCall(const WorldCall& call);
     WorldReply usualReply(const WorldCall& call);
-    WorldReply lookup(const WorldCall& call);
-    Value serviceInfos(const std::string& destination, const std::string& roomId) const;
     void fanOut(const std::string& destination, const std::string& subtopic, const Value& message);
     std::string newId();
     Listener& listener(const std::string& host) const;
@@ -207,8 +209,6 @@ private:
     bool detectDuplicateSessions_ = false;
     int64_t longPollWaitMs_ = 0;
     int heldPolls_ = 0;
-    std::map<std::string, std::vector<Server>> servers_;
-    std::map<std::pair<std::string, std::string>, std::vector<Server>> roomServers_;
     std::vector<Recorded> recorded_;
     std::set<std::string> flexClients_;
     std::set<std::string> droppedClients_;
@@ -216,6 +216,7 @@ private:
     std::map<std::string, std::vector<Value>> queues_;  // by flex client id
     std::map<std::string, std::pair<std::string, std::string>> files_;
     uint64_t nextId_ = 1;
+    std::unique_ptr<LookupService> lookup_;
 };
 
 }  // namespace kalvo::testing

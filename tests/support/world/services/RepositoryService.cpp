@@ -1,26 +1,22 @@
-#include "core/or/RepositoryService.h"
+#include "support/world/services/RepositoryService.h"
 
-#include "domain/DefaultClassMappings.gen.h"
-#include "domain/content/Attachments.gen.h"
-#include "domain/content/References.gen.h"
-#include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
 
 namespace kalvo::testing {
 
 namespace {
 
-ValueList itemsOf(const Value& v) {
-    if (auto a = v.as<Array>()) return a->items();
-    if (auto c = v.as<ArrayCollection>()) return ValueList(c->items());
-    return {};
-}
+// The client's wire classes of the repository, by their aliases.
+constexpr std::string_view kObjectRef = "com.kalvo.domain.ObjectRef";
+constexpr std::string_view kResourceRef = "com.kalvo.domain.ResourceRef";
+constexpr std::string_view kObjectAttachment = "com.kalvo.domain.ObjectAttachment";
+constexpr std::string_view kResourceAttachment = "com.kalvo.domain.ResourceAttachment";
 
 }  // namespace
 
 RepositoryService::RepositoryService(TestWorld& world, std::string host) : world_(world), host_(std::move(host)) {
-    // The repository speaks in wire references and attachments.
-    DefaultClassMappings::registerDefaultClassMappings(world_.classRegistry());
     world_.setHandler("ObjectRepository", "getRefs", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<std::string> names;
@@ -29,21 +25,14 @@ RepositoryService::RepositoryService(TestWorld& world, std::string host) : world
             const std::string uri = v.asText().str();
             names.push_back(uri);
             const bool isObject = uri.rfind("object:", 0) == 0;
-            std::shared_ptr<Object> ref;
-            auto fill = [&](auto r) {
-                r->setUri(Text(uri));
-                r->setIsObject(isObject);
-                if (auto it = urls_.find(uri); it != urls_.end()) {
-                    r->setHasContent(true);
-                    if (!it->second.empty()) r->setPublicUrl(Text(it->second));
-                }
-                ref = r;
-            };
-            if (isObject)
-                fill(std::make_shared<ObjectRef>());
-            else
-                fill(std::make_shared<ResourceRef>());
-            reply->push(Value(ref));
+            auto it = urls_.find(uri);
+            const bool hasContent = it != urls_.end();
+            const Value publicUrl = hasContent && !it->second.empty() ? Value(Text(it->second)) : Value::null();
+            reply->push(typedObject(isObject ? kObjectRef : kResourceRef, {{"publicUrl", publicUrl},
+                                                                           {"uri", Value(Text(uri))},
+                                                                           {"isObject", Value(isObject)},
+                                                                           {"hasContent", Value(hasContent)},
+                                                                           {"isTrashed", Value(false)}}));
         }
         getRefs_.push_back(names);
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(reply)));
@@ -53,11 +42,17 @@ RepositoryService::RepositoryService(TestWorld& world, std::string host) : world
         std::vector<Stored> stored;
         for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
             Stored s;
-            if (auto o = v.as<ObjectAttachment>()) {
-                s = {"object", o->uri().str(), o->allowUpdate(), o->managed(), {}, 0};
-            } else if (auto r = v.as<ResourceAttachment>()) {
-                s = {"resource",   r->uri().str(),  r->allowUpdate(),
-                     r->managed(), r->name().str(), r->data() ? r->data()->bytes().size() : 0};
+            auto attachment = v.as<UnknownAliasObject>();
+            const std::string_view alias = attachment ? attachment->alias().view() : std::string_view();
+            if (alias == kObjectAttachment || alias == kResourceAttachment) {
+                s.kind = alias == kObjectAttachment ? "object" : "resource";
+                s.uri = textOf(attachment->get("uri"));
+                s.allowUpdate = toBoolean(attachment->get("allowUpdate"));
+                s.managed = toBoolean(attachment->get("managed"));
+                if (alias == kResourceAttachment) {
+                    s.name = textOf(attachment->get("name"));
+                    if (auto data = attachment->get("data").as<ByteArray>()) s.bytes = data->bytes().size();
+                }
             } else {
                 s.kind = "unknown";
             }

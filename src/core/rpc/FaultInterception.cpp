@@ -1,0 +1,201 @@
+#include "core/rpc/FaultInterception.h"
+
+#include "core/features/FeatureHost.h"
+#include "core/logging/IKalvoLogger.h"
+#include "core/rpc/CallReplay.h"
+#include "core/rpc/ErrorCheckUtil.h"
+#include "core/rpc/FaultTable.h"
+#include "core/rpc/KalvoSecurityUtil.h"
+#include "core/rpc/NetworkAvailability.h"
+#include "core/rpc/RPCManagerBase.h"
+#include "core/rpc/ServerLogReport.h"
+#include "core/rpc/ServiceLookup.h"
+#include "platform/remoting/Channel.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+
+using platform::FaultEventPtr;
+
+namespace {
+
+constexpr int32_t kStrategyLogout = 1;  // ServiceFaultStrategy LOGOUT
+constexpr int32_t kStrategyIgnore = 2;  // ServiceFaultStrategy IGNORE
+
+Text serviceNameOf(const CallRecord& record) {
+    return record.serviceFacade ? record.serviceFacade->name() : Text("???");
+}
+
+std::string_view schemeOf(std::string_view url) {
+    const auto end = url.find("://");
+    return end == std::string_view::npos ? std::string_view() : url.substr(0, end);
+}
+
+// The host name of an address, without its port.
+std::string_view hostNameOf(std::string_view url) {
+    std::string_view host = hostOfUrl(url);
+    return host.substr(0, host.find(':'));
+}
+
+}  // namespace
+
+void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallRecordPtr& record) {
+    const Text service = serviceNameOf(*record);
+    const platform::Fault& fault = *event->fault;
+    manager_.log().debug("Servicemethod {0} of service {1} returns interceptable fault. \n {2}",
+                         {Value(record->method), Value(service), Value(fault.faultCode)});
+    NetworkAvailability::getInstance().checkNetwork(true);
+    manager_.processPiggybackHeader(event->message);
+
+    if (ErrorCheckUtil::isDuplicateSessionFault(fault)) {
+        manager_.replayer_->replayCall(record, false);
+        manager_.log().warn("duplicate session detected [26863] calling '" + record->method.str() + "' on '" +
+                            service.str() + "'");
+        return;
+    }
+
+    const FaultTable::Row& row = FaultTable::find(fault);
+    auto responder = [&] { informFaultResponder(record->responder, event, service, record->method, true); };
+    auto codeData = [&] {
+        auto message = event->errorMessage();
+        return row.extendedDataAsData && message ? message->extendedData : Value::null();
+    };
+    using Action = FaultTable::Action;
+    switch (row.action) {
+        case Action::DeliveryInDoubt:
+            if (!FeatureHost::getInstance().haveFeature("mobile")) return;
+            [[fallthrough]];
+        case Action::TemporarilyUnavailable:
+            if (++record->temporaryUnavailableReplay >= 3)
+                responder();
+            else
+                applyFaultStrategy(record, false);
+            return;
+        case Action::StrategyWithFailOver:
+            applyFaultStrategy(record, true);
+            return;
+        case Action::MessageSend: {
+            const std::string labels = FaultTable::securityErrorHost(fault.faultDetail.view());
+            if (!labels.empty()) loadPolicyFile(record, labels + ".com");
+            channelCallFailed(event, record, service);
+            return;
+        }
+        case Action::ChannelCallFailed:
+            channelCallFailed(event, record, service);
+            return;
+        case Action::NoDestination: {
+            // Only a remote object is forgotten: calls waiting for a lookup already under way stay.
+            manager_.lookup_->forget(record->destination.str());
+            ValueList args;
+            if (auto list = record->body.as<Array>()) args = list->items();
+            manager_.callRemoteMethod(record->destination, record->method, record->responder,
+                                      Args(args.data(), args.size()));
+            return;
+        }
+        case Action::ResponderThenFatal:
+            responder();
+            if (!event->isDefaultPrevented()) manager_.showErrorCode(row.errorCode, codeData());
+            return;
+        case Action::FatalThenResponder:
+            manager_.showErrorCode(row.errorCode, codeData());
+            responder();
+            return;
+        case Action::FatalOnly:
+            manager_.showErrorCode(row.errorCode);
+            return;
+        case Action::Responder:
+            responder();
+            return;
+        case Action::Nothing:
+            return;
+    }
+}
+
+void FaultInterceptor::channelCallFailed(const FaultEventPtr& event, const CallRecordPtr& record, const Text& service) {
+    ServerLogReporter reporter(manager_);
+    if (record->hasBeenReplayed) {
+        if (manager_.replayer_->globalReplayCountForErrorLogging() < 4)
+            reporter.send(ServerLogReporter::Kind::FailsAfterReplay, event, record);
+        informFaultResponder(record->responder, event, service, record->method, true);
+        return;
+    }
+    informFaultResponder(record->responder, event, service, record->method, true);
+    const auto& userData = manager_.userData_;
+    if (userData && userData->hasProfileData() && userData->profileId() % 1000 == 0)
+        reporter.send(ServerLogReporter::Kind::ChannelCallFailed, event, record);
+}
+
+void FaultInterceptor::applyFaultStrategy(const CallRecordPtr& record, bool forced) {
+    int32_t strategy = 0, errorCode = 0;
+    if (record->serviceFacade) {
+        strategy = record->serviceFacade->getFaultStrategyIdForMethod(record->method.view());
+        errorCode = record->serviceFacade->getErrorCodeForMethod(record->method.view());
+    }
+    switch (strategy) {
+        case kStrategyIgnore:
+            return;
+        case kStrategyLogout:
+            manager_.showErrorCode(errorCode);
+            return;
+        default:
+            manager_.replayer_->replayCall(record, forced);
+            return;
+    }
+}
+
+std::string FaultInterceptor::policyFileFor(std::string_view host, std::string_view scheme,
+                                            const std::vector<std::string>& addresses) {
+    if (host.empty() || (scheme != "http" && scheme != "https")) return {};
+    for (const std::string& address : addresses)
+        if (schemeOf(address) == scheme && hostNameOf(address) == host)
+            return std::string(scheme) + "://" + std::string(hostOfUrl(address)) + "/crossdomain.xml";
+    return {};
+}
+
+void FaultInterceptor::loadPolicyFile(const CallRecordPtr& record, std::string_view host) {
+    // A fault's text never sends the client to a server it was not given, nor over plain HTTP
+    // where the channel that failed was secure.
+    std::string_view scheme;
+    std::string endpoint;
+    if (record->remoteObject) {
+        endpoint = RPCManagerBase::endpointOf(*record->remoteObject);
+        scheme = schemeOf(endpoint);
+    }
+    const std::string policy = policyFileFor(host, scheme, manager_.lookup_->knownAddresses());
+    if (policy.empty()) {
+        manager_.log().warn("policy file of {0} not loaded: not a configured server over {1}",
+                            {Value(Text(host)), Value(Text(scheme))});
+        return;
+    }
+    try {
+        KalvoSecurityUtil::getInstance().loadPolicyFile(policy);
+    } catch (...) {
+        manager_.log().warn("policy file {0} not loaded: {1}",
+                            {Value(Text(policy)), Value(platform::errorMessage(std::current_exception()))});
+    }
+}
+
+void FaultInterceptor::interceptingUninterceptableFault(const FaultEventPtr& event, const CallRecordPtr& record) {
+    const Text service = serviceNameOf(*record);
+    manager_.log().debug("Servicemethod {0} of service {1} returns uninterceptable fault. \n {2}",
+                         {Value(record->method), Value(service), Value(event->fault->faultCode)});
+    NetworkAvailability::getInstance().checkNetwork(true);
+    informFaultResponder(record->responder, event, service, record->method, false);
+    manager_.processPiggybackHeader(event->message);
+}
+
+void FaultInterceptor::informFaultResponder(const std::shared_ptr<IResponder>& responder, const FaultEventPtr& event,
+                                            const Text& service, const Text& method, bool interceptable) {
+    if (!responder) return;
+    try {
+        responder->fault(Value(event));
+    } catch (...) {
+        auto error = std::current_exception();
+        manager_.log().error(std::string("Servicemethod {0} of service {1} returns ") + (interceptable ? "" : "un") +
+                                 "interceptable fault: {2}\nCalling responder.fault(...) threw error {3} | {4}",
+                             {Value(method), Value(service), Value(event->fault->faultCode), Value(0),
+                              Value(platform::errorMessage(error))});
+    }
+}
+
+}  // namespace kalvo

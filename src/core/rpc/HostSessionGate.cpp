@@ -1,0 +1,65 @@
+#include "core/rpc/HostSessionGate.h"
+
+#include "platform/loop/EventLoop.h"
+#include "platform/remoting/AsyncResponder.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+int64_t now() {
+    return EventLoop::of(Runtime::current()).clock().nowMs();
+}
+
+}  // namespace
+
+bool HostSessionGate::hasSession(const std::string& host) const {
+    auto it = serviceCallInfoByHost_.find(host);
+    if (it == serviceCallInfoByHost_.end()) return false;
+    auto* info = std::get_if<ServiceCallInfo>(&it->second);
+    return info && !info->exceededSessionTimeout(now());
+}
+
+void HostSessionGate::noteReply(const std::string& host) {
+    serviceCallInfoByHost_[host] = ServiceCallInfo{now()};
+}
+
+void HostSessionGate::pass(const std::string& host, std::shared_ptr<DelayedCommand> command) {
+    auto& entry = serviceCallInfoByHost_[host];
+    auto* queue = std::get_if<std::shared_ptr<CallbackQueue>>(&entry);
+    if (!queue) {
+        entry = std::make_shared<CallbackQueue>();
+        queue = std::get_if<std::shared_ptr<CallbackQueue>>(&entry);
+        (*queue)->host = host;
+    }
+    auto gate = *queue;
+    gate->commands.push_back(std::move(command));
+    if (gate->commands.size() == 1) sendFirst(gate);
+}
+
+void HostSessionGate::sendFirst(const std::shared_ptr<CallbackQueue>& gate) {
+    if (gate->commands.empty()) return;
+    std::weak_ptr<HostSessionGate> weak = weak_from_this();
+    auto first = gate->commands.front();
+    first->execute(std::make_shared<platform::AsyncResponder>(
+        [weak, gate, first](const Value&, const Value&) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto& commands = gate->commands;
+            if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+            auto rest = std::move(commands);
+            commands.clear();
+            self->noteReply(gate->host);
+            for (auto& command : rest) command->execute();
+        },
+        [weak, gate, first](const Value&, const Value&) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto& commands = gate->commands;
+            if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+            self->sendFirst(gate);
+        }));
+}
+
+}  // namespace kalvo

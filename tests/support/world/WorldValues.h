@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/amf/UnknownAliasObject.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Object.h"
+
+namespace kalvo::testing {
+
+// The world speaks in values of its own registry, which knows none of the client's wire classes:
+// a typed object goes out as an object under its alias with the given members, in order (the
+// client reads it as its class), and one that comes in is read member by member.
+inline Value typedObject(std::string_view alias, std::vector<std::pair<const char*, Value>> members) {
+    std::vector<Text> names;
+    for (auto& m : members) names.emplace_back(m.first);
+    auto o = std::make_shared<UnknownAliasObject>(Text(alias), std::move(names), false);
+    for (auto& m : members) o->members().append(Text(m.first), std::move(m.second));
+    return Value(o);
+}
+
+inline std::string textOf(const Value& v) {
+    return v.isText() ? v.asText().str() : std::string();
+}
+
+// The elements of an array or an ArrayCollection; none for anything else.
+inline ValueList itemsOf(const Value& v) {
+    if (auto a = v.as<Array>()) return a->items();
+    if (auto c = v.as<platform::ArrayCollection>()) return ValueList(c->items());
+    return {};
+}
+
+}  // namespace kalvo::testing
