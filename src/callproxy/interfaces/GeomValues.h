@@ -4,9 +4,9 @@
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
-// Rectangles and points cross a call proxy as plain objects with the fields of the original
-// runtime's geometry classes (x, y, width, height), so a dynamic caller reads them by name. An
-// empty value (null or undefined) reads as the zero rectangle or point.
+// Rectangles and points cross a call proxy as plain objects with the fields x, y, width and
+// height, so a dynamic caller (a script, a content clip) reads them by name. An empty value
+// (null or undefined) reads as the zero rectangle or point.
 namespace kalvo {
 
 template <>

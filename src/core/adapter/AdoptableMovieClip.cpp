@@ -18,8 +18,8 @@ namespace {
 using platform::toBoolean;
 using platform::toDisplayText;
 
-// Display properties that paths reach by name: the original runtime's display objects carry
-// them as properties, ours as accessors.
+// Display properties that clip paths reach by name; the display list offers them as
+// accessors, so each name is mapped here.
 bool readDisplayProperty(DisplayObject& o, std::string_view name, Value& out) {
     if (name == "x")
         out = Value(o.x());

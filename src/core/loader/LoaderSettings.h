@@ -15,7 +15,7 @@ namespace kalvo {
 class IQueue;
 class Queue;
 
-// Where the client runs, as the original runtime's sandbox kinds named it.
+// Where the client runs: the sandbox kinds that loaders and the start-up report name.
 enum class SandboxType { Application, Remote, LocalTrusted, LocalWithFile, LocalWithNetwork };
 
 // The settings and environment the client's loaders read, one record per runtime. Start-up

@@ -13,7 +13,7 @@
 
 namespace kalvo {
 
-// A loader for content that the original ran in a separate code domain: the bytes are fetched
+// A loader for content that belongs in a separate code domain: the bytes are fetched
 // in the queue's turn, then loaded from memory. Code inside them never runs here; the code
 // and security domains are recorded in the context only. A failed byte download falls back to
 // a direct load outside the queue, after the slot was freed.

@@ -299,7 +299,7 @@ void ResourceRefImpl::failRegisteredLoaders() {
         if (entry.display) {
             entry.display->load(URLRequest(address));
         } else if (URLLoader* url = entry.url; url && url->onIoError) {
-            url->onIoError(URLLoaderError{"Error #2032: Stream Error. URL: " + uri().str(), 0, std::nullopt});
+            url->onIoError(URLLoaderError{"Stream error, URL: " + uri().str(), 0, std::nullopt});
         }
     }
 }

@@ -17,19 +17,8 @@ namespace {
 
 // Declared types whose values are never entered.
 bool isSimpleType(std::string_view type) {
-    static constexpr std::string_view simple[] = {"Boolean",
-                                                  "bool",
-                                                  "String",
-                                                  "text",
-                                                  "Number",
-                                                  "double",
-                                                  "int",
-                                                  "uint",
-                                                  "ByteArray",
-                                                  "bytes",
-                                                  "flash.utils::ByteArray",
-                                                  "Matrix",
-                                                  "flash.geom::Matrix"};
+    static constexpr std::string_view simple[] = {"Boolean", "bool", "String",    "text",  "Number", "double",
+                                                  "int",     "uint", "ByteArray", "bytes", "Matrix"};
     for (auto s : simple)
         if (type == s) return true;
     return false;

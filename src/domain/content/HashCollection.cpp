@@ -61,7 +61,7 @@ void HashCollection::checkItemForKeyField(const Value& item) const {
 
 bool HashCollection::hasKey(const Value& key) const {
     if (!itemsByHashKey_) return false;
-    // Any other key is looked up by its text, as a map of the original runtime does.
+    // Any other key is looked up by its text, as keys of a dynamic object are.
     Text k = hashKey(key);
     if (k.isNull()) k = toDisplayText(key);
     return itemsByHashKey_->members().find(k.view()) != nullptr;

@@ -25,8 +25,8 @@ struct StageViewport {
 // its own size and is scaled into the window (ShowAll: whole, letterboxed; ExactFit:
 // stretched; NoBorder: filling the window, cropped), placed by the stage's align.
 //
-// Only the primary button reaches the stage, as the original runtime delivered it (the
-// others belonged to its context menu). Key codes are the runtime's (Windows virtual-key
+// Only the primary button reaches the stage (the others are left to the window's own
+// menus). Key codes are the stage's key codes (Windows virtual-key
 // numbers: A is 65, Left 37, Enter 13); the character code is known for letters, digits,
 // space and the editing keys, and 0 where it depends on the keyboard layout (the typed text
 // still arrives as text input).

@@ -64,7 +64,7 @@ Text formatLogMessage(std::string_view message, std::initializer_list<Value> par
 Text formatLogArgs(std::string_view message, Args params);
 
 // The logging framework of one runtime: category loggers, targets, and the developer trace
-// output (what the original runtime's trace() printed).
+// output (the lines a developer reads on the terminal).
 class Log {
 public:
     Log();

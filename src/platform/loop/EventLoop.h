@@ -72,7 +72,7 @@ public:
     Clock& clock() noexcept;
     // The manual clock, or null when the loop runs on real time.
     ManualClock* manualClock() noexcept;
-    // Milliseconds since the loop was made (the original getTimer).
+    // Milliseconds since the loop was made: what the client reads as getTimer.
     int32_t getTimer() const;
     double wallTimeMs() const;
     Random& random() noexcept;

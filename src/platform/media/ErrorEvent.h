@@ -6,7 +6,8 @@
 
 namespace kalvo::platform {
 
-// A failure reported as an event: text says why, errorID gives the runtime's error number.
+// A failure reported as an event: text says why; errorID is a numeric code where the failure
+// has one (the messaging layer's), 0 otherwise.
 class ErrorEvent : public Event {
 public:
     explicit ErrorEvent(Text type, Text text = Text(""), int errorID = 0)

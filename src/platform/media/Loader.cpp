@@ -89,7 +89,7 @@ void Loader::load(const URLRequest& request, LoaderContextPtr context) {
     };
     download_->onIoError = [this](const URLLoaderError& error) {
         retireDownload();
-        fail("Error #2035: URL Not Found. URL: " + withoutQuery(info_->url_) + " (" + error.text + ")", 2035);
+        fail(kNotFoundText + withoutQuery(info_->url_) + " (" + error.text + ")", 0);
     };
     try {
         download_->load(request);
@@ -98,10 +98,10 @@ void Loader::load(const URLRequest& request, LoaderContextPtr context) {
         retireDownload();
         std::weak_ptr<Object> weakSelf = weak_from_this();
         uint64_t generation = generation_;
-        std::string text = "Error #2035: URL Not Found. URL: " + withoutQuery(info_->url_) + " (" + e.what() + ")";
+        std::string text = kNotFoundText + withoutQuery(info_->url_) + " (" + e.what() + ")";
         loop().later([weakSelf, generation, text] {
             auto self = std::dynamic_pointer_cast<Loader>(weakSelf.lock());
-            if (self && self->generation_ == generation) self->fail(text, 2035);
+            if (self && self->generation_ == generation) self->fail(text, 0);
         });
     }
 }
@@ -122,14 +122,14 @@ void Loader::loadBytes(std::vector<uint8_t> bytes, LoaderContextPtr context) {
 void Loader::finishWithBytes(const std::vector<uint8_t>& bytes) {
     ImageFormat format = ImageDecoder::sniff(bytes);
     if (format == ImageFormat::Unknown) {
-        fail(kUnknownTypeText, 2124);
+        fail(kUnknownTypeText, 0);
         return;
     }
     BitmapDataPtr pixels;
     try {
         pixels = ImageDecoder::decode(bytes);
     } catch (const Error& e) {
-        fail(std::string(kUnknownTypeText) + " (" + e.what() + ")", 2124);
+        fail(std::string(kUnknownTypeText) + " (" + e.what() + ")", 0);
         return;
     }
     info_->bytesLoaded_ = bytes.size();

@@ -24,7 +24,8 @@ class URLLoader;
 // Made with std::make_shared. The HttpClient and the loop default to the current runtime's.
 class Loader : public DisplayObjectContainer {
 public:
-    static constexpr const char* kUnknownTypeText = "Error #2124: Loaded file is an unknown type.";
+    static constexpr const char* kUnknownTypeText = "Loaded file is of an unknown type";
+    static constexpr const char* kNotFoundText = "URL not found: ";
     // The content type of movie files; such content is never shown here (it carries code).
     static constexpr const char* kMovieContentType = "application/x-shockwave-flash";
 

@@ -19,7 +19,8 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.platform.store.LocalStores");
 }
 
-// The characters the original runtime refused in store names, and any control character.
+// Store names are paths inside the settings folder: refuse what could leave it or clash
+// (the characters below), and any control character.
 bool validName(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '/' || name.find("..") != std::string_view::npos)
         return false;

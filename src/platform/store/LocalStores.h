@@ -12,7 +12,7 @@ namespace kalvo::platform {
 
 class ClassRegistry;
 
-// The named local stores of one user (the original runtime's local shared objects), kept in
+// The named local stores of one user (the client's few kept settings), kept in
 // one SQLite database, "localstores.sqlite", in a settings folder. One row per store, path and
 // key holds the key's value in AMF3, so two client processes that flush different keys of one
 // store never undo each other (SQLite's locking, with a busy timeout, orders their writes).

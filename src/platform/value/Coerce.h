@@ -7,7 +7,7 @@
 
 namespace kalvo::platform {
 
-// The coercions of the original runtime, used wherever a dynamic value meets a typed slot.
+// The coercions of dynamic values, used wherever one meets a typed slot.
 // Every typed member a reply sets goes through these: the common kinds are decided inline.
 namespace detail {
 double toNumberOther(const Value& v);

@@ -158,11 +158,11 @@ TEST_F(InstanceCacheTest, FailuresFaultEveryReaderAndAreNotCached) {
     pending("http://f/bad", "bad");
     files.started[0].callbacks.complete(std::string("\x0a\xff\xff", 3));
     pending("http://f/io", "io");
-    files.started[1].callbacks.ioError("Error #2032");
+    files.started[1].callbacks.ioError("stream error");
     ASSERT_EQ(seen.faults.size(), 2u);
     EXPECT_EQ(seen.faults[0]->fault->faultCode.str(), "Server.Processing");
     EXPECT_EQ(seen.faults[0]->fault->faultString.str(), "InstanceCache deserialization error");
-    EXPECT_EQ(seen.faults[1]->fault->faultString.str(), "InstanceCache ioError Error #2032");
+    EXPECT_EQ(seen.faults[1]->fault->faultString.str(), "InstanceCache ioError stream error");
 
     pending("http://f/bad", "retry");
     EXPECT_EQ(files.count("http://f/bad"), 2);

@@ -226,7 +226,7 @@ TEST_F(ResourceRefImplLoaderTest, URLLoadersWaitForTheResolveAndStartOnce) {
     waiting->onIoError = [&](const URLLoaderError& e) { failure = e.text; };
     auto material = other->getLoader<Material>(std::make_shared<Object>());
     resolver->asked.at(2)->fault(Value());
-    EXPECT_EQ(failure, "Error #2032: Stream Error. URL: resource:/missing");
+    EXPECT_EQ(failure, "Stream error, URL: resource:/missing");
     EXPECT_FALSE(waiting->request());
     EXPECT_TRUE(material->loads.empty());
 }

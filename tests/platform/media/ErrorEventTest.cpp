@@ -7,12 +7,12 @@ namespace kalvo::platform {
 namespace {
 
 TEST(ErrorEventTest, ClonesKeepTheirClassTextAndNumber) {
-    IOErrorEvent io(Text(IOErrorEvent::IO_ERROR), Text("Error #2035"), 2035);
+    IOErrorEvent io(Text(IOErrorEvent::IO_ERROR), Text("not found"), 7);
     auto copy = std::dynamic_pointer_cast<IOErrorEvent>(io.clone());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->text, "Error #2035");
-    EXPECT_EQ(copy->errorID, 2035);
-    EXPECT_EQ(io.toString(), "[IOErrorEvent type=\"ioError\" text=\"Error #2035\"]");
+    EXPECT_EQ(copy->text, "not found");
+    EXPECT_EQ(copy->errorID, 7);
+    EXPECT_EQ(io.toString(), "[IOErrorEvent type=\"ioError\" text=\"not found\"]");
 
     SecurityErrorEvent security(Text(SecurityErrorEvent::SECURITY_ERROR), Text("denied"));
     EXPECT_TRUE(std::dynamic_pointer_cast<SecurityErrorEvent>(security.clone()));

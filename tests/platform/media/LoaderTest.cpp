@@ -84,8 +84,8 @@ TEST_F(LoaderTest, FailuresEndInIoError) {
         const char* textPart;
         int status;
     };
-    for (const Case& c : {Case{"/gone.png?sig=secret", "Error #2035", 404},
-                          Case{"/clip.swf", "Error #2124: Loaded file is an unknown type.", 200}}) {
+    for (const Case& c : {Case{"/gone.png?sig=secret", "URL not found: ", 404},
+                          Case{"/clip.swf", "Loaded file is of an unknown type", 200}}) {
         events.clear();
         errorText.clear();
         loader->load(URLRequest(server.url(c.path)));
