@@ -114,9 +114,7 @@ void registerDeclarationClasses(ClassRegistry& classes) {
 }
 
 DeclarationFile readDeclarationFile(std::span<const uint8_t> bytes, const ClassRegistry& classes) {
-    // A declaration file is small; anything beyond this is not one.
-    constexpr std::size_t kMaxInflated = 64u * 1024 * 1024;
-    const std::vector<uint8_t> raw = zlibInflate(bytes, kMaxInflated);
+    const std::vector<uint8_t> raw = zlibInflate(bytes, kDeclarationFileInflateLimit);
     platform::Amf3Reader reader(raw, classes);
     const Value collection = reader.readValue();
     DeclarationFile file;

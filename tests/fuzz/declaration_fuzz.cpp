@@ -1,0 +1,83 @@
+// Reads arbitrary bytes as the declaration file: inflate, decode, then the definitions a context
+// manager makes of it and each declared context's chain of bases. Anything may be refused with an
+// Error, but nothing may crash, hang or take memory beyond the inflate cap. What reads must write
+// and read back to the same declarations.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/ProxyRepository.h"
+#include "core/context/ContextDeclarationFile.h"
+#include "core/context/ContextManager.h"
+#include "core/mvc/KalvoFacade.h"
+#include "platform/amf/AmfDump.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+
+namespace {
+
+using namespace kalvo;
+
+class NoParameters : public ILaunchParameters {
+public:
+    Text parameter(std::string_view) const override { return Text(); }
+};
+
+// One client runtime for every input; each input gets a context manager of its own.
+struct Client {
+    Runtime runtime;
+    ProxyRepository repository{&GeneratedCallProxy::make};
+    KalvoFacade facade{std::make_shared<NoParameters>(), Value(), 0};
+    Client() { registerDeclarationClasses(runtime.classes()); }
+};
+
+bool sameState(const ContextStateRecord& a, const ContextStateRecord& b) {
+    if (a.dependencies != b.dependencies || a.bundles != b.bundles || a.propBundles != b.propBundles ||
+        a.handlers.size() != b.handlers.size())
+        return false;
+    for (std::size_t i = 0; i < a.handlers.size(); ++i)
+        if (a.handlers[i].first != b.handlers[i].first ||
+            dumpAmfValue(a.handlers[i].second) != dumpAmfValue(b.handlers[i].second))
+            return false;
+    return true;
+}
+
+bool sameDeclaration(const ContextDeclaration& a, const ContextDeclaration& b) {
+    if (a.name != b.name || a.extendedName != b.extendedName || a.modules != b.modules ||
+        a.states.size() != b.states.size())
+        return false;
+    for (std::size_t i = 0; i < a.states.size(); ++i)
+        if (a.states[i].first != b.states[i].first || !sameState(a.states[i].second, b.states[i].second)) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static Client& client = *new Client;
+    const ClassRegistry& classes = client.runtime.classes();
+    const std::span<const uint8_t> input(data, size);
+    DeclarationFile file;
+    try {
+        file = readDeclarationFile(input, classes);
+    } catch (const Error&) {
+        return 0;
+    }
+    const bool withVersion = file.scriptsVersion.view() != "unknown";
+    const DeclarationFile again = readDeclarationFile(writeDeclarationFile(file, classes, withVersion), classes);
+    if (again.declarations.size() != file.declarations.size() || again.scriptsVersion != file.scriptsVersion)
+        std::abort();
+    for (std::size_t i = 0; i < file.declarations.size(); ++i)
+        if (!sameDeclaration(*file.declarations[i], *again.declarations[i])) std::abort();
+
+    ContextManager manager(client.facade, Value(), 0);
+    manager.attachContextDeclarationCache(input);
+    for (const auto& d : file.declarations) {
+        const auto chain = manager.getContextsChain(d->name);
+        if (!d->name.empty() && chain.empty()) std::abort();
+    }
+    return 0;
+}
