@@ -2,11 +2,17 @@
 // manager makes of it and each declared context's chain of bases. Anything may be refused with an
 // Error, but nothing may crash, hang or take memory beyond the inflate cap. What reads must write
 // and read back to the same declarations.
+//
+// Under libFuzzer, most mutations are made to the inflated bytes and deflated again: mutating the
+// zlib stream itself seldom gives one that inflates, so the decoder would hardly be reached.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/ProxyRepository.h"
@@ -14,6 +20,7 @@
 #include "core/context/ContextManager.h"
 #include "core/mvc/KalvoFacade.h"
 #include "platform/amf/AmfDump.h"
+#include "platform/amf/Zlib.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -81,3 +88,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     return 0;
 }
+
+#ifdef KALVO_LIBFUZZER
+extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    // One in eight mutations damages the stream itself.
+    if (seed % 8 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    std::vector<uint8_t> plain;
+    try {
+        plain = kalvo::zlibInflate(std::span<const uint8_t>(data, size), maxSize * 4);
+    } catch (const kalvo::Error&) {
+        return LLVMFuzzerMutate(data, size, maxSize);
+    }
+    const std::size_t used = plain.size();
+    plain.resize(std::max<std::size_t>(used * 2, 64));
+    plain.resize(LLVMFuzzerMutate(plain.data(), used, plain.size()));
+    const std::vector<uint8_t> packed = kalvo::zlibDeflate(plain);
+    if (packed.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, packed.data(), packed.size());
+    return packed.size();
+}
+#endif
