@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "core/context/ContextDeclarationFile.h"
 #include "core/context/ContextManager.h"
 #include "core/mvc/KalvoFacade.h"
-#include "platform/amf/AmfDump.h"
+#include "platform/amf/Amf3Writer.h"
 #include "platform/amf/Zlib.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -41,24 +42,40 @@ struct Client {
     Client() { registerDeclarationClasses(runtime.classes()); }
 };
 
-bool sameState(const ContextStateRecord& a, const ContextStateRecord& b) {
-    if (a.dependencies != b.dependencies || a.bundles != b.bundles || a.propBundles != b.propBundles ||
-        a.handlers.size() != b.handlers.size())
-        return false;
-    for (std::size_t i = 0; i < a.handlers.size(); ++i)
-        if (a.handlers[i].first != b.handlers[i].first ||
-            dumpAmfValue(a.handlers[i].second) != dumpAmfValue(b.handlers[i].second))
+// An object member named "" cannot be written (the empty name ends an object's members in AMF3),
+// so what the file keeps under that name does not survive writing: the written side lacks it.
+template <class Entry, class Same>
+bool sameNamed(const std::vector<Entry>& read, const std::vector<Entry>& written, Same same) {
+    std::size_t w = 0;
+    for (const auto& entry : read) {
+        if (entry.first.empty()) continue;
+        if (w == written.size() || entry.first != written[w].first || !same(entry.second, written[w].second))
             return false;
-    return true;
+        ++w;
+    }
+    return w == written.size();
 }
 
-bool sameDeclaration(const ContextDeclaration& a, const ContextDeclaration& b) {
-    if (a.name != b.name || a.extendedName != b.extendedName || a.modules != b.modules ||
-        a.states.size() != b.states.size())
-        return false;
-    for (std::size_t i = 0; i < a.states.size(); ++i)
-        if (a.states[i].first != b.states[i].first || !sameState(a.states[i].second, b.states[i].second)) return false;
-    return true;
+bool sameNames(const std::vector<Text>& read, const std::vector<Text>& written) {
+    std::vector<std::pair<Text, bool>> a, b;
+    for (const auto& t : read) a.emplace_back(t, true);
+    for (const auto& t : written) b.emplace_back(t, true);
+    return sameNamed(a, b, std::equal_to<>());
+}
+
+// Scripts are compared as the writer writes them, which leaves out the same members both times.
+bool sameState(const ContextStateRecord& a, const ContextStateRecord& b, const ClassRegistry& classes) {
+    return sameNamed(a.dependencies, b.dependencies, std::equal_to<>()) && sameNames(a.bundles, b.bundles) &&
+           sameNames(a.propBundles, b.propBundles) &&
+           sameNamed(a.handlers, b.handlers,
+                     [&](const Value& x, const Value& y) { return encodeAmf3(x, classes) == encodeAmf3(y, classes); });
+}
+
+bool sameDeclaration(const ContextDeclaration& a, const ContextDeclaration& b, const ClassRegistry& classes) {
+    return a.name == b.name && a.extendedName == b.extendedName && a.modules == b.modules &&
+           sameNamed(a.states, b.states, [&](const ContextStateRecord& x, const ContextStateRecord& y) {
+               return sameState(x, y, classes);
+           });
 }
 
 }  // namespace
@@ -78,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (again.declarations.size() != file.declarations.size() || again.scriptsVersion != file.scriptsVersion)
         std::abort();
     for (std::size_t i = 0; i < file.declarations.size(); ++i)
-        if (!sameDeclaration(*file.declarations[i], *again.declarations[i])) std::abort();
+        if (!sameDeclaration(*file.declarations[i], *again.declarations[i], classes)) std::abort();
 
     ContextManager manager(client.facade, Value(), 0);
     manager.attachContextDeclarationCache(input);
