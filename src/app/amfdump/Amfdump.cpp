@@ -1,5 +1,6 @@
 #include "app/amfdump/Amfdump.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
