@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -57,10 +58,9 @@ bool sameNamed(const std::vector<Entry>& read, const std::vector<Entry>& written
 }
 
 bool sameNames(const std::vector<Text>& read, const std::vector<Text>& written) {
-    std::vector<std::pair<Text, bool>> a, b;
-    for (const auto& t : read) a.emplace_back(t, true);
-    for (const auto& t : written) b.emplace_back(t, true);
-    return sameNamed(a, b, std::equal_to<>());
+    std::vector<Text> kept;
+    std::copy_if(read.begin(), read.end(), std::back_inserter(kept), [](const Text& t) { return !t.empty(); });
+    return kept == written;
 }
 
 // Scripts are compared as the writer writes them, which leaves out the same members both times.
