@@ -13,6 +13,8 @@
 
 #include "app/amfdump/Amfdump.h"
 #include "core/context/ContextDeclarationFile.h"
+#include "domain/support/ChecksumBuilder.h"
+#include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Vectors.h"
 #include "platform/amf/AmfTestClasses.h"
 #include "platform/amf/Zlib.h"
@@ -146,6 +148,28 @@ TEST_F(AmfdumpTest, ValuesPrintOneLineEach) {
     const Result r = run({write(bytes({0x09, 0x05, 0x01, 0x04, 0x01, 0x04, 0x02, 0x06, 0x03, 'a'}))});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "0: [1, 2]\n1: \"a\"\n");
+}
+
+// The checksum modes print what the content checksum gives for each decoded value.
+TEST_F(AmfdumpTest, ChecksumsAreTheBuildersOfEachValue) {
+    const Bytes values[] = {bytes({0x09, 0x05, 0x01, 0x04, 0x01, 0x06, 0x03, 'a'}),
+                            bytes({0x05, 0x40, 0x0C, 0, 0, 0, 0, 0, 0})};
+    Runtime rt;
+    Bytes data;
+    std::string sums, steps;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        data.insert(data.end(), values[i].begin(), values[i].end());
+        ChecksumBuilder builder;
+        builder.addUnknown(decodeAmf3(values[i], rt.classes()));
+        const std::string line = std::to_string(i) + ": checksum " + std::to_string(builder.checksum()) + "\n";
+        sums += line;
+        steps += line + "  steps:";
+        for (int32_t v : builder.checksumValues) steps += " " + std::to_string(v);
+        steps += "\n";
+    }
+    const std::string path = write(data);
+    EXPECT_EQ(run({"--checksum", path}).out, sums);
+    EXPECT_EQ(run({"--checksum-steps", path}).out, steps);
 }
 
 TEST_F(AmfdumpTest, BadInputAndBadCallsAreClearErrors) {
