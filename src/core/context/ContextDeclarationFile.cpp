@@ -114,11 +114,16 @@ void registerDeclarationClasses(ClassRegistry& classes) {
 }
 
 DeclarationFile readDeclarationFile(std::span<const uint8_t> bytes, const ClassRegistry& classes) {
-    // A declaration file is small; anything beyond this is not one.
-    constexpr std::size_t kMaxInflated = 64u * 1024 * 1024;
-    const std::vector<uint8_t> raw = zlibInflate(bytes, kMaxInflated);
+    const std::vector<uint8_t> raw = zlibInflate(bytes, kDeclarationFileInflateLimit);
     platform::Amf3Reader reader(raw, classes);
-    const Value collection = reader.readValue();
+    const Value collection = reader.readValueSharedTables();
+    // Declarations and their scripts are trees: a value that contains itself is a damaged file,
+    // and its graph would never be freed.
+    if (reader.sawCycle()) {
+        reader.abandonTables();
+        throw Error(Text("declaration file holds a value that contains itself"));
+    }
+    reader.resetTables();
     DeclarationFile file;
     for (const auto& v : valuesOf(collection)) {
         auto record = v.as<DeclarationObject>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,6 +24,9 @@ inline constexpr std::string_view kDeclaration = "com.kalvo.core.context.Context
 inline constexpr std::string_view kState = "com.kalvo.core.context.ContextStateDeclaration";
 inline constexpr std::string_view kDependency = "com.kalvo.core.context.ContextDependencyDescription";
 }  // namespace declaration_aliases
+
+// A declaration file is small: inflated beyond this, it is not one.
+inline constexpr std::size_t kDeclarationFileInflateLimit = 64u * 1024 * 1024;
 
 // Binds the three aliases of the file's records in a registry.
 void registerDeclarationClasses(ClassRegistry& classes);

@@ -8,6 +8,7 @@
 #include "core/scripting/ScriptHost.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/amf/Zlib.h"
 
 namespace kalvo {
 namespace {
@@ -93,6 +94,25 @@ TEST_F(DeclaredContextsTest, AFileWithoutTheTrailingVersionLeavesItUnknown) {
 TEST_F(DeclaredContextsTest, ADamagedFileIsAnError) {
     const std::vector<uint8_t> notZlib{1, 2, 3, 4, 5};
     EXPECT_THROW(manager().attachContextDeclarationCache(notZlib), Error);
+
+    // Values that contain themselves are refused, and freed (the leak check sees the rest).
+    std::vector<uint8_t> recordInItself{0x09, 0x03, 0x01, 0x0A, 0x0B, 0x53};
+    for (char c : std::string_view("com.kalvo.core.context.ContextDeclaration")) recordInItself.push_back(c);
+    recordInItself.push_back(0x0D);
+    for (char c : std::string_view("states")) recordInItself.push_back(c);
+    recordInItself.insert(recordInItself.end(), {0x0A, 0x02, 0x01});  // states: the record itself
+    const std::vector<uint8_t> cyclic[] = {
+        {0x09, 0x03, 0x01, 0x09, 0x00},  // a list holding itself
+        recordInItself,
+    };
+    for (const auto& amf : cyclic) {
+        try {
+            manager().attachContextDeclarationCache(zlibDeflate(amf));
+            ADD_FAILURE() << "a value that contains itself was read";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "declaration file holds a value that contains itself");
+        }
+    }
 }
 
 TEST_F(DeclaredContextsTest, ScriptsAddMembersAndRunOwnBeforeBase) {
