@@ -5,6 +5,7 @@
 
 #include "app/ClientClassAliases.h"
 #include "callproxy/ProxyRepository.h"
+#include "callproxy/TypeBridge.h"
 #include "core/adapter/SimpleAdopter.h"
 #include "core/cache/ImageCache.h"
 #include "core/cache/InstanceCache.h"
@@ -57,6 +58,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAlert.h"
 #include "uikit/ObjectRefEditor.h"
 #include "uikit/SoundManager.h"
@@ -122,6 +124,8 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     : application_(std::move(application)), settings_(std::move(settings)) {
     if (!application_) throw Error("KalvoVM needs an application object");
     Runtime& runtime = Runtime::current();
+    // Before anything crosses a call interface: a static link keeps only what is called.
+    registerClientTypeBridges(TypeBridges::of(runtime));
 
     // 1. Developer trace of the client's own categories.
     auto trace = std::make_shared<TraceTarget>();

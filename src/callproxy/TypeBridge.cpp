@@ -1,35 +1,30 @@
 #include "callproxy/TypeBridge.h"
 
-#include <mutex>
-#include <unordered_map>
-
 namespace kalvo {
 
-namespace {
-
-struct Registry {
-    std::mutex mutex;
-    std::unordered_map<std::string, TypeBridge> bridges;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
+TypeBridges& TypeBridges::of(Runtime& rt) {
+    return rt.lazy<TypeBridges>([] { return std::make_shared<TypeBridges>(); });
 }
 
-}  // namespace
+const TypeBridges* TypeBridges::current() noexcept {
+    Runtime* rt = Runtime::currentOrNull();
+    return rt ? rt->instance<TypeBridges>() : nullptr;
+}
 
 void TypeBridges::add(std::string_view qualifiedName, const TypeBridge& bridge) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.bridges[std::string(qualifiedName)] = bridge;
+    bridges_.insert_or_assign(std::string(qualifiedName), bridge);
 }
 
-const TypeBridge* TypeBridges::find(std::string_view qualifiedName) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.bridges.find(std::string(qualifiedName));
-    return it == r.bridges.end() ? nullptr : &it->second;
+const TypeBridge* TypeBridges::find(std::string_view qualifiedName) const {
+    auto it = bridges_.find(qualifiedName);
+    return it == bridges_.end() ? nullptr : &it->second;
+}
+
+const TypeBridge& requireBridge(std::string_view qualifiedName) {
+    const TypeBridges* bridges = TypeBridges::current();
+    const TypeBridge* b = bridges ? bridges->find(qualifiedName) : nullptr;
+    if (!b) throw Error("type " + std::string(qualifiedName) + " is not built into this client");
+    return *b;
 }
 
 }  // namespace kalvo

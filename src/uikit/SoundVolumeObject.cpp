@@ -1,13 +1,6 @@
 #include "uikit/SoundVolumeObject.h"
 
-#include "callproxy/TypeBridge.h"
-
 namespace kalvo {
-
-namespace {
-[[maybe_unused]] const bool kBridgeRegistered =
-    TypeBridges::registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
-}  // namespace
 
 const ClassInfo& SoundVolumeObject::classInfoStatic() {
     static const ClassInfo info(

@@ -11,7 +11,9 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/ErrorMessage.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -25,6 +27,7 @@
 #include "core/scripting/ScriptHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/versioning/Versions.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/host/Security.h"
@@ -404,6 +407,58 @@ TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {
     EXPECT_EQ(mapping.registrationUrl.str(), "https://lt.qa.kalvo-env.com/kalvo-web/kalvo_lt/clientwidget.do");
     EXPECT_EQ(AvatarViewUtils::s3SwfUrl().str(), "kalvo-staging.s3.amazonaws.com");
     EXPECT_EQ(AvatarViewUtils::mobileReplacements().at("MALE").str(), "Male_2015");
+}
+
+// A member that hands out a catalogue product and takes one back, through call interfaces that
+// name the product by forward declaration only.
+class ProductShelf : public ControllerMediator, public IProductCacheController::Unbuilt, public IHLOUtil::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("ProductShelf"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IProductCacheController::desc, &IHLOUtil::desc};
+    }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<IProduct> getProductBySku(Text sku) override {
+        product->setSku(std::move(sku));
+        return product;
+    }
+    bool productIsHLO(std::shared_ptr<IProduct> p) override {
+        received = std::move(p);
+        return true;
+    }
+    std::shared_ptr<ProductImpl> product = std::make_shared<ProductImpl>();
+    std::shared_ptr<IProduct> received;
+};
+
+// The client's start-up registers every type bridge with its runtime by explicit calls, so a
+// static build, which drops initialisers of files that nothing references, keeps them all.
+TEST_F(KalvoVMTest, AfterStartUpObjectsOfEveryLayerCrossCallInterfaces) {
+    withoutDeclarationFile();
+    make();
+    ASSERT_TRUE(initialize());
+    auto result = vm->bootstrap(parameters());
+    ASSERT_TRUE(result) << texts();
+    waitForLookup(result);
+
+    auto shelf = std::make_shared<ProductShelf>();
+    result->facade->createContext(Text("test::Shelf"), Text(), {}, {shelf});
+    auto proxy = Contexts::get("test::Shelf");
+    std::shared_ptr<IProduct> product = proxy->as<IProductCacheController>().getProductBySku(Text("sofa"));
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product.get(), static_cast<IProduct*>(shelf->product.get()));  // the object itself, not a copy
+    EXPECT_EQ(product->sku(), "sofa");
+    EXPECT_TRUE(proxy->as<IHLOUtil>().productIsHLO(product));
+    EXPECT_EQ(shelf->received, product);
+
+    // One class of each registering layer: the platform, the generated wire model, the hand-written
+    // role interfaces of each area, the service stubs and the UI kit.
+    const TypeBridges& bridges = TypeBridges::of(runtime);
+    for (const char* name :
+         {"kalvo::platform::Sprite", "kalvo::platform::AbstractMessage", "kalvo::P2D", "kalvo::ProductType2",
+          "kalvo::IProduct", "kalvo::IChatMessage", "kalvo::HashCollection", "kalvo::IExternalProfileInfo",
+          "kalvo::IWorld2Room", "kalvo::IKalvoService", "kalvo::SoundVolumeObject"})
+        EXPECT_NE(bridges.find(name), nullptr) << name;
 }
 
 TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {

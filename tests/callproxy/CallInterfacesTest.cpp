@@ -283,9 +283,18 @@ TEST_F(CallInterfacesContextTest, ClassesOfOtherLayersCrossTheProxyThroughTheirB
     provider.unregisterState(nullptr);
     EXPECT_EQ(ticks->unregistered, nullptr);
 
-    TypeBridges::registerType<ITickState>("kalvo::ITickState");
+    TypeBridges::of(runtime).registerType<ITickState>("kalvo::ITickState");
     auto state = provider.registerEndlessTimer(Value(Text("me")));
     EXPECT_EQ(state, ticks->state);  // the same object back, not a copy
+    {
+        // Bridges belong to the runtime that registered them: another client in the process has
+        // only its own.
+        Runtime other;
+        EXPECT_EQ(TypeBridges::of(other).find("kalvo::ITickState"), nullptr);
+        EXPECT_EQ(errorOf([&] { bridgedToValue("kalvo::ITickState", state); }),
+                  "type kalvo::ITickState is not built into this client");
+    }
+    EXPECT_EQ(bridgedToValue("kalvo::ITickState", state).asObject(), ticks->state);
     EXPECT_TRUE(same(ticks->received, {Value(Text("me")), Value(0.0), Value(true), Value::fromUint(1), Value::null()}));
     provider.unregisterState(state);
     EXPECT_EQ(ticks->unregistered, state);

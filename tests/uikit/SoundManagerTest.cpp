@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "callproxy/TypeBridge.h"
 #include "core/CoreFixture.h"
 #include "platform/store/LocalStores.h"
+#include "uikit/ClientTypeBridges.h"
 #include "uikit/SoundManager.h"
 
 namespace kalvo {
@@ -11,7 +13,10 @@ namespace {
 
 class SoundManagerTest : public testing::CoreTest {
 protected:
-    SoundManagerTest() { stores = std::make_shared<LocalStores>(dir.string(), runtime.classes()); }
+    SoundManagerTest() {
+        registerClientTypeBridges(TypeBridges::of(runtime));  // as start-up does
+        stores = std::make_shared<LocalStores>(dir.string(), runtime.classes());
+    }
     ~SoundManagerTest() override {
         stores.reset();
         std::filesystem::remove_all(dir);

@@ -1,17 +1,16 @@
 #include "callproxy/TypeBridge.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/ILineItem.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/catalogue/IRenderConfig.h"
 
 namespace kalvo {
 
-namespace {
-
 // Call interfaces name the catalogue interfaces by forward declaration only; the bridges convert.
-[[maybe_unused]] const bool kBridgesRegistered =
-    (TypeBridges::registerType<IProduct>("kalvo::IProduct"), TypeBridges::registerType<ILineItem>("kalvo::ILineItem"),
-     TypeBridges::registerType<IRenderConfig>("kalvo::IRenderConfig"), true);
-
-}  // namespace
+void registerCatalogueTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<IProduct>("kalvo::IProduct");
+    bridges.registerType<ILineItem>("kalvo::ILineItem");
+    bridges.registerType<IRenderConfig>("kalvo::IRenderConfig");
+}
 
 }  // namespace kalvo

@@ -1,6 +1,7 @@
 // Call interfaces name these role interfaces and keyed lists of the wire model by forward
 // declaration only; their objects cross a call proxy through these bridges.
 #include "callproxy/TypeBridge.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/content/AttachmentInterfaces.h"
 #include "domain/content/HashCollection.h"
 #include "domain/content/IChatMessage.h"
@@ -9,19 +10,16 @@
 
 namespace kalvo {
 
-namespace {
-
-[[maybe_unused]] const bool kBridgesRegistered =
-    (TypeBridges::registerType<IChatMessage>("kalvo::IChatMessage"),
-     TypeBridges::registerType<IMessage>("kalvo::IMessage"),
-     TypeBridges::registerType<IClientOriginatingMessage>("kalvo::IClientOriginatingMessage"),
-     TypeBridges::registerType<IServerOriginatingMessage>("kalvo::IServerOriginatingMessage"),
-     TypeBridges::registerType<IReference>("kalvo::IReference"),
-     TypeBridges::registerType<IRepositoryRef>("kalvo::IRepositoryRef"),
-     TypeBridges::registerType<IAttachment>("kalvo::IAttachment"),
-     TypeBridges::registerType<DictionaryCollection>("kalvo::DictionaryCollection"),
-     TypeBridges::registerType<HashCollection>("kalvo::HashCollection"), true);
-
-}  // namespace
+void registerContentTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<IChatMessage>("kalvo::IChatMessage");
+    bridges.registerType<IMessage>("kalvo::IMessage");
+    bridges.registerType<IClientOriginatingMessage>("kalvo::IClientOriginatingMessage");
+    bridges.registerType<IServerOriginatingMessage>("kalvo::IServerOriginatingMessage");
+    bridges.registerType<IReference>("kalvo::IReference");
+    bridges.registerType<IRepositoryRef>("kalvo::IRepositoryRef");
+    bridges.registerType<IAttachment>("kalvo::IAttachment");
+    bridges.registerType<DictionaryCollection>("kalvo::DictionaryCollection");
+    bridges.registerType<HashCollection>("kalvo::HashCollection");
+}
 
 }  // namespace kalvo

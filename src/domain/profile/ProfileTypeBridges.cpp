@@ -1,4 +1,5 @@
 #include "callproxy/TypeBridge.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/profile/IBaseProfileInfo.h"
 #include "domain/profile/ICommonLinkInfo.h"
 #include "domain/profile/IExternalProfileInfo.h"
@@ -7,17 +8,14 @@
 
 namespace kalvo {
 
-namespace {
-
 // Call interfaces name the profile interfaces by forward declaration only; the bridges convert.
-[[maybe_unused]] const bool kBridgesRegistered =
-    (TypeBridges::registerType<IBaseProfileInfo>("kalvo::IBaseProfileInfo"),
-     TypeBridges::registerType<IProfileInfo>("kalvo::IProfileInfo"),
-     TypeBridges::registerType<IMyProfileInfo>("kalvo::IMyProfileInfo"),
-     TypeBridges::registerType<IExternalProfileInfo>("kalvo::IExternalProfileInfo"),
-     TypeBridges::registerType<IOnlineStatus>("kalvo::IOnlineStatus"),
-     TypeBridges::registerType<ICommonLinkInfo>("kalvo::ICommonLinkInfo"), true);
-
-}  // namespace
+void registerProfileTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<IBaseProfileInfo>("kalvo::IBaseProfileInfo");
+    bridges.registerType<IProfileInfo>("kalvo::IProfileInfo");
+    bridges.registerType<IMyProfileInfo>("kalvo::IMyProfileInfo");
+    bridges.registerType<IExternalProfileInfo>("kalvo::IExternalProfileInfo");
+    bridges.registerType<IOnlineStatus>("kalvo::IOnlineStatus");
+    bridges.registerType<ICommonLinkInfo>("kalvo::ICommonLinkInfo");
+}
 
 }  // namespace kalvo

@@ -2,22 +2,20 @@
 // convert between them and values.
 
 #include "callproxy/TypeBridge.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/RoomDescriptionInterfaces.h"
 #include "domain/room/RoomItemInterfaces.h"
 
 namespace kalvo {
 
-namespace {
-
-[[maybe_unused]] const bool kBridgesRegistered =
-    (TypeBridges::registerType<IWorldBaseAvatar>("kalvo::IWorldBaseAvatar"),
-     TypeBridges::registerType<IWorld2ObjectContainer>("kalvo::IWorld2ObjectContainer"),
-     TypeBridges::registerType<IWorld2AvatarContainerPart>("kalvo::IWorld2AvatarContainerPart"),
-     TypeBridges::registerType<IGameInfo>("kalvo::IGameInfo"),
-     TypeBridges::registerType<IStageViewBaseRoomDescription>("kalvo::IStageViewBaseRoomDescription"),
-     TypeBridges::registerType<IWorld2Room>("kalvo::IWorld2Room"), true);
-
-}  // namespace
+void registerRoomTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<IWorldBaseAvatar>("kalvo::IWorldBaseAvatar");
+    bridges.registerType<IWorld2ObjectContainer>("kalvo::IWorld2ObjectContainer");
+    bridges.registerType<IWorld2AvatarContainerPart>("kalvo::IWorld2AvatarContainerPart");
+    bridges.registerType<IGameInfo>("kalvo::IGameInfo");
+    bridges.registerType<IStageViewBaseRoomDescription>("kalvo::IStageViewBaseRoomDescription");
+    bridges.registerType<IWorld2Room>("kalvo::IWorld2Room");
+}
 
 }  // namespace kalvo

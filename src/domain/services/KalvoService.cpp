@@ -4,6 +4,7 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "domain/DomainTypeBridges.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -95,11 +96,9 @@ void KalvoService::forward(const ServiceOperation& operation, std::shared_ptr<IR
         manager->callRemoteMethodUninterceptable(destination(), Text(operation.name), std::move(responder), list);
 }
 
-namespace {
-
 // The call interfaces name the stub interface by forward declaration only.
-[[maybe_unused]] const bool kBridgeRegistered = TypeBridges::registerType<IKalvoService>("kalvo::IKalvoService");
-
-}  // namespace
+void registerServiceTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<IKalvoService>("kalvo::IKalvoService");
+}
 
 }  // namespace kalvo

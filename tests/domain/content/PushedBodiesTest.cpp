@@ -7,6 +7,7 @@
 
 #include "callproxy/TypeBridge.h"
 #include "domain/DefaultClassMappings.gen.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/Messages.gen.h"
 #include "domain/Profile.gen.h"
 #include "domain/content/IChatMessage.h"
@@ -251,6 +252,8 @@ private:
 };
 
 TEST(PushedBodies, ChatLinesAndMessageContentsCrossCallInterfacesThroughTheirBridges) {
+    Runtime rt;
+    registerDomainTypeBridges(TypeBridges::of(rt));
     auto line = std::make_shared<ChatLine>();
     line->setMessage(Text("hi"));
     std::shared_ptr<IChatMessage> asInterface = line;

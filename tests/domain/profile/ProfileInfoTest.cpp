@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/TypeBridge.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/Profile.gen.h"
 #include "domain/profile/Badge.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -132,7 +133,10 @@ TEST(ExternalProfileInfo, IsReachedThroughItsInterfaceAndTheTypeBridge) {
     std::shared_ptr<IProfileInfo> asProfile = p;
     EXPECT_EQ(asProfile->name(), "Zoe");
 
-    const TypeBridge* bridge = TypeBridges::find("kalvo::IExternalProfileInfo");
+    Runtime rt;
+    TypeBridges& bridges = TypeBridges::of(rt);
+    registerDomainTypeBridges(bridges);
+    const TypeBridge* bridge = bridges.find("kalvo::IExternalProfileInfo");
     ASSERT_NE(bridge, nullptr);
     auto back = std::static_pointer_cast<IExternalProfileInfo>(bridge->fromObject(p));
     ASSERT_TRUE(back);
@@ -140,8 +144,8 @@ TEST(ExternalProfileInfo, IsReachedThroughItsInterfaceAndTheTypeBridge) {
     EXPECT_EQ(bridge->toObject(std::static_pointer_cast<void>(back)).get(), p.get());
     for (const char* name : {"kalvo::IBaseProfileInfo", "kalvo::IProfileInfo", "kalvo::IMyProfileInfo",
                              "kalvo::IOnlineStatus", "kalvo::ICommonLinkInfo"})
-        EXPECT_NE(TypeBridges::find(name), nullptr) << name;
-    EXPECT_FALSE(TypeBridges::find("kalvo::IMyProfileInfo")->fromObject(p));  // not the own profile
+        EXPECT_NE(bridges.find(name), nullptr) << name;
+    EXPECT_FALSE(bridges.find("kalvo::IMyProfileInfo")->fromObject(p));  // not the own profile
 }
 
 TEST(MyProfileInfo, DecodesByNameWithItsNestedRecordsAndKeepsTheDiscountOutOfTheChecksum) {

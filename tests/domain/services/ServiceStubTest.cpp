@@ -9,6 +9,7 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/DefaultClassMappings.gen.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -305,6 +306,7 @@ TEST_F(ServiceStubs, AWellFormedNameWithoutAStubClassIsNotAvailable) {
 }
 
 TEST_F(ServiceStubs, EveryServiceNameYieldsItsStubRegisteredUnderItsAlias) {
+    registerDomainTypeBridges(TypeBridges::of(rt));
     ClassRegistry registry;
     DefaultClassMappings::registerDefaultClassMappings(registry);
     for (std::string_view name : KalvoServices::all) {

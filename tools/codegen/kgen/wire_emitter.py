@@ -213,7 +213,6 @@ class WireEmitter:
     def _source(self, decl):
         includes = {
             f"{decl.rel}.gen.h",
-            "callproxy/TypeBridge.h",
             "domain/support/ChecksumBuilder.h",
             "domain/support/WireConvert.h",
         }
@@ -247,11 +246,7 @@ class WireEmitter:
         for cls in decl.classes:
             out.append("\n")
             out.append(self._class_source(cls))
-        out.append("\nnamespace {\n\n// Call interfaces name these classes by forward declaration only; the bridges convert.\n")
-        out.append("[[maybe_unused]] const bool kBridgesRegistered = (\n")
-        for cls in decl.classes:
-            out.append(f"    TypeBridges::registerType<{cls.name}>(\"kalvo::{cls.name}\"),\n")
-        out.append("    true);\n\n}  // namespace\n\n}  // namespace kalvo\n")
+        out.append("\n}  // namespace kalvo\n")
         return "".join(out)
 
     def _class_source(self, cls):
@@ -532,7 +527,7 @@ class WireEmitter:
         pushed = [p for f in self.model.files for p in f.pushed]
         h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
         h += _include_lines({"<span>", "<string_view>", "platform/value/ClassInfo.h"})
-        h.append("\nnamespace kalvo {\n\n")
+        h.append("\nnamespace kalvo {\n\nclass TypeBridges;\n\n")
         h.append(
             f"// The class alias table: one constant per wire class, named like the class and holding its\n"
             f"// alias, and the registration of every entry with the class registry.\n"
@@ -552,10 +547,14 @@ class WireEmitter:
             "    // Binds every server message type name to the class of pushed messages.\n"
             "    static void registerMessageTypes(const ClassInfo& messageClass);\n"
             "    static void registerMessageTypes(ClassRegistry& registry, const ClassInfo& messageClass);\n"
+            "    // Registers the type bridge of every wire class, enumerations and service stubs included, so\n"
+            "    // that call interfaces need only a forward declaration. Called at start-up, per runtime.\n"
+            "    static void registerTypeBridges(TypeBridges& bridges);\n"
             "};\n\n}  // namespace kalvo\n"
         )
         c = [BANNER.format(src="every .wire file of the run")]
-        inc = {f"{rel}.gen.h", "platform/value/Runtime.h"} | {f"{f.rel}.gen.h" for f in self.model.files}
+        inc = {f"{rel}.gen.h", "callproxy/TypeBridge.h", "platform/value/Runtime.h"}
+        inc |= {f"{f.rel}.gen.h" for f in self.model.files}
         c += _include_lines(inc)
         c.append("\nnamespace kalvo {\n\nnamespace {\n\n")
         if classes:
@@ -587,8 +586,11 @@ class WireEmitter:
             "    registerMessageTypes(Runtime::current().classes(), messageClass);\n}\n\n"
             f"void {cls_name}::registerMessageTypes(ClassRegistry& registry, const ClassInfo& messageClass) {{\n"
             "    for (std::string_view name : messageTypeNames()) registry.registerAlias(name, messageClass);\n}\n\n"
-            "}  // namespace kalvo\n"
         )
+        c.append(f"void {cls_name}::registerTypeBridges(TypeBridges& " + ("bridges" if classes else "") + ") {\n")
+        for cls in classes:
+            c.append(f"    bridges.registerType<::kalvo::{cls.name}>(\"kalvo::{cls.name}\");\n")
+        c.append("}\n\n}  // namespace kalvo\n")
         return {f"{rel}.gen.h": "".join(h), f"{rel}.gen.cpp": "".join(c)}
 
 

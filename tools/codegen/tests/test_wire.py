@@ -84,7 +84,10 @@ class WireGeneratorTest(unittest.TestCase):
         self.assertIn("holdListenersStrongly();", cpp)
         self.assertIn("where_ = std::make_shared<P2D>();", cpp)
         self.assertIn('throwAbstractMethod("checkUrl")', cpp)
-        self.assertIn('TypeBridges::registerType<Child>("kalvo::Child")', cpp)
+        # Registrations are explicit calls at start-up: a static link drops initialisers of files
+        # that nothing references.
+        self.assertNotIn("registerType", cpp)
+        self.assertNotIn("[[maybe_unused]]", cpp)
         self.assertIn('.qualifiedName = "com.kalvo.domain.forms::Login"', cpp)
         reg_h = t.read("domain/DefaultClassMappings.gen.h")
         self.assertIn('static constexpr std::string_view Login = "com.kalvo.domain.forms.LoginImpl";', reg_h)
@@ -92,6 +95,9 @@ class WireGeneratorTest(unittest.TestCase):
         reg = t.read("domain/DefaultClassMappings.gen.cpp")
         self.assertEqual(reg.count('"com.kalvo.x.Msg",'), 2)
         self.assertLess(reg.index("::kalvo::Base::"), reg.index("::kalvo::Bare::"))
+        bridges = reg[reg.index("::registerTypeBridges(TypeBridges& bridges) {") :]
+        for name in ("Base", "Child", "Mood", "Login", "Mail", "P2D", "Bare"):  # every kind, every file
+            self.assertIn(f'bridges.registerType<::kalvo::{name}>("kalvo::{name}");', bridges)
         # A second run with the same declarations rewrites nothing.
         self.assertEqual(generate([a, b], t.root, t.out, registry="domain/DefaultClassMappings"), [])
 

@@ -1,0 +1,28 @@
+#include "core/bridges/CoreTypeBridges.h"
+
+#include "callproxy/TypeBridge.h"
+#include "domain/DomainTypeBridges.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Sprite.h"
+#include "platform/remoting/AbstractMessage.h"
+#include "platform/ui/UIComponent.h"
+
+namespace kalvo {
+
+void registerPlatformTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<platform::DisplayObject>("kalvo::platform::DisplayObject");
+    bridges.registerType<platform::DisplayObjectContainer>("kalvo::platform::DisplayObjectContainer");
+    bridges.registerType<platform::Sprite>("kalvo::platform::Sprite");
+    bridges.registerType<platform::BitmapData>("kalvo::platform::BitmapData");
+    bridges.registerType<platform::UIComponent>("kalvo::platform::UIComponent");
+    bridges.registerType<platform::AbstractMessage>("kalvo::platform::AbstractMessage");
+}
+
+void registerCoreTypeBridges(TypeBridges& bridges) {
+    registerPlatformTypeBridges(bridges);
+    registerDomainTypeBridges(bridges);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,14 @@
+#include "uikit/ClientTypeBridges.h"
+
+#include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "uikit/SoundVolumeObject.h"
+
+namespace kalvo {
+
+void registerClientTypeBridges(TypeBridges& bridges) {
+    registerCoreTypeBridges(bridges);
+    bridges.registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
+}
+
+}  // namespace kalvo
