@@ -34,7 +34,8 @@ PlaceholderScene::PlaceholderScene(const StagePtr& stage, const std::string& sta
     status_->setVisible(!status.empty());
     panel_->setName("placeholder");
     panel_->addChild(title_);
-    panel_->addChild(status_);
+    // Without a status the panel holds the name alone, so it stays centred on it.
+    if (!status.empty()) panel_->addChild(status_);
     stage->addChildAt(panel_, 0);
     layout(*stage, *panel_, *title_, *status_);
     resized_ = stage->addEventListener(
