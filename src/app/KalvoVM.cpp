@@ -421,8 +421,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         const std::string stack = error ? error->stackTrace() : std::string(e.what());
         std::string objects;
         for (std::size_t i = 0; i < progress.size(); ++i) objects += (i ? "\n" : "") + progress[i];
-        showFailure(Text("fault bootstrapping:\n" + std::string(e.what()) + "\n" + stack +
-                                   "\n\nobjects:\n" + objects));
+        showFailure(Text("fault bootstrapping:\n" + std::string(e.what()) + "\n" + stack + "\n\nobjects:\n" + objects));
         TimeLog::log("fault bootstrapping:");
         TimeLog::log(std::string(e.what()) + "\n" + stack);
         TimeLog::log("objects:");
