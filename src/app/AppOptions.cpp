@@ -84,15 +84,15 @@ ConnectRule connectRule(std::string_view text) {
     }
 }
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     bool flag;
     void (*set)(AppOptions&, std::string_view value);
 };
 
 // Every option by its name without "--"; a flag's setter gets no value.
-const OptionSpec* findOption(std::string_view name) {
-    static const OptionSpec specs[] = {
+const KnownOption* findOption(std::string_view name) {
+    static const KnownOption known[] = {
         {"headless", true, [](AppOptions& o, std::string_view) { o.headless = true; }},
         {"help", true, [](AppOptions& o, std::string_view) { o.help = true; }},
         {"screenshot", false,
@@ -122,8 +122,8 @@ const OptionSpec* findOption(std::string_view name) {
         {"stores", false, [](AppOptions& o, std::string_view v) { o.storesDirectory = std::string(v); }},
         {"connect", false, [](AppOptions& o, std::string_view v) { o.connectTo.push_back(connectRule(v)); }},
     };
-    for (const auto& spec : specs)
-        if (spec.name == name) return &spec;
+    for (const auto& option : known)
+        if (option.name == name) return &option;
     return nullptr;
 }
 
@@ -138,9 +138,9 @@ void applyLine(AppOptions& o, const std::string& key, std::string_view value) {
         o.launchParameters[key.substr(6)] = std::string(value);
     } else if (settingKeys().count(key)) {
         setSetting(o, key, value);
-    } else if (const OptionSpec* spec = findOption(key)) {
-        if (spec->flag && value != "true" && value != "false") throw Error("expected true or false");
-        if (!spec->flag || value == "true") spec->set(o, value);
+    } else if (const KnownOption* option = findOption(key)) {
+        if (option->flag && value != "true" && value != "false") throw Error("expected true or false");
+        if (!option->flag || value == "true") option->set(o, value);
     } else {
         throw Error("unknown setting " + quotedName(key));
     }
@@ -237,10 +237,10 @@ void AppOptions::parseInto(AppOptions& o, const std::vector<std::string_view>& a
                 }
                 continue;
             }
-            const OptionSpec* spec = findOption(name);
-            if (!spec) throw Error("unknown option " + quotedName(shown));
-            if (spec->flag && inlineValue) throw Error(shown + " takes no value");
-            spec->set(o, spec->flag ? std::string_view() : value());
+            const KnownOption* option = findOption(name);
+            if (!option) throw Error("unknown option " + quotedName(shown));
+            if (option->flag && inlineValue) throw Error(shown + " takes no value");
+            option->set(o, option->flag ? std::string_view() : value());
         } catch (const Error& e) {
             const std::string what = e.what();
             if (what.starts_with(shown) || what.starts_with("unknown option")) throw;
