@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/display/BitmapData.h"
@@ -12,24 +14,36 @@ namespace kalvo::app {
 namespace {
 
 template <class T>
-T number(std::string_view name, std::string_view value, T min, T max) {
+T number(std::string_view value, T min, T max) {
     T n{};
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc() || end != value.data() + value.size() || n < min || n > max)
-        throw Error(std::string(name) + ": expected a whole number from " + std::to_string(min) + " to " +
-                    std::to_string(max) + ", got \"" + std::string(value) + "\"");
+        throw Error("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return n;
 }
 
 // Keys of the settings file and of "--setting name=value": start-up's host names by role and
 // the remoting channel credentials.
 const std::set<std::string, std::less<>>& settingKeys() {
-    static const std::set<std::string, std::less<>> keys{
-        "production-domain", "production-domain-alt", "fixes-domain", "staging-domain", "testing-domain",
-        "further-domains", "file-server-bucket-host", "object-repository-bucket-host", "video-player-host",
-        "youtube-hosts", "production-avatar-host", "fixes-content-host", "staging-storage-host",
-        "environment-web-domain-suffix", "web-host-prefix", "allow-insecure-grants", "operator-domain-word", "channel-user",
-        "channel-password"};
+    static const std::set<std::string, std::less<>> keys{"production-domain",
+                                                         "production-domain-alt",
+                                                         "fixes-domain",
+                                                         "staging-domain",
+                                                         "testing-domain",
+                                                         "further-domains",
+                                                         "file-server-bucket-host",
+                                                         "object-repository-bucket-host",
+                                                         "video-player-host",
+                                                         "youtube-hosts",
+                                                         "production-avatar-host",
+                                                         "fixes-content-host",
+                                                         "staging-storage-host",
+                                                         "environment-web-domain-suffix",
+                                                         "web-host-prefix",
+                                                         "allow-insecure-grants",
+                                                         "operator-domain-word",
+                                                         "channel-user",
+                                                         "channel-password"};
     return keys;
 }
 
@@ -40,134 +54,215 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
+// A name is repeated in an error only when it looks like one: a mistyped line may hold a secret.
+std::string quotedName(std::string_view name) {
+    const bool plain = !name.empty() && name.size() <= 64 &&
+                       name.find_first_not_of(
+                           "abcdefghijklmnopqrstuvwxyz"
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                           "0123456789._-") == std::string_view::npos;
+    return plain ? "\"" + std::string(name) + "\"" : "(not a name)";
+}
+
+int port(std::string_view text) {
+    return number<int>(text, 1, 65535);
+}
+
+ConnectRule connectRule(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const auto colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (parts.size() != 4 || parts[0].empty() || parts[2].empty()) throw Error("expected HOST:PORT:TOHOST:TOPORT");
+    try {
+        return {std::string(parts[0]), port(parts[1]), std::string(parts[2]), port(parts[3])};
+    } catch (const Error&) {
+        throw Error("expected HOST:PORT:TOHOST:TOPORT with ports from 1 to 65535");
+    }
+}
+
+struct KnownOption {
+    std::string_view name;
+    bool flag;
+    void (*set)(AppOptions&, std::string_view value);
+};
+
+// Every option by its name without "--"; a flag's setter gets no value.
+const KnownOption* findOption(std::string_view name) {
+    static const KnownOption known[] = {
+        {"headless", true, [](AppOptions& o, std::string_view) { o.headless = true; }},
+        {"help", true, [](AppOptions& o, std::string_view) { o.help = true; }},
+        {"screenshot", false,
+         [](AppOptions& o, std::string_view v) {
+             if (v.empty()) throw Error("needs a file name");
+             o.screenshotPath = std::string(v);
+         }},
+        {"frames", false,
+         [](AppOptions& o, std::string_view v) { o.frames = number<uint64_t>(v, 1, uint64_t(1) << 40); }},
+        {"width", false, [](AppOptions& o, std::string_view v) { o.width = number<int>(v, 1, BitmapData::kMaxSide); }},
+        {"height", false,
+         [](AppOptions& o, std::string_view v) { o.height = number<int>(v, 1, BitmapData::kMaxSide); }},
+        {"service-url", false, [](AppOptions& o, std::string_view v) { o.serviceUrl = std::string(v); }},
+        {"media-server-url", false, [](AppOptions& o, std::string_view v) { o.mediaServerUrl = std::string(v); }},
+        {"log-level", false,
+         [](AppOptions& o, std::string_view v) { o.logLevel = number<uint32_t>(v, 0, 0xFFFFFFFFu); }},
+        {"domain", false, [](AppOptions& o, std::string_view v) { o.domain = number<uint32_t>(v, 0, 0xFFFFFFFFu); }},
+        {"main-context", false,
+         [](AppOptions& o, std::string_view v) {
+             if (v.empty()) throw Error("needs a context name");
+             o.mainContext = std::string(v);
+         }},
+        {"environment", false, [](AppOptions& o, std::string_view v) { o.environment = std::string(v); }},
+        {"domain-prefix", false, [](AppOptions& o, std::string_view v) { o.domainPrefix = std::string(v); }},
+        {"client-base", false, [](AppOptions& o, std::string_view v) { o.clientBase = std::string(v); }},
+        {"manifest", false, [](AppOptions& o, std::string_view v) { o.manifest = std::string(v); }},
+        {"stores", false, [](AppOptions& o, std::string_view v) { o.storesDirectory = std::string(v); }},
+        {"connect", false, [](AppOptions& o, std::string_view v) { o.connectTo.push_back(connectRule(v)); }},
+    };
+    for (const auto& option : known)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+void setSetting(AppOptions& o, const std::string& key, std::string_view value) {
+    if (key == "allow-insecure-grants" && value != "true" && value != "false") throw Error("expected true or false");
+    o.settings[key] = std::string(value);
+}
+
+// One line of the settings file: an option's name, "param.NAME", or a setting's name.
+void applyLine(AppOptions& o, const std::string& key, std::string_view value) {
+    if (key.starts_with("param.") && key.size() > 6) {
+        o.launchParameters[key.substr(6)] = std::string(value);
+    } else if (settingKeys().count(key)) {
+        setSetting(o, key, value);
+    } else if (const KnownOption* option = findOption(key)) {
+        if (option->flag && value != "true" && value != "false") throw Error("expected true or false");
+        if (!option->flag || value == "true") option->set(o, value);
+    } else {
+        throw Error("unknown setting " + quotedName(key));
+    }
+}
+
+void readSettingsFile(AppOptions& o, const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw Error("--settings: \"" + path + "\" is a folder, not a settings file");
+    std::ifstream in(path);
+    if (!in) throw Error("--settings: cannot read \"" + path + "\"");
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        const std::string text = trim(line);
+        if (text.empty() || text[0] == '#') continue;
+        const auto eq = text.find('=');
+        const std::string key = eq == std::string::npos ? std::string() : trim(std::string_view(text).substr(0, eq));
+        if (key.empty()) throw Error(where + "expected \"name = value\"");
+        try {
+            applyLine(o, key, trim(std::string_view(text).substr(eq + 1)));
+        } catch (const Error& e) {
+            const std::string what = e.what();
+            throw Error(where + (what.starts_with("unknown setting") ? what : key + ": " + what));
+        }
+    }
+}
+
 }  // namespace
 
 AppOptions AppOptions::load(const std::vector<std::string_view>& args) {
-    std::string settingsPath;
+    std::optional<std::string> settingsPath;
+    std::vector<std::string_view> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--settings" && i + 1 < args.size()) settingsPath = std::string(args[i + 1]);
-        if (args[i].starts_with("--settings=")) settingsPath = std::string(args[i].substr(11));
-    }
-    std::vector<std::string> merged;
-    if (!settingsPath.empty()) {
-        std::ifstream in(settingsPath);
-        if (!in) throw Error("--settings: cannot read \"" + settingsPath + "\"");
-        std::string line;
-        int number = 0;
-        while (std::getline(in, line)) {
-            ++number;
-            const std::string text = trim(line);
-            if (text.empty() || text[0] == '#') continue;
-            const auto eq = text.find('=');
-            if (eq == std::string::npos)
-                throw Error(settingsPath + ":" + std::to_string(number) + ": expected \"name = value\"");
-            const std::string key = trim(std::string_view(text).substr(0, eq));
-            const std::string value = trim(std::string_view(text).substr(eq + 1));
-            if (settingKeys().count(key)) {
-                merged.push_back("--setting=" + key + "=" + value);
-            } else if (key.starts_with("param.")) {
-                merged.push_back("--param=" + key.substr(6) + "=" + value);
-            } else {
-                merged.push_back("--" + key + "=" + value);
-            }
-        }
-    }
-    std::vector<std::string_view> all(merged.begin(), merged.end());
-    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::optional<std::string_view> path;
         if (args[i] == "--settings") {
-            ++i;
+            path = i + 1 < args.size() && !args[i + 1].starts_with("--") ? args[++i] : std::string_view();
+        } else if (args[i].starts_with("--settings=")) {
+            path = args[i].substr(11);
+        } else {
+            rest.push_back(args[i]);
             continue;
         }
-        if (args[i].starts_with("--settings=")) continue;
-        all.push_back(args[i]);
+        if (path->empty()) throw Error("--settings needs a file name");
+        if (settingsPath) throw Error("--settings is given twice");
+        settingsPath = std::string(*path);
     }
-    return parse(all);
+    AppOptions o;
+    if (settingsPath) readSettingsFile(o, *settingsPath);
+    // The command line comes after the file, so it wins.
+    parseInto(o, rest);
+    return o;
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string_view>& args) {
     AppOptions o;
+    parseInto(o, args);
+    return o;
+}
+
+void AppOptions::parseInto(AppOptions& o, const std::vector<std::string_view>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view name = arg;
-        std::string_view inlineValue;
-        bool hasInline = false;
-        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-            hasInline = true;
+        const std::string_view arg = args[i];
+        if (arg == "-h") {
+            o.help = true;
+            continue;
         }
+        if (!arg.starts_with("--"))
+            throw Error("argument " + std::to_string(i + 1) + " is not an option (options begin with \"--\")");
+        const auto eq = arg.find('=');
+        const std::string_view name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
+        const std::string shown = "--" + std::string(name);
+        std::optional<std::string_view> inlineValue;
+        if (eq != std::string_view::npos) inlineValue = arg.substr(eq + 1);
         auto value = [&]() -> std::string_view {
-            if (hasInline) return inlineValue;
-            if (i + 1 >= args.size()) throw Error(std::string(name) + " needs a value");
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= args.size()) throw Error(shown + " needs a value");
             return args[++i];
         };
-        auto flag = [&] {
-            if (hasInline) throw Error(std::string(name) + " takes no value");
-        };
-        if (name == "--headless") {
-            flag();
-            o.headless = true;
-        } else if (name == "--help" || name == "-h") {
-            flag();
-            o.help = true;
-        } else if (name == "--screenshot") {
-            o.screenshotPath = std::string(value());
-            if (o.screenshotPath.empty()) throw Error("--screenshot needs a file name");
-        } else if (name == "--frames") {
-            o.frames = number<uint64_t>(name, value(), 1, uint64_t(1) << 40);
-        } else if (name == "--width") {
-            o.width = number<int>(name, value(), 1, BitmapData::kMaxSide);
-        } else if (name == "--height") {
-            o.height = number<int>(name, value(), 1, BitmapData::kMaxSide);
-        } else if (name == "--param" || name == "--setting") {
-            const std::string_view pair = value();
-            const auto eq = pair.find('=');
-            if (eq == std::string_view::npos || eq == 0)
-                throw Error(std::string(name) + ": expected NAME=VALUE, got \"" + std::string(pair) + "\"");
-            const std::string key(pair.substr(0, eq));
-            if (name == "--setting" && !settingKeys().count(key))
-                throw Error("--setting: unknown setting \"" + key + "\"");
-            (name == "--param" ? o.launchParameters : o.settings)[key] = std::string(pair.substr(eq + 1));
-        } else if (name == "--service-url") {
-            o.serviceUrl = std::string(value());
-        } else if (name == "--media-server-url") {
-            o.mediaServerUrl = std::string(value());
-        } else if (name == "--log-level") {
-            o.logLevel = number<uint32_t>(name, value(), 0, 0xFFFFFFFFu);
-        } else if (name == "--domain") {
-            o.domain = number<uint32_t>(name, value(), 0, 0xFFFFFFFFu);
-        } else if (name == "--main-context") {
-            o.mainContext = std::string(value());
-        } else if (name == "--environment") {
-            o.environment = std::string(value());
-        } else if (name == "--domain-prefix") {
-            o.domainPrefix = std::string(value());
-        } else if (name == "--client-base") {
-            o.clientBase = std::string(value());
-        } else if (name == "--manifest") {
-            o.manifest = std::string(value());
-        } else if (name == "--stores") {
-            o.storesDirectory = std::string(value());
-        } else if (name == "--connect") {
-            o.connectTo.emplace_back(value());
-        } else {
-            throw Error("unknown option \"" + std::string(arg) + "\"");
+        try {
+            if (name == "param" || name == "setting") {
+                const std::string_view pair = value();
+                const auto sep = pair.find('=');
+                if (sep == std::string_view::npos || sep == 0) throw Error("expected NAME=VALUE");
+                const std::string key(pair.substr(0, sep));
+                if (name == "param") {
+                    o.launchParameters[key] = std::string(pair.substr(sep + 1));
+                } else if (!settingKeys().count(key)) {
+                    throw Error("unknown setting " + quotedName(key));
+                } else {
+                    setSetting(o, key, pair.substr(sep + 1));
+                }
+                continue;
+            }
+            const KnownOption* option = findOption(name);
+            if (!option) throw Error("unknown option " + quotedName(shown));
+            if (option->flag && inlineValue) throw Error(shown + " takes no value");
+            option->set(o, option->flag ? std::string_view() : value());
+        } catch (const Error& e) {
+            const std::string what = e.what();
+            if (what.starts_with(shown) || what.starts_with("unknown option")) throw;
+            throw Error(shown + ": " + what);
         }
     }
     if (int64_t(o.width) * o.height >= BitmapData::kMaxPixels)
         throw Error("--width times --height must stay below " + std::to_string(BitmapData::kMaxPixels) + " pixels");
-    return o;
 }
 
 const char* AppOptions::usage() {
     return "usage: kalvo [options]\n"
-           "  --headless         run without a window (also when no display is there)\n"
-           "  --screenshot FILE  write the stage as a PNG image after the last frame, then quit\n"
-           "  --frames N         quit after N frames (the screenshot is taken after frame N, or 1)\n"
+           "  --headless         run without a window (also when no display is there); without --frames\n"
+           "                     or --screenshot it runs until it is stopped (Ctrl-C)\n"
+           "  --screenshot FILE  write the stage as a PNG image, then quit: after frame N with --frames,\n"
+           "                     else once the start has reached the main context or failed\n"
+           "  --frames N         quit after N frames\n"
            "  --width W          stage width in pixels (default 1000)\n"
            "  --height H         stage height in pixels (default 700)\n"
            "  --settings FILE    read options from FILE first: lines \"name = value\" (option names without\n"
-           "                     \"--\", \"param.NAME\" for a launch parameter, or a setting name below)\n"
+           "                     \"--\", flags as true or false, \"param.NAME\" for a launch parameter, or a\n"
+           "                     setting name below); the command line wins\n"
            "  --service-url URLS comma-separated message-broker addresses; starts the client\n"
            "  --media-server-url URL  the media server\n"
            "  --param NAME=VALUE a launch parameter (affiliate, loglevel, domainId, forcePoll, locale, room ...)\n"
@@ -187,7 +282,9 @@ const char* AppOptions::usage() {
            "                     staging-storage-host, environment-web-domain-suffix, web-host-prefix,\n"
            "                     allow-insecure-grants (true/false), operator-domain-word (default kalvo),\n"
            "                     channel-user, channel-password\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "Exit status: 0 when the client reached its main context (or shows only its panel), 1 when\n"
+           "the start failed or did not get there, 2 for a usage error.\n";
 }
 
 }  // namespace kalvo::app

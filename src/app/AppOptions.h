@@ -8,6 +8,14 @@
 
 namespace kalvo::app {
 
+// "--connect host:port:toHost:toPort": connections for host:port go to toHost:toPort.
+struct ConnectRule {
+    std::string host;
+    int port = 0;
+    std::string toHost;
+    int toPort = 0;
+};
+
 // The desktop client's command line.
 struct AppOptions {
     static constexpr int kDefaultWidth = 1000;
@@ -35,20 +43,26 @@ struct AppOptions {
     std::string storesDirectory;
     // The version manifest under the client base, fetched before start-up (none: no manifest).
     std::string manifest;
-    // "host:port:toHost:toPort": connections for host:port go to toHost:toPort (local worlds).
-    std::vector<std::string> connectTo;
+    // Connections redirected to other addresses (local worlds).
+    std::vector<ConnectRule> connectTo;
     // Host names and domains by role ("production-domain" ...), and the remoting channel
     // credentials: settings, read from the settings file, never logged.
     std::map<std::string, std::string> settings;
 
     // The arguments after the program's name, after the lines of the settings file that
-    // "--settings FILE" names (the command line wins). Throws Error as parse does.
+    // "--settings FILE" names (the command line wins). Throws Error as parse does; an error
+    // in the file names the file, the line and the key.
     static AppOptions load(const std::vector<std::string_view>& args);
 
     // The arguments after the program's name. "--name value" and "--name=value" both work.
-    // Throws Error naming the argument that is unknown, lacks its value or has a bad one.
+    // Throws Error naming the argument that is unknown, lacks its value or has a bad one;
+    // no error repeats a value, since a value may be a secret.
     static AppOptions parse(const std::vector<std::string_view>& args);
     static const char* usage();
+
+private:
+    // Applies the arguments over what o holds already.
+    static void parseInto(AppOptions& o, const std::vector<std::string_view>& args);
 };
 
 }  // namespace kalvo::app

@@ -1,12 +1,14 @@
 #include "app/ClientHost.h"
 
-#include <charconv>
 #include <iostream>
 #include <sstream>
 
+#include "app/StartupScreen.h"
 #include "core/context/ContextManager.h"
+#include "core/mapping/Mapping.h"
 #include "core/rpc/RPCSettings.h"
 #include "core/versioning/Versions.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -24,34 +26,45 @@ std::vector<std::string> splitList(const std::string& text) {
     return out;
 }
 
-int port(std::string_view text, const std::string& rule) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > 65535)
-        throw Error("--connect: bad port in \"" + rule + "\"");
-    return n;
-}
+// The preloader counts twelve initialization steps: the manifest, the declarations, bootstrap,
+// then one for every third built-in context that is up.
+constexpr std::size_t kContextsPerStep = 3;
 
 }  // namespace
 
 StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
     StartupSettings s;
     for (const auto& [key, value] : options.settings) {
-        if (key == "production-domain") s.productionDomain = value;
-        else if (key == "production-domain-alt") s.productionDomainAlt = value;
-        else if (key == "fixes-domain") s.fixesDomain = value;
-        else if (key == "staging-domain") s.stagingDomain = value;
-        else if (key == "testing-domain") s.testingDomain = value;
-        else if (key == "further-domains") s.furtherDomains = splitList(value);
-        else if (key == "file-server-bucket-host") s.fileServerBucketHost = value;
-        else if (key == "object-repository-bucket-host") s.objectRepositoryBucketHost = value;
-        else if (key == "video-player-host") s.videoPlayerHost = value;
-        else if (key == "youtube-hosts") s.youtubeHosts = splitList(value);
-        else if (key == "production-avatar-host") s.productionAvatarHost = value;
-        else if (key == "fixes-content-host") s.fixesContentHost = value;
-        else if (key == "staging-storage-host") s.stagingStorageHost = value;
-        else if (key == "environment-web-domain-suffix") s.environmentWebDomainSuffix = value;
-        else if (key == "web-host-prefix") s.webHostPrefix = value;
+        if (key == "production-domain")
+            s.productionDomain = value;
+        else if (key == "production-domain-alt")
+            s.productionDomainAlt = value;
+        else if (key == "fixes-domain")
+            s.fixesDomain = value;
+        else if (key == "staging-domain")
+            s.stagingDomain = value;
+        else if (key == "testing-domain")
+            s.testingDomain = value;
+        else if (key == "further-domains")
+            s.furtherDomains = splitList(value);
+        else if (key == "file-server-bucket-host")
+            s.fileServerBucketHost = value;
+        else if (key == "object-repository-bucket-host")
+            s.objectRepositoryBucketHost = value;
+        else if (key == "video-player-host")
+            s.videoPlayerHost = value;
+        else if (key == "youtube-hosts")
+            s.youtubeHosts = splitList(value);
+        else if (key == "production-avatar-host")
+            s.productionAvatarHost = value;
+        else if (key == "fixes-content-host")
+            s.fixesContentHost = value;
+        else if (key == "staging-storage-host")
+            s.stagingStorageHost = value;
+        else if (key == "environment-web-domain-suffix")
+            s.environmentWebDomainSuffix = value;
+        else if (key == "web-host-prefix")
+            s.webHostPrefix = value;
         else if (key == "allow-insecure-grants") {
             if (value != "true" && value != "false") throw Error("allow-insecure-grants: expected true or false");
             s.allowInsecureGrants = value == "true";
@@ -62,28 +75,23 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
 }
 
 ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, std::shared_ptr<PageHost> page)
-    : options_(options) {
+    : options_(options), alive_(std::make_shared<ClientHost*>(this)) {
+    if (!stage) throw Error("the client needs a stage");
     Runtime& runtime = Runtime::current();
     HttpClient& http = HttpClient::of(runtime);
-    for (const auto& rule : options_.connectTo) {
-        std::vector<std::string> parts;
-        std::stringstream in(rule);
-        std::string part;
-        while (std::getline(in, part, ':')) parts.push_back(part);
-        if (parts.size() != 4 || parts[0].empty() || parts[2].empty())
-            throw Error("--connect: expected HOST:PORT:TOHOST:TOPORT, got \"" + rule + "\"");
-        http.addConnectTo(parts[0], port(parts[1], rule), parts[2], port(parts[3], rule));
-    }
+    for (const auto& rule : options_.connectTo) http.addConnectTo(rule.host, rule.port, rule.toHost, rule.toPort);
     if (!options_.clientBase.empty()) Versions::setClientBase(options_.clientBase);
     if (auto word = options_.settings.find("operator-domain-word"); word != options_.settings.end())
         RPCSettings::getInstance().operatorDomainWord = Text(word->second);
 
-    application_ = std::make_shared<Application>(std::move(stage),
-                                                 std::map<std::string, std::string>(options_.launchParameters.begin(),
-                                                                                    options_.launchParameters.end()),
-                                                 std::move(page));
+    application_ = std::make_shared<Application>(
+        stage, std::map<std::string, std::string>(options_.launchParameters.begin(), options_.launchParameters.end()),
+        std::move(page));
     application_->setUrls(options_.clientBase + "kalvo", options_.clientBase + "kalvo");
-    const std::string stores = options_.storesDirectory.empty() ? LocalStores::defaultDirectory() : options_.storesDirectory;
+    const Text locale = application_->parameter("locale");
+    screen_ = StartupScreen::create(EventLoop::of(runtime), stage, locale.isNull() ? std::string() : locale.str());
+    const std::string stores =
+        options_.storesDirectory.empty() ? LocalStores::defaultDirectory() : options_.storesDirectory;
     try {
         application_->setLocalStores(std::make_shared<LocalStores>(stores, runtime.classes()));
     } catch (const std::exception& e) {
@@ -113,22 +121,95 @@ void ClientHost::start() {
 }
 
 void ClientHost::startVM() {
-    vm_ = std::make_unique<KalvoVM>(application_, Text(options_.domainPrefix), settingsFrom(options_));
-    auto dispatcher = vm_->preInitialize();
-    complete_ = dispatcher->addEventListener(Text("complete"), [this](Event&) { onInitialized(); });
+    step("the version manifest");
+    try {
+        vm_ = std::make_unique<KalvoVM>(application_, Text(options_.domainPrefix), settingsFrom(options_));
+        vm_->setFailureListener([this](const Text& text) { settle(Outcome::Failed, text.str()); });
+        auto dispatcher = vm_->preInitialize();
+        complete_ = dispatcher->addEventListener(Text("complete"), [this](Event&) { onInitialized(); });
+    } catch (const std::exception& e) {
+        settle(Outcome::Failed, e.what());
+    }
 }
 
 void ClientHost::onInitialized() {
+    step("the context declarations");
     StartParameters parameters;
     parameters.serviceRepositoryUrl = Text(options_.serviceUrl);
     if (!options_.mediaServerUrl.empty()) parameters.mediaServerUrl = Text(options_.mediaServerUrl);
     parameters.defaultLogLevel = options_.logLevel;
     parameters.domain = options_.domain;
+    // A failed bootstrap has told the failure listener already.
     if (!vm_->bootstrap(parameters)) return;
-    vm_->startup(Text(options_.mainContext), options_.environment.empty() ? Text() : Text(options_.environment));
-    started_ = true;
+    step("bootstrap");
     std::cout << "kalvo: started; " << vm_->contextManager()->liveNames().size() << " contexts live, main context "
               << options_.mainContext << " loading" << std::endl;
+    try {
+        watchContexts();
+        vm_->startup(Text(options_.mainContext), options_.environment.empty() ? Text() : Text(options_.environment));
+    } catch (const std::exception& e) {
+        settle(Outcome::Failed,
+               std::string("fault starting the main context ") + options_.mainContext + ": " + e.what());
+        return;
+    }
+    started_ = true;
+    if (vm_->contextManager()->contextExistsInitialized(options_.mainContext)) settle(Outcome::Reached);
+}
+
+void ClientHost::watchContexts() {
+    ContextManager& manager = *vm_->contextManager();
+    std::weak_ptr<ClientHost*> self = alive_;
+    auto counted = [self](const EventPtr&) {
+        auto host = self.lock();
+        if (!host) return;
+        ClientHost& h = **host;
+        if (++h.contextsUp_ % kContextsPerStep == 0) h.step("the built-in contexts");
+    };
+    for (const Text& name : KalvoVM::builtinContextNames()) {
+        if (manager.contextExistsInitialized(name.view())) {
+            counted(nullptr);
+        } else {
+            manager.watchContextInitialization(name, counted, nullptr);
+        }
+    }
+    const Text main(options_.mainContext);
+    if (manager.contextExistsInitialized(main.view())) return;
+    manager.watchContextInitialization(
+        main,
+        [self](const EventPtr&) {
+            if (auto host = self.lock()) (*host)->settle(Outcome::Reached);
+        },
+        [self, name = options_.mainContext](const EventPtr&) {
+            if (auto host = self.lock())
+                (*host)->settle(Outcome::Failed, "the main context " + name + " failed to load");
+        });
+}
+
+void ClientHost::step(std::string what) {
+    reached_ = std::move(what);
+    screen_->initProgress();
+}
+
+void ClientHost::settle(Outcome outcome, std::string failure) {
+    if (outcome_ != Outcome::Starting) return;
+    outcome_ = outcome;
+    failure_ = std::move(failure);
+    if (outcome == Outcome::Reached) {
+        reached_ = "the main context " + options_.mainContext;
+        const auto live = vm_->contextManager()->liveNames().size();
+        const std::string version = Mapping::getInstance().scriptsVersion.str();
+        screen_->reached(options_.mainContext + " is up: " + std::to_string(live) + " contexts, scripts " + version);
+        std::cout << "kalvo: main context " << options_.mainContext << " is up; " << live << " contexts live"
+                  << std::endl;
+    } else {
+        screen_->failed();
+        std::cerr << "kalvo: start-up failed: " << failure_ << std::endl;
+    }
+    std::weak_ptr<ClientHost*> self = alive_;
+    EventLoop::of(Runtime::current()).later([self] {
+        auto host = self.lock();
+        if (host && (*host)->onSettled) (*host)->onSettled();
+    });
 }
 
 }  // namespace kalvo::app

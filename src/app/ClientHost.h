@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,10 +10,15 @@
 
 namespace kalvo::app {
 
+class StartupScreen;
+
 // The desktop host of the client: builds the application object from the options, starts
-// KalvoVM through its four calls in order, and keeps what it made alive while the loop runs.
+// KalvoVM through its four calls in order, keeps what it made alive while the loop runs, and
+// follows the start until the main context is up or the start has failed.
 class ClientHost {
 public:
+    enum class Outcome { Starting, Reached, Failed };
+
     ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, std::shared_ptr<PageHost> page);
     ~ClientHost();
 
@@ -24,19 +30,37 @@ public:
     KalvoVM* vm() const { return vm_.get(); }
     bool started() const { return started_; }
 
+    Outcome outcome() const { return outcome_; }
+    // Why the start failed (the text shown in the client's view); empty otherwise.
+    const std::string& failure() const { return failure_; }
+    // The last step the start reached, for a report when it neither reached nor failed.
+    const std::string& reached() const { return reached_; }
+    // Called once, on a later turn, when the outcome is no longer Starting.
+    std::function<void()> onSettled;
+
     // The settings of the options over the defaults. Throws Error for a bad value.
     static StartupSettings settingsFrom(const AppOptions& options);
 
 private:
     void startVM();
     void onInitialized();
+    void watchContexts();
+    void step(std::string what);
+    void settle(Outcome outcome, std::string failure = {});
 
     AppOptions options_;
     std::shared_ptr<Application> application_;
+    std::shared_ptr<StartupScreen> screen_;
     std::unique_ptr<KalvoVM> vm_;
     Subscription complete_;
     std::unique_ptr<platform::URLLoader> manifestLoader_;
     bool started_ = false;
+    Outcome outcome_ = Outcome::Starting;
+    std::string failure_;
+    std::string reached_ = "nothing yet";
+    std::size_t contextsUp_ = 0;
+    // Dropped with the host: callbacks that the contexts keep find it gone.
+    std::shared_ptr<ClientHost*> alive_;
 };
 
 }  // namespace kalvo::app

@@ -41,6 +41,8 @@
 #include "core/user/UserData.h"
 #include "core/versioning/Versions.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "domain/forms/FormUtil.h"
+#include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "module/logindialog/LoginMediator.h"
@@ -249,7 +251,7 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
             checkInitComplete();
         };
         declarationLoader_->onIoError = [this](const platform::URLLoaderError& error) {
-            application_->addText(Text("contextDeclarationFault [IOErrorEvent type=\"ioError\" text=\"" + error.text + "\"]"));
+            showFailure(Text("contextDeclarationFault [IOErrorEvent type=\"ioError\" text=\"" + error.text + "\"]"));
         };
         platform::URLRequest request(Versions::getVersionedURL(kDeclarationFile));
         declarationLoader_->load(request);
@@ -351,6 +353,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             rpcManager_->setMediaServerUrl(parameters.mediaServerUrl);
         // 12.
         ObjectRefEditor::setRpcManager(rpcManager_);
+        // Forms send through the context registry's remote-call manager, and a server's
+        // violation finds its field's property through FormValidationUtil.
+        FormUtil::Configuration forms;
+        forms.propertyForComponent = &FormValidationUtil::getPropertyForComponent;
+        FormUtil::configure(std::move(forms));
         // 13.
         auto soundManager = std::make_shared<SoundManager>();
         // 14.
@@ -382,8 +389,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             try {
                 contextManager_->attachContextDeclarationCache(
                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+                mapping.scriptsVersion = contextManager_->scriptsVersion();
             } catch (const std::exception& e) {
-                application_->addText(Text(std::string("fault applying context declarations ") + e.what()));
+                showFailure(Text(std::string("fault applying context declarations ") + e.what()));
                 return std::nullopt;
             }
         }
@@ -417,8 +425,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         const std::string stack = error ? error->stackTrace() : std::string(e.what());
         std::string objects;
         for (std::size_t i = 0; i < progress.size(); ++i) objects += (i ? "\n" : "") + progress[i];
-        application_->addText(Text("fault bootstrapping:\n" + std::string(e.what()) + "\n" + stack +
-                                   "\n\nobjects:\n" + objects));
+        showFailure(Text("fault bootstrapping:\n" + std::string(e.what()) + "\n" + stack + "\n\nobjects:\n" + objects));
         TimeLog::log("fault bootstrapping:");
         TimeLog::log(std::string(e.what()) + "\n" + stack);
         TimeLog::log("objects:");
@@ -431,6 +438,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
     result.facade = facade_;
     result.rpcManager = rpcManager_;
     return result;
+}
+
+void KalvoVM::showFailure(const Text& text) {
+    application_->addText(text);
+    if (failureListener_) failureListener_(text);
 }
 
 void KalvoVM::registerClassAliases() {

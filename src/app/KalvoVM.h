@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ public:
     std::optional<BootstrapResult> bootstrap(const StartParameters& parameters);
     // Fixes the environment's addresses (when one is given) and loads the main context.
     void startup(const Text& mainContext, const Text& environment = Text());
+    // Told each text that stops the start (shown in the application's view as well).
+    void setFailureListener(std::function<void(const Text&)> listener) { failureListener_ = std::move(listener); }
     // The writable record of the signed-on user, or null.
     std::shared_ptr<ProtectedUserData> userData() const;
 
@@ -89,6 +92,7 @@ protected:
 
 private:
     void initializeChatColor();
+    void showFailure(const Text& text);
     void checkInitComplete();
     void onClientShutdown();
     void onLogoutCompleted();
@@ -109,6 +113,7 @@ private:
     std::shared_ptr<void> proxyRepository_;
     std::vector<Subscription> pageCallbacks_;
     std::shared_ptr<HttpHost> httpHost_;
+    std::function<void(const Text&)> failureListener_;
     bool contextCacheInitialized_ = false;
     bool initializationDone_ = false;
 };

@@ -2,6 +2,7 @@
 // or in a settings file, and shows the stage in a window, or runs headless (--headless, or when
 // no display is there) and can write the stage to a PNG image.
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -10,8 +11,8 @@
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
-#include "platform/host/PageHost.h"
 #include "platform/display/Stage.h"
+#include "platform/host/PageHost.h"
 #include "platform/host/StageWindow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/text/PangoTextLayout.h"
@@ -21,6 +22,7 @@
 namespace {
 
 int run(const kalvo::app::AppOptions& options) {
+    using kalvo::app::ClientHost;
     kalvo::Runtime runtime;
     kalvo::PangoTextLayout::install(runtime);
     kalvo::EventLoop& loop = kalvo::EventLoop::install(runtime, std::make_shared<kalvo::EventLoop>());
@@ -30,24 +32,53 @@ int run(const kalvo::app::AppOptions& options) {
     stage->setScaleMode(kalvo::StageScaleMode::NoScale);
     // Without a service address there is nothing to start: the stage shows the placeholder.
     std::unique_ptr<kalvo::app::PlaceholderScene> scene;
-    std::unique_ptr<kalvo::app::ClientHost> host;
+    std::unique_ptr<ClientHost> host;
     if (options.serviceUrl.empty()) {
         scene = std::make_unique<kalvo::app::PlaceholderScene>(stage);
     } else {
-        host = std::make_unique<kalvo::app::ClientHost>(options, stage, std::make_shared<kalvo::DesktopPageHost>());
+        host = std::make_unique<ClientHost>(options, stage, std::make_shared<kalvo::DesktopPageHost>());
         host->start();
     }
 
+    // A screenshot without a frame count shows where the start ended.
+    const bool shotWhenSettled = host && options.frames == 0 && !options.screenshotPath.empty();
     kalvo::StageWindowOptions windowOptions;
     windowOptions.headless = options.headless;
     windowOptions.frames = options.frames;
-    windowOptions.screenshotPath = options.screenshotPath;
+    windowOptions.screenshotPath = shotWhenSettled ? std::string() : options.screenshotPath;
     kalvo::StageWindow window(loop, stage, windowOptions);
     if (window.headless() && !options.headless)
         std::cerr << "kalvo: running without a window (" << window.headlessReason() << ")\n";
+    bool wrote = false;
+    if (host) {
+        host->onSettled = [&] {
+            const bool failed = host->outcome() == ClientHost::Outcome::Failed;
+            // Headless, a failed start ends the run: nobody is there to read the window.
+            const bool stop = shotWhenSettled || (failed && window.headless());
+            if (!stop) return;
+            if (!options.screenshotPath.empty()) {
+                window.writeScreenshot(options.screenshotPath);
+                wrote = true;
+            }
+            loop.stop();
+        };
+    }
     loop.run();
-    if (!options.screenshotPath.empty()) std::cout << "kalvo: wrote " << options.screenshotPath << "\n";
-    return 0;
+    wrote = wrote || (!options.screenshotPath.empty() && !shotWhenSettled &&
+                      window.frameCount() >= std::max<uint64_t>(options.frames, 1));
+    if (wrote) std::cout << "kalvo: wrote " << options.screenshotPath << "\n";
+    if (!host) return 0;
+    switch (host->outcome()) {
+        case ClientHost::Outcome::Reached:
+            return 0;
+        case ClientHost::Outcome::Failed:
+            return 1;  // the failure is on the terminal already
+        case ClientHost::Outcome::Starting:
+            break;
+    }
+    std::cerr << "kalvo: start-up did not reach the main context " << options.mainContext << "; it got as far as "
+              << host->reached() << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -57,7 +88,7 @@ int main(int argc, char** argv) {
     try {
         options = kalvo::app::AppOptions::load(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const kalvo::Error& e) {
-        std::cerr << "kalvo: " << e.what() << "\n" << kalvo::app::AppOptions::usage();
+        std::cerr << "kalvo: " << e.what() << "; see kalvo --help\n";
         return 2;
     }
     try {

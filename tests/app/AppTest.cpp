@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,15 +13,29 @@
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
+#include "app/StartupScreen.h"
 #include "platform/display/Stage.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 #include "support/smallworld/SmallWorld.h"
 
 extern char** environ;
 
 namespace kalvo::app {
 namespace {
+
+template <class F>
+std::string errorOf(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
 
 TEST(AppOptionsTest, FlagsAndValuesInBothSpellings) {
     const AppOptions o =
@@ -42,32 +56,49 @@ TEST(AppOptionsTest, FlagsAndValuesInBothSpellings) {
     EXPECT_TRUE(AppOptions::parse({"--help"}).help);
 }
 
-TEST(AppOptionsTest, BadArgumentsAreNamedInTheError) {
+// No message repeats a value: "hunter2" stands for a secret given in the wrong place.
+TEST(AppOptionsTest, BadArgumentsAreNamedInTheErrorWithoutTheirValue) {
     struct Case {
         std::vector<std::string_view> args;
         const char* message;
     };
     const Case cases[] = {
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
-        {{"screenshot.png"}, "unknown option \"screenshot.png\""},
+        {{"--channel-password=hunter2"}, "unknown option \"--channel-password\""},
+        {{"--channel-password", "hunter2"}, "unknown option \"--channel-password\""},
+        {{"hunter2"}, "argument 1 is not an option (options begin with \"--\")"},
+        {{"--headless", "hunter2"}, "argument 2 is not an option (options begin with \"--\")"},
+        {{"--setting", "channel_password=hunter2"}, "--setting: unknown setting \"channel_password\""},
+        {{"--setting", "hunter2"}, "--setting: expected NAME=VALUE"},
+        {{"--param", "=hunter2"}, "--param: expected NAME=VALUE"},
+        {{"--setting=allow-insecure-grants=hunter2"}, "--setting: expected true or false"},
         {{"--screenshot"}, "--screenshot needs a value"},
-        {{"--screenshot="}, "--screenshot needs a file name"},
-        {{"--frames", "0"}, "--frames: expected a whole number from 1 to 1099511627776, got \"0\""},
-        {{"--frames", "-3"}, "--frames: expected a whole number from 1 to 1099511627776, got \"-3\""},
-        {{"--width", "12px"}, "--width: expected a whole number from 1 to 8191, got \"12px\""},
-        {{"--height", "8192"}, "--height: expected a whole number from 1 to 8191, got \"8192\""},
-        {{"--width", ""}, "--width: expected a whole number from 1 to 8191, got \"\""},
-        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--screenshot="}, "--screenshot: needs a file name"},
+        {{"--frames", "hunter2"}, "--frames: expected a whole number from 1 to 1099511627776"},
+        {{"--frames", "0"}, "--frames: expected a whole number from 1 to 1099511627776"},
+        {{"--frames", "-3"}, "--frames: expected a whole number from 1 to 1099511627776"},
+        {{"--width", "12px"}, "--width: expected a whole number from 1 to 8191"},
+        {{"--height", "8192"}, "--height: expected a whole number from 1 to 8191"},
+        {{"--width", ""}, "--width: expected a whole number from 1 to 8191"},
+        {{"--connect", "hunter2"}, "--connect: expected HOST:PORT:TOHOST:TOPORT"},
+        {{"--connect", "a:1:b:hunter2"}, "--connect: expected HOST:PORT:TOHOST:TOPORT with ports from 1 to 65535"},
+        {{"--headless=hunter2"}, "--headless takes no value"},
         {{"--width", "8191", "--height", "8191"}, "--width times --height must stay below 16777216 pixels"},
+        {{"--settings"}, "--settings needs a file name"},
+        {{"--settings", "--headless"}, "--settings needs a file name"},
+        {{"--settings="}, "--settings needs a file name"},
     };
-    for (const Case& c : cases) {
-        try {
-            AppOptions::parse(c.args);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-    }
+    for (const Case& c : cases) EXPECT_EQ(errorOf([&] { AppOptions::load(c.args); }), c.message);
+}
+
+TEST(AppOptionsTest, ConnectRulesAreReadWhole) {
+    const AppOptions o = AppOptions::parse({"--connect", "s1.kalvo.test:80:127.0.0.1:5000", "--connect=b:1:c:65535"});
+    ASSERT_EQ(o.connectTo.size(), 2u);
+    EXPECT_EQ(o.connectTo[0].host, "s1.kalvo.test");
+    EXPECT_EQ(o.connectTo[0].port, 80);
+    EXPECT_EQ(o.connectTo[0].toHost, "127.0.0.1");
+    EXPECT_EQ(o.connectTo[0].toPort, 5000);
+    EXPECT_EQ(o.connectTo[1].toPort, 65535);
 }
 
 TEST(PlaceholderSceneTest, StaysCentredWhenTheStageIsResized) {
@@ -86,23 +117,66 @@ TEST(PlaceholderSceneTest, StaysCentredWhenTheStageIsResized) {
     EXPECT_NEAR(centre().y, 350, 1);
 }
 
-// Runs the built executable with an argument vector (no shell) and returns its exit status.
-// The child sees the test fonts alone, and the sanitizer suppressions of system libraries.
-int runKalvo(const std::vector<std::string>& args, const std::string& stdoutPath = {}) {
-    const char* src = std::getenv("KALVO_SOURCE_DIR");
-    const std::filesystem::path testsDir =
-        src ? std::filesystem::path(src) / "tests" : std::filesystem::path(__FILE__).parent_path().parent_path();
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (!v.starts_with("LSAN_OPTIONS=") && !v.starts_with("FONTCONFIG_FILE=")) env.emplace_back(v);
-    }
-    env.push_back("LSAN_OPTIONS=suppressions=" + (testsDir / "lsan.supp").string());
-    env.push_back("FONTCONFIG_FILE=" + (testsDir / "platform" / "render" / "fonts.conf").string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+TEST(StartupScreenTest, TheSlowStartShowsTheBarThenThePanelOfTheMainContext) {
+    Runtime runtime;
+    Runtime::Scope scope{runtime};
+    auto loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 5);
+    auto stage = std::make_shared<Stage>(400, 300);
+    auto above = std::make_shared<Sprite>();
+    stage->addChild(above);
+    auto screen = StartupScreen::create(*loop, stage, "de");
+    // Below what the client shows (its failure texts), over the whole stage.
+    EXPECT_EQ(stage->getChildAt(0).get(), screen->root().get());
+    EXPECT_EQ(stage->getChildAt(1).get(), above.get());
+    EXPECT_EQ(screen->root()->getBounds(stage.get()).width, 400);
 
+    loop->advance(400);
+    screen->initProgress();
+    screen->initProgress();
+    ASSERT_TRUE(screen->showing());
+    ASSERT_TRUE(screen->progressBar());
+    stage->resize(800, 600);
+    EXPECT_EQ(screen->stageWidth(), 800);
+
+    screen->reached("Main is up");
+    ASSERT_TRUE(screen->scene());
+    EXPECT_EQ(screen->scene()->status()->text(), "Main is up");
+    EXPECT_EQ(screen->root()->parent(), nullptr);
+    EXPECT_EQ(stage->getChildAt(0).get(), screen->scene()->panel().get());
+
+    auto failing = StartupScreen::create(*loop, stage, "");
+    loop->advance(400);
+    failing->initProgress();
+    failing->initProgress();
+    failing->failed();
+    ASSERT_TRUE(failing->progressBar());
+    EXPECT_FALSE(std::dynamic_pointer_cast<PreloaderProgressBar>(failing->progressBar())->visible());
+    EXPECT_FALSE(failing->scene());
+}
+
+// Each colour channel within a twelfth of its range: a gradient's rows fall between its stops.
+bool near(uint32_t pixel, uint32_t rgb) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 0x18) return false;
+    return true;
+}
+
+struct ProgramRun {
+    int status = -1;  // the exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the built executable with an argument vector (no shell), in the tests' environment
+// (the test fonts alone, the sanitizer suppressions of system libraries).
+ProgramRun runKalvo(const std::vector<std::string>& args) {
+    const auto base = std::filesystem::temp_directory_path() / ("kalvo-run-" + std::to_string(::getpid()));
+    const std::string outPath = base.string() + ".out", errPath = base.string() + ".err";
     std::string program = KALVO_APP_EXECUTABLE;
     std::vector<std::string> copies = args;
     std::vector<char*> argv{program.data()};
@@ -111,21 +185,26 @@ int runKalvo(const std::vector<std::string>& args, const std::string& stdoutPath
     pid_t pid = 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!stdoutPath.empty())
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    ProgramRun run;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = readAll(outPath);
+    run.err = readAll(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
 }
 
 TEST(KalvoExecutableTest, HeadlessScreenshotShowsThePlaceholder) {
     const auto path = std::filesystem::temp_directory_path() / ("kalvo-app-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     ASSERT_EQ(
-        runKalvo({"--headless", "--screenshot", path.string(), "--frames", "2", "--width", "320", "--height", "200"}),
+        runKalvo({"--headless", "--screenshot", path.string(), "--frames", "2", "--width", "320", "--height", "200"})
+            .status,
         0);
     auto shot = PngCodec::readFile(path.string());
     std::filesystem::remove(path);
@@ -145,63 +224,199 @@ TEST(KalvoExecutableTest, HeadlessScreenshotShowsThePlaceholder) {
     EXPECT_GT(white, 200);
 }
 
-TEST(KalvoExecutableTest, StartsAgainstTheSmallWorld) {
-    testing::TestWorld world;
-    testing::SmallWorld small(world);
-    const auto dir = std::filesystem::temp_directory_path() / ("kalvo-run-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream settings(dir / "world.settings");
-        settings << "service-url = " << small.serviceUrl() << "\n"
-                 << "client-base = " << small.clientBase() << "\n"
-                 << "manifest = " << testing::SmallWorld::kManifest << "\n"
-                 << "environment = testing\n"
-                 << "param.affiliate = kalvo_de\n";
-        for (const auto& rule : small.connectRules()) settings << "connect = " << rule << "\n";
+// A file in the temporary folder, removed with the object.
+struct TempFile {
+    explicit TempFile(const std::string& text, const char* name = "kalvo-settings-")
+        : path(std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))) {
+        std::ofstream(path) << text;
     }
-    const std::string out = (dir / "stdout.txt").string();
-    ASSERT_EQ(runKalvo({"--settings", (dir / "world.settings").string(), "--stores", (dir / "stores").string(),
-                        "--headless", "--frames", "40"},
-                       out),
-              0);
-    std::ifstream in(out);
-    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    EXPECT_NE(printed.find("kalvo: started; "), std::string::npos) << printed;
-    // The manifest's version directory served the declaration file; the lookup went out.
-    EXPECT_EQ(world.requestCount(testing::SmallWorld::kHost, std::string("/client/") + testing::SmallWorld::kVersion +
-                                                                 "/bootstrap.ctz"),
-              1);
-    EXPECT_GE(world.callCount("ServiceRepository", "getServiceInfosMap"), 1);
-}
+    ~TempFile() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
 
 TEST(AppOptionsTest, SettingsFileUnderTheCommandLine) {
-    const auto path = std::filesystem::temp_directory_path() / ("kalvo-settings-" + std::to_string(::getpid()));
-    {
-        std::ofstream f(path);
-        f << "# a comment\n\nservice-url = http://a.example/amf\nparam.affiliate = kalvo_us\n"
-          << "testing-domain = kalvo.test\nframes = 3\n";
-    }
-    auto o = AppOptions::load({"--settings", path.string(), "--frames", "9"});
+    TempFile file(
+        "# a comment\n\nservice-url = http://a.example/amf\nparam.affiliate = kalvo_us\n"
+        "testing-domain = kalvo.test\nchannel-password = hunter2\nframes = 3\nwidth = 640\nheadless = true\n"
+        "connect = a:1:b:2\n");
+    auto o = AppOptions::load({"--settings", file.path.string(), "--frames", "9", "--width=1000", "--connect=c:3:d:4"});
     EXPECT_EQ(o.serviceUrl, "http://a.example/amf");
     EXPECT_EQ(o.launchParameters.at("affiliate"), "kalvo_us");
-    EXPECT_EQ(o.frames, 9u);  // the command line wins
+    EXPECT_EQ(o.settings.at("channel-password"), "hunter2");
+    EXPECT_TRUE(o.headless);
+    // The command line wins, even where it gives the default.
+    EXPECT_EQ(o.frames, 9u);
+    EXPECT_EQ(o.width, 1000);
+    ASSERT_EQ(o.connectTo.size(), 2u);
+    EXPECT_EQ(o.connectTo[1].host, "c");
     EXPECT_EQ(ClientHost::settingsFrom(o).testingDomain, "kalvo.test");
-    {
-        std::ofstream f(path);
-        f << "no equals sign here\n";
-    }
-    EXPECT_THROW(AppOptions::load({"--settings", path.string()}), Error);
-    std::filesystem::remove(path);
-    EXPECT_THROW(AppOptions::load({"--settings", path.string()}), Error);  // unreadable
-    EXPECT_THROW(AppOptions::parse({"--setting", "no-such-setting=1"}), Error);
-    EXPECT_THROW(AppOptions::parse({"--param", "=x"}), Error);
-    EXPECT_THROW(ClientHost::settingsFrom(AppOptions::parse({"--setting", "allow-insecure-grants=maybe"})), Error);
 }
 
-TEST(KalvoExecutableTest, BadOptionsExitWithUsage) {
-    EXPECT_EQ(runKalvo({"--frames", "none"}), 2);
-    EXPECT_EQ(runKalvo({"--help"}), 0);
+// An error in the settings file names the file, the line and the key, never the value.
+TEST(AppOptionsTest, SettingsFileErrorsNameFileLineAndKey) {
+    struct Case {
+        const char* text;
+        const char* message;  // after "FILE:"
+    };
+    const Case cases[] = {
+        {"frames = 3\nchannel_password = hunter2\n", "2: unknown setting \"channel_password\""},
+        {"# note\nframes = hunter2\n", "2: frames: expected a whole number from 1 to 1099511627776"},
+        {"hunter2\n", "1: expected \"name = value\""},
+        {"= hunter2\n", "1: expected \"name = value\""},
+        {"my hunter2 = x\n", "1: unknown setting (not a name)"},
+        {"allow-insecure-grants = hunter2\n", "1: allow-insecure-grants: expected true or false"},
+        {"headless = hunter2\n", "1: headless: expected true or false"},
+        {"connect = hunter2\n", "1: connect: expected HOST:PORT:TOHOST:TOPORT"},
+        {"param. = hunter2\n", "1: unknown setting \"param.\""},
+        {"settings = hunter2\n", "1: unknown setting \"settings\""},
+    };
+    for (const Case& c : cases) {
+        TempFile file(c.text);
+        EXPECT_EQ(errorOf([&] {
+                      AppOptions::load({"--settings", file.path.string()});
+                  }),
+                  file.path.string() + ":" + c.message);
+    }
+}
+
+TEST(AppOptionsTest, SettingsMustBeOneReadableFile) {
+    TempFile folder("", "kalvo-settings-folder-");
+    std::filesystem::remove(folder.path);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string path = folder.path.string();
+    std::vector<Case> cases{
+        {{"--settings", path}, "--settings: cannot read \"" + path + "\""},
+        {{"--settings=" + path, "--settings", path}, "--settings is given twice"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        EXPECT_EQ(errorOf([&] { AppOptions::load(args); }), c.message);
+    }
+    std::filesystem::create_directories(folder.path);
+    EXPECT_EQ(errorOf([&] {
+                  AppOptions::load({"--settings", path});
+              }),
+              "--settings: \"" + path + "\" is a folder, not a settings file");
+}
+
+// A usage error is one line that points to --help, and never repeats a value.
+TEST(KalvoExecutableTest, UsageErrorsAreOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--frames", "hunter2"},
+         "kalvo: --frames: expected a whole number from 1 to 1099511627776; see kalvo --help\n"},
+        {{"--channel-password=hunter2"}, "kalvo: unknown option \"--channel-password\"; see kalvo --help\n"},
+        {{"--settings"}, "kalvo: --settings needs a file name; see kalvo --help\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runKalvo(c.args);
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    const ProgramRun help = runKalvo({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--settings FILE"), std::string::npos);
+}
+
+// The built program against a small world in this process, as the run command starts it.
+class SmallWorldRunTest : public ::testing::Test {
+protected:
+    SmallWorldRunTest() { std::filesystem::create_directories(dir); }
+    ~SmallWorldRunTest() override { std::filesystem::remove_all(dir); }
+
+    // The lines that kalvo_world writes, over the given client base and connect rules.
+    std::string writeSettings(const std::string& name, const std::string& clientBase, const std::string& serviceUrl,
+                              const std::vector<std::string>& rules) {
+        const auto path = dir / name;
+        std::ofstream settings(path);
+        settings << "service-url = " << serviceUrl << "\n"
+                 << "client-base = " << clientBase << "\n"
+                 << "manifest = " << testing::SmallWorld::kManifest << "\n"
+                 << "environment = testing\n"
+                 << "testing-domain = kalvo.test\n"
+                 << "allow-insecure-grants = true\n"
+                 << "param.affiliate = kalvo_de\n";
+        for (const auto& rule : rules) settings << "connect = " << rule << "\n";
+        return path.string();
+    }
+    ProgramRun runHeadless(const std::string& settings, const std::string& frames) {
+        return runKalvo({"--settings", settings, "--stores", (dir / "stores").string(), "--headless", "--screenshot",
+                         shot.string(), "--frames", frames});
+    }
+
+    testing::TestWorld world;
+    testing::SmallWorld small{world};
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kalvo-world-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path shot = dir / "shot.png";
+};
+
+TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
+    const ProgramRun run = runHeadless(
+        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "120");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("kalvo: main context Vuvivevere is up; "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("start-up failed"), std::string::npos) << run.err;
+    // The manifest's version directory served the declaration file; the lookup went out.
+    EXPECT_EQ(world.requestCount(testing::SmallWorld::kHost,
+                                 std::string("/client/") + testing::SmallWorld::kVersion + "/bootstrap.ctz"),
+              1);
+    EXPECT_GE(world.callCount("ServiceRepository", "getServiceInfosMap"), 1);
+
+    // Not blank: the client's background, and in the middle its panel with white text on it.
+    auto picture = PngCodec::readFile(shot.string());
+    ASSERT_EQ(picture->width(), AppOptions::kDefaultWidth);
+    ASSERT_EQ(picture->height(), AppOptions::kDefaultHeight);
+    EXPECT_EQ(picture->getPixel(0, 0), PlaceholderScene::kBackground);
+    EXPECT_EQ(picture->getPixel(picture->width() - 1, picture->height() - 1), PlaceholderScene::kBackground);
+    int panel = 0, white = 0;
+    for (int y = 250; y < 450; ++y)
+        for (int x = 250; x < 750; ++x) {
+            const uint32_t p = picture->getPixel(x, y);
+            panel += p == PlaceholderScene::kPanel;
+            white += p == PlaceholderScene::kTextColor;
+        }
+    EXPECT_GT(panel, 10000);
+    EXPECT_GT(white, 500);
+}
+
+// Headless, a failed start ends the run at once with the error on the terminal.
+TEST_F(SmallWorldRunTest, AFailedStartExitsNonZeroWithTheError) {
+    world.addFile(std::string("/client/") + testing::SmallWorld::kVersion + "/bootstrap.ctz", "not a declaration file");
+    struct Case {
+        const char* what;
+        std::string settings;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no server",
+         writeSettings("none.settings", "http://s1.kalvo.test:1/client/", "http://s1.kalvo.test:1/amf",
+                       {"s1.kalvo.test:1:127.0.0.1:1"}),
+         "kalvo: start-up failed: contextDeclarationFault [IOErrorEvent type=\"ioError\""},
+        {"refused declaration file",
+         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),
+         "kalvo: start-up failed: fault applying context declarations "},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(shot);
+        const ProgramRun run = runHeadless(c.settings, "100000");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.what << "\n" << run.err;
+        EXPECT_EQ(run.out.find("is up"), std::string::npos) << c.what;
+        // The picture shows the failure over the preloader's gradient, dark at the top, light below.
+        auto picture = PngCodec::readFile(shot.string());
+        EXPECT_TRUE(near(picture->getPixel(picture->width() / 2, 0), StartupScreen::kTop)) << c.what;
+        EXPECT_TRUE(near(picture->getPixel(picture->width() / 2, picture->height() - 1), StartupScreen::kBottom))
+            << c.what;
+    }
 }
 
 }  // namespace

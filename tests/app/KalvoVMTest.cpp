@@ -28,6 +28,8 @@
 #include "core/user/ProtectedUserData.h"
 #include "core/versioning/Versions.h"
 #include "domain/catalogue/ProductImpl.h"
+#include "domain/forms/FormUtil.h"
+#include "domain/forms/FormValidationUtil.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/host/Security.h"
@@ -187,6 +189,9 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     auto result = vm->bootstrap(parameters());
     ASSERT_TRUE(result) << texts();
     EXPECT_FALSE(vm->hasCachedContextData());
+    // The file's scripts version is the client's; forms find their fields' properties.
+    EXPECT_EQ(Mapping::getInstance().scriptsVersion, "7");
+    EXPECT_EQ(FormUtil::getPropertyForComponent(std::make_shared<UIComponent>()), FormValidationUtil::FIELD_PROPERTY);
     EXPECT_EQ(ToolTipManager::getInstance().showDelay(), 0);
     EXPECT_TRUE(std::isinf(ToolTipManager::getInstance().hideDelay()));
     EXPECT_TRUE(result->facade && result->rpcManager && result->contextManager);

@@ -117,6 +117,7 @@ void ContextManager::attachContextDeclarationCache(std::span<const uint8_t> byte
     registerDeclarationClasses(classes);
     DeclarationFile file = readDeclarationFile(bytes, classes);
     for (const auto& d : file.declarations) {
+        declared_.insert(d->name.str());
         if (definitions_.count(d->name.view())) continue;
         auto c = std::make_shared<Context>(d->name, d->extendedName, d);
         c->contextManager = this;

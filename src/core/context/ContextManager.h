@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,8 @@ public:
     // Reads the declaration file; the first definition of a name wins.
     void attachContextDeclarationCache(std::span<const uint8_t> bytes);
     const Text& scriptsVersion() const { return scriptsVersion_; }
+    // Whether the declaration file declares the name (code-made definitions do not count).
+    bool isDeclared(std::string_view name) const { return declared_.count(name) != 0; }
 
     // Runs the scripts a context collected for a relayed event (the script host plugs in here).
     using ScriptRunner = std::function<Value(const std::shared_ptr<IContextFacade>& scope, const std::vector<Value>& scripts)>;
@@ -117,6 +120,7 @@ private:
     ScriptRunner scriptRunner_;
     ModuleLoader moduleLoader_;
     Text scriptsVersion_{"unknown"};
+    std::set<std::string, std::less<>> declared_;
 };
 
 }  // namespace kalvo

@@ -21,6 +21,12 @@ Text Application::parameter(std::string_view name) const {
 void Application::addText(const Text& text) {
     texts_.push_back(text);
     auto field = std::make_shared<TextField>();
+    // Long failure texts wrap at the stage's edge, so they can be read in full.
+    if (stage_ && stage_->stageWidth() > 8) {
+        field->setMultiline(true);
+        field->setWordWrap(true);
+        field->setFieldSize(stage_->stageWidth() - 8, 20);
+    }
     field->setAutoSize(TextFieldAutoSize::Left);
     field->setText(text);
     field->setX(4);

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/context/ContextManager.h"
+#include "core/context/Contexts.h"
 #include "platform/log/Log.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -29,8 +32,12 @@ Text refuse(std::string_view what, std::string_view type) {
 
 Text RoomContextNames::objectDeclaration(std::string_view type) {
     const std::string_view kind = trimmed(type);
-    if (kind.empty() || kind.find("::") != std::string_view::npos) return refuse("object", type);
-    return Text(std::string(WORLD_NAMESPACE) + std::string(kind));
+    if (kind.empty()) return refuse("object", type);
+    if (kind.find("::") == std::string_view::npos) return Text(std::string(WORLD_NAMESPACE) + std::string(kind));
+    // A qualified type is taken as it stands only when the declaration file declares it.
+    const auto* contexts = Runtime::current().instance<Contexts>();
+    if (!contexts || !contexts->manager().isDeclared(kind)) return refuse("object", type);
+    return Text(std::string(kind));
 }
 
 Text RoomContextNames::avatarDeclaration(std::string_view type, std::string_view petClass) {

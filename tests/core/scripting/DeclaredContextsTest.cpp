@@ -6,6 +6,7 @@
 #include "core/events/KalvoVMEvent.h"
 #include "platform/value/ItemPendingError.h"
 #include "core/scripting/ScriptHost.h"
+#include "domain/room/RoomContextNames.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/amf/Zlib.h"
@@ -82,6 +83,28 @@ TEST_F(DeclaredContextsTest, TheFirstDeclarationOfANameWinsAndTheVersionIsRead) 
     EXPECT_EQ(manager().scriptsVersion(), "-1");
     ASSERT_TRUE(Contexts::load("t::A"));
     EXPECT_EQ(Contexts::get("t::A")->facade()->getValue("which").asInt(), 1);
+}
+
+TEST_F(DeclaredContextsTest, AQualifiedRoomObjectTypeNamesAContextOfTheFile) {
+    DeclarationFile file;
+    file.declarations = {declaration("com.kalvo.games::Chess")};
+    attach(file);
+    manager().createContext(Text("t::ByCode"), Text(), {}, {});
+    const std::pair<const char*, const char*> cases[] = {
+        {" com.kalvo.games::Chess ", "com.kalvo.games::Chess"},
+        {"ChairObject", "com.kalvo.world2::ChairObject"},
+        {"com.kalvo.games::Draughts", nullptr},  // declared nowhere
+        {"t::ByCode", nullptr},                  // made by code, not declared by the file
+        {"::", nullptr},
+    };
+    for (const auto& [type, expected] : cases) {
+        const Text declared = RoomContextNames::objectDeclaration(type);
+        if (expected) {
+            EXPECT_EQ(declared, expected) << type;
+        } else {
+            EXPECT_TRUE(declared.isNull()) << type;
+        }
+    }
 }
 
 TEST_F(DeclaredContextsTest, AFileWithoutTheTrailingVersionLeavesItUnknown) {
