@@ -11,6 +11,7 @@
 #include "core/context/Context.h"
 #include "core/context/ContextLoader.h"
 #include "core/mvc/IContextFacade.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -117,6 +118,8 @@ private:
     ScriptRunner scriptRunner_;
     ModuleLoader moduleLoader_;
     Text scriptsVersion_{"unknown"};
+    // Last, so it expires first: loaders and waits outlive the manager.
+    WeakSelf<ContextManager> self_{*this};
 };
 
 }  // namespace kalvo
