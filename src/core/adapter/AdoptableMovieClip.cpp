@@ -293,6 +293,9 @@ Value AdoptableMovieClip::request(const char* method, ValueList arguments) {
         channel_->dispatchEvent(message);
     } catch (...) {
         // The client's side failed: the clip gets an empty answer, as when nobody listens.
+        cliplib::TraceLogger(Text("AdoptableMovieClip"))
+            .warn(Text("request " + std::string(method) +
+                       " failed: " + platform::errorMessage(std::current_exception()).str()));
         return Value();
     }
     return message->returnvalue;

@@ -37,6 +37,8 @@ bool userMaySeeDebugInfo() {
         auto data = user->getProperty("authUser").as<IUserData>();
         return data && data->hasPrivilege(Text(kDebugPrivilege));
     } catch (...) {
+        AdoptionUtil::getInstance().logger().debug("no user to check the debug privilege: " +
+                                                   platform::errorMessage(std::current_exception()).str());
         return false;  // no user, no alert
     }
 }
