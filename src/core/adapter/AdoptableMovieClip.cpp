@@ -6,7 +6,7 @@
 #include "core/adapter/KalvoVMBridgeRequest.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"

@@ -11,7 +11,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/logging/LogLevel.h"
 #include "core/mvc/IContextFacade.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
