@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/GeneratedCallProxy.h"  // was declared here; includers still rely on it
+#include "callproxy/GeneratedCallProxy.h"  // declared here before; includers still rely on that
 
 namespace kalvo {
 

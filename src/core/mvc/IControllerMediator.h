@@ -20,7 +20,8 @@ public:
 
 }  // namespace kalvo
 
-// Were declared here; includers still rely on it. Last, as IMediator.h includes this header.
+// These types were declared here, and includers still rely on that. Included last, because
+// IMediator.h includes this header.
 #include "core/mvc/ICommand.h"
 #include "core/mvc/IMediator.h"
 #include "core/mvc/IProxy.h"

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "platform/display/FocusEvent.h"  // were declared here; includers still rely on it
+// The other input events were declared here, and includers still rely on that.
+#include "platform/display/FocusEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/TextEvent.h"
 #include "platform/events/Event.h"
