@@ -73,6 +73,10 @@ constexpr std::string_view kDeclarationFile = "bootstrap.ctz";
 constexpr std::string_view kRainbowStore = "somewhereover";
 constexpr std::string_view kRainbowKey = "theRainbow";
 
+const Logger& vmLogger() {
+    return *Log::instance().getLogger("com.kalvo.KalvoVM");
+}
+
 // "1", "20": an unsigned number; anything else is not one.
 std::optional<uint32_t> unsignedNumber(const Text& text) {
     if (text.isNull() || text.str().empty()) return std::nullopt;
@@ -181,11 +185,16 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     // 6. The one reference resolver, shared by the repository caches and references.
     resolver_ = std::make_shared<ReferenceResolver>(
         EventLoop::of(runtime),
-        [this]() -> std::shared_ptr<ObjectRepository> {
-            if (!rpcManager_) return nullptr;
-            return std::dynamic_pointer_cast<ObjectRepository>(rpcManager_->getRemoteService(Text("ObjectRepository")));
+        [weak = self_.get()]() -> std::shared_ptr<ObjectRepository> {
+            auto self = weak.lock();
+            if (!self || !self->rpcManager_) return nullptr;
+            return std::dynamic_pointer_cast<ObjectRepository>(
+                self->rpcManager_->getRemoteService(Text("ObjectRepository")));
         },
-        [this]() -> int32_t { return userDataObject_ ? userDataObject_->profileId() : 0; });
+        [weak = self_.get()]() -> int32_t {
+            auto self = weak.lock();
+            return self && self->userDataObject_ ? self->userDataObject_->profileId() : 0;
+        });
     InstanceCache::setResolver(resolver_);
     ResourceRefImpl::setResolver(resolver_);
     ObjectByUriLoader::setResolver(resolver_);
@@ -260,7 +269,8 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
     }
 
     initializationDispatcher_ = std::make_shared<EventDispatcher>();
-    EventLoop::of(runtime).setTimeout(1, [this] { checkInitComplete(); });
+    auto& loop = EventLoop::of(runtime);
+    initCheck_ = loop.subscribe(loop.setTimeout(1, [this] { checkInitComplete(); }));
     return initializationDispatcher_;
 }
 
@@ -501,8 +511,9 @@ void KalvoVM::bootstrapBuiltinContexts(std::shared_ptr<RPCManagerBase> rpcManage
                 onLogoutCompleted();
                 return Value();
             }));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // Without the callbacks the client does not react to the page's shutdown calls.
+            vmLogger().warn("page callbacks not registered: {0}", {Value(Text(e.what()))});
         }
     }
     SimpleAdopter::kalvo_internal::setStage(application_->stage());
@@ -515,7 +526,9 @@ void KalvoVM::onClientShutdown() {
         auto auth = std::dynamic_pointer_cast<AuthenticationService>(service);
         if (!auth) throw Error("AuthenticationService is not available");
         auth->logoutUser(makeResponder(close, close));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The client closes without the server's logout.
+        vmLogger().warn("logout at client shutdown failed: {0}", {Value(Text(e.what()))});
         ClientCloseDispatcher::getInstance().dispatchClientClose();
     }
 }
@@ -525,8 +538,9 @@ void KalvoVM::onLogoutCompleted() {
     // navigated to, so the closing is the page host's separate call.
     try {
         if (const auto& page = application_->page()) page->closeWindow();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A page window that cannot be closed stays open; the client ends all the same.
+        vmLogger().debug("closing the page window failed: {0}", {Value(Text(e.what()))});
     }
     if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
         errors->call("showErrorCode", {Value(ErrorLevel::FATAL), Value(24)});
@@ -542,7 +556,9 @@ void KalvoVM::startup(const Text& mainContext, const Text& environment) {
                 Value answer = resources->getProperty("affiliate");
                 if (answer.isText() && !answer.asText().str().empty()) tag = answer.asText().str();
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // The default affiliate stands.
+            vmLogger().debug("no affiliate from the resources: {0}", {Value(Text(e.what()))});
         }
         if (tag == "kalvo_us") tag = "kalvo_en";
         if (tag == "peltoris") tag = "kalvo_lt";

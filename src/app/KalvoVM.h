@@ -10,6 +10,8 @@
 #include "core/vm/Application.h"
 #include "core/vm/StartupSettings.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/util/Subscription.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Text.h"
 
 namespace kalvo {
@@ -116,6 +118,9 @@ private:
     std::function<void(const Text&)> failureListener_;
     bool contextCacheInitialized_ = false;
     bool initializationDone_ = false;
+    Subscription initCheck_;
+    // Last, so it expires first: the resolver and the loop outlive this object.
+    WeakSelf<KalvoVM> self_{*this};
 };
 
 }  // namespace kalvo

@@ -32,10 +32,4 @@ std::shared_ptr<CallProxy> ProxyRepository::create(Args arguments) const {
     return class_(arguments[0].as<IContextFacade>());
 }
 
-const ClassInfo& GeneratedCallProxy::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.callproxy::GeneratedCallProxy",
-                                 .base = &CallProxy::classInfoStatic()});
-    return info;
-}
-
 }  // namespace kalvo

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/GeneratedCallProxy.h"  // declared here before; includers still rely on that
 
 namespace kalvo {
 
@@ -27,17 +28,6 @@ public:
 
 private:
     ProxyClass class_;
-};
-
-// The typed stub class: every call interface is reached through CallProxy::as<I>().
-class GeneratedCallProxy : public CallProxy {
-public:
-    using CallProxy::CallProxy;
-    static const ClassInfo& classInfoStatic();
-    const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    static std::shared_ptr<CallProxy> make(std::shared_ptr<IContextFacade> facade) {
-        return std::make_shared<GeneratedCallProxy>(std::move(facade));
-    }
 };
 
 }  // namespace kalvo

@@ -1,19 +1,14 @@
-#include "app/KalvoVM.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/ClientClassAliases.h"
-#include "core/avatar/AvatarViewUtils.h"
-#include "core/profile/PhotoUtils.h"
-#include "domain/DefaultClassMappings.gen.h"
-#include "platform/remoting/AsyncMessage.h"
-#include "platform/remoting/ErrorMessage.h"
+#include "app/KalvoVM.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/avatar/AvatarViewUtils.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -22,6 +17,8 @@
 #include "core/mapping/Mapping.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/mvc/KalvoFacade.h"
+#include "core/or/ReferenceResolver.h"
+#include "core/profile/PhotoUtils.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/RPCManagerBase.h"
 #include "core/scripting/ScriptHost.h"
@@ -30,15 +27,19 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
+#include "domain/DefaultClassMappings.gen.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/host/Security.h"
-#include "platform/ui/ToolTipManager.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/ErrorMessage.h"
 #include "platform/store/LocalStore.h"
+#include "platform/ui/ToolTipManager.h"
+#include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
 #include "support/smallworld/SmallWorld.h"
@@ -219,6 +220,24 @@ TEST_F(KalvoVMTest, WithAScriptBasePathCompletionComesWithoutAFetch) {
     ASSERT_TRUE(initialize());
     EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/bootstrap.ctz"), 0);
     waitForLookup(vm->bootstrap(parameters()));
+}
+
+TEST_F(KalvoVMTest, ItsTimerAndResolverCallbacksDoNothingOnceItIsGone) {
+    withoutDeclarationFile();
+    make();
+    bool complete = false;
+    auto dispatcher = vm->preInitialize();  // completion is checked on a timer of the loop
+    auto sub = dispatcher->addEventListener(Text("complete"), [&](Event&) { complete = true; });
+    const auto resolver = vm->resolver();  // the repository caches keep it
+    vm.reset();
+    bool failed = false;
+    resolver->resolve(Text("kalvo://room/1"), makeResponder(nullptr, [&](const Value&) { failed = true; }));
+    for (int i = 0; i < 20 && !failed; ++i) {
+        loop->advance(50);
+        loop->runFrames(1);
+    }
+    EXPECT_FALSE(complete);
+    EXPECT_TRUE(failed);  // without the client there is no repository to ask
 }
 
 struct ParameterCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"

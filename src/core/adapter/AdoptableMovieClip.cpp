@@ -6,7 +6,7 @@
 #include "core/adapter/KalvoVMBridgeRequest.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -293,6 +293,9 @@ Value AdoptableMovieClip::request(const char* method, ValueList arguments) {
         channel_->dispatchEvent(message);
     } catch (...) {
         // The client's side failed: the clip gets an empty answer, as when nobody listens.
+        cliplib::TraceLogger(Text("AdoptableMovieClip"))
+            .warn(Text("request " + std::string(method) +
+                       " failed: " + platform::errorMessage(std::current_exception()).str()));
         return Value();
     }
     return message->returnvalue;

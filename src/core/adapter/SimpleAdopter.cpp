@@ -11,7 +11,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/logging/LogLevel.h"
 #include "core/mvc/IContextFacade.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
@@ -37,6 +37,8 @@ bool userMaySeeDebugInfo() {
         auto data = user->getProperty("authUser").as<IUserData>();
         return data && data->hasPrivilege(Text(kDebugPrivilege));
     } catch (...) {
+        AdoptionUtil::getInstance().logger().debug("no user to check the debug privilege: " +
+                                                   platform::errorMessage(std::current_exception()).str());
         return false;  // no user, no alert
     }
 }

@@ -10,6 +10,7 @@
 #include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/amf/Amf3Reader.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
@@ -26,6 +27,10 @@ struct InstanceCacheSettings {
 
 InstanceCacheSettings& settings() {
     return Runtime::current().lazy<InstanceCacheSettings>([] { return std::make_shared<InstanceCacheSettings>(); });
+}
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.cache.InstanceCache");
 }
 
 // The reference and status that an ObjectByUriLoader's event carries.
@@ -172,7 +177,8 @@ void InstanceCache::onComplete(const Text& url, uint64_t id, const std::string& 
     Value object;
     try {
         object = decode(bytes);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logger().warn("the object of {0} cannot be read: {1}", {Value(Text(url)), Value(Text(e.what()))});
         answer(pending.error, false, faultEvent("Server.Processing", "InstanceCache deserialization error"));
         return;
     }

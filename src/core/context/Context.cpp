@@ -62,8 +62,9 @@ void Context::setFacade(std::shared_ptr<ContextFacade> facade) {
 }
 
 void Context::runScripts(const Text& event) {
-    if (!initialized_ || !declaration_ || !facade_ || !contextManager) return;
-    const auto& runner = contextManager->scriptRunner();
+    auto manager = contextManager.lock();
+    if (!initialized_ || !declaration_ || !facade_ || !manager) return;
+    const auto& runner = manager->scriptRunner();
     if (!runner) return;
     // The context's own script first, then its bases'.
     std::vector<Value> scripts;
@@ -91,12 +92,13 @@ std::shared_ptr<CallProxy> Context::callProxy() {
 
 std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
     std::vector<ContextWait> waits;
-    if (!declaration_ || !contextManager) return waits;
-    auto chain = contextManager->getContextsChain(contextName_);
+    auto manager = contextManager.lock();
+    if (!declaration_ || !manager) return waits;
+    auto chain = manager->getContextsChain(contextName_);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const auto& decl = (*it)->declaration();
         if (!decl) continue;
-        const auto& modules = contextManager->moduleLoader();
+        const auto& modules = manager->moduleLoader();
         for (const auto& module : decl->modules) {
             const Text file = module + ContextManager::kModuleExtension;
             if (modules.ready && modules.ready(file)) continue;
@@ -106,12 +108,12 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
         if (!record) continue;
         for (const auto& [key, dependency] : record->dependencies) {
             if (Contexts::getInstance().hasContext(dependency.view())) continue;
-            if (contextManager->loadAndInstantiateContext(dependency)) continue;
-            ContextManager* manager = contextManager;
+            if (manager->loadAndInstantiateContext(dependency)) continue;
             Text name = dependency;
-            waits.push_back([manager, name](std::function<void()> done) {
-                manager->watchContextInitialization(
-                    name, [done](const EventPtr&) { done(); }, nullptr);
+            waits.push_back([weak = contextManager, name](std::function<void()> done) {
+                if (auto m = weak.lock())
+                    m->watchContextInitialization(
+                        name, [done](const EventPtr&) { done(); }, nullptr);
             });
         }
         // Property bundles still loading answer with a pending-data error: wait for it.
@@ -154,8 +156,9 @@ void Context::applyDependencies(std::string_view state) {
 void Context::bootstrap() {
     if (initialized_) throw Error("bootstrap called on initialized Context " + contextName_);
     instantiationTime = wallMillis();
-    if (declaration_ && contextManager) {
-        chain_ = contextManager->getContextsChain(contextName_);
+    auto manager = contextManager.lock();
+    if (declaration_ && manager) {
+        chain_ = manager->getContextsChain(contextName_);
         applyDependencies("initialized");
     }
     if (!facade_) {
@@ -166,7 +169,7 @@ void Context::bootstrap() {
     }
     facade_->markInitialized(true);
     initialized_ = true;
-    if (contextManager) contextManager->logLoadingTime("context loading time: ", contextName_);
+    if (manager) manager->logLoadingTime("context loading time: ", contextName_);
     facade_->applyState(Text("initialized"));
     auto facade = facade_;
     facade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, contextName_));
@@ -185,7 +188,8 @@ bool Context::satisfyDependenciesAndChangeState(const Text& state) {
     }
     auto waits = resolveDependencies(state.view());
     if (waits.empty()) {
-        if (chain_.empty() && contextManager) chain_ = contextManager->getContextsChain(contextName_);
+        if (auto manager = contextManager.lock(); chain_.empty() && manager)
+            chain_ = manager->getContextsChain(contextName_);
         applyDependencies(state.view());
         facade_->applyState(state);
         return true;

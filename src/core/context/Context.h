@@ -33,7 +33,7 @@ public:
     double instantiationTime = 0;
 
     const std::shared_ptr<ContextDeclaration>& declaration() const { return declaration_; }
-    ContextManager* contextManager = nullptr;
+    std::weak_ptr<ContextManager> contextManager;  // empty once the manager is gone
     std::shared_ptr<ContextLoader> contextLoader;
 
     // The members by name, in the order they were added.

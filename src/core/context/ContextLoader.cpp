@@ -12,10 +12,11 @@ const ClassInfo& ContextLoader::classInfoStatic() {
 }
 
 void ContextLoader::loadContext() {
-    if (started_ || !manager_) return;
+    auto manager = manager_.lock();
+    if (started_ || !manager) return;
     started_ = true;
     loading_ = true;
-    manager_->produceDefinition(*this);
+    manager->produceDefinition(*this);
     loading_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/events/EventDispatcher.h"
@@ -14,14 +15,16 @@ class ContextManager;
 // produces the definition of a name that has none; one without is a mere completion signal.
 class ContextLoader : public EventDispatcher {
 public:
-    ContextLoader(ContextManager* manager, Text name) : manager_(manager), name_(std::move(name)) {}
+    ContextLoader(std::weak_ptr<ContextManager> manager, Text name)
+        : manager_(std::move(manager)), name_(std::move(name)) {}
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const Text& contextName() const { return name_; }
     void setContextName(Text name) { name_ = std::move(name); }
-    ContextManager* contextManager() const { return manager_; }
-    void setContextManager(ContextManager* m) { manager_ = m; }
+    // Null once the manager is gone: the loader then produces nothing.
+    ContextManager* contextManager() const { return manager_.lock().get(); }
+    void setContextManager(std::weak_ptr<ContextManager> m) { manager_ = std::move(m); }
 
     // Starts producing the definition (once).
     void loadContext();
@@ -36,7 +39,7 @@ public:
     void fail();
 
 private:
-    ContextManager* manager_;
+    std::weak_ptr<ContextManager> manager_;
     Text name_;
     bool started_ = false;
     bool loading_ = false;

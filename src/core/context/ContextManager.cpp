@@ -16,6 +16,14 @@
 
 namespace kalvo {
 
+namespace {
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.context.ContextManager");
+}
+
+}  // namespace
+
 ContextManager::ContextManager(IFacade& clientFacade, Value stage, uint32_t defaultLogLevel)
     : clientFacade_(clientFacade), stage_(std::move(stage)), defaultLogLevel_(defaultLogLevel) {}
 
@@ -71,7 +79,9 @@ bool ContextManager::loadAndInstantiateContext(const Text& name) {
     }
     auto loader = loadContext(name);
     if (loader->loaderFinishedSyncronous()) return instantiateContext(name);
-    loader->whenDefinitionArrives([this, name] { instantiateContext(name); });
+    loader->whenDefinitionArrives([weak = self_.get(), name] {
+        if (auto self = weak.lock()) self->instantiateContext(name);
+    });
     return false;
 }
 
@@ -79,17 +89,18 @@ std::shared_ptr<ContextLoader> ContextManager::loadContext(const Text& name) {
     if (auto loader = definitionLoader(name.view())) {
         if (loader->contextName().empty()) {
             loader->setContextName(name);
-            loader->setContextManager(this);
+            loader->setContextManager(self_.get());
         }
         loader->loadContext();
         return loader;
     }
     if (auto c = definitionContext(name.view())) {
         if (c->isInitialized()) throw Error("calling loadContext on a loaded context");
-        if (!c->contextLoader) c->contextLoader = std::make_shared<ContextLoader>(nullptr, name);
+        if (!c->contextLoader)
+            c->contextLoader = std::make_shared<ContextLoader>(std::weak_ptr<ContextManager>(), name);
         return c->contextLoader;
     }
-    auto loader = std::make_shared<ContextLoader>(this, name);
+    auto loader = std::make_shared<ContextLoader>(self_.get(), name);
     definitions_[name.str()] = loader;
     loader->loadContext();
     auto it = watchers_.find(name.view());
@@ -120,7 +131,7 @@ void ContextManager::attachContextDeclarationCache(std::span<const uint8_t> byte
         declared_.insert(d->name.str());
         if (definitions_.count(d->name.view())) continue;
         auto c = std::make_shared<Context>(d->name, d->extendedName, d);
-        c->contextManager = this;
+        c->contextManager = self_.get();
         definitions_[d->name.str()] = c;
     }
     scriptsVersion_ = file.scriptsVersion;
@@ -137,7 +148,7 @@ void ContextManager::addContextDefinition(const std::shared_ptr<Context>& contex
     std::shared_ptr<ContextLoader> loader;
     if (it != definitions_.end()) loader = std::get<std::shared_ptr<ContextLoader>>(it->second);
     if (loader) context->contextLoader = loader;
-    context->contextManager = this;
+    context->contextManager = self_.get();
     definitions_[name] = context;
     if (loader) loader->definitionHandedOver();
 }
@@ -154,8 +165,7 @@ std::vector<std::shared_ptr<Context>> ContextManager::getContextsChain(const Tex
         }
         // A declaration chain that leads back to a name already in it would never end.
         if (std::any_of(chain.begin(), chain.end(), [&](const auto& x) { return x == c; })) {
-            Log::instance().getLogger("com.kalvo.core.context.ContextManager")
-                ->error("declaration chain of " + name.str() + " leads back to " + next.str());
+            logger().error("declaration chain of " + name.str() + " leads back to " + next.str());
             break;
         }
         chain.push_back(c);
@@ -178,7 +188,7 @@ bool ContextManager::instantiateContext(const Text& name) {
     if (!c || c->inactive) return false;
     if (!contextMap_.count(name.view())) mapOrder_.push_back(name.str());
     contextMap_[name.str()] = c;
-    c->contextManager = this;
+    c->contextManager = self_.get();
     ensureFacade(*c);
     bootstrapContext(*c);
     if (!c->isInitialized()) return false;
@@ -211,7 +221,9 @@ void ContextManager::bootstrapContext(Context& context) {
         return;
     }
     Text name = context.contextName();
-    whenAllDone(std::move(waits), [this, name] { instantiateContext(name); });
+    whenAllDone(std::move(waits), [weak = self_.get(), name] {
+        if (auto self = weak.lock()) self->instantiateContext(name);
+    });
 }
 
 std::shared_ptr<Context> ContextManager::createContext(
@@ -222,7 +234,7 @@ std::shared_ptr<Context> ContextManager::createContext(
     declaration->extendedName = baseName;
     auto c = std::make_shared<Context>(name, baseName, declaration);
     c->derived = baseName.empty();
-    c->contextManager = this;
+    c->contextManager = self_.get();
     definitions_[name.str()] = c;
     if (!contextMap_.count(name.view())) mapOrder_.push_back(name.str());
     contextMap_[name.str()] = c;
@@ -273,7 +285,7 @@ void ContextManager::gcContext(const Text& name) {
     c->uninitalize();
     c->contextLoader.reset();
     if (c->derived) {
-        c->contextManager = nullptr;
+        c->contextManager.reset();
         definitions_.erase(name.str());
     } else {
         c->inactive = true;
@@ -289,6 +301,9 @@ void ContextManager::shutdown() {
         try {
             clientFacade_.deleteContext(*it);
         } catch (...) {
+            // The client ends all the same: the context goes without its orderly deletion.
+            logger().error("deleting context {0} at shutdown failed: {1}",
+                           {Value(*it), Value(platform::errorMessage(std::current_exception()))});
             gcContext(*it);
         }
     }

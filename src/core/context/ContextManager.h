@@ -12,6 +12,7 @@
 #include "core/context/Context.h"
 #include "core/context/ContextLoader.h"
 #include "core/mvc/IContextFacade.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -121,6 +122,8 @@ private:
     ModuleLoader moduleLoader_;
     Text scriptsVersion_{"unknown"};
     std::set<std::string, std::less<>> declared_;
+    // Last, so it expires first: loaders and waits outlive the manager.
+    WeakSelf<ContextManager> self_{*this};
 };
 
 }  // namespace kalvo

@@ -24,8 +24,8 @@ constexpr std::string_view kLibraryRevision = "0";
 // a later turn of the loop, when the entry object is made.
 class KalvoModuleQueuedLoader : public IQueueItem {
 public:
-    KalvoModuleQueuedLoader(KalvoModuleManager& manager, Text name, Text url)
-        : manager_(manager), name_(std::move(name)), url_(std::move(url)) {}
+    KalvoModuleQueuedLoader(std::weak_ptr<KalvoModuleManager> manager, Text name, Text url)
+        : manager_(std::move(manager)), name_(std::move(name)), url_(std::move(url)) {}
     double queueStartTime() const override { return start_; }
     void setQueueStartTime(double ms) override { start_ = ms; }
     int32_t queuePriority() const override { return 0; }
@@ -33,22 +33,22 @@ public:
     Text getQueueId() override { return url_; }
     void doQueueTask(const std::shared_ptr<IQueue>& queue) override {
         std::weak_ptr<IQueue> weakQueue = queue;
-        KalvoModuleManager* manager = &manager_;
         Text name = name_;
-        IQueueItem* self = this;
-        platform::EventLoop::of(Runtime::current()).later([weakQueue, manager, name, self] {
+        IQueueItem* self = this;  // the queue holds its active item
+        platform::EventLoop::of(Runtime::current()).later([weakQueue, manager = manager_, name, self] {
             auto q = weakQueue.lock();
-            if (!q) return;
+            auto m = manager.lock();
+            if (!q || !m) return;
             if (ModuleCatalog::instance().find(name.view()))
-                manager->moduleArrived(name);
+                m->moduleArrived(name);
             else
-                manager->moduleFailed(name, Text("this client carries no module " + name.str()));
+                m->moduleFailed(name, Text("this client carries no module " + name.str()));
             q->finishQueueItem(*self);
         });
     }
 
 private:
-    KalvoModuleManager& manager_;
+    std::weak_ptr<KalvoModuleManager> manager_;
     Text name_;
     Text url_;
     double start_ = 0;
@@ -68,12 +68,14 @@ const ModuleCatalog::Factory* ModuleCatalog::find(std::string_view fileName) con
 }
 
 ContextWait KalvoModule::collector() {
-    return [this](std::function<void()> done) {
-        if (ready()) {
+    return [weak = weak_from_this()](std::function<void()> done) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->ready()) {
             done();
             return;
         }
-        waiting_.push_back(std::move(done));
+        self->waiting_.push_back(std::move(done));
     };
 }
 
@@ -115,7 +117,7 @@ ContextWait KalvoModuleManager::loadModule(const Text& name, std::function<void(
     auto m = std::make_shared<KalvoModule>(name, url);
     modules_[name.str()] = m;
     order_.push_back(name.str());
-    queue_->add(std::make_shared<KalvoModuleQueuedLoader>(*this, name, url));
+    queue_->add(std::make_shared<KalvoModuleQueuedLoader>(weak_from_this(), name, url));
     if (listMade_) list_.push_back({name, m});
     return m->collector();
 }
@@ -206,8 +208,16 @@ std::vector<Text> KalvoModuleManager::getModuleRevisionCollection() const {
 }
 
 void KalvoModuleManager::attachTo(ContextManager& manager) {
-    manager.setModuleLoader({[this](const Text& file) { return getModuleStatus(file.view()); },
-                             [this](const Text& file) { return loadModule(file); }});
+    // The context manager may outlive this manager: then no module is ready, and none loads.
+    std::weak_ptr<KalvoModuleManager> weak = weak_from_this();
+    manager.setModuleLoader({[weak](const Text& file) {
+                                 auto self = weak.lock();
+                                 return self && self->getModuleStatus(file.view());
+                             },
+                             [weak](const Text& file) -> ContextWait {
+                                 if (auto self = weak.lock()) return self->loadModule(file);
+                                 return [](std::function<void()>) {};
+                             }});
 }
 
 void KalvoModuleManager::showLoader(const Text& name, bool show) {
@@ -216,6 +226,8 @@ void KalvoModuleManager::showLoader(const Text& name, bool show) {
         if (auto gui = Contexts::available("com.kalvo::GuiManager"))
             gui->call(show ? "showModuleLoader" : "hideModuleLoader", {Value(Text("module " + name.str()))});
     } catch (...) {
+        logger().debug(show ? "module loader of {0} not shown: {1}" : "module loader of {0} not hidden: {1}",
+                       {Value(name), Value(platform::errorMessage(std::current_exception()))});
     }
 }
 

@@ -28,7 +28,7 @@ private:
 };
 
 // One module: where it is fetched from, its state, and its entry object once attached.
-class KalvoModule {
+class KalvoModule : public std::enable_shared_from_this<KalvoModule> {
 public:
     KalvoModule(Text name, Text url) : name_(std::move(name)), url_(std::move(url)) {}
     const Text& name() const { return name_; }
@@ -42,7 +42,8 @@ public:
     const std::shared_ptr<IKalvoModule>& entry() const { return entry_; }
     void attach(std::shared_ptr<IKalvoModule> entry) { entry_ = std::move(entry); }
 
-    // Completes once the module is registered: what contexts that need it wait on.
+    // Completes once the module is registered: what contexts that need it wait on. A wait
+    // started after the module is gone never completes.
     ContextWait collector();
     void complete();
 
@@ -60,7 +61,7 @@ struct ModuleDescriptor {
 
 // Loads feature modules, one at a time through a queue of its own with one slot, each at most
 // once; answers whether a module is ready and finds classes across all of them.
-class KalvoModuleManager {
+class KalvoModuleManager : public std::enable_shared_from_this<KalvoModuleManager> {
 public:
     static constexpr std::string_view kBuiltin = "builtin";
     KalvoModuleManager();

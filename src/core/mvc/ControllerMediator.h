@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/mvc/IControllerMediator.h"
+#include "core/mvc/IMediator.h"
+#include "core/mvc/IProxy.h"
 #include "core/mvc/Notifier.h"
 
 namespace kalvo {

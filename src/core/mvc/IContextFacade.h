@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/mvc/IControllerMediator.h"
+#include "core/mvc/IProxy.h"
+#include "core/mvc/ITerminateable.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/Object.h"
 

@@ -18,30 +18,11 @@ public:
     virtual void dispose() = 0;
 };
 
-// A controller that also owns a view component.
-class IMediator : public virtual IControllerMediator {
-public:
-    virtual Value getViewComponent() const = 0;
-};
-
-// A data member: holds data of its context and never answers calls.
-class IProxy : public virtual INotifier {
-public:
-    virtual Text getProxyName() const = 0;
-    virtual void initialize() = 0;
-    virtual void dispose() = 0;
-};
-
-// Made anew for every call of the operation name its factory is registered under.
-class ICommand : public virtual INotifier {
-public:
-    virtual Value execute(Args args) = 0;
-};
-
-class ITerminateable {
-public:
-    virtual ~ITerminateable() = default;
-    virtual void terminate() = 0;
-};
-
 }  // namespace kalvo
+
+// These types were declared here, and includers still rely on that. Included last, because
+// IMediator.h includes this header.
+#include "core/mvc/ICommand.h"
+#include "core/mvc/IMediator.h"
+#include "core/mvc/IProxy.h"
+#include "core/mvc/ITerminateable.h"

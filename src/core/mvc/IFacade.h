@@ -5,6 +5,7 @@
 
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IControllerMediator.h"
+#include "core/mvc/IProxy.h"
 
 namespace kalvo {
 

@@ -33,6 +33,8 @@ void reportMemberError(const std::string& text, const std::exception_ptr& error)
             return;
         }
     } catch (...) {
+        // The developer log could not take it: the trace below still shows the member's error.
+        trace(Text("developer log failed for " + text + ": " + platform::errorMessage(std::current_exception()).str()));
     }
     trace(Text(text + "\n" + platform::errorStackTrace(error)));
 }

@@ -6,6 +6,7 @@
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/support/PropertyChangeEvent.h"
+#include "platform/log/Log.h"
 #include "platform/media/HTTPStatusEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Runtime.h"
@@ -21,6 +22,10 @@ struct ObjectRefSettings {
 
 ObjectRefSettings& settings() {
     return Runtime::current().lazy<ObjectRefSettings>([] { return std::make_shared<ObjectRefSettings>(); });
+}
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.or.ObjectRefImpl");
 }
 
 }  // namespace
@@ -109,8 +114,9 @@ void ObjectRefImpl::failed(const Value& event) {
         stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(manager));
         try {
             stub->invalidate(std::make_shared<FireAndForgetResponder>(), uri());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // Fire and forget: a refused call changes nothing for the readers.
+            logger().debug("invalidating {0} was refused: {1}", {Value(uri()), Value(Text(e.what()))});
         }
     }
     if (!ownError_) return;

@@ -4,6 +4,7 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/or/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
@@ -16,6 +17,10 @@ namespace {
 // download; every other failure is an input/output error.
 bool isSecurityFailure(const URLLoaderError& error) {
     return error.transport == HttpErrorKind::Tls || error.transport == HttpErrorKind::BadUrl;
+}
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.or.ResourceAttachmentImpl");
 }
 
 }  // namespace
@@ -57,7 +62,8 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
         try {
             const std::string& body = loader->bytes();
             bytes = std::make_shared<ByteArray>(std::vector<uint8_t>(body.begin(), body.end()));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            logger().warn("reading the loaded data of {0} failed: {1}", {Value(Text(url)), Value(Text(e.what()))});
             return me->failed("read bytes from loaded data failed for: " + url + " - fix that content!");
         }
         me->setData(std::move(bytes));
@@ -73,7 +79,8 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
     loader_ = loader;
     try {
         loader->load(URLRequest(address.str()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logger().warn("loading {0} could not start: {1}", {Value(Text(url)), Value(Text(e.what()))});
         loader_.reset();
         failed("ioError ResourceUpdateAttachment " + url + " fix then try to save again");
     }

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+// The other input events were declared here, and includers still rely on that.
+#include "platform/display/FocusEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/TextEvent.h"
 #include "platform/events/Event.h"
 
 namespace kalvo::platform {
@@ -37,56 +41,8 @@ public:
     std::shared_ptr<Event> clone() const override;
 };
 
-// A key on the object with the focus (or the stage).
-class KeyboardEvent : public Event {
-public:
-    static constexpr const char* KEY_DOWN = "keyDown";
-    static constexpr const char* KEY_UP = "keyUp";
-
-    explicit KeyboardEvent(Text type) : Event(std::move(type), true, true) {}
-    static const ClassInfo& classInfoStatic();
-    const ClassInfo& classInfo() const override { return classInfoStatic(); }
-
-    uint32_t charCode = 0;
-    uint32_t keyCode = 0;
-    bool ctrlKey = false, altKey = false, shiftKey = false;
-
-    std::shared_ptr<Event> clone() const override;
-};
-
-// Text typed by the user; preventing its default keeps it out of an input field.
-class TextEvent : public Event {
-public:
-    static constexpr const char* TEXT_INPUT = "textInput";
-    static constexpr const char* LINK = "link";
-
-    TextEvent(Text type, Text text) : Event(std::move(type), true, true), text(std::move(text)) {}
-    static const ClassInfo& classInfoStatic();
-    const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    Text text;
-
-    std::shared_ptr<Event> clone() const override { return std::make_shared<TextEvent>(type(), text); }
-};
-
-// The keyboard focus moved; relatedObject is the other side.
-class FocusEvent : public Event {
-public:
-    static constexpr const char* FOCUS_IN = "focusIn";
-    static constexpr const char* FOCUS_OUT = "focusOut";
-
-    explicit FocusEvent(Text type) : Event(std::move(type), true, false) {}
-    static const ClassInfo& classInfoStatic();
-    const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    std::weak_ptr<InteractiveObject> relatedObject;
-
-    std::shared_ptr<Event> clone() const override;
-};
-
 }  // namespace kalvo::platform
 
 namespace kalvo {
-using platform::FocusEvent;
-using platform::KeyboardEvent;
 using platform::MouseEvent;
-using platform::TextEvent;
 }  // namespace kalvo

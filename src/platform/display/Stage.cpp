@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/display/FocusEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
 
 namespace kalvo::platform {

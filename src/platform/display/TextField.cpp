@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/display/MouseEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 

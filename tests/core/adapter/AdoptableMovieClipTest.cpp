@@ -5,7 +5,7 @@
 #include "core/adapter/ClipTestSupport.h"
 #include "core/adapter/QName.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"

@@ -152,6 +152,26 @@ TEST_F(ContextsTest, WatchCallsBackAtOnceOrOnCompletionAndDoesNotLoad) {
     EXPECT_EQ(seen, (std::vector<std::string>{"contextComplete:t::A", "contextComplete:t::Later"}));
 }
 
+TEST_F(ContextsTest, LoadersThatOutliveTheManagerReachNothing) {
+    // t::Late waits for its definition; t::Waiting for the completion of its dependency t::Dep.
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text("t::Waiting");
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("dep"), Text("t::Dep")}}}});
+    manager().addContextDefinition(std::make_shared<Context>(Text("t::Waiting"), Text(), declaration));
+    EXPECT_FALSE(Contexts::load("t::Late"));
+    EXPECT_FALSE(Contexts::load("t::Waiting"));
+    std::vector<std::shared_ptr<ContextLoader>> kept;
+    for (auto* loader : requested) kept.push_back(std::static_pointer_cast<ContextLoader>(loader->shared_from_this()));
+    ASSERT_FALSE(kept.empty());
+    facade.reset();  // the manager goes; its loaders stay with whoever holds them
+    for (const auto& loader : kept) {
+        EXPECT_EQ(loader->contextManager(), nullptr);
+        loader->loadContext();
+        loader->definitionHandedOver();
+        loader->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, loader->contextName()));
+    }
+}
+
 TEST_F(ContextsTest, ResolveWrapperPassesExtrasAlong) {
     std::vector<Value> got;
     auto wrapper = std::make_shared<ContextResolveWrapper>([&](const std::vector<Value>& a) { got = a; },

@@ -94,5 +94,28 @@ TEST_F(ModuleManagerTest, AModuleThisClientDoesNotCarryLeavesItsContextsWaiting)
     EXPECT_FALSE(modules().getModuleStatus("missing.swf"));
 }
 
+// The module manager made by the test, so that it can go before the context manager.
+class ModuleOwnerTest : public testing::CoreTest {};
+
+TEST_F(ModuleOwnerTest, CallbacksAfterTheModuleManagerIsGoneDoNothing) {
+    int made = 0;
+    ModuleCatalog::instance().add(Text("chat.swf"), [&] {
+        ++made;
+        return std::make_shared<ClassListModule>(std::vector<const ClassInfo*>{});
+    });
+    auto modules = std::make_shared<KalvoModuleManager>();
+    modules->attachTo(manager());
+    auto wait = modules->loadModule(Text("chat.swf"));  // its turn comes on a later turn of the loop
+    const auto queue = modules->queue();                // someone else still holds the queue
+    modules.reset();
+    bool done = false;
+    wait([&] { done = true; });
+    EXPECT_FALSE(manager().moduleLoader().ready(Text("chat.swf")));
+    manager().moduleLoader().load(Text("chat.swf"))([&] { done = true; });
+    platform::EventLoop::of(runtime).runUntil([] { return false; }, 50);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(made, 0);
+}
+
 }  // namespace
 }  // namespace kalvo

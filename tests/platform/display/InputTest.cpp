@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "platform/display/FocusEvent.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
 
 namespace kalvo::platform {

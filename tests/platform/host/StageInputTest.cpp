@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
 #include "platform/host/StageInput.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/mvc/IContextFacade.h"
-#include "core/mvc/IControllerMediator.h"
+#include "core/mvc/IProxy.h"
 #include "platform/value/Text.h"
 
 namespace kalvo {
