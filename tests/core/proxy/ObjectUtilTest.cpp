@@ -6,7 +6,6 @@
 #include "core/proxy/IObjectReference.h"
 #include "core/proxy/IResourceReference.h"
 #include "core/proxy/ObjectUtil.h"
-#include "domain/content/HashCollection.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 
@@ -260,31 +259,6 @@ TEST(ObjectUtilTest, CopyObjectGoesThroughAmf3) {
     EXPECT_EQ(cc->attitudes->get("walk").asInt(), 1);
 
     EXPECT_THROW(util.copyObject(Value(std::make_shared<Function>([](Args) { return Value(); }))), Error);
-}
-
-// Every remote-call argument is copied: a keyed list keeps its key field and its key map, and
-// the map names the copied elements, not the source's.
-TEST(ObjectUtilTest, CopyOfAKeyedListKeepsKeyFieldAndKeyMap) {
-    Runtime rt;
-    rt.classes().registerAlias(HashCollection::ALIAS, HashCollection::classInfoStatic());
-    auto tag = [](const char* id) {
-        auto o = makeObject();
-        o->set(Text("identifier"), Value(id));
-        return Value(o);
-    };
-    auto source =
-        std::make_shared<HashCollection>(Text("identifier"), makeArray({tag("sex:male"), tag("virtual:coins")}));
-    auto copy = ObjectUtil::getInstance().copyObject(Value(source)).as<HashCollection>();
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->hashKeyField(), "identifier");
-    ASSERT_EQ(copy->length(), 2u);
-    for (std::size_t i = 0; i < copy->length(); ++i) {
-        const Value item = copy->getItemAt(i);
-        EXPECT_NE(item.asObject(), source->getItemAt(i).asObject());
-        EXPECT_EQ(copy->itemByKey(item.asObject()->get("identifier")).asObject(), item.asObject());
-    }
-    EXPECT_FALSE(copy->addItemCheckForDuplicate(tag("virtual:coins")));
-    EXPECT_THROW(copy->setHashKeyField(Text("other")), Error);
 }
 
 TEST(ObjectUtilTest, ShortUidsAndTypedLists) {

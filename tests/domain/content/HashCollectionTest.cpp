@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/proxy/ObjectUtil.h"
 #include "domain/content/HashCollection.h"
 #include "domain/content/IllegalOperationError.h"
 #include "platform/amf/Amf3Reader.h"
@@ -13,6 +14,7 @@
 #include "platform/amf/AmfDump.h"
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 namespace {
@@ -292,6 +294,27 @@ TEST(HashCollection, TravelsAsItsThreePropertiesAndComesBackWithKeyFieldKeyMapAn
         EXPECT_EQ(thrown([&] { back->addItem(tag(Value(Text(c.keys.front())))); }).text,
                   "Item with keyField[identifier] value: " + c.keys.front() + " already exists!");
     }
+}
+
+// Every remote-call argument is copied: a keyed list keeps its key field and its key map, and
+// the map names the copied elements, not the source's.
+TEST(HashCollection, ADeepCopyKeepsKeyFieldAndKeyMap) {
+    Runtime rt;
+    rt.classes().registerAlias(HashCollection::ALIAS, HashCollection::classInfoStatic());
+    auto source = std::make_shared<HashCollection>(Text("identifier"),
+                                                   tags({Value(Text("sex:male")), Value(Text("virtual:coins"))}));
+    auto copy = ObjectUtil::getInstance().copyObject(Value(source)).as<HashCollection>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->hashKeyField(), "identifier");
+    ASSERT_EQ(copy->length(), 2u);
+    for (std::size_t i = 0; i < copy->length(); ++i) {
+        const Value item = copy->getItemAt(i);
+        EXPECT_NE(item.asObject(), source->getItemAt(i).asObject());
+        EXPECT_EQ(copy->itemByKey(item.asObject()->get("identifier")).asObject(), item.asObject());
+    }
+    EXPECT_FALSE(copy->addItemCheckForDuplicate(tag(Value(Text("virtual:coins")))));
+    EXPECT_EQ(thrown([&] { copy->setHashKeyField(Text("other")); }).text,
+              "hashKeyField mustn't be changed at runtime!");
 }
 
 }  // namespace
