@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "domain/support/ChecksumBuilder.h"
 #include "domain/support/Checksumable.h"
 #include "domain/support/Md5.h"
+#include "platform/amf/Amf3Reader.h"
 #include "platform/log/Log.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
@@ -208,6 +210,102 @@ TEST(ChecksumBuilder, UnknownKindRecordsAnUnknownStepThenThrows) {
     }
     EXPECT_EQ(b.checksumValues, (std::vector<int32_t>{96354, -2}));
     EXPECT_EQ(b.checksum(), 96983 * 37);
+}
+
+TEST(ChecksumBuilder, AValueOnTheWalksPathIsAnUnknownStepAndSharedValuesFeedAtEachPlace) {
+    Runtime rt;
+    const int32_t children = Text("children").hashUtf16(), parent = Text("parent").hashUtf16();
+    struct Case {
+        const char* name;
+        std::function<Value()> make;
+        std::vector<int32_t> steps;
+    };
+    const Case cases[] = {
+        {"an array holding itself, as 5 bytes decode",
+         [&] {
+             return decodeAmf3(std::vector<uint8_t>{0x09, 0x03, 0x01, 0x09, 0x00}, rt.classes());
+         },
+         {-2}},
+        {"children whose parent is the root",
+         [] {
+             auto root = makeObject();
+             auto kids = makeArray();
+             for (int i = 0; i < 2; ++i) {
+                 auto kid = makeObject();
+                 kid->set(Text("children"), Value(makeArray()));
+                 kid->set(Text("parent"), Value(root));
+                 kids->push(Value(kid));
+             }
+             root->set(Text("children"), Value(kids));
+             root->set(Text("parent"), Value::null());
+             return Value(root);
+         },
+         {children, children, -1, parent, -2, children, -1, parent, -2, parent, -1}},
+        {"a collection holding itself",
+         [] {
+             auto c = std::make_shared<ArrayCollection>();
+             c->addItem(Value("x"));
+             c->addItem(Value(c));
+             return Value(c);
+         },
+         {120, -2}},
+        {"one object in two places",
+         [] {
+             auto shared = makeObject();
+             shared->set(Text("a"), Value(1));
+             return Value(makeArray({Value(shared), Value(makeArray({Value(shared)}))}));
+         },
+         {97, 49, 97, 49}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value v = c.make();
+        EXPECT_EQ(stepsOf(v), c.steps);
+        platform::unlinkGraph(v);
+    }
+}
+
+// Arrays nested `depth` deep around an empty one.
+Value nestedArrays(std::size_t depth) {
+    Value v(makeArray());
+    for (std::size_t i = 1; i < depth; ++i) v = Value(makeArray({v}));
+    return v;
+}
+
+TEST(ChecksumBuilder, DeepOrExplodingWalksStopAtOnceWithALimitError) {
+    EXPECT_EQ(stepsOf(nestedArrays(ChecksumBuilder::kMaxDepth)), std::vector<int32_t>{-1});
+
+    // Each level is one array holding the next one twice: 2^40 steps, in a value of a few bytes.
+    std::vector<uint8_t> shared;
+    constexpr uint8_t kLevels = 40;
+    for (uint8_t i = 0; i < kLevels; ++i) shared.insert(shared.end(), {0x09, 0x05, 0x01});
+    shared.insert(shared.end(), {0x09, 0x01, 0x01});
+    for (uint8_t i = kLevels; i > 0; --i) shared.insert(shared.end(), {0x09, static_cast<uint8_t>(i << 1)});
+    Runtime rt;
+    const Value exploding = decodeAmf3(shared, rt.classes());
+
+    struct Case {
+        const char* name;
+        Value value;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nested one level too deep", nestedArrays(ChecksumBuilder::kMaxDepth + 1),
+         "checksum: values nested deeper than " + std::to_string(ChecksumBuilder::kMaxDepth)},
+        {"shared references nested 40 deep", exploding,
+         "checksum: more than " + std::to_string(ChecksumBuilder::kMaxSteps) + " steps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChecksumBuilder b;
+        try {
+            b.addUnknown(c.value);
+            ADD_FAILURE() << "no error";
+        } catch (const ChecksumLimitError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_LE(b.checksumValues.size(), ChecksumBuilder::kMaxSteps);
+    }
 }
 
 TEST(ChecksumBuilder, ReportsEachDifferenceFromTheExpectedValuesAndHidesSecrets) {

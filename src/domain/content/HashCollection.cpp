@@ -15,7 +15,14 @@ HashCollection::HashCollection(Text keyField, std::shared_ptr<Array> source)
 }
 
 const ClassInfo& HashCollection::classInfoStatic() {
+    // On the wire its three properties, not the externalizable list of its base: the base's
+    // source is the shown list, which serverList carries.
     static const PropertyInfo properties[] = {
+        {.name = "source",
+         .type = "Array",
+         .transient = true,
+         .getter = [](const Object& o) { return Value(static_cast<const HashCollection&>(o).source()); },
+         .setter = [](Object& o, const Value& v) { static_cast<HashCollection&>(o).setSource(v.as<Array>()); }},
         {"hashKeyField", "text", false,
          [](const Object& o) -> Value { return wireValue(static_cast<const HashCollection&>(o).hashKeyField()); },
          [](Object& o, const Value& v) { static_cast<HashCollection&>(o).setHashKeyField(wireFrom<Text>(v, "text")); }},
@@ -25,7 +32,7 @@ const ClassInfo& HashCollection::classInfoStatic() {
              static_cast<HashCollection&>(o).setItemsByHashKey(wireFrom<std::shared_ptr<Object>>(v, "Object"));
          }},
         {"serverList", "collection", false,
-         [](const Object& o) -> Value { return wireValue(static_cast<const HashCollection&>(o).serverList()); },
+         [](const Object& o) -> Value { return wireValue(static_cast<const HashCollection&>(o).wireServerList()); },
          [](Object& o, const Value& v) {
              static_cast<HashCollection&>(o).setServerList(
                  wireFrom<std::shared_ptr<ArrayCollection>>(v, "mx.collections::ArrayCollection"));
@@ -37,7 +44,6 @@ const ClassInfo& HashCollection::classInfoStatic() {
         .base = &DictionaryCollection::classInfoStatic(),
         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HashCollection>()); },
         .properties = properties,
-        .externalizable = true,
     });
     return info;
 }
@@ -120,6 +126,12 @@ void HashCollection::setServerList(std::shared_ptr<ArrayCollection> list) {
         ~Block() { flag = false; }
     } block(buildingBlocked_);
     setSource(serverList_->source());
+}
+
+std::shared_ptr<ArrayCollection> HashCollection::wireServerList() const {
+    // A list the client built, or one reset since it was received, goes as the elements it shows.
+    if (serverList_ && serverList_->source() == source()) return serverList_;
+    return std::make_shared<ArrayCollection>(source());
 }
 
 void HashCollection::unlink() {

@@ -10,7 +10,8 @@ namespace kalvo {
 // (5 and "5"); an element's key must be a text or an integral number within 32 bits. The client
 // builds one over a list and a key field, or receives one from the server with its list, key
 // field and ready key map: each of these three may be set only once, and the received key map
-// stays in force whatever order they arrive in. Start-up registers it under ALIAS.
+// stays in force whatever order they arrive in. It travels as a typed object of these three
+// properties, so a deep copy keeps its key field and key map. Start-up registers it under ALIAS.
 class HashCollection : public DictionaryCollection {
 public:
     static constexpr std::string_view ALIAS = "com.kalvo.domain.HashCollection";
@@ -31,8 +32,11 @@ public:
     // The key map: an object from key texts to elements; null until built or received.
     const std::shared_ptr<Object>& itemsByHashKey() const { return itemsByHashKey_; }
     void setItemsByHashKey(std::shared_ptr<Object> map);
+    // The list received from the server; null for one the client built.
     const std::shared_ptr<ArrayCollection>& serverList() const { return serverList_; }
     void setServerList(std::shared_ptr<ArrayCollection> list);
+    // What the wire (and so a deep copy) carries as serverList: always the elements shown.
+    std::shared_ptr<ArrayCollection> wireServerList() const;
 
     void unlink() override;
 

@@ -76,20 +76,24 @@ void ChecksumBuilder::record(int32_t v, const Text* raw) {
     ++index_;
 }
 
+void ChecksumBuilder::step(int32_t add, int32_t recorded, const Text* raw) {
+    if (index_ >= kMaxSteps) [[unlikely]]
+        throw ChecksumLimitError(Text("checksum: more than " + std::to_string(kMaxSteps) + " steps"));
+    total_ = wrapMulAdd(total_, add);
+    record(recorded, raw);
+}
+
 void ChecksumBuilder::valueStep(int32_t v, const Text* raw) {
-    total_ = wrapMulAdd(total_, v);
-    record(v, raw);
+    step(v, v, raw);
 }
 
 ChecksumBuilder& ChecksumBuilder::appendNull() {
-    total_ = wrapMulAdd(total_, 0);
-    record(-1, nullptr);
+    step(0, -1, nullptr);
     return *this;
 }
 
 ChecksumBuilder& ChecksumBuilder::appendUnknown() {
-    total_ = wrapMulAdd(total_, 0);
-    record(-2, nullptr);
+    step(0, -2, nullptr);
     return *this;
 }
 
@@ -209,6 +213,20 @@ ChecksumBuilder& ChecksumBuilder::addUnknown(const Value& x) {
     }
     const Object* o = x.asObject().get();
     if (!o) return appendNull();
+    // A cycle: the value is being fed further out on this path.
+    if (std::find(path_.begin(), path_.end(), o) != path_.end()) return appendUnknown();
+    if (path_.size() >= kMaxDepth) [[unlikely]]
+        throw ChecksumLimitError(Text("checksum: values nested deeper than " + std::to_string(kMaxDepth)));
+    path_.push_back(o);
+    struct Leave {
+        std::vector<const Object*>& path;
+        ~Leave() { path.pop_back(); }
+    } leave{path_};
+    return addObject(*o);
+}
+
+ChecksumBuilder& ChecksumBuilder::addObject(const Object& object) {
+    const Object* o = &object;
     // The first matching kind decides: the most specific comes first.
     if (const auto* d = dynamic_cast<const IDomainObject*>(o)) return d->buildChecksum(*this);
     if (const auto* e = dynamic_cast<const IEnum*>(o)) return addString(e->val());
@@ -239,15 +257,12 @@ ChecksumBuilder& ChecksumBuilder::addUnknown(const Value& x) {
 }
 
 ChecksumBuilder& ChecksumBuilder::addSecret(const Value& x) {
-    ++secretDepth_;
-    try {
-        addUnknown(x);
-    } catch (...) {
-        --secretDepth_;
-        throw;
-    }
-    --secretDepth_;
-    return *this;
+    struct Secret {
+        int& depth;
+        explicit Secret(int& d) : depth(d) { ++depth; }
+        ~Secret() { --depth; }
+    } secret(secretDepth_);
+    return addUnknown(x);
 }
 
 }  // namespace kalvo

@@ -7,19 +7,36 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/amf/Amf3Marker.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Date.h"
+#include "platform/value/Error.h"
 #include "platform/value/Object.h"
 #include "platform/value/Value.h"
 
 namespace kalvo {
 
+// A walk that went past the builder's depth or step cap: the checksum cannot be trusted, and the
+// caller treats it as a checksum that does not match.
+class ChecksumLimitError : public Error {
+public:
+    using Error::Error;
+};
+
 // The 32-bit content checksum that the client and the server compute over wire objects:
 // start 17, times 37 per step with 32-bit wrap-around; texts by the UTF-16 hash, numbers and
 // dates as text, byte arrays by their MD5 text, maps by sorted keys. Every step's value is
 // recorded in checksumValues; given the peer's values, each difference is traced.
+//
+// Received graphs may hold cycles and much sharing: a value already on the walk's path makes an
+// unknown step instead of being entered again, while a shared value elsewhere is fed at each place
+// (as the peer feeds it). Nesting deeper than kMaxDepth, or more than kMaxSteps steps, throws
+// ChecksumLimitError.
 class ChecksumBuilder {
 public:
+    static constexpr std::size_t kMaxDepth = platform::kAmfDefaultMaxDepth;  // as deep as the decoder nests
+    static constexpr std::size_t kMaxSteps = std::size_t{1} << 20;
+
     ChecksumBuilder() = default;
     explicit ChecksumBuilder(std::vector<int32_t> expectedValues) : expected_(std::move(expectedValues)) {}
     ChecksumBuilder(const ChecksumBuilder&) = delete;
@@ -51,7 +68,10 @@ public:
 
 private:
     void valueStep(int32_t v, const Text* raw);
+    // Every step: the step cap, the total (add is 0 for null and unknown steps), the record.
+    void step(int32_t add, int32_t recorded, const Text* raw);
     void record(int32_t v, const Text* raw);
+    ChecksumBuilder& addObject(const Object& o);
     void addErrorMessage(const Object& m);
     void addByteArray(const ByteArray& b);
 
@@ -59,6 +79,7 @@ private:
     std::size_t index_ = 0;
     std::optional<std::vector<int32_t>> expected_;
     int secretDepth_ = 0;
+    std::vector<const Object*> path_;  // the objects being fed, outermost first
 };
 
 // The text a number is fed as: NaN "0"; the integer part as the runtime prints it, then up to

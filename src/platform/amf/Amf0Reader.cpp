@@ -58,13 +58,13 @@ uint32_t Amf0Reader::readU32() {
 Text Amf0Reader::readUtf8() {
     const uint16_t n = readU16();
     const uint8_t* p = take(n, "string");
-    return Text(std::string_view(reinterpret_cast<const char*>(p), n));
+    return Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 Text Amf0Reader::readLongUtf8() {
     const uint32_t n = readU32();
     const uint8_t* p = take(n, "long string");
-    return Text(std::string_view(reinterpret_cast<const char*>(p), n));
+    return Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 void Amf0Reader::resetTables() {

@@ -135,7 +135,7 @@ void Amf3Reader::failReference(std::string_view table, std::string_view entries,
 const Text& Amf3Reader::readInlineString(uint32_t len) {
     if (len == 0) return empty_;  // "" is never put in the table
     const uint8_t* p = take(len, "string");
-    return strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p), len));
+    return strings_.emplace_back(Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), len)));
 }
 
 void Amf3Reader::resetTables() {
@@ -421,7 +421,7 @@ Value Amf3Reader::readXml(bool document) {
     if (!readObjectHeader(h, ref)) return ref;
     const uint32_t len = h >> 1;
     const uint8_t* p = take(len, "XML text");
-    Text text(std::string_view(reinterpret_cast<const char*>(p), len));
+    Text text = Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), len));
     Value v = document ? Value(std::make_shared<XmlDocument>(std::move(text)))
                        : Value(std::make_shared<Xml>(std::move(text)));
     addObject(v.asObject());
@@ -539,7 +539,7 @@ Text Amf3Reader::readUTF() {
 
 Text Amf3Reader::readUTFBytes(uint32_t length) {
     const uint8_t* p = take(length, "UTF-8 text");
-    return Text(std::string_view(reinterpret_cast<const char*>(p), length));
+    return Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), length));
 }
 
 void Amf3Reader::readBytes(std::vector<uint8_t>& out, uint32_t length) {

@@ -279,7 +279,8 @@ void Amf3Writer::writeObjectKind(const ObjectPtr& p) {
     const std::string_view alias = classes_.aliasForClass(ci);
     marker(Amf3Marker::Object);
     if (writeReference(o)) return;
-    if (dynamic_cast<const IExternalizable*>(&o)) {
+    // The class says how it travels: a subclass of an externalizable class may go by its properties.
+    if (ci.externalizable() && dynamic_cast<const IExternalizable*>(&o)) {
         if (alias.empty()) fail("externalizable class " + std::string(ci.qualifiedName()) + " has no alias");
         writeExternalizable(o, ci, alias);
         return;

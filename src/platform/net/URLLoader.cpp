@@ -80,7 +80,7 @@ Value URLLoader::data() const {
 Text URLLoader::text() const {
     std::string_view s(bytes_);
     if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-    return Text(s);
+    return Text::decodeUtf8(s);
 }
 
 }  // namespace kalvo::platform

@@ -98,7 +98,7 @@ Text ByteArray::readUTF() {
 
 Text ByteArray::readUTFBytes(std::size_t length) {
     const uint8_t* p = take(length);
-    return Text(std::string_view(reinterpret_cast<const char*>(p), length));
+    return Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), length));
 }
 
 void ByteArray::readBytes(std::vector<uint8_t>& out, std::size_t length) {
@@ -143,7 +143,7 @@ void ByteArray::writeBytes(std::span<const uint8_t> data) {
 }
 
 Text ByteArray::toString() const {
-    return Text(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
+    return Text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
 }
 
 }  // namespace kalvo::platform

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/value/Utf8.h"
 #if __has_include(<sys/single_threaded.h>)
 #include <sys/single_threaded.h>
 #define KALVO_TEXT_SINGLE_THREAD_FLAG 1
@@ -45,6 +47,11 @@ public:
     }
     [[gnu::always_inline]] ~Text() { release(); }
 
+    // Text from outside bytes that should be UTF-8: each maximal invalid subsequence (an overlong
+    // form, an encoded surrogate, a value above U+10FFFF, a cut-off character) becomes U+FFFD, so
+    // lengths, hashes, order and re-encoding all see the same valid text.
+    static Text decodeUtf8(std::string_view bytes);
+    // A lone surrogate becomes U+FFFD.
     static Text fromUtf16(std::u16string_view s);
 
     bool isNull() const noexcept { return rep_ == nullptr; }
@@ -119,7 +126,8 @@ private:
     Rep* rep_ = nullptr;
 };
 
-// Decodes UTF-8 leniently: malformed bytes become U+FFFD, encoded surrogates are kept as units.
+// The UTF-16 units of UTF-8 text; each maximal invalid subsequence (of text that did not come
+// through decodeUtf8) is one U+FFFD.
 template <class F>
 void forEachUtf16Unit(std::string_view s, F&& emit);
 
@@ -139,46 +147,14 @@ void forEachUtf16Unit(std::string_view s, F&& emit) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
-        uint32_t c = *p;
-        int extra = 0;
-        if (c < 0x80) {
-            emit(static_cast<char16_t>(c));
+        if (*p < 0x80) {
+            emit(static_cast<char16_t>(*p));
             ++p;
             continue;
         }
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            c &= 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            c &= 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            c &= 0x07;
-        } else {
-            emit(u'\uFFFD');
-            ++p;
-            continue;
-        }
-        if (end - p <= extra) {
-            emit(u'\uFFFD');
-            ++p;
-            continue;
-        }
-        bool ok = true;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if (!ok) {
-            emit(u'\uFFFD');
-            ++p;
-            continue;
-        }
-        p += extra + 1;
+        const Utf8Step step = decodeUtf8Step(p, end);
+        p += step.length;
+        char32_t c = step.codePoint;
         if (c >= 0x10000) {
             c -= 0x10000;
             emit(static_cast<char16_t>(0xD800 + (c >> 10)));

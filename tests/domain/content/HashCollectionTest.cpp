@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/proxy/ObjectUtil.h"
 #include "domain/content/HashCollection.h"
 #include "domain/content/IllegalOperationError.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
+#include "platform/amf/AmfDump.h"
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 namespace {
@@ -227,6 +230,91 @@ TEST(HashCollection, AReceivedKeyMapStaysInForceWhateverOrderThePropertiesArrive
         EXPECT_EQ(thrown([&] { h->addItem(tag(Value(Text("ghost")))); }).text,
                   "Item with keyField[identifier] value: ghost already exists!");
     } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(HashCollection, TravelsAsItsThreePropertiesAndComesBackWithKeyFieldKeyMapAndList) {
+    ClassRegistry plain, client;
+    registerBuiltinClasses(plain);
+    registerBuiltinClasses(client);
+    client.registerAlias(HashCollection::ALIAS, HashCollection::classInfoStatic());
+
+    // Built by the client, and received from the server with a key map of its own (a ghost key).
+    auto built = std::make_shared<HashCollection>(Text("identifier"), tags({Value(Text("a")), Value(5)}));
+    auto received = std::make_shared<HashCollection>();
+    auto map = makeObject();
+    map->set(Text("ghost"), tag(Value(Text("ghost"))));
+    received->setHashKeyField(Text("identifier"));
+    received->setItemsByHashKey(map);
+    received->setServerList(std::make_shared<ArrayCollection>(tags({Value(Text("listed"))})));
+    struct Case {
+        const char* name;
+        std::shared_ptr<HashCollection> list;
+        std::string wire;  // as a reader that does not know the class sees it
+        std::vector<std::string> keys, listed;
+    };
+    const Case cases[] = {
+        {"built by the client",
+         built,
+         "com.kalvo.domain.HashCollection{hashKeyField: \"identifier\", itemsByHashKey: {a: &1 {identifier: \"a\"}, "
+         "5: &2 {identifier: 5}}, serverList: ArrayCollection([*1, *2])}",
+         {"a", "5"},
+         {"a", "5"}},
+        {"received",
+         received,
+         "com.kalvo.domain.HashCollection{hashKeyField: \"identifier\", itemsByHashKey: {ghost: {identifier: "
+         "\"ghost\"}}, serverList: ArrayCollection([{identifier: \"listed\"}])}",
+         {"ghost"},
+         {"listed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = encodeAmf3(Value(c.list), client);
+        const Value seen = decodeAmf3(bytes, plain);
+        EXPECT_EQ(dumpAmfValue(seen), c.wire);
+
+        auto back = decodeAmf3(bytes, client).as<HashCollection>();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->hashKeyField(), "identifier");
+        std::vector<std::string> keys, listed;
+        for (const auto& [k, v] : back->itemsByHashKey()->members().entries()) keys.push_back(k.str());
+        for (const Value& item : back->items())
+            listed.push_back(toDisplayText(item.asObject()->get("identifier")).str());
+        std::sort(keys.begin(), keys.end());
+        std::vector<std::string> expectedKeys = c.keys;
+        std::sort(expectedKeys.begin(), expectedKeys.end());
+        EXPECT_EQ(keys, expectedKeys);
+        EXPECT_EQ(listed, c.listed);
+        // The map and the list hold the same elements, and later additions are checked against the map.
+        for (const Value& item : back->items()) {
+            const Value key = item.asObject()->get("identifier");
+            if (back->hasKey(key)) {
+                EXPECT_EQ(back->itemByKey(key).asObject(), item.asObject());
+            }
+        }
+        EXPECT_EQ(thrown([&] { back->addItem(tag(Value(Text(c.keys.front())))); }).text,
+                  "Item with keyField[identifier] value: " + c.keys.front() + " already exists!");
+    }
+}
+
+// Every remote-call argument is copied: a keyed list keeps its key field and its key map, and
+// the map names the copied elements, not the source's.
+TEST(HashCollection, ADeepCopyKeepsKeyFieldAndKeyMap) {
+    Runtime rt;
+    rt.classes().registerAlias(HashCollection::ALIAS, HashCollection::classInfoStatic());
+    auto source = std::make_shared<HashCollection>(Text("identifier"),
+                                                   tags({Value(Text("sex:male")), Value(Text("virtual:coins"))}));
+    auto copy = ObjectUtil::getInstance().copyObject(Value(source)).as<HashCollection>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->hashKeyField(), "identifier");
+    ASSERT_EQ(copy->length(), 2u);
+    for (std::size_t i = 0; i < copy->length(); ++i) {
+        const Value item = copy->getItemAt(i);
+        EXPECT_NE(item.asObject(), source->getItemAt(i).asObject());
+        EXPECT_EQ(copy->itemByKey(item.asObject()->get("identifier")).asObject(), item.asObject());
+    }
+    EXPECT_FALSE(copy->addItemCheckForDuplicate(tag(Value(Text("virtual:coins")))));
+    EXPECT_EQ(thrown([&] { copy->setHashKeyField(Text("other")); }).text,
+              "hashKeyField mustn't be changed at runtime!");
 }
 
 }  // namespace

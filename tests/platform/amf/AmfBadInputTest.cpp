@@ -2,7 +2,10 @@
 // the problem and its offset.
 #include <gtest/gtest.h>
 
+#include "platform/amf/Amf0Reader.h"
 #include "platform/amf/Amf3Reader.h"
+#include "platform/amf/Amf3Writer.h"
+#include "platform/amf/AmfDump.h"
 #include "platform/amf/AmfEnvelope.h"
 #include "platform/amf/AmfError.h"
 #include "platform/amf/AmfTestClasses.h"
@@ -79,6 +82,42 @@ TEST(AmfBadInputTest, EveryTruncationOfAValidValueIsAnError) {
         SCOPED_TRACE(n);
         EXPECT_THROW(decodeAmf3(std::span(whole).first(n), rt.classes()), AmfError);
     }
+}
+
+// Invalid UTF-8 is repaired where it is read, so references, keys and re-encoding all see the
+// same text: each maximal invalid subsequence is one U+FFFD.
+TEST(AmfBadInputTest, InvalidUtf8TextIsReadAsReplacementCharacters) {
+    const std::string two = "\uFFFD\uFFFD";
+    struct Case {
+        const char* name;
+        Bytes data;
+        bool amf0;
+        const char* tree;
+    } cases[] = {
+        {"AMF3 overlong NUL and its reference", bytes({0x09, 0x05, 0x01, 0x06, 0x05, 0xC0, 0x80, 0x06, 0x00}), false,
+         "[\"\uFFFD\uFFFD\", \"\uFFFD\uFFFD\"]"},
+        {"AMF3 member name", bytes({0x0A, 0x0B, 0x01, 0x05, 0xC0, 0x80, 0x04, 0x01, 0x01}), false,
+         "{\"\uFFFD\uFFFD\": 1}"},
+        {"AMF3 beyond U+10FFFF", bytes({0x06, 0x09, 0xF4, 0x90, 0x80, 0x80}), false, "\"\uFFFD\uFFFD\uFFFD\uFFFD\""},
+        {"AMF3 XML", bytes({0x0B, 0x07, '<', 0xE0, 0x80}), false, "Xml(\"<\uFFFD\uFFFD\")"},
+        {"AMF0 encoded surrogate", bytes({0x02, 0x00, 0x03, 0xED, 0xA0, 0x80}), true, "\"\uFFFD\uFFFD\uFFFD\""},
+        {"AMF0 long string cut short", bytes({0x0C, 0, 0, 0, 3, 'a', 0xE2, 0x82}), true, "\"a\uFFFD\""},
+    };
+    Runtime rt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value v;
+        if (c.amf0) {
+            Amf0Reader r(c.data, rt.classes());
+            v = r.readValue();
+        } else {
+            v = decodeAmf3(c.data, rt.classes());
+        }
+        EXPECT_EQ(dumpAmfValue(v), c.tree);
+    }
+    const Value s = decodeAmf3(bytes({0x06, 0x05, 0xC0, 0x80}), rt.classes());
+    EXPECT_EQ(s.asText().view(), two);
+    EXPECT_EQ(hex(encodeAmf3(s, rt.classes())), "06 0d ef bf bd ef bf bd ");
 }
 
 TEST(AmfBadInputTest, EnvelopeCasesGiveClearErrors) {
