@@ -199,14 +199,14 @@ TEST(ChecksumBuilder, DispatchOrderDecidesOverlappingKinds) {
 }
 
 TEST(ChecksumBuilder, UnknownKindRecordsAnUnknownStepThenThrows) {
-    static const ClassInfo matrix({.qualifiedName = "flash.geom::Matrix"});
+    static const ClassInfo matrix({.qualifiedName = "kalvo.platform.geom::Matrix"});
     ChecksumBuilder b;
     b.addString(Text("abc"));
     try {
         b.addUnknown(Value(std::make_shared<TestMessage>(matrix)));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Unknown object type: flash.geom::Matrix");
+        EXPECT_STREQ(e.what(), "Unknown object type: kalvo.platform.geom::Matrix");
     }
     EXPECT_EQ(b.checksumValues, (std::vector<int32_t>{96354, -2}));
     EXPECT_EQ(b.checksum(), 96983 * 37);

@@ -3,7 +3,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& Bitmap::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.display::Bitmap", .base = &DisplayObject::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.display::Bitmap", .base = &DisplayObject::classInfoStatic()});
     return info;
 }
 

@@ -23,7 +23,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 }
 
 const ClassInfo& BitmapData::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.display::BitmapData", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.display::BitmapData", .base = &Object::classInfoStatic()});
     return info;
 }
 

@@ -24,13 +24,13 @@ DisplayObject::~DisplayObject() = default;
 
 const ClassInfo& DisplayObject::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.display::DisplayObject", .base = &EventDispatcher::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.display::DisplayObject", .base = &EventDispatcher::classInfoStatic()});
     return info;
 }
 
 const ClassInfo& InteractiveObject::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.display::InteractiveObject", .base = &DisplayObject::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.display::InteractiveObject", .base = &DisplayObject::classInfoStatic()});
     return info;
 }
 

@@ -30,8 +30,8 @@ void broadcastStage(const DisplayObjectPtr& o, const char* type) {
 }  // namespace
 
 const ClassInfo& DisplayObjectContainer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "flash.display::DisplayObjectContainer", .base = &InteractiveObject::classInfoStatic()});
+    static const ClassInfo info({.qualifiedName = "kalvo.platform.display::DisplayObjectContainer",
+                                 .base = &InteractiveObject::classInfoStatic()});
     return info;
 }
 

@@ -3,7 +3,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& FocusEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::FocusEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::FocusEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 

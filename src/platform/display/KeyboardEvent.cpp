@@ -3,7 +3,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& KeyboardEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::KeyboardEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::KeyboardEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 

@@ -5,7 +5,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& MouseEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::MouseEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::MouseEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 

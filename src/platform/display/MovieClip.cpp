@@ -7,7 +7,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& MovieClip::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.display::MovieClip", .base = &Sprite::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.display::MovieClip", .base = &Sprite::classInfoStatic()});
     return info;
 }
 

@@ -5,13 +5,14 @@
 namespace kalvo::platform {
 
 const ClassInfo& Shape::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.display::Shape", .base = &DisplayObject::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.display::Shape", .base = &DisplayObject::classInfoStatic()});
     return info;
 }
 
 const ClassInfo& Sprite::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.display::Sprite", .base = &DisplayObjectContainer::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.display::Sprite", .base = &DisplayObjectContainer::classInfoStatic()});
     return info;
 }
 

@@ -67,7 +67,7 @@ Stage::Stage(int width, int height) : width_(std::max(0, width)), height_(std::m
 
 const ClassInfo& Stage::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.display::Stage", .base = &DisplayObjectContainer::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.display::Stage", .base = &DisplayObjectContainer::classInfoStatic()});
     return info;
 }
 

@@ -3,7 +3,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& TextEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::TextEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::TextEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 

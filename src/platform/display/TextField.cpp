@@ -285,7 +285,7 @@ TextField::TextField() {
 
 const ClassInfo& TextField::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.text::TextField", .base = &InteractiveObject::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.text::TextField", .base = &InteractiveObject::classInfoStatic()});
     return info;
 }
 

@@ -6,7 +6,7 @@ Event::Event(Text type, bool bubbles, bool cancelable)
     : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
 
 const ClassInfo& Event::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::Event", .base = &Object::classInfoStatic()});
+    static const ClassInfo info({.qualifiedName = "kalvo.platform.events::Event", .base = &Object::classInfoStatic()});
     return info;
 }
 

@@ -42,7 +42,8 @@ struct EventDispatcher::Entry {
 EventDispatcher::~EventDispatcher() = default;
 
 const ClassInfo& EventDispatcher::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::EventDispatcher", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::EventDispatcher", .base = &Object::classInfoStatic()});
     return info;
 }
 

@@ -10,7 +10,8 @@
 namespace kalvo::platform {
 
 const ClassInfo& ProgressEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::ProgressEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::ProgressEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> ProgressEvent::clone() const {
@@ -22,7 +23,8 @@ Text ProgressEvent::toString() const {
 }
 
 const ClassInfo& ErrorEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::ErrorEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::ErrorEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> ErrorEvent::clone() const { return std::make_shared<ErrorEvent>(type(), text, errorID); }
@@ -33,7 +35,7 @@ Text ErrorEvent::toString() const {
 
 const ClassInfo& IOErrorEvent::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.events::IOErrorEvent", .base = &ErrorEvent::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.events::IOErrorEvent", .base = &ErrorEvent::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> IOErrorEvent::clone() const {
@@ -42,7 +44,7 @@ std::shared_ptr<Event> IOErrorEvent::clone() const {
 
 const ClassInfo& SecurityErrorEvent::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.events::SecurityErrorEvent", .base = &ErrorEvent::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.events::SecurityErrorEvent", .base = &ErrorEvent::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> SecurityErrorEvent::clone() const {
@@ -50,7 +52,8 @@ std::shared_ptr<Event> SecurityErrorEvent::clone() const {
 }
 
 const ClassInfo& HTTPStatusEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "flash.events::HTTPStatusEvent", .base = &Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "kalvo.platform.events::HTTPStatusEvent", .base = &Event::classInfoStatic()});
     return info;
 }
 std::shared_ptr<Event> HTTPStatusEvent::clone() const {

@@ -24,13 +24,13 @@ std::string withoutQuery(const std::string& url) {
 
 const ClassInfo& LoaderInfo::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.display::LoaderInfo", .base = &EventDispatcher::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.display::LoaderInfo", .base = &EventDispatcher::classInfoStatic()});
     return info;
 }
 
 const ClassInfo& Loader::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.display::Loader", .base = &DisplayObjectContainer::classInfoStatic()});
+        {.qualifiedName = "kalvo.platform.display::Loader", .base = &DisplayObjectContainer::classInfoStatic()});
     return info;
 }
 

@@ -9,7 +9,7 @@ namespace kalvo::platform {
 
 const ClassInfo& ByteArray::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.utils::ByteArray", .base = &Object::classInfoStatic(), .factory = [] {
+        {.qualifiedName = "kalvo.platform.utils::ByteArray", .base = &Object::classInfoStatic(), .factory = [] {
              return std::static_pointer_cast<Object>(std::make_shared<ByteArray>());
          }});
     return info;

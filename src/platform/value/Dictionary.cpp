@@ -7,7 +7,7 @@ namespace kalvo::platform {
 
 const ClassInfo& Dictionary::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.utils::Dictionary",
+        {.qualifiedName = "kalvo.platform.utils::Dictionary",
          .base = &Object::classInfoStatic(),
          .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Dictionary>()); },
          .dynamic = true});

@@ -4,7 +4,7 @@ namespace kalvo::platform {
 
 const ClassInfo& XmlDocument::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "flash.xml::XMLDocument", .base = &Object::classInfoStatic(), .factory = [] {
+        {.qualifiedName = "kalvo.platform.xml::XMLDocument", .base = &Object::classInfoStatic(), .factory = [] {
              return std::static_pointer_cast<Object>(std::make_shared<XmlDocument>());
          }});
     return info;

@@ -25,7 +25,8 @@ using profiletest::feedsOf;
 class Picture : public Object {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "flash.display::BitmapData", .base = &Object::classInfoStatic()});
+        static const ClassInfo info(
+            {.qualifiedName = "kalvo.platform.display::BitmapData", .base = &Object::classInfoStatic()});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -123,7 +124,7 @@ TEST(SocialRecords, PostRecordsFeedBaseThenOwnAndAPictureObjectIsNoChecksumValue
         post->buildChecksum(b);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Unknown object type: flash.display::BitmapData");
+        EXPECT_STREQ(e.what(), "Unknown object type: kalvo.platform.display::BitmapData");
     }
 }
 

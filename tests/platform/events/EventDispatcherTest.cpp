@@ -287,7 +287,7 @@ TEST(EventDispatcherTest, MemberDispatcherNamesItsOwnerAndEventsTravelAsValues) 
     ASSERT_TRUE(back);
     EXPECT_EQ(back->type(), "x");
     EXPECT_EQ(back->target(), owner.get());
-    EXPECT_EQ(back->classInfo().qualifiedName(), "flash.events::Event");
+    EXPECT_EQ(back->classInfo().qualifiedName(), "kalvo.platform.events::Event");
     owner.reset();
     EXPECT_EQ(back->target(), nullptr);  // the target died: no dangling pointer
 }
