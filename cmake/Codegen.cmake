@@ -6,7 +6,7 @@ set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 # What both declaration kinds share: globs *.<EXT> below ROOT/<dir> for each DIRS entry, names
 # every output at configure time (A/B/X.<EXT> gives generated/A/B/X.gen.h, X.gen.cpp and X.fwd.h,
-# plus generated/<REGISTRY>.gen.h/.gen.cpp) and adds one command that generates all of them in
+# a .wire file also X.api.h, plus generated/<REGISTRY>.gen.h/.gen.cpp) and adds one command that generates all of them in
 # one run. The generator rewrites only outputs whose content changed; Ninja's restat then spares
 # every compile that a declaration change does not reach.
 function(_kalvo_generate out_var)
@@ -30,6 +30,9 @@ function(_kalvo_generate out_var)
       ${KALVO_GENERATED_DIR}/${stem}.gen.h
       ${KALVO_GENERATED_DIR}/${stem}.gen.cpp
       ${KALVO_GENERATED_DIR}/${stem}.fwd.h)
+    if(ARG_EXT STREQUAL "wire")
+      list(APPEND outputs ${KALVO_GENERATED_DIR}/${stem}.api.h)
+    endif()
   endforeach()
 
   file(GLOB_RECURSE generator CONFIGURE_DEPENDS ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/*.py)

@@ -96,6 +96,20 @@ class WireOp:
 
 
 @dataclass
+class WireInterface:
+    """An accessor interface generated from the fields and operations a class declares above it."""
+
+    name: str
+    bases: list            # [(name, Location)]: generated or imported interfaces
+    virtual_bases: set     # bases inherited "public virtual"
+    virtual: bool          # the declaring class inherits it "public virtual"
+    fields: list
+    ops: list
+    owner: "WireClass" = None
+    loc: object = None
+
+
+@dataclass
 class WireClass:
     kind: str            # "class", "enum", "form", "service"
     name: str
@@ -114,6 +128,7 @@ class WireClass:
     checksum_order: Optional[list] = None  # own sent fields in the order the checksum feeds them
     sealed: bool = False   # no members of its own, yet a typed class: not declared by name only
     backing: Optional[tuple] = None  # a form's backing record class: (name, Location)
+    interfaces: list = field(default_factory=list)  # WireInterface records it declares
 
     @property
     def package(self):

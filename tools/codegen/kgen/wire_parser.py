@@ -12,6 +12,7 @@ from .wire_model import (
     WireConst,
     WireFile,
     WireImport,
+    WireInterface,
     WireLiteral,
     WireOp,
     WireParam,
@@ -141,7 +142,7 @@ def _enum_values(cur, block):
 
 
 def _member(cur, block):
-    kind = cur.ident("'field', 'const' or 'op'")
+    kind = cur.ident("'field', 'const', 'op' or 'interface'")
     if kind.text == "field":
         if block.kind == "service":
             cur.pos -= 1
@@ -151,6 +152,8 @@ def _member(cur, block):
         block.consts.append(_const(cur))
     elif kind.text == "op":
         block.ops.append(_op(cur, remote=block.kind == "service"))
+    elif kind.text == "interface" and block.kind in ("class", "form"):
+        block.interfaces.append(_interface(cur, block))
     elif kind.text == "checksum" and block.kind in ("class", "form"):
         if block.checksum_order is not None:
             cur.pos -= 1
@@ -167,6 +170,33 @@ def _member(cur, block):
     else:
         cur.pos -= 1
         cur.fail(f"unknown member '{kind.text}' (expected 'field', 'const' or 'op')")
+
+
+def _interface(cur, block):
+    """interface [virtual] IName [extends [virtual] I, ...]: the fields and operations above it."""
+    virtual = bool(cur.accept("virtual"))
+    name = cur.ident("the interface name")
+    iface = WireInterface(
+        name=name.text,
+        bases=[],
+        virtual_bases=set(),
+        virtual=virtual,
+        fields=list(block.fields),
+        ops=list(block.ops),
+        owner=block,
+        loc=Location(cur.path, name.line),
+    )
+    if cur.accept("extends"):
+        while True:
+            virtual_base = cur.accept("virtual")
+            t = cur.ident("a base interface")
+            if virtual_base:
+                iface.virtual_bases.add(t.text)
+            iface.bases.append((t.text, Location(cur.path, t.line)))
+            if not cur.accept(","):
+                break
+    cur.expect_end()
+    return iface
 
 
 def _field(cur):
