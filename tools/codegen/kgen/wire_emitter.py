@@ -65,7 +65,7 @@ class WireEmitter:
     def _api(self, decl):
         """The accessor interfaces of the file: pure virtual accessors of the fields each covers."""
         ifaces = self.model.file_interfaces(decl)
-        includes, fwd = {"<cstdint>", "<memory>"}, set()
+        includes, fwd = {"<cstdint>", "<memory>", "platform/value/Value.h"}, set()
         for iface in ifaces:
             for name, _ in iface.bases:
                 header = self._interface_header(name, decl)
