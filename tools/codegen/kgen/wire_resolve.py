@@ -288,6 +288,18 @@ def _check_interface(model, iface, problems):
                 problems.add(loc, f"cycle of interfaces: {iface.name} extends {name}, which extends it")
         elif (decl.rel, name) not in model.imports:
             problems.add(loc, f"unknown interface '{name}': import it from its header first")
+    # The class would hold a second, unimplemented copy of an interface its base class inherits
+    # without "virtual".
+    for above in model.chain(iface.owner)[1:]:
+        plain = {i.name for i in above.interfaces if not i.virtual}
+        plain |= {n for n, _ in above.implements if n not in above.virtual_implements}
+        for name, loc in iface.bases:
+            if name in plain:
+                problems.add(
+                    loc,
+                    f"{iface.name} extends {name}, which {above.name} inherits without 'virtual': "
+                    f"declare it there as 'interface virtual {name}' or 'implements virtual {name}'",
+                )
     inherited = set()
     for base in model.interface_bases(iface):
         inherited |= {f.name for f in base.fields} | {o.name for o in base.ops}
