@@ -82,6 +82,8 @@ class WireEmitter:
             out.append("\n")
             for cls in decl.classes:
                 out.append(f"class {cls.name};\n")
+            for iface in ifaces:
+                out.append(f"class {iface.name};\n")
         done = set()
 
         def visit(iface):
@@ -198,7 +200,9 @@ class WireEmitter:
             bases = ["FormBase"]
         else:
             bases = ["WireObject"]
-        bases += [("virtual " if i.virtual else "") + i.name for i in cls.interfaces]
+        # An own interface that another one of the class extends comes through that one.
+        reached = {b.name for i in cls.interfaces for b in self.model.interface_bases(i)}
+        bases += [("virtual " if i.virtual else "") + i.name for i in cls.interfaces if i.name not in reached]
         bases += [("virtual " if name in cls.virtual_implements else "") + name for name, _ in cls.implements]
         if cls.observable and not self.model.observable_above(cls):
             bases.append("WireEventSource")

@@ -107,6 +107,7 @@ class WireInterface:
     ops: list
     owner: "WireClass" = None
     loc: object = None
+    marks: tuple = (0, 0)  # how many fields and operations of the class lie above it
 
 
 @dataclass

@@ -173,17 +173,20 @@ def _member(cur, block):
 
 
 def _interface(cur, block):
-    """interface [virtual] IName [extends [virtual] I, ...]: the fields and operations above it."""
+    """interface [virtual] IName [extends [virtual] I, ...]: the fields and operations above it,
+    since the class's previous interface line."""
     virtual = bool(cur.accept("virtual"))
     name = cur.ident("the interface name")
+    nf, no = (block.interfaces[-1].marks if block.interfaces else (0, 0))
     iface = WireInterface(
         name=name.text,
         bases=[],
         virtual_bases=set(),
         virtual=virtual,
-        fields=list(block.fields),
-        ops=list(block.ops),
+        fields=block.fields[nf:],
+        ops=block.ops[no:],
         owner=block,
+        marks=(len(block.fields), len(block.ops)),
         loc=Location(cur.path, name.line),
     )
     if cur.accept("extends"):
