@@ -36,6 +36,13 @@ class Gadget extends Thing
   field id2: int
   interface virtual IGadget extends virtual IThing
 
+# Each interface line covers the members since the previous one.
+class Action
+  field position: int
+  interface IPositioned extends IAct
+  field seq: int
+  interface IAct
+
 class Widget implements IThing
   field id: int
   field colour: text
@@ -57,7 +64,7 @@ class WireInterfaceTest(unittest.TestCase):
         api = t.read("domain/Things.api.h")
         self.assertIn('#include "x/Marker.h"', api)
         self.assertIn("class IThing : public IMarker {", api)
-        body = api[api.index("class IThing") :]
+        body = api[api.index("class IThing :") :]
         body = body[: body.index("};")]
         self.assertEqual(
             [line.strip() for line in body.splitlines()[2:] if line.strip()],
@@ -89,6 +96,13 @@ class WireInterfaceTest(unittest.TestCase):
         gh = t.read("domain/Gadgets.gen.h")
         self.assertIn("class Gadget : public Thing, public virtual IGadget {", gh)
         self.assertIn("class Widget : public WireObject, public IThing {", gh)
+        # An own interface that another one extends comes through that one only.
+        self.assertIn("class Action : public WireObject, public IPositioned {", gh)
+        positioned = g[g.index("class IPositioned :") :]
+        positioned = positioned[: positioned.index("};")]
+        self.assertIn("position()", positioned)
+        self.assertNotIn("seq()", positioned)
+        self.assertIn("virtual int32_t seq() const = 0;", g[g.index("class IAct {") :])
 
     def test_rejected_interfaces(self):
         cases = [
@@ -133,6 +147,7 @@ inline void use() {
     std::shared_ptr<IThing> a = std::make_shared<Thing>();
     std::shared_ptr<IThing> b = std::make_shared<Handmade>();
     std::shared_ptr<IGadget> c = std::make_shared<Gadget>();
+    std::shared_ptr<IAct> act = std::make_shared<Action>();
     c->setColour(colourOf(a));
     b->setId(c->id2());
 }
