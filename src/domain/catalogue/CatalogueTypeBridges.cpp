@@ -1,5 +1,5 @@
 #include "callproxy/TypeBridge.h"
-#include "domain/catalogue/ILineItem.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/catalogue/IRenderConfig.h"
 

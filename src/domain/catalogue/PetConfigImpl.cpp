@@ -3,7 +3,7 @@
 #include <string>
 
 #include "domain/catalogue/AppearanceRules.h"
-#include "domain/catalogue/ILineItem.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/support/WireConvert.h"
 #include "platform/events/Event.h"
