@@ -10,7 +10,7 @@ set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 # one run. The generator rewrites only outputs whose content changed; Ninja's restat then spares
 # every compile that a declaration change does not reach.
 function(_kalvo_generate out_var)
-  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA;OUTPUTS" ${ARGN})
   set(declarations)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.${ARG_EXT})
@@ -22,7 +22,7 @@ function(_kalvo_generate out_var)
     return()
   endif()
 
-  set(outputs ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.h ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.cpp)
+  set(outputs ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.h ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.cpp ${ARG_OUTPUTS})
   foreach(decl IN LISTS declarations)
     file(RELATIVE_PATH rel ${ARG_ROOT} ${decl})
     string(REGEX REPLACE "\\.${ARG_EXT}$" "" stem ${rel})
@@ -69,19 +69,25 @@ function(kalvo_generate_calls out_var)
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>])
+# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [SERVICES <path>])
 #
 # The wire classes of *.wire below ROOT/<dir> (ROOT defaults to src/), with the alias table class
 # generated/<REGISTRY> (default domain/DefaultClassMappings; the class is named after the
-# registry's file name). Sets <out-var> to every output; add them to the target that compiles them.
+# registry's file name) and, with SERVICES, the service name table generated/<SERVICES>.gen.h (the
+# struct is named after its file). Sets <out-var> to every output; add them to the target that
+# compiles them.
 function(kalvo_generate_wire out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY" "DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
   if(NOT ARG_REGISTRY)
     set(ARG_REGISTRY domain/DefaultClassMappings)
   endif()
-  _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS})
+  set(extra)
+  if(ARG_SERVICES)
+    set(extra EXTRA --services ${ARG_SERVICES} OUTPUTS ${KALVO_GENERATED_DIR}/${ARG_SERVICES}.gen.h)
+  endif()
+  _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS} ${extra})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()

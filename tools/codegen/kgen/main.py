@@ -51,12 +51,12 @@ def parse_all(paths, root):
     return decls
 
 
-def generate(paths, root, out, registry="callproxy/AllInterfaces", registry_namespace="kalvo"):
+def generate(paths, root, out, registry="callproxy/AllInterfaces", registry_namespace="kalvo", services=None):
     """Generates everything; returns the list of output paths that were rewritten."""
     decls = parse_all(paths, root)
     if any(p.endswith(WIRE_EXT) for p in paths):
         # A run is of one kind: the registry belongs to it.
-        return generate_wire(decls, paths, out, registry)
+        return generate_wire(decls, paths, out, registry, services)
     model = resolve(decls)
     emitter = CallsEmitter(model)
     files = {}
@@ -77,11 +77,12 @@ def main(argv=None):
     ap.add_argument("--out", required=True, help="folder of the generated files")
     ap.add_argument("--registry", default="callproxy/AllInterfaces", help="path of the registry, without extension")
     ap.add_argument("--registry-namespace", default="kalvo", help="C++ namespace of the registry functions")
+    ap.add_argument("--services", help="path of the service name table of a .wire run, without extension")
     ap.add_argument("--verbose", action="store_true", help="name every rewritten file")
     ap.add_argument("files", nargs="*")
     args = ap.parse_args(argv)
     try:
-        written = generate(args.files, args.root, args.out, args.registry, args.registry_namespace)
+        written = generate(args.files, args.root, args.out, args.registry, args.registry_namespace, args.services)
     except CodegenError as e:
         print(str(e), file=sys.stderr)
         return 1

@@ -610,6 +610,35 @@ class WireEmitter:
             out.append(f"    forward({table}[{i}], std::move(responder), {{{values}}});\n}}\n")
         return "".join(out)
 
+    # ---- the service name table -------------------------------------------------------------
+
+    def services(self, rel):
+        cls_name = os.path.basename(rel)
+        names = [c.name for c in self.model.all_classes() if c.kind == "service"]
+        bound = [c.name for c in self.model.all_classes() if c.kind == "service" and c.room_bound]
+        h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
+        h += _include_lines({"<array>", "<string_view>"})
+        h.append("\nnamespace kalvo {\n\n")
+        h.append(
+            "// The remote services of the server: each constant is the destination name of its service\n"
+            f"// and names the stub class that reaches it.\nstruct {cls_name} {{\n"
+        )
+        for n in names:
+            h.append(f"    static constexpr std::string_view {n} = {string_literal(n)};\n")
+        h.append("\n    // Every service, in declaration order.\n")
+        h.append(f"    static constexpr std::array<std::string_view, {len(names)}> all = {{\n")
+        h += [f"        {n},\n" for n in names]
+        h.append("    };\n\n")
+        h.append('    // The services whose callers ask for the stub bound to a room: "RoomService(1-3029-0)".\n')
+        h.append(f"    static constexpr std::array<std::string_view, {len(bound)}> roomBound = {{{', '.join(bound)}}};\n\n")
+        h.append(
+            "    static constexpr bool isRoomBound(std::string_view service) {\n"
+            "        for (std::string_view name : roomBound)\n"
+            "            if (name == service) return true;\n"
+            "        return false;\n    }\n};\n\n}  // namespace kalvo\n"
+        )
+        return {f"{rel}.gen.h": "".join(h)}
+
     # ---- the registry ---------------------------------------------------------------------
 
     def registry(self, rel):

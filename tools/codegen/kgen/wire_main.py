@@ -15,7 +15,7 @@ DEFAULT_REGISTRY = "domain/DefaultClassMappings"
 __all__ = ["WIRE_EXT", "generate_wire", "parse_wire"]
 
 
-def generate_wire(decls, paths, out, registry):
+def generate_wire(decls, paths, out, registry, services=None):
     """Generates a run of ".wire" files; returns the output paths that were rewritten."""
     others = [p for p, d in zip(paths, decls) if not isinstance(d, WireFile)]
     if others:
@@ -28,6 +28,8 @@ def generate_wire(decls, paths, out, registry):
     for decl in decls:
         files.update(emitter.outputs(decl))
     files.update(emitter.registry(registry))
+    if services:
+        files.update(emitter.services(services))
     written = []
     for rel, content in sorted(files.items()):
         path = os.path.join(out, rel)

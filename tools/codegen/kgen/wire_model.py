@@ -130,6 +130,7 @@ class WireClass:
     sealed: bool = False   # no members of its own, yet a typed class: not declared by name only
     backing: Optional[tuple] = None  # a form's backing record class: (name, Location)
     interfaces: list = field(default_factory=list)  # WireInterface records it declares
+    room_bound: bool = False  # a service whose callers bind its stub to a room: "Name(roomId)"
 
     @property
     def package(self):

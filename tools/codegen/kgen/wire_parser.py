@@ -108,7 +108,7 @@ def _class_header(cur, kind, decl):
                 t = cur.ident("an enumeration constant")
                 cls.values.append((t.text, Location(cur.path, t.line)))
             break
-        word = cur.ident("'alias', 'extends', 'implements', 'clone' or 'sealed'")
+        word = cur.ident("'alias', 'extends', 'implements', 'clone', 'sealed' or 'bound'")
         if word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -129,6 +129,8 @@ def _class_header(cur, kind, decl):
             cls.clone = True
         elif word.text == "sealed" and kind == "class":
             cls.sealed = True
+        elif word.text == "bound" and kind == "service":
+            cls.room_bound = True
         else:
             cur.pos -= 1
             cur.fail(f"'{word.text}' does not belong on a {kind} header")
