@@ -10,7 +10,7 @@ set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 # one run. The generator rewrites only outputs whose content changed; Ninja's restat then spares
 # every compile that a declaration change does not reach.
 function(_kalvo_generate out_var)
-  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA;OUTPUTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA;OUTPUTS;DEPENDS" ${ARGN})
   set(declarations)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.${ARG_EXT})
@@ -42,19 +42,21 @@ function(_kalvo_generate out_var)
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py
             --root ${ARG_ROOT} --out ${KALVO_GENERATED_DIR} --registry ${ARG_REGISTRY} ${ARG_EXTRA}
             ${declarations}
-    DEPENDS ${declarations} ${generator}
+    DEPENDS ${declarations} ${generator} ${ARG_DEPENDS}
     COMMENT "Generating ${ARG_WHAT} from ${shown}/*.${ARG_EXT}"
     VERBATIM)
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>])
+# kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>]
+#                      [CONTEXT <dir>...])
 #
 # The call interfaces of *.calls below ROOT/<dir> (ROOT defaults to src/), with the registry
 # generated/<REGISTRY> (default callproxy/AllInterfaces, functions in namespace REGISTRY_NAMESPACE,
-# default kalvo). Sets <out-var> to every output; add them to the target that compiles them.
+# default kalvo). The *.wire files below ROOT/<CONTEXT dir> say where the wire classes that externs
+# name are declared. Sets <out-var> to every output; add them to the target that compiles them.
 function(kalvo_generate_calls out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE" "DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE" "DIRS;CONTEXT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
@@ -64,8 +66,18 @@ function(kalvo_generate_calls out_var)
   if(NOT ARG_REGISTRY_NAMESPACE)
     set(ARG_REGISTRY_NAMESPACE kalvo)
   endif()
+  set(context)
+  set(context_args)
+  foreach(dir IN LISTS ARG_CONTEXT)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.wire)
+    list(SORT found)
+    list(APPEND context ${found})
+  endforeach()
+  foreach(file IN LISTS context)
+    list(APPEND context_args --context ${file})
+  endforeach()
   _kalvo_generate(outputs EXT calls WHAT "call interfaces" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY}
-    DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE})
+    DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} DEPENDS ${context})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 

@@ -1,12 +1,14 @@
 #include "uikit/SoundVolumeObject.h"
 
 #include "callproxy/TypeBridge.h"
+#include "uikit/IManagedSound.h"
 
 namespace kalvo {
 
 namespace {
 [[maybe_unused]] const bool kBridgeRegistered =
-    TypeBridges::registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
+    (TypeBridges::registerType<SoundVolumeObject>("kalvo::SoundVolumeObject"),
+     TypeBridges::registerType<IManagedSound>("kalvo::IManagedSound"), true);
 }  // namespace
 
 const ClassInfo& SoundVolumeObject::classInfoStatic() {

@@ -5,6 +5,7 @@
 #include "domain/content/HashCollection.h"
 #include "domain/content/IChatMessage.h"
 #include "domain/content/ReferenceInterfaces.h"
+#include "domain/support/BaseInterfaces.h"
 #include "domain/support/MessageInterfaces.h"
 
 namespace kalvo {
@@ -20,7 +21,8 @@ namespace {
      TypeBridges::registerType<IRepositoryRef>("kalvo::IRepositoryRef"),
      TypeBridges::registerType<IAttachment>("kalvo::IAttachment"),
      TypeBridges::registerType<DictionaryCollection>("kalvo::DictionaryCollection"),
-     TypeBridges::registerType<HashCollection>("kalvo::HashCollection"), true);
+     TypeBridges::registerType<HashCollection>("kalvo::HashCollection"),
+     TypeBridges::registerType<IClientManageableResource>("kalvo::IClientManageableResource"), true);
 
 }  // namespace
 

@@ -17,6 +17,7 @@ from .diagnostics import CodegenError, Location
 from .output import write_if_changed
 from .resolve import resolve
 from .wire_main import WIRE_EXT, generate_wire, parse_wire
+from .wire_resolve import resolve_wire
 
 # One parser per declaration kind.
 PARSERS = {".calls": parse_calls, WIRE_EXT: parse_wire}
@@ -51,13 +52,26 @@ def parse_all(paths, root):
     return decls
 
 
-def generate(paths, root, out, registry="callproxy/AllInterfaces", registry_namespace="kalvo", services=None):
-    """Generates everything; returns the list of output paths that were rewritten."""
+def wire_declared(paths, root):
+    """What the .wire files declare, by class name: the generated header that declares it."""
+    if not paths:
+        return {}
+    model = resolve_wire(parse_all(paths, root))
+    declared = {c.name: f"{c.decl.rel}.gen.h" for c in model.all_classes()}
+    declared.update({name: f"{i.owner.decl.rel}.api.h" for name, i in model.interfaces.items()})
+    return declared
+
+
+def generate(
+    paths, root, out, registry="callproxy/AllInterfaces", registry_namespace="kalvo", services=None, context=None
+):
+    """Generates everything; returns the list of output paths that were rewritten. context: the
+    .wire files whose classes the externs of a .calls run name."""
     decls = parse_all(paths, root)
     if any(p.endswith(WIRE_EXT) for p in paths):
         # A run is of one kind: the registry belongs to it.
         return generate_wire(decls, paths, out, registry, services)
-    model = resolve(decls)
+    model = resolve(decls, wire_declared(context, root), root)
     emitter = CallsEmitter(model)
     files = {}
     for decl in decls:
@@ -78,11 +92,12 @@ def main(argv=None):
     ap.add_argument("--registry", default="callproxy/AllInterfaces", help="path of the registry, without extension")
     ap.add_argument("--registry-namespace", default="kalvo", help="C++ namespace of the registry functions")
     ap.add_argument("--services", help="path of the service name table of a .wire run, without extension")
+    ap.add_argument("--context", action="append", default=[], help="a .wire file that externs of a .calls run name")
     ap.add_argument("--verbose", action="store_true", help="name every rewritten file")
     ap.add_argument("files", nargs="*")
     args = ap.parse_args(argv)
     try:
-        written = generate(args.files, args.root, args.out, args.registry, args.registry_namespace, args.services)
+        written = generate(args.files, args.root, args.out, args.registry, args.registry_namespace, args.services, args.context)
     except CodegenError as e:
         print(str(e), file=sys.stderr)
         return 1
