@@ -37,16 +37,6 @@ struct PetConfigImpl::ExtractRun {
     int defaultsLeft = 0;
 };
 
-const ClassInfo& PetConfigImpl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.domain::PetConfigImpl",
-        .alias = PetConfig::ALIAS,
-        .base = &PetConfig::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PetConfigImpl>()); },
-    });
-    return info;
-}
-
 const std::array<PetConfigImpl::Slot, 9>& PetConfigImpl::slots() {
     using P = PetConfig;
     static const std::array<Slot, 9> kSlots = {{

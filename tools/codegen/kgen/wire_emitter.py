@@ -327,12 +327,21 @@ class WireEmitter:
                     holder = self.model.classes[STRATEGY_CLASS]
                     if holder.decl is not decl:
                         includes.add(f"{holder.decl.rel}.gen.h")
+        for impl in decl.impls:
+            includes.add(impl.header)
+            # The wire class whose alias it takes; a client base comes with the class's own header.
+            target = self.model.impl_root(impl)
+            if target is not None and target.decl is not decl:
+                includes.add(f"{target.decl.rel}.gen.h")
         out = [BANNER.format(src=self._src(decl))]
         out += _include_lines(includes)
         out.append("\nnamespace kalvo {\n")
         for cls in decl.classes:
             out.append("\n")
             out.append(self._class_source(cls))
+        for impl in decl.impls:
+            out.append("\n")
+            out.append(self._impl_source(impl))
         out.append("\nnamespace {\n\n// Call interfaces name these classes by forward declaration only; the bridges convert.\n")
         out.append("[[maybe_unused]] const bool kBridgesRegistered = (\n")
         for cls in decl.classes:
@@ -376,6 +385,19 @@ class WireEmitter:
                 f"\n{self._result(op)} {n}::{op.name}({params}) {{ throwAbstractMethod({string_literal(op.name)}); }}\n"
             )
         return "".join(out)
+
+    def _impl_source(self, impl):
+        n, base = impl.name, impl.target[0]
+        return (
+            f"// The client class {n}: made for {self.model.impl_root(impl).name}'s alias; its behaviour is in {impl.header}.\n"
+            f"const ClassInfo& {n}::classInfoStatic() {{\n"
+            "    static const ClassInfo info({\n"
+            f"        .qualifiedName = {string_literal(impl.package + '::' + n)},\n"
+            f"        .alias = {self.model.impl_root(impl).name}::ALIAS,\n"
+            f"        .base = &{base}::classInfoStatic(),\n"
+            f"        .factory = [] {{ return std::static_pointer_cast<Object>(std::make_shared<{n}>()); }},\n"
+            "    });\n    return info;\n}\n"
+        )
 
     def _constructor(self, cls):
         n = cls.name

@@ -162,6 +162,23 @@ class WireClass:
 
 
 @dataclass
+class WireImpl:
+    """A hand-written client subclass of a wire class (or of another one): its class info and factory."""
+
+    name: str
+    target: tuple        # (name, Location): the wire class or client class it extends
+    package: str         # of its qualified name: "com.kalvo.domain::Name"
+    loc: object
+    decl: "WireFile" = None
+
+    @property
+    def header(self):
+        """The hand-written header beside the declaring file: "domain/catalogue/PetFoodImpl.h"."""
+        folder = self.decl.rel.rsplit("/", 1)[0] if "/" in self.decl.rel else ""
+        return f"{folder}/{self.name}.h" if folder else f"{self.name}.h"
+
+
+@dataclass
 class WireImport:
     name: str            # the word used in declarations
     cpp_name: str
@@ -184,3 +201,4 @@ class WireFile:
     imports: list = field(default_factory=list)
     classes: list = field(default_factory=list)
     pushed: list = field(default_factory=list)
+    impls: list = field(default_factory=list)

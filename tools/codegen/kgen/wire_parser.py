@@ -11,6 +11,7 @@ from .wire_model import (
     WireClass,
     WireConst,
     WireFile,
+    WireImpl,
     WireImport,
     WireInterface,
     WireLiteral,
@@ -18,7 +19,7 @@ from .wire_model import (
     WireParam,
 )
 
-HEADERS = ("class", "enum", "form", "service", "import", "pushed")
+HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl")
 FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
 
@@ -48,6 +49,8 @@ def parse_wire(src, path, rel):
                 cur.pos += 1
                 cur.expect_end()
                 decl.pushed.append(Pushed(name.text, Location(path, name.line)))
+            elif head.text == "impl":
+                decl.impls.append(_impl(cur, decl))
             elif head.text in PACKAGES:
                 block = _class_header(cur, head.text, decl)
                 decl.classes.append(block)
@@ -59,6 +62,22 @@ def parse_wire(src, path, rel):
     if problems:
         raise CodegenError(problems)
     return decl
+
+
+def _impl(cur, decl):
+    """impl Name of Class [package "a.b"]: a client subclass whose class info comes from here."""
+    name = cur.ident("the client class name")
+    cur.expect("of")
+    target = cur.ident("the class it extends")
+    package = PACKAGES["class"][0]
+    if cur.accept("package"):
+        t = cur.peek(kind="string")
+        if not t or not t.text:
+            cur.fail('expected the package as a text, as in: package "com.kalvo.world2"')
+        cur.pos += 1
+        package = t.text
+    cur.expect_end()
+    return WireImpl(name.text, (target.text, Location(cur.path, target.line)), package, Location(cur.path, name.line), decl)
 
 
 def _imports(cur):

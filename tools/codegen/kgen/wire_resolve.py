@@ -63,6 +63,7 @@ class WireModel:
         self.classes = {}    # name -> WireClass
         self.imports = {}    # (file rel, word) -> WireImport
         self.interfaces = {}  # name -> WireInterface (generated accessor interfaces)
+        self.impls = {}       # name -> WireImpl (client subclasses)
 
     def all_classes(self):
         for f in self.files:
@@ -105,6 +106,17 @@ class WireModel:
                     todo.append(base)
         return out
 
+    def impl_root(self, impl):
+        """The wire class at the root of a chain of client subclasses (its alias is theirs)."""
+        seen = set()
+        while impl is not None and impl.name not in seen:
+            seen.add(impl.name)
+            name = impl.target[0]
+            if name in self.classes:
+                return self.classes[name]
+            impl = self.impls.get(name)
+        return None
+
     def file_interfaces(self, decl):
         return [i for cls in decl.classes for i in cls.interfaces]
 
@@ -122,6 +134,9 @@ def resolve_wire(files):
     for cls in model.all_classes():
         for iface in cls.interfaces:
             _check_interface(model, iface, problems)
+    for f in model.files:
+        for impl in f.impls:
+            _check_impl(model, impl, problems)
     problems.raise_if_any()
     return model
 
@@ -159,6 +174,14 @@ def _collect(model, problems):
                     problems.add(iface.loc, f"duplicate name '{iface.name}': already declared at {first.loc}")
                     continue
                 model.interfaces[iface.name] = iface
+        for impl in f.impls:
+            first = model.classes.get(impl.name) or model.interfaces.get(impl.name) or model.impls.get(impl.name)
+            if impl.name in CPP_KEYWORDS or impl.name in RESERVED_CLASSES or impl.name in BUILTIN:
+                problems.add(impl.loc, f"'{impl.name}' cannot name a client class: the C++ namespace kalvo uses it")
+            elif first is not None:
+                problems.add(impl.loc, f"duplicate name '{impl.name}': already declared at {first.loc}")
+            else:
+                model.impls[impl.name] = impl
     for (rel, word), imp in model.imports.items():
         if word in model.classes:
             problems.add(imp.loc, f"duplicate name '{word}': it is declared as a wire class already")
@@ -305,6 +328,21 @@ def _check_interface(model, iface, problems):
         inherited |= {f.name for f in base.fields} | {o.name for o in base.ops}
     iface.fields = [f for f in iface.fields if f.name not in inherited]
     iface.ops = [o for o in iface.ops if o.name not in inherited]
+
+
+def _check_impl(model, impl, problems):
+    """A client subclass extends a value class or form with a class info of its own (not an
+    enumeration or stub), directly or through other client subclasses."""
+    name, loc = impl.target
+    target = model.classes.get(name)
+    if target is None and name not in model.impls:
+        problems.add(loc, f"unknown class '{name}' of {impl.name}")
+        return
+    root = model.impl_root(impl)
+    if root is None:
+        problems.add(loc, f"cycle of client classes: {impl.name} of {name}")
+    elif root.kind not in ("class", "form"):
+        problems.add(loc, f"{impl.name} cannot extend the {root.kind} {root.name}")
 
 
 def _check_remote_op(model, cls, op, problems):

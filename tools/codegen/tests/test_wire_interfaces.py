@@ -180,3 +180,49 @@ class WireInterfaceCompileTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class WireImplTest(unittest.TestCase):
+    def test_a_client_class_gets_its_class_info_and_factory_from_one_line(self):
+        t = Tree(self)
+        paths = [
+            t.write("domain/shop/Shop.wire", "class Item\n  field id: int\nimpl ItemImpl of Item\n"),
+            t.write(
+                "domain/shop/More.wire",
+                'impl FancyItemImpl of ItemImpl package "com.kalvo.shop"\n',
+            ),
+        ]
+        generate(paths, t.root, t.out, registry="domain/DefaultClassMappings")
+        cpp = t.read("domain/shop/Shop.gen.cpp")
+        self.assertIn('#include "domain/shop/ItemImpl.h"', cpp)
+        body = cpp[cpp.index("const ClassInfo& ItemImpl::classInfoStatic()") :]
+        body = body[: body.index("return info;")]
+        self.assertIn('.qualifiedName = "com.kalvo.domain::ItemImpl",', body)
+        self.assertIn(".alias = Item::ALIAS,", body)
+        self.assertIn(".base = &Item::classInfoStatic(),", body)
+        self.assertIn("std::make_shared<ItemImpl>()", body)
+        more = t.read("domain/shop/More.gen.cpp")
+        # A client class of a client class: its base's class info, the wire class's alias.
+        self.assertIn('.qualifiedName = "com.kalvo.shop::FancyItemImpl",', more)
+        self.assertIn(".alias = Item::ALIAS,", more)
+        self.assertIn(".base = &ItemImpl::classInfoStatic(),", more)
+        self.assertIn('#include "domain/shop/Shop.gen.h"', more)
+        # The alias table lists wire classes only.
+        self.assertNotIn("ItemImpl", t.read("domain/DefaultClassMappings.gen.h"))
+
+    def test_rejected_client_classes(self):
+        cases = [
+            ("impl AImpl of Nope\n", "unknown class 'Nope' of AImpl"),
+            ("enum E: X Y\nimpl EImpl of E\n", "EImpl cannot extend the enum E"),
+            ("impl AImpl of BImpl\nimpl BImpl of AImpl\n", "cycle of client classes"),
+            ("class A\nimpl A of A\n", "duplicate name 'A'"),
+            ("class A\nimpl AImpl A\n", "expected 'of'"),
+            ("class A\nimpl AImpl of A\n  field x: int\n", "belongs under"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                t = Tree(self)
+                path = t.write("domain/X.wire", text)
+                with self.assertRaises(CodegenError) as cm:
+                    generate([path], t.root, t.out, registry="domain/DefaultClassMappings")
+                self.assertIn(expected, str(cm.exception))
