@@ -48,6 +48,22 @@ function(_kalvo_generate out_var)
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
+# The *.wire files below <root>/<dir> for each dir, and the generator arguments that read them.
+function(_kalvo_context files_var args_var root)
+  set(files)
+  set(args)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${dir}/*.wire)
+    list(SORT found)
+    list(APPEND files ${found})
+  endforeach()
+  foreach(file IN LISTS files)
+    list(APPEND args --context ${file})
+  endforeach()
+  set(${files_var} ${files} PARENT_SCOPE)
+  set(${args_var} ${args} PARENT_SCOPE)
+endfunction()
+
 # kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>]
 #                      [CONTEXT <dir>...])
 #
@@ -66,40 +82,37 @@ function(kalvo_generate_calls out_var)
   if(NOT ARG_REGISTRY_NAMESPACE)
     set(ARG_REGISTRY_NAMESPACE kalvo)
   endif()
-  set(context)
-  set(context_args)
-  foreach(dir IN LISTS ARG_CONTEXT)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.wire)
-    list(SORT found)
-    list(APPEND context ${found})
-  endforeach()
-  foreach(file IN LISTS context)
-    list(APPEND context_args --context ${file})
-  endforeach()
+  _kalvo_context(context context_args ${ARG_ROOT} ${ARG_CONTEXT})
   _kalvo_generate(outputs EXT calls WHAT "call interfaces" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY}
     DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} DEPENDS ${context})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [SERVICES <path>])
+# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [SERVICES <path>]
+#                     [CONTEXT <dir>...])
 #
 # The wire classes of *.wire below ROOT/<dir> (ROOT defaults to src/), with the alias table class
 # generated/<REGISTRY> (default domain/DefaultClassMappings; the class is named after the
 # registry's file name) and, with SERVICES, the service name table generated/<SERVICES>.gen.h (the
-# struct is named after its file). Sets <out-var> to every output; add them to the target that
-# compiles them.
+# struct is named after its file). The *.wire files below ROOT/<CONTEXT dir> are read, not
+# generated: a library's client classes extend the wire classes of another run. Sets <out-var>
+# to every output; add them to the target that compiles them.
 function(kalvo_generate_wire out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS;CONTEXT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
   if(NOT ARG_REGISTRY)
     set(ARG_REGISTRY domain/DefaultClassMappings)
   endif()
-  set(extra)
+  _kalvo_context(context context_args ${ARG_ROOT} ${ARG_CONTEXT})
+  set(services_args)
+  set(services_outputs)
   if(ARG_SERVICES)
-    set(extra EXTRA --services ${ARG_SERVICES} OUTPUTS ${KALVO_GENERATED_DIR}/${ARG_SERVICES}.gen.h)
+    set(services_args --services ${ARG_SERVICES})
+    set(services_outputs ${KALVO_GENERATED_DIR}/${ARG_SERVICES}.gen.h)
   endif()
+  set(extra EXTRA ${context_args} ${services_args} OUTPUTS ${services_outputs} DEPENDS ${context})
   _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS} ${extra})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()

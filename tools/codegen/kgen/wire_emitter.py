@@ -636,8 +636,8 @@ class WireEmitter:
 
     def services(self, rel):
         cls_name = os.path.basename(rel)
-        names = [c.name for c in self.model.all_classes() if c.kind == "service"]
-        bound = [c.name for c in self.model.all_classes() if c.kind == "service" and c.room_bound]
+        names = [c.name for c in self.model.own_classes() if c.kind == "service"]
+        bound = [c.name for c in self.model.own_classes() if c.kind == "service" and c.room_bound]
         h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
         h += _include_lines({"<array>", "<string_view>"})
         h.append("\nnamespace kalvo {\n\n")
@@ -665,8 +665,8 @@ class WireEmitter:
 
     def registry(self, rel):
         cls_name = os.path.basename(rel)
-        classes = list(self.model.all_classes())
-        pushed = [p for f in self.model.files for p in f.pushed]
+        classes = list(self.model.own_classes())
+        pushed = [p for f in self.model.own_files() for p in f.pushed]
         h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
         h += _include_lines({"<span>", "<string_view>", "platform/value/ClassInfo.h"})
         h.append("\nnamespace kalvo {\n\n")
@@ -692,7 +692,7 @@ class WireEmitter:
             "};\n\n}  // namespace kalvo\n"
         )
         c = [BANNER.format(src="every .wire file of the run")]
-        inc = {f"{rel}.gen.h", "platform/value/Runtime.h"} | {f"{f.rel}.gen.h" for f in self.model.files}
+        inc = {f"{rel}.gen.h", "platform/value/Runtime.h"} | {f"{f.rel}.gen.h" for f in self.model.own_files()}
         c += _include_lines(inc)
         c.append("\nnamespace kalvo {\n\nnamespace {\n\n")
         if classes:

@@ -202,3 +202,4 @@ class WireFile:
     classes: list = field(default_factory=list)
     pushed: list = field(default_factory=list)
     impls: list = field(default_factory=list)
+    context: bool = False  # read for its declarations only; another run generates it

@@ -69,6 +69,14 @@ class WireModel:
         for f in self.files:
             yield from f.classes
 
+    def own_files(self):
+        """The files the run generates: not those read for their declarations only (context)."""
+        return [f for f in self.files if not f.context]
+
+    def own_classes(self):
+        for f in self.own_files():
+            yield from f.classes
+
     def type_of(self, word, decl):
         if word in BUILTIN:
             return BUILTIN[word]

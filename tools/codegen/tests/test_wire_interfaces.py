@@ -226,3 +226,19 @@ class WireImplTest(unittest.TestCase):
                 with self.assertRaises(CodegenError) as cm:
                     generate([path], t.root, t.out, registry="domain/DefaultClassMappings")
                 self.assertIn(expected, str(cm.exception))
+
+
+class WireContextTest(unittest.TestCase):
+    def test_a_run_with_context_generates_only_its_own_files(self):
+        t = Tree(self)
+        context = [t.write("domain/Model.wire", "class Item\n  field id: int\nservice Shop\n")]
+        own = [t.write("module/shop/ClientClasses.wire", 'impl ItemImpl of Item package "com.kalvo.shop"\n')]
+        generate(own, t.root, t.out, registry="module/shop/ShopClientClasses", services="module/shop/Names",
+                 context=context)
+        cpp = t.read("module/shop/ClientClasses.gen.cpp")
+        self.assertIn('#include "domain/Model.gen.h"', cpp)
+        self.assertIn(".alias = Item::ALIAS,", cpp)
+        self.assertFalse(os.path.exists(os.path.join(t.out, "domain", "Model.gen.h")))
+        registry = t.read("module/shop/ShopClientClasses.gen.h") + t.read("module/shop/ShopClientClasses.gen.cpp")
+        self.assertNotIn("Item", registry)
+        self.assertNotIn("Shop =", t.read("module/shop/Names.gen.h"))
