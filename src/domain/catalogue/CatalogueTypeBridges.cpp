@@ -1,7 +1,7 @@
 #include "callproxy/TypeBridge.h"
+#include "domain/catalogue/Appearance.api.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
-#include "domain/catalogue/IRenderConfig.h"
 
 namespace kalvo {
 
