@@ -32,18 +32,4 @@ public:
     virtual bool checkUrl() = 0;
 };
 
-// Content carried inline as bytes; only the server makes these.
-class IByteReference : public virtual IReference {
-public:
-    virtual const std::shared_ptr<ByteArray>& data() const = 0;
-    virtual void setData(std::shared_ptr<ByteArray> value) = 0;
-};
-
-// Content outside the repository, known only by its public URL.
-class IExternalReference : public virtual IReference {
-public:
-    virtual const Text& publicUrl() const = 0;
-    virtual void setPublicUrl(Text value) = 0;
-};
-
 }  // namespace kalvo
