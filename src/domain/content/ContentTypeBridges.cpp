@@ -5,6 +5,7 @@
 #include "domain/content/HashCollection.h"
 #include "domain/content/IChatMessage.h"
 #include "domain/content/ReferenceInterfaces.h"
+#include "domain/content/References.api.h"
 #include "domain/support/BaseInterfaces.h"
 #include "domain/support/MessageInterfaces.h"
 
