@@ -6,11 +6,11 @@ set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 # What both declaration kinds share: globs *.<EXT> below ROOT/<dir> for each DIRS entry, names
 # every output at configure time (A/B/X.<EXT> gives generated/A/B/X.gen.h, X.gen.cpp and X.fwd.h,
-# plus generated/<REGISTRY>.gen.h/.gen.cpp) and adds one command that generates all of them in
+# a .wire file also X.api.h, plus generated/<REGISTRY>.gen.h/.gen.cpp) and adds one command that generates all of them in
 # one run. The generator rewrites only outputs whose content changed; Ninja's restat then spares
 # every compile that a declaration change does not reach.
 function(_kalvo_generate out_var)
-  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA;OUTPUTS;DEPENDS" ${ARGN})
   set(declarations)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.${ARG_EXT})
@@ -22,7 +22,7 @@ function(_kalvo_generate out_var)
     return()
   endif()
 
-  set(outputs ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.h ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.cpp)
+  set(outputs ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.h ${KALVO_GENERATED_DIR}/${ARG_REGISTRY}.gen.cpp ${ARG_OUTPUTS})
   foreach(decl IN LISTS declarations)
     file(RELATIVE_PATH rel ${ARG_ROOT} ${decl})
     string(REGEX REPLACE "\\.${ARG_EXT}$" "" stem ${rel})
@@ -30,6 +30,9 @@ function(_kalvo_generate out_var)
       ${KALVO_GENERATED_DIR}/${stem}.gen.h
       ${KALVO_GENERATED_DIR}/${stem}.gen.cpp
       ${KALVO_GENERATED_DIR}/${stem}.fwd.h)
+    if(ARG_EXT STREQUAL "wire")
+      list(APPEND outputs ${KALVO_GENERATED_DIR}/${stem}.api.h)
+    endif()
   endforeach()
 
   file(GLOB_RECURSE generator CONFIGURE_DEPENDS ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/*.py)
@@ -39,19 +42,37 @@ function(_kalvo_generate out_var)
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py
             --root ${ARG_ROOT} --out ${KALVO_GENERATED_DIR} --registry ${ARG_REGISTRY} ${ARG_EXTRA}
             ${declarations}
-    DEPENDS ${declarations} ${generator}
+    DEPENDS ${declarations} ${generator} ${ARG_DEPENDS}
     COMMENT "Generating ${ARG_WHAT} from ${shown}/*.${ARG_EXT}"
     VERBATIM)
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>])
+# The *.wire files below <root>/<dir> for each dir, and the generator arguments that read them.
+function(_kalvo_context files_var args_var root)
+  set(files)
+  set(args)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${dir}/*.wire)
+    list(SORT found)
+    list(APPEND files ${found})
+  endforeach()
+  foreach(file IN LISTS files)
+    list(APPEND args --context ${file})
+  endforeach()
+  set(${files_var} ${files} PARENT_SCOPE)
+  set(${args_var} ${args} PARENT_SCOPE)
+endfunction()
+
+# kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>]
+#                      [CONTEXT <dir>...])
 #
 # The call interfaces of *.calls below ROOT/<dir> (ROOT defaults to src/), with the registry
 # generated/<REGISTRY> (default callproxy/AllInterfaces, functions in namespace REGISTRY_NAMESPACE,
-# default kalvo). Sets <out-var> to every output; add them to the target that compiles them.
+# default kalvo). The *.wire files below ROOT/<CONTEXT dir> say where the wire classes that externs
+# name are declared. Sets <out-var> to every output; add them to the target that compiles them.
 function(kalvo_generate_calls out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE" "DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE" "DIRS;CONTEXT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
@@ -61,24 +82,37 @@ function(kalvo_generate_calls out_var)
   if(NOT ARG_REGISTRY_NAMESPACE)
     set(ARG_REGISTRY_NAMESPACE kalvo)
   endif()
+  _kalvo_context(context context_args ${ARG_ROOT} ${ARG_CONTEXT})
   _kalvo_generate(outputs EXT calls WHAT "call interfaces" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY}
-    DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE})
+    DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} DEPENDS ${context})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>])
+# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [SERVICES <path>]
+#                     [CONTEXT <dir>...])
 #
 # The wire classes of *.wire below ROOT/<dir> (ROOT defaults to src/), with the alias table class
 # generated/<REGISTRY> (default domain/DefaultClassMappings; the class is named after the
-# registry's file name). Sets <out-var> to every output; add them to the target that compiles them.
+# registry's file name) and, with SERVICES, the service name table generated/<SERVICES>.gen.h (the
+# struct is named after its file). The *.wire files below ROOT/<CONTEXT dir> are read, not
+# generated: a library's client classes extend the wire classes of another run. Sets <out-var>
+# to every output; add them to the target that compiles them.
 function(kalvo_generate_wire out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY" "DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS;CONTEXT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
   if(NOT ARG_REGISTRY)
     set(ARG_REGISTRY domain/DefaultClassMappings)
   endif()
-  _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS})
+  _kalvo_context(context context_args ${ARG_ROOT} ${ARG_CONTEXT})
+  set(services_args)
+  set(services_outputs)
+  if(ARG_SERVICES)
+    set(services_args --services ${ARG_SERVICES})
+    set(services_outputs ${KALVO_GENERATED_DIR}/${ARG_SERVICES}.gen.h)
+  endif()
+  set(extra EXTRA ${context_args} ${services_args} OUTPUTS ${services_outputs} DEPENDS ${context})
+  _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS} ${extra})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "uikit/IManagedSound.h"
 #include "uikit/SoundVolumeObject.h"
 
 namespace kalvo {
@@ -9,6 +10,7 @@ namespace kalvo {
 void registerClientTypeBridges(TypeBridges& bridges) {
     registerCoreTypeBridges(bridges);
     bridges.registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
+    bridges.registerType<IManagedSound>("kalvo::IManagedSound");
 }
 
 }  // namespace kalvo

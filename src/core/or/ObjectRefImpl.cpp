@@ -38,16 +38,6 @@ ObjectRefImpl::ObjectRefImpl(Text uri, bool unattached) : unattached_(unattached
 // A pending error still held is simply dropped: the pool may already be gone at teardown.
 ObjectRefImpl::~ObjectRefImpl() = default;
 
-const ClassInfo& ObjectRefImpl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.core.or::ObjectRefImpl",
-        .alias = ObjectRef::ALIAS,
-        .base = &ObjectRef::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ObjectRefImpl>()); },
-    });
-    return info;
-}
-
 void ObjectRefImpl::setInstanceCache(std::shared_ptr<IInstanceCache> cache) {
     settings().cache = std::move(cache);
 }

@@ -4,6 +4,7 @@
 
 #include "core/rpc/KalvoSecurityUtil.h"
 #include "domain/content/ReferenceInterfaces.h"
+#include "domain/content/References.api.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"

@@ -35,16 +35,6 @@ ResourceAttachmentImpl::~ResourceAttachmentImpl() {
     }
 }
 
-const ClassInfo& ResourceAttachmentImpl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.core.or::ResourceAttachmentImpl",
-        .alias = ResourceAttachment::ALIAS,
-        .base = &ResourceAttachment::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ResourceAttachmentImpl>()); },
-    });
-    return info;
-}
-
 void ResourceAttachmentImpl::loadData(const Text& address) {
     auto loader = std::make_shared<QueuedURLLoader>();
     loader->dataFormat = URLLoaderDataFormat::Binary;

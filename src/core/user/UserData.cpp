@@ -1,7 +1,7 @@
 #include "core/user/UserData.h"
 
 #include "core/mvc/IFacade.h"
-#include "domain/profile/IMyProfileInfo.h"
+#include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/PrivilegeTest.h"
 #include "platform/value/Error.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "domain/catalogue/Appearance.gen.h"
-#include "domain/catalogue/ILineItem.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/References.gen.h"
 #include "domain/support/IEnum.h"

@@ -1,8 +1,8 @@
 #include "callproxy/TypeBridge.h"
 #include "domain/DomainTypeBridges.h"
-#include "domain/catalogue/ILineItem.h"
+#include "domain/catalogue/Appearance.api.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
-#include "domain/catalogue/IRenderConfig.h"
 
 namespace kalvo {
 

@@ -1,5 +1,6 @@
+#include "domain/catalogue/LineItemIdAccessors.h"
+
 #include "domain/catalogue/Catalogue.gen.h"
-#include "domain/catalogue/ILineItem.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "domain/catalogue/AppearanceRules.h"
-#include "domain/catalogue/ILineItem.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/support/WireConvert.h"
 #include "platform/events/Event.h"
@@ -36,16 +36,6 @@ struct PetConfigImpl::ExtractRun {
     std::array<bool, 9> defaultsDone{};
     int defaultsLeft = 0;
 };
-
-const ClassInfo& PetConfigImpl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.domain::PetConfigImpl",
-        .alias = PetConfig::ALIAS,
-        .base = &PetConfig::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PetConfigImpl>()); },
-    });
-    return info;
-}
 
 const std::array<PetConfigImpl::Slot, 9>& PetConfigImpl::slots() {
     using P = PetConfig;

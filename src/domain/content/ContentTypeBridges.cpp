@@ -6,6 +6,8 @@
 #include "domain/content/HashCollection.h"
 #include "domain/content/IChatMessage.h"
 #include "domain/content/ReferenceInterfaces.h"
+#include "domain/content/References.api.h"
+#include "domain/support/BaseInterfaces.h"
 #include "domain/support/MessageInterfaces.h"
 
 namespace kalvo {
@@ -20,6 +22,7 @@ void registerContentTypeBridges(TypeBridges& bridges) {
     bridges.registerType<IAttachment>("kalvo::IAttachment");
     bridges.registerType<DictionaryCollection>("kalvo::DictionaryCollection");
     bridges.registerType<HashCollection>("kalvo::HashCollection");
+    bridges.registerType<IClientManageableResource>("kalvo::IClientManageableResource");
 }
 
 }  // namespace kalvo

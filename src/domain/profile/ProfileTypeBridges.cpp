@@ -1,10 +1,9 @@
 #include "callproxy/TypeBridge.h"
 #include "domain/DomainTypeBridges.h"
-#include "domain/profile/IBaseProfileInfo.h"
-#include "domain/profile/ICommonLinkInfo.h"
-#include "domain/profile/IExternalProfileInfo.h"
-#include "domain/profile/IMyProfileInfo.h"
-#include "domain/profile/IOnlineStatus.h"
+#include "domain/profile/BaseProfile.api.h"
+#include "domain/profile/CommonLinkInfo.api.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "domain/profile/ProfileInfo.api.h"
 
 namespace kalvo {
 

@@ -33,12 +33,4 @@ public:
     virtual void setLayout(std::shared_ptr<StageViewLayout> value) = 0;
 };
 
-// The reservation the client presents when it enters a room.
-class IRoomBaseEnterInfo {
-public:
-    virtual ~IRoomBaseEnterInfo() = default;
-    virtual const Text& reserveId() const = 0;
-    virtual void setReserveId(Text value) = 0;
-};
-
 }  // namespace kalvo

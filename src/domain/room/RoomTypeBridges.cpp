@@ -4,8 +4,10 @@
 #include "callproxy/TypeBridge.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/room/AvatarInterfaces.h"
+#include "domain/room/Room.api.h"
 #include "domain/room/RoomDescriptionInterfaces.h"
 #include "domain/room/RoomItemInterfaces.h"
+#include "domain/room/RoomObjects.api.h"
 
 namespace kalvo {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/room/RoomItemInterfaces.h"
+#include "domain/room/RoomObjects.api.h"
 
 namespace kalvo {
 
 // The configuration split of a room object: uid, type, tooltip, the object's own property map
 // (shared with the record) and the records of its parts by index.
-class World2ObjectConfigSplit : public IWorld2Object {
+class World2ObjectConfigSplit : public virtual IWorld2Object {
 public:
     std::shared_ptr<Object> getConfig(std::shared_ptr<Object> cfg = nullptr) override;
     // In order: uid, type (weak only), the parts by index (a failing part is traced and skipped),

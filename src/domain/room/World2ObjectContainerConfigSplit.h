@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/room/RoomItemInterfaces.h"
+#include "domain/room/Room.api.h"
 
 namespace kalvo {
 
 // The configuration split of a placed item container: uid, facing, the container's own inventory
 // link and position objects (shared with the record), and the records of its objects by index.
-class World2ObjectContainerConfigSplit : public IWorld2ObjectContainer {
+class World2ObjectContainerConfigSplit : public virtual IWorld2ObjectContainer {
 public:
     // The objects list must be set.
     std::shared_ptr<Object> getConfig(std::shared_ptr<Object> cfg = nullptr) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/room/RoomItemInterfaces.h"
+#include "domain/room/RoomObjects.api.h"
 
 namespace kalvo {
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/proxy/IDeepCopyHooks.h"
-#include "domain/room/RoomItemInterfaces.h"
+#include "domain/room/Room.api.h"
 
 namespace kalvo {
 
 // The configuration split of a room: its record holds the records of its tiles and containers.
 // The room itself takes nothing back from a record; its client class rebuilds the content.
-class World2RoomConfigSplit : public IWorld2Room, public IDeepCopyHooks {
+class World2RoomConfigSplit : public virtual IWorld2Room, public IDeepCopyHooks {
 public:
     // The given record (a World2RoomCfg) or a new one, with new lists of the tiles' and the
     // containers' records; both live lists must be set.

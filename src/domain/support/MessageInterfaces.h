@@ -31,41 +31,4 @@ public:
     virtual void setSenderId(int32_t value) = 0;
 };
 
-class IUserRoomEnteredMessage : public IClientOriginatingMessage {
-public:
-    virtual const Text& isrn() const = 0;
-    virtual void setIsrn(Text value) = 0;
-    virtual const Text& name() const = 0;
-    virtual void setName(Text value) = 0;
-};
-
-class IUserProfileVisitedMessage : public IClientOriginatingMessage {
-public:
-    virtual const Text& name() const = 0;
-    virtual void setName(Text value) = 0;
-};
-
-class IBadgeAchievementMessage : public IMessage {
-public:
-    virtual const Text& name() const = 0;
-    virtual void setName(Text value) = 0;
-    virtual const Text& title() const = 0;
-    virtual void setTitle(Text value) = 0;
-    virtual const std::shared_ptr<BadgeStatus>& achievedStatus() const = 0;
-    virtual void setAchievedStatus(std::shared_ptr<BadgeStatus> value) = 0;
-    virtual const std::shared_ptr<BadgeType>& type() const = 0;
-    virtual void setType(std::shared_ptr<BadgeType> value) = 0;
-};
-
-class ITransientBalance {
-public:
-    virtual ~ITransientBalance() = default;
-    virtual int32_t balance() const = 0;
-    virtual void setBalance(int32_t value) = 0;
-    virtual int32_t rate() const = 0;
-    virtual void setRate(int32_t value) = 0;
-    virtual double tid() const = 0;
-    virtual void setTid(double value) = 0;
-};
-
 }  // namespace kalvo

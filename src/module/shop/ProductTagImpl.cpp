@@ -4,16 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ProductTagImpl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.shop::ProductTagImpl",
-        .alias = ProductTag::ALIAS,
-        .base = &ProductTag::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ProductTagImpl>()); },
-    });
-    return info;
-}
-
 const Text& ProductTagImpl::identifier() const {
     const Text& sent = ProductTag::identifier();
     if (!sent.isNull() && !sent.empty()) return sent;

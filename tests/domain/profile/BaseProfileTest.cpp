@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "domain/profile/IBaseProfileInfo.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileTestSupport.h"
 #include "domain/profile/VipMembership.h"

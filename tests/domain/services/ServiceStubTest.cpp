@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -13,7 +14,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "domain/services/KalvoServices.h"
+#include "domain/services/KalvoServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/RecordingRPCManager.h"
 #include "domain/services/RoomManagementService.gen.h"
@@ -129,9 +130,11 @@ protected:
 TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAndInOrder) {
     ASSERT_EQ(facts().size(), KalvoServices::all.size());
     std::size_t total = 0;
-    for (std::size_t s = 0; s < facts().size(); ++s) {
-        const ServiceFacts& f = facts()[s];
-        ASSERT_EQ(f.service, KalvoServices::all[s]);
+    for (std::string_view declared : KalvoServices::all) {
+        auto found =
+            std::find_if(facts().begin(), facts().end(), [&](const ServiceFacts& f) { return f.service == declared; });
+        ASSERT_NE(found, facts().end()) << declared;
+        const ServiceFacts& f = *found;
         const bool bound = KalvoServices::isRoomBound(f.service);
         const std::string name =
             bound ? std::string(f.service) + "(" + std::string(kRoom) + ")" : std::string(f.service);

@@ -68,7 +68,9 @@ def _dotted(cur):
 
 def _imports(cur, keyword="import"):
     cur.accept("class")  # "extern class X from ..." reads as well as "extern X from ..."
-    names, header = read_imports(cur, f'{keyword} LogMessage from "domain/LogMessage.gen.h"')
+    names, header = read_imports(
+        cur, f'{keyword} LogMessage from "domain/LogMessage.gen.h"', optional_header=keyword == "extern"
+    )
     return [Import(name=word, cpp_name=cpp, header=header, loc=loc) for cpp, word, loc in names]
 
 

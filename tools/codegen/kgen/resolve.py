@@ -4,10 +4,13 @@ Everything found is reported together, each problem with its file:line.
 """
 
 import math
+import os
+import re
 from dataclasses import dataclass
 
 from .cpptypes import BUILTIN, CONSTANT_TYPES, CppType, imported_type, interface_type
 from .diagnostics import Problems
+from .parse_common import PENDING
 from .model import Operation, Property
 
 CPP_KEYWORDS = frozenset(
@@ -105,11 +108,16 @@ class Model:
         return out
 
 
-def resolve(files):
-    """Resolves the declaration files together; raises CodegenError listing every problem."""
+def resolve(files, declared=None, root=None):
+    """Resolves the declaration files together; raises CodegenError listing every problem.
+
+    declared maps the classes of the wire model (the .wire files given as context) to the
+    generated header that declares each; root is the folder that the headers named by an
+    extern's "from" are below."""
     problems = Problems()
     model = Model(files)
     _collect_names(model, problems)
+    _check_externs(model, declared or {}, root, problems)
     _check_bases(model, problems)
     for f in files:
         for iface in f.interfaces:
@@ -180,6 +188,40 @@ def _collect_names(model, problems):
                 problems.add(imp.loc, f"duplicate name '{imp.name}': declared extern at {model.externs[imp.name].loc}")
             else:
                 model.imports[key] = imp
+
+
+def _declares(path, name):
+    """Whether the header at path declares (defines) class or struct `name`."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except (OSError, UnicodeDecodeError):
+        return False
+    return re.search(r"\b(class|struct)\s+" + re.escape(name) + r"\b[^;{(]*\{", text) is not None
+
+
+def _check_externs(model, declared, root, problems):
+    """An extern takes its header from the wire declaration that declares it; any other names the
+    header that declares it, which must exist and declare it."""
+    for ext in model.externs.values():
+        where = declared.get(ext.cpp_name) if "::" not in ext.cpp_name else None
+        if ext.header == PENDING:
+            if where is not None:
+                problems.add(ext.loc, f"extern class {ext.name} is declared in \"{where}\": it is not pending")
+            continue
+        if where is not None:
+            if ext.header is not None and ext.header != where:
+                problems.add(ext.loc, f"extern class {ext.name} is declared in \"{where}\": leave out 'from \"{ext.header}\"'")
+            ext.header = where
+        elif ext.header is None:
+            problems.add(
+                ext.loc,
+                f"extern class {ext.name} is declared by no .wire file: name its header with 'from', "
+                "or mark it 'pending' while no class of the client declares it",
+            )
+        elif root is not None and not _declares(os.path.join(root, ext.header), ext.cpp_name.split("::")[-1]):
+            what = "does not exist" if not os.path.exists(os.path.join(root, ext.header)) else f"declares no class {ext.name}"
+            problems.add(ext.loc, f"extern class {ext.name}: \"{ext.header}\" {what}")
 
 
 def _check_bases(model, problems):

@@ -27,6 +27,7 @@ class WireEmitter:
     def outputs(self, decl):
         return {
             f"{decl.rel}.fwd.h": self._fwd(decl),
+            f"{decl.rel}.api.h": self._api(decl),
             f"{decl.rel}.gen.h": self._header(decl),
             f"{decl.rel}.gen.cpp": self._source(decl),
         }
@@ -38,8 +39,90 @@ class WireEmitter:
         out = [BANNER.format(src=self._src(decl)), "#pragma once\n\nnamespace kalvo {\n"]
         for cls in decl.classes:
             out.append(f"class {cls.name};\n")
+        for iface in self.model.file_interfaces(decl):
+            out.append(f"class {iface.name};\n")
         out.append("}  // namespace kalvo\n")
         return "".join(out)
+
+    def _type_includes(self, word, decl, includes, fwd):
+        t = self._type(word, decl)
+        if t.header:
+            includes.add(t.header)
+        elif t.cls is not None and t.cls.decl is not decl:
+            fwd.add(f"{t.cls.decl.rel}.fwd.h")
+        elif t.iface is not None and t.iface.owner.decl is not decl:
+            fwd.add(f"{t.iface.owner.decl.rel}.fwd.h")
+        elif t.imp is not None:
+            includes.add(t.imp.header)
+
+    def _interface_header(self, name, decl):
+        """Where a base or implemented interface is declared: a generated one in its file's .api.h."""
+        iface = self.model.interfaces.get(name)
+        if iface is not None:
+            return f"{iface.owner.decl.rel}.api.h"
+        return self.model.imports[(decl.rel, name)].header
+
+    def _api(self, decl):
+        """The accessor interfaces of the file: pure virtual accessors of the fields each covers."""
+        ifaces = self.model.file_interfaces(decl)
+        includes, fwd = {"<cstdint>", "<memory>", "platform/value/Value.h"}, set()
+        for iface in ifaces:
+            for name, _ in iface.bases:
+                header = self._interface_header(name, decl)
+                if header != f"{decl.rel}.api.h":
+                    includes.add(header)
+            for word in [f.type for f in iface.fields] + [p.type for o in iface.ops for p in o.params] + [
+                o.result for o in iface.ops if o.result != "-"
+            ]:
+                self._type_includes(word, decl, includes, fwd)
+        out = [BANNER.format(src=self._src(decl)), "#pragma once\n\n"]
+        out += _include_lines(includes | fwd)
+        out.append("\nnamespace kalvo {\n")
+        if ifaces:
+            out.append("\n")
+            for cls in decl.classes:
+                out.append(f"class {cls.name};\n")
+            for iface in ifaces:
+                out.append(f"class {iface.name};\n")
+        done = set()
+
+        def visit(iface):
+            if iface.name in done:
+                return
+            done.add(iface.name)
+            for name, _ in iface.bases:
+                base = self.model.interfaces.get(name)
+                if base is not None and base.owner.decl is decl:
+                    visit(base)
+            out.append("\n")
+            out.append(self._interface_decl(iface))
+
+        for iface in ifaces:
+            visit(iface)
+        out.append("\n}  // namespace kalvo\n")
+        return "".join(out)
+
+    def _interface_decl(self, iface):
+        decl = iface.owner.decl
+        bases = ", ".join(
+            "public " + ("virtual " if name in iface.virtual_bases else "") + name for name, _ in iface.bases
+        )
+        lines = [f"// The accessors of {iface.owner.name}'s fields, for every class that implements them.\n"]
+        lines.append(f"class {iface.name}" + (f" : {bases}" if bases else "") + " {\npublic:\n")
+        lines.append(f"    virtual ~{iface.name}() = default;\n")
+        if iface.fields:
+            lines.append("\n")
+        for f in iface.fields:
+            t = self._type(f.type, decl)
+            getter = t.cpp if f.weak else _getter_type(t)
+            lines.append(f"    virtual {getter} {f.name}() const = 0;\n")
+            lines.append(f"    virtual void {f.setter}({_param_type(t)} value) = 0;\n")
+        if iface.ops:
+            lines.append("\n")
+        for op in iface.ops:
+            lines.append(f"    virtual {self._result(op)} {op.name}({self._params(op, names=True)}) = 0;\n")
+        lines.append("};\n")
+        return "".join(lines)
 
     def _type(self, word, decl):
         return self.model.type_of(word, decl)
@@ -65,19 +148,15 @@ class WireEmitter:
             if base is not None and base.decl is not decl:
                 includes.add(f"{base.decl.rel}.gen.h")
             for name, _ in cls.implements:
-                includes.add(self.model.imports[(decl.rel, name)].header)
+                includes.add(self._interface_header(name, decl))
             if cls.backing is not None and self.model.classes[cls.backing[0]].decl is not decl:
                 fwd.add(f"{self.model.classes[cls.backing[0]].decl.rel}.fwd.h")
             for word in [f.type for f in cls.fields] + [p.type for o in cls.ops for p in o.params] + [
                 o.result for o in cls.ops if o.result != "-"
             ]:
-                t = self._type(word, decl)
-                if t.header:
-                    includes.add(t.header)
-                elif t.cls is not None and t.cls.decl is not decl:
-                    fwd.add(f"{t.cls.decl.rel}.fwd.h")
-                elif t.imp is not None:
-                    includes.add(t.imp.header)
+                self._type_includes(word, decl, includes, fwd)
+        if self.model.file_interfaces(decl):
+            includes.add(f"{decl.rel}.api.h")
         out = [BANNER.format(src=self._src(decl)), "#pragma once\n\n"]
         out += _include_lines(includes | fwd)
         out.append("\nnamespace kalvo {\n")
@@ -121,6 +200,9 @@ class WireEmitter:
             bases = ["FormBase"]
         else:
             bases = ["WireObject"]
+        # An own interface that another one of the class extends comes through that one.
+        reached = {b.name for i in cls.interfaces for b in self.model.interface_bases(i)}
+        bases += [("virtual " if i.virtual else "") + i.name for i in cls.interfaces if i.name not in reached]
         bases += [("virtual " if name in cls.virtual_implements else "") + name for name, _ in cls.implements]
         if cls.observable and not self.model.observable_above(cls):
             bases.append("WireEventSource")
@@ -226,6 +308,8 @@ class WireEmitter:
                 t = self._type(f.type, decl)
                 if t.cls is not None and t.cls.decl is not decl:
                     includes.add(f"{t.cls.decl.rel}.gen.h")
+                if t.iface is not None:
+                    includes.add(f"{t.iface.owner.decl.rel}.api.h")
                 if f.default is not None and f.default.kind == "new":
                     target = self.model.classes[f.default.value]
                     if target.decl is not decl:
@@ -236,16 +320,27 @@ class WireEmitter:
                     t = self._type(p.type, decl)
                     if t.cls is not None and t.cls.decl is not decl:
                         includes.add(f"{t.cls.decl.rel}.gen.h")
+                    if t.iface is not None:
+                        includes.add(f"{t.iface.owner.decl.rel}.api.h")
                 if op.strategy is not None:
                     holder = self.model.classes[STRATEGY_CLASS]
                     if holder.decl is not decl:
                         includes.add(f"{holder.decl.rel}.gen.h")
+        for impl in decl.impls:
+            includes.add(impl.header)
+            # The wire class whose alias it takes; a client base comes with the class's own header.
+            target = self.model.impl_root(impl)
+            if target is not None and target.decl is not decl:
+                includes.add(f"{target.decl.rel}.gen.h")
         out = [BANNER.format(src=self._src(decl))]
         out += _include_lines(includes)
         out.append("\nnamespace kalvo {\n")
         for cls in decl.classes:
             out.append("\n")
             out.append(self._class_source(cls))
+        for impl in decl.impls:
+            out.append("\n")
+            out.append(self._impl_source(impl))
         out.append("\n}  // namespace kalvo\n")
         return "".join(out)
 
@@ -285,6 +380,19 @@ class WireEmitter:
                 f"\n{self._result(op)} {n}::{op.name}({params}) {{ throwAbstractMethod({string_literal(op.name)}); }}\n"
             )
         return "".join(out)
+
+    def _impl_source(self, impl):
+        n, base = impl.name, impl.target[0]
+        return (
+            f"// The client class {n}: made for {self.model.impl_root(impl).name}'s alias; its behaviour is in {impl.header}.\n"
+            f"const ClassInfo& {n}::classInfoStatic() {{\n"
+            "    static const ClassInfo info({\n"
+            f"        .qualifiedName = {string_literal(impl.package + '::' + n)},\n"
+            f"        .alias = {self.model.impl_root(impl).name}::ALIAS,\n"
+            f"        .base = &{base}::classInfoStatic(),\n"
+            f"        .factory = [] {{ return std::static_pointer_cast<Object>(std::make_shared<{n}>()); }},\n"
+            "    });\n    return info;\n}\n"
+        )
 
     def _constructor(self, cls):
         n = cls.name
@@ -519,12 +627,41 @@ class WireEmitter:
             out.append(f"    forward({table}[{i}], std::move(responder), {{{values}}});\n}}\n")
         return "".join(out)
 
+    # ---- the service name table -------------------------------------------------------------
+
+    def services(self, rel):
+        cls_name = os.path.basename(rel)
+        names = [c.name for c in self.model.own_classes() if c.kind == "service"]
+        bound = [c.name for c in self.model.own_classes() if c.kind == "service" and c.room_bound]
+        h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
+        h += _include_lines({"<array>", "<string_view>"})
+        h.append("\nnamespace kalvo {\n\n")
+        h.append(
+            "// The remote services of the server: each constant is the destination name of its service\n"
+            f"// and names the stub class that reaches it.\nstruct {cls_name} {{\n"
+        )
+        for n in names:
+            h.append(f"    static constexpr std::string_view {n} = {string_literal(n)};\n")
+        h.append("\n    // Every service, in declaration order.\n")
+        h.append(f"    static constexpr std::array<std::string_view, {len(names)}> all = {{\n")
+        h += [f"        {n},\n" for n in names]
+        h.append("    };\n\n")
+        h.append('    // The services whose callers ask for the stub bound to a room: "RoomService(1-3029-0)".\n')
+        h.append(f"    static constexpr std::array<std::string_view, {len(bound)}> roomBound = {{{', '.join(bound)}}};\n\n")
+        h.append(
+            "    static constexpr bool isRoomBound(std::string_view service) {\n"
+            "        for (std::string_view name : roomBound)\n"
+            "            if (name == service) return true;\n"
+            "        return false;\n    }\n};\n\n}  // namespace kalvo\n"
+        )
+        return {f"{rel}.gen.h": "".join(h)}
+
     # ---- the registry ---------------------------------------------------------------------
 
     def registry(self, rel):
         cls_name = os.path.basename(rel)
-        classes = list(self.model.all_classes())
-        pushed = [p for f in self.model.files for p in f.pushed]
+        classes = list(self.model.own_classes())
+        pushed = [p for f in self.model.own_files() for p in f.pushed]
         h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
         h += _include_lines({"<span>", "<string_view>", "platform/value/ClassInfo.h"})
         h.append("\nnamespace kalvo {\n\nclass TypeBridges;\n\n")
@@ -554,7 +691,7 @@ class WireEmitter:
         )
         c = [BANNER.format(src="every .wire file of the run")]
         inc = {f"{rel}.gen.h", "callproxy/TypeBridge.h", "platform/value/Runtime.h"}
-        inc |= {f"{f.rel}.gen.h" for f in self.model.files}
+        inc |= {f"{f.rel}.gen.h" for f in self.model.own_files()}
         c += _include_lines(inc)
         c.append("\nnamespace kalvo {\n\nnamespace {\n\n")
         if classes:

@@ -15,19 +15,23 @@ DEFAULT_REGISTRY = "domain/DefaultClassMappings"
 __all__ = ["WIRE_EXT", "generate_wire", "parse_wire"]
 
 
-def generate_wire(decls, paths, out, registry):
+def generate_wire(decls, paths, out, registry, services=None, context=()):
     """Generates a run of ".wire" files; returns the output paths that were rewritten."""
     others = [p for p, d in zip(paths, decls) if not isinstance(d, WireFile)]
     if others:
         raise CodegenError([(Location(p, 0), "a run generates either .wire or .calls files, not both") for p in others])
     if registry == "callproxy/AllInterfaces":
         registry = DEFAULT_REGISTRY
-    model = resolve_wire(decls)
+    for decl in context:
+        decl.context = True
+    model = resolve_wire(list(context) + list(decls))
     emitter = WireEmitter(model)
     files = {}
     for decl in decls:
         files.update(emitter.outputs(decl))
     files.update(emitter.registry(registry))
+    if services:
+        files.update(emitter.services(services))
     written = []
     for rel, content in sorted(files.items()):
         path = os.path.join(out, rel)

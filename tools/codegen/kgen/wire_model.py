@@ -96,6 +96,21 @@ class WireOp:
 
 
 @dataclass
+class WireInterface:
+    """An accessor interface generated from the fields and operations a class declares above it."""
+
+    name: str
+    bases: list            # [(name, Location)]: generated or imported interfaces
+    virtual_bases: set     # bases inherited "public virtual"
+    virtual: bool          # the declaring class inherits it "public virtual"
+    fields: list
+    ops: list
+    owner: "WireClass" = None
+    loc: object = None
+    marks: tuple = (0, 0)  # how many fields and operations of the class lie above it
+
+
+@dataclass
 class WireClass:
     kind: str            # "class", "enum", "form", "service"
     name: str
@@ -114,6 +129,8 @@ class WireClass:
     checksum_order: Optional[list] = None  # own sent fields in the order the checksum feeds them
     sealed: bool = False   # no members of its own, yet a typed class: not declared by name only
     backing: Optional[tuple] = None  # a form's backing record class: (name, Location)
+    interfaces: list = field(default_factory=list)  # WireInterface records it declares
+    room_bound: bool = False  # a service whose callers bind its stub to a room: "Name(roomId)"
 
     @property
     def package(self):
@@ -145,6 +162,23 @@ class WireClass:
 
 
 @dataclass
+class WireImpl:
+    """A hand-written client subclass of a wire class (or of another one): its class info and factory."""
+
+    name: str
+    target: tuple        # (name, Location): the wire class or client class it extends
+    package: str         # of its qualified name: "com.kalvo.domain::Name"
+    loc: object
+    decl: "WireFile" = None
+
+    @property
+    def header(self):
+        """The hand-written header beside the declaring file: "domain/catalogue/PetFoodImpl.h"."""
+        folder = self.decl.rel.rsplit("/", 1)[0] if "/" in self.decl.rel else ""
+        return f"{folder}/{self.name}.h" if folder else f"{self.name}.h"
+
+
+@dataclass
 class WireImport:
     name: str            # the word used in declarations
     cpp_name: str
@@ -167,3 +201,5 @@ class WireFile:
     imports: list = field(default_factory=list)
     classes: list = field(default_factory=list)
     pushed: list = field(default_factory=list)
+    impls: list = field(default_factory=list)
+    context: bool = False  # read for its declarations only; another run generates it

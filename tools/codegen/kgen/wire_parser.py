@@ -11,13 +11,15 @@ from .wire_model import (
     WireClass,
     WireConst,
     WireFile,
+    WireImpl,
     WireImport,
+    WireInterface,
     WireLiteral,
     WireOp,
     WireParam,
 )
 
-HEADERS = ("class", "enum", "form", "service", "import", "pushed")
+HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl")
 FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
 
@@ -47,6 +49,8 @@ def parse_wire(src, path, rel):
                 cur.pos += 1
                 cur.expect_end()
                 decl.pushed.append(Pushed(name.text, Location(path, name.line)))
+            elif head.text == "impl":
+                decl.impls.append(_impl(cur, decl))
             elif head.text in PACKAGES:
                 block = _class_header(cur, head.text, decl)
                 decl.classes.append(block)
@@ -58,6 +62,22 @@ def parse_wire(src, path, rel):
     if problems:
         raise CodegenError(problems)
     return decl
+
+
+def _impl(cur, decl):
+    """impl Name of Class [package "a.b"]: a client subclass whose class info comes from here."""
+    name = cur.ident("the client class name")
+    cur.expect("of")
+    target = cur.ident("the class it extends")
+    package = PACKAGES["class"][0]
+    if cur.accept("package"):
+        t = cur.peek(kind="string")
+        if not t or not t.text:
+            cur.fail('expected the package as a text, as in: package "com.kalvo.world2"')
+        cur.pos += 1
+        package = t.text
+    cur.expect_end()
+    return WireImpl(name.text, (target.text, Location(cur.path, target.line)), package, Location(cur.path, name.line), decl)
 
 
 def _imports(cur):
@@ -107,7 +127,7 @@ def _class_header(cur, kind, decl):
                 t = cur.ident("an enumeration constant")
                 cls.values.append((t.text, Location(cur.path, t.line)))
             break
-        word = cur.ident("'alias', 'extends', 'implements', 'clone' or 'sealed'")
+        word = cur.ident("'alias', 'extends', 'implements', 'clone', 'sealed' or 'bound'")
         if word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -128,6 +148,8 @@ def _class_header(cur, kind, decl):
             cls.clone = True
         elif word.text == "sealed" and kind == "class":
             cls.sealed = True
+        elif word.text == "bound" and kind == "service":
+            cls.room_bound = True
         else:
             cur.pos -= 1
             cur.fail(f"'{word.text}' does not belong on a {kind} header")
@@ -141,7 +163,7 @@ def _enum_values(cur, block):
 
 
 def _member(cur, block):
-    kind = cur.ident("'field', 'const' or 'op'")
+    kind = cur.ident("'field', 'const', 'op' or 'interface'")
     if kind.text == "field":
         if block.kind == "service":
             cur.pos -= 1
@@ -151,6 +173,8 @@ def _member(cur, block):
         block.consts.append(_const(cur))
     elif kind.text == "op":
         block.ops.append(_op(cur, remote=block.kind == "service"))
+    elif kind.text == "interface" and block.kind in ("class", "form"):
+        block.interfaces.append(_interface(cur, block))
     elif kind.text == "checksum" and block.kind in ("class", "form"):
         if block.checksum_order is not None:
             cur.pos -= 1
@@ -167,6 +191,36 @@ def _member(cur, block):
     else:
         cur.pos -= 1
         cur.fail(f"unknown member '{kind.text}' (expected 'field', 'const' or 'op')")
+
+
+def _interface(cur, block):
+    """interface [virtual] IName [extends [virtual] I, ...]: the fields and operations above it,
+    since the class's previous interface line."""
+    virtual = bool(cur.accept("virtual"))
+    name = cur.ident("the interface name")
+    nf, no = (block.interfaces[-1].marks if block.interfaces else (0, 0))
+    iface = WireInterface(
+        name=name.text,
+        bases=[],
+        virtual_bases=set(),
+        virtual=virtual,
+        fields=block.fields[nf:],
+        ops=block.ops[no:],
+        owner=block,
+        marks=(len(block.fields), len(block.ops)),
+        loc=Location(cur.path, name.line),
+    )
+    if cur.accept("extends"):
+        while True:
+            virtual_base = cur.accept("virtual")
+            t = cur.ident("a base interface")
+            if virtual_base:
+                iface.virtual_bases.add(t.text)
+            iface.bases.append((t.text, Location(cur.path, t.line)))
+            if not cur.accept(","):
+                break
+    cur.expect_end()
+    return iface
 
 
 def _field(cur):

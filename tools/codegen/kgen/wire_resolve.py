@@ -17,6 +17,7 @@ class WireType:
     header: Optional[str] = None
     cls: object = None   # the WireClass of a class-typed field
     imp: object = None   # the WireImport of an imported class
+    iface: object = None  # the WireInterface of a generated accessor interface
 
 
 BUILTIN = {
@@ -61,9 +62,19 @@ class WireModel:
         self.files = files
         self.classes = {}    # name -> WireClass
         self.imports = {}    # (file rel, word) -> WireImport
+        self.interfaces = {}  # name -> WireInterface (generated accessor interfaces)
+        self.impls = {}       # name -> WireImpl (client subclasses)
 
     def all_classes(self):
         for f in self.files:
+            yield from f.classes
+
+    def own_files(self):
+        """The files the run generates: not those read for their declarations only (context)."""
+        return [f for f in self.files if not f.context]
+
+    def own_classes(self):
+        for f in self.own_files():
             yield from f.classes
 
     def type_of(self, word, decl):
@@ -72,6 +83,9 @@ class WireModel:
         cls = self.classes.get(word)
         if cls is not None:
             return WireType(f"std::shared_ptr<{cls.name}>", "pointer", cls=cls)
+        iface = self.interfaces.get(word)
+        if iface is not None:
+            return WireType(f"std::shared_ptr<{iface.name}>", "pointer", iface=iface)
         imp = self.imports.get((decl.rel, word))
         if imp is not None:
             cpp = imp.cpp_name[len("kalvo::"):] if imp.cpp_name.startswith("kalvo::") else imp.cpp_name
@@ -89,6 +103,31 @@ class WireModel:
             cls = self.base_of(cls)
         return out
 
+    def interface_bases(self, iface):
+        """The generated interfaces that iface extends, directly or not (each once)."""
+        out, todo = [], [iface]
+        while todo:
+            for name, _ in todo.pop().bases:
+                base = self.interfaces.get(name)
+                if base is not None and base not in out and base is not iface:
+                    out.append(base)
+                    todo.append(base)
+        return out
+
+    def impl_root(self, impl):
+        """The wire class at the root of a chain of client subclasses (its alias is theirs)."""
+        seen = set()
+        while impl is not None and impl.name not in seen:
+            seen.add(impl.name)
+            name = impl.target[0]
+            if name in self.classes:
+                return self.classes[name]
+            impl = self.impls.get(name)
+        return None
+
+    def file_interfaces(self, decl):
+        return [i for cls in decl.classes for i in cls.interfaces]
+
     def observable_above(self, cls):
         """Whether a base already makes the class an event source."""
         return any(c.observable for c in self.chain(cls)[1:])
@@ -100,6 +139,12 @@ def resolve_wire(files):
     _collect(model, problems)
     for cls in model.all_classes():
         _check_class(model, cls, problems)
+    for cls in model.all_classes():
+        for iface in cls.interfaces:
+            _check_interface(model, iface, problems)
+    for f in model.files:
+        for impl in f.impls:
+            _check_impl(model, impl, problems)
     problems.raise_if_any()
     return model
 
@@ -127,9 +172,29 @@ def _collect(model, problems):
                 problems.add(cls.loc, f"duplicate alias \"{cls.alias}\": {other.name} has it already ({other.loc})")
             else:
                 aliases[cls.alias] = cls
+        for cls in f.classes:
+            for iface in cls.interfaces:
+                if iface.name in CPP_KEYWORDS or iface.name in RESERVED_CLASSES or iface.name in BUILTIN:
+                    problems.add(iface.loc, f"'{iface.name}' cannot name an interface: the C++ namespace kalvo uses it")
+                    continue
+                first = model.classes.get(iface.name) or model.interfaces.get(iface.name)
+                if first is not None:
+                    problems.add(iface.loc, f"duplicate name '{iface.name}': already declared at {first.loc}")
+                    continue
+                model.interfaces[iface.name] = iface
+        for impl in f.impls:
+            first = model.classes.get(impl.name) or model.interfaces.get(impl.name) or model.impls.get(impl.name)
+            if impl.name in CPP_KEYWORDS or impl.name in RESERVED_CLASSES or impl.name in BUILTIN:
+                problems.add(impl.loc, f"'{impl.name}' cannot name a client class: the C++ namespace kalvo uses it")
+            elif first is not None:
+                problems.add(impl.loc, f"duplicate name '{impl.name}': already declared at {first.loc}")
+            else:
+                model.impls[impl.name] = impl
     for (rel, word), imp in model.imports.items():
         if word in model.classes:
             problems.add(imp.loc, f"duplicate name '{word}': it is declared as a wire class already")
+        elif word in model.interfaces:
+            problems.add(imp.loc, f"'{word}' is generated from {model.interfaces[word].owner.name}: do not import it")
 
 
 def _check_class(model, cls, problems):
@@ -147,7 +212,7 @@ def _check_class(model, cls, problems):
         if cls.clone:
             problems.add(cls.loc, f"'clone' copies the class's own fields; {cls.name} has a base")
     for name, loc in cls.implements:
-        if (decl.rel, name) not in model.imports:
+        if (decl.rel, name) not in model.imports and name not in model.interfaces:
             problems.add(loc, f"unknown interface '{name}': import it from its header first")
     inherited = {}
     for base in model.chain(cls)[1:]:
@@ -204,7 +269,7 @@ def _check_class(model, cls, problems):
                 g = next(g for g in owner.fields if g.name == f.name)
                 if g.type != f.type:
                     problems.add(f.loc, f"mirrored field '{f.name}' is {f.type}; {record.name} has {g.type}")
-        if f.weak and t.cls is None and t.imp is None:
+        if f.weak and t.cls is None and t.imp is None and t.iface is None:
             problems.add(f.loc, f"only a field of a class type can be weak, not '{f.type}'")
         if f.secret and t.kind not in ("text", "any"):
             problems.add(f.loc, f"only a text field can be secret, not '{f.type}'")
@@ -242,6 +307,50 @@ def _check_class(model, cls, problems):
             seen.add(p.name)
             if model.type_of(p.type, decl) is None:
                 problems.add(p.loc, f"unknown type '{p.type}'")
+
+
+def _check_interface(model, iface, problems):
+    """Bases are interfaces (generated or imported) without a cycle; the members are those its
+    generated bases do not declare already."""
+    decl = iface.owner.decl
+    for name, loc in iface.bases:
+        if name in model.interfaces:
+            if iface in model.interface_bases(model.interfaces[name]) or name == iface.name:
+                problems.add(loc, f"cycle of interfaces: {iface.name} extends {name}, which extends it")
+        elif (decl.rel, name) not in model.imports:
+            problems.add(loc, f"unknown interface '{name}': import it from its header first")
+    # The class would hold a second, unimplemented copy of an interface its base class inherits
+    # without "virtual".
+    for above in model.chain(iface.owner)[1:]:
+        plain = {i.name for i in above.interfaces if not i.virtual}
+        plain |= {n for n, _ in above.implements if n not in above.virtual_implements}
+        for name, loc in iface.bases:
+            if name in plain:
+                problems.add(
+                    loc,
+                    f"{iface.name} extends {name}, which {above.name} inherits without 'virtual': "
+                    f"declare it there as 'interface virtual {name}' or 'implements virtual {name}'",
+                )
+    inherited = set()
+    for base in model.interface_bases(iface):
+        inherited |= {f.name for f in base.fields} | {o.name for o in base.ops}
+    iface.fields = [f for f in iface.fields if f.name not in inherited]
+    iface.ops = [o for o in iface.ops if o.name not in inherited]
+
+
+def _check_impl(model, impl, problems):
+    """A client subclass extends a value class or form with a class info of its own (not an
+    enumeration or stub), directly or through other client subclasses."""
+    name, loc = impl.target
+    target = model.classes.get(name)
+    if target is None and name not in model.impls:
+        problems.add(loc, f"unknown class '{name}' of {impl.name}")
+        return
+    root = model.impl_root(impl)
+    if root is None:
+        problems.add(loc, f"cycle of client classes: {impl.name} of {name}")
+    elif root.kind not in ("class", "form"):
+        problems.add(loc, f"{impl.name} cannot extend the {root.kind} {root.name}")
 
 
 def _check_remote_op(model, cls, op, problems):

@@ -7,6 +7,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from kgen.calls_emitter import CallsEmitter  # noqa: E402
+from kgen.diagnostics import CodegenError  # noqa: E402
 from kgen.main import generate  # noqa: E402
 from test_calls import TempTree, load, problems_of  # noqa: E402
 
@@ -90,15 +91,40 @@ class ExternTest(unittest.TestCase):
              "a.calls:3: error: J cannot extend I: an interface with a class base is not extended"),
             ({"a.calls": "interface I\n  op f(r: rectangle = null)\n"},
              "a.calls:2: error: default of 'r': platform::Rectangle takes no default"),
-            ({"a.calls": "extern X\n"}, "a.calls:1: error: expected 'from'"),
+            ({"a.calls": "extern X\n"}, "a.calls:1: error: extern class X is declared by no .wire file"),
+            ({"a.calls": "extern X from \"nope/X.h\"\n"}, 'a.calls:1: error: extern class X: "nope/X.h" does not exist'),
+            ({"a.calls": "extern X pending now\n"}, "a.calls:1: error: unexpected 'now'"),
         ]
         for files, expected in cases:
             with self.subTest(expected):
                 text, _ = problems_of(self, files)
                 self.assertIn(expected, text)
 
+    def test_an_extern_takes_its_header_from_its_declaration(self):
+        tree = TempTree(self)
+        tree.write("x/Y.h", "namespace kalvo {\nclass Y;  // not this\nclass Y final : public Base {\n};\n}\n")
+        tree.write("x/Z.h", "namespace kalvo {\nclass Z;\n}\n")
+        context = [tree.write("domain/W.wire", "class W\n  field x: int\n  interface IW\n")]
+        cases = [
+            ("extern W, IW\nextern Y from \"x/Y.h\"\nextern Later pending\n", None),
+            ('extern W from "domain/W.h"\n', 'a.calls:1: error: extern class W is declared in "domain/W.gen.h": leave out'),
+            ("extern IW pending\n", 'a.calls:1: error: extern class IW is declared in "domain/W.api.h": it is not pending'),
+            ('extern Z from "x/Z.h"\n', 'a.calls:1: error: extern class Z: "x/Z.h" declares no class Z'),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                paths = [tree.write("a.calls", text)]
+                if expected is None:
+                    generate(paths, tree.root, tree.out, context=context)
+                    continue
+                with self.assertRaises(CodegenError) as ctx:
+                    generate(paths, tree.root, tree.out, context=context)
+                self.assertIn(expected, str(ctx.exception))
+
     def test_generated_files_of_a_run_are_written(self):
         tree = TempTree(self)
+        tree.write("domain/Product.gen.h", "namespace kalvo {\nclass Product {};\n}\n")
+        tree.write("platform/display/All.h", "class DisplayObject {\n};\nclass Sprite : public DisplayObject {\n};\n")
         paths = [tree.write("Types.calls", TYPES), tree.write("area/Area.calls", AREA)]
         written = generate(paths, tree.root, tree.out)
         self.assertTrue(any(p.endswith("Types.fwd.h") for p in written))

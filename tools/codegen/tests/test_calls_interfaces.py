@@ -3,12 +3,14 @@ every context relies on, checked from the declarations."""
 
 import glob
 import os
+import re
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from kgen.main import parse_all  # noqa: E402
+from kgen.main import parse_all, wire_declared  # noqa: E402
+from kgen.parse_common import PENDING  # noqa: E402
 from kgen.resolve import resolve  # noqa: E402
 
 SRC = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src"))
@@ -21,7 +23,8 @@ class ClientInterfacesTest(unittest.TestCase):
     def setUpClass(cls):
         cls.paths = sorted(glob.glob(os.path.join(SRC, "callproxy", "interfaces", "**", "*.calls"), recursive=True))
         cls.decls = parse_all(cls.paths, SRC)
-        cls.model = resolve(cls.decls)
+        wires = sorted(glob.glob(os.path.join(SRC, "domain", "**", "*.wire"), recursive=True))
+        cls.model = resolve(cls.decls, wire_declared(wires, SRC), SRC)
         cls.ifaces = [i for d in cls.decls for i in d.interfaces if i.name not in FRAMEWORK]
         cls.by_name = {i.name: i for i in cls.ifaces}
         texts = []
@@ -100,8 +103,21 @@ class ClientInterfacesTest(unittest.TestCase):
                         "OtherStageViewMeditor", '"com.kalvo.module.friends::Cooldown"']:
             self.assertIn(context, self.text)
 
-    def test_every_outside_class_is_bridged_and_every_type_is_known(self):
-        self.assertTrue(all(e.bridged for e in self.model.externs.values()))
+    def test_every_outside_class_has_a_bridge_registered_by_its_own_code(self):
+        # The wire model's generated code registers a bridge for each of its classes; every other
+        # class's code registers its own, under the C++ qualified name.
+        wires = glob.glob(os.path.join(SRC, "domain", "**", "*.wire"), recursive=True)
+        generated = {f"kalvo::{name}" for name in wire_declared(wires, SRC) if not name.startswith("I")}
+        registered = set()
+        for path in glob.glob(os.path.join(SRC, "**", "*.cpp"), recursive=True):
+            with open(path, encoding="utf-8") as f:
+                registered |= set(re.findall(r'registerType<[^;]*?>\(\s*"([^"]+)"', f.read()))
+        unbridged = sorted(
+            e.qualified
+            for e in self.model.externs.values()
+            if e.header != PENDING and e.qualified not in generated and e.qualified not in registered
+        )
+        self.assertEqual(unbridged, [])
         self.assertIn("kalvo::P2D", {e.qualified for e in self.model.externs.values()})
         self.assertIn("kalvo::platform::DisplayObject", {e.qualified for e in self.model.externs.values()})
 

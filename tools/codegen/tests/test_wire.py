@@ -62,7 +62,7 @@ class WireGeneratorTest(unittest.TestCase):
         )
         b = t.write("domain/B.wire", "class P2D clone\n  field x: real = 0\n  field y: real = 0\nclass Bare\n")
         written = generate([a, b], t.root, t.out, registry="domain/DefaultClassMappings")
-        self.assertEqual(len(written), 8)
+        self.assertEqual(len(written), 10)
         h = t.read("domain/A.gen.h")
         self.assertIn("class Child : public Base, public WireEventSource {", h)
         self.assertIn('#include "domain/B.fwd.h"', h)

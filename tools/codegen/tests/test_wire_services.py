@@ -85,3 +85,31 @@ class WireServiceTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ServiceTableTest(unittest.TestCase):
+    def test_the_service_table_names_every_service_and_the_room_bound_ones(self):
+        t = Tree(self)
+        paths = [
+            t.write("domain/services/A.wire", "service Zeta\nservice Room bound\n  op enter(id: int)\n"),
+            t.write("domain/services/B.wire", "service Alpha\nservice Video bound\n"),
+        ]
+        generate(paths, t.root, t.out, registry="domain/DefaultClassMappings", services="domain/services/Names")
+        h = t.read("domain/services/Names.gen.h")
+        self.assertIn("struct Names {", h)
+        self.assertIn('static constexpr std::string_view Zeta = "Zeta";', h)
+        # Declaration order across the run's files.
+        listed = h[h.index("all = {") : h.index("};", h.index("all = {"))]
+        self.assertEqual([w.strip(" ,") for w in listed.splitlines()[1:] if w.strip()], ["Zeta", "Room", "Alpha", "Video"])
+        self.assertIn("std::array<std::string_view, 2> roomBound = {Room, Video};", h)
+        # Without a table asked for, none is written.
+        t2 = Tree(self)
+        generate([t2.write("domain/S.wire", "service Zeta\n")], t2.root, t2.out, registry="domain/DefaultClassMappings")
+        self.assertFalse(os.path.exists(os.path.join(t2.out, "domain/services/Names.gen.h")))
+
+    def test_bound_belongs_to_services(self):
+        t = Tree(self)
+        path = t.write("domain/X.wire", "class A bound\n  field x: int\n")
+        with self.assertRaises(CodegenError) as cm:
+            generate([path], t.root, t.out, registry="domain/DefaultClassMappings")
+        self.assertIn("'bound' does not belong on a class header", str(cm.exception))
