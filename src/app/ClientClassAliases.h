@@ -18,9 +18,10 @@ public:
         std::string_view alias;
         const ClassInfo* cls;
     };
-    // The client classes under wire aliases, in registration order. The avatar configuration's
-    // class depends on whether the feature "mobile" is on.
-    static std::vector<Binding> clientBindings(bool mobile);
+    // The bindings no impl line of a .wire file states (each library's registry offers those as
+    // clientClasses()), in registration order. The avatar configuration's class depends on
+    // whether the feature "mobile" is on.
+    static std::vector<Binding> otherBindings(bool mobile);
 
     // Everything above, with the registry of the current runtime.
     static void registerAll(ClassRegistry& registry);

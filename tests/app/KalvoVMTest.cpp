@@ -495,14 +495,71 @@ TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {
     FeatureHost::getInstance().enableFeature("mobile");  // too late: read once at registration
     ClassRegistry& client = runtime.classes();
 
-    for (const auto& binding : ClientClassAliases::clientBindings(false)) {
-        SCOPED_TRACE(std::string(binding.alias));
-        EXPECT_EQ(client.classForAlias(binding.alias), binding.cls);
+    // Every client class start-up binds, and the alias it is bound under.
+    const struct {
+        std::string_view alias;
+        std::string_view className;
+    } bindings[] = {
+        {"com.kalvo.domain.Resource", "com.kalvo.core.or::ResourceRefImpl"},
+        {"com.kalvo.domain.ResourceRef", "com.kalvo.core.or::ResourceRefImpl"},
+        {"com.kalvo.domain.ObjectRef", "com.kalvo.core.or::ObjectRefImpl"},
+        {"com.kalvo.domain.ResourceAttachment", "com.kalvo.core.or::ResourceAttachmentImpl"},
+        {"com.kalvo.domain.HashCollection", "com.kalvo.domain::HashCollection"},
+        {"com.kalvo.domain.ProductTag", "com.kalvo.shop::ProductTagImpl"},
+        {"com.kalvo.domain.ClientInteractionProduct", "com.kalvo.domain::ClientInteractionProductImpl"},
+        {"com.kalvo.domain.ClientDualPlayerGameProduct", "com.kalvo.domain::ClientDualPlayerGameProductImpl"},
+        {"com.kalvo.domain.ClientAppearanceProduct", "com.kalvo.domain::ClientAppearanceProductImpl"},
+        {"com.kalvo.domain.Product", "com.kalvo.domain::ProductImpl"},
+        {"com.kalvo.domain.ColorableAvatarComponent", "com.kalvo.domain::ColorableAvatarComponentImpl"},
+        {"com.kalvo.domain.AvatarConfig", "com.kalvo.domain::AvatarConfigImpl"},
+        {"com.kalvo.domain.PetConfig", "com.kalvo.domain::PetConfigImpl"},
+        {"com.kalvo.domain.AvatarComponent", "com.kalvo.domain::AvatarComponentImpl"},
+        {"com.kalvo.domain.AvatarMesh", "com.kalvo.domain::AvatarMeshImpl"},
+        {"com.kalvo.domain.PetFood", "com.kalvo.domain::PetFoodImpl"},
+        {"com.kalvo.domain.ActivityEmotigram", "com.kalvo.activity::ActivityEmotigramImpl"},
+        {"com.kalvo.domain.HLOStateIcon", "com.kalvo.world2::HLOStateIconImpl"},
+        {"com.kalvo.domain.ClientHelpBundleProduct", "com.kalvo.domain::ClientHelpBundleProductImpl"},
+        {"com.kalvo.domain.ClientMaxHelpExtensionProduct", "com.kalvo.domain::ClientMaxHelpExtensionProductImpl"},
+        {"com.kalvo.domain.HighscoreEntry", "com.kalvo.domain::HighscoreEntryImpl"},
+        {"com.kalvo.domain.MyProfileInfo", "com.kalvo.domain::MyProfileInfoImpl"},
+        {"com.kalvo.domain.World2Room", "com.kalvo.world2::World2RoomImpl"},
+        {"com.kalvo.domain.World2Tile", "com.kalvo.world2::World2TileImpl"},
+        {"com.kalvo.domain.World2ToolboxPart", "com.kalvo.world2::World2ToolboxPartImpl"},
+        {"com.kalvo.domain.World2SharedVideoPart", "com.kalvo.world2::World2SharedVideoPartImpl"},
+        {"com.kalvo.domain.World2QuizPart", "com.kalvo.world2::World2QuizPartImpl"},
+        {"com.kalvo.domain.World2AdPart", "com.kalvo.world2::World2AdPartImpl"},
+        {"com.kalvo.domain.World2InteractivePart", "com.kalvo.world2::World2InteractivePartImpl"},
+        {"com.kalvo.domain.World2Part", "com.kalvo.world2::World2PartImpl"},
+        {"com.kalvo.domain.World2AvatarContainerPart", "com.kalvo.world2::World2AvatarContainerPartImpl"},
+        {"com.kalvo.domain.World2AvatarSleepContainerPart", "com.kalvo.world2::World2AvatarSleepContainerPartImpl"},
+        {"com.kalvo.domain.World2ConstraintPart", "com.kalvo.world2::World2ConstraintPartImpl"},
+        {"com.kalvo.domain.World2MicrophoneObject", "com.kalvo.world2::World2MicrophoneObjectImpl"},
+        {"com.kalvo.domain.World2LinkObject", "com.kalvo.world2::World2DoorObjectImpl"},
+        {"com.kalvo.domain.World2UserLinkObject", "com.kalvo.world2::World2UserDoorObjectImpl"},
+        {"com.kalvo.domain.World2SeatObject", "com.kalvo.world2::World2ChairObjectImpl"},
+        {"com.kalvo.domain.World2BedObject", "com.kalvo.world2::World2BedObjectImpl"},
+        {"com.kalvo.domain.World2RouletteObject", "com.kalvo.world2::World2RouletteObjectImpl"},
+        {"com.kalvo.domain.World2HttpLinkObject", "com.kalvo.world2::World2HttpLinkObjectImpl"},
+        {"com.kalvo.domain.World2Object", "com.kalvo.world2::World2ObjectImpl"},
+        {"com.kalvo.domain.World2InteractiveObject", "com.kalvo.world2::World2InteractiveObjectImpl"},
+        {"com.kalvo.domain.World2ObjectComponent", "com.kalvo.world2::World2ObjectComponentImpl"},
+        {"com.kalvo.domain.World2ObjectContainer", "com.kalvo.world2::World2ObjectContainerImpl"},
+        {"com.kalvo.service.room2.World2AvatarImpl", "com.kalvo.world2::World2AvatarImpl"},
+        {"com.kalvo.domain.World2PetAvatar", "com.kalvo.world2::World2PetAvatarImplImpl"},
+        {"com.kalvo.domain.World2UserImageObject", "com.kalvo.world2::World2UserImageObjectImpl"},
+        {"com.kalvo.domain.World2PersistableObject", "com.kalvo.world2::World2PersistableObjectImpl"},
+        {"com.kalvo.domain.InventoryInfo", "com.kalvo.world2::InventoryInfoImpl"},
+    };
+    for (const auto& b : bindings) {
+        SCOPED_TRACE(std::string(b.alias));
+        const ClassInfo* cls = client.classForAlias(b.alias);
+        ASSERT_NE(cls, nullptr);
+        EXPECT_EQ(cls->qualifiedName(), b.className);
+        EXPECT_EQ(client.findClass(b.className), cls);
         // Written under the wire alias, so the server sees its own class; a class bound twice
         // goes out under the later alias.
-        const std::string_view expected =
-            binding.alias == "com.kalvo.domain.Resource" ? "com.kalvo.domain.ResourceRef" : binding.alias;
-        EXPECT_EQ(client.aliasForClass(*binding.cls), expected);
+        const std::string_view expected = b.alias == "com.kalvo.domain.Resource" ? "com.kalvo.domain.ResourceRef" : b.alias;
+        EXPECT_EQ(client.aliasForClass(*cls), expected);
     }
     // A wire object from the server decodes as the client class.
     for (const char* alias : {"com.kalvo.domain.AvatarConfig", "com.kalvo.domain.Product",
@@ -515,8 +572,13 @@ TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {
         EXPECT_EQ(&decoded.asObject()->classInfo(), client.classForAlias(alias)) << alias;
     }
     EXPECT_EQ(client.classForAlias("com.kalvo.blaze.SignedErrorMessage"), &platform::ErrorMessage::classInfoStatic());
-    EXPECT_EQ(client.classForAlias("com.kalvo.domain.AvatarConfig"), ClientClassAliases::clientBindings(false)[12].cls);
-    EXPECT_NE(ClientClassAliases::clientBindings(true)[12].cls, ClientClassAliases::clientBindings(false)[12].cls);
+    // With the feature on, the mobile avatar configuration takes the alias.
+    const auto avatarConfig = [](bool mobile) {
+        for (const auto& b : ClientClassAliases::otherBindings(mobile))
+            if (b.alias == "com.kalvo.domain.AvatarConfig") return b.cls;
+        return static_cast<const ClassInfo*>(nullptr);
+    };
+    EXPECT_EQ(avatarConfig(true)->qualifiedName(), "com.kalvo.domain::MobileAvatarConfigImpl");
     // Every server message type decodes as a plain pushed message.
     for (auto name : DefaultClassMappings::messageTypeNames())
         EXPECT_EQ(client.classForAlias(name), &platform::AsyncMessage::classInfoStatic()) << name;

@@ -81,26 +81,6 @@ ResourceRefImpl::ResourceRefImpl(Text uri) {
 
 ResourceRefImpl::~ResourceRefImpl() = default;
 
-const ClassInfo& ResourceRefImpl::classInfoStatic() {
-    // The public URL is the resolver's answer for this client, so it is read when decoding but
-    // never written with the reference.
-    static const PropertyInfo properties[] = {
-        {"publicUrl", "text", true,
-         [](const Object& o) -> Value { return Value(static_cast<const ResourceRefImpl&>(o).heldUrl()); },
-         [](Object& o, const Value& v) {
-             static_cast<ResourceRefImpl&>(o).setPublicUrl(v.isNullish() ? Text{} : coerceText(v));
-         }},
-    };
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.core.or::ResourceRefImpl",
-        .alias = ResourceRef::ALIAS,
-        .base = &ResourceRef::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ResourceRefImpl>()); },
-        .properties = properties,
-    });
-    return info;
-}
-
 bool ResourceRefImpl::disablePrefix() {
     return settings().disablePrefix;
 }

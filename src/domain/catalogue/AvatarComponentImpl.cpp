@@ -8,32 +8,9 @@
 
 namespace kalvo {
 
-namespace {
-
-void setMigratedType(Object& o, const Value& v) {
-    auto type = wireFrom<std::shared_ptr<AvatarComponentType>>(v, "com.kalvo.domain::AvatarComponentType");
+void AvatarComponentImpl::setMigratedType(std::shared_ptr<AvatarComponentType> type) {
     if (type && type->val() == AppearanceRules::OLD_ANIMATION_TYPE) type = AvatarComponentType::AVATAR_ANIMATION;
-    static_cast<AvatarComponent&>(o).setType(std::move(type));
-}
-
-// The decoder writes "type" through this entry, which replaces the wire class's own.
-const PropertyInfo kProperties[] = {
-    {"type", "AvatarComponentType", false,
-     [](const Object& o) -> Value { return wireValue(static_cast<const AvatarComponent&>(o).type()); },
-     &setMigratedType},
-};
-
-}  // namespace
-
-const ClassInfo& AvatarComponentImpl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.domain::AvatarComponentImpl",
-        .alias = AvatarComponent::ALIAS,
-        .base = &AvatarComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AvatarComponentImpl>()); },
-        .properties = kProperties,
-    });
-    return info;
+    setType(std::move(type));
 }
 
 void AvatarComponentImpl::initDefaults() {

@@ -12,6 +12,9 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
+    // What decoding writes as type: the old move type becomes AVATAR_ANIMATION, then stored.
+    void setMigratedType(std::shared_ptr<AvatarComponentType> type);
+
     // The id empty, a new empty mesh reference, cut depth 1, type and sex without a value, and a
     // new texture with an empty file reference and useSeperate false.
     void initDefaults() override;

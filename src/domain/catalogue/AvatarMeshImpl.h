@@ -12,6 +12,9 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
+    // What decoding writes as meshResources: the files with the old keys moved, then stored.
+    void setMigratedMeshResources(std::shared_ptr<Object> resources);
+
     // The id empty and no mesh files.
     void initDefaults() override;
 };

@@ -28,6 +28,9 @@ public:
             tagsMap_ = std::make_shared<HashCollection>(Text(TAG_KEY_FIELD), makeArray(this->productTags()->items()));
         return tagsMap_;
     }
+    // The map as held, never built here (nor throwing): what walkers, deep copies and the codec
+    // read through the class's entry for the tag map, which replaces the record's.
+    const std::shared_ptr<Object>& heldProductTagsMap() const { return tagsMap_; }
     // Null makes the next read build it anew.
     void setProductTagsMap(std::shared_ptr<Object> value) override { tagsMap_ = std::move(value); }
 
@@ -40,16 +43,6 @@ protected:
         // A keyed list holds its keys in its key map; a plain map set by code holds them itself.
         if (const auto* keyed = dynamic_cast<const HashCollection*>(tags)) tags = keyed->itemsByHashKey().get();
         return ProductRules::createProductPrice(tags, coins, dimes, groupCoins);
-    }
-
-    // The class's reflection entry for the tag map, replacing the record's: walkers, deep copies
-    // and the codec see the map as held, and reading it that way never builds it (nor throws).
-    static constexpr PropertyInfo tagsMapProperty() {
-        return {"productTagsMap", "map", true,
-                [](const Object& o) -> Value { return wireValue(static_cast<const ProductFamily&>(o).tagsMap_); },
-                [](Object& o, const Value& v) {
-                    static_cast<ProductFamily&>(o).tagsMap_ = wireFrom<std::shared_ptr<Object>>(v, "Object");
-                }};
     }
 
 private:

@@ -4,18 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ProductImpl::classInfoStatic() {
-    static const PropertyInfo properties[] = {tagsMapProperty()};
-    static const ClassInfo info({
-        .qualifiedName = "com.kalvo.domain::ProductImpl",
-        .alias = Product::ALIAS,
-        .base = &Product::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ProductImpl>()); },
-        .properties = properties,
-    });
-    return info;
-}
-
 void ProductImpl::setType2(std::shared_ptr<ProductType2> value) {
     if (value && value->val() == AppearanceRules::OLD_ANIMATION_TYPE)
         value = std::make_shared<ProductType2>(Text(ProductType2::AVATAR_ANIMATION_VALUE));

@@ -332,6 +332,12 @@ class WireEmitter:
             target = self.model.impl_root(impl)
             if target is not None and target.decl is not decl:
                 includes.add(f"{target.decl.rel}.gen.h")
+            for f in impl.fields:
+                t = self._type(f.type, decl)
+                if t.cls is not None and t.cls.decl is not decl:
+                    includes.add(f"{t.cls.decl.rel}.gen.h")
+                if t.iface is not None:
+                    includes.add(f"{t.iface.owner.decl.rel}.api.h")
         out = [BANNER.format(src=self._src(decl))]
         out += _include_lines(includes)
         out.append("\nnamespace kalvo {\n")
@@ -383,16 +389,26 @@ class WireEmitter:
 
     def _impl_source(self, impl):
         n, base = impl.name, impl.target[0]
-        return (
+        out = [
             f"// The client class {n}: made for {self.model.impl_root(impl).name}'s alias; its behaviour is in {impl.header}.\n"
             f"const ClassInfo& {n}::classInfoStatic() {{\n"
+        ]
+        if impl.fields:
+            # Its own entries; one named like an inherited property replaces that one.
+            out.append("    static const PropertyInfo properties[] = {\n")
+            out += [self._property_entry(n, f, impl.decl) for f in impl.fields]
+            out.append("    };\n")
+        out.append(
             "    static const ClassInfo info({\n"
             f"        .qualifiedName = {string_literal(impl.package + '::' + n)},\n"
             f"        .alias = {self.model.impl_root(impl).name}::ALIAS,\n"
             f"        .base = &{base}::classInfoStatic(),\n"
             f"        .factory = [] {{ return std::static_pointer_cast<Object>(std::make_shared<{n}>()); }},\n"
-            "    });\n    return info;\n}\n"
         )
+        if impl.fields:
+            out.append("        .properties = properties,\n")
+        out.append("    });\n    return info;\n}\n")
+        return "".join(out)
 
     def _constructor(self, cls):
         n = cls.name
@@ -422,16 +438,7 @@ class WireEmitter:
                 out.append(_form_property(n, "validateOnlyChangedProperties", "flag", "bool"))
                 out.append(_form_property(n, "commitEvenIfNothingChanged", "flag", "bool"))
             for f in props:
-                t = self._type(f.type, decl)
-                transient = "true" if f.transient else "false"
-                out.append(f"        {{{string_literal(f.name)}, {string_literal(f.type)}, {transient},\n")
-                out.append(
-                    f"         [](const Object& o) -> Value {{ return wireValue(static_cast<const {n}&>(o).{f.name}()); }},\n"
-                )
-                out.append(
-                    f"         [](Object& o, const Value& v) {{ static_cast<{n}&>(o).{f.setter}("
-                    f"wireFrom<{t.cpp}>(v, {string_literal(self._type_name(f.type))})); }}}},\n"
-                )
+                out.append(self._property_entry(n, f, decl))
             if _is_form(cls):
                 out.append(_form_property(n, "changedProperties", "list", "std::shared_ptr<Array>"))
             out.append("    };\n")
@@ -451,6 +458,18 @@ class WireEmitter:
             out.append("        .properties = properties,\n")
         out.append("    });\n    return info;\n}\n")
         return "".join(out)
+
+    def _property_entry(self, n, f, decl):
+        """One PropertyInfo row: the field's name, type word and transient mark, and accessors of
+        class n that coerce a written value as the wire does."""
+        t = self._type(f.type, decl)
+        transient = "true" if f.transient else "false"
+        return (
+            f"        {{{string_literal(f.name)}, {string_literal(f.type)}, {transient},\n"
+            f"         [](const Object& o) -> Value {{ return wireValue(static_cast<const {n}&>(o).{f.getter}()); }},\n"
+            f"         [](Object& o, const Value& v) {{ static_cast<{n}&>(o).{f.writes_with}("
+            f"wireFrom<{t.cpp}>(v, {string_literal(self._type_name(f.type))})); }}}},\n"
+        )
 
     def _type_name(self, word):
         cls = self.model.classes.get(word)
@@ -684,6 +703,10 @@ class WireEmitter:
             "    // Binds every server message type name to the class of pushed messages.\n"
             "    static void registerMessageTypes(const ClassInfo& messageClass);\n"
             "    static void registerMessageTypes(ClassRegistry& registry, const ClassInfo& messageClass);\n"
+            "    // The hand-written client classes of wire classes under the aliases they take, in\n"
+            "    // declaration order, and their registration: decoding then yields the client class.\n"
+            "    static std::span<const Entry> clientClasses();\n"
+            "    static void registerClientClasses(ClassRegistry& registry);\n"
             "    // Registers the type bridge of every wire class, enumerations and service stubs included, so\n"
             "    // that call interfaces need only a forward declaration. Called at start-up, per runtime.\n"
             "    static void registerTypeBridges(TypeBridges& bridges);\n"
@@ -692,8 +715,17 @@ class WireEmitter:
         c = [BANNER.format(src="every .wire file of the run")]
         inc = {f"{rel}.gen.h", "callproxy/TypeBridge.h", "platform/value/Runtime.h"}
         inc |= {f"{f.rel}.gen.h" for f in self.model.own_files()}
+        bindings = [
+            (alias, impl) for f in self.model.own_files() for impl in f.impls for alias, _ in self.model.impl_bindings(impl)
+        ]
+        inc |= {impl.header for _, impl in bindings}
         c += _include_lines(inc)
         c.append("\nnamespace kalvo {\n\nnamespace {\n\n")
+        if bindings:
+            c.append(f"const {cls_name}::Entry kClientClasses[] = {{\n")
+            for alias, impl in bindings:
+                c.append(f"    {{{string_literal(alias)}, &::kalvo::{impl.name}::classInfoStatic}},\n")
+            c.append("};\n\n")
         if classes:
             c.append(f"const {cls_name}::Entry kEntries[] = {{\n")
             for cls in classes:
@@ -723,6 +755,13 @@ class WireEmitter:
             "    registerMessageTypes(Runtime::current().classes(), messageClass);\n}\n\n"
             f"void {cls_name}::registerMessageTypes(ClassRegistry& registry, const ClassInfo& messageClass) {{\n"
             "    for (std::string_view name : messageTypeNames()) registry.registerAlias(name, messageClass);\n}\n\n"
+            f"std::span<const {cls_name}::Entry> {cls_name}::clientClasses() {{ return "
+            + ("kClientClasses" if bindings else "{}")
+            + "; }\n\n"
+            f"void {cls_name}::registerClientClasses(ClassRegistry& registry) {{\n"
+            "    for (const Entry& e : clientClasses()) {\n"
+            "        registry.registerClass(e.classInfo());\n"
+            "        registry.registerAlias(e.alias, e.classInfo());\n    }\n}\n\n"
         )
         c.append(f"void {cls_name}::registerTypeBridges(TypeBridges& " + ("bridges" if classes else "") + ") {\n")
         for cls in classes:

@@ -44,10 +44,20 @@ class Field:
     change: Optional[str] = None  # a property-change event under its own name ("nameChanged"), or None
     weak: bool = False       # a back-reference held as std::weak_ptr (a parent), never owned
     mirror: bool = False     # a form field copied from the backing record and written back on success
+    reader: Optional[str] = None  # a client class's own getter for the field ("get heldUrl"), if not its name
+    writer: Optional[str] = None  # a client class's own setter ("set setMigratedType"), if not setName
 
     @property
     def setter(self):
         return "set" + self.name[:1].upper() + self.name[1:]
+
+    @property
+    def getter(self):
+        return self.reader or self.name
+
+    @property
+    def writes_with(self):
+        return self.writer or self.setter
 
     @property
     def store(self):
@@ -170,6 +180,9 @@ class WireImpl:
     package: str         # of its qualified name: "com.kalvo.domain::Name"
     loc: object
     decl: "WireFile" = None
+    fields: list = field(default_factory=list)  # its own class-info entries: Field records
+    binds: Optional[list] = None  # [(wire class, Location)] whose aliases it takes; None: its root's
+    unbound: bool = False         # start-up binds it itself: no binding in the registry
 
     @property
     def header(self):

@@ -32,8 +32,10 @@ def parse_wire(src, path, rel):
         try:
             if ln.indented:
                 if block is None:
-                    cur.fail("an indented line belongs under a 'class', 'enum', 'form' or 'service' header")
-                if block.kind == "enum":
+                    cur.fail("an indented line belongs under a 'class', 'enum', 'form', 'service' or 'impl' header")
+                if isinstance(block, WireImpl):
+                    _impl_member(cur, block)
+                elif block.kind == "enum":
                     _enum_values(cur, block)
                 else:
                     _member(cur, block)
@@ -50,7 +52,8 @@ def parse_wire(src, path, rel):
                 cur.expect_end()
                 decl.pushed.append(Pushed(name.text, Location(path, name.line)))
             elif head.text == "impl":
-                decl.impls.append(_impl(cur, decl))
+                block = _impl(cur, decl)
+                decl.impls.append(block)
             elif head.text in PACKAGES:
                 block = _class_header(cur, head.text, decl)
                 decl.classes.append(block)
@@ -76,8 +79,42 @@ def _impl(cur, decl):
             cur.fail('expected the package as a text, as in: package "com.kalvo.world2"')
         cur.pos += 1
         package = t.text
+    impl = WireImpl(name.text, (target.text, Location(cur.path, target.line)), package, Location(cur.path, name.line), decl)
+    if cur.accept("binds"):
+        impl.binds = _names(cur, "a wire class whose alias it takes")
+    elif cur.accept("unbound"):
+        impl.unbound = True
     cur.expect_end()
-    return WireImpl(name.text, (target.text, Location(cur.path, target.line)), package, Location(cur.path, name.line), decl)
+    return impl
+
+
+def _impl_member(cur, impl):
+    """field name: type [transient] [get reader] [set writer]: a class-info entry of the client class."""
+    kind = cur.ident("'field'")
+    if kind.text != "field":
+        cur.pos -= 1
+        cur.fail(f"unknown member '{kind.text}' of a client class (expected 'field')")
+    name = cur.ident("the field name")
+    cur.expect(":")
+    type_ = cur.ident("the field type").text
+    f = Field(name.text, type_, None, False, None, False, False, [], Location(cur.path, name.line))
+    seen = set()
+    while not cur.at_end():
+        word = cur.ident("'transient', 'get' or 'set'")
+        if word.text in seen:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' is given twice")
+        seen.add(word.text)
+        if word.text == "transient":
+            f.transient = True
+        elif word.text == "get":
+            f.reader = cur.ident("the client class's getter").text
+        elif word.text == "set":
+            f.writer = cur.ident("the client class's setter").text
+        else:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' does not belong on a client class's field (expected 'transient', 'get' or 'set')")
+    impl.fields.append(f)
 
 
 def _imports(cur):

@@ -128,6 +128,16 @@ class WireModel:
     def file_interfaces(self, decl):
         return [i for cls in decl.classes for i in cls.interfaces]
 
+    def impl_bindings(self, impl):
+        """The aliases a client class is registered under at start-up, in order, with their lines:
+        its root wire class's, or those it names with "binds"; none when "unbound"."""
+        if impl.unbound:
+            return []
+        if impl.binds is not None:
+            return [(self.classes[n].alias, loc) for n, loc in impl.binds if n in self.classes]
+        root = self.impl_root(impl)
+        return [(root.alias, impl.loc)] if root is not None else []
+
     def observable_above(self, cls):
         """Whether a base already makes the class an event source."""
         return any(c.observable for c in self.chain(cls)[1:])
@@ -142,9 +152,15 @@ def resolve_wire(files):
     for cls in model.all_classes():
         for iface in cls.interfaces:
             _check_interface(model, iface, problems)
+    bound = {}
     for f in model.files:
         for impl in f.impls:
             _check_impl(model, impl, problems)
+            for alias, loc in model.impl_bindings(impl):
+                if alias in bound:
+                    problems.add(loc, f"alias \"{alias}\" is bound to {bound[alias]} already")
+                else:
+                    bound[alias] = impl.name
     problems.raise_if_any()
     return model
 
@@ -351,6 +367,20 @@ def _check_impl(model, impl, problems):
         problems.add(loc, f"cycle of client classes: {impl.name} of {name}")
     elif root.kind not in ("class", "form"):
         problems.add(loc, f"{impl.name} cannot extend the {root.kind} {root.name}")
+    names = {}
+    for f in impl.fields:
+        for word in (f.name, f.getter, f.writes_with):
+            if word in CPP_KEYWORDS:
+                problems.add(f.loc, f"'{word}' cannot name a field or accessor of {impl.name}: it is a C++ keyword")
+        if f.name in names:
+            problems.add(f.loc, f"duplicate field '{f.name}' in {impl.name}: already declared at {names[f.name]}")
+        names.setdefault(f.name, f.loc)
+        if model.type_of(f.type, impl.decl) is None:
+            problems.add(f.loc, f"unknown type '{f.type}'")
+    for name, loc in impl.binds or ():
+        cls = model.classes.get(name)
+        if cls is None or cls.kind not in ("class", "form"):
+            problems.add(loc, f"{impl.name} binds '{name}', which is no wire class or form")
 
 
 def _check_remote_op(model, cls, op, problems):

@@ -189,7 +189,7 @@ class WireImplTest(unittest.TestCase):
             t.write("domain/shop/Shop.wire", "class Item\n  field id: int\nimpl ItemImpl of Item\n"),
             t.write(
                 "domain/shop/More.wire",
-                'impl FancyItemImpl of ItemImpl package "com.kalvo.shop"\n',
+                'impl FancyItemImpl of ItemImpl package "com.kalvo.shop" unbound\n',
             ),
         ]
         generate(paths, t.root, t.out, registry="domain/DefaultClassMappings")
@@ -207,8 +207,64 @@ class WireImplTest(unittest.TestCase):
         self.assertIn(".alias = Item::ALIAS,", more)
         self.assertIn(".base = &ItemImpl::classInfoStatic(),", more)
         self.assertIn('#include "domain/shop/Shop.gen.h"', more)
-        # The alias table lists wire classes only.
+        # The alias table lists wire classes only; the client classes bind under their aliases.
         self.assertNotIn("ItemImpl", t.read("domain/DefaultClassMappings.gen.h"))
+        reg = t.read("domain/DefaultClassMappings.gen.cpp")
+        self.assertIn('{"com.kalvo.domain.Item", &::kalvo::ItemImpl::classInfoStatic},', reg)
+        self.assertNotIn("FancyItemImpl", reg)
+
+    def test_member_lines_and_bindings_of_a_client_class(self):
+        t = Tree(self)
+        paths = [
+            t.write("domain/Tags.wire", "class Tag\n  field id: int\nclass Resource\n"),
+            t.write(
+                "domain/shop/Shop.wire",
+                """
+                class Item
+                  field id: int
+                  field tags: map transient
+                  field tag: Tag
+                impl ItemImpl of Item binds Resource, Item
+                  field tags: map transient get heldTags
+                  field tag: Tag set setMigratedTag
+                  field label: text
+                impl PlainTagImpl of Tag
+                """,
+            ),
+        ]
+        generate(paths, t.root, t.out, registry="domain/DefaultClassMappings")
+        cpp = t.read("domain/shop/Shop.gen.cpp")
+        body = cpp[cpp.index("const ClassInfo& ItemImpl::classInfoStatic()") :]
+        body = body[: body.index("return info;")]
+        # Accessors of the client class: named ones, or the wire classes' convention.
+        for row in (
+            '{"tags", "map", true,',
+            "static_cast<const ItemImpl&>(o).heldTags()",
+            'static_cast<ItemImpl&>(o).setTags(wireFrom<std::shared_ptr<Object>>(v, "map"))',
+            '{"tag", "Tag", false,',
+            "static_cast<const ItemImpl&>(o).tag()",
+            'static_cast<ItemImpl&>(o).setMigratedTag(wireFrom<std::shared_ptr<Tag>>(v, "com.kalvo.domain::Tag"))',
+            '{"label", "text", false,',
+            'static_cast<ItemImpl&>(o).setLabel(wireFrom<Text>(v, "text"))',
+            ".properties = properties,",
+        ):
+            self.assertIn(row, body)
+        self.assertLess(body.index('"tags"'), body.index('"tag"'))
+        self.assertLess(body.index('"tag"'), body.index('"label"'))
+        self.assertIn('#include "domain/Tags.gen.h"', cpp)
+        plain = cpp[cpp.index("const ClassInfo& PlainTagImpl::classInfoStatic()") :]
+        self.assertNotIn("properties", plain[: plain.index("return info;")])
+        # Bindings in declaration order: a "binds" list in its own order, others under the root's alias.
+        reg = t.read("domain/DefaultClassMappings.gen.cpp")
+        rows = [
+            '{"com.kalvo.domain.Resource", &::kalvo::ItemImpl::classInfoStatic},',
+            '{"com.kalvo.domain.Item", &::kalvo::ItemImpl::classInfoStatic},',
+            '{"com.kalvo.domain.Tag", &::kalvo::PlainTagImpl::classInfoStatic},',
+        ]
+        self.assertEqual([reg.index(r) for r in rows], sorted(reg.index(r) for r in rows))
+        self.assertIn('#include "domain/shop/ItemImpl.h"', reg)
+        self.assertIn("return kClientClasses;", reg)
+        self.assertIn("registry.registerAlias(e.alias, e.classInfo());", reg[reg.index("::registerClientClasses(") :])
 
     def test_rejected_client_classes(self):
         cases = [
@@ -217,7 +273,18 @@ class WireImplTest(unittest.TestCase):
             ("impl AImpl of BImpl\nimpl BImpl of AImpl\n", "cycle of client classes"),
             ("class A\nimpl A of A\n", "duplicate name 'A'"),
             ("class A\nimpl AImpl A\n", "expected 'of'"),
-            ("class A\nimpl AImpl of A\n  field x: int\n", "belongs under"),
+            ("  field x: int\nclass A\n", "belongs under"),
+            ("class A\nimpl AImpl of A\n  op x()\n", "unknown member 'op' of a client class"),
+            ("class A\nimpl AImpl of A\n  field x: Nope\n", "unknown type 'Nope'"),
+            ("class A\nimpl AImpl of A\n  field x: int\n  field x: text\n", "duplicate field 'x' in AImpl"),
+            ("class A\nimpl AImpl of A\n  field x: int set delete\n", "'delete' cannot name a field or accessor"),
+            ("class A\nimpl AImpl of A\n  field x: int weak\n", "'weak' does not belong on a client class's field"),
+            ("class A\nimpl AImpl of A\n  field x: int get a get b\n", "'get' is given twice"),
+            ("class A\nimpl AImpl of A binds Nope\n", "AImpl binds 'Nope', which is no wire class or form"),
+            ("enum E: X\nclass A\nimpl AImpl of A binds E\n", "AImpl binds 'E', which is no wire class or form"),
+            ("class A\nimpl AImpl of A binds A unbound\n", "unexpected"),
+            ("class A\nimpl AImpl of A\nimpl BImpl of AImpl\n", 'alias "com.kalvo.domain.A" is bound to AImpl already'),
+            ("class A\nclass B\nimpl AImpl of A\nimpl BImpl of B binds A\n", 'alias "com.kalvo.domain.A" is bound'),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
@@ -231,7 +298,7 @@ class WireImplTest(unittest.TestCase):
 class WireContextTest(unittest.TestCase):
     def test_a_run_with_context_generates_only_its_own_files(self):
         t = Tree(self)
-        context = [t.write("domain/Model.wire", "class Item\n  field id: int\nservice Shop\n")]
+        context = [t.write("domain/Model.wire", "class Item\n  field id: int\nservice Shop\nclass Other\nimpl OtherImpl of Other\n")]
         own = [t.write("module/shop/ClientClasses.wire", 'impl ItemImpl of Item package "com.kalvo.shop"\n')]
         generate(own, t.root, t.out, registry="module/shop/ShopClientClasses", services="module/shop/Names",
                  context=context)
@@ -240,5 +307,8 @@ class WireContextTest(unittest.TestCase):
         self.assertIn(".alias = Item::ALIAS,", cpp)
         self.assertFalse(os.path.exists(os.path.join(t.out, "domain", "Model.gen.h")))
         registry = t.read("module/shop/ShopClientClasses.gen.h") + t.read("module/shop/ShopClientClasses.gen.cpp")
-        self.assertNotIn("Item", registry)
+        # Its own client class binds; the context's wire class gets no constant of its own.
+        self.assertNotIn("std::string_view Item", registry)
+        self.assertIn('{"com.kalvo.domain.Item", &::kalvo::ItemImpl::classInfoStatic},', registry)
+        self.assertNotIn("OtherImpl", registry)
         self.assertNotIn("Shop =", t.read("module/shop/Names.gen.h"))
