@@ -558,7 +558,8 @@ TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {
         EXPECT_EQ(client.findClass(b.className), cls);
         // Written under the wire alias, so the server sees its own class; a class bound twice
         // goes out under the later alias.
-        const std::string_view expected = b.alias == "com.kalvo.domain.Resource" ? "com.kalvo.domain.ResourceRef" : b.alias;
+        const std::string_view expected =
+            b.alias == "com.kalvo.domain.Resource" ? "com.kalvo.domain.ResourceRef" : b.alias;
         EXPECT_EQ(client.aliasForClass(*cls), expected);
     }
     // A wire object from the server decodes as the client class.
