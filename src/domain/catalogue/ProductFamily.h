@@ -8,7 +8,6 @@
 #include "domain/catalogue/ProductRules.h"
 #include "domain/content/HashCollection.h"
 #include "domain/support/BaseInterfaces.h"
-#include "domain/support/WireConvert.h"
 
 namespace kalvo {
 
