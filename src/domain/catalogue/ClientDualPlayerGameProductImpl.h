@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/World.gen.h"
+#include "domain/catalogue/ProductFamily.h"
 
 namespace kalvo {
 
-// The client class of dual-player game products. Its record is declared by name only, so it keeps
-// what it receives and sends it back as it came.
-class ClientDualPlayerGameProductImpl : public ClientDualPlayerGameProduct {
+// The client class of two-player game products: the family's tag map and unset type, and a price whose amounts are
+// the record's own price, dimesPrice and groupCoinsPrice.
+class ClientDualPlayerGameProductImpl : public TypedProductFamily<ClientDualPlayerGameProduct> {
 public:
     ClientDualPlayerGameProductImpl() = default;
     static const ClassInfo& classInfoStatic();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/World.gen.h"
+#include "domain/catalogue/ProductFamily.h"
 
 namespace kalvo {
 
-// The client class of help bundle products. Its record is declared by name only, so it keeps what
-// it receives and sends it back as it came.
-class ClientHelpBundleProductImpl : public ClientHelpBundleProduct {
+// The client class of help bundles: the family's tag map and unset type, and a price whose amounts are
+// the record's own price, dimesPrice and groupCoinsPrice.
+class ClientHelpBundleProductImpl : public TypedProductFamily<ClientHelpBundleProduct, UndeclaredDefaults> {
 public:
     ClientHelpBundleProductImpl() = default;
     static const ClassInfo& classInfoStatic();

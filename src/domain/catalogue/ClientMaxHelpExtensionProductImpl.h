@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/World.gen.h"
+#include "domain/catalogue/ProductFamily.h"
 
 namespace kalvo {
 
-// The client class of products that raise the help maximum. Its record is declared by name only,
-// so it keeps what it receives and sends it back as it came.
-class ClientMaxHelpExtensionProductImpl : public ClientMaxHelpExtensionProduct {
+// The client class of products that raise the help maximum: the family's tag map and unset type, and a price whose
+// amounts are the record's own price, dimesPrice and groupCoinsPrice.
+class ClientMaxHelpExtensionProductImpl : public TypedProductFamily<ClientMaxHelpExtensionProduct, UndeclaredDefaults> {
 public:
     ClientMaxHelpExtensionProductImpl() = default;
     static const ClassInfo& classInfoStatic();

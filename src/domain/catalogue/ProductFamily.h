@@ -14,8 +14,15 @@ namespace kalvo {
 // What every client product class adds to its wire record: the tags keyed by identifier, built
 // on first read; the price worked out from those tags and three amounts the class chooses; and
 // the unset type of a new product.
-template <class Record>
-class ProductFamily : public Record, public IDefaultInitializer {
+// The two help kinds set their unset type all the same, without declaring themselves initialisers.
+class UndeclaredDefaults {
+public:
+    virtual ~UndeclaredDefaults() = default;
+    virtual void initDefaults() = 0;
+};
+
+template <class Record, class Defaults = IDefaultInitializer>
+class ProductFamily : public Record, public Defaults {
 public:
     static constexpr std::string_view TAG_KEY_FIELD = "identifier";
 
@@ -46,6 +53,16 @@ protected:
 
 private:
     mutable std::shared_ptr<Object> tagsMap_;
+};
+
+// A typed product: the amounts of its price are its record's own fields as sent.
+template <class Record, class Defaults = IDefaultInitializer>
+class TypedProductFamily : public ProductFamily<Record, Defaults> {
+public:
+    // A new price on every call; the product keeps none.
+    std::shared_ptr<ProductPrice> getProductprice() override {
+        return this->priceFor(this->price(), this->dimesPrice(), this->groupCoinsPrice());
+    }
 };
 
 }  // namespace kalvo

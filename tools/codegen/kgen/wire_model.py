@@ -140,6 +140,9 @@ class WireClass:
     sealed: bool = False   # no members of its own, yet a typed class: not declared by name only
     backing: Optional[tuple] = None  # a form's backing record class: (name, Location)
     interfaces: list = field(default_factory=list)  # WireInterface records it declares
+    # (source class, field name, Location): the source's fields and operations, with the class's
+    # own fields after that field
+    layout: Optional[tuple] = None
     room_bound: bool = False  # a service whose callers bind its stub to a room: "Name(roomId)"
 
     @property

@@ -164,7 +164,7 @@ def _class_header(cur, kind, decl):
                 t = cur.ident("an enumeration constant")
                 cls.values.append((t.text, Location(cur.path, t.line)))
             break
-        word = cur.ident("'alias', 'extends', 'implements', 'clone', 'sealed' or 'bound'")
+        word = cur.ident("'alias', 'extends', 'implements', 'layout', 'clone', 'sealed' or 'bound'")
         if word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -183,6 +183,11 @@ def _class_header(cur, kind, decl):
             cls.implements = _interfaces(cur, cls)
         elif word.text == "clone" and kind == "class":
             cls.clone = True
+        elif word.text == "layout" and kind == "class":
+            src = cur.ident("the class whose fields it takes")
+            cur.expect("at")
+            at = cur.ident("the field after which its own fields come")
+            cls.layout = (src.text, at.text, Location(cur.path, src.line))
         elif word.text == "sealed" and kind == "class":
             cls.sealed = True
         elif word.text == "bound" and kind == "service":

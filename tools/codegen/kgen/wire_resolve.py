@@ -147,6 +147,7 @@ def resolve_wire(files):
     problems = Problems()
     model = WireModel(files)
     _collect(model, problems)
+    _expand_layouts(model, problems)
     for cls in model.all_classes():
         _check_class(model, cls, problems)
     for cls in model.all_classes():
@@ -163,6 +164,29 @@ def resolve_wire(files):
                     bound[alias] = impl.name
     problems.raise_if_any()
     return model
+
+
+def _expand_layouts(model, problems):
+    """A class with 'layout Source at f' takes Source's fields, in order, with its own fields
+    after f, and Source's operations before its own."""
+    for cls in model.all_classes():
+        if cls.layout is None:
+            continue
+        name, at, loc = cls.layout
+        src = model.classes.get(name)
+        if src is None:
+            problems.add(loc, f"unknown layout class '{name}'")
+            continue
+        if src.layout is not None:
+            problems.add(loc, f"layout class '{name}' takes its own layout from another class")
+            continue
+        names = [f.name for f in src.fields]
+        if at not in names:
+            problems.add(loc, f"layout class '{name}' has no field '{at}'")
+            continue
+        i = names.index(at) + 1
+        cls.fields[:] = src.fields[:i] + cls.fields + src.fields[i:]
+        cls.ops[:] = src.ops + cls.ops
 
 
 def _collect(model, problems):
