@@ -208,6 +208,37 @@ class WireGeneratorTest(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertIn(expected, self.errors({"domain/X.wire": text}))
 
+    def test_a_layout_takes_the_source_fields_with_the_own_ones_after_the_named_field(self):
+        t = Tree(self)
+        a = t.write(
+            "domain/A.wire",
+            """
+            class Shared
+              field first: int
+              field middle: int transient
+              field last: flag
+              op price(): int
+            class Typed layout Shared at middle
+              field own: text
+            """,
+        )
+        generate([a], t.root, t.out, registry="domain/DefaultClassMappings")
+        cpp = t.read("domain/A.gen.cpp")
+        body = cpp[cpp.index("ChecksumBuilder& Typed::buildChecksum") :]
+        body = body[: body.index("return builder;")]
+        self.assertLess(body.index("first_"), body.index("own_"))
+        self.assertLess(body.index("own_"), body.index("last_"))
+        self.assertNotIn("middle_", body)
+        self.assertIn('Typed::price() { throwAbstractMethod("price"); }', cpp)
+        cases = {
+            "class A layout Nope at x\n  field y: int\n": "unknown layout class 'Nope'",
+            "class S\n  field x: int\nclass A layout S at z\n": "layout class 'S' has no field 'z'",
+            "class S\n  field x: int\nclass B layout S at x\nclass A layout B at x\n": "takes its own layout",
+        }
+        for text, expected in cases.items():
+            with self.subTest(text=text):
+                self.assertIn(expected, self.errors({"domain/X.wire": text}))
+
     def test_a_checksum_line_sets_the_order_of_the_own_sent_fields(self):
         t = Tree(self)
         a = t.write(
