@@ -1,6 +1,13 @@
 #include "core/shop/ProductHost.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/logging/Trazer.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/services/ShopService.gen.h"
 #include "platform/events/Event.h"
+#include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -22,6 +29,66 @@ void ProductHost::configure(std::shared_ptr<IRPCManager> rpc, std::shared_ptr<St
 
 void ProductHost::changeLanguage() {
     dispatchEvent(std::make_shared<Event>(Text(LANGUAGE_CHANGED)));
+}
+
+void ProductHost::registerForTranslation(const std::shared_ptr<IProduct>& product) {
+    if (!product || product->id() <= 0) return;
+    pending_.push_back(product);
+    if (std::find(pendingIds_.begin(), pendingIds_.end(), product->id()) == pendingIds_.end())
+        pendingIds_.push_back(product->id());
+    if (pending_.size() != 1) return;
+    auto stage = stage_.lock();
+    if (!stage) {
+        Trazer::traze(Value(shared_from_this()), {Value(Text("no stage for the product texts request"))});
+        return;
+    }
+    std::weak_ptr<Object> weak = weak_from_this();
+    frame_ = stage->addEventListener(Text(Event::ENTER_FRAME), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<ProductHost>(weak.lock())) self->sendBatch();
+    });
+}
+
+void ProductHost::sendBatch() {
+    frame_ = {};
+    Batch batch = std::move(pending_);
+    std::vector<int32_t> ids = std::move(pendingIds_);
+    pending_.clear();
+    pendingIds_.clear();
+    auto rpc = rpc_.lock();
+    auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->getRemoteService(Text("ShopService"))) : nullptr;
+    if (!shop) {
+        Trazer::traze(Value(shared_from_this()), {Value(Text("no shop service for the product texts request"))});
+        return;
+    }
+    auto idList = makeArray();
+    for (int32_t id : ids) idList->push(Value(id));
+    std::weak_ptr<Object> weak = weak_from_this();
+    shop->getProductAttributeMap(makeResponder(
+                                     [weak, batch](const Value& reply) {
+                                         if (auto self = std::static_pointer_cast<ProductHost>(weak.lock()))
+                                             self->applyReply(batch, reply);
+                                     },
+                                     [weak](const Value& fault) {
+                                         if (auto self = weak.lock()) Trazer::traze(Value(self), {fault});
+                                     }),
+                                 idList);
+}
+
+void ProductHost::applyReply(const Batch& batch, const Value& reply) {
+    // Not a map: nothing changes, and it is traced as a fault would be.
+    if (!reply.isObject()) {
+        Trazer::traze(Value(shared_from_this()), {reply});
+        return;
+    }
+    const Object& map = *reply.asObject();
+    for (const auto& entry : batch) {
+        auto product = entry.lock();
+        if (!product) continue;
+        const std::string key = std::to_string(product->id());
+        if (!map.has(key)) continue;
+        Value attributes = map.get(key);
+        product->setAttributes(attributes.asObject());
+    }
 }
 
 }  // namespace kalvo

@@ -2,12 +2,16 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo {
+
+class IProduct;
 
 // The product text host, one per runtime: products listen to it for "languageChanged" and
 // have their texts fetched again in the new language.
@@ -33,7 +37,19 @@ public:
     // Dispatches "languageChanged" to every listener at once.
     void changeLanguage();
 
+    // Queues the product for the texts request of the next frame; one whose id is not above 0
+    // never takes part. The queue holds products weakly: one that ends before its reply is never
+    // touched.
+    void registerForTranslation(const std::shared_ptr<IProduct>& product);
+
 private:
+    using Batch = std::vector<std::weak_ptr<IProduct>>;
+    void sendBatch();
+    void applyReply(const Batch& batch, const Value& reply);
+
+    Batch pending_;
+    std::vector<int32_t> pendingIds_;
+    Subscription frame_;
     std::weak_ptr<IRPCManager> rpc_;
     std::weak_ptr<Stage> stage_;
 };

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/shop/ProductHost.h"
+#include "domain/catalogue/ClientInteractionProductImpl.h"
+#include "domain/catalogue/ProductImpl.h"
+#include "domain/services/ShopService.gen.h"
+#include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -29,6 +35,138 @@ TEST(ProductHost, OnePerRuntimeConfiguredOnceAndAnnouncingLanguageChanges) {
 
     Runtime second;
     EXPECT_NE(&ProductHost::getInstance(), &host);
+}
+
+// Records each attribute request; the test answers them when it likes (a hold until then).
+class ShopRpc : public IRPCManager::Unbuilt, public std::enable_shared_from_this<ShopRpc> {
+public:
+    struct Call {
+        std::vector<int32_t> ids;
+        std::shared_ptr<IResponder> responder;
+    };
+    std::vector<Call> calls;
+
+    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
+        if (name != "ShopService") return nullptr;
+        auto stub = std::make_shared<ShopService>();
+        stub->setRPCManager(std::weak_ptr<IRPCManager>(shared_from_this()));
+        return stub;
+    }
+    void callRemoteMethod(Text destination, Text operation, std::shared_ptr<IResponder> responder, Args args) override {
+        EXPECT_EQ(destination.str(), "ShopService");
+        EXPECT_EQ(operation.str(), "getProductAttributeMap");
+        Call call{{}, std::move(responder)};
+        for (const Value& id : args[0].as<Array>()->items()) call.ids.push_back(static_cast<int32_t>(id.asNumber()));
+        calls.push_back(std::move(call));
+    }
+};
+
+std::shared_ptr<Object> attributes(const std::string& title) {
+    auto map = std::make_shared<Object>();
+    map->set("title", Value(Text(title)));
+    return map;
+}
+
+std::string titleOf(const IProduct& product) {
+    return product.attributes() ? product.attributes()->get("title").asText().str() : "none";
+}
+
+class ProductTextsTest : public ::testing::Test {
+protected:
+    ProductTextsTest() {
+        host.configure(rpc, stage);
+        for (auto& p : products) {
+            p->setAttributes(attributes("old"));
+            // What each product of the family does on the language event.
+            subs.push_back(host.addEventListener(Text(ProductHost::LANGUAGE_CHANGED),
+                                                 [this, weak = std::weak_ptr<IProduct>(p)](Event&) {
+                                                     if (auto product = weak.lock())
+                                                         host.registerForTranslation(product);
+                                                 }));
+        }
+        products[0]->setId(5);
+        products[1]->setId(7);
+        products[3]->setId(5);
+    }
+    std::shared_ptr<Object> reply(std::initializer_list<std::pair<const char*, std::string>> entries) {
+        auto map = std::make_shared<Object>();
+        for (const auto& [id, title] : entries) map->set(id, Value(attributes(title)));
+        return map;
+    }
+
+    Runtime runtime;
+    ProductHost& host = ProductHost::getInstance();
+    std::shared_ptr<ShopRpc> rpc = std::make_shared<ShopRpc>();
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    std::vector<std::shared_ptr<IProduct>> products{
+        std::make_shared<ProductImpl>(), std::make_shared<ClientInteractionProductImpl>(),
+        std::make_shared<ClientInteractionProductImpl>(), std::make_shared<ProductImpl>()};
+    std::vector<Subscription> subs;
+};
+
+TEST_F(ProductTextsTest, OneRequestPerFrameEachIdOnceAndEachReplyAppliedWhenItComes) {
+    host.changeLanguage();
+    host.changeLanguage();
+    EXPECT_TRUE(rpc->calls.empty()) << "nothing is sent before the frame";
+    stage->tick();
+    ASSERT_EQ(rpc->calls.size(), 1u);
+    EXPECT_EQ(rpc->calls[0].ids, (std::vector<int32_t>{5, 7}));
+    stage->tick();
+    EXPECT_EQ(rpc->calls.size(), 1u) << "an idle frame sends nothing";
+
+    // A change while the first request is held opens a second batch.
+    host.changeLanguage();
+    stage->tick();
+    ASSERT_EQ(rpc->calls.size(), 2u);
+
+    auto first = reply({{"5", "five"}});
+    rpc->calls[0].responder->result(Value(first));
+    EXPECT_EQ(products[0]->attributes(), first->get("5").asObject()) << "the whole map, not merged";
+    EXPECT_EQ(titleOf(*products[3]), "five");
+    EXPECT_EQ(titleOf(*products[1]), "old") << "left out of the reply";
+    EXPECT_EQ(titleOf(*products[2]), "old") << "id -1 takes no part";
+
+    rpc->calls[1].responder->result(Value(reply({{"5", "cinq"}, {"7", "sept"}})));
+    EXPECT_EQ(titleOf(*products[0]), "cinq");
+    EXPECT_EQ(titleOf(*products[1]), "sept");
+}
+
+TEST_F(ProductTextsTest, EndedProductsFaultsAndRepliesThatAreNoMapChangeNothing) {
+    host.changeLanguage();
+    stage->tick();
+    host.changeLanguage();
+    stage->tick();
+    host.changeLanguage();
+    stage->tick();
+    ASSERT_EQ(rpc->calls.size(), 3u);
+
+    // The pending batch keeps no product alive.
+    std::weak_ptr<IProduct> released = products[1];
+    products[1].reset();
+    subs[1].reset();
+    EXPECT_TRUE(released.expired());
+    rpc->calls[0].responder->result(Value(reply({{"5", "five"}, {"7", "seven"}})));
+    EXPECT_EQ(titleOf(*products[0]), "five");
+
+    rpc->calls[1].responder->fault(Value(Text("server down")));
+    rpc->calls[2].responder->result(Value(Text("not a map")));
+    EXPECT_EQ(titleOf(*products[0]), "five");
+    EXPECT_EQ(titleOf(*products[3]), "five");
+}
+
+TEST_F(ProductTextsTest, ProductPriceReadsTheReplacedPrice) {
+    auto product = std::dynamic_pointer_cast<ProductImpl>(products[0]);
+    auto tags = std::make_shared<Object>();
+    tags->set("virtual:coins", Value(true));
+    product->setProductTagsMap(tags);
+    host.changeLanguage();
+    stage->tick();
+    auto map = std::make_shared<Object>();
+    auto fresh = std::make_shared<Object>();
+    fresh->set("price", Value(Text("200")));
+    map->set("5", Value(fresh));
+    rpc->calls.at(0).responder->result(Value(map));
+    EXPECT_EQ(product->getProductprice()->price(), 200);
 }
 
 }  // namespace
