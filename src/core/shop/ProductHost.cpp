@@ -16,6 +16,10 @@ ProductHost& ProductHost::getInstance() {
     return Runtime::current().lazy<ProductHost>([] { return std::make_shared<ProductHost>(Token{}); });
 }
 
+ProductHost::ProductHost(Token) {
+    Runtime::current().claim<ProductTextSource>(this, "trying to re-instantiate singleton ProductHost");
+}
+
 const ClassInfo& ProductHost::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "com.kalvo.core.shop::ProductHost", .base = &EventDispatcher::classInfoStatic()});

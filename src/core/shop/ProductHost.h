@@ -5,25 +5,22 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "domain/catalogue/ProductTextSource.h"
 #include "platform/display/Stage.h"
-#include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
 
-class IProduct;
-
 // The product text host, one per runtime: products listen to it for "languageChanged" and
 // have their texts fetched again in the new language.
-class ProductHost : public EventDispatcher {
+class ProductHost : public ProductTextSource {
     struct Token {};
 
 public:
-    static constexpr std::string_view LANGUAGE_CHANGED = "languageChanged";
-
     // Made on first use.
     static ProductHost& getInstance();
-    explicit ProductHost(Token) {}
+    // Claims the runtime's text host slot: a second host fails.
+    explicit ProductHost(Token);
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -40,7 +37,7 @@ public:
     // Queues the product for the texts request of the next frame; one whose id is not above 0
     // never takes part. The queue holds products weakly: one that ends before its reply is never
     // touched.
-    void registerForTranslation(const std::shared_ptr<IProduct>& product);
+    void registerForTranslation(const std::shared_ptr<IProduct>& product) override;
 
 private:
     using Batch = std::vector<std::weak_ptr<IProduct>>;

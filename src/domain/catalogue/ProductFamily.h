@@ -6,8 +6,11 @@
 
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductRules.h"
+#include "domain/catalogue/ProductTextSource.h"
 #include "domain/content/HashCollection.h"
 #include "domain/support/BaseInterfaces.h"
+#include "platform/events/Event.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo {
 
@@ -25,6 +28,16 @@ template <class Record, class Defaults = IDefaultInitializer>
 class ProductFamily : public Record, public Defaults {
 public:
     static constexpr std::string_view TAG_KEY_FIELD = "identifier";
+
+    // Listens to the runtime's text host from construction (the decoder's too) to its end: the
+    // registration is the product's own, so the host never keeps it alive nor calls an ended one.
+    ProductFamily() {
+        if (ProductTextSource* host = ProductTextSource::current())
+            languageChanged_ = host->addEventListener(Text(ProductTextSource::LANGUAGE_CHANGED), [this, host](Event&) {
+                if (auto self = std::dynamic_pointer_cast<IProduct>(this->weak_from_this().lock()))
+                    host->registerForTranslation(self);
+            });
+    }
 
     // Built on the first read over the tags as they are then (a later change of the tag list does
     // not reach it) and held; null without a tag list. Two tags of one identifier throw the keyed
@@ -53,6 +66,7 @@ protected:
 
 private:
     mutable std::shared_ptr<Object> tagsMap_;
+    Subscription languageChanged_;
 };
 
 // A typed product: the amounts of its price are its record's own fields as sent.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/shop/ProductHost.h"
+#include "domain/catalogue/ClientAppearanceProductImpl.h"
+#include "domain/catalogue/ClientDualPlayerGameProductImpl.h"
 #include "domain/catalogue/ClientInteractionProductImpl.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/services/ShopService.gen.h"
@@ -77,12 +79,6 @@ protected:
         host.configure(rpc, stage);
         for (auto& p : products) {
             p->setAttributes(attributes("old"));
-            // What each product of the family does on the language event.
-            subs.push_back(host.addEventListener(Text(ProductHost::LANGUAGE_CHANGED),
-                                                 [this, weak = std::weak_ptr<IProduct>(p)](Event&) {
-                                                     if (auto product = weak.lock())
-                                                         host.registerForTranslation(product);
-                                                 }));
         }
         products[0]->setId(5);
         products[1]->setId(7);
@@ -100,8 +96,7 @@ protected:
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::vector<std::shared_ptr<IProduct>> products{
         std::make_shared<ProductImpl>(), std::make_shared<ClientInteractionProductImpl>(),
-        std::make_shared<ClientInteractionProductImpl>(), std::make_shared<ProductImpl>()};
-    std::vector<Subscription> subs;
+        std::make_shared<ClientAppearanceProductImpl>(), std::make_shared<ClientDualPlayerGameProductImpl>()};
 };
 
 TEST_F(ProductTextsTest, OneRequestPerFrameEachIdOnceAndEachReplyAppliedWhenItComes) {
@@ -143,7 +138,6 @@ TEST_F(ProductTextsTest, EndedProductsFaultsAndRepliesThatAreNoMapChangeNothing)
     // The pending batch keeps no product alive.
     std::weak_ptr<IProduct> released = products[1];
     products[1].reset();
-    subs[1].reset();
     EXPECT_TRUE(released.expired());
     rpc->calls[0].responder->result(Value(reply({{"5", "five"}, {"7", "seven"}})));
     EXPECT_EQ(titleOf(*products[0]), "five");

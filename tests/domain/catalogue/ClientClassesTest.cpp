@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "domain/catalogue/ProductRules.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +16,8 @@
 #include "domain/catalogue/MobileAvatarConfigImpl.h"
 #include "domain/catalogue/PetFoodImpl.h"
 #include "domain/catalogue/ProductImpl.h"
+#include "domain/catalogue/ProductRules.h"
+#include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/BuiltinClasses.h"
@@ -257,6 +257,62 @@ TEST(ProductPrices, GeneralProductsReadTheirAmountsFromTheCurrentAttributes) {
     auto price = product.getProductprice();
     EXPECT_EQ(price->price(), 8);
     EXPECT_EQ(price->currency()->val(), "DIMES");
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// The typed products share one layout: their own fields come after boughtCount, and the
+// client-only tag map and bought count are neither sent nor checksummed.
+TEST_F(ClientClasses, TypedProductsDecodeWithoutClientOnlyStateAndChecksumTheirSentFields) {
+    const std::vector<std::pair<std::function<std::shared_ptr<IProduct>()>, const ClassInfo*>> kinds{
+        {[] { return std::make_shared<ClientAppearanceProduct>(); }, &ClientAppearanceProductImpl::classInfoStatic()},
+        {[] { return std::make_shared<ClientMaxHelpExtensionProduct>(); },
+         &ClientMaxHelpExtensionProductImpl::classInfoStatic()},
+        {[] { return std::make_shared<ClientHelpBundleProduct>(); }, &ClientHelpBundleProductImpl::classInfoStatic()},
+        {[] { return std::make_shared<ClientDualPlayerGameProduct>(); },
+         &ClientDualPlayerGameProductImpl::classInfoStatic()},
+        {[] { return std::make_shared<ClientHelpProduct>(); }, &ClientHelpProduct::classInfoStatic()},
+    };
+    for (const auto& [make, cls] : kinds) bind(client, *cls);
+    for (const auto& [make, cls] : kinds) {
+        SCOPED_TRACE(cls->qualifiedName());
+        auto sent = make();
+        auto* typed = dynamic_cast<IClientTypedProduct*>(sent.get());
+        ASSERT_NE(typed, nullptr);
+        sent->setSku(Text("sku-1"));
+        typed->setPrice(12);
+        auto* record = dynamic_cast<Object*>(sent.get());
+        record->set("boughtCount", Value(2));
+        auto decoded = pass(Value(record->shared_from_this()), wire, client);
+        EXPECT_EQ(&decoded.asObject()->classInfo(), cls);
+        auto product = std::dynamic_pointer_cast<IProduct>(decoded.asObject());
+        ASSERT_NE(product, nullptr);
+        EXPECT_EQ(product->id(), -1);
+        EXPECT_EQ(product->sku(), "sku-1");
+        EXPECT_EQ(decoded.asObject()->get("boughtCount").asInt(), -1);
+        EXPECT_EQ(decoded.asObject()->get("price").asInt(), 12);
+    }
+
+    // Differing only in client-only state: one checksum; cm is fed last.
+    auto a = std::make_shared<ClientHelpBundleProduct>();
+    auto b = std::make_shared<ClientHelpProduct>();
+    a->setBoughtCount(4);
+    a->setProductTagsMap(std::make_shared<Object>());
+    ChecksumBuilder ca, cb;
+    a->buildChecksum(ca);
+    b->buildChecksum(cb);
+    EXPECT_EQ(ca.checksumValues, cb.checksumValues);
+    b->setCm(true);
+    ChecksumBuilder withCm;
+    b->buildChecksum(withCm);
+    ASSERT_EQ(withCm.checksumValues.size(), cb.checksumValues.size());
+    EXPECT_NE(withCm.checksumValues.back(), cb.checksumValues.back());
+    EXPECT_EQ(std::vector(withCm.checksumValues.begin(), withCm.checksumValues.end() - 1),
+              std::vector(cb.checksumValues.begin(), cb.checksumValues.end() - 1));
 }
 
 }  // namespace
