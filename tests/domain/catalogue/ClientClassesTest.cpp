@@ -105,13 +105,14 @@ TEST_F(ClientClasses, AvatarConfigurationsDecodeToTheClassBoundAtStartUp) {
     EXPECT_EQ(&pass(onMobile, mobile, wire).asObject()->classInfo(), &AvatarConfig::classInfoStatic());
 }
 
-TEST_F(ClientClasses, ARecordDeclaredByNameKeepsWhatItReceivedThroughItsClientClass) {
+TEST_F(ClientClasses, ATypedProductGoesOutAsItCameThroughItsClientClass) {
     bind(client, ClientAppearanceProductImpl::classInfoStatic());
     auto sent = std::make_shared<ClientAppearanceProduct>();
     sent->set(Text("sku"), Value(Text("fx_sparkle")));
     sent->set(Text("price"), Value(40));
     const Value decoded = pass(Value(sent), wire, client);
     ASSERT_NE(decoded.as<ClientAppearanceProductImpl>(), nullptr);
+    EXPECT_EQ(decoded.as<ClientAppearanceProductImpl>()->price(), 40);
     EXPECT_EQ(encodeAmf3(decoded, client), encodeAmf3(Value(sent), wire));
 }
 
