@@ -5,8 +5,21 @@
 
 namespace kalvo {
 
+std::shared_ptr<World2ObjectCfg> World2ObjectKindConfig::newConfigRecord() const {
+    return std::make_shared<World2ObjectCfg>();
+}
+
+void World2ObjectKindConfig::writeKindConfig(const std::shared_ptr<World2ObjectCfg>& record) const {
+    (void)record;
+}
+
+void World2ObjectKindConfig::applyKindConfig(const std::shared_ptr<World2ObjectCfg>& record) {
+    (void)record;
+}
+
 std::shared_ptr<Object> World2ObjectConfigSplit::getConfig(std::shared_ptr<Object> cfg) {
-    auto record = roomconfig::recordToFill<World2ObjectCfg>(cfg);
+    auto record = cfg ? roomconfig::recordToFill<World2ObjectCfg>(cfg) : newConfigRecord();
+    writeKindConfig(record);
     record->setUid(uid());
     record->setType(type());
     // An object without a parts list has no parts.
@@ -23,6 +36,7 @@ void World2ObjectConfigSplit::applyConfig(std::shared_ptr<Object> cfg, bool upda
     roomconfig::applyByIndex(record->children(), children(), updateWeakConfigs, "children");
     if (!record->tooltip().empty()) setTooltip(record->tooltip());
     if (record->properties() && updateWeakConfigs) setProperties(record->properties());
+    applyKindConfig(record);
 }
 
 }  // namespace kalvo

@@ -163,5 +163,43 @@ TEST_F(World2ClientClasses, RoomsObjectsAndAvatarsAreTheModelOfTheirContext) {
     EXPECT_FALSE(std::dynamic_pointer_cast<IProxy>(World2PartImpl::classInfoStatic().create()));
 }
 
+TEST_F(World2ClientClasses, AContainerOfDoorsLinksAndSeatsDecodesWithTheirFields) {
+    auto door = std::make_shared<World2LinkObject>();
+    door->setDestroom(Text("1-5-0"));
+    auto userDoor = std::make_shared<World2UserLinkObject>();
+    userDoor->setDestroom(Text("%{rooms.home}"));
+    auto link = std::make_shared<World2HttpLinkObject>();
+    link->setClickTag(Text("https://a.example/"));
+    link->setTarget(Text("win(width=300)"));
+    auto seat = std::make_shared<World2SeatObject>();
+    seat->setUid(Text("s1"));
+    auto bed = std::make_shared<World2BedObject>();
+    bed->setUid(Text("b1"));
+    auto objects = std::make_shared<ArrayCollection>();
+    for (const auto& o : std::vector<std::shared_ptr<Object>>{door, userDoor, link, seat, bed})
+        objects->addItem(Value(o));
+    auto container = std::make_shared<World2ObjectContainer>();
+    container->setObjects(objects);
+
+    auto decoded = decodeAmf3(encodeAmf3(Value(container), wireOnly), registry).as<World2ObjectContainerImpl>();
+    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(decoded->objects());
+    const auto& got = *decoded->objects();
+    auto d = got.getItemAt(0).as<World2DoorObjectImpl>();
+    auto u = got.getItemAt(1).as<World2UserDoorObjectImpl>();
+    auto l = got.getItemAt(2).as<World2HttpLinkObjectImpl>();
+    auto c = got.getItemAt(3).as<World2ChairObjectImpl>();
+    auto b = got.getItemAt(4).as<World2BedObjectImpl>();
+    ASSERT_TRUE(d && u && l && c && b);
+    EXPECT_EQ(d->destroom(), "1-5-0");
+    EXPECT_EQ(u->destroom(), "%{rooms.home}");
+    EXPECT_EQ(l->clickTag(), "https://a.example/");
+    EXPECT_EQ(l->target(), "win(width=300)");
+    EXPECT_EQ(c->uid(), "s1");
+    EXPECT_EQ(b->uid(), "b1");
+    World2SeatObject* bedSeat = b.get();
+    EXPECT_FALSE(bedSeat->sitter());
+}
+
 }  // namespace
 }  // namespace kalvo

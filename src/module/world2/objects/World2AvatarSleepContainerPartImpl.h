@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/World.gen.h"
+#include "domain/room/RoomObjects.gen.h"
 
 namespace kalvo {
 
