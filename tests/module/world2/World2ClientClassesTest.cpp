@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/DefaultClassMappings.gen.h"
@@ -8,6 +12,7 @@
 #include "domain/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
@@ -163,42 +168,165 @@ TEST_F(World2ClientClasses, RoomsObjectsAndAvatarsAreTheModelOfTheirContext) {
     EXPECT_FALSE(std::dynamic_pointer_cast<IProxy>(World2PartImpl::classInfoStatic().create()));
 }
 
-TEST_F(World2ClientClasses, AContainerOfDoorsLinksAndSeatsDecodesWithTheirFields) {
+// A client class stand-in for the decoder: every property's setter first logs its name, then calls
+// the client class's own setter, and every object it makes logs the change events it dispatches.
+// A field that reaches the object any other way (the bag, a direct store) leaves no log line.
+struct SetterLog {
+    std::vector<std::pair<const Object*, std::string>> lines;
+};
+SetterLog* setterLog = nullptr;
+
+constexpr std::size_t kProbeSlots = 128;
+std::array<const PropertyInfo*, kProbeSlots> probedProperties{};
+
+template <std::size_t Slot>
+void probeSetter(Object& o, const Value& v) {
+    setterLog->lines.emplace_back(&o, std::string(probedProperties[Slot]->name));
+    probedProperties[Slot]->setter(o, v);
+}
+
+template <std::size_t... Slot>
+constexpr auto makeProbeSetters(std::index_sequence<Slot...>) {
+    return std::array<void (*)(Object&, const Value&), sizeof...(Slot)>{&probeSetter<Slot>...};
+}
+constexpr auto probeSetters = makeProbeSetters(std::make_index_sequence<kProbeSlots>{});
+
+const std::vector<std::string> objectEvents = {
+    "uidChanged",    "positionChanged", "hitAreaChanged",        "areaChanged",
+    "anchorChanged", "frontierChanged", "screenPositionChanged", "sitterChanged"};
+
+template <class Impl>
+std::shared_ptr<Object> makeLogged() {
+    auto made = std::make_shared<Impl>();
+    const Object* self = made.get();
+    for (const auto& name : objectEvents)
+        made->addEventListener(Text(name), [self, name](Event&) { setterLog->lines.emplace_back(self, "!" + name); })
+            .detach();
+    return made;
+}
+
+struct ProbeClass {
+    std::vector<PropertyInfo> properties;
+    std::unique_ptr<ClassInfo> info;
+};
+
+template <class Impl>
+std::unique_ptr<ProbeClass> probeOf(std::size_t& slot) {
+    const ClassInfo& real = Impl::classInfoStatic();
+    auto probe = std::make_unique<ProbeClass>();
+    for (const PropertyInfo* p : real.allProperties()) {
+        if (!p->setter) continue;
+        if (slot == kProbeSlots) throw Error(Text("too few probe slots"));
+        probedProperties[slot] = p;
+        PropertyInfo logged = *p;
+        logged.setter = probeSetters[slot++];
+        probe->properties.push_back(logged);
+    }
+    probe->info = std::make_unique<ClassInfo>(ClassInfo::Init{.qualifiedName = real.qualifiedName(),
+                                                              .alias = real.declaredAlias(),
+                                                              .base = &real,
+                                                              .factory = &makeLogged<Impl>,
+                                                              .properties = probe->properties});
+    return probe;
+}
+
+std::shared_ptr<P2D> at(double x, double y) {
+    auto p = std::make_shared<P2D>();
+    p->setX(x);
+    p->setY(y);
+    return p;
+}
+
+std::shared_ptr<ArrayCollection> points(std::initializer_list<std::shared_ptr<P2D>> items) {
+    auto list = std::make_shared<ArrayCollection>();
+    for (const auto& p : items) list->addItem(Value(p));
+    return list;
+}
+
+TEST_F(World2ClientClasses, AContainerOfDoorsLinksSeatsAndBedsDecodesEachFieldThroughItsSetter) {
     auto door = std::make_shared<World2LinkObject>();
-    door->setDestroom(Text("1-5-0"));
     auto userDoor = std::make_shared<World2UserLinkObject>();
-    userDoor->setDestroom(Text("%{rooms.home}"));
     auto link = std::make_shared<World2HttpLinkObject>();
-    link->setClickTag(Text("https://a.example/"));
-    link->setTarget(Text("win(width=300)"));
     auto seat = std::make_shared<World2SeatObject>();
-    seat->setUid(Text("s1"));
     auto bed = std::make_shared<World2BedObject>();
-    bed->setUid(Text("b1"));
+    const std::vector<std::shared_ptr<World2Object>> sent{door, userDoor, link, seat, bed};
+
+    struct FieldRow {
+        std::size_t object;  // index in the container
+        std::string_view field;
+        Value value;
+        std::string_view event;  // the setter's change event, "" for a setter that only stores
+    };
+    const std::vector<FieldRow> fields = {
+        {0, "uid", Value(Text("d1")), "uidChanged"},
+        {0, "type", Value(Text("DoorObject")), ""},
+        {0, "position", Value(at(3, 4)), "positionChanged"},
+        {0, "tooltip", Value(Text("To the lobby")), ""},
+        {0, "destroom", Value(Text("1-5-0")), ""},
+        {1, "destroom", Value(Text("%{rooms.home}")), ""},
+        {1, "area", Value(points({at(0, 0), at(0, 0)})), "areaChanged"},
+        {2, "clickTag", Value(Text("https://a.example/")), ""},
+        {2, "target", Value(Text("win(width=300)")), ""},
+        {2, "hitArea", Value(points({at(1, 1)})), "hitAreaChanged"},
+        {3, "uid", Value(Text("s1")), "uidChanged"},
+        {3, "children", Value(points({})), ""},
+        {4, "uid", Value(Text("b1")), "uidChanged"},
+        {4, "anchor", Value(at(5, 6)), "anchorChanged"},
+        {4, "frontier", Value(points({at(0, 0), at(2, 0)})), "frontierChanged"},
+    };
+    for (const auto& f : fields) {
+        Object& o = *sent[f.object];
+        o.classInfo().findProperty(f.field)->setter(o, f.value);
+    }
     auto objects = std::make_shared<ArrayCollection>();
-    for (const auto& o : std::vector<std::shared_ptr<Object>>{door, userDoor, link, seat, bed})
-        objects->addItem(Value(o));
+    for (const auto& o : sent) objects->addItem(Value(std::static_pointer_cast<Object>(o)));
     auto container = std::make_shared<World2ObjectContainer>();
     container->setObjects(objects);
 
-    auto decoded = decodeAmf3(encodeAmf3(Value(container), wireOnly), registry).as<World2ObjectContainerImpl>();
+    ClassRegistry probed;
+    registerBuiltinClasses(probed);
+    DefaultClassMappings::registerDefaultClassMappings(probed);
+    for (const auto& r : rows()) probed.registerAlias(r.client.declaredAlias(), r.client);
+    std::size_t slot = 0;
+    std::vector<std::unique_ptr<ProbeClass>> probes;
+    probes.push_back(probeOf<World2DoorObjectImpl>(slot));
+    probes.push_back(probeOf<World2UserDoorObjectImpl>(slot));
+    probes.push_back(probeOf<World2HttpLinkObjectImpl>(slot));
+    probes.push_back(probeOf<World2ChairObjectImpl>(slot));
+    probes.push_back(probeOf<World2BedObjectImpl>(slot));
+    for (const auto& p : probes) probed.registerAlias(p->info->declaredAlias(), *p->info);
+
+    SetterLog log;
+    setterLog = &log;
+    auto decoded = decodeAmf3(encodeAmf3(Value(container), wireOnly), probed).as<World2ObjectContainerImpl>();
+    setterLog = nullptr;
     ASSERT_TRUE(decoded);
     ASSERT_TRUE(decoded->objects());
     const auto& got = *decoded->objects();
-    auto d = got.getItemAt(0).as<World2DoorObjectImpl>();
-    auto u = got.getItemAt(1).as<World2UserDoorObjectImpl>();
-    auto l = got.getItemAt(2).as<World2HttpLinkObjectImpl>();
-    auto c = got.getItemAt(3).as<World2ChairObjectImpl>();
+    ASSERT_EQ(got.length(), sent.size());
+    std::vector<std::shared_ptr<Object>> objectsGot;
+    for (std::size_t i = 0; i < sent.size(); ++i) objectsGot.push_back(got.getItemAt(i).asObject());
+    EXPECT_TRUE(got.getItemAt(0).as<World2DoorObjectImpl>());
+    EXPECT_TRUE(got.getItemAt(1).as<World2UserDoorObjectImpl>());
+    EXPECT_TRUE(got.getItemAt(2).as<World2HttpLinkObjectImpl>());
+    EXPECT_TRUE(got.getItemAt(3).as<World2ChairObjectImpl>());
     auto b = got.getItemAt(4).as<World2BedObjectImpl>();
-    ASSERT_TRUE(d && u && l && c && b);
-    EXPECT_EQ(d->destroom(), "1-5-0");
-    EXPECT_EQ(u->destroom(), "%{rooms.home}");
-    EXPECT_EQ(l->clickTag(), "https://a.example/");
-    EXPECT_EQ(l->target(), "win(width=300)");
-    EXPECT_EQ(c->uid(), "s1");
-    EXPECT_EQ(b->uid(), "b1");
+    ASSERT_TRUE(b);
     World2SeatObject* bedSeat = b.get();
     EXPECT_FALSE(bedSeat->sitter());
+
+    for (const auto& f : fields) {
+        SCOPED_TRACE(std::to_string(f.object) + " " + std::string(f.field));
+        const Object* o = objectsGot[f.object].get();
+        const auto written = std::find(log.lines.begin(), log.lines.end(), std::pair(o, std::string(f.field)));
+        ASSERT_NE(written, log.lines.end()) << "not written through the class's setter";
+        if (!f.event.empty()) {
+            ASSERT_NE(written + 1, log.lines.end());
+            EXPECT_EQ(*(written + 1), std::pair(o, "!" + std::string(f.event)));
+        }
+        const Value read = o->classInfo().findProperty(f.field)->getter(*o);
+        EXPECT_EQ(encodeAmf3(read, wireOnly), encodeAmf3(f.value, wireOnly));
+    }
 }
 
 }  // namespace
