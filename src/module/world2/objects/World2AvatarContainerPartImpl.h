@@ -1,6 +1,8 @@
 #pragma once
 
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/RoomKindRules.h"
 
 namespace kalvo {
 
@@ -10,6 +12,14 @@ public:
     World2AvatarContainerPartImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override {
+        roomkinds::initPartDefaults(*this);
+        setSitPosition(std::make_shared<P2D>());
+        setStandPosition(std::make_shared<P2D>());
+        setSitViewpoint(0);
+        setStandViewpoint(0);
+    }
+    std::shared_ptr<Array> validate() override { return roomkinds::problemsOfSeatPart(*this); }
 };
 
 }  // namespace kalvo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/RoomKindRules.h"
 
 namespace kalvo {
 
@@ -10,6 +12,12 @@ public:
     World2AvatarSleepContainerPartImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override {
+        roomkinds::initPartDefaults(*this);
+        setSleepPosition(std::make_shared<P2D>());
+        setSleepViewpoint(0);
+    }
+    std::shared_ptr<Array> validate() override { return roomkinds::problemsOfSleepPart(*this); }
 };
 
 }  // namespace kalvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/RoomKindRules.h"
 #include "module/world2/room/WorldModelMember.h"
 
 namespace kalvo {
@@ -11,6 +12,7 @@ public:
     World2ChairObjectImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override { roomkinds::initObjectDefaults(*this, Text("ChairObject"), false); }
 };
 
 }  // namespace kalvo

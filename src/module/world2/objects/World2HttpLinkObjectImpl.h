@@ -2,6 +2,7 @@
 
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/EditorFactories.h"
+#include "module/world2/objects/RoomKindRules.h"
 #include "module/world2/room/WorldModelMember.h"
 
 namespace kalvo {
@@ -14,6 +15,7 @@ public:
     World2HttpLinkObjectImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override { roomkinds::initObjectDefaults(*this, Text("HttpLinkObject"), false); }
 };
 
 }  // namespace kalvo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/RoomKindRules.h"
 
 namespace kalvo {
 
@@ -10,6 +12,8 @@ public:
     World2QuizPartImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override { roomkinds::initPartDefaults(*this); }
+    std::shared_ptr<Array> validate() override { return roomkinds::problemsOfQuizPart(*this); }
 };
 
 }  // namespace kalvo

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/EditorFactories.h"
+#include "module/world2/objects/RoomKindRules.h"
 
 namespace kalvo {
 
@@ -11,6 +13,12 @@ public:
     World2ToolboxPartImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override {
+        roomkinds::initPartDefaults(*this);
+        setMaxWidth(0);
+        setMaxHeight(0);
+    }
+    std::shared_ptr<Array> validate() override { return roomkinds::problemsOfToolboxPart(*this); }
 };
 
 }  // namespace kalvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/catalogue/InteractiveObjects.gen.h"
+#include "domain/room/Geometry.gen.h"
 
 namespace kalvo {
 
@@ -10,6 +11,11 @@ public:
     HLOStateIconImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    void initDefaults() override {
+        setId(Text(""));
+        setResource(nullptr);
+        setOffset(std::make_shared<P2D>());
+    }
 };
 
 }  // namespace kalvo
