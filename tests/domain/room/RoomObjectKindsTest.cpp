@@ -13,6 +13,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/room/VideoScreens.gen.h"
 #include "domain/support/ChecksumBuilder.h"
+#include "domain/support/PropertyChangeEvent.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/log/Log.h"
@@ -493,6 +494,78 @@ TEST(RoomObjectKinds, SettersAnnounceOnlyRealChanges) {
     VideoScreenConfig screen;
     screen.setMode(VideoScreenMode::PLAYLIST);
     EXPECT_EQ(noticesOf(screen, {"modeChanged"}, [&] { screen.setMode(decoded); }).size(), 1u);
+}
+
+TEST(RoomObjectKinds, PropertyChangesGoOnlyToListenersWithTheFieldAndBothValues) {
+    HLOStateIcon icon;
+    StageViewLayout layout;
+    struct Row {
+        std::string_view field;
+        WireEventSource& source;
+        std::function<void(const Value&)> set;
+        Value from;
+        Value to;
+    };
+    const std::vector<Row> rows = {
+        {"id", icon, [&](const Value& v) { icon.setId(v.asText()); }, Value(Text("help")), Value(Text("reward"))},
+        {"x", layout, [&](const Value& v) { layout.setX(v.asInt()); }, Value(1), Value(2)},
+        {"y", layout, [&](const Value& v) { layout.setY(v.asInt()); }, Value(1), Value(0)},
+        {"z", layout, [&](const Value& v) { layout.setZ(v.asInt()); }, Value(3), Value(1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.field));
+        row.set(row.from);  // no listener: stored, nothing sent
+        std::vector<std::shared_ptr<PropertyChangeEvent>> seen;
+        auto sub = row.source.addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [&](Event& e) {
+            seen.push_back(std::static_pointer_cast<PropertyChangeEvent>(e.clone()));
+        });
+        row.set(row.from);
+        EXPECT_TRUE(seen.empty());
+        row.set(row.to);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0]->kind(), "update");
+        EXPECT_EQ(seen[0]->property(), row.field);
+        EXPECT_TRUE(strictEquals(seen[0]->oldValue(), row.from));
+        EXPECT_TRUE(strictEquals(seen[0]->newValue(), row.to));
+    }
+}
+
+TEST(RoomObjectKinds, ScreenSettingsAnnounceEachNewInstance) {
+    VideoScreenConfig screen;
+    struct Row {
+        std::string_view event;
+        std::function<void(std::shared_ptr<Object>)> set;
+        std::function<std::shared_ptr<Object>()> make;
+    };
+    const std::vector<Row> rows = {
+        {"modeChanged",
+         [&](std::shared_ptr<Object> v) { screen.setMode(std::static_pointer_cast<VideoScreenMode>(v)); },
+         [] { return std::make_shared<VideoScreenMode>(Text("PLAYLIST")); }},
+        {"videoPlaylistChanged",
+         [&](std::shared_ptr<Object> v) { screen.setPlaylist(std::static_pointer_cast<VideoPlaylist>(v)); },
+         [] { return std::make_shared<VideoPlaylist>(); }},
+        {"epgConfigChanged",
+         [&](std::shared_ptr<Object> v) { screen.setEpgConfig(std::static_pointer_cast<EPGConfig>(v)); },
+         [] { return std::make_shared<EPGConfig>(); }},
+        {"allowedVideoTypesChanged",
+         [&](std::shared_ptr<Object> v) { screen.setAllowedVideoTypes(std::static_pointer_cast<ArrayCollection>(v)); },
+         [] { return std::make_shared<ArrayCollection>(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.event));
+        auto first = row.make();
+        auto seen = noticesOf(screen, {std::string(row.event)}, [&] {
+            row.set(first);
+            row.set(first);
+            row.set(row.make());
+            row.set(nullptr);
+            row.set(nullptr);
+        });
+        EXPECT_EQ(seen.size(), 3u);
+    }
+    // A guide's refresh period is not a number until one is given.
+    EXPECT_TRUE(std::isnan(EPGConfig().refreshPeriod()));
+    EXPECT_TRUE(std::isnan(VideoPlaylistEntry().length()));
 }
 
 TEST(RoomObjectKinds, ChecksumSequences) {
