@@ -806,6 +806,8 @@ TEST(RoomObjectKinds, EnumerationValuesCompareByTypeAndText) {
     EXPECT_TRUE(coins->equals(Value(HLONeedItemType::COINS)));
     EXPECT_EQ(coins->val(), "COINS");
     EXPECT_FALSE(VideoType::YOUTUBE->equals(Value(std::static_pointer_cast<Object>(VideoScreenMode::MANUAL))));
+    EXPECT_FALSE(VideoType::YOUTUBE->equals(Value(std::make_shared<VideoScreenMode>(Text("YOUTUBE")))));
+    EXPECT_TRUE(VideoType::YOUTUBE->equals(Value(std::make_shared<VideoType>(Text("YOUTUBE")))));
     EXPECT_FALSE(HLONeedItemType::COINS->equals(Value(std::static_pointer_cast<Object>(ProductCurrency::COINS))));
 }
 
