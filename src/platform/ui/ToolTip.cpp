@@ -71,6 +71,10 @@ void ToolTip::sizeToText() {
 }
 
 void ToolTip::drawBackground(double w, double h) {
+    // The tip's component size is its box, now and after any later measuring.
+    setMeasuredWidth(w);
+    setMeasuredHeight(h);
+    setActualSize(w, h);
     Graphics& g = graphics();
     g.clear();
     if (isErrorTip()) {

@@ -1,6 +1,6 @@
-#include "domain/support/PropertyChangeEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
 
-namespace kalvo {
+namespace kalvo::platform {
 
 PropertyChangeEvent::PropertyChangeEvent(Text type, Text kind, Text property, Value oldValue, Value newValue,
                                          Object* source)
@@ -28,4 +28,4 @@ std::shared_ptr<Event> PropertyChangeEvent::clone() const {
     return copy;
 }
 
-}  // namespace kalvo
+}  // namespace kalvo::platform

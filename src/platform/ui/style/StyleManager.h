@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/ui/style/CSSStyleDeclaration.h"
+#include "platform/ui/style/CssParser.h"
+
+namespace kalvo::platform {
+
+class Runtime;
+class UIComponent;
+
+// The style sheet of a runtime: declarations by selector ("Button" for a type, ".name" for a
+// class, "global" for the defaults) and the names of the styles that children inherit from
+// their display parents. A change to a declaration restyles every component made so far
+// (their styleChanged). Components are held weakly.
+class StyleManager {
+public:
+    static constexpr const char* GLOBAL = "global";
+
+    StyleManager();
+    StyleManager(const StyleManager&) = delete;
+    StyleManager& operator=(const StyleManager&) = delete;
+
+    // The manager of the current runtime.
+    static StyleManager& getInstance();
+    static StyleManager& of(Runtime& runtime);
+
+    // Null when the sheet has no declaration for the selector.
+    CSSStyleDeclarationPtr getStyleDeclaration(std::string_view selector) const;
+    // Replaces the selector's declaration (null removes it); update restyles the components.
+    void setStyleDeclaration(const Text& selector, CSSStyleDeclarationPtr declaration, bool update = true);
+    void clearStyleDeclaration(const Text& selector, bool update = true);
+    // The declaration of the selector, made empty when there is none.
+    CSSStyleDeclaration& declaration(const Text& selector);
+    // Adds the rules of a sheet: a style already declared for a selector is replaced, other
+    // styles of that selector stay. Returns the faults of the sheet (its good rules apply).
+    std::vector<CssError> loadStyleSheet(std::string_view css, bool update = true);
+
+    bool isInheritingStyle(std::string_view name) const { return inheriting_.count(Text(name)) != 0; }
+    void registerInheritingStyle(const Text& name) { inheriting_.insert(name); }
+
+    // Components that restyle when a declaration changes; dead ones are dropped.
+    void registerComponent(const std::shared_ptr<UIComponent>& component);
+    // Calls styleChanged(name) on every live registered component (empty name: all styles).
+    void styleDeclarationsChanged(const Text& name = Text());
+
+private:
+    void watch(CSSStyleDeclaration& declaration);
+
+    std::unordered_map<Text, CSSStyleDeclarationPtr> declarations_;
+    std::unordered_set<Text> inheriting_;
+    std::vector<std::weak_ptr<UIComponent>> components_;
+    std::size_t sweepAt_ = 64;
+};
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::StyleManager;
+}  // namespace kalvo
