@@ -31,6 +31,7 @@ Pick pick(const DisplayObjectContainer& c, const Point& g) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const DisplayObjectPtr& child = *it;
         if (!child->visible() || child->isMask()) continue;
+        if (!child->scrollRectContains(g)) continue;
         if (child->mask() && !child->mask()->hitTestShapeGlobal(g, true)) continue;
         auto io = std::dynamic_pointer_cast<InteractiveObject>(child);
         if (!io) {
@@ -130,6 +131,14 @@ void Stage::tick() {
         invalidated_ = false;
         broadcast(Event::RENDER);
     }
+}
+
+std::optional<Rectangle> Stage::compositionRect() {
+    auto* field = dynamic_cast<TextField*>(keyTarget().get());
+    if (!field || field->type() != TextFieldType::Input) return std::nullopt;
+    Rectangle caret = field->caretBounds(field->caretIndex());
+    caret.width = std::max(caret.width, 1.0);
+    return field->concatenatedMatrix().transformRect(caret);
 }
 
 std::shared_ptr<InteractiveObject> Stage::hitTarget(double x, double y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -74,6 +75,14 @@ public:
     double mouseX() const { return mouseX_; }
     double mouseY() const { return mouseY_; }
 
+    // While a cursor picture stands for the pointer, the host hides the system's; it reads
+    // this each frame.
+    bool pointerHidden() const { return pointerHidden_; }
+    void setPointerHidden(bool hidden) { pointerHidden_ = hidden; }
+    // Where text being composed by an input method goes, in stage coordinates: the caret's
+    // box in the focused input field; none without one.
+    std::optional<Rectangle> compositionRect();
+
     // The object pointer input at a stage point would go to (the stage when nothing else).
     std::shared_ptr<InteractiveObject> hitTarget(double x, double y);
 
@@ -98,6 +107,7 @@ private:
     double lastClickMs_ = -1e18;
     bool buttonDown_ = false;
     bool invalidated_ = false;
+    bool pointerHidden_ = false;
     double mouseX_ = 0;
     double mouseY_ = 0;
 };

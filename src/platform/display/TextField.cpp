@@ -486,6 +486,37 @@ const TextLayoutMetrics& TextField::metrics() const {
     return metrics_;
 }
 
+Rectangle TextMeasurer::estimateCaret(const TextField& field, int index) {
+    const auto& lines = field.metrics().lines;
+    double top = TextField::kGutter;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLineMetrics& l = lines[i];
+        const bool last = i + 1 == lines.size();
+        // A line's own break belongs to it; the caret after it starts the next line.
+        if (last || index < lines[i + 1].beginIndex) {
+            const std::u16string& t = field.utf16();
+            int shown = l.length;
+            // A break at the line's end takes no width.
+            if (shown > 0 && l.beginIndex + shown <= int(t.size()) &&
+                (t[std::size_t(l.beginIndex + shown - 1)] == u'\n' ||
+                 t[std::size_t(l.beginIndex + shown - 1)] == u'\r'))
+                --shown;
+            int chars = std::max(0, std::min(index - l.beginIndex, shown));
+            double x = shown > 0 ? l.x + l.width * chars / shown : l.x;
+            return {TextField::kGutter + x, top, 0, l.height};
+        }
+        top += l.height;
+    }
+    return {TextField::kGutter, TextField::kGutter, 0, field.defaultTextFormat().size.value_or(12)};
+}
+
+Rectangle TextField::caretBounds(int index) const {
+    index = clampIndex(index);
+    Runtime* rt = Runtime::currentOrNull();
+    TextMeasurer* m = rt ? rt->instance<TextMeasurer>() : nullptr;
+    return m ? m->caretRect(*this, index) : TextMeasurer::estimateCaret(*this, index);
+}
+
 TextLineMetrics TextField::getLineMetrics(int line) const {
     const auto& m = metrics();
     if (line < 0 || line >= int(m.lines.size())) throw Error("The supplied index is out of bounds.");

@@ -98,6 +98,8 @@ public:
     int selectionBeginIndex() const { return std::min(anchor_, caret_); }
     int selectionEndIndex() const { return std::max(anchor_, caret_); }
     int caretIndex() const { return caret_; }
+    // The caret's box before index in this field's space (zero wide, the line's height).
+    Rectangle caretBounds(int index) const;
     void setSelection(int beginIndex, int endIndex);
 
     // Default actions of the stage's keyboard routing while this field has the focus.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/geom/Rectangle.h"
+
 namespace kalvo::platform {
 
 class TextField;
@@ -30,6 +32,11 @@ public:
     virtual TextLayoutMetrics measure(const TextField& field) = 0;
     // The UTF-16 index of the character nearest a point of the field's space; -1 for none.
     virtual int indexAtPoint(const TextField& field, double x, double y) = 0;
+    // The caret's box before the UTF-16 index, in the field's space, unscrolled: zero wide, as
+    // tall as its line. Without a better answer, the place is read from the line metrics as if
+    // the line's characters were equally wide.
+    virtual Rectangle caretRect(const TextField& field, int index) { return estimateCaret(field, index); }
+    static Rectangle estimateCaret(const TextField& field, int index);
 };
 
 }  // namespace kalvo::platform

@@ -42,6 +42,7 @@ struct StageWindow::Impl {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<BitmapData> frameBuffer;
     SDL_Rect textInputRect{0, 0, 0, 0};
+    bool pointerHidden = false;
     uint64_t frames = 0;
 
     Impl(EventLoop& l, StagePtr s, StageWindowOptions o)
@@ -141,12 +142,12 @@ struct StageWindow::Impl {
         SDL_RenderPresent(sdlRenderer);
     }
 
-    // Tells the input method where the focused input field is, so its candidate list opens
-    // next to it.
+    // Tells the input method where the caret of the focused input field is, so its candidate
+    // list opens next to it.
     void placeTextInput() {
-        auto* field = dynamic_cast<TextField*>(stage->focus());
-        if (!field || field->type() != TextFieldType::Input || field->stage() != stage.get()) return;
-        const Rectangle r = input.toWindow(field->getBounds(nullptr));
+        const std::optional<Rectangle> caret = stage->compositionRect();
+        if (!caret) return;
+        const Rectangle r = input.toWindow(*caret);
         SDL_Rect rect{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.width)), int(std::ceil(r.height))};
         if (rect.x == textInputRect.x && rect.y == textInputRect.y && rect.w == textInputRect.w &&
             rect.h == textInputRect.h)
@@ -155,12 +156,20 @@ struct StageWindow::Impl {
         SDL_SetTextInputRect(&rect);
     }
 
+    // The system pointer hides while a cursor picture stands for it.
+    void showPointer() {
+        if (stage->pointerHidden() == pointerHidden) return;
+        pointerHidden = stage->pointerHidden();
+        SDL_ShowCursor(pointerHidden ? SDL_DISABLE : SDL_ENABLE);
+    }
+
     void frame() {
         if (window) pumpEvents();
         stage->tick();
         if (window) {
             present();
             placeTextInput();
+            showPointer();
         }
         if (loop.frameRate() != stage->frameRate()) loop.setFrameRate(stage->frameRate());
         ++frames;

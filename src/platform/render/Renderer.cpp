@@ -363,7 +363,19 @@ struct Renderer::Impl {
         if (!o.visible() || o.isMask()) return;
         ColorTransform ct = parentCt.concatInner(o.colorTransform());
         if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-        drawContent(cr, o, o.matrix().then(parent), ct, o.blendMode());
+        const Matrix m = o.displayMatrix().then(parent);
+        const auto& scroll = o.scrollRect();
+        if (!scroll) {
+            drawContent(cr, o, m, ct, o.blendMode());
+            return;
+        }
+        if (scroll->isEmpty()) return;
+        cairo_save(cr);
+        setMatrix(cr, m);
+        cairo_rectangle(cr, scroll->x, scroll->y, scroll->width, scroll->height);
+        cairo_clip(cr);
+        drawContent(cr, o, m, ct, o.blendMode());
+        cairo_restore(cr);
     }
 };
 

@@ -130,5 +130,34 @@ TEST(TextFieldTest, AutoSizeKeepsTheAnchoredEdge) {
     EXPECT_EQ(wrap.numLines(), 3);
 }
 
+TEST(TextFieldTest, CompositionGoesAtTheCaretOfTheFocusedInputField) {
+    Runtime rt;
+    rt.lazy<TextMeasurer>([] { return std::make_shared<FixedMeasurer>(); });
+    auto stage = std::make_shared<Stage>(200, 100);
+    auto field = std::make_shared<TextField>();
+    field->setFieldSize(100, 30);
+    field->setMultiline(true);
+    field->setText("abcd\nef");
+    field->setX(20);
+    field->setY(30);
+    stage->addChild(field);
+    EXPECT_FALSE(stage->compositionRect());  // nothing focused
+    stage->setFocus(field);
+    EXPECT_FALSE(stage->compositionRect());  // focused, but not an input field
+    field->setType(TextFieldType::Input);
+    struct Case {
+        int caret;
+        Rectangle stageBox;
+    };
+    // 7 a character and 10 a line, inside the 2-pixel gutter; one pixel wide.
+    for (const Case& c : {Case{0, {22, 32, 1, 10}}, Case{3, {43, 32, 1, 10}}, Case{4, {50, 32, 1, 10}},
+                          Case{5, {22, 42, 1, 10}}, Case{7, {36, 42, 1, 10}}}) {
+        field->setSelection(c.caret, c.caret);
+        EXPECT_EQ(stage->compositionRect(), std::optional<Rectangle>(c.stageBox)) << c.caret;
+    }
+    stage->removeChild(field);
+    EXPECT_FALSE(stage->compositionRect());  // a focus off the stage takes no text
+}
+
 }  // namespace
 }  // namespace kalvo::platform

@@ -223,5 +223,20 @@ TEST_F(DummyWindowTest, ResizingTheWindowResizesANoScaleStage) {
     EXPECT_EQ(window.lastFrame()->getPixel32(100, 80), 0xFF204060u);
 }
 
+TEST_F(DummyWindowTest, ThePointerHidesWhileTheStageAsks) {
+    Scene scene;
+    EventLoop loop;
+    StageWindow window(loop, scene.stage);
+    ASSERT_FALSE(window.headless()) << window.headlessReason();
+    window.frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    scene.stage->setPointerHidden(true);
+    window.frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    scene.stage->setPointerHidden(false);
+    window.frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 }  // namespace
 }  // namespace kalvo::platform

@@ -174,6 +174,41 @@ TEST(RendererTest, MaskClipsAndLightenTakesTheBrighterChannel) {
     EXPECT_EQ(gray.getPixel32(3, 0), 0xFF808080u);
 }
 
+TEST(RendererTest, ScrollRectClipsAndShiftsTheSubtree) {
+    auto stage = std::make_shared<Stage>(30, 20);
+    auto view = std::make_shared<Sprite>();
+    view->addChild(rect(0, 0, 10, 10, 0xFF0000));
+    view->addChild(rect(10, 0, 10, 10, 0x0000FF));
+    auto inner = std::make_shared<Sprite>();
+    inner->addChild(rect(0, 0, 10, 10, 0x00FF00));
+    inner->setX(10);
+    inner->setY(5);
+    inner->setScrollRect(Rectangle{5, 0, 2, 10});
+    view->addChild(inner);
+    stage->addChild(view);
+    view->setX(3);
+    view->setY(4);
+    view->setScrollRect(Rectangle{8, 0, 6, 8});
+    BitmapData bd(30, 20, true, 0);
+    Renderer().draw(*stage, bd);
+    // Content x 8..14 lands at 3..9: red 8..10, blue 10..14 with inner's green 10..12 from y 5.
+    EXPECT_EQ(bd.getColorBoundsRect(0xFF000000, 0, false), (Rectangle{3, 4, 6, 8}));
+    struct Px {
+        int x, y;
+        uint32_t argb;
+    };
+    for (const Px& p : {Px{3, 4, 0xFFFF0000u}, Px{4, 11, 0xFFFF0000u}, Px{5, 4, 0xFF0000FFu}, Px{8, 8, 0xFF0000FFu},
+                        Px{5, 9, 0xFF00FF00u}, Px{6, 11, 0xFF00FF00u}, Px{7, 9, 0xFF0000FFu}, Px{9, 5, 0u},
+                        Px{5, 12, 0u}, Px{2, 5, 0u}}) {
+        EXPECT_EQ(bd.getPixel32(p.x, p.y), p.argb) << p.x << "," << p.y;
+    }
+    // An empty scroll rectangle shows nothing.
+    view->setScrollRect(Rectangle{0, 0, 0, 8});
+    BitmapData none(30, 20, true, 0);
+    Renderer().draw(*stage, none);
+    EXPECT_TRUE(none.getColorBoundsRect(0xFF000000, 0, false).isEmpty());
+}
+
 TEST(RendererTest, ShadowGlowAndColourMatrix) {
     BitmapData bd(30, 20, true, 0);
     auto s = rect(10, 5, 10, 10, 0xFFFFFF);
