@@ -107,8 +107,18 @@ DisplayObject* DisplayObject::root() {
     return o;
 }
 
+const DisplayObject* DisplayObject::root() const {
+    const DisplayObject* o = this;
+    while (o->parentRaw_) o = o->parentRaw_;
+    return o;
+}
+
 Stage* DisplayObject::stage() {
     return dynamic_cast<Stage*>(root());
+}
+
+const Stage* DisplayObject::stage() const {
+    return dynamic_cast<const Stage*>(root());
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {

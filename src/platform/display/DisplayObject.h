@@ -78,7 +78,9 @@ public:
     DisplayObjectContainer* parentRaw() const { return parentRaw_; }
     // The topmost ancestor (this when it has no parent).
     DisplayObject* root();
+    const DisplayObject* root() const;
     Stage* stage();
+    const Stage* stage() const;
     bool onStage() { return stage() != nullptr; }
 
     // The bounds of the object, its children included, in targetSpace's coordinates; null:

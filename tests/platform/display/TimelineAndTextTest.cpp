@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FixedMeasurer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -60,27 +61,6 @@ TEST(MovieClipTest, FrameContentFollowsTheFrame) {
     EXPECT_TRUE(mc->contains(own));  // added by code: the timeline leaves it
 }
 
-// Fixed-width metrics: 7 units a character, 10 a line.
-class FixedMeasurer : public TextMeasurer {
-public:
-    TextLayoutMetrics measure(const TextField& f) override {
-        TextLayoutMetrics m;
-        std::u16string s = f.displayedText();
-        std::size_t start = 0;
-        while (true) {
-            auto end = s.find(u'\n', start);
-            std::size_t n = (end == std::u16string::npos ? s.size() : end) - start;
-            m.lines.push_back({0, 7.0 * double(n), 10, 8, 2, int(start), int(n)});
-            m.textWidth = std::max(m.textWidth, 7.0 * double(n));
-            m.textHeight += 10;
-            if (end == std::u16string::npos) break;
-            start = end + 1;
-        }
-        return m;
-    }
-    int indexAtPoint(const TextField&, double, double) override { return -1; }
-};
-
 TEST(TextFieldTest, HtmlSubsetBecomesTextAndRuns) {
     TextField f;
     f.setHtmlText(
@@ -104,7 +84,7 @@ TEST(TextFieldTest, HtmlSubsetBecomesTextAndRuns) {
 
 TEST(TextFieldTest, AutoSizeKeepsTheAnchoredEdge) {
     Runtime rt;
-    rt.lazy<TextMeasurer>([] { return std::make_shared<FixedMeasurer>(); });
+    rt.lazy<TextMeasurer>([] { return std::make_shared<testing::FixedMeasurer>(); });
     struct Case {
         TextFieldAutoSize mode;
         double x;
@@ -132,7 +112,7 @@ TEST(TextFieldTest, AutoSizeKeepsTheAnchoredEdge) {
 
 TEST(TextFieldTest, CompositionGoesAtTheCaretOfTheFocusedInputField) {
     Runtime rt;
-    rt.lazy<TextMeasurer>([] { return std::make_shared<FixedMeasurer>(); });
+    rt.lazy<TextMeasurer>([] { return std::make_shared<testing::FixedMeasurer>(); });
     auto stage = std::make_shared<Stage>(200, 100);
     auto field = std::make_shared<TextField>();
     field->setFieldSize(100, 30);
