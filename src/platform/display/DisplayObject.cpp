@@ -77,6 +77,25 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (mask_) mask_->maskOwner_ = std::static_pointer_cast<DisplayObject>(shared_from_this());
 }
 
+void DisplayObject::setScrollRect(std::optional<Rectangle> r) {
+    if (r) {
+        auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        r = Rectangle{finite(r->x), finite(r->y), finite(r->width), finite(r->height)};
+    }
+    scrollRect_ = r;
+}
+
+Matrix DisplayObject::displayMatrix() const {
+    if (!scrollRect_) return matrix_;
+    return Matrix{1, 0, 0, 1, -scrollRect_->x, -scrollRect_->y}.then(matrix_);
+}
+
+bool DisplayObject::scrollRectContains(const Point& global) const {
+    if (!scrollRect_) return true;
+    Point local = globalToLocal(global);
+    return scrollRect_->contains(local.x, local.y);
+}
+
 void DisplayObject::setParent(const std::shared_ptr<DisplayObjectContainer>& p) {
     parent_ = p;
     parentRaw_ = p.get();
@@ -88,13 +107,23 @@ DisplayObject* DisplayObject::root() {
     return o;
 }
 
+const DisplayObject* DisplayObject::root() const {
+    const DisplayObject* o = this;
+    while (o->parentRaw_) o = o->parentRaw_;
+    return o;
+}
+
 Stage* DisplayObject::stage() {
     return dynamic_cast<Stage*>(root());
 }
 
+const Stage* DisplayObject::stage() const {
+    return dynamic_cast<const Stage*>(root());
+}
+
 Matrix DisplayObject::concatenatedMatrix() const {
-    Matrix m = matrix_;
-    for (const DisplayObject* p = parentRaw_; p; p = p->parentRaw_) m.concat(p->matrix_);
+    Matrix m = displayMatrix();
+    for (const DisplayObject* p = parentRaw_; p; p = p->parentRaw_) m.concat(p->displayMatrix());
     return m;
 }
 
@@ -104,13 +133,17 @@ ColorTransform DisplayObject::concatenatedColorTransform() const {
     return ct;
 }
 
-Rectangle DisplayObject::boundsThrough(const Matrix& toTarget, const Matrix& targetInverse) const {
-    Rectangle r = toTarget.transformRect(contentBounds());
+Rectangle DisplayObject::clipBounds(const Rectangle& r, const Matrix& toTarget, const Matrix& targetInverse) const {
+    Rectangle out = scrollRect_ ? toTarget.transformRect(*scrollRect_) : r;
     if (mask_) {
         Rectangle m = mask_->boundsThrough(mask_->concatenatedMatrix().then(targetInverse), targetInverse);
-        r = r.intersection(m);
+        out = out.intersection(m);
     }
-    return r;
+    return out;
+}
+
+Rectangle DisplayObject::boundsThrough(const Matrix& toTarget, const Matrix& targetInverse) const {
+    return clipBounds(toTarget.transformRect(contentBounds()), toTarget, targetInverse);
 }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
@@ -120,11 +153,11 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
 }
 
 double DisplayObject::width() const {
-    return matrix_.transformRect(boundsThrough(Matrix{}, concatenatedMatrix().inverted())).width;
+    return displayMatrix().transformRect(boundsThrough(Matrix{}, concatenatedMatrix().inverted())).width;
 }
 
 double DisplayObject::height() const {
-    return matrix_.transformRect(boundsThrough(Matrix{}, concatenatedMatrix().inverted())).height;
+    return displayMatrix().transformRect(boundsThrough(Matrix{}, concatenatedMatrix().inverted())).height;
 }
 
 void DisplayObject::setWidth(double w) {
@@ -145,6 +178,7 @@ bool DisplayObject::hitTestContent(double lx, double ly) const {
 
 bool DisplayObject::hitTestShapeGlobal(const Point& global, bool asMask) const {
     if (!visible_ && !asMask) return false;
+    if (!scrollRectContains(global)) return false;
     if (mask_ && !mask_->hitTestShapeGlobal(global, true)) return false;
     Point local = globalToLocal(global);
     return hitTestContent(local.x, local.y) || hitTestChildren(global);
@@ -152,6 +186,7 @@ bool DisplayObject::hitTestShapeGlobal(const Point& global, bool asMask) const {
 
 bool DisplayObject::hitTestPoint(double gx, double gy, bool shapeFlag) const {
     if (!shapeFlag) return getBounds(nullptr).contains(gx, gy);
+    if (!scrollRectContains({gx, gy})) return false;
     Point local = globalToLocal({gx, gy});
     bool hit = hitTestContent(local.x, local.y) || hitTestChildren({gx, gy});
     if (hit && mask_) hit = mask_->hitTestShapeGlobal({gx, gy}, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/BitmapFilter.h"
@@ -62,11 +63,24 @@ public:
     void setMask(std::shared_ptr<DisplayObject> m);
     bool isMask() const { return !maskOwner_.expired(); }
 
+    // The part of the content shown: the rectangle's top left shows at the object's origin and
+    // nothing outside it is drawn, counted in the bounds or hit. The object's own space stays
+    // its content's, so localToGlobal and getBounds take the shift in.
+    const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
+    // Non-finite values count as 0.
+    void setScrollRect(std::optional<Rectangle> r);
+    // From the content's space to the parent's: the scroll shift, then the matrix.
+    Matrix displayMatrix() const;
+    // Whether a global point lies inside the scroll rectangle (always, without one).
+    bool scrollRectContains(const Point& global) const;
+
     std::shared_ptr<DisplayObjectContainer> parent() const { return parent_.lock(); }
     DisplayObjectContainer* parentRaw() const { return parentRaw_; }
     // The topmost ancestor (this when it has no parent).
     DisplayObject* root();
+    const DisplayObject* root() const;
     Stage* stage();
+    const Stage* stage() const;
     bool onStage() { return stage() != nullptr; }
 
     // The bounds of the object, its children included, in targetSpace's coordinates; null:
@@ -104,6 +118,9 @@ public:
 protected:
     void eventAncestors(std::vector<std::shared_ptr<EventDispatcher>>& out) const override;
     virtual bool hitTestChildren(const Point&) const { return false; }
+    // The subtree's bounds r (through toTarget) cut to what shows: the scroll rectangle in
+    // place of the content, then the mask.
+    Rectangle clipBounds(const Rectangle& r, const Matrix& toTarget, const Matrix& targetInverse) const;
 
 private:
     friend class DisplayObjectContainer;
@@ -119,6 +136,7 @@ private:
     bool visible_ = true;
     bool cacheAsBitmap_ = false;
     std::shared_ptr<DisplayObject> mask_;
+    std::optional<Rectangle> scrollRect_;
     std::weak_ptr<DisplayObject> maskOwner_;
     std::weak_ptr<DisplayObjectContainer> parent_;
     DisplayObjectContainer* parentRaw_ = nullptr;

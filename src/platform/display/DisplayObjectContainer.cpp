@@ -148,16 +148,15 @@ bool DisplayObjectContainer::contains(const DisplayObject* o) const {
 }
 
 Rectangle DisplayObjectContainer::boundsThrough(const Matrix& toTarget, const Matrix& targetInverse) const {
-    Rectangle r = toTarget.transformRect(contentBounds());
-    for (const auto& c : children_) {
-        if (c->isMask()) continue;  // a mask clips; it adds no area
-        r = r.unionWith(c->boundsThrough(c->matrix().then(toTarget), targetInverse));
+    Rectangle r;
+    if (!scrollRect()) {
+        r = toTarget.transformRect(contentBounds());
+        for (const auto& c : children_) {
+            if (c->isMask()) continue;  // a mask clips; it adds no area
+            r = r.unionWith(c->boundsThrough(c->displayMatrix().then(toTarget), targetInverse));
+        }
     }
-    if (mask()) {
-        Rectangle m = mask()->boundsThrough(mask()->concatenatedMatrix().then(targetInverse), targetInverse);
-        r = r.intersection(m);
-    }
-    return r;
+    return clipBounds(r, toTarget, targetInverse);
 }
 
 bool DisplayObjectContainer::hitTestChildren(const Point& global) const {

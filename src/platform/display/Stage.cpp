@@ -31,6 +31,7 @@ Pick pick(const DisplayObjectContainer& c, const Point& g) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const DisplayObjectPtr& child = *it;
         if (!child->visible() || child->isMask()) continue;
+        if (!child->scrollRectContains(g)) continue;
         if (child->mask() && !child->mask()->hitTestShapeGlobal(g, true)) continue;
         auto io = std::dynamic_pointer_cast<InteractiveObject>(child);
         if (!io) {
@@ -95,6 +96,8 @@ void Stage::setFocus(const std::shared_ptr<InteractiveObject>& o) {
     auto old = focus_.lock();
     if (old == o) return;
     focus_ = o;
+    // A composition left behind would stay drawn in the field.
+    if (auto* tf = dynamic_cast<TextField*>(old.get())) tf->setComposition(Text(""));
     if (old) {
         auto e = std::make_shared<FocusEvent>(FocusEvent::FOCUS_OUT);
         e->relatedObject = o;
@@ -130,6 +133,14 @@ void Stage::tick() {
         invalidated_ = false;
         broadcast(Event::RENDER);
     }
+}
+
+std::optional<Rectangle> Stage::compositionRect() {
+    auto* field = dynamic_cast<TextField*>(keyTarget().get());
+    if (!field || field->type() != TextFieldType::Input) return std::nullopt;
+    Rectangle caret = field->caretBounds(field->selectionBeginIndex());
+    caret.width = std::max(caret.width, 1.0);
+    return field->concatenatedMatrix().transformRect(caret);
 }
 
 std::shared_ptr<InteractiveObject> Stage::hitTarget(double x, double y) {
@@ -189,6 +200,12 @@ void Stage::mouseMove(double x, double y, InputModifiers m) {
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_MOVE, m);
+    // Dragging across a text field selects, also beyond its edges.
+    if (auto pressed = pressed_.lock(); buttonDown_ && pressed)
+        if (auto* tf = dynamic_cast<TextField*>(pressed.get())) {
+            Point local = tf->globalToLocal({x, y});
+            tf->handleMouseDrag(local.x, local.y);
+        }
 }
 
 void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
@@ -201,6 +218,10 @@ void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
     pressed_ = t;
     setFocus(t->focusable() ? t : nullptr);
     dispatchMouse(t, MouseEvent::MOUSE_DOWN, m);
+    if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && pressed_.lock() == t) {
+        Point local = tf->globalToLocal({x, y});
+        tf->handleMouseDown(local.x, local.y, m.shift);
+    }
 }
 
 void Stage::mouseUp(double x, double y, double timeMs, InputModifiers m) {
@@ -268,6 +289,11 @@ void Stage::textInput(const Text& text) {
     auto t = keyTarget();
     bool go = t->dispatchEvent(std::make_shared<TextEvent>(TextEvent::TEXT_INPUT, text));
     if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && go) tf->handleTextInput(text);
+}
+
+void Stage::composition(const Text& text, int cursor) {
+    auto* tf = dynamic_cast<TextField*>(keyTarget().get());
+    if (tf && tf->type() == TextFieldType::Input) tf->setComposition(text, cursor);
 }
 
 }  // namespace kalvo::platform

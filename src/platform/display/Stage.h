@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -71,8 +72,20 @@ public:
     void keyDown(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
     void keyUp(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
     void textInput(const Text& text);
+    // Text an input method is composing for the focused input field, with its cursor (in code
+    // points; -1: at the end); empty text ends the composition without typing anything.
+    void composition(const Text& text, int cursor = -1);
     double mouseX() const { return mouseX_; }
     double mouseY() const { return mouseY_; }
+
+    // While a cursor picture stands for the pointer, the host hides the system's; it reads
+    // this each frame.
+    bool pointerHidden() const { return pointerHidden_; }
+    void setPointerHidden(bool hidden) { pointerHidden_ = hidden; }
+    // Where text being composed by an input method goes, in stage coordinates: the caret's
+    // box at the start of the selection (which the composition replaces) in the focused input
+    // field; none without one.
+    std::optional<Rectangle> compositionRect();
 
     // The object pointer input at a stage point would go to (the stage when nothing else).
     std::shared_ptr<InteractiveObject> hitTarget(double x, double y);
@@ -98,6 +111,7 @@ private:
     double lastClickMs_ = -1e18;
     bool buttonDown_ = false;
     bool invalidated_ = false;
+    bool pointerHidden_ = false;
     double mouseX_ = 0;
     double mouseY_ = 0;
 };

@@ -1,9 +1,12 @@
 #include "platform/display/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/display/Clipboard.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/display/Stage.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -472,8 +475,40 @@ void TextField::setDisplayAsPassword(bool v) {
 }
 
 std::u16string TextField::displayedText() const {
-    if (!displayAsPassword_) return text_;
-    return std::u16string(text_.size(), u'*');
+    std::u16string shown = displayAsPassword_ ? std::u16string(text_.size(), u'*') : text_;
+    if (!composing()) return shown;
+    const auto b = std::size_t(selectionBeginIndex()), e = std::size_t(selectionEndIndex());
+    return shown.substr(0, b) + (displayAsPassword_ ? std::u16string(composition_.size(), u'*') : composition_) +
+           shown.substr(e);
+}
+
+std::vector<TextField::Run> TextField::displayedRuns() const {
+    if (!composing()) return runs_;
+    const int b = selectionBeginIndex(), e = selectionEndIndex(), n = int(composition_.size());
+    std::vector<Run> out;
+    for (const auto& r : runs_) {
+        if (r.begin < b) out.push_back({r.begin, std::min(r.end, b), r.format});
+        if (r.end > e) out.push_back({std::max(r.begin, e) - e + b + n, r.end - e + b + n, r.format});
+    }
+    TextFormat composed = defaultFormat_;
+    composed.merge(b > 0 ? getTextFormat(b - 1, b) : getTextFormat(b, b + 1));
+    composed.underline = true;
+    out.push_back({b, b + n, composed});
+    std::sort(out.begin(), out.end(), [](const Run& x, const Run& y) { return x.begin < y.begin; });
+    return out;
+}
+
+int TextField::shownIndex(int i) const {
+    if (!composing() || i <= selectionBeginIndex()) return i;
+    if (i < selectionEndIndex()) return selectionBeginIndex();
+    return i - (selectionEndIndex() - selectionBeginIndex()) + int(composition_.size());
+}
+
+int TextField::textIndex(int shown) const {
+    const int b = selectionBeginIndex(), n = int(composition_.size());
+    if (!composing() || shown <= b) return clampIndex(shown);
+    if (shown < b + n) return b;
+    return clampIndex(shown - n + (selectionEndIndex() - b));
 }
 
 const TextLayoutMetrics& TextField::metrics() const {
@@ -484,6 +519,225 @@ const TextLayoutMetrics& TextField::metrics() const {
         metricsVersion_ = layoutVersion_;
     }
     return metrics_;
+}
+
+namespace {
+// The characters of a line that take width: its break does not.
+int charsShown(const std::u16string& t, const TextLineMetrics& l) {
+    int n = l.length;
+    if (n > 0 && l.beginIndex + n <= int(t.size())) {
+        char16_t last = t[std::size_t(l.beginIndex + n - 1)];
+        if (last == u'\n' || last == u'\r') --n;
+    }
+    return n;
+}
+}  // namespace
+
+Rectangle TextMeasurer::estimateCaret(const TextField& field, int index) {
+    const auto& lines = field.metrics().lines;
+    const std::u16string t = field.displayedText();
+    double top = TextField::kGutter;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLineMetrics& l = lines[i];
+        // A line's own break belongs to it; the caret after it starts the next line.
+        if (i + 1 == lines.size() || index < lines[i + 1].beginIndex) {
+            const int shown = charsShown(t, l);
+            const int chars = std::max(0, std::min(index - l.beginIndex, shown));
+            const double x = shown > 0 ? l.x + l.width * chars / shown : l.x;
+            return {TextField::kGutter + x, top, 0, l.height};
+        }
+        top += l.height;
+    }
+    return {TextField::kGutter, TextField::kGutter, 0, field.defaultTextFormat().size.value_or(12)};
+}
+
+int TextMeasurer::estimateCaretIndex(const TextField& field, double x, double y) {
+    const auto& lines = field.metrics().lines;
+    if (lines.empty()) return 0;
+    const std::u16string t = field.displayedText();
+    std::size_t i = 0;
+    double bottom = TextField::kGutter + lines[0].height;
+    while (i + 1 < lines.size() && y >= bottom) bottom += lines[++i].height;
+    const TextLineMetrics& l = lines[i];
+    const int shown = charsShown(t, l);
+    if (shown <= 0 || l.width <= 0) return l.beginIndex;
+    const double each = l.width / shown;
+    const int chars = int(std::floor((x - TextField::kGutter - l.x) / each + 0.5));
+    return l.beginIndex + std::max(0, std::min(chars, shown));
+}
+
+namespace {
+TextMeasurer* measurer() {
+    Runtime* rt = Runtime::currentOrNull();
+    return rt ? rt->instance<TextMeasurer>() : nullptr;
+}
+}  // namespace
+
+Rectangle TextField::caretAt(int shown) const {
+    TextMeasurer* m = measurer();
+    return m ? m->caretRect(*this, shown) : TextMeasurer::estimateCaret(*this, shown);
+}
+
+Rectangle TextField::caretBounds(int index) const {
+    Rectangle r = caretAt(shownIndex(clampIndex(index)));
+    r.offset(-scrollH(), -lineTop(scrollV() - 1));
+    return r;
+}
+
+int TextField::caretIndexAtPoint(double x, double y) const {
+    x += scrollH();
+    y += lineTop(scrollV() - 1);
+    TextMeasurer* m = measurer();
+    return textIndex(m ? m->caretIndexAt(*this, x, y) : TextMeasurer::estimateCaretIndex(*this, x, y));
+}
+
+int TextField::lineOfShown(int shown) const {
+    const auto& lines = metrics().lines;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (shown < lines[i + 1].beginIndex) return int(i);
+    return std::max(0, int(lines.size()) - 1);
+}
+
+double TextField::lineTop(int line) const {
+    const auto& lines = metrics().lines;
+    double top = 0;
+    for (int i = 0; i < line && i < int(lines.size()); ++i) top += lines[std::size_t(i)].height;
+    return top;
+}
+
+double TextField::maxScrollH() const {
+    if (wordWrap_) return 0;
+    return std::max(0.0, std::ceil(textWidth() - (width_ - 2 * kGutter)));
+}
+
+double TextField::scrollH() const {
+    return std::min(scrollH_, maxScrollH());
+}
+
+int TextField::maxScrollV() const {
+    const auto& lines = metrics().lines;
+    const double room = height_ - 2 * kGutter;
+    double below = 0;
+    int first = int(lines.size());
+    // The highest first line from which every later line shows whole.
+    while (first > 0 && below + lines[std::size_t(first - 1)].height <= room)
+        below += lines[std::size_t(--first)].height;
+    return std::max(1, std::min(first + 1, int(lines.size())));
+}
+
+int TextField::scrollV() const {
+    return std::min(scrollV_, maxScrollV());
+}
+
+int TextField::bottomScrollV() const {
+    const auto& lines = metrics().lines;
+    const double room = height_ - 2 * kGutter;
+    int line = scrollV() - 1;
+    double used = 0;
+    int last = line;
+    for (int i = line; i < int(lines.size()); ++i) {
+        used += lines[std::size_t(i)].height;
+        if (used > room) break;
+        last = i;
+    }
+    return last + 1;
+}
+
+void TextField::setScroll(double h, int v) {
+    const double oldH = scrollH();
+    const int oldV = scrollV();
+    scrollH_ = std::max(0.0, std::isfinite(h) ? h : 0.0);
+    scrollV_ = std::max(1, v);
+    scrollH_ = scrollH();
+    scrollV_ = scrollV();
+    if (scrollH_ != oldH || scrollV_ != oldV) dispatchEvent(std::make_shared<Event>(Event::SCROLL));
+}
+
+void TextField::setScrollH(double px) {
+    setScroll(px, scrollV_);
+}
+
+void TextField::setScrollV(int line) {
+    setScroll(scrollH_, line);
+}
+
+void TextField::scrollToCaret() {
+    const int shown = composing() ? selectionBeginIndex() + compositionCursor_ : shownIndex(caret_);
+    const Rectangle c = caretAt(shown);
+    double h = scrollH();
+    const double room = width_ - 2 * kGutter;
+    const double x = c.x - kGutter;
+    if (x < h) h = x;
+    if (x > h + room) h = x - room;
+    const auto& lines = metrics().lines;
+    const int line = lineOfShown(shown);
+    int v = scrollV();
+    if (line < v - 1) {
+        v = line + 1;
+    } else {
+        // The first line from which the caret's line still shows whole, or the last first line.
+        double used = 0;
+        int first = line + 1;
+        while (first > 1 && used + lines[std::size_t(first - 1)].height <= height_ - 2 * kGutter)
+            used += lines[std::size_t(--first)].height;
+        if (used < lines[std::size_t(line)].height) first = line;  // taller than the box: its top
+        v = std::max(v, first + 1);
+    }
+    setScroll(h, v);
+}
+
+bool TextField::hasFocus() const {
+    const Stage* s = stage();
+    return s && s->focus() == this;
+}
+
+std::optional<Rectangle> TextField::shownCaret() const {
+    if (type_ != TextFieldType::Input || !hasFocus()) return std::nullopt;
+    if (!composing() && anchor_ != caret_) return std::nullopt;
+    const int shown = composing() ? selectionBeginIndex() + std::min(compositionCursor_, int(composition_.size()))
+                                  : shownIndex(caret_);
+    Rectangle r = caretAt(shown);
+    r.offset(-scrollH(), -lineTop(scrollV() - 1));
+    return r;
+}
+
+std::vector<Rectangle> TextField::selectionBoxes() const {
+    std::vector<Rectangle> out;
+    if (composing() || anchor_ == caret_ || !hasFocus() || !(selectable_ || type_ == TextFieldType::Input)) return out;
+    const int b = shownIndex(selectionBeginIndex()), e = shownIndex(selectionEndIndex());
+    const auto& lines = metrics().lines;
+    const double dx = -scrollH(), dy = -lineTop(scrollV() - 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lb = lines[i].beginIndex;
+        const int le = i + 1 < lines.size() ? lines[i + 1].beginIndex : int(displayedText().size());
+        const int from = std::max(b, lb), to = std::min(e, le);
+        if (from >= to) continue;
+        Rectangle x0 = caretAt(from);
+        // A selection that runs on past the line's end covers it to its right edge.
+        double right = e > le - 1 && i + 1 < lines.size() ? kGutter + lines[i].x + lines[i].width : caretAt(to).x;
+        if (right <= x0.x) right = x0.x + 3;  // an empty line in the selection still shows
+        out.push_back({x0.x + dx, x0.y + dy, right - x0.x, x0.height});
+    }
+    return out;
+}
+
+void TextField::setComposition(const Text& text, int cursor) {
+    std::u16string next = text.isNull() ? std::u16string() : toUtf16(text);
+    if (!multiline_) next.erase(std::remove(next.begin(), next.end(), u'\n'), next.end());
+    // The cursor counts code points; the field counts UTF-16 units.
+    int units = 0;
+    if (cursor < 0) {
+        units = int(next.size());
+    } else {
+        for (int cp = 0; cp < cursor && units < int(next.size()); ++cp)
+            units += (next[std::size_t(units)] >= 0xD800 && next[std::size_t(units)] < 0xDC00) ? 2 : 1;
+        units = std::min(units, int(next.size()));
+    }
+    if (next == composition_ && units == compositionCursor_) return;
+    composition_ = std::move(next);
+    compositionCursor_ = units;
+    changed();
+    scrollToCaret();
 }
 
 TextLineMetrics TextField::getLineMetrics(int line) const {
@@ -516,6 +770,76 @@ void TextField::applyAutoSize() {
 void TextField::setSelection(int beginIndex, int endIndex) {
     anchor_ = clampIndex(beginIndex);
     caret_ = clampIndex(endIndex);
+    if (composing()) changed();  // the composition moves with the selection
+}
+
+void TextField::setRestrict(std::optional<Text> r) {
+    restrict_ = std::move(r);
+    restrictRanges_.clear();
+    restrictDefault_ = true;
+    if (!restrict_) return;
+    const std::u16string s = toUtf16(*restrict_);
+    std::vector<uint32_t> cps;
+    std::vector<bool> escaped;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool esc = false;
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            esc = true;
+            ++i;
+        }
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        cps.push_back(c);
+        escaped.push_back(esc);
+    }
+    bool allow = true;
+    restrictDefault_ = false;
+    if (!cps.empty() && cps[0] == '^' && !escaped[0]) restrictDefault_ = true;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] == '^' && !escaped[i]) {
+            allow = !allow;
+            continue;
+        }
+        uint32_t lo = cps[i], hi = cps[i];
+        // "a-z": a dash between two characters makes a range; elsewhere it is itself.
+        if (i + 2 < cps.size() && cps[i + 1] == '-' && !escaped[i + 1]) {
+            hi = cps[i + 2];
+            i += 2;
+            if (hi < lo) std::swap(lo, hi);
+        }
+        restrictRanges_.push_back({lo, hi, allow});
+    }
+}
+
+bool TextField::restrictAllows(uint32_t c) const {
+    if (!restrict_) return true;
+    bool ok = restrictDefault_;
+    for (const auto& r : restrictRanges_)
+        if (c >= r.lo && c <= r.hi) ok = r.allow;
+    return ok;
+}
+
+std::u16string TextField::restricted(const std::u16string& s) const {
+    if (!restrict_) return s;
+    std::u16string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000;
+        if (pair) {
+            if (restrictAllows(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00))) out.append(s, i, 2);
+            ++i;
+            continue;
+        }
+        if (restrictAllows(c)) {
+            out += char16_t(c);
+        } else {
+            // Letters of the other case stand in when only they are allowed.
+            uint32_t other = c >= 'a' && c <= 'z' ? c - 32 : c >= 'A' && c <= 'Z' ? c + 32 : c;
+            if (other != c && restrictAllows(other)) out += char16_t(other);
+        }
+    }
+    return out;
 }
 
 void TextField::insertAtCaret(std::u16string s) {
@@ -527,7 +851,11 @@ void TextField::userEdit(int b, int e, const std::u16string& input) {
     if (!multiline_) s.erase(std::remove(s.begin(), s.end(), u'\n'), s.end());
     if (maxChars_ > 0) {
         int room = maxChars_ - (length() - (e - b));
-        if (room < int(s.size())) s.resize(std::size_t(std::max(0, room)));
+        if (room < int(s.size())) {
+            s.resize(std::size_t(std::max(0, room)));
+            // Never half a character.
+            if (!s.empty() && s.back() >= 0xD800 && s.back() < 0xDC00) s.pop_back();
+        }
     }
     if (s.empty() && b == e) return;
     TextFormat fmt = b > 0 ? getTextFormat(b - 1, b) : defaultFormat_;
@@ -535,56 +863,159 @@ void TextField::userEdit(int b, int e, const std::u16string& input) {
     full.merge(fmt);
     replaceRange(b, e, s, full);
     caret_ = anchor_ = b + int(s.size());
+    scrollToCaret();
     dispatchEvent(std::make_shared<Event>(Event::CHANGE, true));
 }
 
 void TextField::handleTextInput(const Text& typed) {
     if (type_ != TextFieldType::Input) return;
-    insertAtCaret(toUtf16(typed));
+    // Committed text ends the composition it came from.
+    if (composing()) {
+        composition_.clear();
+        compositionCursor_ = 0;
+        changed();
+    }
+    std::u16string s = restricted(toUtf16(typed));
+    if (s.empty()) return;  // all of it refused: the selection stays
+    insertAtCaret(std::move(s));
+}
+
+void TextField::moveCaret(int to, bool extend) {
+    caret_ = clampIndex(to);
+    if (!extend) anchor_ = caret_;
+    if (composing()) changed();
+    scrollToCaret();
+}
+
+namespace {
+bool isWordChar(char16_t c) {
+    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80;
+}
+bool lowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+}  // namespace
+
+int TextField::previousStop(int i, bool word) const {
+    if (i <= 0) return 0;
+    if (!word) return i - 1 - (i >= 2 && lowSurrogate(text_[std::size_t(i - 1)]) ? 1 : 0);
+    while (i > 0 && !isWordChar(text_[std::size_t(i - 1)])) --i;
+    while (i > 0 && isWordChar(text_[std::size_t(i - 1)])) --i;
+    return i;
+}
+
+int TextField::nextStop(int i, bool word) const {
+    if (i >= length()) return length();
+    if (!word) return i + 1 + (i + 1 < length() && lowSurrogate(text_[std::size_t(i + 1)]) ? 1 : 0);
+    while (i < length() && isWordChar(text_[std::size_t(i)])) ++i;
+    while (i < length() && !isWordChar(text_[std::size_t(i)])) ++i;
+    return i;
+}
+
+// The caret index a line up (negative) or down from the caret, at the caret's x.
+int TextField::verticalMove(int lines) const {
+    const int shown = shownIndex(caret_);
+    const int line = lineOfShown(shown) + lines;
+    if (line < 0) return 0;
+    if (line >= numLines()) return length();
+    const Rectangle c = caretAt(shown);
+    const double y = kGutter + lineTop(line) + metrics().lines[std::size_t(line)].height / 2;
+    TextMeasurer* m = measurer();
+    return textIndex(m ? m->caretIndexAt(*this, c.x, y) : TextMeasurer::estimateCaretIndex(*this, c.x, y));
+}
+
+void TextField::copySelection() const {
+    if (displayAsPassword_ || anchor_ == caret_) return;
+    if (Clipboard* c = Clipboard::current())
+        c->setText(fromUtf16(text_.substr(std::size_t(selectionBeginIndex()),
+                                          std::size_t(selectionEndIndex() - selectionBeginIndex()))));
 }
 
 void TextField::handleKeyDown(const KeyboardEvent& e) {
     const bool input = type_ == TextFieldType::Input;
-    auto move = [&](int to) {
-        caret_ = clampIndex(to);
-        if (!e.shiftKey) anchor_ = caret_;
-    };
+    const bool selection = anchor_ != caret_;
+    const bool extend = e.shiftKey;
     switch (e.keyCode) {
-        case 37:
-            move(selectionBeginIndex() != selectionEndIndex() && !e.shiftKey ? selectionBeginIndex() : caret_ - 1);
+        case 37:  // left
+            moveCaret(selection && !extend ? selectionBeginIndex() : previousStop(caret_, e.ctrlKey), extend);
             break;
-        case 39:
-            move(selectionBeginIndex() != selectionEndIndex() && !e.shiftKey ? selectionEndIndex() : caret_ + 1);
+        case 39:  // right
+            moveCaret(selection && !extend ? selectionEndIndex() : nextStop(caret_, e.ctrlKey), extend);
             break;
-        case 36:
-            move(0);
+        case 38:  // up
+            moveCaret(verticalMove(-1), extend);
             break;
-        case 35:
-            move(length());
+        case 40:  // down
+            moveCaret(verticalMove(1), extend);
             break;
-        case 8:
+        case 36:  // home: the line's start; with ctrl the text's
+            if (e.ctrlKey || numLines() <= 1) {
+                moveCaret(0, extend);
+            } else {
+                moveCaret(textIndex(metrics().lines[std::size_t(lineOfShown(shownIndex(caret_)))].beginIndex), extend);
+            }
+            break;
+        case 35: {  // end: the line's end, before its break; with ctrl the text's
+            const int line = lineOfShown(shownIndex(caret_));
+            if (e.ctrlKey || line + 1 >= numLines()) {
+                moveCaret(length(), extend);
+            } else {
+                int next = textIndex(metrics().lines[std::size_t(line + 1)].beginIndex);
+                if (next > 0 && (text_[std::size_t(next - 1)] == u'\n' || text_[std::size_t(next - 1)] == u'\r'))
+                    --next;
+                moveCaret(next, extend);
+            }
+            break;
+        }
+        case 8:  // backspace
             if (!input) break;
-            if (selectionBeginIndex() != selectionEndIndex())
+            if (selection)
                 userEdit(selectionBeginIndex(), selectionEndIndex(), u"");
             else if (caret_ > 0)
-                userEdit(caret_ - 1, caret_, u"");
+                userEdit(previousStop(caret_, e.ctrlKey), caret_, u"");
             break;
-        case 46:
+        case 46:  // delete
             if (!input) break;
-            if (selectionBeginIndex() != selectionEndIndex())
+            if (selection)
                 userEdit(selectionBeginIndex(), selectionEndIndex(), u"");
             else if (caret_ < length())
-                userEdit(caret_, caret_ + 1, u"");
+                userEdit(caret_, nextStop(caret_, e.ctrlKey), u"");
             break;
         case 13:
             if (input && multiline_) insertAtCaret(u"\n");
             break;
-        case 65:
+        case 65:  // A
             if (e.ctrlKey) setSelection(0, length());
+            break;
+        case 67:  // C
+            if (e.ctrlKey) copySelection();
+            break;
+        case 88:  // X
+            if (e.ctrlKey && input && !displayAsPassword_ && selection) {
+                copySelection();
+                userEdit(selectionBeginIndex(), selectionEndIndex(), u"");
+            }
+            break;
+        case 86:  // V
+            if (e.ctrlKey && input)
+                if (Clipboard* c = Clipboard::current()) {
+                    const std::u16string pasted = restricted(toUtf16(c->text()));
+                    if (!pasted.empty()) insertAtCaret(pasted);
+                }
             break;
         default:
             break;
     }
+}
+
+void TextField::handleMouseDown(double x, double y, bool shift) {
+    if (!selectable_ && type_ != TextFieldType::Input) return;
+    moveCaret(caretIndexAtPoint(x, y), shift);
+}
+
+void TextField::handleMouseDrag(double x, double y) {
+    if (!selectable_ && type_ != TextFieldType::Input) return;
+    moveCaret(caretIndexAtPoint(x, y), true);
 }
 
 }  // namespace kalvo::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ enum class TextFieldType { Dynamic, Input };
 
 // A box of formatted text. Text is kept as UTF-16, so every index is a UTF-16 index.
 // Metrics (textWidth, textHeight, lines) come from the runtime's TextMeasurer.
+//
+// While an input method composes text, the field shows it underlined in place of the
+// selection; it joins the text only when committed (as text input). The layout (metrics,
+// lines, displayedText) is of the text as shown, composition included.
 //
 // htmlText understands a small subset: <b>, <i>, <u>, <font face size color>, <a href>,
 // <p align>, <br>, and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; &#N; &#xN;. Unknown
@@ -71,8 +76,17 @@ public:
     void setType(TextFieldType t) { type_ = t; }
     bool selectable() const { return selectable_; }
     void setSelectable(bool v) { selectable_ = v; }
+    // The most characters the user can bring the text to; 0: no limit. Code is not limited.
     int maxChars() const { return maxChars_; }
-    void setMaxChars(int n) { maxChars_ = n; }
+    void setMaxChars(int n) { maxChars_ = std::max(0, n); }
+    // The characters the user may enter: null, any; "", none. "A-Z" is a range, "^" switches
+    // between allowing and excluding what follows (a leading one starts from everything
+    // allowed), "\\" takes the next character as it is. A character that is refused but
+    // whose other case is allowed enters in that case. Code is not restricted.
+    const std::optional<Text>& restrict() const { return restrict_; }
+    void setRestrict(std::optional<Text> r);
+    // Whether the user may enter the code point c.
+    bool restrictAllows(uint32_t c) const;
     bool displayAsPassword() const { return displayAsPassword_; }
     void setDisplayAsPassword(bool v);
     bool border() const { return border_; }
@@ -90,20 +104,52 @@ public:
     int numLines() const { return static_cast<int>(metrics().lines.size()); }
     TextLineMetrics getLineMetrics(int line) const;
     const TextLayoutMetrics& metrics() const;
-    // The text as drawn (bullets for a password field).
+    // The text as drawn (bullets for a password field), composition included, and its runs.
     std::u16string displayedText() const;
+    std::vector<Run> displayedRuns() const;
     // Bumped when text, format or box change: layouts are cached against it.
     uint64_t layoutVersion() const { return layoutVersion_; }
 
     int selectionBeginIndex() const { return std::min(anchor_, caret_); }
     int selectionEndIndex() const { return std::max(anchor_, caret_); }
     int caretIndex() const { return caret_; }
+    // The caret's box before index in this field's space as shown, scrolling applied (zero
+    // wide, the line's height).
+    Rectangle caretBounds(int index) const;
+    // The caret index nearest a point of this field's space as shown.
+    int caretIndexAtPoint(double x, double y) const;
+    // The anchor stays at beginIndex, the caret goes to endIndex.
     void setSelection(int beginIndex, int endIndex);
+
+    // Scrolling: scrollH in pixels, scrollV the first line shown (from 1). Both are held to
+    // their maximum as the text changes. Changes dispatch "scroll".
+    double scrollH() const;
+    void setScrollH(double px);
+    double maxScrollH() const;
+    int scrollV() const;
+    void setScrollV(int line);
+    int maxScrollV() const;
+    // The last line shown whole (at least scrollV).
+    int bottomScrollV() const;
+
+    // Text being composed by an input method, and the cursor in it (code points, as input
+    // methods count); empty text ends the composition.
+    const std::u16string& composition() const { return composition_; }
+    void setComposition(const Text& text, int cursor = -1);
+    // Where the caret and the selection are drawn while the field has the focus, in the
+    // field's space: no caret outside an input field or over a selection.
+    std::optional<Rectangle> shownCaret() const;
+    std::vector<Rectangle> selectionBoxes() const;
+    bool hasFocus() const;
 
     // Default actions of the stage's keyboard routing while this field has the focus.
     bool focusable() const override { return type_ == TextFieldType::Input || selectable_; }
     void handleKeyDown(const KeyboardEvent& e);
     void handleTextInput(const Text& typed);
+    // A press at a point of the field's space places the caret (shift: extends the
+    // selection); moves with the button down extend it.
+    void handleMouseDown(double x, double y, bool shift);
+    void handleMouseDrag(double x, double y);
 
     Rectangle contentBounds() const override { return {0, 0, width_, height_}; }
 
@@ -115,6 +161,22 @@ private:
     void replaceRange(int begin, int end, const std::u16string& s, const TextFormat& fmt);
     void normaliseRuns();
     int clampIndex(int i) const { return std::max(0, std::min(i, length())); }
+    bool composing() const { return !composition_.empty(); }
+    // Text indices to and from the indices of the text as shown.
+    int shownIndex(int textIndex) const;
+    int textIndex(int shownIndex) const;
+    // Unscrolled, in the shown text's indices.
+    Rectangle caretAt(int shownIndex) const;
+    int lineOfShown(int shownIndex) const;
+    double lineTop(int line) const;
+    void moveCaret(int to, bool extend);
+    void scrollToCaret();
+    void setScroll(double h, int v);
+    std::u16string restricted(const std::u16string& s) const;
+    int previousStop(int i, bool word) const;
+    int nextStop(int i, bool word) const;
+    int verticalMove(int lines) const;
+    void copySelection() const;
 
     std::u16string text_;
     std::vector<Run> runs_;
@@ -132,6 +194,18 @@ private:
     uint32_t borderColor_ = 0;
     uint32_t backgroundColor_ = 0xFFFFFF;
     int maxChars_ = 0;
+    std::optional<Text> restrict_;
+    // The parsed restriction: ranges in order, the last that holds a character decides.
+    struct RestrictRange {
+        uint32_t lo, hi;
+        bool allow;
+    };
+    std::vector<RestrictRange> restrictRanges_;
+    bool restrictDefault_ = true;
+    double scrollH_ = 0;
+    int scrollV_ = 1;
+    std::u16string composition_;
+    int compositionCursor_ = 0;
     int anchor_ = 0;
     int caret_ = 0;
     uint64_t layoutVersion_ = 1;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/geom/Rectangle.h"
+
 namespace kalvo::platform {
 
 class TextField;
@@ -30,6 +32,16 @@ public:
     virtual TextLayoutMetrics measure(const TextField& field) = 0;
     // The UTF-16 index of the character nearest a point of the field's space; -1 for none.
     virtual int indexAtPoint(const TextField& field, double x, double y) = 0;
+    // Indices below are of the text as shown (TextField::displayedText). The caret's box before
+    // the UTF-16 index, in the field's space, unscrolled: zero wide, as tall as its line.
+    // Without a better answer, places are read from the line metrics as if the line's
+    // characters were equally wide.
+    virtual Rectangle caretRect(const TextField& field, int index) { return estimateCaret(field, index); }
+    // The caret index nearest a point of the field's space, unscrolled: before or after the
+    // character under it, whichever edge is nearer; the line's end beyond it.
+    virtual int caretIndexAt(const TextField& field, double x, double y) { return estimateCaretIndex(field, x, y); }
+    static Rectangle estimateCaret(const TextField& field, int index);
+    static int estimateCaretIndex(const TextField& field, double x, double y);
 };
 
 }  // namespace kalvo::platform

@@ -349,17 +349,30 @@ void StageInput::handle(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
+            // A long commit arrives as several events, each typed in turn.
             composition_.clear();
             compositionCursor_ = 0;
             if (e.text.text[0] != '\0') stage.textInput(Text(std::string_view(e.text.text)));
             break;
         case SDL_TEXTEDITING:
-            composition_ = e.edit.text;
-            compositionCursor_ = e.edit.start;
+            compose(e.edit.text, e.edit.start);
             break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+        case SDL_TEXTEDITING_EXT:
+            // The whole of a long composition; the text is ours to free.
+            compose(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+            SDL_free(e.editExt.text);
+            break;
+#endif
         default:
             break;
     }
+}
+
+void StageInput::compose(const char* text, int cursor) {
+    composition_ = text;
+    compositionCursor_ = cursor;
+    stage_->composition(Text(std::string_view(composition_)), cursor);
 }
 
 uint32_t StageInput::keyCodeFor(int32_t sym, int scancode, uint16_t mod) {

@@ -52,7 +52,8 @@ public:
     Point toStage(double windowX, double windowY) const;
     Rectangle toWindow(const Rectangle& stageRect) const;
 
-    // Feeds one event to the stage. Events the stage has no use for are ignored.
+    // Feeds one event to the stage. Events the stage has no use for are ignored. The text of
+    // an extended editing event is freed here, as SDL leaves it to the application.
     void handle(const SDL_Event& event);
 
     // The window was asked to close.
@@ -60,7 +61,8 @@ public:
     // The modifiers as of the last key event.
     InputModifiers modifiers() const { return modifiers_; }
     void setModifiers(uint16_t sdlKeymod) { modifiers_ = modifiersFor(sdlKeymod); }
-    // Text being composed by an input method (not yet typed), and the cursor in it (bytes).
+    // Text being composed by an input method (not yet typed), and the cursor in it (in
+    // characters, as the input method counts). The stage's focused input field shows it.
     const std::string& composition() const { return composition_; }
     int compositionCursor() const { return compositionCursor_; }
 
@@ -72,6 +74,7 @@ public:
     static InputModifiers modifiersFor(uint16_t sdlKeymod);
 
 private:
+    void compose(const char* text, int cursor);
     double pixelsPerUnitX() const;
     double pixelsPerUnitY() const;
 

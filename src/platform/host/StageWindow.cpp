@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/display/Clipboard.h"
 #include "platform/display/TextField.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/render/PngCodec.h"
@@ -27,6 +28,18 @@ void frameSize(int stageWidth, int stageHeight, int& width, int& height) {
     if (width > 0 && height > 0) height = int(std::min<int64_t>(height, (BitmapData::kMaxPixels - 1) / width));
 }
 
+// The system clipboard, while the window is open.
+class SdlClipboard : public Clipboard {
+public:
+    Text text() override {
+        char* t = SDL_GetClipboardText();
+        Text out(std::string_view(t ? t : ""));
+        SDL_free(t);
+        return out;
+    }
+    void setText(const Text& t) override { SDL_SetClipboardText(t.isNull() ? "" : t.str().c_str()); }
+};
+
 }  // namespace
 
 struct StageWindow::Impl {
@@ -42,6 +55,9 @@ struct StageWindow::Impl {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<BitmapData> frameBuffer;
     SDL_Rect textInputRect{0, 0, 0, 0};
+    SdlClipboard clipboard;
+    Runtime* clipboardRuntime = nullptr;
+    bool pointerHidden = false;
     uint64_t frames = 0;
 
     Impl(EventLoop& l, StagePtr s, StageWindowOptions o)
@@ -61,6 +77,10 @@ struct StageWindow::Impl {
             headlessReason = "no display";
             return;
         }
+        // Long compositions arrive whole rather than cut to a fixed buffer.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        // The field draws the composition; the list of candidates is the input method's own.
+        SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             headlessReason = std::string("no video: ") + SDL_GetError();
             return;
@@ -77,9 +97,19 @@ struct StageWindow::Impl {
         }
         SDL_StartTextInput();
         syncWindowSize();
+        // Text fields copy to and paste from the system's clipboard, unless one is there already.
+        if (Runtime* rt = Runtime::currentOrNull(); rt && !rt->instance<Clipboard>()) {
+            rt->claim<Clipboard>(&clipboard, "");
+            clipboardRuntime = rt;
+        }
     }
 
     void closeWindow() {
+        // Released only while its runtime is still the current one (a runtime that ended first
+        // took its slots with it).
+        if (clipboardRuntime && Runtime::currentOrNull() == clipboardRuntime)
+            clipboardRuntime->release<Clipboard>(&clipboard);
+        clipboardRuntime = nullptr;
         if (texture) SDL_DestroyTexture(texture);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) {
@@ -141,12 +171,12 @@ struct StageWindow::Impl {
         SDL_RenderPresent(sdlRenderer);
     }
 
-    // Tells the input method where the focused input field is, so its candidate list opens
-    // next to it.
+    // Tells the input method where the caret of the focused input field is, so its candidate
+    // list opens next to it.
     void placeTextInput() {
-        auto* field = dynamic_cast<TextField*>(stage->focus());
-        if (!field || field->type() != TextFieldType::Input || field->stage() != stage.get()) return;
-        const Rectangle r = input.toWindow(field->getBounds(nullptr));
+        const std::optional<Rectangle> caret = stage->compositionRect();
+        if (!caret) return;
+        const Rectangle r = input.toWindow(*caret);
         SDL_Rect rect{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.width)), int(std::ceil(r.height))};
         if (rect.x == textInputRect.x && rect.y == textInputRect.y && rect.w == textInputRect.w &&
             rect.h == textInputRect.h)
@@ -155,12 +185,20 @@ struct StageWindow::Impl {
         SDL_SetTextInputRect(&rect);
     }
 
+    // The system pointer hides while a cursor picture stands for it.
+    void showPointer() {
+        if (stage->pointerHidden() == pointerHidden) return;
+        pointerHidden = stage->pointerHidden();
+        SDL_ShowCursor(pointerHidden ? SDL_DISABLE : SDL_ENABLE);
+    }
+
     void frame() {
         if (window) pumpEvents();
         stage->tick();
         if (window) {
             present();
             placeTextInput();
+            showPointer();
         }
         if (loop.frameRate() != stage->frameRate()) loop.setFrameRate(stage->frameRate());
         ++frames;

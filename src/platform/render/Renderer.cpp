@@ -270,11 +270,30 @@ struct Renderer::Impl {
         cairo_save(cr);
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_clip(cr);
-        if (t.length() > 0) {
+        if (!t.displayedText().empty()) {
             auto layout = text().layout(t, ct);
-            cairo_move_to(cr, TextField::kGutter, TextField::kGutter);
+            double top = 0;
+            const auto& lines = t.metrics().lines;
+            for (int i = 0; i < t.scrollV() - 1 && i < int(lines.size()); ++i) top += lines[std::size_t(i)].height;
+            cairo_move_to(cr, TextField::kGutter - t.scrollH(), TextField::kGutter - top);
             pango_cairo_update_layout(cr, layout.get());
             pango_cairo_show_layout(cr, layout.get());
+        }
+        // The selection shows inverted, as the text and its background both turn.
+        const auto boxes = t.selectionBoxes();
+        if (!boxes.empty()) {
+            cairo_new_path(cr);
+            for (const Rectangle& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
+        if (auto caret = t.shownCaret()) {
+            // One whole pixel wide, in the text's colour.
+            cairo_rectangle(cr, std::floor(caret->x), caret->y, 1, caret->height);
+            setColor(cr, t.textColor(), 1, ct);
+            cairo_fill(cr);
         }
         cairo_restore(cr);
         if (t.border()) {
@@ -363,7 +382,19 @@ struct Renderer::Impl {
         if (!o.visible() || o.isMask()) return;
         ColorTransform ct = parentCt.concatInner(o.colorTransform());
         if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-        drawContent(cr, o, o.matrix().then(parent), ct, o.blendMode());
+        const Matrix m = o.displayMatrix().then(parent);
+        const auto& scroll = o.scrollRect();
+        if (!scroll) {
+            drawContent(cr, o, m, ct, o.blendMode());
+            return;
+        }
+        if (scroll->isEmpty()) return;
+        cairo_save(cr);
+        setMatrix(cr, m);
+        cairo_rectangle(cr, scroll->x, scroll->y, scroll->width, scroll->height);
+        cairo_clip(cr);
+        drawContent(cr, o, m, ct, o.blendMode());
+        cairo_restore(cr);
     }
 };
 

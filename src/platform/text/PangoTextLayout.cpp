@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,8 @@ PangoTextLayout::LayoutPtr PangoTextLayout::layout(const TextField& field, const
         pango_layout_set_width(l.get(), int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE));
         pango_layout_set_wrap(l.get(), PANGO_WRAP_WORD_CHAR);
     }
-    TextFormatAlign align = field.runs().empty() ? *def.align : *field.runs().front().format.align;
+    const std::vector<TextField::Run> runs = field.displayedRuns();
+    TextFormatAlign align = runs.empty() ? *def.align : *runs.front().format.align;
     pango_layout_set_alignment(l.get(), align == TextFormatAlign::Center  ? PANGO_ALIGN_CENTER
                                         : align == TextFormatAlign::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_LEFT);
@@ -116,7 +118,7 @@ PangoTextLayout::LayoutPtr PangoTextLayout::layout(const TextField& field, const
         pango_attr_list_insert(attrs, a);
     };
     double leading = def.leading.value_or(0);
-    for (const auto& run : field.runs()) {
+    for (const auto& run : runs) {
         const TextFormat& f = run.format;
         if (run.end > int(byteAt.size()) - 1) continue;
         add(pango_attr_family_new(family(*f.font).c_str()), run.begin, run.end);
@@ -165,7 +167,7 @@ TextLayoutMetrics PangoTextLayout::measure(const TextField& field) {
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
     m.textHeight = double(logical.height);
-    if (field.length() == 0) m.textWidth = 0;
+    if (field.displayedText().empty()) m.textWidth = 0;
     return m;
 }
 
@@ -175,6 +177,34 @@ int PangoTextLayout::indexAtPoint(const TextField& field, double x, double y) {
     if (!pango_layout_xy_to_index(l.get(), int((x - TextField::kGutter) * PANGO_SCALE),
                                   int((y - TextField::kGutter) * PANGO_SCALE), &index, &trailing))
         return -1;
+    std::string utf8;
+    std::vector<int> byteAt;
+    toUtf8(field.displayedText(), utf8, byteAt);
+    return utf16IndexOfByte(byteAt, index);
+}
+
+Rectangle PangoTextLayout::caretRect(const TextField& field, int index) {
+    LayoutPtr l = layout(field);
+    std::string utf8;
+    std::vector<int> byteAt;
+    toUtf8(field.displayedText(), utf8, byteAt);
+    index = std::max(0, std::min(index, int(byteAt.size()) - 1));
+    PangoRectangle strong, weak;
+    pango_layout_get_cursor_pos(l.get(), byteAt[std::size_t(index)], &strong, &weak);
+    return {TextField::kGutter + double(strong.x) / PANGO_SCALE, TextField::kGutter + double(strong.y) / PANGO_SCALE, 0,
+            double(strong.height) / PANGO_SCALE};
+}
+
+int PangoTextLayout::caretIndexAt(const TextField& field, double x, double y) {
+    LayoutPtr l = layout(field);
+    int index = 0, trailing = 0;
+    // Outside the text the nearest position still counts.
+    pango_layout_xy_to_index(l.get(), int((x - TextField::kGutter) * PANGO_SCALE),
+                             int((y - TextField::kGutter) * PANGO_SCALE), &index, &trailing);
+    const char* text = pango_layout_get_text(l.get());
+    const int size = int(std::strlen(text));
+    // The trailing edge: after that many characters (graphemes count as pango counts them).
+    for (int i = 0; i < trailing && index < size; ++i) index = int(g_utf8_next_char(text + index) - text);
     std::string utf8;
     std::vector<int> byteAt;
     toUtf8(field.displayedText(), utf8, byteAt);

@@ -29,6 +29,8 @@ public:
 
     TextLayoutMetrics measure(const TextField& field) override;
     int indexAtPoint(const TextField& field, double x, double y) override;
+    Rectangle caretRect(const TextField& field, int index) override;
+    int caretIndexAt(const TextField& field, double x, double y) override;
 
     struct LayoutDeleter {
         void operator()(PangoLayout* l) const;

@@ -67,6 +67,45 @@ TEST(DisplayObjectTest, BoundsOfNestedTransformedAndMaskedObjects) {
     EXPECT_NEAR(outer->scaleX(), 1, 1e-9);
 }
 
+TEST(DisplayObjectTest, ScrollRectShowsItsPartAtTheOrigin) {
+    auto stage = std::make_shared<Stage>(200, 200);
+    auto below = std::make_shared<Sprite>();
+    below->setName("below");
+    below->addChild(box(0, 0, 200, 200));
+    auto view = std::make_shared<Sprite>();
+    view->setName("view");
+    view->addChild(box(0, 0, 100, 100));
+    stage->addChild(below);
+    stage->addChild(view);
+    view->setX(50);
+    view->setY(20);
+    view->setScrollRect(Rectangle{30, 40, 20, 10});
+    // Content (30, 40) sits at the origin; only 20 x 10 of it counts.
+    expectRect(view->getBounds(stage.get()), 50, 20, 20, 10);
+    expectRect(view->getBounds(view.get()), 30, 40, 20, 10);
+    EXPECT_NEAR(view->width(), 20, 1e-6);
+    EXPECT_NEAR(view->height(), 10, 1e-6);
+    Point g = view->localToGlobal({30, 40});
+    EXPECT_NEAR(g.x, 50, 1e-6);
+    EXPECT_NEAR(g.y, 20, 1e-6);
+    auto child = view->getChildAt(0);
+    expectRect(child->getBounds(stage.get()), 20, -20, 100, 100);  // the child itself is not cut
+    struct Hit {
+        double x, y;
+        const char* target;
+    };
+    for (const Hit& h : {Hit{55, 25, "view"}, Hit{69, 29, "view"}, Hit{70, 25, "below"}, Hit{55, 30, "below"},
+                         Hit{45, 25, "below"}, Hit{25, 5, "below"}}) {
+        EXPECT_EQ(stage->hitTarget(h.x, h.y)->name().str(), h.target) << h.x << "," << h.y;
+        EXPECT_EQ(view->hitTestPoint(h.x, h.y, true), std::string(h.target) == "view") << h.x << "," << h.y;
+        EXPECT_EQ(view->hitTestPoint(h.x, h.y), std::string(h.target) == "view") << h.x << "," << h.y;
+    }
+    view->setScrollRect(std::nullopt);
+    expectRect(view->getBounds(stage.get()), 50, 20, 100, 100);
+    EXPECT_EQ(stage->hitTarget(25, 5)->name().str(), "below");
+    EXPECT_EQ(stage->hitTarget(140, 110)->name().str(), "view");
+}
+
 TEST(DisplayObjectTest, ShapeHitMissesCornerOfARotatedCircle) {
     auto c = std::make_shared<Shape>();
     c->graphics().beginFill(0x00FF00);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FixedMeasurer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -60,27 +61,6 @@ TEST(MovieClipTest, FrameContentFollowsTheFrame) {
     EXPECT_TRUE(mc->contains(own));  // added by code: the timeline leaves it
 }
 
-// Fixed-width metrics: 7 units a character, 10 a line.
-class FixedMeasurer : public TextMeasurer {
-public:
-    TextLayoutMetrics measure(const TextField& f) override {
-        TextLayoutMetrics m;
-        std::u16string s = f.displayedText();
-        std::size_t start = 0;
-        while (true) {
-            auto end = s.find(u'\n', start);
-            std::size_t n = (end == std::u16string::npos ? s.size() : end) - start;
-            m.lines.push_back({0, 7.0 * double(n), 10, 8, 2, int(start), int(n)});
-            m.textWidth = std::max(m.textWidth, 7.0 * double(n));
-            m.textHeight += 10;
-            if (end == std::u16string::npos) break;
-            start = end + 1;
-        }
-        return m;
-    }
-    int indexAtPoint(const TextField&, double, double) override { return -1; }
-};
-
 TEST(TextFieldTest, HtmlSubsetBecomesTextAndRuns) {
     TextField f;
     f.setHtmlText(
@@ -104,7 +84,7 @@ TEST(TextFieldTest, HtmlSubsetBecomesTextAndRuns) {
 
 TEST(TextFieldTest, AutoSizeKeepsTheAnchoredEdge) {
     Runtime rt;
-    rt.lazy<TextMeasurer>([] { return std::make_shared<FixedMeasurer>(); });
+    rt.lazy<TextMeasurer>([] { return std::make_shared<testing::FixedMeasurer>(); });
     struct Case {
         TextFieldAutoSize mode;
         double x;
@@ -128,6 +108,35 @@ TEST(TextFieldTest, AutoSizeKeepsTheAnchoredEdge) {
     EXPECT_DOUBLE_EQ(wrap.fieldWidth(), 30);  // wrapping keeps the width
     EXPECT_DOUBLE_EQ(wrap.fieldHeight(), 34);
     EXPECT_EQ(wrap.numLines(), 3);
+}
+
+TEST(TextFieldTest, CompositionGoesAtTheCaretOfTheFocusedInputField) {
+    Runtime rt;
+    rt.lazy<TextMeasurer>([] { return std::make_shared<testing::FixedMeasurer>(); });
+    auto stage = std::make_shared<Stage>(200, 100);
+    auto field = std::make_shared<TextField>();
+    field->setFieldSize(100, 30);
+    field->setMultiline(true);
+    field->setText("abcd\nef");
+    field->setX(20);
+    field->setY(30);
+    stage->addChild(field);
+    EXPECT_FALSE(stage->compositionRect());  // nothing focused
+    stage->setFocus(field);
+    EXPECT_FALSE(stage->compositionRect());  // focused, but not an input field
+    field->setType(TextFieldType::Input);
+    struct Case {
+        int caret;
+        Rectangle stageBox;
+    };
+    // 7 a character and 10 a line, inside the 2-pixel gutter; one pixel wide.
+    for (const Case& c : {Case{0, {22, 32, 1, 10}}, Case{3, {43, 32, 1, 10}}, Case{4, {50, 32, 1, 10}},
+                          Case{5, {22, 42, 1, 10}}, Case{7, {36, 42, 1, 10}}}) {
+        field->setSelection(c.caret, c.caret);
+        EXPECT_EQ(stage->compositionRect(), std::optional<Rectangle>(c.stageBox)) << c.caret;
+    }
+    stage->removeChild(field);
+    EXPECT_FALSE(stage->compositionRect());  // a focus off the stage takes no text
 }
 
 }  // namespace

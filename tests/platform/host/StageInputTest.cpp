@@ -329,5 +329,42 @@ TEST(StageInputTest, CompositionIsKeptUntilTheTextIsTypedAndCloseIsNoted) {
     EXPECT_TRUE(input.quitRequested());
 }
 
+TEST(StageInputTest, EditingEventsShowTheCompositionInTheFocusedField) {
+    auto stage = std::make_shared<Stage>(200, 100);
+    auto field = std::make_shared<TextField>();
+    field->setType(TextFieldType::Input);
+    stage->addChild(field);
+    stage->setFocus(field);
+    StageInput input(stage);
+    field->setText("<>");
+    field->setSelection(1, 1);
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::strcpy(edit.edit.text, "\xE3\x81\x8B");
+    edit.edit.start = 1;
+    input.handle(edit);
+    EXPECT_EQ(field->displayedText(), u"<\u304B>");
+    // Too long for the event's own buffer: the extended event carries it whole.
+    const std::u16string twelve = u"\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57";
+    const std::string twelveUtf8 = Text::fromUtf16(twelve).str();
+    SDL_Event ext{};
+    ext.type = SDL_TEXTEDITING_EXT;
+    ext.editExt.text = SDL_strdup(twelveUtf8.c_str());
+    ext.editExt.start = 12;
+    input.handle(ext);  // frees the text
+    EXPECT_EQ(field->composition(), twelve);
+    // The commit comes in pieces of at most 31 bytes.
+    input.handle(text(twelveUtf8.substr(0, 30).c_str()));
+    input.handle(text(twelveUtf8.substr(30).c_str()));
+    EXPECT_EQ(field->text(), Text("<" + twelveUtf8 + ">"));
+    EXPECT_EQ(field->composition(), u"");
+    // An empty update cancels.
+    std::strcpy(edit.edit.text, "x");
+    input.handle(edit);
+    edit.edit.text[0] = '\0';
+    input.handle(edit);
+    EXPECT_EQ(field->displayedText(), u"<" + twelve + u">");
+}
+
 }  // namespace
 }  // namespace kalvo::platform

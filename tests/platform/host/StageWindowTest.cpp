@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -15,6 +16,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
 namespace {
@@ -221,6 +223,38 @@ TEST_F(DummyWindowTest, ResizingTheWindowResizesANoScaleStage) {
     ASSERT_NE(window.lastFrame(), nullptr);
     EXPECT_EQ(window.lastFrame()->width(), 120);  // drawn at the new size in the same frame
     EXPECT_EQ(window.lastFrame()->getPixel32(100, 80), 0xFF204060u);
+}
+
+TEST_F(DummyWindowTest, ThePointerHidesWhileTheStageAsks) {
+    Scene scene;
+    EventLoop loop;
+    StageWindow window(loop, scene.stage);
+    ASSERT_FALSE(window.headless()) << window.headlessReason();
+    window.frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    scene.stage->setPointerHidden(true);
+    window.frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    scene.stage->setPointerHidden(false);
+    window.frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(DummyWindowTest, TextFieldsUseTheSystemClipboardWhileTheWindowIsOpen) {
+    Runtime rt;
+    Scene scene;
+    {
+        EventLoop loop;
+        StageWindow window(loop, scene.stage);
+        ASSERT_FALSE(window.headless()) << window.headlessReason();
+        Clipboard::current()->setText("to the system");
+        char* got = SDL_GetClipboardText();
+        EXPECT_STREQ(got, "to the system");
+        SDL_free(got);
+        SDL_SetClipboardText("from the system");
+        EXPECT_EQ(Clipboard::current()->text(), "from the system");
+    }
+    EXPECT_EQ(rt.instance<Clipboard>(), nullptr);  // gone with the window
 }
 
 }  // namespace

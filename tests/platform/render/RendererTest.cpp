@@ -155,6 +155,105 @@ TEST(RendererTest, TextLine) {
     expectMatchesGolden(bd, "text_line", 24, 0.03);
 }
 
+// A focused input field on white, black DejaVu Sans 16; ink is what is not white.
+struct EditScene {
+    Runtime rt;
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(80, 30);
+    std::shared_ptr<TextField> field = std::make_shared<TextField>();
+    EditScene() {
+        PangoTextLayout::install(rt);
+        TextFormat f;
+        f.font = Text("_sans");
+        f.size = 16;
+        f.color = 0x000000;
+        field->setDefaultTextFormat(f);
+        field->setType(TextFieldType::Input);
+        field->setBackground(true);
+        field->setFieldSize(80, 30);
+        stage->addChild(field);
+        stage->setFocus(field);
+    }
+    std::shared_ptr<BitmapData> draw() {
+        auto bd = std::make_shared<BitmapData>(80, 30, true, 0xFFFFFFFF);
+        Renderer().draw(*stage, *bd);
+        return bd;
+    }
+};
+
+TEST(RendererTest, CaretAndSelectionOfTheFocusedField) {
+    EditScene s;
+    s.field->setText("    ");  // spaces: no ink of their own
+    // The layout's caret places: the gutter, then the advance of each space.
+    const Rectangle at0 = s.field->caretBounds(0), at4 = s.field->caretBounds(4);
+    EXPECT_DOUBLE_EQ(at0.x, 2);
+    EXPECT_NEAR(at0.height, 19, 1);
+    EXPECT_GT(at4.x, at0.x + 8);
+    EXPECT_EQ(s.field->caretIndexAtPoint(at4.x + 30, 10), 4);
+    EXPECT_EQ(s.field->caretIndexAtPoint(-5, 10), 0);
+    const double space = (at4.x - at0.x) / 4;
+    EXPECT_EQ(s.field->caretIndexAtPoint(2 + space * 1.4, 10), 1);
+    EXPECT_EQ(s.field->caretIndexAtPoint(2 + space * 1.6, 10), 2);
+
+    // The selection shows inverted: white turns black.
+    s.field->setSelection(1, 3);
+    auto sel = s.draw();
+    const Rectangle b1 = s.field->caretBounds(1), b3 = s.field->caretBounds(3);
+    const int midY = int(b1.y + b1.height / 2);
+    EXPECT_EQ(sel->getPixel32(int(b1.x) + 1, midY), 0xFF000000u);
+    EXPECT_EQ(sel->getPixel32(int(b3.x) - 1, midY), 0xFF000000u);
+    EXPECT_EQ(sel->getPixel32(int(b1.x) - 2, midY), 0xFFFFFFFFu);
+    EXPECT_EQ(sel->getPixel32(int(b3.x) + 2, midY), 0xFFFFFFFFu);
+    EXPECT_EQ(sel->getPixel32(int(b1.x) + 1, int(b1.y + b1.height) + 2), 0xFFFFFFFFu);  // below the line
+
+    // A collapsed selection shows the caret: one pixel wide, the line's height, the text's colour.
+    s.field->setSelection(2, 2);
+    auto caret = s.draw();
+    const Rectangle c = s.field->caretBounds(2);
+    const int cx = int(std::floor(c.x));
+    EXPECT_EQ(caret->getPixel32(cx, midY), 0xFF000000u);
+    EXPECT_EQ(caret->getPixel32(cx, int(c.y) + 1), 0xFF000000u);
+    EXPECT_EQ(caret->getPixel32(cx - 1, midY), 0xFFFFFFFFu);
+    EXPECT_EQ(caret->getPixel32(cx + 1, midY), 0xFFFFFFFFu);
+    // Composed spaces are underlined: ink across them, where typed ones show only the caret.
+    EXPECT_EQ(caret->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false).width, 1);
+    s.stage->composition("    ");
+    const Rectangle composed = s.draw()->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
+    EXPECT_GE(composed.width, at4.x - at0.x - 1);
+    s.stage->composition("");
+    // Without the focus, neither shows.
+    s.stage->setFocus(nullptr);
+    auto plain = s.draw();
+    EXPECT_TRUE(plain->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false).isEmpty());
+}
+
+TEST(RendererTest, ScrolledTextMovesByWholeLinesAndPixels) {
+    EditScene s;
+    s.stage->setFocus(nullptr);
+    s.field->setMultiline(true);
+    s.field->setText("x\n\nx");
+    const double line = s.field->getLineMetrics(0).height;
+    s.field->setFieldSize(80, line + 4);  // one line shows
+    ASSERT_EQ(s.field->maxScrollV(), 3);
+    auto ink = [&] { return s.draw()->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false); };
+    const Rectangle first = ink();
+    ASSERT_FALSE(first.isEmpty());
+    s.field->setScrollV(2);
+    EXPECT_TRUE(ink().isEmpty());  // the empty line
+    s.field->setScrollV(3);
+    EXPECT_EQ(ink(), first);  // the last line where the first was
+
+    // Sideways by whole pixels: the same ink, one pixel further left.
+    s.field->setMultiline(false);
+    s.field->setText("xxxxxxxxxxxxxxxxxxxx");
+    ASSERT_GT(s.field->maxScrollH(), 10);
+    s.field->setScrollH(0);
+    const Rectangle unscrolled = ink();
+    s.field->setScrollH(1);
+    const Rectangle scrolled = ink();
+    EXPECT_EQ(scrolled.x, unscrolled.x - 1);
+    EXPECT_EQ(scrolled.y, unscrolled.y);
+}
+
 TEST(RendererTest, MaskClipsAndLightenTakesTheBrighterChannel) {
     auto stage = std::make_shared<Stage>(20, 20);
     auto red = rect(0, 0, 20, 20, 0xFF0000);
@@ -172,6 +271,41 @@ TEST(RendererTest, MaskClipsAndLightenTakesTheBrighterChannel) {
     gray.draw(*shape, {}, nullptr, BlendMode::Lighten);
     EXPECT_EQ(gray.getPixel32(0, 0), 0xFFC08080u);
     EXPECT_EQ(gray.getPixel32(3, 0), 0xFF808080u);
+}
+
+TEST(RendererTest, ScrollRectClipsAndShiftsTheSubtree) {
+    auto stage = std::make_shared<Stage>(30, 20);
+    auto view = std::make_shared<Sprite>();
+    view->addChild(rect(0, 0, 10, 10, 0xFF0000));
+    view->addChild(rect(10, 0, 10, 10, 0x0000FF));
+    auto inner = std::make_shared<Sprite>();
+    inner->addChild(rect(0, 0, 10, 10, 0x00FF00));
+    inner->setX(10);
+    inner->setY(5);
+    inner->setScrollRect(Rectangle{5, 0, 2, 10});
+    view->addChild(inner);
+    stage->addChild(view);
+    view->setX(3);
+    view->setY(4);
+    view->setScrollRect(Rectangle{8, 0, 6, 8});
+    BitmapData bd(30, 20, true, 0);
+    Renderer().draw(*stage, bd);
+    // Content x 8..14 lands at 3..9: red 8..10, blue 10..14 with inner's green 10..12 from y 5.
+    EXPECT_EQ(bd.getColorBoundsRect(0xFF000000, 0, false), (Rectangle{3, 4, 6, 8}));
+    struct Px {
+        int x, y;
+        uint32_t argb;
+    };
+    for (const Px& p : {Px{3, 4, 0xFFFF0000u}, Px{4, 11, 0xFFFF0000u}, Px{5, 4, 0xFF0000FFu}, Px{8, 8, 0xFF0000FFu},
+                        Px{5, 9, 0xFF00FF00u}, Px{6, 11, 0xFF00FF00u}, Px{7, 9, 0xFF0000FFu}, Px{9, 5, 0u},
+                        Px{5, 12, 0u}, Px{2, 5, 0u}}) {
+        EXPECT_EQ(bd.getPixel32(p.x, p.y), p.argb) << p.x << "," << p.y;
+    }
+    // An empty scroll rectangle shows nothing.
+    view->setScrollRect(Rectangle{0, 0, 0, 8});
+    BitmapData none(30, 20, true, 0);
+    Renderer().draw(*stage, none);
+    EXPECT_TRUE(none.getColorBoundsRect(0xFF000000, 0, false).isEmpty());
 }
 
 TEST(RendererTest, ShadowGlowAndColourMatrix) {
