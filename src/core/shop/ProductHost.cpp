@@ -34,11 +34,15 @@ void traceFault(const Value& host, const Value& answer) {
 }  // namespace
 
 ProductHost& ProductHost::getInstance() {
-    return Runtime::current().lazy<ProductHost>([] { return std::make_shared<ProductHost>(Token{}); });
+    return Runtime::current().lazy<ProductHost>([] { return std::make_shared<ProductHost>(); });
 }
 
-ProductHost::ProductHost(Token) {
-    Runtime::current().claim<ProductTextSource>(this, "trying to re-instantiate singleton ProductHost");
+ProductHost::ProductHost() : runtime_(Runtime::current()) {
+    runtime_.claim<ProductTextSource>(this, "trying to re-instantiate singleton ProductHost");
+}
+
+ProductHost::~ProductHost() {
+    runtime_.release<ProductTextSource>(this);
 }
 
 const ClassInfo& ProductHost::classInfoStatic() {
