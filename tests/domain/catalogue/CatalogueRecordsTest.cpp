@@ -310,12 +310,14 @@ TEST(CatalogueRecords, TypedProductsAndTagsAnnounceOnlyTheirChangingFields) {
 TEST(CatalogueRecords, OperationsLeftToTheClientClassesThrowTheAbstractMethodError) {
     Product product;
     ClientInteractionProduct interaction;
+    ClientHelpProduct help;
     AvatarMesh mesh;
     AvatarComponent component;
     PetConfig pet;
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"getProductprice", [&] { product.getProductprice(); }},
         {"getProductprice", [&] { interaction.getProductprice(); }},
+        {"getProductprice", [&] { help.getProductprice(); }},
         {"initDefaults", [&] { mesh.initDefaults(); }},
         {"initDefaults", [&] { component.initDefaults(); }},
         {"extract", [&] { pet.extract(true); }},
