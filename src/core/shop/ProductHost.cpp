@@ -65,10 +65,13 @@ void ProductHost::registerForTranslation(const std::shared_ptr<IProduct>& produc
     pending_.push_back(product);
     if (std::find(pendingIds_.begin(), pendingIds_.end(), product->id()) == pendingIds_.end())
         pendingIds_.push_back(product->id());
-    if (pending_.size() != 1) return;
+    // One frame call per batch. Without a stage the batch waits, traced once, and the first
+    // registration after configure asks for the frame that sends it.
+    if (frame_.active()) return;
     auto stage = stage_.lock();
     if (!stage) {
-        Trazer::traze(Value(shared_from_this()), {Value(Text("no stage for the product texts request"))});
+        if (pending_.size() == 1)
+            Trazer::traze(Value(shared_from_this()), {Value(Text("no stage for the product texts request"))});
         return;
     }
     std::weak_ptr<Object> weak = weak_from_this();

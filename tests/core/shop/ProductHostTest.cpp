@@ -175,6 +175,23 @@ TEST_F(ProductTextsTest, EndedProductsFaultsAndRepliesThatAreNoMapChangeNothing)
     EXPECT_EQ(titleOf(*products[0]), "five");
 }
 
+TEST(ProductHost, ABatchMadeBeforeTheStageWasGivenGoesOutAtTheFirstFrameAfter) {
+    Runtime runtime;
+    ProductHost& host = ProductHost::getInstance();
+    auto early = std::make_shared<ProductImpl>();
+    early->setId(5);
+    host.changeLanguage();
+    auto rpc = std::make_shared<ShopRpc>();
+    auto stage = std::make_shared<Stage>();
+    host.configure(rpc, stage);
+    auto late = std::make_shared<ClientInteractionProductImpl>();
+    late->setId(7);
+    host.changeLanguage();
+    stage->tick();
+    ASSERT_EQ(rpc->calls.size(), 1u);
+    EXPECT_EQ(rpc->calls[0].ids, (std::vector<int32_t>{5, 7}));
+}
+
 TEST_F(ProductTextsTest, ProductPriceReadsTheReplacedPrice) {
     auto product = std::dynamic_pointer_cast<ProductImpl>(products[0]);
     auto tags = std::make_shared<Object>();
