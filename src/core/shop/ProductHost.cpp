@@ -7,17 +7,42 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "platform/events/Event.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
 
-ProductHost& ProductHost::getInstance() {
-    return Runtime::current().lazy<ProductHost>([] { return std::make_shared<ProductHost>(Token{}); });
+namespace {
+
+// An attribute map travels as a plain object; lists and other kinds are no map.
+bool isMap(const Value& v) {
+    return v.isObject() && v.asObject() && !v.as<Array>() && !v.as<ArrayCollection>();
 }
 
-ProductHost::ProductHost(Token) {
-    Runtime::current().claim<ProductTextSource>(this, "trying to re-instantiate singleton ProductHost");
+// A failed texts request is only traced, with what the fault says.
+void traceFault(const Value& host, const Value& answer) {
+    if (auto event = answer.as<FaultEvent>(); event && event->fault)
+        Trazer::traze(host, {Value(Text("attributes request failed:")), Value(event->fault->faultCode),
+                             Value(event->fault->faultString)});
+    else
+        Trazer::traze(host, {Value(Text("attributes request failed:")), answer});
+}
+
+}  // namespace
+
+ProductHost& ProductHost::getInstance() {
+    return Runtime::current().lazy<ProductHost>([] { return std::make_shared<ProductHost>(); });
+}
+
+ProductHost::ProductHost() : runtime_(Runtime::current()) {
+    runtime_.claim<ProductTextSource>(this, "trying to re-instantiate singleton ProductHost");
+}
+
+ProductHost::~ProductHost() {
+    runtime_.release<ProductTextSource>(this);
 }
 
 const ClassInfo& ProductHost::classInfoStatic() {
@@ -40,10 +65,13 @@ void ProductHost::registerForTranslation(const std::shared_ptr<IProduct>& produc
     pending_.push_back(product);
     if (std::find(pendingIds_.begin(), pendingIds_.end(), product->id()) == pendingIds_.end())
         pendingIds_.push_back(product->id());
-    if (pending_.size() != 1) return;
+    // One frame call per batch. Without a stage the batch waits, traced once, and the first
+    // registration after configure asks for the frame that sends it.
+    if (frame_.active()) return;
     auto stage = stage_.lock();
     if (!stage) {
-        Trazer::traze(Value(shared_from_this()), {Value(Text("no stage for the product texts request"))});
+        if (pending_.size() == 1)
+            Trazer::traze(Value(shared_from_this()), {Value(Text("no stage for the product texts request"))});
         return;
     }
     std::weak_ptr<Object> weak = weak_from_this();
@@ -73,15 +101,18 @@ void ProductHost::sendBatch() {
                                              self->applyReply(batch, reply);
                                      },
                                      [weak](const Value& fault) {
-                                         if (auto self = weak.lock()) Trazer::traze(Value(self), {fault});
+                                         if (auto self = weak.lock()) traceFault(Value(self), fault);
                                      }),
                                  idList);
 }
 
-void ProductHost::applyReply(const Batch& batch, const Value& reply) {
+void ProductHost::applyReply(const Batch& batch, const Value& answer) {
+    // Remote calls answer with a result event; the map is its result.
+    const auto event = answer.as<ResultEvent>();
+    const Value reply = event ? event->result : answer;
     // Not a map: nothing changes, and it is traced as a fault would be.
-    if (!reply.isObject()) {
-        Trazer::traze(Value(shared_from_this()), {reply});
+    if (!isMap(reply)) {
+        Trazer::traze(Value(shared_from_this()), {Value(Text("attribute reply is not a map:")), reply});
         return;
     }
     const Object& map = *reply.asObject();
@@ -90,8 +121,14 @@ void ProductHost::applyReply(const Batch& batch, const Value& reply) {
         if (!product) continue;
         const std::string key = std::to_string(product->id());
         if (!map.has(key)) continue;
-        Value attributes = map.get(key);
-        product->setAttributes(attributes.asObject());
+        const Value attributes = map.get(key);
+        // An entry that is no map is not taken: the product keeps what it has.
+        if (!isMap(attributes) && !attributes.isNull()) {
+            Trazer::traze(Value(shared_from_this()),
+                          {Value(Text("attributes of " + key + " are not a map:")), attributes});
+            continue;
+        }
+        product->setAttributes(attributes.isNull() ? nullptr : attributes.asObject());
     }
 }
 

@@ -14,13 +14,13 @@ namespace kalvo {
 // The product text host, one per runtime: products listen to it for "languageChanged" and
 // have their texts fetched again in the new language.
 class ProductHost : public ProductTextSource {
-    struct Token {};
-
 public:
     // Made on first use.
     static ProductHost& getInstance();
-    // Claims the runtime's text host slot: a second host fails.
-    explicit ProductHost(Token);
+    // Claims the current runtime's text host slot: a second host fails with "trying to
+    // re-instantiate singleton ProductHost". Its end frees the slot.
+    ProductHost();
+    ~ProductHost() override;
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -44,6 +44,7 @@ private:
     void sendBatch();
     void applyReply(const Batch& batch, const Value& reply);
 
+    Runtime& runtime_;
     Batch pending_;
     std::vector<int32_t> pendingIds_;
     Subscription frame_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductImplUtil.h"
 #include "domain/catalogue/ProductRules.h"
 #include "domain/catalogue/ProductTextSource.h"
 #include "domain/content/HashCollection.h"
@@ -27,8 +28,6 @@ public:
 template <class Record, class Defaults = IDefaultInitializer>
 class ProductFamily : public Record, public Defaults {
 public:
-    static constexpr std::string_view TAG_KEY_FIELD = "identifier";
-
     // Listens to the runtime's text host from construction (the decoder's too) to its end: the
     // registration is the product's own, so the host never keeps it alive nor calls an ended one.
     ProductFamily() {
@@ -43,8 +42,7 @@ public:
     // not reach it) and held; null without a tag list. Two tags of one identifier throw the keyed
     // list's duplicate error and nothing is held, so the next read tries again.
     const std::shared_ptr<Object>& productTagsMap() const override {
-        if (!tagsMap_ && this->productTags())
-            tagsMap_ = std::make_shared<HashCollection>(Text(TAG_KEY_FIELD), makeArray(this->productTags()->items()));
+        if (!tagsMap_ && this->productTags()) tagsMap_ = ProductRules::buildTagsMap(*this->productTags());
         return tagsMap_;
     }
     // The map as held, never built here (nor throwing): what walkers, deep copies and the codec
@@ -58,10 +56,7 @@ public:
 protected:
     // A new price on every call, from the tag map (built if need be) and the three amounts.
     std::shared_ptr<ProductPrice> priceFor(int32_t coins, int32_t dimes, int32_t groupCoins) const {
-        const Object* tags = productTagsMap().get();
-        // A keyed list holds its keys in its key map; a plain map set by code holds them itself.
-        if (const auto* keyed = dynamic_cast<const HashCollection*>(tags)) tags = keyed->itemsByHashKey().get();
-        return ProductRules::createProductPrice(tags, coins, dimes, groupCoins);
+        return ProductImplUtil::getInstance().createProductPrice(productTagsMap().get(), coins, dimes, groupCoins);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/catalogue/TemporaryLineItemIds.h"
 #include "domain/content/DictionaryCollection.h"
+#include "domain/content/HashCollection.h"
 #include "domain/content/References.gen.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -21,14 +22,28 @@ namespace {
 // product classes hold): both answer whether a tag is there.
 bool mapHasTag(const Object* map, std::string_view identifier) {
     if (!map) return false;
-    if (const auto* keyed = dynamic_cast<const DictionaryCollection*>(map)) return keyed->hasKey(Value(Text(identifier)));
+    if (const auto* keyed = dynamic_cast<const DictionaryCollection*>(map))
+        return keyed->hasKey(Value(Text(identifier)));
     return map->members().find(identifier) != nullptr;
 }
 
 }  // namespace
 
 bool ProductRules::isSoldOut(const IProduct& product) {
-    return isSoldOut(product.limit(), product.sold());
+    if (isSoldOut(product.limit(), product.sold())) return true;
+    const auto& attributes = product.attributes();
+    const Value* unique = attributes ? attributes->members().find("isUnique") : nullptr;
+    if (!unique || !isPositive(*unique)) return false;
+    const int32_t bought = product.boughtCount();
+    return bought > 0 || bought == -1;
+}
+
+bool ProductRules::isPositive(const Value& value) {
+    std::string text = toDisplayText(value).str();
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view word : {"y", "yes", "1", "on", "enabled", "checked", "true"})
+        if (text == word) return true;
+    return false;
 }
 
 Text ProductRules::tagKey(std::string_view kindName, std::string_view tagName) {
@@ -47,17 +62,8 @@ Text ProductRules::tagIdentifier(const ProductTag& tag) {
                   tag.name().isNull() ? std::string_view("null") : tag.name().view());
 }
 
-std::shared_ptr<Object> ProductRules::buildTagsMap(const ArrayCollection& tags) {
-    auto map = makeObject();
-    for (const Value& v : tags.items()) {
-        auto tag = v.isObject() ? std::dynamic_pointer_cast<ProductTag>(v.asObject()) : nullptr;
-        if (!tag) continue;  // only tags have a key
-        Text id = tagIdentifier(*tag);
-        if (map->members().find(id.view()))
-            throw Error("duplicate key " + std::string(id.view()) + " in productTagsMap");
-        map->members().append(std::move(id), v);
-    }
-    return map;
+std::shared_ptr<HashCollection> ProductRules::buildTagsMap(const ArrayCollection& tags) {
+    return std::make_shared<HashCollection>(Text(TAG_KEY_FIELD), makeArray(tags.items()));
 }
 
 std::shared_ptr<Object> ProductRules::tagsMap(IProduct& product) {

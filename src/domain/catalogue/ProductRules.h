@@ -10,6 +10,7 @@
 
 namespace kalvo {
 
+class HashCollection;
 class ILineItem;
 class IProduct;
 class LineItem;
@@ -39,15 +40,22 @@ public:
 
     // Sold out when a limit is set (above 0) and not above the copies sold.
     static bool isSoldOut(int32_t limit, int32_t sold) { return limit > 0 && limit <= sold; }
+    // The one sold-out rule of a product: its limit is reached, or it is unique ("isUnique"
+    // positive) and bought, a bought count the client does not have (-1) counting as bought.
     static bool isSoldOut(const IProduct& product);
+    // Whether a value's text form, lower-cased and not trimmed, is one of the positive words
+    // "y", "yes", "1", "on", "enabled", "checked", "true".
+    static bool isPositive(const Value& value);
 
     // The key of a tag: the kind's name, ":" and the tag's name ("virtual:coins").
     static Text tagKey(std::string_view kindName, std::string_view tagName);
     // The identifier sent with the tag, or, when none (null or empty) was sent, its key.
     static Text tagIdentifier(const ProductTag& tag);
-    // The tags keyed by identifier, each identifier read once. Two tags of one identifier:
-    // Error "duplicate key <identifier> in productTagsMap".
-    static std::shared_ptr<Object> buildTagsMap(const ArrayCollection& tags);
+    // The key field of a product's tag map.
+    static constexpr std::string_view TAG_KEY_FIELD = "identifier";
+    // The tags keyed by identifier: a keyed list over the same items in the same order, each
+    // identifier read once. Two tags of one identifier fail with the keyed list's duplicate error.
+    static std::shared_ptr<HashCollection> buildTagsMap(const ArrayCollection& tags);
     // The product's tag map, built from its tag list on the first read and kept; null without a
     // tag list. A failed build stores nothing, so the next read tries again.
     static std::shared_ptr<Object> tagsMap(IProduct& product);

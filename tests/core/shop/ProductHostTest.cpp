@@ -10,6 +10,7 @@
 #include "domain/catalogue/ClientInteractionProductImpl.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/services/ShopService.gen.h"
+#include "platform/value/Error.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
@@ -37,6 +38,24 @@ TEST(ProductHost, OnePerRuntimeConfiguredOnceAndAnnouncingLanguageChanges) {
 
     Runtime second;
     EXPECT_NE(&ProductHost::getInstance(), &host);
+}
+
+TEST(ProductHost, ASecondHostInOneRuntimeFailsAndAnEndedOneFreesItsPlace) {
+    Runtime runtime;
+    {
+        auto own = std::make_shared<ProductHost>();
+        EXPECT_EQ(ProductTextSource::current(), own.get());
+        try {
+            ProductHost second;
+            ADD_FAILURE() << "a second host";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().str(), "trying to re-instantiate singleton ProductHost");
+        }
+        EXPECT_EQ(ProductTextSource::current(), own.get());
+    }
+    EXPECT_EQ(ProductTextSource::current(), nullptr) << "an ended host leaves no dangling host";
+    ProductHost& host = ProductHost::getInstance();
+    EXPECT_EQ(ProductTextSource::current(), &host);
 }
 
 // Records each attribute request; the test answers them when it likes (a hold until then).
@@ -146,6 +165,31 @@ TEST_F(ProductTextsTest, EndedProductsFaultsAndRepliesThatAreNoMapChangeNothing)
     rpc->calls[2].responder->result(Value(Text("not a map")));
     EXPECT_EQ(titleOf(*products[0]), "five");
     EXPECT_EQ(titleOf(*products[3]), "five");
+
+    // An id whose entry is no map: its products keep what they have.
+    host.changeLanguage();
+    stage->tick();
+    auto odd = std::make_shared<Object>();
+    odd->set("5", Value(Text("not attributes")));
+    rpc->calls.at(3).responder->result(Value(odd));
+    EXPECT_EQ(titleOf(*products[0]), "five");
+}
+
+TEST(ProductHost, ABatchMadeBeforeTheStageWasGivenGoesOutAtTheFirstFrameAfter) {
+    Runtime runtime;
+    ProductHost& host = ProductHost::getInstance();
+    auto early = std::make_shared<ProductImpl>();
+    early->setId(5);
+    host.changeLanguage();
+    auto rpc = std::make_shared<ShopRpc>();
+    auto stage = std::make_shared<Stage>();
+    host.configure(rpc, stage);
+    auto late = std::make_shared<ClientInteractionProductImpl>();
+    late->setId(7);
+    host.changeLanguage();
+    stage->tick();
+    ASSERT_EQ(rpc->calls.size(), 1u);
+    EXPECT_EQ(rpc->calls[0].ids, (std::vector<int32_t>{5, 7}));
 }
 
 TEST_F(ProductTextsTest, ProductPriceReadsTheReplacedPrice) {

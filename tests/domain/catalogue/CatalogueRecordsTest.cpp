@@ -247,15 +247,77 @@ TEST(CatalogueRecords, ChangeNoticesComeOnlyFromTheirFieldsAndOnlyOnChange) {
     EXPECT_EQ(changed, std::vector<std::string>{"sex"});
 }
 
+// The typed products announce their picture, implementation object, attributes, bought count
+// and game settings, the tag its overlay icon: an "update" with the record as source, only for
+// another value (an equal but other map is another value).
+TEST(CatalogueRecords, TypedProductsAndTagsAnnounceOnlyTheirChangingFields) {
+    struct Heard {
+        std::string property, kind;
+        const Object *oldValue, *newValue, *source;
+    };
+    std::vector<Heard> heard;
+    auto listen = [&](auto& record) {
+        return record.addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [&](Event& e) {
+            auto& change = static_cast<PropertyChangeEvent&>(e);
+            heard.push_back({change.property().str(), change.kind().str(), change.oldValue().identity(),
+                             change.newValue().identity(), change.source().get()});
+        });
+    };
+    auto game = std::make_shared<ClientDualPlayerGameProduct>();
+    auto s1 = listen(*game);
+    auto first = makeObject();
+    first->set(Text("level"), Value(Text("1")));
+    auto equal = makeObject();
+    equal->set(Text("level"), Value(Text("1")));
+    auto ref = std::make_shared<ResourceRef>();
+    auto impl = std::make_shared<ObjectRef>();
+    game->setAttributes(first);
+    game->setAttributes(first);
+    game->setAttributes(equal);
+    game->setGameAttributes(first);
+    game->setGameAttributes(first);
+    game->setBoughtCount(-1);
+    game->setBoughtCount(3);
+    game->setImage(ref);
+    game->setProductImpl(impl);
+    game->setProductImpl(impl);
+    game->setGame(ref);
+    game->setMasterRequestImage(ref);
+    game->setPrice(5);
+    game->setTitle(Text("chess"));
+
+    auto tag = std::make_shared<ProductTag>();
+    auto s2 = listen(*tag);
+    tag->setOverlayIcon(ref);
+    tag->setOverlayIcon(ref);
+    tag->setName(Text("free"));
+
+    const std::vector<std::string> expected = {"attributes", "attributes",  "gameAttributes", "boughtCount",
+                                               "image",      "productImpl", "overlayIcon"};
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        EXPECT_EQ(heard[i].property, expected[i]);
+        EXPECT_EQ(heard[i].kind, "update");
+        EXPECT_EQ(heard[i].source, i + 1 < heard.size() ? static_cast<Object*>(game.get()) : tag.get());
+    }
+    EXPECT_EQ(heard[0].oldValue, nullptr);
+    EXPECT_EQ(heard[0].newValue, first.get());
+    EXPECT_EQ(heard[1].oldValue, first.get());
+    EXPECT_EQ(heard[1].newValue, equal.get());
+}
+
 TEST(CatalogueRecords, OperationsLeftToTheClientClassesThrowTheAbstractMethodError) {
     Product product;
     ClientInteractionProduct interaction;
+    ClientHelpProduct help;
     AvatarMesh mesh;
     AvatarComponent component;
     PetConfig pet;
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"getProductprice", [&] { product.getProductprice(); }},
         {"getProductprice", [&] { interaction.getProductprice(); }},
+        {"getProductprice", [&] { help.getProductprice(); }},
         {"initDefaults", [&] { mesh.initDefaults(); }},
         {"initDefaults", [&] { component.initDefaults(); }},
         {"extract", [&] { pet.extract(true); }},

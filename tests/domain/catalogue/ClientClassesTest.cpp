@@ -16,6 +16,7 @@
 #include "domain/catalogue/MobileAvatarConfigImpl.h"
 #include "domain/catalogue/PetFoodImpl.h"
 #include "domain/catalogue/ProductImpl.h"
+#include "domain/catalogue/ProductImplUtil.h"
 #include "domain/catalogue/ProductRules.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
@@ -204,36 +205,101 @@ TEST(ProductDefaults, ANewProductsTypeIsUnset) {
     EXPECT_EQ(interaction.type2()->val(), "unset");
 }
 
-TEST(ProductPrices, InteractionProductsPriceTheirOwnAmountsByTheirTags) {
+// The one table of prices: typed products price their record's amounts (100 coins, 5 dimes, 7
+// group coins), general products the attribute texts "price", "dimesPrice" ("5") and
+// "groupCoinsPrice" ("7"), both by their tags.
+TEST(ProductPrices, EveryProductClassPricesItsAmountsByItsTags) {
+    enum Kind { Interaction, Game, General };
     struct Case {
+        Kind kind;
         std::vector<const char*> tags;  // empty: no tag list at all
+        const char* priceText;          // the general product's "price"; null: none
         bool free;
         int32_t price;
         const char* currency;
     };
     const std::vector<Case> cases = {
-        {{"virtual:free", "virtual:dimes"}, true, 0, "COINS"},
-        {{"virtual:coins", "virtual:dimes"}, false, 5, "DIMES"},
-        {{"virtual:groupitem", "virtual:coins", "virtual:dimes"}, false, 7, "GROUP_COINS"},
-        {{"virtual:coins", "sex:male"}, false, 100, "COINS"},
-        {{"theme:beach"}, false, 0, "COINS"},
-        {{}, false, 0, "COINS"},
+        {Interaction, {"virtual:free", "virtual:dimes"}, nullptr, true, 0, "COINS"},
+        {Interaction, {"virtual:coins", "virtual:dimes"}, nullptr, false, 5, "DIMES"},
+        {Interaction, {"virtual:coins", "virtual:dimes", "virtual:groupitem"}, nullptr, false, 7, "GROUP_COINS"},
+        {Interaction, {"virtual:groupitem", "virtual:coins", "virtual:dimes"}, nullptr, false, 7, "GROUP_COINS"},
+        {Interaction, {"virtual:coins", "sex:male"}, nullptr, false, 100, "COINS"},
+        {Interaction, {"theme:beach"}, nullptr, false, 0, "COINS"},
+        {Interaction, {}, nullptr, false, 0, "COINS"},
+        {Game, {"virtual:coins", "virtual:dimes"}, nullptr, false, 5, "DIMES"},
+        {Game, {"virtual:free", "virtual:groupitem"}, nullptr, true, 0, "COINS"},
+        {General, {"virtual:free", "virtual:dimes"}, "150", true, 0, "COINS"},
+        {General, {"virtual:coins", "virtual:dimes"}, "100", false, 5, "DIMES"},
+        {General, {"virtual:coins", "virtual:dimes", "virtual:groupitem"}, "100", false, 7, "GROUP_COINS"},
+        {General, {"theme:beach"}, "150", false, 0, "COINS"},
+        {General, {}, "150", false, 0, "COINS"},
+        {General, {"virtual:coins"}, "150", false, 150, "COINS"},
+        {General, {"virtual:coins"}, " 150 ", false, 150, "COINS"},
+        {General, {"virtual:coins"}, "99.9", false, 99, "COINS"},
+        {General, {"virtual:coins"}, "12abc", false, 0, "COINS"},
+        {General, {"virtual:coins"}, "", false, 0, "COINS"},
+        {General, {"virtual:coins"}, nullptr, false, 0, "COINS"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.tags.size()) + " tags, first " + (c.tags.empty() ? "-" : c.tags[0]));
-        ClientInteractionProductImpl product;
-        product.setPrice(100);
-        product.setDimesPrice(5);
-        product.setGroupCoinsPrice(7);
-        if (!c.tags.empty()) product.setProductTags(tags(c.tags));
-        auto price = product.getProductprice();
+        SCOPED_TRACE(std::string(c.kind == General ? "general"
+                                 : c.kind == Game  ? "game"
+                                                   : "interaction") +
+                     ", " + std::to_string(c.tags.size()) + " tags, first " + (c.tags.empty() ? "-" : c.tags[0]) +
+                     ", price " + (c.priceText ? c.priceText : "none"));
+        std::shared_ptr<IProduct> product;
+        if (c.kind == General) {
+            product = std::make_shared<ProductImpl>();
+            auto attributes = makeObject();
+            if (c.priceText) attributes->set(Text("price"), Value(Text(c.priceText)));
+            attributes->set(Text("dimesPrice"), Value(Text("5")));
+            attributes->set(Text("groupCoinsPrice"), Value(Text("7")));
+            product->setAttributes(attributes);
+        } else {
+            std::shared_ptr<IClientTypedProduct> typed;
+            if (c.kind == Game)
+                typed = std::make_shared<ClientDualPlayerGameProductImpl>();
+            else
+                typed = std::make_shared<ClientInteractionProductImpl>();
+            typed->setPrice(100);
+            typed->setDimesPrice(5);
+            typed->setGroupCoinsPrice(7);
+            product = typed;
+        }
+        if (!c.tags.empty()) product->setProductTags(tags(c.tags));
+        auto price = product->getProductprice();
         ASSERT_NE(price, nullptr);
         EXPECT_EQ(price->isFree(), c.free);
         EXPECT_EQ(price->price(), c.price);
         ASSERT_NE(price->currency(), nullptr);
         EXPECT_EQ(price->currency()->val(), c.currency);
-        EXPECT_NE(product.getProductprice(), price);  // a new record each time
+        EXPECT_NE(product->getProductprice(), price);  // a new record each time
     }
+
+    // Two tags of one identifier: the keyed list's duplicate error, for every class; nothing is
+    // stored, and the read after the tags are mended builds the map.
+    for (const std::shared_ptr<IProduct>& product : std::vector<std::shared_ptr<IProduct>>{
+             std::make_shared<ProductImpl>(), std::make_shared<ClientInteractionProductImpl>()}) {
+        product->setProductTags(tags({"virtual:coins", "virtual:dimes", "virtual:coins"}));
+        try {
+            product->getProductprice();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().str(), "Item with keyField[identifier] value: virtual:coins already exists!");
+        }
+        EXPECT_TRUE(dynamic_cast<Object&>(*product).get("productTagsMap").isNull());
+        product->setProductTags(tags({"virtual:dimes"}));
+        EXPECT_EQ(product->getProductprice()->currency()->val(), "DIMES");
+    }
+
+    // The rule itself is one stateless object, reached only through getInstance.
+    EXPECT_EQ(&ProductImplUtil::getInstance(), &ProductImplUtil::getInstance());
+    try {
+        ProductImplUtil other;
+        ADD_FAILURE() << "made outside getInstance";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().str(), "Singleton, use getInstance()!");
+    }
+    EXPECT_EQ(ProductImplUtil::getInstance().createProductPrice(nullptr, 1, 2, 3)->price(), 0);
 }
 
 TEST(ProductPrices, GeneralProductsReadTheirAmountsFromTheCurrentAttributes) {

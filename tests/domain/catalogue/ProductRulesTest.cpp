@@ -7,6 +7,7 @@
 #include "domain/catalogue/ProductRules.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/catalogue/TemporaryLineItemIds.h"
+#include "domain/content/HashCollection.h"
 #include "domain/content/References.gen.h"
 #include "platform/value/Error.h"
 
@@ -23,9 +24,19 @@ std::shared_ptr<ProductTag> tag(const char* kind, const char* name, const char* 
     return t;
 }
 
+// A tag as the client tag class gives it: with its identifier, derived when none was sent.
+std::shared_ptr<ProductTag> keyed(const char* kind, const char* name) {
+    auto t = tag(kind, name);
+    t->setIdentifier(ProductRules::tagIdentifier(*t));
+    return t;
+}
+
 std::shared_ptr<Object> tagsMapOf(const std::vector<std::shared_ptr<ProductTag>>& tags) {
     ArrayCollection list;
-    for (const auto& t : tags) list.addItem(Value(t));
+    for (const auto& t : tags) {
+        if (t->identifier().isNull()) t->setIdentifier(ProductRules::tagIdentifier(*t));
+        list.addItem(Value(t));
+    }
     return ProductRules::buildTagsMap(list);
 }
 
@@ -58,8 +69,8 @@ TEST(ProductRules, TagsAreKeyedByKindAndNameUnlessTheServerSentAnIdentifier) {
     Product p;
     EXPECT_EQ(ProductRules::tagsMap(p), nullptr);  // no tag list: no map
     auto list = std::make_shared<ArrayCollection>();
-    list->addItem(Value(tag("virtual", "coins")));
-    list->addItem(Value(tag("theme", "beach")));
+    list->addItem(Value(keyed("virtual", "coins")));
+    list->addItem(Value(keyed("theme", "beach")));
     p.setProductTags(list);
     auto map = ProductRules::tagsMap(p);
     ASSERT_NE(map, nullptr);
@@ -68,15 +79,20 @@ TEST(ProductRules, TagsAreKeyedByKindAndNameUnlessTheServerSentAnIdentifier) {
     EXPECT_TRUE(ProductRules::hasTag(p, "theme:beach"));
     EXPECT_FALSE(ProductRules::hasTag(p, "virtual:dimes"));
     // Built once: a later tag does not reach it until the map is dropped.
-    list->addItem(Value(tag("virtual", "dimes")));
+    list->addItem(Value(keyed("virtual", "dimes")));
     EXPECT_FALSE(ProductRules::hasTag(p, "virtual:dimes"));
     p.setProductTagsMap(nullptr);
     EXPECT_TRUE(ProductRules::hasTag(p, "virtual:dimes"));
 
-    // Two tags of one identifier: an error, and nothing stored.
-    list->addItem(Value(tag("virtual", "coins")));
+    // Two tags of one identifier: the keyed list's error, and nothing stored.
+    list->addItem(Value(keyed("virtual", "coins")));
     p.setProductTagsMap(nullptr);
-    EXPECT_THROW(ProductRules::tagsMap(p), Error);
+    try {
+        ProductRules::tagsMap(p);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().str(), "Item with keyField[identifier] value: virtual:coins already exists!");
+    }
     EXPECT_EQ(p.productTagsMap(), nullptr);
 }
 
@@ -88,11 +104,14 @@ TEST(ProductRules, PriceRuleFreeWinsAndOtherwiseTheLastCurrencyTagFound) {
         const char* currency;
     };
     const std::vector<Case> cases = {
-        {{tag("virtual", "free"), tag("virtual", "dimes")}, true, 0, "COINS"},
-        {{tag("virtual", "coins"), tag("virtual", "dimes")}, false, 5, "DIMES"},
-        {{tag("virtual", "coins"), tag("virtual", "dimes"), tag("virtual", "groupitem")}, false, 7, "GROUP_COINS"},
-        {{tag("virtual", "coins")}, false, 100, "COINS"},
-        {{tag("theme", "beach")}, false, 0, "COINS"},
+        {{keyed("virtual", "free"), keyed("virtual", "dimes")}, true, 0, "COINS"},
+        {{keyed("virtual", "coins"), keyed("virtual", "dimes")}, false, 5, "DIMES"},
+        {{keyed("virtual", "coins"), keyed("virtual", "dimes"), keyed("virtual", "groupitem")},
+         false,
+         7,
+         "GROUP_COINS"},
+        {{keyed("virtual", "coins")}, false, 100, "COINS"},
+        {{keyed("theme", "beach")}, false, 0, "COINS"},
         {{}, false, 0, "COINS"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

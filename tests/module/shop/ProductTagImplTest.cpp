@@ -48,6 +48,7 @@ TEST_F(ServerTags, ATagWithoutIdentifierIsIdentifiedByKindAndNameAsSent) {
     };
     for (const Case& c : std::vector<Case>{{"virtual:coins", "sex", "male", "virtual:coins"},
                                            {nullptr, "virtual", "coins", "virtual:coins"},
+                                           {nullptr, "virtual", "free", "virtual:free"},
                                            {"", "Theme", "Beach", "Theme:Beach"},
                                            {nullptr, nullptr, "odd", "null:odd"}}) {
         SCOPED_TRACE(c.expected);

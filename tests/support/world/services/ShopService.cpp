@@ -1,0 +1,51 @@
+#include "support/world/services/ShopService.h"
+
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+ShopService::ShopService(TestWorld& world) : world_(world) {
+    world_.setHandler(destination, attributeMapOperation, [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<int32_t> ids;
+        auto reply = makeObject();
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            const int32_t id = toInt32(v);
+            ids.push_back(id);
+            auto known = attributes_.find(id);
+            if (known == attributes_.end()) continue;
+            auto map = makeObject();
+            for (const auto& [name, value] : known->second) map->set(Text(name), Value(Text(value)));
+            reply->set(Text(std::to_string(id)), Value(map));
+        }
+        requests_.push_back(std::move(ids));
+        if (auto fault = faults_.find(call.number); fault != faults_.end())
+            return WorldReply::failure(fault->second.first, fault->second.second);
+        WorldReply answer = WorldReply::ok(Value(reply));
+        if (auto hold = holds_.find(call.number); hold != holds_.end()) answer.held(hold->second);
+        return answer;
+    });
+}
+
+void ShopService::setAttributes(int32_t id, std::map<std::string, std::string> attributes) {
+    std::lock_guard lock(mutex_);
+    attributes_[id] = std::move(attributes);
+}
+
+void ShopService::holdAttributeRequest(int number, const std::string& key) {
+    std::lock_guard lock(mutex_);
+    holds_[number] = key;
+}
+
+void ShopService::failAttributeRequest(int number, const std::string& code, const std::string& string) {
+    std::lock_guard lock(mutex_);
+    faults_[number] = {code, string};
+}
+
+std::vector<std::vector<int32_t>> ShopService::attributeRequests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+}  // namespace kalvo::testing

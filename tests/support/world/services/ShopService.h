@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/world/TestWorld.h"
+
+namespace kalvo::testing {
+
+// The shop destination "ShopService": "getProductAttributeMap" answers, for each id asked for
+// that has attributes here, the decimal text of the id mapped to its attribute map (texts by
+// name); ids without attributes are left out. A request can be held or failed on demand.
+class ShopService {
+public:
+    static constexpr const char* destination = "ShopService";
+    static constexpr const char* attributeMapOperation = "getProductAttributeMap";
+
+    explicit ShopService(TestWorld& world);
+
+    // Replaces the attributes of id, for the requests that arrive from now on.
+    void setAttributes(int32_t id, std::map<std::string, std::string> attributes);
+    // The attribute request `number` (1 the first) is answered, as the table stood when it
+    // arrived, once key is released (TestWorld::release).
+    void holdAttributeRequest(int number, const std::string& key);
+    // The attribute request `number` is answered with this fault.
+    void failAttributeRequest(int number, const std::string& code, const std::string& string);
+    // The ids of every attribute request, in order of arrival.
+    std::vector<std::vector<int32_t>> attributeRequests() const;
+
+private:
+    TestWorld& world_;
+    mutable std::mutex mutex_;
+    std::map<int32_t, std::map<std::string, std::string>> attributes_;
+    std::map<int, std::string> holds_;                           // by request number
+    std::map<int, std::pair<std::string, std::string>> faults_;  // code and text, by request number
+    std::vector<std::vector<int32_t>> requests_;
+};
+
+}  // namespace kalvo::testing
