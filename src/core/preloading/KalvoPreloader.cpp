@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/media/ProgressEvent.h"
+
 namespace kalvo {
 
 namespace {
@@ -16,6 +18,31 @@ KalvoPreloader::KalvoPreloader(EventLoop& loop, BarFactory makeBar) : loop_(loop
 
 KalvoPreloader::~KalvoPreloader() {
     loop_.clearTimer(completeTimer_);
+}
+
+void KalvoPreloader::setPreloader(const std::shared_ptr<FrameworkPreloader>& preloader) {
+    preloaderEvents_.clear();
+    if (!preloader) return;
+    std::weak_ptr<KalvoPreloader> self = std::static_pointer_cast<KalvoPreloader>(shared_from_this());
+    auto follow = [&](const char* type, void (*handle)(KalvoPreloader&, Event&)) {
+        preloaderEvents_.push_back(preloader->addEventListener(
+            Text(type),
+            [self, handle](Event& e) {
+                if (auto me = self.lock()) handle(*me, e);
+            },
+            self));
+    };
+    follow(FrameworkPreloader::PROGRESS, [](KalvoPreloader& p, Event& e) {
+        if (auto* progress = dynamic_cast<ProgressEvent*>(&e))
+            p.downloadProgress(static_cast<double>(progress->bytesLoaded), static_cast<double>(progress->bytesTotal));
+    });
+    follow(FrameworkPreloader::COMPLETE, [](KalvoPreloader& p, Event&) { p.downloadComplete(); });
+    follow(FrameworkPreloader::RSL_PROGRESS, [](KalvoPreloader& p, Event&) { p.libraryProgress(); });
+    follow(FrameworkPreloader::RSL_COMPLETE, [](KalvoPreloader& p, Event&) { p.libraryComplete(); });
+    follow(FrameworkPreloader::RSL_ERROR, [](KalvoPreloader& p, Event&) { p.libraryError(); });
+    follow(FrameworkPreloader::INIT_PROGRESS, [](KalvoPreloader& p, Event&) { p.initProgress(); });
+    follow(FrameworkPreloader::INIT_COMPLETE, [](KalvoPreloader& p, Event&) { p.initComplete(); });
+    preloader->setDisplay(std::static_pointer_cast<EventDispatcher>(shared_from_this()));
 }
 
 void KalvoPreloader::initialize(double stageWidth, double stageHeight) {

@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/preloading/IPreloaderBar.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/preloaders/FrameworkPreloader.h"
 
 namespace kalvo {
 
@@ -27,6 +29,10 @@ public:
 
     // Notes the start time and the stage's size.
     void initialize(double stageWidth = 500, double stageHeight = 375);
+
+    // The framework's preloader whose events the display follows from now on (none: it stops
+    // following); that preloader in turn waits for this display's "complete".
+    void setPreloader(const std::shared_ptr<FrameworkPreloader>& preloader);
 
     // --- events of the framework's preloader
     void downloadProgress(double bytesLoaded, double bytesTotal);
@@ -82,6 +88,7 @@ private:
     double stageWidth_ = 500;
     double stageHeight_ = 375;
     TimerHandle completeTimer_;
+    std::vector<Subscription> preloaderEvents_;
 };
 
 }  // namespace kalvo

@@ -85,8 +85,10 @@ void DictionaryCollection::forget(const Value& item) {
 }
 
 void DictionaryCollection::setSource(std::shared_ptr<Array> source) {
-    ArrayCollection::setSource(std::move(source));
-    buildItemsByKey();
+    holdingChanges([&] {
+        ArrayCollection::setSource(std::move(source));
+        buildItemsByKey();
+    });
 }
 
 void DictionaryCollection::addItem(Value v) {
@@ -117,25 +119,36 @@ Value DictionaryCollection::setItemAt(Value v, std::size_t index) {
 }
 
 Value DictionaryCollection::removeItemAt(std::size_t index) {
-    Value old = ArrayCollection::removeItemAt(index);
-    forget(old);
+    Value old;
+    holdingChanges([&] {
+        old = ArrayCollection::removeItemAt(index);
+        forget(old);
+    });
     return old;
 }
 
 void DictionaryCollection::removeAll() {
-    ArrayCollection::removeAll();
-    buildItemsByKey();
+    holdingChanges([&] {
+        ArrayCollection::removeAll();
+        buildItemsByKey();
+    });
 }
 
 void DictionaryCollection::readExternal(IDataInput& input) {
-    ArrayCollection::readExternal(input);
-    buildItemsByKey();
+    holdingChanges([&] {
+        ArrayCollection::readExternal(input);
+        buildItemsByKey();
+    });
 }
 
-void DictionaryCollection::itemUpdated(const Value& item, std::string_view property, const Value& oldValue) {
-    if (keyField_.empty() || property != keyField_.view()) return;
-    deleteItemByKeyFromMap(oldValue);
-    addItemByKeyCheckIfUnique(item);
+void DictionaryCollection::itemUpdated(const Value& item, std::string_view property, const Value& oldValue,
+                                       const Value& newValue) {
+    holdingChanges([&] {
+        ArrayCollection::itemUpdated(item, property, oldValue, newValue);
+        if (keyField_.empty() || property != keyField_.view()) return;
+        deleteItemByKeyFromMap(oldValue);
+        addItemByKeyCheckIfUnique(item);
+    });
 }
 
 void DictionaryCollection::unlink() {

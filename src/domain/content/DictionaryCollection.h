@@ -35,8 +35,9 @@ public:
     void removeAll() override;
     void readExternal(IDataInput& input) override;
     // An element reports that one of its properties changed: a change of the key field moves
-    // the element to its new key.
-    void itemUpdated(const Value& item, std::string_view property, const Value& oldValue);
+    // the element to its new key before the update is announced.
+    void itemUpdated(const Value& item, std::string_view property = {}, const Value& oldValue = Value(),
+                     const Value& newValue = Value()) override;
     void unlink() override;
 
 protected:

@@ -1,0 +1,78 @@
+#include "platform/ui/tweens/Easing.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kalvo::platform::Easing {
+
+namespace {
+
+constexpr double kBack = 1.70158;
+
+// The in-out form of an in-easing: the first half speeds up, the second mirrors it.
+template <class In>
+double inOut(double t, In in) {
+    return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+}
+
+}  // namespace
+
+double linear(double t) {
+    return t;
+}
+double quadIn(double t) {
+    return t * t;
+}
+double quadOut(double t) {
+    return 1 - quadIn(1 - t);
+}
+double quadInOut(double t) {
+    return inOut(t, quadIn);
+}
+double cubicIn(double t) {
+    return t * t * t;
+}
+double cubicOut(double t) {
+    return 1 - cubicIn(1 - t);
+}
+double cubicInOut(double t) {
+    return inOut(t, cubicIn);
+}
+double quartIn(double t) {
+    return t * t * t * t;
+}
+double quartOut(double t) {
+    return 1 - quartIn(1 - t);
+}
+double quartInOut(double t) {
+    return inOut(t, quartIn);
+}
+double sineIn(double t) {
+    return t >= 1 ? 1 : 1 - std::cos(t * std::numbers::pi / 2);
+}
+double sineOut(double t) {
+    return 1 - sineIn(1 - t);
+}
+double sineInOut(double t) {
+    return inOut(t, sineIn);
+}
+double expoIn(double t) {
+    return t <= 0 ? 0 : (t >= 1 ? 1 : std::pow(2, 10 * (t - 1)));
+}
+double expoOut(double t) {
+    return 1 - expoIn(1 - t);
+}
+double expoInOut(double t) {
+    return inOut(t, expoIn);
+}
+double backIn(double t) {
+    return t >= 1 ? 1 : t * t * ((kBack + 1) * t - kBack);
+}
+double backOut(double t) {
+    return 1 - backIn(1 - t);
+}
+double backInOut(double t) {
+    return inOut(t, backIn);
+}
+
+}  // namespace kalvo::platform::Easing
