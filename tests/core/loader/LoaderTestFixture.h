@@ -18,7 +18,7 @@
 namespace kalvo::testing {
 
 // Records log entries of one level and up.
-class RecordingTarget : public LogTarget {
+class LoaderLogRecorder : public LogTarget {
 public:
     std::vector<std::string> lines;
     void logEvent(const platform::LogEntry& e) override {
@@ -43,7 +43,7 @@ protected:
         server.addFile("/empty.bin", "", "application/octet-stream");
         server.failWith("/missing.txt", 404);
         server.start();
-        log = std::make_shared<RecordingTarget>();
+        log = std::make_shared<LoaderLogRecorder>();
         log->setLevel(LogEventLevel::DEBUG);
         Log::instance().addTarget(log);
     }
@@ -64,7 +64,7 @@ protected:
     Runtime runtime;
     EventLoop* loop;
     std::vector<uint8_t> png;
-    std::shared_ptr<RecordingTarget> log;
+    std::shared_ptr<LoaderLogRecorder> log;
 };
 
 }  // namespace kalvo::testing
