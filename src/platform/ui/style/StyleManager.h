@@ -22,11 +22,12 @@ class StyleManager {
 public:
     static constexpr const char* GLOBAL = "global";
 
+    // Holds an empty "global" declaration only.
     StyleManager();
     StyleManager(const StyleManager&) = delete;
     StyleManager& operator=(const StyleManager&) = delete;
 
-    // The manager of the current runtime.
+    // The manager of the current runtime, made with the built-in sheet on first use.
     static StyleManager& getInstance();
     static StyleManager& of(Runtime& runtime);
 
@@ -35,6 +36,8 @@ public:
     // Replaces the selector's declaration (null removes it); update restyles the components.
     void setStyleDeclaration(const Text& selector, CSSStyleDeclarationPtr declaration, bool update = true);
     void clearStyleDeclaration(const Text& selector, bool update = true);
+    // Every selector that has a declaration, in no particular order.
+    std::vector<Text> selectors() const;
     // The declaration of the selector, made empty when there is none.
     CSSStyleDeclaration& declaration(const Text& selector);
     // Adds the rules of a sheet: a style already declared for a selector is replaced, other

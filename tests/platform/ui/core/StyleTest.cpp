@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/core/Probe.h"
+#include "platform/ui/skins/SkinDrawing.h"
+#include "platform/ui/style/BuiltinStyleSheet.h"
 #include "platform/value/Object.h"
 #include "support/ui/UITestStage.h"
 
@@ -183,11 +185,42 @@ TEST_F(StyleTest, FaultsNameTheirLineAndTheRestStillApplies) {
     }
 }
 
-TEST_F(StyleTest, TheTestSheetLoadsAndGivesFlatColours) {
-    testing::UITestStage styled;
-    auto c = styled.add(std::make_shared<UIComponent>());
-    EXPECT_EQ(c->getStyle("borderColor").asNumber(), testing::UITestStage::kBorderColor);
-    EXPECT_EQ(c->getStyle("backgroundColor").asNumber(), testing::UITestStage::kBackgroundColor);
+TEST(BuiltinStyleSheet, ParsesCleanlyAndHoldsTheKitsNames) {
+    CssSheet sheet = parseCss(builtinStyleSheet());
+    ASSERT_TRUE(sheet.errors.empty()) << sheet.errors.front().line << ": " << sheet.errors.front().message;
+    testing::UITestStage ui(10, 10, false);
+    struct Case {
+        const char* selector;
+        const char* style;
+    };
+    for (Case c :
+         {Case{"global", "modalTransparency"}, Case{"Button", "upSkin"}, Case{".StandardButton", "fillColors"},
+          Case{".roundCloseButtonSkinMobile", "cornerRadius"}, Case{".kalvoGradient", "backgroundColorStart"},
+          Case{".blackBackgroundWithAlphaDialog", "backgroundColor"}, Case{".mobileWindowPortrait", "headerHeight"},
+          Case{".blackBackgroundWithWhiteBorderS", "borderAlpha"}, Case{"TitleWindow", "headerHeight"}}) {
+        SCOPED_TRACE(c.selector);
+        auto d = ui.styles().getStyleDeclaration(c.selector);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->hasStyle(c.style)) << c.style;
+    }
+}
+
+TEST(BuiltinStyleSheet, TheTestStageFlattensEveryColourOfIt) {
+    testing::UITestStage ui(10, 10);
+    for (const Text& selector : ui.styles().selectors()) {
+        for (const auto& [name, value] : ui.styles().getStyleDeclaration(selector)->styles()) {
+            SCOPED_TRACE(selector.str() + " " + name.str());
+            std::vector<double> numbers = numbersOf(value);
+            if (name == Text("color") || name.view().find("Color") != std::string_view::npos) {
+                ASSERT_FALSE(numbers.empty());
+                for (double n : numbers) EXPECT_EQ(n, testing::UITestStage::testColorFor(name.view()));
+            } else if (name == Text("cornerRadius")) {
+                EXPECT_EQ(value.asNumber(), 0);
+            } else if (name.view().find("Alpha") != std::string_view::npos) {
+                for (double n : numbers) EXPECT_EQ(n, 1);
+            }
+        }
+    }
 }
 
 }  // namespace
