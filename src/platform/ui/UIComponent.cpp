@@ -320,12 +320,16 @@ void UIComponent::setEnabled(bool v) {
 void UIComponent::setStyleName(const Text& name) {
     if (name == styleName_) return;
     styleName_ = name;
+    classSelectors_.clear();
+    std::istringstream names(name.str());
+    std::string one;
+    while (names >> one) classSelectors_.emplace_back("." + one);
     styleChanged(Text());
     notifyStyleChangeInChildren(Text());
 }
 
 Value UIComponent::inlineStyle(std::string_view name) const {
-    auto it = inlineStyles_.find(Text(name));
+    auto it = inlineStyles_.find(name);
     return it == inlineStyles_.end() ? Value() : it->second;
 }
 
@@ -336,28 +340,25 @@ void UIComponent::setStyleSource(const std::shared_ptr<UIComponent>& source) {
 }
 
 Value UIComponent::getStyle(std::string_view name) const {
-    Text key(name);
-    if (auto it = inlineStyles_.find(key); it != inlineStyles_.end()) return it->second;
+    if (auto it = inlineStyles_.find(name); it != inlineStyles_.end()) return it->second;
     if (auto source = styleSource_.lock()) {
         Value v = source->getStyle(name);
         if (!v.isUndefined()) return v;
     }
     const StyleManager& sm = StyleManager::getInstance();
-    if (!styleName_.empty()) {
-        std::istringstream names(styleName_.str());
-        std::string one;
-        while (names >> one) {
-            if (auto d = sm.getStyleDeclaration("." + one); d && d->hasStyle(name)) return d->getStyle(name);
-        }
-    }
+    for (const Text& selector : classSelectors_)
+        if (const CSSStyleDeclaration* d = sm.findDeclaration(selector))
+            if (const Value* v = d->findStyle(name)) return *v;
     for (const ClassInfo* ci = &classInfo(); ci; ci = ci->base()) {
-        if (auto d = sm.getStyleDeclaration(ci->simpleName()); d && d->hasStyle(name)) return d->getStyle(name);
+        if (const CSSStyleDeclaration* d = sm.findDeclaration(ci->simpleName()))
+            if (const Value* v = d->findStyle(name)) return *v;
         if (ci == &UIComponent::classInfoStatic()) break;
     }
     if (sm.isInheritingStyle(name)) {
         if (UIComponent* p = parentComponent()) return p->getStyle(name);
     }
-    if (auto d = sm.getStyleDeclaration(StyleManager::GLOBAL); d && d->hasStyle(name)) return d->getStyle(name);
+    if (const CSSStyleDeclaration* d = sm.findDeclaration(StyleManager::GLOBAL))
+        if (const Value* v = d->findStyle(name)) return *v;
     return Value();
 }
 

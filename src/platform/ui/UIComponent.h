@@ -10,6 +10,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/State.h"
 #include "platform/ui/ValidationResult.h"
+#include "platform/ui/style/CSSStyleDeclaration.h"
 #include "platform/value/Value.h"
 
 namespace kalvo::platform {
@@ -41,6 +42,11 @@ class UIComponent : public Sprite {
 public:
     static constexpr double DEFAULT_MAX_WIDTH = 10000;
     static constexpr double DEFAULT_MAX_HEIGHT = 10000;
+    // What a component measures when it has nothing of its own to measure.
+    static constexpr double DEFAULT_MEASURED_WIDTH = 160;
+    static constexpr double DEFAULT_MEASURED_HEIGHT = 22;
+    static constexpr double DEFAULT_MEASURED_MIN_WIDTH = 40;
+    static constexpr double DEFAULT_MEASURED_MIN_HEIGHT = 22;
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
     UIComponent();
@@ -238,8 +244,9 @@ private:
     double explicitMaxWidth_ = NaN, explicitMaxHeight_ = NaN;
 
     Text styleName_;
+    std::vector<Text> classSelectors_;  // ".name" for each name of styleName_
     std::weak_ptr<UIComponent> styleSource_;
-    std::unordered_map<Text, Value> inlineStyles_;
+    StyleNameMap<Value> inlineStyles_;
 
     std::vector<platform::State> states_;
     Text currentState_;

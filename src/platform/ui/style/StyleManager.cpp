@@ -43,7 +43,7 @@ StyleManager& StyleManager::of(Runtime& runtime) {
 }
 
 CSSStyleDeclarationPtr StyleManager::getStyleDeclaration(std::string_view selector) const {
-    auto it = declarations_.find(Text(selector));
+    auto it = declarations_.find(selector);
     return it == declarations_.end() ? nullptr : it->second;
 }
 
