@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/core/Probe.h"
+#include "platform/value/Error.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {
@@ -248,6 +249,35 @@ TEST_F(LifeCycleTest, ExcludedFromLayoutDoesNotInvalidateItsParent) {
     b->setWidth(99);
     ui.runFrames(1);
     EXPECT_EQ(*log, (Log{"measure:b", "layout:b 99x40"})) << "the parent is left alone";
+}
+
+TEST_F(LifeCycleTest, AFailureLeavesThroughTheFrameAndTheRestIsValidatedNextFrame) {
+    buildTree();
+    ui.runFrames(1);
+    log->clear();
+    std::vector<std::string> calls;
+    a->callLater([] { throw Error(Text("task failed")); });
+    a->callLater([&] { calls.push_back("after the failure"); });
+    EXPECT_THROW(ui.runFrames(1), Error);
+    EXPECT_TRUE(calls.empty());
+    ui.runFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"after the failure"}));
+
+    log->clear();
+    a->onCommit = [] { throw Error(Text("commit failed")); };
+    a->invalidateProperties();
+    a1->invalidateProperties();
+    // Dropped while waiting: skipped, never touched.
+    auto doomed = Probe::make("doomed", log);
+    ui.add(doomed);
+    doomed->invalidateProperties();
+    ui.stage().removeChild(doomed);
+    doomed.reset();
+    EXPECT_THROW(ui.runFrames(1), Error);
+    EXPECT_EQ(*log, (Log{"commit:a"}));
+    a->onCommit = nullptr;
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"commit:a", "commit:a1"})) << "the rest of the phase waited for the next frame";
 }
 
 }  // namespace
