@@ -75,10 +75,23 @@ const ClassInfo& UIComponent::classInfoStatic() {
 }
 
 UIComponent::UIComponent() {
-    // The component's own registration: it lives as long as the component does.
+    // The component's own registrations: they live as long as the component does.
     addEventListener(Text(Event::ADDED), [this](Event& e) {
-        if (e.target() == this) onAdded();
+        if (e.target() == this)
+            onAdded();
+        else
+            childrenChanged(e);
     }).detach();
+    addEventListener(Text(Event::REMOVED), [this](Event& e) { childrenChanged(e); }).detach();
+}
+
+void UIComponent::childrenChanged(Event& e) {
+    // Only a direct child that takes part in layout changes this component's size.
+    auto* child = dynamic_cast<DisplayObject*>(e.target());
+    if (!child || child == this || child->parentRaw() != this) return;
+    if (auto* c = dynamic_cast<UIComponent*>(child); c && !c->includeInLayout()) return;
+    invalidateSize();
+    invalidateDisplayList();
 }
 
 UIComponent::~UIComponent() = default;

@@ -218,6 +218,7 @@ private:
 
     LayoutManager& layoutManager() const;
     void onAdded();
+    void childrenChanged(Event& e);
     void dispatchIfListened(const char* type);
     void commitCurrentState();
     // styleChanged on the children that take their styles from this one.

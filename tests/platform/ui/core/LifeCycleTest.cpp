@@ -238,6 +238,26 @@ TEST_F(LifeCycleTest, ATopLevelComponentTakesItsOwnSizeAndReportsChangesOnlyWhen
     EXPECT_EQ(events, (std::vector<std::string>{"xChanged", "heightChanged"}));
 }
 
+TEST_F(LifeCycleTest, AddingOrRemovingAChildMeasuresAndLaysOutItsParentAgain) {
+    buildTree();
+    ui.runFrames(1);
+    log->clear();
+    auto c = Probe::make("c", log, 3, 3);
+    a->addChild(c);
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"commit:c", "measure:c", "measure:a", "measure:root", "layout:root 70x40", "layout:a 30x8",
+                         "layout:c 3x3"}));
+    log->clear();
+    a->removeChild(c);
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"measure:a", "measure:root", "layout:root 67x40", "layout:a 27x8"}));
+    log->clear();
+    c->setIncludeInLayout(false);
+    a->addChild(c);
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"measure:c", "layout:c 3x3"})) << "only the child restyles; its parent is left alone";
+}
+
 TEST_F(LifeCycleTest, ExcludedFromLayoutDoesNotInvalidateItsParent) {
     buildTree();
     ui.runFrames(1);
