@@ -45,7 +45,9 @@ const PropertyInfo kProperties[] = {
     numberProperty<&UIComponent::explicitMaxWidth, &UIComponent::setExplicitMaxWidth>("maxWidth"),
     numberProperty<&UIComponent::explicitMaxHeight, &UIComponent::setExplicitMaxHeight>("maxHeight"),
     {"alpha", "Number", true, [](const Object& o) { return Value(static_cast<const UIComponent&>(o).alpha()); },
-     [](Object& o, const Value& v) { static_cast<UIComponent&>(o).setAlpha(number(v)); }},
+     [](Object& o, const Value& v) {
+         if (double a = number(v); !std::isnan(a)) static_cast<UIComponent&>(o).setAlpha(a);
+     }},
     {"visible", "Boolean", true, [](const Object& o) { return Value(static_cast<const UIComponent&>(o).visible()); },
      [](Object& o, const Value& v) { static_cast<UIComponent&>(o).setVisible(toBoolean(v)); }},
     {"enabled", "Boolean", true, [](const Object& o) { return Value(static_cast<const UIComponent&>(o).enabled()); },
@@ -216,13 +218,14 @@ void UIComponent::dispatchIfListened(const char* type) {
 // --- geometry
 
 void UIComponent::setX(double v) {
-    if (same(v, x())) return;
+    // A position that is not a number would poison every transform below: ignored.
+    if (!std::isfinite(v) || v == x()) return;
     Sprite::setX(v);
     dispatchIfListened("xChanged");
 }
 
 void UIComponent::setY(double v) {
-    if (same(v, y())) return;
+    if (!std::isfinite(v) || v == y()) return;
     Sprite::setY(v);
     dispatchIfListened("yChanged");
 }

@@ -91,6 +91,7 @@ public:
     // Sets the explicit size and, unless NaN (which only clears it), the actual size.
     void setWidth(double w);
     void setHeight(double h);
+    // Dispatch "xChanged" / "yChanged" on a change; a value that is not finite is ignored.
     void setX(double v);
     void setY(double v);
     void move(double x, double y);

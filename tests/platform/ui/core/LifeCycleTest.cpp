@@ -236,6 +236,10 @@ TEST_F(LifeCycleTest, ATopLevelComponentTakesItsOwnSizeAndReportsChangesOnlyWhen
     b->move(5, 0);
     b->setActualSize(30, 41);
     EXPECT_EQ(events, (std::vector<std::string>{"xChanged", "heightChanged"}));
+    b->setX(NAN);
+    b->set(Text("y"), Text("not a number"));
+    EXPECT_EQ(b->x(), 5);
+    EXPECT_EQ(b->y(), 0);
 }
 
 TEST_F(LifeCycleTest, AddingOrRemovingAChildMeasuresAndLaysOutItsParentAgain) {
