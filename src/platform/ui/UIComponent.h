@@ -20,16 +20,18 @@ class StyleManager;
 
 // The base of every component of the UI framework.
 //
-// Life cycle: the first time the component is added to a parent (or when initialize() is
-// called) it makes its children once (createChildren), dispatches "initialize", and
-// invalidates itself. The layout manager then validates it once per frame in three phases:
-// commitProperties (parents before children), measure (children before parents), and
-// updateDisplayList with the component's size (parents before children). After its first
-// full validation it dispatches "creationComplete", once.
+// Life cycle: the first time the component is added to a parent while a runtime is current
+// (or when initialize() is called) it makes its children once (createChildren), dispatches
+// "initialize", and invalidates itself. The runtime's layout manager then validates it once
+// per frame in three phases: commitProperties (parents before children), measure (children
+// before parents), and updateDisplayList with the component's size (parents before
+// children). After its first full validation it dispatches "creationComplete", once. A direct
+// child added or removed measures and lays out the component again.
 //
 // Sizes: width and height set through setWidth/setHeight are explicit and win over the
 // measured size; a percent size asks the parent for a share of its room; the parent gives the
 // actual size with setActualSize. NaN means "not set" for every explicit and percent size.
+// A component whose parent is not a component takes its own explicit or measured size.
 //
 // Styles, by precedence: inline (setStyle), the style source's styles when there is one,
 // the declarations named by styleName (".name"),
@@ -73,7 +75,7 @@ public:
     // Runs fn at the start of the next frame, before its validation pass; dropped when this
     // component is gone by then.
     void callLater(std::function<void()> fn);
-    // Frame-independent state of the three phases (for the layout manager and tests).
+    // Whether each phase still has work to do for this component.
     bool invalidPropertiesFlag() const { return invalidProperties_; }
     bool invalidSizeFlag() const { return invalidSize_; }
     bool invalidDisplayListFlag() const { return invalidDisplayList_; }
