@@ -412,22 +412,26 @@ void UIComponent::styleChanged(const Text&) {
     invalidateDisplayList();
 }
 
-void UIComponent::notifyStyleChangeInChildren(const Text& name) {
+namespace {
+
+// styleChanged on the components below a container, through plain containers at any depth.
+void notifyComponentsBelow(const DisplayObjectContainer& container, const Text& name) {
     // A snapshot: styleChanged may add or remove children.
-    std::vector<DisplayObjectPtr> kids = children();
+    std::vector<DisplayObjectPtr> kids = container.children();
     for (const DisplayObjectPtr& child : kids) {
         if (auto* c = dynamic_cast<UIComponent*>(child.get())) {
             c->styleChanged(name);
-            c->notifyStyleChangeInChildren(name);
-        } else if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
-            // Components below plain containers inherit through them.
-            for (const DisplayObjectPtr& grandChild : container->children())
-                if (auto* gc = dynamic_cast<UIComponent*>(grandChild.get())) {
-                    gc->styleChanged(name);
-                    gc->notifyStyleChangeInChildren(name);
-                }
+            notifyComponentsBelow(*c, name);
+        } else if (auto* plain = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+            notifyComponentsBelow(*plain, name);
         }
     }
+}
+
+}  // namespace
+
+void UIComponent::notifyStyleChangeInChildren(const Text& name) {
+    notifyComponentsBelow(*this, name);
 }
 
 // --- states

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "platform/ui/core/Probe.h"
 #include "platform/ui/skins/SkinDrawing.h"
 #include "platform/ui/style/BuiltinStyleSheet.h"
@@ -82,6 +86,18 @@ TEST_F(StyleTest, StyleChangedReachesWhoeverTheChangeConcerns) {
 
     parent->setStyle(Text("color"), 3);
     EXPECT_EQ(child->stylesChanged, Names{"color"});
+    // Through plain containers at any depth, inheriting on the way up as well.
+    auto outer = std::make_shared<Sprite>();
+    auto inner = std::make_shared<Sprite>();
+    auto deep = std::make_shared<Fancy>("deep", log);
+    parent->addChild(outer);
+    outer->addChild(inner);
+    inner->addChild(deep);
+    deep->stylesChanged.clear();
+    parent->setStyle(Text("color"), 4);
+    EXPECT_EQ(deep->stylesChanged, Names{"color"});
+    EXPECT_EQ(deep->getStyle("color").asInt(), 4);
+    child->stylesChanged.clear();
 
     child->stylesChanged.clear();
     parent->setStyleName(Text("x"));
@@ -182,6 +198,30 @@ TEST_F(StyleTest, FaultsNameTheirLineAndTheRestStillApplies) {
         std::size_t good = 0;
         for (const CssRule& r : sheet.rules) good += r.styles.size();
         EXPECT_EQ(good, c.good);
+    }
+}
+
+TEST(CssParser, AnyInputEndsWithRulesOrFaultsNeverACrash) {
+    // Sheets made of the subset's own pieces, cut and shuffled at random (a fixed seed).
+    const char* pieces[] = {"A",    ".b",   ",",  "{",      "}",    ":",   ";",
+                            " ",    "\n",   "/*", "*/",     "\"x",  "'",   "#",
+                            "#fff", "0x",   "12", "-3.5px", "px",   "em",  "ClassReference(",
+                            ")",    "true", "\\", "@",      "\x01", "\xFF"};
+    uint64_t state = 42;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 33);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string sheet;
+        for (uint32_t n = next() % 40; n > 0; --n) sheet += pieces[next() % std::size(pieces)];
+        CssSheet parsed = parseCss(sheet);
+        int lines = 1 + static_cast<int>(std::count(sheet.begin(), sheet.end(), '\n'));
+        for (const CssError& e : parsed.errors) {
+            ASSERT_GE(e.line, 1) << sheet;
+            ASSERT_LE(e.line, lines) << sheet;
+            ASSERT_FALSE(e.message.empty());
+        }
     }
 }
 
