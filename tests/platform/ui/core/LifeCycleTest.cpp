@@ -275,6 +275,28 @@ TEST_F(LifeCycleTest, ExcludedFromLayoutDoesNotInvalidateItsParent) {
     EXPECT_EQ(*log, (Log{"measure:b", "layout:b 99x40"})) << "the parent is left alone";
 }
 
+TEST_F(LifeCycleTest, ValidateNowFromInsideAPhaseFinishesTheSubtreeOnceAndThePassGoesOn) {
+    buildTree();
+    ui.runFrames(1);
+    log->clear();
+    // The parent sizes a child and needs its result at once.
+    root->onLayout = [&] {
+        a1->setWidth(40);
+        a->validateNow();
+        log->push_back("a is " + std::to_string(static_cast<int>(a->measuredWidth())));
+    };
+    root->invalidateDisplayList();
+    b->invalidateProperties();
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"commit:b", "layout:root 67x40", "measure:a1", "measure:a", "layout:a 27x8", "layout:a1 40x8",
+                         "a is 60"}));
+    root->onLayout = nullptr;
+    log->clear();
+    ui.runFrames(1);
+    // a's new size reached root during the nested pass: root measures and lays out again.
+    EXPECT_EQ(*log, (Log{"measure:root", "layout:root 100x40", "layout:a 60x8"}));
+}
+
 TEST_F(LifeCycleTest, AFailureLeavesThroughTheFrameAndTheRestIsValidatedNextFrame) {
     buildTree();
     ui.runFrames(1);
