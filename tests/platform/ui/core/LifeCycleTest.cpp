@@ -318,7 +318,9 @@ TEST_F(LifeCycleTest, AFailureLeavesThroughTheFrameAndTheRestIsValidatedNextFram
     ui.add(doomed);
     doomed->invalidateProperties();
     ui.stage().removeChild(doomed);
+    std::weak_ptr<Probe> gone = doomed;
     doomed.reset();
+    EXPECT_TRUE(gone.expired()) << "the layout manager does not keep it";
     EXPECT_THROW(ui.runFrames(1), Error);
     EXPECT_EQ(*log, (Log{"commit:a"}));
     a->onCommit = nullptr;
