@@ -57,45 +57,74 @@ bool LayoutManager::isInvalid() const {
     return false;
 }
 
-void LayoutManager::runPhase(int phase, UIComponent* target) {
+bool LayoutManager::later(int phase, const Entry& a, const Entry& b) {
     // Bottom-up for measuring, top-down otherwise; among equals, in the order invalidated.
-    auto later = [phase](const Entry& a, const Entry& b) {
-        if (a.depth != b.depth) return phase == kSize ? a.depth < b.depth : a.depth > b.depth;
-        return a.order > b.order;
+    if (a.depth != b.depth) return phase == kSize ? a.depth < b.depth : a.depth > b.depth;
+    return a.order > b.order;
+}
+
+void LayoutManager::runPhase(int phase, UIComponent* target) {
+    auto order = [phase](const Entry& a, const Entry& b) { return later(phase, a, b); };
+    ++phasesRun_;
+    // A phase may run inside another (a component validating a child at once from its own
+    // phase): the outer phase's state is put aside and comes back afterwards. The inner one
+    // takes over the outer's entries of its subtree when both run the same phase.
+    struct Outer {
+        std::vector<Entry> heap;
+        std::unordered_set<const UIComponent*> processed;
+        int running;
+        UIComponent* target;
+        int cursorDepth;
+    } outer{std::move(heap_), std::move(processed_), running_, runningTarget_, cursorDepth_};
+    heap_.clear();
+    processed_.clear();
+
+    auto take = [&](std::vector<Entry>& from) {
+        std::vector<Entry> stay;
+        for (Entry& e : from) {
+            if (e.component.expired()) continue;
+            if (inSubtree(target, e.raw)) {
+                // Depths are taken again: the component may have moved since it was invalidated.
+                e.depth = e.raw->nestLevel();
+                heap_.push_back(std::move(e));
+            } else {
+                stay.push_back(std::move(e));
+            }
+        }
+        from = std::move(stay);
     };
-    std::vector<Entry> waiting;
-    for (Entry& e : queued_[phase]) {
-        if (e.component.expired()) continue;
-        // Depths are taken again: the component may have moved since it was invalidated.
-        e.depth = e.raw->nestLevel();
-        if (inSubtree(target, e.raw))
-            heap_.push_back(std::move(e));
-        else
-            waiting.push_back(std::move(e));
+    take(queued_[phase]);
+    if (outer.running == phase) {
+        take(outer.heap);
+        std::make_heap(outer.heap.begin(), outer.heap.end(),
+                       [p = outer.running](const Entry& a, const Entry& b) { return later(p, a, b); });
     }
-    queued_[phase] = std::move(waiting);
-    std::make_heap(heap_.begin(), heap_.end(), later);
+    std::make_heap(heap_.begin(), heap_.end(), order);
     running_ = phase;
     runningTarget_ = target;
-    struct Reset {
+    struct Restore {
         LayoutManager& m;
-        ~Reset() {
-            // An exception leaves the rest of the phase for the next frame.
-            for (Entry& e : m.heap_) m.queued_[m.running_].push_back(std::move(e));
-            m.heap_.clear();
-            m.processed_.clear();
-            m.running_ = kNone;
-            m.runningTarget_ = nullptr;
+        int phase;
+        Outer& outer;
+        ~Restore() {
+            // What is left (after an exception) waits for the next frame.
+            for (Entry& e : m.heap_) m.queued_[phase].push_back(std::move(e));
+            m.heap_ = std::move(outer.heap);
+            m.processed_ = std::move(outer.processed);
+            m.running_ = outer.running;
+            m.runningTarget_ = outer.target;
+            m.cursorDepth_ = outer.cursorDepth;
         }
-    } reset{*this};
+    } restore{*this, phase, outer};
     while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), later);
+        std::pop_heap(heap_.begin(), heap_.end(), order);
         Entry e = std::move(heap_.back());
         heap_.pop_back();
         std::shared_ptr<UIComponent> c = e.component.lock();
         if (!c) continue;
         cursorDepth_ = e.depth;
-        std::size_t before = heap_.size();
+        const std::size_t before = heap_.size();
+        const uint64_t phasesBefore = phasesRun_;
         // An entry may repeat; the component's flag tells whether work is left.
         processed_.insert(c.get());
         if (phase == kProperties) {
@@ -105,9 +134,13 @@ void LayoutManager::runPhase(int phase, UIComponent* target) {
         } else {
             c->validateDisplayList();
         }
-        // Entries added meanwhile join the heap.
-        for (std::size_t i = before + 1; i <= heap_.size(); ++i)
-            std::push_heap(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(i), later);
+        // Entries added meanwhile join the heap; after a nested phase it is made again.
+        if (phasesRun_ != phasesBefore || heap_.size() < before) {
+            std::make_heap(heap_.begin(), heap_.end(), order);
+        } else {
+            for (std::size_t i = before + 1; i <= heap_.size(); ++i)
+                std::push_heap(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(i), order);
+        }
     }
 }
 

@@ -71,6 +71,8 @@ private:
         uint64_t order = 0;
     };
 
+    // Whether a comes after b in the phase's order.
+    static bool later(int phase, const Entry& a, const Entry& b);
     void enqueue(UIComponent& c, int phase);
     // Runs one phase over the components waiting for it (all, or target's subtree).
     void runPhase(int phase, UIComponent* target);
@@ -86,6 +88,7 @@ private:
     std::vector<Entry> heap_;
     std::unordered_set<const UIComponent*> processed_;
     int cursorDepth_ = 0;
+    uint64_t phasesRun_ = 0;
     uint64_t nextOrder_ = 0;
     UIComponent* runningTarget_ = nullptr;
 

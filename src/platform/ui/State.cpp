@@ -8,13 +8,14 @@
 
 namespace kalvo::platform {
 
-SetProperty::SetProperty(std::shared_ptr<Object> target, Text name, Value value)
-    : hasTarget_(target != nullptr), target_(target), name_(std::move(name)), value_(std::move(value)) {}
-
-Object* SetProperty::resolve(UIComponent& owner) const {
+template <class T>
+T* NamedValueOverride<T>::resolve(UIComponent& owner) const {
     if (!hasTarget_) return &owner;
     return target_.lock().get();
 }
+
+template class NamedValueOverride<Object>;
+template class NamedValueOverride<UIComponent>;
 
 namespace {
 
@@ -56,14 +57,6 @@ void SetProperty::remove(UIComponent& owner) {
         return;
     }
     target->set(name_, old_);
-}
-
-SetStyle::SetStyle(std::shared_ptr<UIComponent> target, Text name, Value value)
-    : hasTarget_(target != nullptr), target_(target), name_(std::move(name)), value_(std::move(value)) {}
-
-UIComponent* SetStyle::resolve(UIComponent& owner) const {
-    if (!hasTarget_) return &owner;
-    return target_.lock().get();
 }
 
 void SetStyle::apply(UIComponent& owner) {

@@ -29,39 +29,44 @@ struct State {
     std::vector<OverridePtr> overrides;
 };
 
+// An override that sets one named value on a target (held weakly; the owner when none is
+// given) and remembers the value it replaced.
+template <class T>
+class NamedValueOverride : public IOverride {
+protected:
+    NamedValueOverride(const std::shared_ptr<T>& target, Text name, Value value)
+        : hasTarget_(target != nullptr), target_(target), name_(std::move(name)), value_(std::move(value)) {}
+    // Null when the target is gone.
+    T* resolve(UIComponent& owner) const;
+
+    bool hasTarget_;
+    std::weak_ptr<T> target_;
+    Text name_;
+    Value value_;
+    Value old_;
+};
+
 // Sets a property by name (through the class's declared properties) on the target, or on
 // the owner when the target is null; the old value comes back when the state is left.
-class SetProperty : public IOverride {
+class SetProperty : public NamedValueOverride<Object> {
 public:
-    SetProperty(std::shared_ptr<Object> target, Text name, Value value);
+    SetProperty(std::shared_ptr<Object> target, Text name, Value value)
+        : NamedValueOverride(target, std::move(name), std::move(value)) {}
     void apply(UIComponent& owner) override;
     void remove(UIComponent& owner) override;
 
 private:
-    Object* resolve(UIComponent& owner) const;
-    bool hasTarget_;
-    std::weak_ptr<Object> target_;
-    Text name_;
-    Value value_;
-    Value old_;
     Value oldPercent_;
 };
 
 // Sets an inline style on the target (the owner when null); leaving the state restores the
 // inline style it had, or clears it.
-class SetStyle : public IOverride {
+class SetStyle : public NamedValueOverride<UIComponent> {
 public:
-    SetStyle(std::shared_ptr<UIComponent> target, Text name, Value value);
+    SetStyle(std::shared_ptr<UIComponent> target, Text name, Value value)
+        : NamedValueOverride(target, std::move(name), std::move(value)) {}
     void apply(UIComponent& owner) override;
     void remove(UIComponent& owner) override;
-
-private:
-    UIComponent* resolve(UIComponent& owner) const;
-    bool hasTarget_;
-    std::weak_ptr<UIComponent> target_;
-    Text name_;
-    Value value_;
-    Value old_;
 };
 
 // Adds a child to a container (the owner when null), or next to it; leaving removes it.

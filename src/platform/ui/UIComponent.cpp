@@ -45,7 +45,9 @@ const PropertyInfo kProperties[] = {
     numberProperty<&UIComponent::explicitMaxWidth, &UIComponent::setExplicitMaxWidth>("maxWidth"),
     numberProperty<&UIComponent::explicitMaxHeight, &UIComponent::setExplicitMaxHeight>("maxHeight"),
     {"alpha", "Number", true, [](const Object& o) { return Value(static_cast<const UIComponent&>(o).alpha()); },
-     [](Object& o, const Value& v) { static_cast<UIComponent&>(o).setAlpha(number(v)); }},
+     [](Object& o, const Value& v) {
+         if (double a = number(v); !std::isnan(a)) static_cast<UIComponent&>(o).setAlpha(a);
+     }},
     {"visible", "Boolean", true, [](const Object& o) { return Value(static_cast<const UIComponent&>(o).visible()); },
      [](Object& o, const Value& v) { static_cast<UIComponent&>(o).setVisible(toBoolean(v)); }},
     {"enabled", "Boolean", true, [](const Object& o) { return Value(static_cast<const UIComponent&>(o).enabled()); },
@@ -75,10 +77,23 @@ const ClassInfo& UIComponent::classInfoStatic() {
 }
 
 UIComponent::UIComponent() {
-    // The component's own registration: it lives as long as the component does.
+    // The component's own registrations: they live as long as the component does.
     addEventListener(Text(Event::ADDED), [this](Event& e) {
-        if (e.target() == this) onAdded();
+        if (e.target() == this)
+            onAdded();
+        else
+            childrenChanged(e);
     }).detach();
+    addEventListener(Text(Event::REMOVED), [this](Event& e) { childrenChanged(e); }).detach();
+}
+
+void UIComponent::childrenChanged(Event& e) {
+    // Only a direct child that takes part in layout changes this component's size.
+    auto* child = dynamic_cast<DisplayObject*>(e.target());
+    if (!child || child == this || child->parentRaw() != this) return;
+    if (auto* c = dynamic_cast<UIComponent*>(child); c && !c->includeInLayout()) return;
+    invalidateSize();
+    invalidateDisplayList();
 }
 
 UIComponent::~UIComponent() = default;
@@ -203,13 +218,14 @@ void UIComponent::dispatchIfListened(const char* type) {
 // --- geometry
 
 void UIComponent::setX(double v) {
-    if (same(v, x())) return;
+    // A position that is not a number would poison every transform below: ignored.
+    if (!std::isfinite(v) || v == x()) return;
     Sprite::setX(v);
     dispatchIfListened("xChanged");
 }
 
 void UIComponent::setY(double v) {
-    if (same(v, y())) return;
+    if (!std::isfinite(v) || v == y()) return;
     Sprite::setY(v);
     dispatchIfListened("yChanged");
 }
@@ -320,12 +336,16 @@ void UIComponent::setEnabled(bool v) {
 void UIComponent::setStyleName(const Text& name) {
     if (name == styleName_) return;
     styleName_ = name;
+    classSelectors_.clear();
+    std::istringstream names(name.str());
+    std::string one;
+    while (names >> one) classSelectors_.emplace_back("." + one);
     styleChanged(Text());
     notifyStyleChangeInChildren(Text());
 }
 
 Value UIComponent::inlineStyle(std::string_view name) const {
-    auto it = inlineStyles_.find(Text(name));
+    auto it = inlineStyles_.find(name);
     return it == inlineStyles_.end() ? Value() : it->second;
 }
 
@@ -336,28 +356,25 @@ void UIComponent::setStyleSource(const std::shared_ptr<UIComponent>& source) {
 }
 
 Value UIComponent::getStyle(std::string_view name) const {
-    Text key(name);
-    if (auto it = inlineStyles_.find(key); it != inlineStyles_.end()) return it->second;
+    if (auto it = inlineStyles_.find(name); it != inlineStyles_.end()) return it->second;
     if (auto source = styleSource_.lock()) {
         Value v = source->getStyle(name);
         if (!v.isUndefined()) return v;
     }
     const StyleManager& sm = StyleManager::getInstance();
-    if (!styleName_.empty()) {
-        std::istringstream names(styleName_.str());
-        std::string one;
-        while (names >> one) {
-            if (auto d = sm.getStyleDeclaration("." + one); d && d->hasStyle(name)) return d->getStyle(name);
-        }
-    }
+    for (const Text& selector : classSelectors_)
+        if (const CSSStyleDeclaration* d = sm.findDeclaration(selector))
+            if (const Value* v = d->findStyle(name)) return *v;
     for (const ClassInfo* ci = &classInfo(); ci; ci = ci->base()) {
-        if (auto d = sm.getStyleDeclaration(ci->simpleName()); d && d->hasStyle(name)) return d->getStyle(name);
+        if (const CSSStyleDeclaration* d = sm.findDeclaration(ci->simpleName()))
+            if (const Value* v = d->findStyle(name)) return *v;
         if (ci == &UIComponent::classInfoStatic()) break;
     }
     if (sm.isInheritingStyle(name)) {
         if (UIComponent* p = parentComponent()) return p->getStyle(name);
     }
-    if (auto d = sm.getStyleDeclaration(StyleManager::GLOBAL); d && d->hasStyle(name)) return d->getStyle(name);
+    if (const CSSStyleDeclaration* d = sm.findDeclaration(StyleManager::GLOBAL))
+        if (const Value* v = d->findStyle(name)) return *v;
     return Value();
 }
 
@@ -395,22 +412,26 @@ void UIComponent::styleChanged(const Text&) {
     invalidateDisplayList();
 }
 
-void UIComponent::notifyStyleChangeInChildren(const Text& name) {
+namespace {
+
+// styleChanged on the components below a container, through plain containers at any depth.
+void notifyComponentsBelow(const DisplayObjectContainer& container, const Text& name) {
     // A snapshot: styleChanged may add or remove children.
-    std::vector<DisplayObjectPtr> kids = children();
+    std::vector<DisplayObjectPtr> kids = container.children();
     for (const DisplayObjectPtr& child : kids) {
         if (auto* c = dynamic_cast<UIComponent*>(child.get())) {
             c->styleChanged(name);
-            c->notifyStyleChangeInChildren(name);
-        } else if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
-            // Components below plain containers inherit through them.
-            for (const DisplayObjectPtr& grandChild : container->children())
-                if (auto* gc = dynamic_cast<UIComponent*>(grandChild.get())) {
-                    gc->styleChanged(name);
-                    gc->notifyStyleChangeInChildren(name);
-                }
+            notifyComponentsBelow(*c, name);
+        } else if (auto* plain = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+            notifyComponentsBelow(*plain, name);
         }
     }
+}
+
+}  // namespace
+
+void UIComponent::notifyStyleChangeInChildren(const Text& name) {
+    notifyComponentsBelow(*this, name);
 }
 
 // --- states

@@ -10,6 +10,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/State.h"
 #include "platform/ui/ValidationResult.h"
+#include "platform/ui/style/CSSStyleDeclaration.h"
 #include "platform/value/Value.h"
 
 namespace kalvo::platform {
@@ -19,16 +20,18 @@ class StyleManager;
 
 // The base of every component of the UI framework.
 //
-// Life cycle: the first time the component is added to a parent (or when initialize() is
-// called) it makes its children once (createChildren), dispatches "initialize", and
-// invalidates itself. The layout manager then validates it once per frame in three phases:
-// commitProperties (parents before children), measure (children before parents), and
-// updateDisplayList with the component's size (parents before children). After its first
-// full validation it dispatches "creationComplete", once.
+// Life cycle: the first time the component is added to a parent while a runtime is current
+// (or when initialize() is called) it makes its children once (createChildren), dispatches
+// "initialize", and invalidates itself. The runtime's layout manager then validates it once
+// per frame in three phases: commitProperties (parents before children), measure (children
+// before parents), and updateDisplayList with the component's size (parents before
+// children). After its first full validation it dispatches "creationComplete", once. A direct
+// child added or removed measures and lays out the component again.
 //
 // Sizes: width and height set through setWidth/setHeight are explicit and win over the
 // measured size; a percent size asks the parent for a share of its room; the parent gives the
 // actual size with setActualSize. NaN means "not set" for every explicit and percent size.
+// A component whose parent is not a component takes its own explicit or measured size.
 //
 // Styles, by precedence: inline (setStyle), the style source's styles when there is one,
 // the declarations named by styleName (".name"),
@@ -41,6 +44,11 @@ class UIComponent : public Sprite {
 public:
     static constexpr double DEFAULT_MAX_WIDTH = 10000;
     static constexpr double DEFAULT_MAX_HEIGHT = 10000;
+    // What a component measures when it has nothing of its own to measure.
+    static constexpr double DEFAULT_MEASURED_WIDTH = 160;
+    static constexpr double DEFAULT_MEASURED_HEIGHT = 22;
+    static constexpr double DEFAULT_MEASURED_MIN_WIDTH = 40;
+    static constexpr double DEFAULT_MEASURED_MIN_HEIGHT = 22;
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
     UIComponent();
@@ -67,7 +75,7 @@ public:
     // Runs fn at the start of the next frame, before its validation pass; dropped when this
     // component is gone by then.
     void callLater(std::function<void()> fn);
-    // Frame-independent state of the three phases (for the layout manager and tests).
+    // Whether each phase still has work to do for this component.
     bool invalidPropertiesFlag() const { return invalidProperties_; }
     bool invalidSizeFlag() const { return invalidSize_; }
     bool invalidDisplayListFlag() const { return invalidDisplayList_; }
@@ -85,6 +93,7 @@ public:
     // Sets the explicit size and, unless NaN (which only clears it), the actual size.
     void setWidth(double w);
     void setHeight(double h);
+    // Dispatch "xChanged" / "yChanged" on a change; a value that is not finite is ignored.
     void setX(double v);
     void setY(double v);
     void move(double x, double y);
@@ -212,6 +221,7 @@ private:
 
     LayoutManager& layoutManager() const;
     void onAdded();
+    void childrenChanged(Event& e);
     void dispatchIfListened(const char* type);
     void commitCurrentState();
     // styleChanged on the children that take their styles from this one.
@@ -238,8 +248,9 @@ private:
     double explicitMaxWidth_ = NaN, explicitMaxHeight_ = NaN;
 
     Text styleName_;
+    std::vector<Text> classSelectors_;  // ".name" for each name of styleName_
     std::weak_ptr<UIComponent> styleSource_;
-    std::unordered_map<Text, Value> inlineStyles_;
+    StyleNameMap<Value> inlineStyles_;
 
     std::vector<platform::State> states_;
     Text currentState_;

@@ -3,37 +3,64 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/value/Error.h"
+#include "platform/value/Object.h"
 
 namespace kalvo::testing {
 
 using namespace kalvo::platform;
 
-const char* UITestStage::testStyleSheet() {
-    return R"css(
-/* Flat colours, no gradients, no corners: every pixel names the part that drew it. */
-global {
-    fontFamily: "DejaVu Sans";
-    fontSize: 12;
-    color: #000000;
-    disabledColor: #808080;
-    backgroundColor: #EEEEEE;
-    borderColor: #0000FF;
-    borderThickness: 1;
-    cornerRadius: 0;
-    fillColors: #C0C0C0, #C0C0C0;
-    fillAlphas: 1, 1;
-    highlightAlphas: 0, 0;
-    rollOverColor: #FFFF00;
-    selectionColor: #FF0000;
-    themeColor: #FF0000;
-    headerColors: #00FF00, #00FF00;
-    modalTransparencyColor: #000000;
-    modalTransparency: 0.5;
-    modalTransparencyBlur: 0;
-    dropShadowEnabled: false;
+namespace {
+
+bool has(std::string_view name, std::string_view part) {
+    return name.find(part) != std::string_view::npos;
 }
-)css";
+
+bool isColorStyle(std::string_view name) {
+    return name == "color" || has(name, "Color");
+}
+
+// The same length of list, or a single value, holding v.
+Value like(const Value& original, Value v) {
+    auto array = original.as<Array>();
+    if (!array) return v;
+    ValueList items(array->length(), v);
+    return Value(makeArray(std::move(items)));
+}
+
+void flatten(StyleManager& styles) {
+    for (const Text& selector : styles.selectors()) {
+        CSSStyleDeclaration& d = styles.declaration(selector);
+        std::vector<std::pair<Text, Value>> changes;
+        for (const auto& [name, value] : d.styles()) {
+            std::string_view n = name.view();
+            if (isColorStyle(n))
+                changes.emplace_back(name, like(value, Value::fromUint(UITestStage::testColorFor(n))));
+            else if (has(n, "Alpha"))
+                changes.emplace_back(name, like(value, 1));
+            else if (n == "cornerRadius")
+                changes.emplace_back(name, 0);
+            else if (n == "fontFamily")
+                changes.emplace_back(name, Text("DejaVu Sans"));
+        }
+        for (auto& [name, value] : changes) d.setStyle(name, std::move(value));
+    }
+    CSSStyleDeclaration& global = styles.declaration(Text(StyleManager::GLOBAL));
+    global.setStyle(Text("modalTransparency"), UITestStage::kModalTransparency);
+    global.setStyle(Text("modalTransparencyBlur"), 0);
+    global.setStyle(Text("dropShadowEnabled"), false);
+}
+
+}  // namespace
+
+uint32_t UITestStage::testColorFor(std::string_view n) {
+    if (has(n, "modal")) return kModalColor;
+    if (has(n, "border") || has(n, "stroke") || has(n, "Stroke")) return kBorderColor;
+    if (has(n, "background") || has(n, "body")) return kBackgroundColor;
+    if (has(n, "header")) return kHeaderColor;
+    if (n == "color" || has(n, "disabled") || has(n, "text") || has(n, "tick")) return kTextColor;
+    if (has(n, "selection")) return kSelectionColor;
+    if (has(n, "rollOver")) return kRollOverColor;
+    return kFillColor;
 }
 
 UITestStage::UITestStage(int width, int height, bool withTestSheet)
@@ -44,12 +71,7 @@ UITestStage::UITestStage(int width, int height, bool withTestSheet)
       layout_(&LayoutManager::of(runtime_)),
       styles_(&StyleManager::of(runtime_)) {
     stage_->setColor(kStageColor);
-    if (withTestSheet) {
-        auto errors = styles_->loadStyleSheet(testStyleSheet());
-        if (!errors.empty())
-            throw Error(
-                Text("test style sheet, line " + std::to_string(errors.front().line) + ": " + errors.front().message));
-    }
+    if (withTestSheet) flatten(*styles_);
 }
 
 UITestStage::~UITestStage() {

@@ -31,9 +31,13 @@ public:
     static constexpr uint32_t kSelectionColor = 0xFF0000;
     static constexpr uint32_t kRollOverColor = 0xFFFF00;
     static constexpr uint32_t kModalColor = 0x000000;
-    // The sheet itself (type selectors with the colours above, no gradients, no corners).
-    static const char* testStyleSheet();
+    static constexpr double kModalTransparency = 0.5;
+    // The colour a test sheet gives a colour style of that name (by the part it colours).
+    static uint32_t testColorFor(std::string_view styleName);
 
+    // With the test sheet, the built-in sheet is flattened: every colour style takes the test
+    // colour of its kind (a gradient becomes that one colour), alphas 1, corners 0, no
+    // shadows or blur, DejaVu Sans; the veil is kModalColor at kModalTransparency.
     explicit UITestStage(int width = 400, int height = 300, bool withTestSheet = true);
     ~UITestStage();
     UITestStage(const UITestStage&) = delete;

@@ -3,7 +3,7 @@
 namespace kalvo::platform {
 
 Value CSSStyleDeclaration::getStyle(std::string_view name) const {
-    auto it = styles_.find(Text(name));
+    auto it = styles_.find(name);
     return it == styles_.end() ? Value() : it->second;
 }
 

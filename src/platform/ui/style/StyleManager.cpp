@@ -1,8 +1,11 @@
 #include "platform/ui/style/StyleManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/ui/UIComponent.h"
+#include "platform/ui/style/BuiltinStyleSheet.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -28,11 +31,19 @@ StyleManager& StyleManager::getInstance() {
 }
 
 StyleManager& StyleManager::of(Runtime& runtime) {
-    return runtime.lazy<StyleManager>([] { return std::make_shared<StyleManager>(); });
+    return runtime.lazy<StyleManager>([] {
+        auto manager = std::make_shared<StyleManager>();
+        std::vector<CssError> errors = manager->loadStyleSheet(builtinStyleSheet(), false);
+        // A fault in the built-in sheet is a fault of the build: say so rather than draw wrongly.
+        if (!errors.empty())
+            throw Error(Text("built-in style sheet, line " + std::to_string(errors.front().line) + ": " +
+                             errors.front().message));
+        return manager;
+    });
 }
 
 CSSStyleDeclarationPtr StyleManager::getStyleDeclaration(std::string_view selector) const {
-    auto it = declarations_.find(Text(selector));
+    auto it = declarations_.find(selector);
     return it == declarations_.end() ? nullptr : it->second;
 }
 
@@ -54,6 +65,13 @@ void StyleManager::setStyleDeclaration(const Text& selector, CSSStyleDeclaration
 
 void StyleManager::clearStyleDeclaration(const Text& selector, bool update) {
     setStyleDeclaration(selector, nullptr, update);
+}
+
+std::vector<Text> StyleManager::selectors() const {
+    std::vector<Text> out;
+    out.reserve(declarations_.size());
+    for (const auto& [selector, d] : declarations_) out.push_back(selector);
+    return out;
 }
 
 CSSStyleDeclaration& StyleManager::declaration(const Text& selector) {

@@ -22,26 +22,34 @@ class StyleManager {
 public:
     static constexpr const char* GLOBAL = "global";
 
+    // Holds an empty "global" declaration only.
     StyleManager();
     StyleManager(const StyleManager&) = delete;
     StyleManager& operator=(const StyleManager&) = delete;
 
-    // The manager of the current runtime.
+    // The manager of the current runtime, made with the built-in sheet on first use.
     static StyleManager& getInstance();
     static StyleManager& of(Runtime& runtime);
 
     // Null when the sheet has no declaration for the selector.
     CSSStyleDeclarationPtr getStyleDeclaration(std::string_view selector) const;
+    // The same without sharing it (for lookups).
+    const CSSStyleDeclaration* findDeclaration(std::string_view selector) const {
+        auto it = declarations_.find(selector);
+        return it == declarations_.end() ? nullptr : it->second.get();
+    }
     // Replaces the selector's declaration (null removes it); update restyles the components.
     void setStyleDeclaration(const Text& selector, CSSStyleDeclarationPtr declaration, bool update = true);
     void clearStyleDeclaration(const Text& selector, bool update = true);
+    // Every selector that has a declaration, in no particular order.
+    std::vector<Text> selectors() const;
     // The declaration of the selector, made empty when there is none.
     CSSStyleDeclaration& declaration(const Text& selector);
     // Adds the rules of a sheet: a style already declared for a selector is replaced, other
     // styles of that selector stay. Returns the faults of the sheet (its good rules apply).
     std::vector<CssError> loadStyleSheet(std::string_view css, bool update = true);
 
-    bool isInheritingStyle(std::string_view name) const { return inheriting_.count(Text(name)) != 0; }
+    bool isInheritingStyle(std::string_view name) const { return inheriting_.find(name) != inheriting_.end(); }
     void registerInheritingStyle(const Text& name) { inheriting_.insert(name); }
 
     // Components that restyle when a declaration changes; dead ones are dropped.
@@ -52,8 +60,8 @@ public:
 private:
     void watch(CSSStyleDeclaration& declaration);
 
-    std::unordered_map<Text, CSSStyleDeclarationPtr> declarations_;
-    std::unordered_set<Text> inheriting_;
+    StyleNameMap<CSSStyleDeclarationPtr> declarations_;
+    std::unordered_set<Text, StyleNameHash, StyleNameEqual> inheriting_;
     std::vector<std::weak_ptr<UIComponent>> components_;
     std::size_t sweepAt_ = 64;
 };

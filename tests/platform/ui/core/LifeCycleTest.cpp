@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/core/Probe.h"
+#include "platform/value/Error.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {
@@ -235,6 +236,30 @@ TEST_F(LifeCycleTest, ATopLevelComponentTakesItsOwnSizeAndReportsChangesOnlyWhen
     b->move(5, 0);
     b->setActualSize(30, 41);
     EXPECT_EQ(events, (std::vector<std::string>{"xChanged", "heightChanged"}));
+    b->setX(NAN);
+    b->set(Text("y"), Text("not a number"));
+    EXPECT_EQ(b->x(), 5);
+    EXPECT_EQ(b->y(), 0);
+}
+
+TEST_F(LifeCycleTest, AddingOrRemovingAChildMeasuresAndLaysOutItsParentAgain) {
+    buildTree();
+    ui.runFrames(1);
+    log->clear();
+    auto c = Probe::make("c", log, 3, 3);
+    a->addChild(c);
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"commit:c", "measure:c", "measure:a", "measure:root", "layout:root 70x40", "layout:a 30x8",
+                         "layout:c 3x3"}));
+    log->clear();
+    a->removeChild(c);
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"measure:a", "measure:root", "layout:root 67x40", "layout:a 27x8"}));
+    log->clear();
+    c->setIncludeInLayout(false);
+    a->addChild(c);
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"measure:c", "layout:c 3x3"})) << "only the child restyles; its parent is left alone";
 }
 
 TEST_F(LifeCycleTest, ExcludedFromLayoutDoesNotInvalidateItsParent) {
@@ -248,6 +273,59 @@ TEST_F(LifeCycleTest, ExcludedFromLayoutDoesNotInvalidateItsParent) {
     b->setWidth(99);
     ui.runFrames(1);
     EXPECT_EQ(*log, (Log{"measure:b", "layout:b 99x40"})) << "the parent is left alone";
+}
+
+TEST_F(LifeCycleTest, ValidateNowFromInsideAPhaseFinishesTheSubtreeOnceAndThePassGoesOn) {
+    buildTree();
+    ui.runFrames(1);
+    log->clear();
+    // The parent sizes a child and needs its result at once.
+    root->onLayout = [&] {
+        a1->setWidth(40);
+        a->validateNow();
+        log->push_back("a is " + std::to_string(static_cast<int>(a->measuredWidth())));
+    };
+    root->invalidateDisplayList();
+    b->invalidateProperties();
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"commit:b", "layout:root 67x40", "measure:a1", "measure:a", "layout:a 27x8", "layout:a1 40x8",
+                         "a is 60"}));
+    root->onLayout = nullptr;
+    log->clear();
+    ui.runFrames(1);
+    // a's new size reached root during the nested pass: root measures and lays out again.
+    EXPECT_EQ(*log, (Log{"measure:root", "layout:root 100x40", "layout:a 60x8"}));
+}
+
+TEST_F(LifeCycleTest, AFailureLeavesThroughTheFrameAndTheRestIsValidatedNextFrame) {
+    buildTree();
+    ui.runFrames(1);
+    log->clear();
+    std::vector<std::string> calls;
+    a->callLater([] { throw Error(Text("task failed")); });
+    a->callLater([&] { calls.push_back("after the failure"); });
+    EXPECT_THROW(ui.runFrames(1), Error);
+    EXPECT_TRUE(calls.empty());
+    ui.runFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"after the failure"}));
+
+    log->clear();
+    a->onCommit = [] { throw Error(Text("commit failed")); };
+    a->invalidateProperties();
+    a1->invalidateProperties();
+    // Dropped while waiting: skipped, never touched.
+    auto doomed = Probe::make("doomed", log);
+    ui.add(doomed);
+    doomed->invalidateProperties();
+    ui.stage().removeChild(doomed);
+    std::weak_ptr<Probe> gone = doomed;
+    doomed.reset();
+    EXPECT_TRUE(gone.expired()) << "the layout manager does not keep it";
+    EXPECT_THROW(ui.runFrames(1), Error);
+    EXPECT_EQ(*log, (Log{"commit:a"}));
+    a->onCommit = nullptr;
+    ui.runFrames(1);
+    EXPECT_EQ(*log, (Log{"commit:a", "commit:a1"})) << "the rest of the phase waited for the next frame";
 }
 
 }  // namespace

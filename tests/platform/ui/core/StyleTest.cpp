@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "platform/ui/core/Probe.h"
+#include "platform/ui/skins/SkinDrawing.h"
+#include "platform/ui/style/BuiltinStyleSheet.h"
 #include "platform/value/Object.h"
 #include "support/ui/UITestStage.h"
 
@@ -80,6 +86,18 @@ TEST_F(StyleTest, StyleChangedReachesWhoeverTheChangeConcerns) {
 
     parent->setStyle(Text("color"), 3);
     EXPECT_EQ(child->stylesChanged, Names{"color"});
+    // Through plain containers at any depth, inheriting on the way up as well.
+    auto outer = std::make_shared<Sprite>();
+    auto inner = std::make_shared<Sprite>();
+    auto deep = std::make_shared<Fancy>("deep", log);
+    parent->addChild(outer);
+    outer->addChild(inner);
+    inner->addChild(deep);
+    deep->stylesChanged.clear();
+    parent->setStyle(Text("color"), 4);
+    EXPECT_EQ(deep->stylesChanged, Names{"color"});
+    EXPECT_EQ(deep->getStyle("color").asInt(), 4);
+    child->stylesChanged.clear();
 
     child->stylesChanged.clear();
     parent->setStyleName(Text("x"));
@@ -183,11 +201,66 @@ TEST_F(StyleTest, FaultsNameTheirLineAndTheRestStillApplies) {
     }
 }
 
-TEST_F(StyleTest, TheTestSheetLoadsAndGivesFlatColours) {
-    testing::UITestStage styled;
-    auto c = styled.add(std::make_shared<UIComponent>());
-    EXPECT_EQ(c->getStyle("borderColor").asNumber(), testing::UITestStage::kBorderColor);
-    EXPECT_EQ(c->getStyle("backgroundColor").asNumber(), testing::UITestStage::kBackgroundColor);
+TEST(CssParser, AnyInputEndsWithRulesOrFaultsNeverACrash) {
+    // Sheets made of the subset's own pieces, cut and shuffled at random (a fixed seed).
+    const char* pieces[] = {"A",    ".b",   ",",  "{",      "}",    ":",   ";",
+                            " ",    "\n",   "/*", "*/",     "\"x",  "'",   "#",
+                            "#fff", "0x",   "12", "-3.5px", "px",   "em",  "ClassReference(",
+                            ")",    "true", "\\", "@",      "\x01", "\xFF"};
+    uint64_t state = 42;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 33);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string sheet;
+        for (uint32_t n = next() % 40; n > 0; --n) sheet += pieces[next() % std::size(pieces)];
+        CssSheet parsed = parseCss(sheet);
+        int lines = 1 + static_cast<int>(std::count(sheet.begin(), sheet.end(), '\n'));
+        for (const CssError& e : parsed.errors) {
+            ASSERT_GE(e.line, 1) << sheet;
+            ASSERT_LE(e.line, lines) << sheet;
+            ASSERT_FALSE(e.message.empty());
+        }
+    }
+}
+
+TEST(BuiltinStyleSheet, ParsesCleanlyAndHoldsTheKitsNames) {
+    CssSheet sheet = parseCss(builtinStyleSheet());
+    ASSERT_TRUE(sheet.errors.empty()) << sheet.errors.front().line << ": " << sheet.errors.front().message;
+    testing::UITestStage ui(10, 10, false);
+    struct Case {
+        const char* selector;
+        const char* style;
+    };
+    for (Case c :
+         {Case{"global", "modalTransparency"}, Case{"Button", "upSkin"}, Case{".StandardButton", "fillColors"},
+          Case{".roundCloseButtonSkinMobile", "cornerRadius"}, Case{".kalvoGradient", "backgroundColorStart"},
+          Case{".blackBackgroundWithAlphaDialog", "backgroundColor"}, Case{".mobileWindowPortrait", "headerHeight"},
+          Case{".blackBackgroundWithWhiteBorderS", "borderAlpha"}, Case{"TitleWindow", "headerHeight"}}) {
+        SCOPED_TRACE(c.selector);
+        auto d = ui.styles().getStyleDeclaration(c.selector);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->hasStyle(c.style)) << c.style;
+    }
+}
+
+TEST(BuiltinStyleSheet, TheTestStageFlattensEveryColourOfIt) {
+    testing::UITestStage ui(10, 10);
+    for (const Text& selector : ui.styles().selectors()) {
+        for (const auto& [name, value] : ui.styles().getStyleDeclaration(selector)->styles()) {
+            SCOPED_TRACE(selector.str() + " " + name.str());
+            std::vector<double> numbers = numbersOf(value);
+            if (name == Text("color") || name.view().find("Color") != std::string_view::npos) {
+                ASSERT_FALSE(numbers.empty());
+                for (double n : numbers) EXPECT_EQ(n, testing::UITestStage::testColorFor(name.view()));
+            } else if (name == Text("cornerRadius")) {
+                EXPECT_EQ(value.asNumber(), 0);
+            } else if (name.view().find("Alpha") != std::string_view::npos) {
+                for (double n : numbers) EXPECT_EQ(n, 1);
+            }
+        }
+    }
 }
 
 }  // namespace

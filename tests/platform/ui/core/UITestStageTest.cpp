@@ -11,7 +11,7 @@ namespace {
 
 using testing::UITestStage;
 
-// A component that fills its laid-out size with the sheet's "backgroundColor".
+// A component that fills its laid-out size with its "backgroundColor".
 class Filled : public UIComponent {
 protected:
     void updateDisplayList(double w, double h) override {
@@ -25,6 +25,7 @@ protected:
 TEST(UITestStage, FramesValidateAndPixelsShowTheResult) {
     UITestStage ui(100, 80);
     auto c = ui.add(std::make_shared<Filled>());
+    c->setStyleName(Text("whiteBackgroundWithBlueBorder"));  // the test sheet flattens its colour
     c->move(10, 20);
     c->setWidth(30);
     c->setHeight(40);
