@@ -64,9 +64,11 @@ struct Matrix {
         concat({cs, sn, -sn, cs, 0, 0});
     }
     // Scale, then rotate, then translate.
+    // Turns, then scales along the stage axes, then moves: a turned gradient box still spans
+    // width across and height down.
     void createBox(double sx, double sy, double rotation = 0, double x = 0, double y = 0) {
         double cs = std::cos(rotation), sn = std::sin(rotation);
-        *this = {sx * cs, sx * sn, -sy * sn, sy * cs, x, y};
+        *this = {sx * cs, sy * sn, -sx * sn, sy * cs, x, y};
     }
     // The matrix a gradient's unit box (-819.2 .. 819.2 on each axis) maps through to fill a box.
     void createGradientBox(double width, double height, double rotation = 0, double x = 0, double y = 0) {

@@ -29,6 +29,28 @@ TEST(MatrixTest, ConcatAppliesTheArgumentAfterAndInvertUndoes) {
     EXPECT_EQ(r, (Rectangle{-20, 0, 20, 10}));
 }
 
+TEST(MatrixTest, GradientBoxSpansItsBoxAtEveryQuarterTurn) {
+    // The gradient's unit line runs from -819.2 to 819.2 on x; its ends land on the box's edges.
+    struct Case {
+        double rotation;
+        Point start, end;
+    } cases[] = {
+        {0, {0, 300}, {800, 300}},
+        {kPi / 2, {400, 0}, {400, 600}},
+        {kPi, {800, 300}, {0, 300}},
+        {-kPi / 2, {400, 600}, {400, 0}},
+    };
+    for (const Case& c : cases) {
+        Matrix box;
+        box.createGradientBox(800, 600, c.rotation);
+        Point s = box.transformPoint({-819.2, 0}), e = box.transformPoint({819.2, 0});
+        EXPECT_NEAR(s.x, c.start.x, 1e-9) << c.rotation;
+        EXPECT_NEAR(s.y, c.start.y, 1e-9) << c.rotation;
+        EXPECT_NEAR(e.x, c.end.x, 1e-9) << c.rotation;
+        EXPECT_NEAR(e.y, c.end.y, 1e-9) << c.rotation;
+    }
+}
+
 TEST(RectangleTest, UnionAndIntersectionIgnoreEmptyBoxes) {
     struct Case {
         Rectangle a, b, unite, inter;
