@@ -6,7 +6,6 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/ui/UIComponent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -30,28 +29,6 @@ void colourChannel(double ColorTransform::*field, Getter& get, Setter& set) {
         ct.*field = v;
         display(o).setColorTransform(ct);
     };
-}
-
-// A component's position and size go through the component, so that it announces the move
-// and takes the size as its explicit size.
-bool componentAccessors(std::string_view name, Getter& get, Setter& set) {
-    auto c = [](Object& o) -> UIComponent& { return static_cast<UIComponent&>(o); };
-    if (name == "x") {
-        get = [c](Object& o) { return c(o).x(); };
-        set = [c](Object& o, double v) { c(o).setX(v); };
-    } else if (name == "y") {
-        get = [c](Object& o) { return c(o).y(); };
-        set = [c](Object& o, double v) { c(o).setY(v); };
-    } else if (name == "width") {
-        get = [c](Object& o) { return c(o).width(); };
-        set = [c](Object& o, double v) { c(o).setWidth(v); };
-    } else if (name == "height") {
-        get = [c](Object& o) { return c(o).height(); };
-        set = [c](Object& o, double v) { c(o).setHeight(v); };
-    } else {
-        return false;
-    }
-    return true;
 }
 
 bool displayAccessors(std::string_view name, Getter& get, Setter& set) {
@@ -107,7 +84,6 @@ void resolve(Object& target, TweenValue& value) {
         value.set = [name = value.name](Object& o, double v) { o.set(name, Value(v)); };
         return;
     }
-    if (dynamic_cast<UIComponent*>(&target) && componentAccessors(name, value.get, value.set)) return;
     if (dynamic_cast<DisplayObject*>(&target) && displayAccessors(name, value.get, value.set)) return;
     if (!declared && target.members().find(name)) {
         value.get = [name = value.name](Object& o) { return toNumber(o.get(name.view())); };

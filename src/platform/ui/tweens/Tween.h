@@ -20,9 +20,8 @@ class Tweens;
 // One number of the target that a tween moves to `to`. Without accessors the name is looked up
 // when the tween is made: a writable property the target's class declares; on a display object
 // x, y, scaleX, scaleY, scale (both), rotation, alpha, width, height and the colour transform's
-// redMultiplier ... alphaMultiplier and redOffset ... alphaOffset (the tint), a component's
-// position and size through the component's own setters; else a member the object already has.
-// An unknown name is an Error.
+// redMultiplier ... alphaMultiplier and redOffset ... alphaOffset (the tint); else a member the
+// object already has. An unknown name is an Error.
 struct TweenValue {
     Text name;
     double to = 0;
