@@ -2,6 +2,7 @@
 
 #include "core/mapping/Mapping.h"
 #include "core/shop/ProductHost.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 
@@ -80,13 +81,15 @@ void KalvoResourceManager::rebuildLocaleChain() {
     auto& state = locales();
     if (state.selected == kResourceLocale) {
         state.chain = {state.selected};
-        return;
+    } else {
+        if (state.selected.isNull() && languages_ && languages_->length() > 0)
+            state.selected = coerceText(languages_->items().front());
+        state.chain.clear();
+        if (!state.selected.isNull() && state.selected != DEFAULT_LOCALE) state.chain.push_back(state.selected);
+        state.chain.push_back(Text(DEFAULT_LOCALE));
     }
-    if (state.selected.isNull() && languages_ && languages_->length() > 0)
-        state.selected = coerceText(languages_->items().front());
-    state.chain.clear();
-    if (!state.selected.isNull() && state.selected != DEFAULT_LOCALE) state.chain.push_back(state.selected);
-    state.chain.push_back(Text(DEFAULT_LOCALE));
+    // The bundles follow the chain, and their listeners hear of a new one.
+    ResourceManager::getInstance().setLocaleChain(state.chain);
 }
 
 }  // namespace kalvo

@@ -44,10 +44,12 @@ struct TweenOptions {
 // same properties away from the target's other running tweens, so two tweens never fight over
 // one value. The target is held weakly: a tween whose target is gone ends without completing.
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+    // Only the engine makes tweens.
     struct Key {
         explicit Key() = default;
     };
+
+public:
     Tween(Key, std::weak_ptr<Tweens*> engine, const std::shared_ptr<Object>& target, double seconds,
           TweenOptions options);
 

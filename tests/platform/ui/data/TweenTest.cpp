@@ -6,6 +6,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/ui/UIComponent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -210,6 +211,18 @@ TEST_F(TweenTest, ANewTweenTakesItsPropertiesFromTheRunningOnes) {
     loop.advance(10);
     EXPECT_FALSE(only->active());  // nothing left to move: killed, not completed
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, AComponentsPositionAndSizeGoThroughTheComponent) {
+    auto c = std::make_shared<UIComponent>();
+    c->graphics().beginFill(0x808080);
+    c->graphics().drawRect(0, 0, 40, 40);
+    tweens.to(c, 0.2, {{"x", 30}, {"width", 120}, {"height", 60}});
+    loop.advance(200);
+    // The component's own size, not a scale of its drawing.
+    EXPECT_EQ(c->x(), 30);
+    EXPECT_EQ(c->width(), 120);
+    EXPECT_EQ(c->height(), 60);
 }
 
 TEST_F(TweenTest, TargetsAreHeldWeakly) {
