@@ -197,6 +197,7 @@ void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputMo
 void Stage::mouseMove(double x, double y, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) leavePending_ = false;  // back inside
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_MOVE, m);
@@ -228,7 +229,12 @@ void Stage::mouseUp(double x, double y, double timeMs, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
     buttonDown_ = false;
-    auto t = hitTarget(x, y);
+    release(timeMs, m);
+    if (leavePending_) mouseLeave();
+}
+
+void Stage::release(double timeMs, InputModifiers m) {
+    auto t = hitTarget(mouseX_, mouseY_);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_UP, m);
     auto pressed = pressed_.lock();
@@ -253,7 +259,10 @@ void Stage::mouseWheel(double x, double y, int delta, InputModifiers m) {
 }
 
 void Stage::mouseLeave() {
+    leavePending_ = buttonDown_;
+    if (leavePending_) return;
     updateOver(nullptr, {});
+    dispatchEvent(std::make_shared<Event>(Event::MOUSE_LEAVE));
 }
 
 std::shared_ptr<InteractiveObject> Stage::keyTarget() {

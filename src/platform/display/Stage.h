@@ -67,7 +67,8 @@ public:
     void mouseDown(double x, double y, double timeMs = 0, InputModifiers m = {});
     void mouseUp(double x, double y, double timeMs = 0, InputModifiers m = {});
     void mouseWheel(double x, double y, int delta, InputModifiers m = {});
-    // The pointer left the window: out and roll-out events for what it was over.
+    // The pointer left the window: out and roll-out events for what it was over, then
+    // "mouseLeave" on the stage. With the button down, all that waits for its release.
     void mouseLeave();
     void keyDown(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
     void keyUp(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
@@ -94,6 +95,7 @@ private:
     void dispatchMouse(const std::shared_ptr<InteractiveObject>& target, const char* type, InputModifiers m,
                        int delta = 0, const std::shared_ptr<InteractiveObject>& related = nullptr);
     void updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m);
+    void release(double timeMs, InputModifiers m);
     std::shared_ptr<InteractiveObject> keyTarget();
 
     int width_;
@@ -112,6 +114,7 @@ private:
     bool buttonDown_ = false;
     bool invalidated_ = false;
     bool pointerHidden_ = false;
+    bool leavePending_ = false;
     double mouseX_ = 0;
     double mouseY_ = 0;
 };

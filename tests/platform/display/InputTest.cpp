@@ -134,6 +134,34 @@ TEST_F(InputTest, MouseFlagsAndMasksChooseTheTarget) {
     EXPECT_EQ(stage->hitTarget(11, 11)->name().str(), "over");
 }
 
+TEST_F(InputTest, LeavingTheStageWaitsForTheButtonsRelease) {
+    auto a = button("a", 10, 10, 20, 20);
+    stage->addChild(a);
+    record(a, {MouseEvent::ROLL_OUT});
+    record(stage, {Event::MOUSE_LEAVE, MouseEvent::MOUSE_UP});
+    stage->mouseMove(15, 15);
+    stage->mouseLeave();
+    EXPECT_EQ(log, "rollOut@a mouseLeave@stage ");
+
+    // Pressed: nothing until the release outside, then the leave.
+    log.clear();
+    stage->mouseMove(15, 15);
+    stage->mouseDown(15, 15);
+    stage->mouseLeave();
+    stage->mouseMove(-5, 15);
+    EXPECT_EQ(log, "rollOut@a ");  // the pointer moved off a while pressed
+    stage->mouseUp(-5, 15);
+    EXPECT_EQ(log, "rollOut@a mouseUp@stage mouseLeave@stage ");
+
+    // Back inside before the release: no leave.
+    log.clear();
+    stage->mouseDown(15, 15);
+    stage->mouseLeave();
+    stage->mouseMove(50, 50);
+    stage->mouseUp(50, 50);
+    EXPECT_EQ(log, "rollOut@a mouseUp@stage ");
+}
+
 TEST_F(InputTest, KeysAndTextGoToTheFocusedInputField) {
     auto field = std::make_shared<TextField>();
     field->setName("field");
