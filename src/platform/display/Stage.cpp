@@ -167,10 +167,18 @@ void Stage::dispatchMouse(const std::shared_ptr<InteractiveObject>& target, cons
     target->dispatchEvent(e);
 }
 
+void Stage::hoverText(const std::shared_ptr<InteractiveObject>& target) {
+    if (auto* tf = dynamic_cast<TextField*>(target.get())) {
+        Point local = tf->globalToLocal({mouseX_, mouseY_});
+        tf->handleMouseMove(local.x, local.y);
+    }
+}
+
 void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m) {
     auto old = over_.lock();
     if (old == target) return;
     over_ = target;
+    if (auto* tf = dynamic_cast<TextField*>(old.get())) tf->handleMouseOut();
     auto oldChain = old ? chainOf(old) : std::vector<std::shared_ptr<InteractiveObject>>{};
     auto newChain = target ? chainOf(target) : std::vector<std::shared_ptr<InteractiveObject>>{};
     if (old) {
@@ -201,6 +209,7 @@ void Stage::mouseMove(double x, double y, InputModifiers m) {
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_MOVE, m);
+    hoverText(t);
     // Dragging across a text field selects, also beyond its edges.
     if (auto pressed = pressed_.lock(); buttonDown_ && pressed)
         if (auto* tf = dynamic_cast<TextField*>(pressed.get())) {
@@ -219,6 +228,7 @@ void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
     pressed_ = t;
     setFocus(t->focusable() ? t : nullptr);
     dispatchMouse(t, MouseEvent::MOUSE_DOWN, m);
+    hoverText(t);
     if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && pressed_.lock() == t) {
         Point local = tf->globalToLocal({x, y});
         tf->handleMouseDown(local.x, local.y, m.shift);
@@ -237,8 +247,13 @@ void Stage::release(double timeMs, InputModifiers m) {
     auto t = hitTarget(mouseX_, mouseY_);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_UP, m);
+    hoverText(t);
     auto pressed = pressed_.lock();
     pressed_.reset();
+    if (auto* tf = dynamic_cast<TextField*>(pressed.get())) {
+        Point local = tf->globalToLocal({mouseX_, mouseY_});
+        tf->handleMouseUp(local.x, local.y, pressed == t);
+    }
     if (pressed != t) return;
     if (t->doubleClickEnabled() && lastClick_.lock() == t && timeMs - lastClickMs_ <= kDoubleClickMs) {
         lastClick_.reset();

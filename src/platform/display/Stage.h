@@ -96,6 +96,8 @@ private:
                        int delta = 0, const std::shared_ptr<InteractiveObject>& related = nullptr);
     void updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m);
     void release(double timeMs, InputModifiers m);
+    // A text field under the pointer shows which of its links the pointer is over.
+    void hoverText(const std::shared_ptr<InteractiveObject>& target);
     std::shared_ptr<InteractiveObject> keyTarget();
 
     int width_;

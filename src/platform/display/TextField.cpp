@@ -7,6 +7,7 @@
 #include "platform/display/Clipboard.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextEvent.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -482,11 +483,26 @@ std::u16string TextField::displayedText() const {
            shown.substr(e);
 }
 
+std::vector<TextField::Run> TextField::styledRuns() const {
+    if (!styleSheet_ || styleSheet_->empty()) return runs_;
+    const TextFormat base = styleSheet_->transform("a");
+    const TextFormat link = styleSheet_->transform("a:link"), hover = styleSheet_->transform("a:hover"),
+                     active = styleSheet_->transform("a:active");
+    auto within = [](const std::pair<int, int>& range, int i) { return i >= range.first && i < range.second; };
+    std::vector<Run> out = runs_;
+    for (auto& r : out) {
+        if (r.format.url->empty()) continue;
+        r.format.merge(base);
+        r.format.merge(within(activeLink_, r.begin) ? active : within(hoverLink_, r.begin) ? hover : link);
+    }
+    return out;
+}
+
 std::vector<TextField::Run> TextField::displayedRuns() const {
-    if (!composing()) return runs_;
+    if (!composing()) return styledRuns();
     const int b = selectionBeginIndex(), e = selectionEndIndex(), n = int(composition_.size());
     std::vector<Run> out;
-    for (const auto& r : runs_) {
+    for (const auto& r : styledRuns()) {
         if (r.begin < b) out.push_back({r.begin, std::min(r.end, b), r.format});
         if (r.end > e) out.push_back({std::max(r.begin, e) - e + b + n, r.end - e + b + n, r.format});
     }
@@ -1008,7 +1024,63 @@ void TextField::handleKeyDown(const KeyboardEvent& e) {
     }
 }
 
+void TextField::setStyleSheet(std::shared_ptr<const TextStyleSheet> sheet) {
+    styleSheet_ = std::move(sheet);
+    changed();
+}
+
+int TextField::getCharIndexAtPoint(double x, double y) const {
+    TextMeasurer* m = measurer();
+    if (!m) return -1;
+    int shown = m->indexAtPoint(*this, x + scrollH(), y + lineTop(scrollV() - 1));
+    if (shown < 0) return -1;
+    // A character being composed is not in the text.
+    if (composing() && shown >= selectionBeginIndex() && shown < selectionBeginIndex() + int(composition_.size()))
+        return -1;
+    return textIndex(shown);
+}
+
+std::pair<int, int> TextField::linkAt(int index) const {
+    if (index < 0) return {-1, -1};
+    std::size_t i = 0;
+    while (i < runs_.size() && !(index >= runs_[i].begin && index < runs_[i].end)) ++i;
+    if (i == runs_.size() || runs_[i].format.url->empty()) return {-1, -1};
+    const Text& url = *runs_[i].format.url;
+    std::size_t first = i, last = i;
+    while (first > 0 && runs_[first - 1].end == runs_[first].begin && *runs_[first - 1].format.url == url) --first;
+    while (last + 1 < runs_.size() && runs_[last + 1].begin == runs_[last].end && *runs_[last + 1].format.url == url)
+        ++last;
+    return {runs_[first].begin, runs_[last].end};
+}
+
+void TextField::setLinkState(std::pair<int, int>& state, std::pair<int, int> link) {
+    if (state == link) return;
+    state = link;
+    // Only a style sheet makes the state show.
+    if (styleSheet_) changed();
+}
+
+void TextField::handleMouseMove(double x, double y) {
+    setLinkState(hoverLink_, linkAt(getCharIndexAtPoint(x, y)));
+}
+
+void TextField::handleMouseOut() {
+    setLinkState(hoverLink_, {-1, -1});
+}
+
+void TextField::handleMouseUp(double x, double y, bool over) {
+    const std::pair<int, int> pressed = activeLink_;
+    setLinkState(activeLink_, {-1, -1});
+    if (!over || pressed.first < 0 || linkAt(getCharIndexAtPoint(x, y)) != pressed) return;
+    std::string_view url =
+        runs_.empty() ? std::string_view() : getTextFormat(pressed.first, pressed.first + 1).url->view();
+    constexpr std::string_view kEvent = "event:";
+    if (url.size() >= kEvent.size() && lower(url.substr(0, kEvent.size())) == kEvent)
+        dispatchEvent(std::make_shared<TextEvent>(TextEvent::LINK, Text(url.substr(kEvent.size()))));
+}
+
 void TextField::handleMouseDown(double x, double y, bool shift) {
+    setLinkState(activeLink_, linkAt(getCharIndexAtPoint(x, y)));
     if (!selectable_ && type_ != TextFieldType::Input) return;
     moveCaret(caretIndexAtPoint(x, y), shift);
 }

@@ -7,6 +7,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/TextFormat.h"
 #include "platform/display/TextMeasurer.h"
+#include "platform/display/TextStyleSheet.h"
 
 namespace kalvo::platform {
 
@@ -24,7 +25,8 @@ enum class TextFieldType { Dynamic, Input };
 //
 // htmlText understands a small subset: <b>, <i>, <u>, <font face size color>, <a href>,
 // <p align>, <br>, and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; &#N; &#xN;. Unknown
-// tags are dropped, their text kept.
+// tags are dropped, their text kept. A style sheet styles the links (a, a:link, a:hover,
+// a:active); a click on a link to "event:" followed by a text dispatches "link" with that text.
 class TextField : public InteractiveObject {
 public:
     // The field box keeps a 2-pixel gutter around the text.
@@ -142,6 +144,11 @@ public:
     std::vector<Rectangle> selectionBoxes() const;
     bool hasFocus() const;
 
+    const std::shared_ptr<const TextStyleSheet>& styleSheet() const { return styleSheet_; }
+    void setStyleSheet(std::shared_ptr<const TextStyleSheet> sheet);
+    // The character under a point of the field's space as shown; -1 for none.
+    int getCharIndexAtPoint(double x, double y) const;
+
     // Default actions of the stage's keyboard routing while this field has the focus.
     bool focusable() const override { return type_ == TextFieldType::Input || selectable_; }
     void handleKeyDown(const KeyboardEvent& e);
@@ -150,6 +157,11 @@ public:
     // selection); moves with the button down extend it.
     void handleMouseDown(double x, double y, bool shift);
     void handleMouseDrag(double x, double y);
+    // The pointer over the field (links show their hover style), leaving it, and the
+    // release of a press that began on it (over it or not).
+    void handleMouseMove(double x, double y);
+    void handleMouseOut();
+    void handleMouseUp(double x, double y, bool over);
 
     Rectangle contentBounds() const override { return {0, 0, width_, height_}; }
 
@@ -177,6 +189,11 @@ private:
     int nextStop(int i, bool word) const;
     int verticalMove(int lines) const;
     void copySelection() const;
+    // The range of the link holding a text index: its neighbouring runs of the same URL.
+    std::pair<int, int> linkAt(int index) const;
+    void setLinkState(std::pair<int, int>& state, std::pair<int, int> link);
+    // The runs with the style sheet's link styles.
+    std::vector<Run> styledRuns() const;
 
     std::u16string text_;
     std::vector<Run> runs_;
@@ -205,6 +222,9 @@ private:
     double scrollH_ = 0;
     int scrollV_ = 1;
     std::u16string composition_;
+    std::shared_ptr<const TextStyleSheet> styleSheet_;
+    std::pair<int, int> hoverLink_{-1, -1};
+    std::pair<int, int> activeLink_{-1, -1};
     int compositionCursor_ = 0;
     int anchor_ = 0;
     int caret_ = 0;
