@@ -135,6 +135,18 @@ void Stage::tick() {
     }
 }
 
+PointerShape Stage::pointerShape() const {
+    auto over = over_.lock();
+    if (auto* tf = dynamic_cast<const TextField*>(over.get())) {
+        if (tf->pointerOverLink()) return PointerShape::Hand;
+        if (tf->selectable() || tf->type() == TextFieldType::Input) return PointerShape::IBeam;
+    }
+    for (const DisplayObject* o = over.get(); o; o = o->parentRaw())
+        if (const auto* s = dynamic_cast<const Sprite*>(o); s && s->buttonMode())
+            return s->useHandCursor() ? PointerShape::Hand : PointerShape::Arrow;
+    return PointerShape::Arrow;
+}
+
 std::optional<Rectangle> Stage::compositionRect() {
     auto* field = dynamic_cast<TextField*>(keyTarget().get());
     if (!field || field->type() != TextFieldType::Input) return std::nullopt;

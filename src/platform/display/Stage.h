@@ -11,6 +11,10 @@ enum class StageScaleMode { NoScale, ShowAll, ExactFit, NoBorder };
 enum class StageDisplayState { Normal, FullScreen, FullScreenInteractive };
 enum class StageQuality { Low, Medium, High, Best };
 
+// The system pointer's look: an arrow, a hand over buttons and links, a text beam over text
+// that can be selected or typed into.
+enum class PointerShape { Arrow, Hand, IBeam };
+
 struct InputModifiers {
     bool ctrl = false;
     bool alt = false;
@@ -83,6 +87,10 @@ public:
     // this each frame.
     bool pointerHidden() const { return pointerHidden_; }
     void setPointerHidden(bool hidden) { pointerHidden_ = hidden; }
+    // The look of the pointer for what it is over, which the host reads each frame: a hand over
+    // a link or a sprite in button mode with its hand cursor on (the sprite or one of its
+    // children under the pointer), a text beam over a selectable or input field.
+    PointerShape pointerShape() const;
     // Where text being composed by an input method goes, in stage coordinates: the caret's
     // box at the start of the selection (which the composition replaces) in the focused input
     // field; none without one.
@@ -127,6 +135,7 @@ using StagePtr = std::shared_ptr<Stage>;
 
 namespace kalvo {
 using platform::InputModifiers;
+using platform::PointerShape;
 using platform::Stage;
 using platform::StageDisplayState;
 using platform::StagePtr;

@@ -298,6 +298,7 @@ Text TextField::text() const {
 }
 
 void TextField::setText(const Text& t) {
+    forgetLinks();
     text_ = toUtf16(t);
     runs_.clear();
     if (!text_.empty()) runs_.push_back({0, length(), defaultFormat_});
@@ -306,6 +307,7 @@ void TextField::setText(const Text& t) {
 }
 
 void TextField::setHtmlText(const Text& html) {
+    forgetLinks();
     HtmlResult r = parseHtml(html.view(), defaultFormat_);
     text_ = std::move(r.text);
     runs_ = std::move(r.runs);
@@ -364,6 +366,7 @@ void TextField::replaceSelectedText(const Text& t) {
 }
 
 void TextField::replaceRange(int b, int e, const std::u16string& s, const TextFormat& fmt) {
+    forgetLinks();
     text_.replace(std::size_t(b), std::size_t(e - b), s);
     int delta = int(s.size()) - (e - b);
     std::vector<Run> next;
@@ -1053,6 +1056,11 @@ std::pair<int, int> TextField::linkAt(int index) const {
     return {runs_[first].begin, runs_[last].end};
 }
 
+void TextField::forgetLinks() {
+    // The ranges would point into the old text.
+    hoverLink_ = activeLink_ = {-1, -1};
+}
+
 void TextField::setLinkState(std::pair<int, int>& state, std::pair<int, int> link) {
     if (state == link) return;
     state = link;
@@ -1072,11 +1080,10 @@ void TextField::handleMouseUp(double x, double y, bool over) {
     const std::pair<int, int> pressed = activeLink_;
     setLinkState(activeLink_, {-1, -1});
     if (!over || pressed.first < 0 || linkAt(getCharIndexAtPoint(x, y)) != pressed) return;
-    std::string_view url =
-        runs_.empty() ? std::string_view() : getTextFormat(pressed.first, pressed.first + 1).url->view();
+    const Text url = getTextFormat(pressed.first, pressed.first + 1).url.value_or(Text(""));
     constexpr std::string_view kEvent = "event:";
-    if (url.size() >= kEvent.size() && lower(url.substr(0, kEvent.size())) == kEvent)
-        dispatchEvent(std::make_shared<TextEvent>(TextEvent::LINK, Text(url.substr(kEvent.size()))));
+    if (url.view().size() >= kEvent.size() && lower(url.view().substr(0, kEvent.size())) == kEvent)
+        dispatchEvent(std::make_shared<TextEvent>(TextEvent::LINK, Text(url.view().substr(kEvent.size()))));
 }
 
 void TextField::handleMouseDown(double x, double y, bool shift) {

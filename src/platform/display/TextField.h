@@ -162,6 +162,7 @@ public:
     void handleMouseMove(double x, double y);
     void handleMouseOut();
     void handleMouseUp(double x, double y, bool over);
+    bool pointerOverLink() const { return hoverLink_.first >= 0; }
 
     Rectangle contentBounds() const override { return {0, 0, width_, height_}; }
 
@@ -192,6 +193,7 @@ private:
     // The range of the link holding a text index: its neighbouring runs of the same URL.
     std::pair<int, int> linkAt(int index) const;
     void setLinkState(std::pair<int, int>& state, std::pair<int, int> link);
+    void forgetLinks();
     // The runs with the style sheet's link styles.
     std::vector<Run> styledRuns() const;
 
