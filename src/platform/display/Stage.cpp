@@ -231,7 +231,6 @@ void Stage::mouseMove(double x, double y, InputModifiers m) {
 }
 
 void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
-    (void)timeMs;
     mouseX_ = x;
     mouseY_ = y;
     buttonDown_ = true;
@@ -243,7 +242,7 @@ void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
     hoverText(t);
     if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && pressed_.lock() == t) {
         Point local = tf->globalToLocal({x, y});
-        tf->handleMouseDown(local.x, local.y, m.shift);
+        tf->handleMouseDown(local.x, local.y, m.shift, timeMs);
     }
 }
 

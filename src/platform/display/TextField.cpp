@@ -1086,10 +1086,33 @@ void TextField::handleMouseUp(double x, double y, bool over) {
         dispatchEvent(std::make_shared<TextEvent>(TextEvent::LINK, Text(url.view().substr(kEvent.size()))));
 }
 
-void TextField::handleMouseDown(double x, double y, bool shift) {
+void TextField::handleMouseDown(double x, double y, bool shift, double timeMs) {
     setLinkState(activeLink_, linkAt(getCharIndexAtPoint(x, y)));
     if (!selectable_ && type_ != TextFieldType::Input) return;
-    moveCaret(caretIndexAtPoint(x, y), shift);
+    const int at = caretIndexAtPoint(x, y);
+    const bool doublePress = !shift && at == lastPressIndex_ && timeMs - lastPressMs_ <= Stage::kDoubleClickMs;
+    // A third press starts again.
+    lastPressMs_ = doublePress ? -1e18 : timeMs;
+    lastPressIndex_ = at;
+    if (!doublePress) {
+        moveCaret(at, shift);
+        return;
+    }
+    // The word under the press (beyond a line's end, the one before it); between words, the
+    // run of other characters there.
+    int ref = getCharIndexAtPoint(x, y);
+    if (ref < 0) ref = at - 1;
+    if (ref < 0 || ref >= length()) {
+        moveCaret(at, false);
+        return;
+    }
+    const bool word = isWordChar(text_[std::size_t(ref)]);
+    auto same = [&](int i) { return isWordChar(text_[std::size_t(i)]) == word && text_[std::size_t(i)] != u'\n'; };
+    int b = ref, e = ref + 1;
+    while (b > 0 && same(b - 1)) --b;
+    while (e < length() && same(e)) ++e;
+    anchor_ = b;
+    moveCaret(e, true);
 }
 
 void TextField::handleMouseDrag(double x, double y) {

@@ -154,8 +154,9 @@ public:
     void handleKeyDown(const KeyboardEvent& e);
     void handleTextInput(const Text& typed);
     // A press at a point of the field's space places the caret (shift: extends the
-    // selection); moves with the button down extend it.
-    void handleMouseDown(double x, double y, bool shift);
+    // selection); a second press at the same caret place within the stage's double-click time
+    // selects the word there. Moves with the button down extend the selection.
+    void handleMouseDown(double x, double y, bool shift, double timeMs = 0);
     void handleMouseDrag(double x, double y);
     // The pointer over the field (links show their hover style), leaving it, and the
     // release of a press that began on it (over it or not).
@@ -227,6 +228,8 @@ private:
     std::shared_ptr<const TextStyleSheet> styleSheet_;
     std::pair<int, int> hoverLink_{-1, -1};
     std::pair<int, int> activeLink_{-1, -1};
+    double lastPressMs_ = -1e18;
+    int lastPressIndex_ = -1;
     int compositionCursor_ = 0;
     int anchor_ = 0;
     int caret_ = 0;

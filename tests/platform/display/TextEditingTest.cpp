@@ -92,10 +92,12 @@ TEST_F(TextEditingTest, ClickPlacesTheCaretAndDragSelects) {
         int caret;
     };
     // The text starts at 12, 12 on the stage (field at 10 plus the gutter).
+    double ms = 0;
     for (const Case& c : {Case{12, 15, 0}, Case{15, 15, 0}, Case{16, 15, 1}, Case{33, 20, 3}, Case{209, 15, 6},
                           Case{13, 25, 7}, Case{100, 25, 9}, Case{30, 63, 9}}) {
-        stage->mouseDown(c.stageX, c.stageY);
-        stage->mouseUp(c.stageX, c.stageY);
+        ms += 1000;  // far apart: no double presses
+        stage->mouseDown(c.stageX, c.stageY, ms);
+        stage->mouseUp(c.stageX, c.stageY, ms);
         EXPECT_EQ(selection(), (std::pair{c.caret, c.caret})) << c.stageX << "," << c.stageY;
     }
     // Shift+click extends from the anchor; a drag selects, also beyond the field's edge.
@@ -111,6 +113,26 @@ TEST_F(TextEditingTest, ClickPlacesTheCaretAndDragSelects) {
     stage->mouseUp(0, 15);
     EXPECT_EQ(selection(), (std::pair{0, 3}));
     EXPECT_EQ(field->caretIndex(), 0);
+    // A double press selects a word, or the run of other characters between words; a third
+    // press places the caret again.
+    field->setText("one two  three");
+    struct Double {
+        double stageX;
+        double secondMs;
+        std::pair<int, int> selection;
+    };
+    for (const Double& d : {Double{12 + 7 * 5, 200, {4, 7}}, Double{12 + 7 * 8, 200, {7, 9}},
+                            Double{12 + 7 * 5, 600, {5, 5}}, Double{12 + 7 * 14, 100, {9, 14}}}) {
+        ms += 1000;
+        stage->mouseDown(d.stageX, 15, ms);
+        stage->mouseUp(d.stageX, 15, ms);
+        stage->mouseDown(d.stageX, 15, ms + d.secondMs);
+        stage->mouseUp(d.stageX, 15, ms + d.secondMs);
+        EXPECT_EQ(selection(), d.selection) << d.stageX << " after " << d.secondMs;
+    }
+    stage->mouseDown(12 + 7 * 14, 15, ms + 150);
+    EXPECT_EQ(selection(), (std::pair{14, 14}));
+
     // A field that is neither input nor selectable takes no caret.
     field->setType(TextFieldType::Dynamic);
     field->setSelectable(false);
