@@ -689,6 +689,10 @@ void TextField::scrollToCaret() {
     if (x < h) h = x;
     if (x > h + room) h = x - room;
     const auto& lines = metrics().lines;
+    if (lines.empty()) {
+        setScroll(h, 1);
+        return;
+    }
     const int line = lineOfShown(shown);
     int v = scrollV();
     if (line < v - 1) {
@@ -703,6 +707,10 @@ void TextField::scrollToCaret() {
         v = std::max(v, first + 1);
     }
     setScroll(h, v);
+}
+
+Point TextField::textOrigin() const {
+    return {kGutter - scrollH(), kGutter - lineTop(scrollV() - 1)};
 }
 
 bool TextField::hasFocus() const {

@@ -133,6 +133,9 @@ public:
     int maxScrollV() const;
     // The last line shown whole (at least scrollV).
     int bottomScrollV() const;
+    // Where the text's top left is drawn in the field's space: inside the gutter, less the
+    // scrolling.
+    Point textOrigin() const;
 
     // Text being composed by an input method, and the cursor in it (code points, as input
     // methods count); empty text ends the composition.
