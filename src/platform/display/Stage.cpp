@@ -282,6 +282,9 @@ void Stage::mouseWheel(double x, double y, int delta, InputModifiers m) {
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_WHEEL, m, delta);
+    // A text field scrolls a line a wheel step, up for a positive delta.
+    if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && tf->mouseWheelEnabled())
+        tf->setScrollV(tf->scrollV() - delta);
 }
 
 void Stage::mouseLeave() {

@@ -131,6 +131,9 @@ public:
     int scrollV() const;
     void setScrollV(int line);
     int maxScrollV() const;
+    // Whether the wheel over the field scrolls it.
+    bool mouseWheelEnabled() const { return mouseWheelEnabled_; }
+    void setMouseWheelEnabled(bool v) { mouseWheelEnabled_ = v; }
     // The last line shown whole (at least scrollV).
     int bottomScrollV() const;
     // Where the text's top left is drawn in the field's space: inside the gutter, less the
@@ -226,6 +229,7 @@ private:
     std::vector<RestrictRange> restrictRanges_;
     bool restrictDefault_ = true;
     double scrollH_ = 0;
+    bool mouseWheelEnabled_ = true;
     int scrollV_ = 1;
     std::u16string composition_;
     std::shared_ptr<const TextStyleSheet> styleSheet_;

@@ -287,6 +287,14 @@ TEST_F(TextEditingTest, ScrollingKeepsTheCaretVisible) {
     keys({kDown});
     EXPECT_EQ(field->scrollV(), 3);
     EXPECT_EQ(field->caretBounds(field->caretIndex()).y, 2 + 20);  // the fifth line, third from the top
+    // The wheel scrolls a line a step, within the range.
+    stage->mouseWheel(20, 20, 1);
+    EXPECT_EQ(field->scrollV(), 2);
+    stage->mouseWheel(20, 20, -3);
+    EXPECT_EQ(field->scrollV(), 4);
+    field->setMouseWheelEnabled(false);
+    stage->mouseWheel(20, 20, 3);
+    EXPECT_EQ(field->scrollV(), 4);
     field->setScrollV(99);
     EXPECT_EQ(field->scrollV(), 4);
     field->setScrollV(-3);
