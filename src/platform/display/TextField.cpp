@@ -975,6 +975,10 @@ void TextField::handleKeyDown(const KeyboardEvent& e) {
         case 40:  // down
             moveCaret(verticalMove(1), extend);
             break;
+        case 33:  // page up: the lines shown, less one
+        case 34:  // page down
+            moveCaret(verticalMove((e.keyCode == 33 ? -1 : 1) * std::max(1, bottomScrollV() - scrollV())), extend);
+            break;
         case 36:  // home: the line's start; with ctrl the text's
             if (e.ctrlKey || numLines() <= 1) {
                 moveCaret(0, extend);

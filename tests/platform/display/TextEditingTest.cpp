@@ -287,6 +287,11 @@ TEST_F(TextEditingTest, ScrollingKeepsTheCaretVisible) {
     keys({kDown});
     EXPECT_EQ(field->scrollV(), 3);
     EXPECT_EQ(field->caretBounds(field->caretIndex()).y, 2 + 20);  // the fifth line, third from the top
+    // A page is the lines shown less one.
+    keys({33});
+    EXPECT_EQ(field->caretIndex(), 8);  // from the fifth line to the third, same column
+    keys({34}, {.shift = true});
+    EXPECT_EQ(selection(), (std::pair{8, 14}));
     // The wheel scrolls a line a step, within the range.
     stage->mouseWheel(20, 20, 1);
     EXPECT_EQ(field->scrollV(), 2);
