@@ -135,6 +135,18 @@ void Stage::tick() {
     }
 }
 
+PointerShape Stage::pointerShape() const {
+    auto over = over_.lock();
+    if (auto* tf = dynamic_cast<const TextField*>(over.get())) {
+        if (tf->pointerOverLink()) return PointerShape::Hand;
+        if (tf->selectable() || tf->type() == TextFieldType::Input) return PointerShape::IBeam;
+    }
+    for (const DisplayObject* o = over.get(); o; o = o->parentRaw())
+        if (const auto* s = dynamic_cast<const Sprite*>(o); s && s->buttonMode())
+            return s->useHandCursor() ? PointerShape::Hand : PointerShape::Arrow;
+    return PointerShape::Arrow;
+}
+
 std::optional<Rectangle> Stage::compositionRect() {
     auto* field = dynamic_cast<TextField*>(keyTarget().get());
     if (!field || field->type() != TextFieldType::Input) return std::nullopt;
@@ -167,10 +179,18 @@ void Stage::dispatchMouse(const std::shared_ptr<InteractiveObject>& target, cons
     target->dispatchEvent(e);
 }
 
+void Stage::hoverText(const std::shared_ptr<InteractiveObject>& target) {
+    if (auto* tf = dynamic_cast<TextField*>(target.get())) {
+        Point local = tf->globalToLocal({mouseX_, mouseY_});
+        tf->handleMouseMove(local.x, local.y);
+    }
+}
+
 void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m) {
     auto old = over_.lock();
     if (old == target) return;
     over_ = target;
+    if (auto* tf = dynamic_cast<TextField*>(old.get())) tf->handleMouseOut();
     auto oldChain = old ? chainOf(old) : std::vector<std::shared_ptr<InteractiveObject>>{};
     auto newChain = target ? chainOf(target) : std::vector<std::shared_ptr<InteractiveObject>>{};
     if (old) {
@@ -197,9 +217,11 @@ void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputMo
 void Stage::mouseMove(double x, double y, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) leavePending_ = false;  // back inside
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_MOVE, m);
+    hoverText(t);
     // Dragging across a text field selects, also beyond its edges.
     if (auto pressed = pressed_.lock(); buttonDown_ && pressed)
         if (auto* tf = dynamic_cast<TextField*>(pressed.get())) {
@@ -209,7 +231,6 @@ void Stage::mouseMove(double x, double y, InputModifiers m) {
 }
 
 void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
-    (void)timeMs;
     mouseX_ = x;
     mouseY_ = y;
     buttonDown_ = true;
@@ -218,9 +239,10 @@ void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
     pressed_ = t;
     setFocus(t->focusable() ? t : nullptr);
     dispatchMouse(t, MouseEvent::MOUSE_DOWN, m);
+    hoverText(t);
     if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && pressed_.lock() == t) {
         Point local = tf->globalToLocal({x, y});
-        tf->handleMouseDown(local.x, local.y, m.shift);
+        tf->handleMouseDown(local.x, local.y, m.shift, timeMs);
     }
 }
 
@@ -228,11 +250,21 @@ void Stage::mouseUp(double x, double y, double timeMs, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
     buttonDown_ = false;
-    auto t = hitTarget(x, y);
+    release(timeMs, m);
+    if (leavePending_) mouseLeave();
+}
+
+void Stage::release(double timeMs, InputModifiers m) {
+    auto t = hitTarget(mouseX_, mouseY_);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_UP, m);
+    hoverText(t);
     auto pressed = pressed_.lock();
     pressed_.reset();
+    if (auto* tf = dynamic_cast<TextField*>(pressed.get())) {
+        Point local = tf->globalToLocal({mouseX_, mouseY_});
+        tf->handleMouseUp(local.x, local.y, pressed == t);
+    }
     if (pressed != t) return;
     if (t->doubleClickEnabled() && lastClick_.lock() == t && timeMs - lastClickMs_ <= kDoubleClickMs) {
         lastClick_.reset();
@@ -250,10 +282,16 @@ void Stage::mouseWheel(double x, double y, int delta, InputModifiers m) {
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_WHEEL, m, delta);
+    // A text field scrolls a line a wheel step, up for a positive delta.
+    if (auto* tf = dynamic_cast<TextField*>(t.get()); tf && tf->mouseWheelEnabled())
+        tf->setScrollV(tf->scrollV() - delta);
 }
 
 void Stage::mouseLeave() {
+    leavePending_ = buttonDown_;
+    if (leavePending_) return;
     updateOver(nullptr, {});
+    dispatchEvent(std::make_shared<Event>(Event::MOUSE_LEAVE));
 }
 
 std::shared_ptr<InteractiveObject> Stage::keyTarget() {

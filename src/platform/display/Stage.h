@@ -11,6 +11,10 @@ enum class StageScaleMode { NoScale, ShowAll, ExactFit, NoBorder };
 enum class StageDisplayState { Normal, FullScreen, FullScreenInteractive };
 enum class StageQuality { Low, Medium, High, Best };
 
+// The system pointer's look: an arrow, a hand over buttons and links, a text beam over text
+// that can be selected or typed into.
+enum class PointerShape { Arrow, Hand, IBeam };
+
 struct InputModifiers {
     bool ctrl = false;
     bool alt = false;
@@ -67,7 +71,8 @@ public:
     void mouseDown(double x, double y, double timeMs = 0, InputModifiers m = {});
     void mouseUp(double x, double y, double timeMs = 0, InputModifiers m = {});
     void mouseWheel(double x, double y, int delta, InputModifiers m = {});
-    // The pointer left the window: out and roll-out events for what it was over.
+    // The pointer left the window: out and roll-out events for what it was over, then
+    // "mouseLeave" on the stage. With the button down, all that waits for its release.
     void mouseLeave();
     void keyDown(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
     void keyUp(uint32_t keyCode, uint32_t charCode = 0, InputModifiers m = {});
@@ -82,6 +87,10 @@ public:
     // this each frame.
     bool pointerHidden() const { return pointerHidden_; }
     void setPointerHidden(bool hidden) { pointerHidden_ = hidden; }
+    // The look of the pointer for what it is over, which the host reads each frame: a hand over
+    // a link or a sprite in button mode with its hand cursor on (the sprite or one of its
+    // children under the pointer), a text beam over a selectable or input field.
+    PointerShape pointerShape() const;
     // Where text being composed by an input method goes, in stage coordinates: the caret's
     // box at the start of the selection (which the composition replaces) in the focused input
     // field; none without one.
@@ -94,6 +103,9 @@ private:
     void dispatchMouse(const std::shared_ptr<InteractiveObject>& target, const char* type, InputModifiers m,
                        int delta = 0, const std::shared_ptr<InteractiveObject>& related = nullptr);
     void updateOver(const std::shared_ptr<InteractiveObject>& target, InputModifiers m);
+    void release(double timeMs, InputModifiers m);
+    // A text field under the pointer shows which of its links the pointer is over.
+    void hoverText(const std::shared_ptr<InteractiveObject>& target);
     std::shared_ptr<InteractiveObject> keyTarget();
 
     int width_;
@@ -112,6 +124,7 @@ private:
     bool buttonDown_ = false;
     bool invalidated_ = false;
     bool pointerHidden_ = false;
+    bool leavePending_ = false;
     double mouseX_ = 0;
     double mouseY_ = 0;
 };
@@ -122,6 +135,7 @@ using StagePtr = std::shared_ptr<Stage>;
 
 namespace kalvo {
 using platform::InputModifiers;
+using platform::PointerShape;
 using platform::Stage;
 using platform::StageDisplayState;
 using platform::StagePtr;

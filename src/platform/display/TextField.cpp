@@ -7,6 +7,7 @@
 #include "platform/display/Clipboard.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextEvent.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -297,6 +298,7 @@ Text TextField::text() const {
 }
 
 void TextField::setText(const Text& t) {
+    forgetLinks();
     text_ = toUtf16(t);
     runs_.clear();
     if (!text_.empty()) runs_.push_back({0, length(), defaultFormat_});
@@ -305,6 +307,7 @@ void TextField::setText(const Text& t) {
 }
 
 void TextField::setHtmlText(const Text& html) {
+    forgetLinks();
     HtmlResult r = parseHtml(html.view(), defaultFormat_);
     text_ = std::move(r.text);
     runs_ = std::move(r.runs);
@@ -363,6 +366,7 @@ void TextField::replaceSelectedText(const Text& t) {
 }
 
 void TextField::replaceRange(int b, int e, const std::u16string& s, const TextFormat& fmt) {
+    forgetLinks();
     text_.replace(std::size_t(b), std::size_t(e - b), s);
     int delta = int(s.size()) - (e - b);
     std::vector<Run> next;
@@ -482,11 +486,26 @@ std::u16string TextField::displayedText() const {
            shown.substr(e);
 }
 
+std::vector<TextField::Run> TextField::styledRuns() const {
+    if (!styleSheet_ || styleSheet_->empty()) return runs_;
+    const TextFormat base = styleSheet_->transform("a");
+    const TextFormat link = styleSheet_->transform("a:link"), hover = styleSheet_->transform("a:hover"),
+                     active = styleSheet_->transform("a:active");
+    auto within = [](const std::pair<int, int>& range, int i) { return i >= range.first && i < range.second; };
+    std::vector<Run> out = runs_;
+    for (auto& r : out) {
+        if (r.format.url->empty()) continue;
+        r.format.merge(base);
+        r.format.merge(within(activeLink_, r.begin) ? active : within(hoverLink_, r.begin) ? hover : link);
+    }
+    return out;
+}
+
 std::vector<TextField::Run> TextField::displayedRuns() const {
-    if (!composing()) return runs_;
+    if (!composing()) return styledRuns();
     const int b = selectionBeginIndex(), e = selectionEndIndex(), n = int(composition_.size());
     std::vector<Run> out;
-    for (const auto& r : runs_) {
+    for (const auto& r : styledRuns()) {
         if (r.begin < b) out.push_back({r.begin, std::min(r.end, b), r.format});
         if (r.end > e) out.push_back({std::max(r.begin, e) - e + b + n, r.end - e + b + n, r.format});
     }
@@ -670,6 +689,10 @@ void TextField::scrollToCaret() {
     if (x < h) h = x;
     if (x > h + room) h = x - room;
     const auto& lines = metrics().lines;
+    if (lines.empty()) {
+        setScroll(h, 1);
+        return;
+    }
     const int line = lineOfShown(shown);
     int v = scrollV();
     if (line < v - 1) {
@@ -684,6 +707,10 @@ void TextField::scrollToCaret() {
         v = std::max(v, first + 1);
     }
     setScroll(h, v);
+}
+
+Point TextField::textOrigin() const {
+    return {kGutter - scrollH(), kGutter - lineTop(scrollV() - 1)};
 }
 
 bool TextField::hasFocus() const {
@@ -948,6 +975,10 @@ void TextField::handleKeyDown(const KeyboardEvent& e) {
         case 40:  // down
             moveCaret(verticalMove(1), extend);
             break;
+        case 33:  // page up: the lines shown, less one
+        case 34:  // page down
+            moveCaret(verticalMove((e.keyCode == 33 ? -1 : 1) * std::max(1, bottomScrollV() - scrollV())), extend);
+            break;
         case 36:  // home: the line's start; with ctrl the text's
             if (e.ctrlKey || numLines() <= 1) {
                 moveCaret(0, extend);
@@ -1008,9 +1039,92 @@ void TextField::handleKeyDown(const KeyboardEvent& e) {
     }
 }
 
-void TextField::handleMouseDown(double x, double y, bool shift) {
+void TextField::setStyleSheet(std::shared_ptr<const TextStyleSheet> sheet) {
+    styleSheet_ = std::move(sheet);
+    changed();
+}
+
+int TextField::getCharIndexAtPoint(double x, double y) const {
+    TextMeasurer* m = measurer();
+    if (!m) return -1;
+    int shown = m->indexAtPoint(*this, x + scrollH(), y + lineTop(scrollV() - 1));
+    if (shown < 0) return -1;
+    // A character being composed is not in the text.
+    if (composing() && shown >= selectionBeginIndex() && shown < selectionBeginIndex() + int(composition_.size()))
+        return -1;
+    return textIndex(shown);
+}
+
+std::pair<int, int> TextField::linkAt(int index) const {
+    if (index < 0) return {-1, -1};
+    std::size_t i = 0;
+    while (i < runs_.size() && !(index >= runs_[i].begin && index < runs_[i].end)) ++i;
+    if (i == runs_.size() || runs_[i].format.url->empty()) return {-1, -1};
+    const Text& url = *runs_[i].format.url;
+    std::size_t first = i, last = i;
+    while (first > 0 && runs_[first - 1].end == runs_[first].begin && *runs_[first - 1].format.url == url) --first;
+    while (last + 1 < runs_.size() && runs_[last + 1].begin == runs_[last].end && *runs_[last + 1].format.url == url)
+        ++last;
+    return {runs_[first].begin, runs_[last].end};
+}
+
+void TextField::forgetLinks() {
+    // The ranges would point into the old text.
+    hoverLink_ = activeLink_ = {-1, -1};
+}
+
+void TextField::setLinkState(std::pair<int, int>& state, std::pair<int, int> link) {
+    if (state == link) return;
+    state = link;
+    // Only a style sheet makes the state show.
+    if (styleSheet_) changed();
+}
+
+void TextField::handleMouseMove(double x, double y) {
+    setLinkState(hoverLink_, linkAt(getCharIndexAtPoint(x, y)));
+}
+
+void TextField::handleMouseOut() {
+    setLinkState(hoverLink_, {-1, -1});
+}
+
+void TextField::handleMouseUp(double x, double y, bool over) {
+    const std::pair<int, int> pressed = activeLink_;
+    setLinkState(activeLink_, {-1, -1});
+    if (!over || pressed.first < 0 || linkAt(getCharIndexAtPoint(x, y)) != pressed) return;
+    const Text url = getTextFormat(pressed.first, pressed.first + 1).url.value_or(Text(""));
+    constexpr std::string_view kEvent = "event:";
+    if (url.view().size() >= kEvent.size() && lower(url.view().substr(0, kEvent.size())) == kEvent)
+        dispatchEvent(std::make_shared<TextEvent>(TextEvent::LINK, Text(url.view().substr(kEvent.size()))));
+}
+
+void TextField::handleMouseDown(double x, double y, bool shift, double timeMs) {
+    setLinkState(activeLink_, linkAt(getCharIndexAtPoint(x, y)));
     if (!selectable_ && type_ != TextFieldType::Input) return;
-    moveCaret(caretIndexAtPoint(x, y), shift);
+    const int at = caretIndexAtPoint(x, y);
+    const bool doublePress = !shift && at == lastPressIndex_ && timeMs - lastPressMs_ <= Stage::kDoubleClickMs;
+    // A third press starts again.
+    lastPressMs_ = doublePress ? -1e18 : timeMs;
+    lastPressIndex_ = at;
+    if (!doublePress) {
+        moveCaret(at, shift);
+        return;
+    }
+    // The word under the press (beyond a line's end, the one before it); between words, the
+    // run of other characters there.
+    int ref = getCharIndexAtPoint(x, y);
+    if (ref < 0) ref = at - 1;
+    if (ref < 0 || ref >= length()) {
+        moveCaret(at, false);
+        return;
+    }
+    const bool word = isWordChar(text_[std::size_t(ref)]);
+    auto same = [&](int i) { return isWordChar(text_[std::size_t(i)]) == word && text_[std::size_t(i)] != u'\n'; };
+    int b = ref, e = ref + 1;
+    while (b > 0 && same(b - 1)) --b;
+    while (e < length() && same(e)) ++e;
+    anchor_ = b;
+    moveCaret(e, true);
 }
 
 void TextField::handleMouseDrag(double x, double y) {

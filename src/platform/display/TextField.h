@@ -7,6 +7,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/TextFormat.h"
 #include "platform/display/TextMeasurer.h"
+#include "platform/display/TextStyleSheet.h"
 
 namespace kalvo::platform {
 
@@ -24,7 +25,8 @@ enum class TextFieldType { Dynamic, Input };
 //
 // htmlText understands a small subset: <b>, <i>, <u>, <font face size color>, <a href>,
 // <p align>, <br>, and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; &#N; &#xN;. Unknown
-// tags are dropped, their text kept.
+// tags are dropped, their text kept. A style sheet styles the links (a, a:link, a:hover,
+// a:active); a click on a link to "event:" followed by a text dispatches "link" with that text.
 class TextField : public InteractiveObject {
 public:
     // The field box keeps a 2-pixel gutter around the text.
@@ -129,8 +131,14 @@ public:
     int scrollV() const;
     void setScrollV(int line);
     int maxScrollV() const;
+    // Whether the wheel over the field scrolls it.
+    bool mouseWheelEnabled() const { return mouseWheelEnabled_; }
+    void setMouseWheelEnabled(bool v) { mouseWheelEnabled_ = v; }
     // The last line shown whole (at least scrollV).
     int bottomScrollV() const;
+    // Where the text's top left is drawn in the field's space: inside the gutter, less the
+    // scrolling.
+    Point textOrigin() const;
 
     // Text being composed by an input method, and the cursor in it (code points, as input
     // methods count); empty text ends the composition.
@@ -142,14 +150,26 @@ public:
     std::vector<Rectangle> selectionBoxes() const;
     bool hasFocus() const;
 
+    const std::shared_ptr<const TextStyleSheet>& styleSheet() const { return styleSheet_; }
+    void setStyleSheet(std::shared_ptr<const TextStyleSheet> sheet);
+    // The character under a point of the field's space as shown; -1 for none.
+    int getCharIndexAtPoint(double x, double y) const;
+
     // Default actions of the stage's keyboard routing while this field has the focus.
     bool focusable() const override { return type_ == TextFieldType::Input || selectable_; }
     void handleKeyDown(const KeyboardEvent& e);
     void handleTextInput(const Text& typed);
     // A press at a point of the field's space places the caret (shift: extends the
-    // selection); moves with the button down extend it.
-    void handleMouseDown(double x, double y, bool shift);
+    // selection); a second press at the same caret place within the stage's double-click time
+    // selects the word there. Moves with the button down extend the selection.
+    void handleMouseDown(double x, double y, bool shift, double timeMs = 0);
     void handleMouseDrag(double x, double y);
+    // The pointer over the field (links show their hover style), leaving it, and the
+    // release of a press that began on it (over it or not).
+    void handleMouseMove(double x, double y);
+    void handleMouseOut();
+    void handleMouseUp(double x, double y, bool over);
+    bool pointerOverLink() const { return hoverLink_.first >= 0; }
 
     Rectangle contentBounds() const override { return {0, 0, width_, height_}; }
 
@@ -177,6 +197,12 @@ private:
     int nextStop(int i, bool word) const;
     int verticalMove(int lines) const;
     void copySelection() const;
+    // The range of the link holding a text index: its neighbouring runs of the same URL.
+    std::pair<int, int> linkAt(int index) const;
+    void setLinkState(std::pair<int, int>& state, std::pair<int, int> link);
+    void forgetLinks();
+    // The runs with the style sheet's link styles.
+    std::vector<Run> styledRuns() const;
 
     std::u16string text_;
     std::vector<Run> runs_;
@@ -203,8 +229,14 @@ private:
     std::vector<RestrictRange> restrictRanges_;
     bool restrictDefault_ = true;
     double scrollH_ = 0;
+    bool mouseWheelEnabled_ = true;
     int scrollV_ = 1;
     std::u16string composition_;
+    std::shared_ptr<const TextStyleSheet> styleSheet_;
+    std::pair<int, int> hoverLink_{-1, -1};
+    std::pair<int, int> activeLink_{-1, -1};
+    double lastPressMs_ = -1e18;
+    int lastPressIndex_ = -1;
     int compositionCursor_ = 0;
     int anchor_ = 0;
     int caret_ = 0;

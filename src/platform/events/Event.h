@@ -34,6 +34,7 @@ public:
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* SCROLL = "scroll";
     static constexpr const char* FULLSCREEN = "fullScreen";
+    static constexpr const char* MOUSE_LEAVE = "mouseLeave";
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -58,6 +58,8 @@ struct StageWindow::Impl {
     SdlClipboard clipboard;
     Runtime* clipboardRuntime = nullptr;
     bool pointerHidden = false;
+    std::size_t pointerShape = 0;  // PointerShape::Arrow: the window's default
+    SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
     uint64_t frames = 0;
 
     Impl(EventLoop& l, StagePtr s, StageWindowOptions o)
@@ -112,6 +114,10 @@ struct StageWindow::Impl {
         clipboardRuntime = nullptr;
         if (texture) SDL_DestroyTexture(texture);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        for (SDL_Cursor*& c : cursors) {
+            if (c) SDL_FreeCursor(c);
+            c = nullptr;
+        }
         if (window) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window);
@@ -185,11 +191,22 @@ struct StageWindow::Impl {
         SDL_SetTextInputRect(&rect);
     }
 
-    // The system pointer hides while a cursor picture stands for it.
+    // The system pointer hides while a cursor picture stands for it, and takes the look of
+    // what it is over.
     void showPointer() {
-        if (stage->pointerHidden() == pointerHidden) return;
-        pointerHidden = stage->pointerHidden();
-        SDL_ShowCursor(pointerHidden ? SDL_DISABLE : SDL_ENABLE);
+        if (stage->pointerHidden() != pointerHidden) {
+            pointerHidden = stage->pointerHidden();
+            SDL_ShowCursor(pointerHidden ? SDL_DISABLE : SDL_ENABLE);
+        }
+        const auto shape = std::size_t(stage->pointerShape());
+        if (shape == pointerShape) return;
+        pointerShape = shape;
+        if (!cursors[shape]) {
+            static constexpr SDL_SystemCursor kSystem[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
+                                                           SDL_SYSTEM_CURSOR_IBEAM};
+            cursors[shape] = SDL_CreateSystemCursor(kSystem[shape]);  // null where the system has none
+        }
+        SDL_SetCursor(cursors[shape] ? cursors[shape] : SDL_GetDefaultCursor());
     }
 
     void frame() {

@@ -272,10 +272,8 @@ struct Renderer::Impl {
         cairo_clip(cr);
         if (!t.displayedText().empty()) {
             auto layout = text().layout(t, ct);
-            double top = 0;
-            const auto& lines = t.metrics().lines;
-            for (int i = 0; i < t.scrollV() - 1 && i < int(lines.size()); ++i) top += lines[std::size_t(i)].height;
-            cairo_move_to(cr, TextField::kGutter - t.scrollH(), TextField::kGutter - top);
+            const Point origin = t.textOrigin();
+            cairo_move_to(cr, origin.x, origin.y);
             pango_cairo_update_layout(cr, layout.get());
             pango_cairo_show_layout(cr, layout.get());
         }

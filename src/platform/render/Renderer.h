@@ -26,8 +26,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws source in its own space through matrix (its own transform is not applied, as a
-    // drawing of an object into a bitmap expects).
+    // Draws source in its own space through matrix (its own transform and scroll rectangle
+    // are not applied, as a drawing of an object into a bitmap expects; its children's are).
+    // A focused text field shows its caret and selection.
     void draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix = {},
               const ColorTransform* ct = nullptr, BlendMode blend = BlendMode::Normal,
               const Rectangle* clipRect = nullptr, bool smoothing = false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/display/TextField.h"
@@ -27,7 +28,14 @@ public:
         }
         return m;
     }
-    int indexAtPoint(const TextField&, double, double) override { return -1; }
+    // The character under the point; -1 outside the text.
+    int indexAtPoint(const TextField& f, double x, double y) override {
+        const auto& lines = f.metrics().lines;
+        const int line = int(std::floor((y - TextField::kGutter) / 10));
+        const int chars = int(std::floor((x - TextField::kGutter) / 7));
+        if (line < 0 || line >= int(lines.size()) || chars < 0 || chars >= lines[std::size_t(line)].length) return -1;
+        return lines[std::size_t(line)].beginIndex + chars;
+    }
 };
 
 }  // namespace kalvo::platform::testing

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FixedMeasurer.h"
 #include "platform/display/FocusEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
@@ -10,6 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
 namespace {
@@ -132,6 +134,66 @@ TEST_F(InputTest, MouseFlagsAndMasksChooseTheTarget) {
     EXPECT_EQ(stage->hitTarget(11, 11)->name().str(), "inner");
     inner->setVisible(false);
     EXPECT_EQ(stage->hitTarget(11, 11)->name().str(), "over");
+}
+
+TEST_F(InputTest, LeavingTheStageWaitsForTheButtonsRelease) {
+    auto a = button("a", 10, 10, 20, 20);
+    stage->addChild(a);
+    record(a, {MouseEvent::ROLL_OUT});
+    record(stage, {Event::MOUSE_LEAVE, MouseEvent::MOUSE_UP});
+    stage->mouseMove(15, 15);
+    stage->mouseLeave();
+    EXPECT_EQ(log, "rollOut@a mouseLeave@stage ");
+
+    // Pressed: nothing until the release outside, then the leave.
+    log.clear();
+    stage->mouseMove(15, 15);
+    stage->mouseDown(15, 15);
+    stage->mouseLeave();
+    stage->mouseMove(-5, 15);
+    EXPECT_EQ(log, "rollOut@a ");  // the pointer moved off a while pressed
+    stage->mouseUp(-5, 15);
+    EXPECT_EQ(log, "rollOut@a mouseUp@stage mouseLeave@stage ");
+
+    // Back inside before the release: no leave.
+    log.clear();
+    stage->mouseDown(15, 15);
+    stage->mouseLeave();
+    stage->mouseMove(50, 50);
+    stage->mouseUp(50, 50);
+    EXPECT_EQ(log, "rollOut@a mouseUp@stage ");
+}
+
+TEST_F(InputTest, PointerShapeFollowsWhatItIsOver) {
+    Runtime rt;
+    rt.lazy<TextMeasurer>([] { return std::make_shared<testing::FixedMeasurer>(); });
+    auto plain = button("plain", 0, 0, 20, 20);
+    auto pressable = button("pressable", 20, 0, 20, 20);
+    pressable->setButtonMode(true);
+    pressable->addChild(button("child", 0, 0, 10, 10));
+    auto noHand = button("noHand", 40, 0, 20, 20);
+    noHand->setButtonMode(true);
+    noHand->setUseHandCursor(false);
+    auto text = std::make_shared<TextField>();
+    text->setY(50);
+    text->setFieldSize(100, 20);
+    text->setHtmlText("ab <a href='event:x'>link</a>");
+    auto label = std::make_shared<TextField>();
+    label->setY(80);
+    label->setSelectable(false);
+    for (const DisplayObjectPtr& o : std::initializer_list<DisplayObjectPtr>{plain, pressable, noHand, text, label})
+        stage->addChild(o);
+    struct Case {
+        double x, y;
+        PointerShape shape;
+    };
+    for (const Case& c : {Case{5, 5, PointerShape::Arrow}, Case{35, 15, PointerShape::Hand},
+                          Case{25, 5, PointerShape::Hand}, Case{45, 5, PointerShape::Arrow},
+                          Case{5, 55, PointerShape::IBeam}, Case{2 + 7 * 4 + 3, 55, PointerShape::Hand},
+                          Case{5, 85, PointerShape::Arrow}, Case{150, 150, PointerShape::Arrow}}) {
+        stage->mouseMove(c.x, c.y);
+        EXPECT_EQ(stage->pointerShape(), c.shape) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(InputTest, KeysAndTextGoToTheFocusedInputField) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FixedMeasurer.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextStyleSheet.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -89,10 +92,12 @@ TEST_F(TextEditingTest, ClickPlacesTheCaretAndDragSelects) {
         int caret;
     };
     // The text starts at 12, 12 on the stage (field at 10 plus the gutter).
+    double ms = 0;
     for (const Case& c : {Case{12, 15, 0}, Case{15, 15, 0}, Case{16, 15, 1}, Case{33, 20, 3}, Case{209, 15, 6},
                           Case{13, 25, 7}, Case{100, 25, 9}, Case{30, 63, 9}}) {
-        stage->mouseDown(c.stageX, c.stageY);
-        stage->mouseUp(c.stageX, c.stageY);
+        ms += 1000;  // far apart: no double presses
+        stage->mouseDown(c.stageX, c.stageY, ms);
+        stage->mouseUp(c.stageX, c.stageY, ms);
         EXPECT_EQ(selection(), (std::pair{c.caret, c.caret})) << c.stageX << "," << c.stageY;
     }
     // Shift+click extends from the anchor; a drag selects, also beyond the field's edge.
@@ -108,6 +113,26 @@ TEST_F(TextEditingTest, ClickPlacesTheCaretAndDragSelects) {
     stage->mouseUp(0, 15);
     EXPECT_EQ(selection(), (std::pair{0, 3}));
     EXPECT_EQ(field->caretIndex(), 0);
+    // A double press selects a word, or the run of other characters between words; a third
+    // press places the caret again.
+    field->setText("one two  three");
+    struct Double {
+        double stageX;
+        double secondMs;
+        std::pair<int, int> selection;
+    };
+    for (const Double& d : {Double{12 + 7 * 5, 200, {4, 7}}, Double{12 + 7 * 8, 200, {7, 9}},
+                            Double{12 + 7 * 5, 600, {5, 5}}, Double{12 + 7 * 14, 100, {9, 14}}}) {
+        ms += 1000;
+        stage->mouseDown(d.stageX, 15, ms);
+        stage->mouseUp(d.stageX, 15, ms);
+        stage->mouseDown(d.stageX, 15, ms + d.secondMs);
+        stage->mouseUp(d.stageX, 15, ms + d.secondMs);
+        EXPECT_EQ(selection(), d.selection) << d.stageX << " after " << d.secondMs;
+    }
+    stage->mouseDown(12 + 7 * 14, 15, ms + 150);
+    EXPECT_EQ(selection(), (std::pair{14, 14}));
+
     // A field that is neither input nor selectable takes no caret.
     field->setType(TextFieldType::Dynamic);
     field->setSelectable(false);
@@ -262,6 +287,19 @@ TEST_F(TextEditingTest, ScrollingKeepsTheCaretVisible) {
     keys({kDown});
     EXPECT_EQ(field->scrollV(), 3);
     EXPECT_EQ(field->caretBounds(field->caretIndex()).y, 2 + 20);  // the fifth line, third from the top
+    // A page is the lines shown less one.
+    keys({33});
+    EXPECT_EQ(field->caretIndex(), 8);  // from the fifth line to the third, same column
+    keys({34}, {.shift = true});
+    EXPECT_EQ(selection(), (std::pair{8, 14}));
+    // The wheel scrolls a line a step, within the range.
+    stage->mouseWheel(20, 20, 1);
+    EXPECT_EQ(field->scrollV(), 2);
+    stage->mouseWheel(20, 20, -3);
+    EXPECT_EQ(field->scrollV(), 4);
+    field->setMouseWheelEnabled(false);
+    stage->mouseWheel(20, 20, 3);
+    EXPECT_EQ(field->scrollV(), 4);
     field->setScrollV(99);
     EXPECT_EQ(field->scrollV(), 4);
     field->setScrollV(-3);
@@ -300,6 +338,99 @@ TEST_F(TextEditingTest, CopyCutAndPasteGoThroughTheClipboard) {
     Clipboard::current()->setText("zz");
     keys({kV}, ctrl);
     EXPECT_EQ(field->text(), "mecopy ab");
+}
+
+TEST(TextStyleSheetTest, PropertiesBecomeFormats) {
+    struct Case {
+        const char* property;
+        const char* value;
+        void (*expect)(TextFormat&);  // null: nothing set
+    };
+    const Case cases[] = {
+        {"color", "#00ff80", [](TextFormat& f) { f.color = 0x00FF80u; }},
+        {"color", "red", nullptr},
+        {"color", "#12345", nullptr},
+        {"textDecoration", "underline", [](TextFormat& f) { f.underline = true; }},
+        {"textDecoration", "NONE", [](TextFormat& f) { f.underline = false; }},
+        {"textDecoration", "blink", nullptr},
+        {"fontWeight", "bold", [](TextFormat& f) { f.bold = true; }},
+        {"fontStyle", "italic", [](TextFormat& f) { f.italic = true; }},
+        {"fontSize", "14px", [](TextFormat& f) { f.size = 14.0; }},
+        {"fontSize", "-3", nullptr},
+        {"fontFamily", " _sans ", [](TextFormat& f) { f.font = Text("_sans"); }},
+        {"margin", "3", nullptr},
+    };
+    for (const Case& c : cases) {
+        TextStyleSheet sheet;
+        sheet.setStyle("A:Hover", {{c.property, Text(c.value)}});
+        TextFormat expected;
+        if (c.expect) c.expect(expected);
+        EXPECT_EQ(sheet.transform("a:hover"), expected) << c.property << ": " << c.value;
+        EXPECT_EQ(sheet.getStyle(" a:HOVER ").at(c.property), Text(c.value));
+    }
+    TextStyleSheet sheet;
+    sheet.setStyle("a", {{"color", Text("#000001")}});
+    sheet.setStyle("a", {});
+    EXPECT_TRUE(sheet.empty());
+}
+
+TEST_F(TextEditingTest, LinksTakeTheSheetsStylesAndEventLinksDispatch) {
+    field->setType(TextFieldType::Dynamic);
+    field->setSelectable(false);
+    field->setHtmlText("go <a href=\"event:open\">here</a> or <a href='http://x'>there</a>");
+    ASSERT_EQ(field->text(), "go here or there");
+    auto sheet = std::make_shared<TextStyleSheet>();
+    sheet->setStyle("a:link", {{"color", Text("#0000FF")}, {"textDecoration", Text("none")}});
+    sheet->setStyle("a:hover", {{"color", Text("#FF0000")}, {"textDecoration", Text("underline")}});
+    sheet->setStyle("a:active", {{"color", Text("#00FF00")}, {"textDecoration", Text("underline")}});
+    auto shown = [&](int i) {
+        for (const auto& r : field->displayedRuns())
+            if (i >= r.begin && i < r.end) return std::pair{*r.format.color, *r.format.underline};
+        return std::pair{0xBADu, false};
+    };
+    EXPECT_EQ(shown(3), (std::pair{0u, false}));  // without a sheet, links keep their own look
+    field->setStyleSheet(sheet);
+    std::vector<std::string> links;
+    auto sub = field->addEventListener(TextEvent::LINK,
+                                       [&](Event& e) { links.push_back(static_cast<TextEvent&>(e).text.str()); });
+    // Stage x of character i: the field at 10, the gutter, 7 a character, mid-character.
+    auto at = [](int i) { return 12 + 7 * i + 3; };
+    const std::pair blue{0x0000FFu, false}, red{0xFF0000u, true}, green{0x00FF00u, true};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::pair<uint32_t, bool> here, there;
+        std::vector<std::string> links;
+    };
+    const Step steps[] = {
+        {"at rest", [] {}, blue, blue, {}},
+        {"over here", [&] { stage->mouseMove(at(4), 15); }, red, blue, {}},
+        {"over plain text", [&] { stage->mouseMove(at(8), 15); }, blue, blue, {}},
+        {"over there", [&] { stage->mouseMove(at(12), 15); }, blue, red, {}},
+        {"pressed on here", [&] { stage->mouseDown(at(5), 15); }, green, blue, {}},
+        {"released on here", [&] { stage->mouseUp(at(5), 15); }, red, blue, {"open"}},
+        {"a click on a web link",
+         [&] { stage->mouseDown(at(12), 15), stage->mouseUp(at(12), 15); },
+         blue,
+         red,
+         {"open"}},
+        {"pressed on here, released beside it",
+         [&] { stage->mouseDown(at(4), 15), stage->mouseMove(at(8), 15), stage->mouseUp(at(8), 15); },
+         blue,
+         blue,
+         {"open"}},
+        {"over here, then off the field",
+         [&] { stage->mouseMove(at(4), 15), stage->mouseMove(250, 100); },
+         blue,
+         blue,
+         {"open"}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(shown(3), s.here) << s.what;
+        EXPECT_EQ(shown(13), s.there) << s.what;
+        EXPECT_EQ(links, s.links) << s.what;
+    }
 }
 
 }  // namespace
