@@ -35,12 +35,14 @@ SystemManager::SystemManager(Token, const StagePtr& stage)
       toolTipLayer_(layer("toolTipChildren", false)),
       cursorLayer_(layer("cursorChildren", false)) {
     setName(Text("systemManager"));
-    for (const SpritePtr& l : {applicationLayer_, popUpLayer_, rawLayer_, toolTipLayer_, cursorLayer_}) addChild(l);
 }
 
 std::shared_ptr<SystemManager> SystemManager::create(const StagePtr& stage) {
     if (!stage) throw Error(Text("a system manager needs a stage"));
     auto sm = std::make_shared<SystemManager>(Token{}, stage);
+    for (const SpritePtr& l :
+         {sm->applicationLayer_, sm->popUpLayer_, sm->rawLayer_, sm->toolTipLayer_, sm->cursorLayer_})
+        sm->addChild(l);
     if (Runtime* rt = Runtime::currentOrNull(); rt && !rt->instance<SystemManager>()) {
         rt->claim<SystemManager>(sm.get(), "a top-level system manager exists already");
         sm->runtime_ = rt;
@@ -110,8 +112,10 @@ void SystemManager::setApplication(UIComponentPtr application) {
 
 void SystemManager::sizeApplication() {
     if (!application_) return;
+    // Nothing lays out a component outside a component: the screen's size is made its own.
     application_->move(0, 0);
-    application_->setActualSize(width_, height_);
+    application_->setWidth(width_);
+    application_->setHeight(height_);
 }
 
 void SystemManager::stageResized() {

@@ -14,7 +14,7 @@ class Runtime;
 
 // The display root of the user interface on a stage: the screen rectangle and the layers, from
 // the bottom: the application, pop-ups, raw children (objects placed outside any layout),
-// tooltips, and the cursor on top. The application is sized to the screen, and the screen
+// tooltips, and the cursor on top. The application is given the screen's size, and the screen
 // follows the stage's size ("resize" is dispatched here after the layers have followed).
 //
 // The first system manager made in a runtime is its top-level one, which the managers use when
