@@ -121,8 +121,8 @@ void PopUpManagerImpl::addPopUp(const DisplayObjectPtr& popUp, const DisplayObje
     }
     layer->addChild(popUp);
     const DisplayObject* raw = popUp.get();
-    r.removed = popUp->addEventListener(Text(Event::REMOVED_FROM_STAGE), [this, raw](Event& e) {
-        // Taken off the screen by other code: the veil and the record go with it.
+    r.removed = popUp->addEventListener(Text(Event::REMOVED), [this, raw](Event& e) {
+        // Taken out of its layer by other code: the veil and the record go with it.
         if (e.target() == raw) forget(raw, false);
     });
     records_.push_back(std::move(r));

@@ -28,7 +28,7 @@ enum class PopUpManagerChildList { Application, PopUp, Parent };
 //
 // One per runtime, found through the singleton registry (Singleton::POP_UP_MANAGER); a
 // replacement derives from this class. Pop-ups and their parents are held weakly: a pop-up
-// taken off the screen by other code loses its veil and record, and a parent dropped from the
+// taken out of its layer by other code loses its veil and record, and a parent dropped from the
 // screen is freed.
 class PopUpManagerImpl {
 public:
