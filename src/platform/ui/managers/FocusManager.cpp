@@ -177,13 +177,12 @@ void FocusManager::popUpRemoved(const DisplayObject* popUp) {
     popUps_.erase(it);
     Stage* s = stage();
     if (!s) return;
-    if (wasTop) {
-        auto back = gone.previousFocus.lock();
-        setFocus(back && back->stage() == s && inScope(back.get()) ? back : nullptr);
-        return;
-    }
-    // The focus left the screen with the pop-up.
-    if (InteractiveObject* f = s->focus(); f && f->stage() != s) setFocus(nullptr);
+    InteractiveObject* f = s->focus();
+    // A modal pop-up on top gives back the focus it found; another pop-up only when the focus
+    // leaves the screen with it.
+    if (!wasTop && !(f && f->stage() != s)) return;
+    auto back = gone.previousFocus.lock();
+    setFocus(back && back->stage() == s && (!modalActive() || inScope(back.get())) ? back : nullptr);
 }
 
 }  // namespace kalvo::platform

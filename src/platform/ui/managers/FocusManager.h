@@ -42,7 +42,8 @@ public:
     void moveFocus(bool backward);
 
     // The pop-up manager reports its pop-ups: a modal one takes the focus into itself (to its
-    // first tab stop, or to none) and, when removed, gives back the focus it found.
+    // first tab stop, or to none) and, when removed, gives back the focus it found; any pop-up
+    // does so when the focus leaves the screen with it.
     void popUpAdded(const DisplayObjectPtr& popUp, bool modal);
     void popUpRemoved(const DisplayObject* popUp);
 

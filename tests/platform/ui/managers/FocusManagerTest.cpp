@@ -100,6 +100,21 @@ TEST(FocusManager, ModalPopUpKeepsTheFocusAndGivesItBack) {
     EXPECT_EQ(a->text().str(), "x");
 }
 
+TEST(FocusManager, APopUpOpenedOverAModalOneSharesItsKeyboard) {
+    Screen s;
+    field(*s.app, "a");
+    auto dialog = Filled::make(100, 60);
+    field(*dialog, "d1");
+    PopUpManager::addPopUp(dialog, s.app, true);
+    auto dropDown = Filled::make(50, 30);
+    field(*dropDown, "list");
+    PopUpManager::addPopUp(dropDown, dialog, false);
+    EXPECT_EQ(tabs(s, {false, false, false}), (std::vector<std::string>{"list", "d1", "list"}));
+    PopUpManager::removePopUp(dropDown);
+    EXPECT_EQ(focusName(s), "d1") << "the focus leaving the screen with it goes back to where it was";
+    EXPECT_EQ(tabs(s, {false, true}), (std::vector<std::string>{"d1", "d1"}));
+}
+
 TEST(FocusManager, NestedModalsGiveBackInTurnAndAnEmptyOneTakesTheKeysAway) {
     Screen s;
     auto a = field(*s.app, "a");
