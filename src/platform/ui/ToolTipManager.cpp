@@ -6,6 +6,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/ToolTipEvent.h"
+#include "platform/ui/managers/Singleton.h"
+#include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -33,14 +35,13 @@ ToolTipManager& ToolTipManager::getInstance() {
 }
 
 ToolTipManager& ToolTipManager::of(Runtime& runtime) {
-    return runtime.lazy<ToolTipManager>(
-        [&runtime] { return std::make_shared<ToolTipManager>(EventLoop::of(runtime)); });
+    return Singleton::getInstance<ToolTipManager>(runtime, Singleton::TOOL_TIP_MANAGER);
 }
 
 ToolTipManager& ToolTipManager::install(Runtime& runtime, std::shared_ptr<ToolTipManager> manager) {
     if (!manager) throw Error(Text("ToolTipManager::install needs a manager"));
-    runtime.claim<ToolTipManager>(manager.get(), "a tooltip manager is already installed in this runtime");
-    return runtime.own(std::move(manager));
+    Singleton::registerClass<ToolTipManager>(runtime, Text(Singleton::TOOL_TIP_MANAGER), [manager] { return manager; });
+    return of(runtime);
 }
 
 void ToolTipManager::setEnabled(bool v) {
@@ -171,7 +172,7 @@ void ToolTipManager::showTip() {
     tip->setBorderStyle(error ? Text(ToolTip::kErrorTipRight) : Text());
     tip->setText(error ? r->errorString : r->toolTip);
     sizeTip(*tip);
-    stage->addChild(tip);
+    SystemManager::toolTipParent(*stage).addChild(tip);
     positionTip(*tip, *target);
     currentToolTip_ = tip;
     target->dispatchEvent(std::make_shared<ToolTipEvent>(ToolTipEvent::TOOL_TIP_SHOWN, tip));
@@ -220,7 +221,7 @@ ToolTipPtr ToolTipManager::createToolTip(const Text& text, double x, double y, c
     sizeTip(*tip);
     tip->setX(x);
     tip->setY(y);
-    if (Stage* stage = context ? context->stage() : nullptr) stage->addChild(tip);
+    if (Stage* stage = context ? context->stage() : nullptr) SystemManager::toolTipParent(*stage).addChild(tip);
     return tip;
 }
 

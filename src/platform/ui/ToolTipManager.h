@@ -45,9 +45,10 @@ public:
 
     // The manager of the current runtime.
     static ToolTipManager& getInstance();
-    // The runtime's manager: the installed one, or the standard one made on first use.
+    // The runtime's manager, from the singleton registry: the installed one, or the standard
+    // one made on first use.
     static ToolTipManager& of(Runtime& runtime);
-    // Puts another implementation in before the first use; a second install throws.
+    // Registers another implementation before the first use; a second install throws.
     static ToolTipManager& install(Runtime& runtime, std::shared_ptr<ToolTipManager> manager);
 
     virtual bool enabled() const { return enabled_; }
