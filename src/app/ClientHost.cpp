@@ -90,6 +90,8 @@ ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, 
     application_->setUrls(options_.clientBase + "kalvo", options_.clientBase + "kalvo");
     const Text locale = application_->parameter("locale");
     screen_ = StartupScreen::create(EventLoop::of(runtime), stage, locale.isNull() ? std::string() : locale.str());
+    preloader_ = std::make_shared<FrameworkPreloader>();
+    screen_->setPreloader(preloader_);
     const std::string stores =
         options_.storesDirectory.empty() ? LocalStores::defaultDirectory() : options_.storesDirectory;
     try {
@@ -187,7 +189,7 @@ void ClientHost::watchContexts() {
 
 void ClientHost::step(std::string what) {
     reached_ = std::move(what);
-    screen_->initProgress();
+    preloader_->initProgress();
 }
 
 void ClientHost::settle(Outcome outcome, std::string failure) {
@@ -198,7 +200,8 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
         reached_ = "the main context " + options_.mainContext;
         const auto live = vm_->contextManager()->liveNames().size();
         const std::string version = Mapping::getInstance().scriptsVersion.str();
-        screen_->reached(options_.mainContext + " is up: " + std::to_string(live) + " contexts, scripts " + version);
+        screen_->setStatus(options_.mainContext + " is up: " + std::to_string(live) + " contexts, scripts " + version);
+        preloader_->initComplete();
         std::cout << "kalvo: main context " << options_.mainContext << " is up; " << live << " contexts live"
                   << std::endl;
     } else {

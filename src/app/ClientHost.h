@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/KalvoVM.h"
 #include "platform/net/URLLoader.h"
+#include "platform/ui/preloaders/FrameworkPreloader.h"
 
 namespace kalvo::app {
 
@@ -50,6 +51,8 @@ private:
 
     AppOptions options_;
     std::shared_ptr<Application> application_;
+    // Start-up reports its steps here; the screen follows its events.
+    std::shared_ptr<FrameworkPreloader> preloader_;
     std::shared_ptr<StartupScreen> screen_;
     std::unique_ptr<KalvoVM> vm_;
     Subscription complete_;

@@ -48,11 +48,6 @@ void StartupScreen::drawBackground() {
     g.endFill();
 }
 
-void StartupScreen::reached(std::string status) {
-    status_ = std::move(status);
-    initComplete();
-}
-
 void StartupScreen::failed() {
     if (bar_) bar_->setBarVisible(false);
 }

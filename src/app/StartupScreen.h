@@ -24,13 +24,13 @@ public:
     static std::shared_ptr<StartupScreen> create(EventLoop& loop, const StagePtr& stage, std::string locale);
     ~StartupScreen() override;
 
-    // The main context is up: once the preloader may go, the panel shows the status line.
-    void reached(std::string status);
+    // The line the panel shows once the preloader has gone (the main context that is up).
+    void setStatus(std::string status) { status_ = std::move(status); }
     // The start failed: the bar goes, the gradient stays.
     void failed();
 
     const std::shared_ptr<Sprite>& root() const { return root_; }
-    // The panel, once the preloader has gone after reached.
+    // The panel, once the preloader has gone after start-up's "initComplete".
     const PlaceholderScene* scene() const { return scene_.get(); }
 
 protected:

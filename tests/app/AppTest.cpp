@@ -130,16 +130,22 @@ TEST(StartupScreenTest, TheSlowStartShowsTheBarThenThePanelOfTheMainContext) {
     EXPECT_EQ(stage->getChildAt(1).get(), above.get());
     EXPECT_EQ(screen->root()->getBounds(stage.get()).width, 400);
 
+    // Start-up reports through the framework's preloader, whose events the screen follows.
+    auto preloader = std::make_shared<FrameworkPreloader>();
+    screen->setPreloader(preloader);
     loop->advance(400);
-    screen->initProgress();
-    screen->initProgress();
+    preloader->initProgress();
+    preloader->initProgress();
     ASSERT_TRUE(screen->showing());
     ASSERT_TRUE(screen->progressBar());
     stage->resize(800, 600);
     EXPECT_EQ(screen->stageWidth(), 800);
 
-    screen->reached("Main is up");
+    screen->setStatus("Main is up");
+    EXPECT_FALSE(screen->scene());
+    preloader->initComplete();
     ASSERT_TRUE(screen->scene());
+    EXPECT_TRUE(preloader->done());
     EXPECT_EQ(screen->scene()->status()->text(), "Main is up");
     EXPECT_EQ(screen->root()->parent(), nullptr);
     EXPECT_EQ(stage->getChildAt(0).get(), screen->scene()->panel().get());
