@@ -8,11 +8,13 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/BuiltinClasses.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 namespace {
 
 TEST(ProfileClientClasses, RowsAndTheOwnProfileDecodeToTheClientClassAndGoOutUnderTheWireAlias) {
+    Runtime runtime;  // the own profile's setters read the loop's clock
     ClassRegistry wire, client;
     for (ClassRegistry* r : {&wire, &client}) {
         registerBuiltinClasses(*r);
