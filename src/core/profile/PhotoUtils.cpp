@@ -4,6 +4,7 @@
 
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
+#include "domain/Core.gen.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -33,6 +34,11 @@ Text PhotoUtils::generateUrl(const Text& path, const Text& signature) {
     if (path.empty()) return Text();
     const char* scheme = Mapping::getInstance().isHttps ? "https://" : "http://";
     return scheme + s3SwfUrl() + path;
+}
+
+Text PhotoUtils::generateUrlFromFile(const std::shared_ptr<S3File>& file) {
+    if (!file) return Text();
+    return generateUrl(file->path(), file->signature());
 }
 
 }  // namespace kalvo

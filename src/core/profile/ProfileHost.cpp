@@ -27,6 +27,8 @@ std::shared_ptr<ProfileHost> ProfileHost::create(std::shared_ptr<IRPCManager> rp
     Runtime& runtime = Runtime::current();
     auto made = std::make_shared<ProfileHost>(Token{}, rpc, std::move(stage));
     runtime.claim<ProfileHost>(made.get(), "trying to recreate ProfileHost");
+    // The domain layer's own profile reaches the cache through its interface.
+    runtime.claim<IProfileHost>(made.get(), "trying to recreate ProfileHost");
     runtime.own(made);
     made->startPolling();
     return made;

@@ -3,16 +3,19 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Dictionary.h"
 
 namespace kalvo {
 
-// An array collection with a unique index on one property of its elements (the key field). Every
-// list operation keeps the index in step: an added element goes through the checked add, a
-// removed one loses its key, a replaced one gives its key up for the new element's, and a new
-// source (a reset) rebuilds the index. An operation that the checked add refuses leaves the list
-// as it was, so list and index never disagree about an element the collection was given.
+// An array collection with a unique index on one property of its elements (the key field); keys
+// compare by their text form, so 7 and "7" are one key. The collection observes its own change
+// notifications ahead of every other observer (priority 1000000), so the index follows every
+// change, those made through views and item updates included, before anyone else hears of it:
+// an added element is indexed, a removed one loses its key, a replaced one gives its key up for
+// the new element's, an update of the key field moves the element, and a reset rebuilds the
+// index. An add, set or key update that the index would refuse fails before the list changes.
 class DictionaryCollection : public ArrayCollection {
 public:
     explicit DictionaryCollection(Text keyField = {}, std::shared_ptr<Array> source = nullptr);
@@ -24,21 +27,20 @@ public:
     virtual bool hasKey(const Value& key) const;
     // The element stored under the key; undefined when there is none.
     virtual Value itemByKey(const Value& key) const;
-    // Adds the element only when its key is not present yet; whether it was added.
+    // Adds the element only when its key is not present yet; whether it was added. An element
+    // without the key field fails with the missing-field error.
     bool addItemCheckForDuplicate(Value item);
 
-    void setSource(std::shared_ptr<Array> source) override;
+    // Checked before the list changes; the index itself follows the change notification.
     void addItem(Value v) override;
     void addItemAt(Value v, std::size_t index) override;
     Value setItemAt(Value v, std::size_t index) override;
-    Value removeItemAt(std::size_t index) override;
-    void removeAll() override;
-    void readExternal(IDataInput& input) override;
-    // An element reports that one of its properties changed: a change of the key field moves
-    // the element to its new key before the update is announced.
     void itemUpdated(const Value& item, std::string_view property = {}, const Value& oldValue = Value(),
                      const Value& newValue = Value()) override;
     void unlink() override;
+
+    // The priority at which the collection keeps its index.
+    static constexpr int kIndexPriority = 1000000;
 
 protected:
     // For a subclass with an index of its own, which builds it in its own constructor.
@@ -62,9 +64,16 @@ protected:
 private:
     // Deletes the key of an element leaving the list (an element without the key field has none).
     void forget(const Value& item);
+    // Throws the missing-field or the duplicate error when item may not join under its key;
+    // except names an element that may keep its key (the one being replaced or updated).
+    void checkJoins(const Value& item, const Value& except = Value()) const;
+    [[noreturn]] void duplicate(const Value& key) const;
+    void observeOwnChanges();
+    void keepIndex(const CollectionChange& change);
 
     Text keyField_;
     std::shared_ptr<Dictionary> itemsByKey_;
+    Subscription indexing_;
 };
 
 }  // namespace kalvo

@@ -1,5 +1,7 @@
 #include "domain/profile/BadgeProgress.h"
 
+#include <limits>
+
 #include "domain/Profile.gen.h"
 #include "domain/profile/Badge.gen.h"
 
@@ -22,14 +24,33 @@ bool BadgeProgress::announcesAchievement(const std::shared_ptr<BadgeStatus>& new
     return isAchieved(newStatus);
 }
 
+namespace {
+
+int32_t measuredAgainst(const DetailedBadge& badge, const BadgeThresholds& t) {
+    const auto& status = badge.status();
+    if (is(status, BadgeStatus::INITIAL_VALUE) || is(status, BadgeStatus::STARTED_VALUE)) return t.thresholdBronze();
+    if (is(status, BadgeStatus::BRONZE_VALUE)) return t.thresholdSilver();
+    return t.thresholdGold();
+}
+
+}  // namespace
+
+double BadgeProgress::relativeProgress(const DetailedBadge& badge) {
+    const auto& t = badge.thresholds();
+    if (!t) return std::numeric_limits<double>::quiet_NaN();
+    const int32_t threshold = measuredAgainst(badge, *t);
+    const double value = badge.currentValue();
+    if (threshold == 0) {
+        if (value == 0) return std::numeric_limits<double>::quiet_NaN();
+        return value > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    }
+    return value / threshold;
+}
+
 std::optional<double> BadgeProgress::progress(const DetailedBadge& badge) {
     const auto& t = badge.thresholds();
-    if (!t || is(badge.status(), BadgeStatus::GOLD_VALUE)) return std::nullopt;
-    int32_t next = t->thresholdBronze();
-    if (is(badge.status(), BadgeStatus::BRONZE_VALUE)) next = t->thresholdSilver();
-    if (is(badge.status(), BadgeStatus::SILVER_VALUE)) next = t->thresholdGold();
-    if (next <= 0) return std::nullopt;
-    return static_cast<double>(badge.currentValue()) / next;
+    if (!t || is(badge.status(), BadgeStatus::GOLD_VALUE) || measuredAgainst(badge, *t) <= 0) return std::nullopt;
+    return relativeProgress(badge);
 }
 
 }  // namespace kalvo

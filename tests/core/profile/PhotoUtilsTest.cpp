@@ -4,6 +4,7 @@
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
 #include "core/profile/PhotoUtils.h"
+#include "domain/Core.gen.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -24,6 +25,14 @@ TEST_F(HostUrlsTest, PhotoUrlsTakeTheSchemeFromTheHttpsFlag) {
     EXPECT_EQ(PhotoUtils::generateUrl("/p/1.jpg", "sig=a").str(), "https://prot.kalvo.test/p/1.jpg?sig=a");
     EXPECT_TRUE(PhotoUtils::generateUrl("").isNull());
     EXPECT_TRUE(PhotoUtils::generateUrl(Text()).isNull());
+
+    // A stored file's record gives the path and the signature.
+    EXPECT_TRUE(PhotoUtils::generateUrlFromFile(nullptr).isNull());
+    auto file = std::make_shared<S3File>();
+    file->setPath(Text("/p/2.jpg"));
+    EXPECT_EQ(PhotoUtils::generateUrlFromFile(file).str(), "https://photos.kalvo.test/p/2.jpg");
+    file->setSignature(Text("sig=b"));
+    EXPECT_EQ(PhotoUtils::generateUrlFromFile(file).str(), "https://prot.kalvo.test/p/2.jpg?sig=b");
 }
 
 TEST_F(HostUrlsTest, AvatarTemplatesBySexAndPerRuntimeSettings) {

@@ -8,11 +8,13 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/BuiltinClasses.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 namespace {
 
 TEST(ProfileClientClasses, RowsAndTheOwnProfileDecodeToTheClientClassAndGoOutUnderTheWireAlias) {
+    Runtime runtime;  // the own profile's setters read the loop's clock
     ClassRegistry wire, client;
     for (ClassRegistry* r : {&wire, &client}) {
         registerBuiltinClasses(*r);
@@ -39,13 +41,16 @@ TEST(ProfileClientClasses, RowsAndTheOwnProfileDecodeToTheClientClassAndGoOutUnd
     auto profile = std::make_shared<MyProfileInfo>();
     profile->setSessionCount(2);
     profile->setTargetIsrn(Text("R:17"));
+    profile->setLanguage(Text("fr_FR"));
     auto decodedProfile = decodeAmf3(encodeAmf3(Value(profile), wire), client).as<MyProfileInfoImpl>();
     ASSERT_NE(decodedProfile, nullptr);
     EXPECT_EQ(decodedProfile->sessionCount(), 2);
     EXPECT_EQ(decodedProfile->targetIsrn(), "R:17");
     EXPECT_EQ(decodedProfile->vipDiscount(), 20);
-    EXPECT_EQ(&decodeAmf3(encodeAmf3(Value(decodedProfile), client), wire).asObject()->classInfo(),
-              &MyProfileInfo::classInfoStatic());
+    EXPECT_EQ(decodedProfile->language(), "fr_FR");  // applied, but never sent again
+    auto resent = decodeAmf3(encodeAmf3(Value(decodedProfile), client), wire);
+    EXPECT_EQ(&resent.asObject()->classInfo(), &MyProfileInfo::classInfoStatic());
+    EXPECT_TRUE(resent.as<MyProfileInfo>()->language().isNull());
 }
 
 }  // namespace

@@ -157,6 +157,14 @@ class WireEmitter:
                 self._type_includes(word, decl, includes, fwd)
         if self.model.file_interfaces(decl):
             includes.add(f"{decl.rel}.api.h")
+        for view in decl.views:
+            iface = self.model.interfaces[view.iface[0]]
+            includes.add(f"{iface.owner.decl.rel}.api.h")
+            fields, ops = self.model.interface_members(iface)
+            for word in [f.type for f in fields] + [p.type for o in ops for p in o.params] + [
+                o.result for o in ops if o.result != "-"
+            ]:
+                self._type_includes(word, decl, includes, fwd)
         out = [BANNER.format(src=self._src(decl)), "#pragma once\n\n"]
         out += _include_lines(includes | fwd)
         out.append("\nnamespace kalvo {\n")
@@ -167,6 +175,9 @@ class WireEmitter:
         for cls in self._ordered(decl):
             out.append("\n")
             out.append(self._class_decl(cls))
+        for view in decl.views:
+            out.append("\n")
+            out.append(self._view_decl(view))
         out.append("\n}  // namespace kalvo\n")
         return "".join(out)
 
@@ -275,6 +286,46 @@ class WireEmitter:
         lines.append("};\n")
         return "".join(lines)
 
+    def _view_decl(self, view):
+        """Reads go to the wrapped object; each write as its rule says. "own" properties are the
+        subclass's to write (both accessors stay pure virtual)."""
+        iface = self.model.interfaces[view.iface[0]]
+        decl = view.decl
+        fields, ops = self.model.interface_members(iface)
+        n = view.name
+        lines = [
+            f"// {iface.name} over a wrapped object: reads go to it, writes are forwarded, refused with\n",
+            '// "access denied" or ignored, property by property.\n',
+            f"class {n} : public virtual {iface.name} {{\n",
+            "public:\n",
+            f"    explicit {n}(std::shared_ptr<{iface.name}> decoratee) : decoratee_(std::move(decoratee)) {{}}\n",
+            f"    const std::shared_ptr<{iface.name}>& decoratee() const {{ return decoratee_; }}\n\n",
+        ]
+        for f in fields:
+            rule = view.rules[f.name][0]
+            if rule == "own":
+                continue
+            t = self._type(f.type, decl)
+            getter = t.cpp if f.weak else _getter_type(t)
+            lines.append(f"    {getter} {f.name}() const override {{ return decoratee_->{f.name}(); }}\n")
+            param = _param_type(t)
+            if rule == "forward":
+                arg = "std::move(value)" if _move(t) != "value" else "value"
+                lines.append(f"    void {f.setter}({param} value) override {{ decoratee_->{f.setter}({arg}); }}\n")
+            elif rule == "refuse":
+                lines.append(f"    void {f.setter}({param}) override {{ refuseWrite(); }}\n")
+            else:
+                lines.append(f"    void {f.setter}({param}) override {{}}\n")
+        for op in ops:
+            args = ", ".join(p.name for p in op.params)
+            ret = "" if op.result == "-" else "return "
+            lines.append(
+                f"    {self._result(op)} {op.name}({self._params(op, names=True)}) override {{ {ret}decoratee_->{op.name}({args}); }}\n"
+            )
+        lines.append('\nprotected:\n    // Throws Error "access denied".\n    [[noreturn]] static void refuseWrite();\n\n')
+        lines.append(f"private:\n    std::shared_ptr<{iface.name}> decoratee_;\n}};\n")
+        return "".join(lines)
+
     def _result(self, op):
         return "void" if op.result == "-" else self._type(op.result, self._op_decl(op)).cpp
 
@@ -338,6 +389,8 @@ class WireEmitter:
                     includes.add(f"{t.cls.decl.rel}.gen.h")
                 if t.iface is not None:
                     includes.add(f"{t.iface.owner.decl.rel}.api.h")
+        if decl.views:
+            includes.add("platform/value/Error.h")
         out = [BANNER.format(src=self._src(decl))]
         out += _include_lines(includes)
         out.append("\nnamespace kalvo {\n")
@@ -347,6 +400,8 @@ class WireEmitter:
         for impl in decl.impls:
             out.append("\n")
             out.append(self._impl_source(impl))
+        for view in decl.views:
+            out.append(f'\nvoid {view.name}::refuseWrite() {{ throw Error(Text("access denied")); }}\n')
         out.append("\n}  // namespace kalvo\n")
         return "".join(out)
 

@@ -195,6 +195,18 @@ class WireImpl:
 
 
 @dataclass
+class WireView:
+    """A class over an object of a generated interface: per property, its write is forwarded,
+    refused with "access denied", ignored, or left to the hand-written subclass ("own")."""
+
+    name: str
+    iface: tuple         # (name, Location)
+    loc: object
+    decl: "WireFile" = None
+    rules: dict = field(default_factory=dict)  # property name -> (rule, Location)
+
+
+@dataclass
 class WireImport:
     name: str            # the word used in declarations
     cpp_name: str
@@ -218,4 +230,5 @@ class WireFile:
     classes: list = field(default_factory=list)
     pushed: list = field(default_factory=list)
     impls: list = field(default_factory=list)
+    views: list = field(default_factory=list)
     context: bool = False  # read for its declarations only; another run generates it

@@ -17,9 +17,11 @@ from .wire_model import (
     WireLiteral,
     WireOp,
     WireParam,
+    WireView,
 )
 
-HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl")
+HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view")
+VIEW_RULES = ("forward", "refuse", "ignore", "own")
 FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
 
@@ -32,9 +34,11 @@ def parse_wire(src, path, rel):
         try:
             if ln.indented:
                 if block is None:
-                    cur.fail("an indented line belongs under a 'class', 'enum', 'form', 'service' or 'impl' header")
+                    cur.fail("an indented line belongs under a 'class', 'enum', 'form', 'service', 'impl' or 'view' header")
                 if isinstance(block, WireImpl):
                     _impl_member(cur, block)
+                elif isinstance(block, WireView):
+                    _view_member(cur, block)
                 elif block.kind == "enum":
                     _enum_values(cur, block)
                 else:
@@ -54,6 +58,13 @@ def parse_wire(src, path, rel):
             elif head.text == "impl":
                 block = _impl(cur, decl)
                 decl.impls.append(block)
+            elif head.text == "view":
+                name = cur.ident("the view class name")
+                cur.expect("of")
+                target = cur.ident("the generated interface it presents")
+                cur.expect_end()
+                block = WireView(name.text, (target.text, Location(cur.path, target.line)), Location(cur.path, name.line), decl)
+                decl.views.append(block)
             elif head.text in PACKAGES:
                 block = _class_header(cur, head.text, decl)
                 decl.classes.append(block)
@@ -86,6 +97,19 @@ def _impl(cur, decl):
         impl.unbound = True
     cur.expect_end()
     return impl
+
+
+def _view_member(cur, view):
+    """forward|refuse|ignore|own name, name, ...: the write rule of each named property."""
+    rule = cur.ident("one of " + ", ".join(f"'{r}'" for r in VIEW_RULES))
+    if rule.text not in VIEW_RULES:
+        cur.pos -= 1
+        cur.fail(f"unknown rule '{rule.text}' of a view (expected " + ", ".join(f"'{r}'" for r in VIEW_RULES) + ")")
+    for name, loc in _names(cur, "a property of the interface"):
+        if name in view.rules:
+            raise CodegenError([(loc, f"property '{name}' of view {view.name} has a rule already")])
+        view.rules[name] = (rule.text, loc)
+    cur.expect_end()
 
 
 def _impl_member(cur, impl):

@@ -114,6 +114,25 @@ class WireModel:
                     todo.append(base)
         return out
 
+    def interface_members(self, iface):
+        """The fields and operations of iface and every generated interface it extends, bases
+        first, each name once: what a class presenting iface must supply."""
+        fields, ops, seen = [], [], set()
+
+        def visit(i):
+            if i.name in seen:
+                return
+            seen.add(i.name)
+            for name, _ in i.bases:
+                base = self.interfaces.get(name)
+                if base is not None:
+                    visit(base)
+            fields.extend(f for f in i.fields if f.name not in {x.name for x in fields})
+            ops.extend(o for o in i.ops if o.name not in {x.name for x in ops})
+
+        visit(iface)
+        return fields, ops
+
     def impl_root(self, impl):
         """The wire class at the root of a chain of client subclasses (its alias is theirs)."""
         seen = set()
@@ -162,8 +181,28 @@ def resolve_wire(files):
                     problems.add(loc, f"alias \"{alias}\" is bound to {bound[alias]} already")
                 else:
                     bound[alias] = impl.name
+    for f in model.files:
+        for view in f.views:
+            _check_view(model, view, problems)
     problems.raise_if_any()
     return model
+
+
+def _check_view(model, view, problems):
+    iface = model.interfaces.get(view.iface[0])
+    if iface is None:
+        problems.add(view.iface[1], f"view {view.name}: '{view.iface[0]}' is no generated interface of the run")
+        return
+    if view.name in model.classes or view.name in model.interfaces or view.name in model.impls:
+        problems.add(view.loc, f"view {view.name}: the name is taken by another declaration")
+    fields, _ = model.interface_members(iface)
+    names = {f.name for f in fields}
+    for name, (_, loc) in view.rules.items():
+        if name not in names:
+            problems.add(loc, f"view {view.name}: {iface.name} has no property '{name}'")
+    missing = [f.name for f in fields if f.name not in view.rules]
+    if missing:
+        problems.add(view.loc, f"view {view.name}: no rule for " + ", ".join(missing))
 
 
 def _expand_layouts(model, problems):

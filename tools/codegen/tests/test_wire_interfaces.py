@@ -128,6 +128,48 @@ class WireInterfaceTest(unittest.TestCase):
                     generate([path], t.root, t.out, registry="domain/DefaultClassMappings")
                 self.assertIn(expected, str(cm.exception))
 
+    def test_a_view_takes_one_write_rule_per_property_of_its_interface(self):
+        t = generate_tree(
+            self,
+            gadgets=GADGETS
+            + "view GadgetView of IGadget\n  forward colour\n  refuse id\n  ignore id2\n  own owner\n",
+        )
+        h = t.read("domain/Gadgets.gen.h")
+        body = h[h.index("class GadgetView :") :]
+        body = body[: body.index("};")]
+        self.assertIn("class GadgetView : public virtual IGadget {", body)
+        lines = [line.strip() for line in body.splitlines()]
+        for expected in [
+            "const Text& colour() const override { return decoratee_->colour(); }",
+            "void setColour(Text value) override { decoratee_->setColour(std::move(value)); }",
+            "int32_t id() const override { return decoratee_->id(); }",
+            "void setId(int32_t) override { refuseWrite(); }",
+            "void setId2(int32_t) override {}",
+            "Text describe(int32_t depth) override { return decoratee_->describe(depth); }",
+        ]:
+            self.assertIn(expected, lines)
+        # An "own" property is left to the hand-written subclass.
+        self.assertNotIn("owner", body)
+        self.assertIn('void GadgetView::refuseWrite() { throw Error(Text("access denied")); }', t.read("domain/Gadgets.gen.cpp"))
+
+    def test_rejected_views(self):
+        base = "class A\n  field x: int\n  field y: int\n  interface IA\n"
+        cases = [
+            (base + "view V of IA\n  forward x\n", "view V: no rule for y"),
+            (base + "view V of IA\n  forward x, y, z\n", "IA has no property 'z'"),
+            (base + "view V of IA\n  forward x\n  refuse x, y\n", "property 'x' of view V has a rule already"),
+            (base + "view V of IB\n", "'IB' is no generated interface of the run"),
+            (base + "view V of IA\n  allow x, y\n", "unknown rule 'allow'"),
+            (base + "view A of IA\n  own x, y\n", "the name is taken"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                t = Tree(self)
+                path = t.write("domain/X.wire", text)
+                with self.assertRaises(CodegenError) as cm:
+                    generate([path], t.root, t.out, registry="domain/DefaultClassMappings")
+                self.assertIn(expected, str(cm.exception))
+
 
 USER = """
 #include "domain/Gadgets.gen.h"
