@@ -13,6 +13,7 @@
 #include "core/context/Contexts.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
+#include "core/utils/ConverterUtil.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -423,7 +424,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts.
         for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
-                                     &SoundManager::classInfoStatic()}) {
+                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

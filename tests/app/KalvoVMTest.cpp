@@ -202,6 +202,7 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     EXPECT_EQ(started, SmallWorld::loadedContexts());
     // The members the declarations name are there.
     EXPECT_TRUE(Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"));
+    EXPECT_TRUE(Contexts::available("com.kalvo.utils::ConverterUtil")->hasMethodName("convertSecondsTo_h_min_sec"));
 
     // The service lookup went out once the manager was made, and was answered.
     waitForLookup(result);

@@ -48,7 +48,9 @@ ConverterUtil::ConverterUtil(std::shared_ptr<ILocaleBundles> bundles) : bundles_
 
 const ClassInfo& ConverterUtil::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.utils::ConverterUtil", .base = &Object::classInfoStatic()});
+        {.qualifiedName = "com.kalvo.utils::ConverterUtil", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<ConverterUtil>());
+         }});
     return info;
 }
 

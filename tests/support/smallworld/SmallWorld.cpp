@@ -31,6 +31,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
+        {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
     };
     return members;
 }
