@@ -288,10 +288,8 @@ void TitleWindow::startDragging(MouseEvent& e) {
     regX_ = p.x - x();
     regY_ = p.y - y();
     // The whole stage's moves and the release, caught before any control sees them.
-    dragMove_ = s->addEventListener(
-        Text(MouseEvent::MOUSE_MOVE), [this](Event& ev) { dragMove(static_cast<MouseEvent&>(ev)); }, true);
-    dragUp_ = s->addEventListener(
-        Text(MouseEvent::MOUSE_UP), [this](Event&) { stopDragging(); }, true);
+    dragMove_.follow(*s, Text(MouseEvent::MOUSE_MOVE), [this](Event& ev) { dragMove(static_cast<MouseEvent&>(ev)); });
+    dragUp_.follow(*s, Text(MouseEvent::MOUSE_UP), [this](Event&) { stopDragging(); });
 }
 
 void TitleWindow::dragMove(MouseEvent& e) {

@@ -4,7 +4,7 @@
 
 #include "platform/display/TextField.h"
 #include "platform/ui/containers/Canvas.h"
-#include "platform/util/Subscription.h"
+#include "platform/ui/containers/StagePointer.h"
 
 namespace kalvo::platform {
 
@@ -136,7 +136,7 @@ private:
     bool isPopUp_ = false;
     std::shared_ptr<TitleWindowCloseButton> closeButton_;
     double regX_ = NaN, regY_ = NaN;
-    Subscription dragMove_, dragUp_;
+    StagePointerFollower dragMove_, dragUp_;
 };
 
 using TitleWindowPtr = std::shared_ptr<TitleWindow>;

@@ -208,27 +208,21 @@ void ScrollBar::startThumbDrag(MouseEvent& e) {
     Stage* s = stage();
     if (!s) return;
     Point local = globalToLocal({e.stageX, e.stageY});
-    grab_ = along(local.x, local.y) - thumbOffset();
-    // The whole stage's moves and the release, caught before any control sees them.
-    dragMove_ = s->addEventListener(
-        Text(MouseEvent::MOUSE_MOVE),
-        [this](Event& ev) {
-            auto& m = static_cast<MouseEvent&>(ev);
-            Point p = globalToLocal({m.stageX, m.stageY});
-            const double room = trackLength() - thumbLength();
-            const double range = maxScrollPosition_ - minScrollPosition_;
-            if (room <= 0) return;
-            const double start = std::clamp(along(p.x, p.y) - grab_ - THICKNESS, 0.0, room);
-            scrollTo(minScrollPosition_ + start / room * range, ScrollEvent::THUMB_TRACK);
-        },
-        true);
-    dragUp_ = s->addEventListener(
-        Text(MouseEvent::MOUSE_UP),
-        [this](Event&) {
-            stopThumbDrag();
-            scrollTo(scrollPosition_, ScrollEvent::THUMB_POSITION);
-        },
-        true);
+    pressAlong_ = along(local.x, local.y);
+    pressPosition_ = scrollPosition_;
+    dragMove_.follow(*s, Text(MouseEvent::MOUSE_MOVE), [this](Event& ev) {
+        auto& m = static_cast<MouseEvent&>(ev);
+        const double room = trackLength() - thumbLength();
+        if (room <= 0) return;
+        Point p = globalToLocal({m.stageX, m.stageY});
+        // Relative to the press, so a pointer that has not moved keeps the position exactly.
+        const double moved = along(p.x, p.y) - pressAlong_;
+        scrollTo(pressPosition_ + moved / room * (maxScrollPosition_ - minScrollPosition_), ScrollEvent::THUMB_TRACK);
+    });
+    dragUp_.follow(*s, Text(MouseEvent::MOUSE_UP), [this](Event&) {
+        stopThumbDrag();
+        scrollTo(scrollPosition_, ScrollEvent::THUMB_POSITION);
+    });
 }
 
 void ScrollBar::stopThumbDrag() {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ui/UIComponent.h"
-#include "platform/util/Subscription.h"
+#include "platform/ui/containers/StagePointer.h"
 
 namespace kalvo::platform {
 
@@ -117,9 +117,9 @@ private:
     double pageScrollSize_ = NaN;
     std::shared_ptr<ScrollArrow> upArrow_, downArrow_;
     std::shared_ptr<ScrollThumb> thumb_;
-    // The pointer's distance from the thumb's start when the drag began.
-    double grab_ = 0;
-    Subscription dragMove_, dragUp_;
+    // Where along the bar the drag began, and the position then.
+    double pressAlong_ = 0, pressPosition_ = 0;
+    StagePointerFollower dragMove_, dragUp_;
 };
 
 class VScrollBar : public ScrollBar {
