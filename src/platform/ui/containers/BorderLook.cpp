@@ -20,8 +20,11 @@ std::optional<std::pair<double, double>> pairStyle(const UIComponent& c, std::st
 }
 
 void beginGradient(Graphics& g, const LinearGradient& lg, double w, double h) {
-    Matrix m;
-    m.createGradientBox(w, h, lg.rotationDegrees * std::numbers::pi / 180.0);
+    // The gradient runs across the box in the rotated direction: at 0 degrees from the left
+    // edge to the right one, at 90 from the top edge to the bottom one.
+    const double r = lg.rotationDegrees * std::numbers::pi / 180.0;
+    const double cs = std::cos(r), sn = std::sin(r);
+    const Matrix m{cs * w / 1638.4, sn * h / 1638.4, -sn * w / 1638.4, cs * h / 1638.4, w / 2, h / 2};
     g.beginGradientFill(GradientType::Linear, {lg.startColor, lg.endColor}, {lg.startAlpha, lg.endAlpha}, {0, 255}, m);
 }
 
@@ -44,19 +47,29 @@ BorderLook borderLookFromStyles(const UIComponent& c) {
     BorderLook look;
     look.backgroundColor = styleColor(c, "backgroundColor");
     look.backgroundAlpha = c.getStyleNumber("backgroundAlpha", 1);
-    auto colors = pairStyle(c, "fillColors");
-    auto alphas = pairStyle(c, "fillAlphas");
-    if (colors && alphas) {
-        look.backgroundGradient =
-            LinearGradient{static_cast<uint32_t>(colors->first) & 0xFFFFFFu,
-                           static_cast<uint32_t>(colors->second) & 0xFFFFFFu, alphas->first, alphas->second, 90};
-    }
     Value borderStyle = c.getStyle("borderStyle");
     bool bordered = borderStyle.isText() && borderStyle.asText() != Text("none");
     if (bordered) {
         look.borderWeight = std::max(0.0, c.getStyleNumber("borderThickness", 1));
         look.borderColor = styleColor(c, "borderColor").value_or(0);
     }
+    look.cornerRadius = std::max(0.0, c.getStyleNumber("cornerRadius", 0));
+    return look;
+}
+
+BorderLook buttonLookFromStyles(const UIComponent& c) {
+    BorderLook look;
+    auto colors = pairStyle(c, "fillColors");
+    auto alphas = pairStyle(c, "fillAlphas");
+    if (colors) {
+        look.backgroundGradient = LinearGradient{static_cast<uint32_t>(colors->first) & 0xFFFFFFu,
+                                                 static_cast<uint32_t>(colors->second) & 0xFFFFFFu,
+                                                 alphas ? alphas->first : 1, alphas ? alphas->second : 1, 90};
+    } else {
+        look.backgroundColor = styleColor(c, "backgroundColor");
+    }
+    look.borderWeight = 1;
+    look.borderColor = styleColor(c, "borderColor").value_or(0);
     look.cornerRadius = std::max(0.0, c.getStyleNumber("cornerRadius", 0));
     return look;
 }

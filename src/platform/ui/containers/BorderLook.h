@@ -38,9 +38,13 @@ struct BorderLook {
 };
 
 // The look of a container from its border styles: "borderStyle" ("none" or unset: no border),
-// "borderThickness", "borderColor", "cornerRadius", "backgroundColor", "backgroundAlpha", and
-// a two-stop gradient from "fillColors" and "fillAlphas" when both list two entries.
+// "borderThickness", "borderColor", "cornerRadius", "backgroundColor", "backgroundAlpha".
 BorderLook borderLookFromStyles(const UIComponent& c);
+
+// The look of a small button (scroll arrows and thumb, close button): a top-to-bottom
+// gradient of the two "fillColors" at "fillAlphas" (else "backgroundColor") in a one-pixel
+// "borderColor" frame with "cornerRadius" corners.
+BorderLook buttonLookFromStyles(const UIComponent& c);
 
 // Clears g and draws the look into a box of w x h at the origin.
 void drawBorderLook(Graphics& g, const BorderLook& look, double w, double h);

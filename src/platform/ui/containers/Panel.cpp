@@ -208,10 +208,7 @@ void TitleWindowCloseButton::measure() {
 }
 
 void TitleWindowCloseButton::updateDisplayList(double w, double h) {
-    BorderLook look = borderLookFromStyles(*this);
-    look.borderWeight = 1;
-    look.borderColor = styleColor(*this, "borderColor").value_or(0);
-    drawBorderLook(graphics(), look, w, h);
+    drawBorderLook(graphics(), buttonLookFromStyles(*this), w, h);
     Graphics& g = graphics();
     g.lineStyle(2, styleColor(*this, "color").value_or(0));
     g.moveTo(w * 0.3, h * 0.3);

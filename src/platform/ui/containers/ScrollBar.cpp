@@ -18,13 +18,7 @@ const ClassInfo& ScrollBarPart::classInfoStatic() {
 }
 
 void ScrollBarPart::updateDisplayList(double w, double h) {
-    BorderLook look;
-    BorderLook styled = borderLookFromStyles(*this);
-    look.backgroundGradient = styled.backgroundGradient;
-    look.backgroundColor = styled.backgroundGradient ? std::nullopt : styleColor(*this, "backgroundColor");
-    look.borderWeight = 1;
-    look.borderColor = styleColor(*this, "borderColor").value_or(0);
-    drawBorderLook(graphics(), look, w, h);
+    drawBorderLook(graphics(), buttonLookFromStyles(*this), w, h);
 }
 
 const ClassInfo& ScrollThumb::classInfoStatic() {
