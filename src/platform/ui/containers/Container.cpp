@@ -217,9 +217,11 @@ ScrollBar& Container::bar(ScrollBarDirection d) {
         b = d == ScrollBarDirection::Vertical ? std::static_pointer_cast<ScrollBar>(std::make_shared<VScrollBar>())
                                               : std::static_pointer_cast<ScrollBar>(std::make_shared<HScrollBar>());
         b->setIncludeInLayout(false);
-        b->addEventListener(Text(ScrollEvent::SCROLL), [this](Event& e) {
-             onBarScroll(static_cast<ScrollEvent&>(e));
-         }).detach();  // the bar lives inside this container
+        // Held by the bar for its life, called only while this container lives.
+        b->addEventListener(
+             Text(ScrollEvent::SCROLL), [this](Event& e) { onBarScroll(static_cast<ScrollEvent&>(e)); },
+             weak_from_this())
+            .detach();
         DisplayObjectContainer::addChild(b);
     }
     return *b;

@@ -238,13 +238,16 @@ void TitleWindow::createChildren() {
     closeButton_->setVisible(showCloseButton_);
     closeButton_->setIncludeInLayout(false);
     titleBar()->addChild(closeButton_);
+    // Held by the parts for their life, called only while this window lives.
     closeButton_
-        ->addEventListener(Text(MouseEvent::CLICK),
-                           [this](Event&) { dispatchEvent(std::make_shared<Event>(Text(CLOSE))); })
-        .detach();  // the button lives inside this window
+        ->addEventListener(
+            Text(MouseEvent::CLICK), [this](Event&) { dispatchEvent(std::make_shared<Event>(Text(CLOSE))); },
+            weak_from_this())
+        .detach();
     titleBar()
-        ->addEventListener(Text(MouseEvent::MOUSE_DOWN),
-                           [this](Event& e) { onHeaderPress(static_cast<MouseEvent&>(e)); })
+        ->addEventListener(
+            Text(MouseEvent::MOUSE_DOWN), [this](Event& e) { onHeaderPress(static_cast<MouseEvent&>(e)); },
+            weak_from_this())
         .detach();
 }
 

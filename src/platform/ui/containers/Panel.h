@@ -58,7 +58,7 @@ public:
     // The chrome level (made with the children).
     Canvas* chrome() const { return chrome_.get(); }
 
-    double getHeaderHeight() const;
+    virtual double getHeaderHeight() const;
     EdgeMetrics borderMetrics() const override;
     void styleChanged(const Text& name) override;
 

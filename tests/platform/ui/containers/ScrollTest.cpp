@@ -194,5 +194,17 @@ TEST_F(ScrollSteps, AssignedPositionsAreClampedAndKeptThroughALayout) {
     EXPECT_TRUE(events.empty()) << "assignments send no scroll event";
 }
 
+TEST_F(ScrollSteps, AContainerDroppedMidDragIsFreed) {
+    ui.press(92, 20);
+    ASSERT_TRUE(bar->dragging());
+    std::weak_ptr<Canvas> weak = s.canvas;
+    ui.stage().removeChild(s.canvas);
+    s = {};
+    bar = nullptr;
+    EXPECT_TRUE(weak.expired()) << "the bars, the pane and the stage's followers hold it weakly";
+    ui.moveTo(92, 60);  // the followers are gone with it
+    ui.release(92, 60);
+}
+
 }  // namespace
 }  // namespace kalvo::platform
