@@ -10,10 +10,10 @@ namespace kalvo::platform {
 
 class UIComponent;
 
-// The insets a border or frame takes from each side of a box.
+// The insets a border takes from its box.
 struct EdgeMetrics {
     double left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const EdgeMetrics&) const = default;
+    friend bool operator==(const EdgeMetrics&, const EdgeMetrics&) = default;
 };
 
 // A two-stop linear gradient: colours and opacities at ratios 0 and 1, rotated in degrees.

@@ -255,6 +255,7 @@ double Container::paddingStyle(std::string_view name) const {
 }
 
 EdgeMetrics Container::borderMetrics() const {
+    if (getStyle("borderSkin").isNull()) return {};
     Value style = getStyle("borderStyle");
     if (!style.isText() || style.asText() == Text("none")) return {};
     double t = std::max(0.0, getStyleNumber("borderThickness", 1));
@@ -288,6 +289,11 @@ void Container::layoutContent(double w, double h) {
 }
 
 void Container::drawBackground(double w, double h) {
+    // A "borderSkin" set to null takes the container's look away: neither fill nor border.
+    if (getStyle("borderSkin").isNull()) {
+        graphics().clear();
+        return;
+    }
     drawBorderLook(graphics(), borderLookFromStyles(*this), w, h);
 }
 

@@ -140,6 +140,13 @@ EdgeMetrics Panel::borderMetrics() const {
     return m;
 }
 
+void Panel::measure() {
+    Container::measure();
+    // Wide enough for the title as well.
+    if (titleField_ && !title_.empty())
+        setMeasuredWidth(std::max(measuredWidth(), titleField_->fieldWidth() + 2 * TITLE_X));
+}
+
 ContentSize Panel::measureContent() {
     switch (layout_) {
         case PanelLayout::Vertical:

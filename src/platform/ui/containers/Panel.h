@@ -64,6 +64,7 @@ public:
 
 protected:
     void createChildren() override;
+    void measure() override;
     ContentSize measureContent() override;
     void layoutContent(double w, double h) override;
     void updateDisplayList(double w, double h) override;

@@ -92,6 +92,14 @@ const PixelCase kCases[] = {
          return std::static_pointer_cast<UIComponent>(box);
      },
      {{10, 10, kBlue, 0}, {69, 49, kBlue, 0}, {11, 11, UITestStage::kBackgroundColor, 0}}},
+    {"a null border skin: neither fill nor border, also with border styles",
+     [] {
+         auto box = std::make_shared<Canvas>();
+         box->setStyle(Text("borderStyle"), Text("solid"));
+         box->setStyle(Text("borderSkin"), Value::null());
+         return std::static_pointer_cast<UIComponent>(box);
+     },
+     {{10, 10, kWhite, 0}, {30, 30, kWhite, 0}}},
 };
 
 int channelDistance(uint32_t a, uint32_t b) {

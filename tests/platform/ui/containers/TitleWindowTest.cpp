@@ -98,5 +98,21 @@ TEST_F(TitleWindowTest, TheCloseButtonDispatchesCloseAndDoesNotDrag) {
     EXPECT_EQ(closes, 1) << "a hidden button closes nothing";
 }
 
+TEST(TitleWindowMeasure, TakesTheHeaderTheContentAndTheTitle) {
+    UITestStage ui;
+    auto window = std::make_shared<TitleWindow>();
+    window->setStyle(Text("headerHeight"), 20);
+    window->addChild(Block::make(30, 10));
+    ui.add(window);
+    ui.runFrames(1);
+    EXPECT_EQ(window->width(), 30);
+    EXPECT_EQ(window->height(), 30) << "header and content";
+    window->setTitle(Text("A rather long window title"));
+    ui.runFrames(1);
+    EXPECT_GT(window->titleTextField()->fieldWidth(), 30);
+    EXPECT_EQ(window->width(), window->titleTextField()->fieldWidth() + 2 * Panel::TITLE_X);
+    EXPECT_EQ(window->height(), 30);
+}
+
 }  // namespace
 }  // namespace kalvo::platform
