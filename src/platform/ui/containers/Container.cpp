@@ -193,13 +193,14 @@ void Container::setClipContent(bool v) {
 
 void Container::setHorizontalScrollPosition(double v) {
     if (!std::isfinite(v)) return;
-    horizontalScrollPosition_ = std::clamp(v, 0.0, maxHorizontalScrollPosition_);
+    // Before the first layout the range is unknown: the layout clamps it then.
+    horizontalScrollPosition_ = laidOut_ ? std::clamp(v, 0.0, maxHorizontalScrollPosition_) : std::max(0.0, v);
     applyScroll();
 }
 
 void Container::setVerticalScrollPosition(double v) {
     if (!std::isfinite(v)) return;
-    verticalScrollPosition_ = std::clamp(v, 0.0, maxVerticalScrollPosition_);
+    verticalScrollPosition_ = laidOut_ ? std::clamp(v, 0.0, maxVerticalScrollPosition_) : std::max(0.0, v);
     applyScroll();
 }
 
@@ -357,6 +358,7 @@ void Container::updateDisplayList(double w, double h) {
     verticalScrollPosition_ = std::clamp(verticalScrollPosition_, 0.0, maxVerticalScrollPosition_);
     hBarShown_ = showH;
     vBarShown_ = showV;
+    laidOut_ = true;
 
     pane_->move(b.left, b.top);
     pane_->setActualSize(vw, vh);

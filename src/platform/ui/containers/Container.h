@@ -74,7 +74,7 @@ public:
     void setClipContent(bool v);
     double horizontalScrollPosition() const { return horizontalScrollPosition_; }
     double verticalScrollPosition() const { return verticalScrollPosition_; }
-    // Clamped to the range of the last layout; no "scroll" event.
+    // Clamped to the range of the last layout (before the first, kept until it); no "scroll" event.
     void setHorizontalScrollPosition(double v);
     void setVerticalScrollPosition(double v);
     double maxHorizontalScrollPosition() const { return maxHorizontalScrollPosition_; }
@@ -123,6 +123,7 @@ private:
     double maxHorizontalScrollPosition_ = 0, maxVerticalScrollPosition_ = 0;
     double viewWidth_ = 0, viewHeight_ = 0;
     bool overflow_ = false;
+    bool laidOut_ = false;
 };
 
 using ContainerPtr = std::shared_ptr<Container>;

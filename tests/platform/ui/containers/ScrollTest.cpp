@@ -194,6 +194,22 @@ TEST_F(ScrollSteps, AssignedPositionsAreClampedAndKeptThroughALayout) {
     EXPECT_TRUE(events.empty()) << "assignments send no scroll event";
 }
 
+TEST(ContainerScroll, APositionAssignedBeforeTheFirstLayoutIsKept) {
+    UITestStage ui;
+    auto canvas = std::make_shared<Canvas>();
+    canvas->setWidth(100);
+    canvas->setHeight(80);
+    canvas->addChild(Block::make(50, 200, kContent));
+    canvas->setVerticalScrollPosition(30);
+    canvas->setHorizontalScrollPosition(30);
+    ui.add(canvas);
+    ui.runFrames(1);
+    EXPECT_EQ(canvas->verticalScrollPosition(), 30);
+    EXPECT_EQ(canvas->horizontalScrollPosition(), 0) << "nothing to scroll across";
+    EXPECT_EQ(canvas->contentPane().scrollRect()->y, 30);
+    EXPECT_EQ(canvas->verticalScrollBar()->scrollPosition(), 30);
+}
+
 TEST_F(ScrollSteps, AContainerDroppedMidDragIsFreed) {
     ui.press(92, 20);
     ASSERT_TRUE(bar->dragging());
