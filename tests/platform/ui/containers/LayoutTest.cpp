@@ -167,6 +167,20 @@ const LayoutCase kCases[] = {
          return box;
      },
      {{"box", 0, 0, 14, 31}, {"a", 0, 3, 10, 10}, {"b", 0, 17, 6, 10}}},
+    {"plain container: children keep x and y, percent of the view, constraints unread",
+     [](Named& n) {
+         auto c = sized(std::make_shared<Container>(), 200, 100);
+         n["a"] = style(Block::make(30, 10), {{"left", 50}, {"horizontalCenter", 0}});
+         n["a"]->move(7, 9);
+         n["b"] = Block::make(10, 10);
+         n["b"]->setPercentWidth(50);
+         n["b"]->setPercentHeight(20);
+         n["b"]->move(0, 40);
+         c->addChild(n["a"]);
+         c->addChild(n["b"]);
+         return c;
+     },
+     {{"a", 7, 9, 30, 10}, {"b", 0, 40, 100, 20}}},
     {"grid: columns as wide as their widest cell",
      [](Named& n) {
          auto grid = std::make_shared<Grid>();
