@@ -9,6 +9,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/Grid.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/value/Error.h"
 #include "support/ui/UITestStage.h"
 
@@ -181,6 +182,27 @@ const LayoutCase kCases[] = {
          return c;
      },
      {{"a", 7, 9, 30, 10}, {"b", 0, 40, 100, 20}}},
+    {"panels: content below the header, laid out horizontally or by constraints",
+     [](Named& n) {
+         auto row = std::make_shared<HBox>();
+         for (int i = 0; i < 2; ++i) {
+             auto panel = sized(std::make_shared<Panel>(), 100, 80);
+             panel->setStyle(Text("headerHeight"), 20);
+             panel->setLayout(i == 0 ? PanelLayout::Horizontal : PanelLayout::Absolute);
+             n["panel" + std::to_string(i)] = panel;
+             n["a" + std::to_string(i)] = style(Block::make(30, 10), {{"right", 0}, {"bottom", 0}});
+             n["b" + std::to_string(i)] = Block::make(20, 10);
+             panel->addChild(n["a" + std::to_string(i)]);
+             panel->addChild(n["b" + std::to_string(i)]);
+             row->addChild(panel);
+         }
+         return row;
+     },
+     {{"panel1", 100, 0, 100, 80},
+      {"a0", 0, 0, 30, 10},
+      {"b0", 30, 0, 20, 10},
+      {"a1", 70, 50, 30, 10},
+      {"b1", 0, 0, 20, 10}}},
     {"grid: columns as wide as their widest cell",
      [](Named& n) {
          auto grid = std::make_shared<Grid>();
