@@ -1,8 +1,10 @@
 #include "platform/ui/containers/BorderContainer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
 
 namespace kalvo::platform {
 
@@ -11,13 +13,13 @@ const ClassInfo& BorderContainer::classInfoStatic() {
     return info;
 }
 
-void BorderContainer::setBackgroundFill(std::optional<LinearGradient> fill) {
-    backgroundFill_ = fill;
+void BorderContainer::setBackgroundFill(std::optional<SkinFill> fill) {
+    backgroundFill_ = std::move(fill);
     invalidateDisplayList();
 }
 
-void BorderContainer::setBorderStroke(std::optional<LinearGradient> stroke) {
-    borderStroke_ = stroke;
+void BorderContainer::setBorderStroke(std::optional<SkinFill> stroke) {
+    borderStroke_ = std::move(stroke);
     invalidateSize();
     invalidateDisplayList();
 }
@@ -34,21 +36,15 @@ EdgeMetrics BorderContainer::borderMetrics() const {
     return {w, w, w, w};
 }
 
-BorderLook BorderContainer::look() const {
-    BorderLook look;
-    look.backgroundGradient = backgroundFill_;
-    look.backgroundColor = styleColor(*this, "backgroundColor");
-    look.backgroundAlpha = getStyleNumber("backgroundAlpha", 1);
-    look.borderWeight = borderWeight();
-    look.borderGradient = borderStroke_;
-    look.borderColor = styleColor(*this, "borderColor").value_or(0);
-    look.borderAlpha = getStyleNumber("borderAlpha", 1);
-    look.cornerRadius = std::max(0.0, getStyleNumber("cornerRadius", 0));
-    return look;
-}
-
 void BorderContainer::drawBackground(double w, double h) {
-    drawBorderLook(graphics(), look(), w, h);
+    Graphics& g = graphics();
+    g.clear();
+    const CornerRadii radii = skinCornerRadii(*this);
+    drawRoundRect(g, 0, 0, w, h, radii,
+                  backgroundFill_ ? *backgroundFill_ : skinFillFromStyles(*this, "backgroundColor", "backgroundAlpha"));
+    SkinFill border = borderStroke_ ? *borderStroke_ : skinFillFromStyles(*this, "borderColor", "borderAlpha");
+    if (border.empty()) border = SkinFill::solid(0);
+    drawFrame(g, 0, 0, w, h, radii, borderWeight(), border);
 }
 
 }  // namespace kalvo::platform

@@ -6,34 +6,34 @@
 
 namespace kalvo::platform {
 
-// A canvas with a background fill and a border stroke of its own.
+// A canvas with a background fill and a border stroke of its own, drawn the skins' way.
 //
-// Background: the backgroundFill gradient when set, else "backgroundColor" (none when unset)
-// at "backgroundAlpha". Border, unless "borderVisible" is false: the borderStroke gradient when
-// set, else "borderColor" (unset: black) at "borderAlpha", "borderWeight" pixels wide (unset:
-// 1), drawn inside the box; "cornerRadius" rounds both. The content lies inside the border.
+// Background: the backgroundFill when set, else "backgroundColor" (none when unset) at
+// "backgroundAlpha". Border, unless "borderVisible" is false: the borderStroke when set, else
+// "borderColor" (unset: black) at "borderAlpha", "borderWeight" pixels wide (unset: 1), drawn
+// inside the box; "cornerRadius" rounds both. The content lies inside the border.
 class BorderContainer : public Canvas {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    const std::optional<LinearGradient>& backgroundFill() const { return backgroundFill_; }
-    void setBackgroundFill(std::optional<LinearGradient> fill);
-    const std::optional<LinearGradient>& borderStroke() const { return borderStroke_; }
-    void setBorderStroke(std::optional<LinearGradient> stroke);
+    const std::optional<SkinFill>& backgroundFill() const { return backgroundFill_; }
+    void setBackgroundFill(std::optional<SkinFill> fill);
+    const std::optional<SkinFill>& borderStroke() const { return borderStroke_; }
+    void setBorderStroke(std::optional<SkinFill> stroke);
 
     EdgeMetrics borderMetrics() const override;
-    // What the next drawing draws.
-    BorderLook look() const;
 
 protected:
     void drawBackground(double w, double h) override;
+    // It draws its own look: no border skin.
+    std::shared_ptr<UIComponent> makeBorderSkin() override { return nullptr; }
 
 private:
     double borderWeight() const;
 
-    std::optional<LinearGradient> backgroundFill_;
-    std::optional<LinearGradient> borderStroke_;
+    std::optional<SkinFill> backgroundFill_;
+    std::optional<SkinFill> borderStroke_;
 };
 
 }  // namespace kalvo::platform

@@ -5,6 +5,8 @@
 
 #include "platform/ui/containers/ClassInfoFor.h"
 #include "platform/ui/containers/ScrollEvent.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
+#include "platform/ui/skins/SkinRegistry.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
@@ -100,6 +102,26 @@ UIComponent& Container::contentPane() {
 
 void Container::createChildren() {
     ensurePane();
+    updateBorderSkin();
+}
+
+std::shared_ptr<UIComponent> Container::makeBorderSkin() {
+    return SkinRegistry::getInstance().createFromStyle(*this, "borderSkin");
+}
+
+void Container::updateBorderSkin() {
+    Value name = getStyle("borderSkin");
+    if (borderSkin_ && name.isText() && borderSkinName_.isText() && name.asText() == borderSkinName_.asText()) return;
+    if (borderSkin_) DisplayObjectContainer::removeChild(borderSkin_);
+    borderSkinName_ = name;
+    borderSkin_ = makeBorderSkin();
+    // Below the content pane and every chrome part.
+    if (borderSkin_) DisplayObjectContainer::addChildAt(borderSkin_, 0);
+}
+
+void Container::styleChanged(const Text& name) {
+    UIComponent::styleChanged(name);
+    if (pane_ && (name.empty() || name == Text("borderSkin"))) updateBorderSkin();
 }
 
 DisplayObject& Container::addChild(const DisplayObjectPtr& child) {
@@ -256,11 +278,8 @@ double Container::paddingStyle(std::string_view name) const {
 }
 
 EdgeMetrics Container::borderMetrics() const {
-    if (getStyle("borderSkin").isNull()) return {};
-    Value style = getStyle("borderStyle");
-    if (!style.isText() || style.asText() == Text("none")) return {};
-    double t = std::max(0.0, getStyleNumber("borderThickness", 1));
-    return {t, t, t, t};
+    if (auto* skin = dynamic_cast<const ProgrammaticSkin*>(borderSkin_.get())) return skin->borderMetrics();
+    return {};
 }
 
 EdgeMetrics Container::viewMetrics() const {
@@ -290,12 +309,9 @@ void Container::layoutContent(double w, double h) {
 }
 
 void Container::drawBackground(double w, double h) {
-    // A "borderSkin" set to null takes the container's look away: neither fill nor border.
-    if (getStyle("borderSkin").isNull()) {
-        graphics().clear();
-        return;
-    }
-    drawBorderLook(graphics(), borderLookFromStyles(*this), w, h);
+    if (!borderSkin_) return;
+    borderSkin_->move(0, 0);
+    borderSkin_->setActualSize(w, h);
 }
 
 void Container::measure() {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
-#include "platform/ui/containers/BorderLook.h"
 #include "platform/ui/containers/ContainerLayout.h"
 #include "platform/ui/containers/ScrollBar.h"
+#include "platform/ui/skins/SkinDrawing.h"
 
 namespace kalvo::platform {
 
@@ -34,7 +34,9 @@ protected:
 // Content children live in a content pane (the container's first raw child); the content
 // operations below (addChild, getChildAt, numChildren, ...) act on them, so hide the display
 // container's own ones. Scroll bars and other chrome are raw children above the pane
-// (rawChildren()). The background and border are drawn from the border styles (BorderLook).
+// (rawChildren()). The background and border are the skin that "borderSkin" names (made
+// through the skin registry, the lowest raw child, as large as the container); a null or
+// unknown name leaves both out.
 //
 // Scrolling: with a scroll policy "on" the bar is always shown, "off" never, "auto" when the
 // content reaches past the view. When the content overflows or is scrolled (and clipContent is
@@ -84,8 +86,11 @@ public:
     ScrollBar* verticalScrollBar() const;
 
     // --- metrics
-    // The border's insets (from "borderStyle" and "borderThickness"); subclasses add their frame.
+    // The border skin's insets (none without a programmatic skin); subclasses add their frame.
     virtual EdgeMetrics borderMetrics() const;
+    // The skin "borderSkin" names; null when there is none.
+    UIComponent* borderSkin() const { return borderSkin_.get(); }
+    void styleChanged(const Text& name) override;
     // The border and the scroll bars shown.
     EdgeMetrics viewMetrics() const;
     // viewMetrics plus the padding styles.
@@ -101,12 +106,16 @@ protected:
     virtual ContentSize measureContent();
     // Places the content children in a view of w x h (the padding lies inside it).
     virtual void layoutContent(double w, double h);
-    // Draws the background and border at the container's size.
+    // Lays the border skin over the container's size.
     virtual void drawBackground(double w, double h);
+    // The border skin for the "borderSkin" style (the registry's); subclasses that draw their
+    // own look give none.
+    virtual std::shared_ptr<UIComponent> makeBorderSkin();
     std::vector<UIComponent*> contentLayoutChildren() const;
 
 private:
     void ensurePane();
+    void updateBorderSkin();
     // How far the content reaches, padding right and bottom included.
     std::pair<double, double> contentExtent() const;
     void applyScroll();
@@ -114,6 +123,8 @@ private:
     void onBarScroll(ScrollEvent& e);
 
     std::shared_ptr<ContentPane> pane_;
+    std::shared_ptr<UIComponent> borderSkin_;
+    Value borderSkinName_;  // the style value borderSkin_ was made for
     std::shared_ptr<ScrollBar> hBar_, vBar_;
     bool hBarShown_ = false, vBarShown_ = false;
     ScrollPolicy horizontalScrollPolicy_ = ScrollPolicy::Auto;

@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Object.h"
 
@@ -34,21 +35,13 @@ const ClassInfo& PanelTitleBar::classInfoStatic() {
 }
 
 void PanelTitleBar::updateDisplayList(double w, double h) {
-    // The owner's header colours: a two-stop gradient from top to bottom, or one colour.
+    // The owner's "headerColors" from top to bottom: one colour, or a gradient of them.
+    graphics().clear();
     UIComponent* owner = parentComponent();
-    BorderLook look;
-    if (owner) {
-        Value colors = owner->getStyle("headerColors");
-        if (auto* a = colors.asPtr<Array>();
-            a && a->length() == 2 && a->items()[0].isNumber() && a->items()[1].isNumber()) {
-            look.backgroundGradient =
-                LinearGradient{static_cast<uint32_t>(a->items()[0].asNumber()) & 0xFFFFFFu,
-                               static_cast<uint32_t>(a->items()[1].asNumber()) & 0xFFFFFFu, 1, 1, 90};
-        } else {
-            look.backgroundColor = styleColor(*owner, "headerColors");
-        }
-    }
-    drawBorderLook(graphics(), look, w, h);
+    if (!owner) return;
+    SkinFill fill = skinFillFromStyles(*owner, "headerColors", "headerAlphas");
+    fill.rotationDegrees = 90;
+    drawRoundRect(graphics(), 0, 0, w, h, {}, fill);
 }
 
 ChromeLayer::ChromeLayer() {
@@ -62,8 +55,8 @@ const ClassInfo& ChromeLayer::classInfoStatic() {
     return info;
 }
 
-void ChromeLayer::drawBackground(double, double) {
-    graphics().clear();
+std::shared_ptr<UIComponent> ChromeLayer::makeBorderSkin() {
+    return nullptr;
 }
 
 // --- panel
@@ -101,7 +94,7 @@ void Panel::applyTitleFormat() {
     TextFormat f = titleField_->defaultTextFormat();
     if (Value v = getStyle("fontFamily"); v.isText()) f.font = v.asText();
     if (Value v = getStyle("fontSize"); v.isNumber()) f.size = v.asNumber();
-    if (auto c = styleColor(*this, "color")) f.color = *c;
+    if (std::vector<uint32_t> c = colorsOf(getStyle("color")); !c.empty()) f.color = c.front();
     f.bold = true;
     titleField_->setDefaultTextFormat(f);
     titleField_->setText(title_);
@@ -215,9 +208,11 @@ void TitleWindowCloseButton::measure() {
 }
 
 void TitleWindowCloseButton::updateDisplayList(double w, double h) {
-    drawBorderLook(graphics(), buttonLookFromStyles(*this), w, h);
     Graphics& g = graphics();
-    g.lineStyle(2, styleColor(*this, "color").value_or(0));
+    g.clear();
+    drawButtonSkin(g, *this, "upSkin", w, h);
+    std::vector<uint32_t> color = colorsOf(getStyle("color"));
+    g.lineStyle(2, color.empty() ? 0 : color.front());
     g.moveTo(w * 0.3, h * 0.3);
     g.lineTo(w * 0.7, h * 0.7);
     g.moveTo(w * 0.7, h * 0.3);
@@ -276,7 +271,7 @@ void TitleWindow::layoutChrome(double w, double h) {
 }
 
 void TitleWindow::onHeaderPress(MouseEvent& e) {
-    if (!enabled() || !isPopUp_) return;
+    if (!enabled() || !isPopUp()) return;
     if (auto* target = dynamic_cast<DisplayObject*>(e.target());
         target && closeButton_ && (target == closeButton_.get() || closeButton_->contains(target)))
         return;

@@ -29,7 +29,7 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
 protected:
-    void drawBackground(double w, double h) override;
+    std::shared_ptr<UIComponent> makeBorderSkin() override;
 };
 
 enum class PanelLayout { Vertical, Horizontal, Absolute };
@@ -110,9 +110,6 @@ public:
     void setShowCloseButton(bool v);
     // Null before the children exist.
     TitleWindowCloseButton* closeButton() const { return closeButton_.get(); }
-    // Set by whoever shows the window as a pop-up; only then does the header drag it.
-    bool isPopUp() const { return isPopUp_; }
-    void setIsPopUp(bool v) { isPopUp_ = v; }
     bool dragging() const { return dragMove_.active(); }
 
     // The steps of a move by the header; subclasses refine them.
@@ -134,7 +131,6 @@ private:
     void onHeaderPress(MouseEvent& e);
 
     bool showCloseButton_ = false;
-    bool isPopUp_ = false;
     std::shared_ptr<TitleWindowCloseButton> closeButton_;
     double regX_ = NaN, regY_ = NaN;
     StagePointerFollower dragMove_, dragUp_;

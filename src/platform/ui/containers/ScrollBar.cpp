@@ -4,9 +4,9 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
-#include "platform/ui/containers/BorderLook.h"
 #include "platform/ui/containers/ClassInfoFor.h"
 #include "platform/ui/containers/ScrollEvent.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
 
 namespace kalvo::platform {
 
@@ -18,7 +18,8 @@ const ClassInfo& ScrollBarPart::classInfoStatic() {
 }
 
 void ScrollBarPart::updateDisplayList(double w, double h) {
-    drawBorderLook(graphics(), buttonLookFromStyles(*this), w, h);
+    graphics().clear();
+    drawButtonSkin(graphics(), *this, "upSkin", w, h);
 }
 
 const ClassInfo& ScrollThumb::classInfoStatic() {
@@ -36,7 +37,8 @@ void ScrollArrow::updateDisplayList(double w, double h) {
     // A small triangle in the text colour, pointing along the bar.
     Graphics& g = graphics();
     const double cx = w / 2, cy = h / 2, s = std::min(w, h) / 4;
-    g.beginFill(styleColor(*this, "color").value_or(0));
+    std::vector<uint32_t> color = colorsOf(getStyle("color"));
+    g.beginFill(color.empty() ? 0 : color.front());
     if (direction_ == ScrollBarDirection::Vertical) {
         g.moveTo(cx - s, cy - towards_ * s / 2);
         g.lineTo(cx + s, cy - towards_ * s / 2);
@@ -114,10 +116,14 @@ double ScrollBar::thumbOffset() const {
 }
 
 void ScrollBar::updateDisplayList(double w, double h) {
-    BorderLook track;
-    track.backgroundColor = styleColor(*this, "backgroundColor");
-    drawBorderLook(graphics(), track, w, h);
     const bool vertical = direction_ == ScrollBarDirection::Vertical;
+    // The track in "trackColors" across the bar; without them a clear fill, so a press on the
+    // track still pages.
+    SkinFill track = skinFillFromStyles(*this, "trackColors", "trackAlphas");
+    track.rotationDegrees = vertical ? 0 : 90;
+    if (track.empty()) track = SkinFill::solid(0, 0);
+    graphics().clear();
+    drawRoundRect(graphics(), 0, 0, w, h, {}, track);
     upArrow_->move(0, 0);
     upArrow_->setActualSize(vertical ? w : THICKNESS, vertical ? THICKNESS : h);
     downArrow_->move(vertical ? 0 : std::max(0.0, w - THICKNESS), vertical ? std::max(0.0, h - THICKNESS) : 0);

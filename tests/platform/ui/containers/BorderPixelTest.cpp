@@ -4,8 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/containers/Blocks.h"
 #include "platform/ui/containers/BorderContainer.h"
 #include "platform/ui/containers/Box.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
+#include "platform/ui/skins/SkinRegistry.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {
@@ -67,31 +70,31 @@ const PixelCase kCases[] = {
     {"horizontal background gradient from red to blue",
      [] {
          auto c = bordered({{"borderVisible", false}});
-         c->setBackgroundFill(LinearGradient{0xFF0000, 0x0000FF, 1, 1, 0});
+         c->setBackgroundFill(SkinFill{{0xFF0000, 0x0000FF}, {1, 1}, 0});
          return c;
      },
      {{10, 30, 0xFF0000, 8}, {69, 30, 0x0000FF, 8}, {40, 12, 0x800080, 8}, {40, 48, 0x800080, 8}}},
     {"vertical background gradient: rotated by 90 degrees",
      [] {
          auto c = bordered({{"borderVisible", false}});
-         c->setBackgroundFill(LinearGradient{0xFF0000, 0x0000FF, 1, 1, 90});
+         c->setBackgroundFill(SkinFill{{0xFF0000, 0x0000FF}, {1, 1}, 90});
          return c;
      },
      {{40, 10, 0xFF0000, 12}, {40, 49, 0x0000FF, 12}, {12, 30, 0x800080, 12}}},
     {"border gradient around a solid fill",
      [] {
          auto c = bordered({{"borderWeight", 3}, {"backgroundColor", kFill}});
-         c->setBorderStroke(LinearGradient{0xFF0000, 0x00FF00, 1, 1, 0});
+         c->setBorderStroke(SkinFill{{0xFF0000, 0x00FF00}, {1, 1}, 0});
          return c;
      },
      {{11, 30, 0xFF0000, 16}, {68, 30, 0x00FF00, 16}, {40, 11, 0x808000, 16}, {40, 30, kFill, 0}}},
-    {"a plain box's border styles: solid, 1 px, the sheet's colours",
+    {"a plain box's border styles: solid, 1 px, the sheet's colour; no background unless one is set",
      [] {
          auto box = std::make_shared<VBox>();
          box->setStyle(Text("borderStyle"), Text("solid"));
          return std::static_pointer_cast<UIComponent>(box);
      },
-     {{10, 10, kBlue, 0}, {69, 49, kBlue, 0}, {11, 11, UITestStage::kBackgroundColor, 0}}},
+     {{10, 10, kBlue, 0}, {69, 49, kBlue, 0}, {11, 11, kWhite, 0}}},
     {"a null border skin: neither fill nor border, also with border styles",
      [] {
          auto box = std::make_shared<Canvas>();
@@ -150,6 +153,47 @@ TEST(BorderedContainer, ContentLiesInsideTheBorder) {
     c->setStyle(Text("borderVisible"), false);
     ui.runFrames(1);
     EXPECT_EQ(child->width(), 60) << "a hidden border takes no room";
+}
+
+// A skin of the test's own: a 3 px frame's insets, filled red.
+class RedSkin : public ProgrammaticSkin {
+public:
+    EdgeMetrics borderMetrics() const override { return {3, 3, 3, 3}; }
+
+protected:
+    void draw(double w, double h) override { drawRoundRect(graphics(), 0, 0, w, h, {}, SkinFill::solid(0xFF0000)); }
+};
+
+TEST(BorderedContainer, TheBorderSkinStyleNamesASkinClassOfTheRegistry) {
+    UITestStage ui(100, 80);
+    SkinRegistry::of(ui.runtime()).registerSkin(Text("RedSkin"), [] { return std::make_shared<RedSkin>(); });
+    auto c = std::make_shared<Canvas>();
+    c->setStyle(Text("borderSkin"), Text("RedSkin"));
+    c->setStyle(Text("backgroundColor"), kFill);
+    auto child = Block::make(10, 10, 0x123456);
+    c->addChild(child);
+    c->move(10, 10);
+    c->setWidth(60);
+    c->setHeight(40);
+    ui.add(c);
+    ui.runFrames(1);
+    EXPECT_EQ(ui.pixel(50, 40), 0xFF0000u);
+    EXPECT_EQ(c->borderMetrics(), (EdgeMetrics{3, 3, 3, 3}));
+    EXPECT_EQ(child->localToGlobal({0, 0}).x, 13) << "the content lies inside the skin's insets";
+
+    struct Case {
+        const char* skin;
+        uint32_t inside;
+        EdgeMetrics metrics;
+    };
+    for (const Case& k : {Case{"BorderSkin", static_cast<uint32_t>(kFill), {}}, Case{"NoSuchSkin", kWhite, {}},
+                          Case{"RedSkin", 0xFF0000, {3, 3, 3, 3}}}) {
+        SCOPED_TRACE(k.skin);
+        c->setStyle(Text("borderSkin"), Text(k.skin));
+        ui.runFrames(1);
+        EXPECT_EQ(ui.pixel(50, 40), k.inside) << "the earlier skin is gone";
+        EXPECT_EQ(c->borderMetrics(), k.metrics);
+    }
 }
 
 }  // namespace

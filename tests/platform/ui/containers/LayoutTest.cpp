@@ -233,6 +233,11 @@ TEST(ContainerLayout, PlacesChildrenExactly) {
     for (const LayoutCase& c : kCases) {
         SCOPED_TRACE(c.name);
         UITestStage ui;
+        // The cases give the gaps they test; without one a box here has none (the sheet's 6
+        // is a row of its own below).
+        CSSStyleDeclaration& global = ui.styles().declaration(Text(StyleManager::GLOBAL));
+        global.setStyle(Text("horizontalGap"), 0);
+        global.setStyle(Text("verticalGap"), 0);
         Named named;
         ui.add(c.build(named));
         ui.runFrames(1);
@@ -257,11 +262,12 @@ TEST(ContainerLayout, AChildThatGrowsMovesItsSiblingsInTheNextPass) {
     box->addChild(a);
     box->addChild(b);
     ui.runFrames(1);
-    ASSERT_EQ(b->y(), 10);
+    constexpr double kSheetGap = 6;  // the built-in sheet's verticalGap
+    ASSERT_EQ(b->y(), 10 + kSheetGap);
     a->setHeight(25);
     ui.runFrames(1);
-    EXPECT_EQ(b->y(), 25);
-    EXPECT_EQ(box->height(), 35);
+    EXPECT_EQ(b->y(), 25 + kSheetGap);
+    EXPECT_EQ(box->height(), 35 + kSheetGap);
     box->removeChild(a);
     ui.runFrames(1);
     EXPECT_EQ(b->y(), 0);

@@ -2,12 +2,18 @@
 
 #include "platform/ui/containers/Blocks.h"
 #include "platform/ui/containers/Panel.h"
+#include "platform/ui/managers/PopUpManager.h"
+#include "platform/ui/managers/Screen.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {
 namespace {
 
 using testing::UITestStage;
+
+// The built-in sheet's title window: a solid 1 px border and 4 px of padding on every side.
+constexpr double kBorder = 1;
+constexpr double kPadding = 4;
 
 class TitleWindowTest : public ::testing::Test {
 protected:
@@ -40,8 +46,8 @@ TEST_F(TitleWindowTest, HeaderContentAndChromeArePlaced) {
     EXPECT_EQ(window->borderMetrics().top, 20);
     EXPECT_EQ(window->titleTextField()->text(), Text("Hello"));
     Point contentAt = content->localToGlobal({0, 0});
-    EXPECT_EQ(contentAt.x, 50);
-    EXPECT_EQ(contentAt.y, 60) << "content starts below the header";
+    EXPECT_EQ(contentAt.x, 50 + kBorder + kPadding);
+    EXPECT_EQ(contentAt.y, 40 + 20 + kPadding) << "content starts below the header";
     EXPECT_EQ(window->rawChildren().getChildAt(window->rawChildren().numChildren() - 1).get(), window->chrome())
         << "the chrome level is topmost";
     EXPECT_EQ(window->chrome()->width(), 200);
@@ -85,7 +91,7 @@ TEST_F(TitleWindowTest, TheCloseButtonDispatchesCloseAndDoesNotDrag) {
     TitleWindowCloseButton* button = window->closeButton();
     ASSERT_NE(button, nullptr);
     Point at = button->localToGlobal({button->width() / 2, button->height() / 2});
-    EXPECT_EQ(at.x, 50 + 200 - 4 - TitleWindowCloseButton::SIZE / 2);
+    EXPECT_EQ(at.x, 50 + 200 - kBorder - 4 - TitleWindowCloseButton::SIZE / 2);
     ui.press(at.x, at.y);
     EXPECT_FALSE(window->dragging());
     ui.release(at.x, at.y);
@@ -98,6 +104,29 @@ TEST_F(TitleWindowTest, TheCloseButtonDispatchesCloseAndDoesNotDrag) {
     EXPECT_EQ(closes, 1) << "a hidden button closes nothing";
 }
 
+TEST(TitleWindowPopUp, ThePopUpManagerMarksItSoItsHeaderDragsUntilItIsRemoved) {
+    Screen s;
+    auto window = std::make_shared<TitleWindow>();
+    window->setStyle(Text("headerHeight"), 20);
+    window->setWidth(200);
+    window->setHeight(150);
+    PopUpManager::addPopUp(window, s.app);
+    window->move(50, 40);
+    s.ui.runFrames(1);
+    EXPECT_TRUE(window->isPopUp());
+    s.ui.drag(100, 50, 130, 90);
+    EXPECT_EQ(window->x(), 80);
+    EXPECT_EQ(window->y(), 80);
+
+    PopUpManager::removePopUp(window);
+    EXPECT_FALSE(window->isPopUp());
+    s.ui.add(window);
+    window->move(50, 40);
+    s.ui.runFrames(1);
+    s.ui.drag(100, 50, 130, 90);
+    EXPECT_EQ(window->x(), 50) << "shown again, but not as a pop-up: no drag";
+}
+
 TEST(TitleWindowMeasure, TakesTheHeaderTheContentAndTheTitle) {
     UITestStage ui;
     auto window = std::make_shared<TitleWindow>();
@@ -105,13 +134,13 @@ TEST(TitleWindowMeasure, TakesTheHeaderTheContentAndTheTitle) {
     window->addChild(Block::make(30, 10));
     ui.add(window);
     ui.runFrames(1);
-    EXPECT_EQ(window->width(), 30);
-    EXPECT_EQ(window->height(), 30) << "header and content";
+    EXPECT_EQ(window->width(), 30 + 2 * (kBorder + kPadding));
+    EXPECT_EQ(window->height(), 20 + kPadding + 10 + kPadding + kBorder) << "header, padding, content, border";
     window->setTitle(Text("A rather long window title"));
     ui.runFrames(1);
     EXPECT_GT(window->titleTextField()->fieldWidth(), 30);
     EXPECT_EQ(window->width(), window->titleTextField()->fieldWidth() + 2 * Panel::TITLE_X);
-    EXPECT_EQ(window->height(), 30);
+    EXPECT_EQ(window->height(), 20 + kPadding + 10 + kPadding + kBorder);
 }
 
 }  // namespace
