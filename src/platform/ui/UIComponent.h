@@ -143,6 +143,9 @@ public:
     void setIncludeInLayout(bool v);
     bool enabled() const { return enabled_; }
     virtual void setEnabled(bool v);
+    // Whether the pop-up manager shows this component as a pop-up (it sets and clears it).
+    bool isPopUp() const { return isPopUp_; }
+    void setIsPopUp(bool v) { isPopUp_ = v; }
 
     // Depth below the topmost display parent (which is 0): the order of the passes.
     int nestLevel() const;
@@ -237,6 +240,7 @@ private:
     bool invalidDisplayList_ = true;
     bool includeInLayout_ = true;
     bool enabled_ = true;
+    bool isPopUp_ = false;
     bool stateChangePending_ = false;
 
     double width_ = 0, height_ = 0;

@@ -120,6 +120,7 @@ void PopUpManagerImpl::addPopUp(const DisplayObjectPtr& popUp, const DisplayObje
         layer->addChild(r.veil);
     }
     layer->addChild(popUp);
+    if (auto* c = dynamic_cast<UIComponent*>(popUp.get())) c->setIsPopUp(true);
     const DisplayObject* raw = popUp.get();
     r.removed = popUp->addEventListener(Text(Event::REMOVED), [this, raw](Event& e) {
         // Taken out of its layer by other code: the veil and the record go with it.
@@ -176,6 +177,7 @@ void PopUpManagerImpl::forget(const DisplayObject* popUp, bool takeOffScreen) {
     if (r.veil)
         if (DisplayObjectContainer* p = r.veil->parentRaw()) p->removeChild(r.veil.get());
     DisplayObjectPtr live = r.popUp.lock();
+    if (auto* c = dynamic_cast<UIComponent*>(live.get())) c->setIsPopUp(false);
     if (takeOffScreen && live)
         if (DisplayObjectContainer* p = live->parentRaw()) p->removeChild(live.get());
     if (auto sm = r.systemManager.lock()) {

@@ -19,21 +19,30 @@ void ProgrammaticSkin::updateDisplayList(double w, double h) {
     draw(w, h);
 }
 
-SkinFill ProgrammaticSkin::fillFromStyles(std::string_view colors, std::string_view alphas,
-                                          std::string_view rotation) const {
+SkinFill skinFillFromStyles(const UIComponent& c, std::string_view colors, std::string_view alphas,
+                            std::string_view rotation) {
     SkinFill fill;
-    fill.colors = colorsOf(getStyle(colors));
-    fill.alphas = numbersOf(getStyle(alphas));
+    fill.colors = colorsOf(c.getStyle(colors));
+    fill.alphas = numbersOf(c.getStyle(alphas));
     if (!rotation.empty()) {
-        double r = getStyleNumber(rotation, 0);
+        double r = c.getStyleNumber(rotation, 0);
         fill.rotationDegrees = std::isfinite(r) && std::floor(r) == r ? r : 0;
     }
     return fill;
 }
 
-CornerRadii ProgrammaticSkin::cornerRadiiFromStyle(std::string_view name) const {
-    double r = getStyleNumber(name, 0);
+CornerRadii skinCornerRadii(const UIComponent& c, std::string_view name) {
+    double r = c.getStyleNumber(name, 0);
     return CornerRadii::all(std::isfinite(r) ? std::max(0.0, r) : 0);
+}
+
+SkinFill ProgrammaticSkin::fillFromStyles(std::string_view colors, std::string_view alphas,
+                                          std::string_view rotation) const {
+    return skinFillFromStyles(*this, colors, alphas, rotation);
+}
+
+CornerRadii ProgrammaticSkin::cornerRadiiFromStyle(std::string_view name) const {
+    return skinCornerRadii(*this, name);
 }
 
 // --- BorderSkin
@@ -43,35 +52,54 @@ const ClassInfo& BorderSkin::classInfoStatic() {
     return info;
 }
 
-bool BorderSkin::borderShown() const {
-    Value visible = getStyle("borderVisible");
+namespace {
+
+bool borderShownBy(const UIComponent& c) {
+    Value visible = c.getStyle("borderVisible");
     if (visible.isBool() && !visible.asBool()) return false;
-    return getStyle("borderStyle").asText() != Text("none");
+    return c.getStyle("borderStyle").asText() != Text("none");
 }
 
-EdgeMetrics BorderSkin::borderMetrics() const {
-    if (!borderShown()) return {};
-    double t = getStyleNumber("borderThickness", 1);
-    t = std::isfinite(t) ? std::max(0.0, t) : 0;
+double thicknessOf(const UIComponent& c) {
+    double t = c.getStyleNumber("borderThickness", 1);
+    return std::isfinite(t) ? std::max(0.0, t) : 0;
+}
+
+}  // namespace
+
+EdgeMetrics borderSkinMetrics(const UIComponent& c) {
+    if (!borderShownBy(c)) return {};
+    double t = thicknessOf(c);
     return {t, t, t, t};
 }
 
-void BorderSkin::draw(double w, double h) {
-    Graphics& g = graphics();
-    CornerRadii radii = cornerRadiiFromStyle();
+void drawBorderSkin(Graphics& g, const UIComponent& c, double w, double h) {
+    CornerRadii radii = skinCornerRadii(c);
     SkinFill background =
-        fillFromStyles("backgroundGradientColors", "backgroundGradientAlphas", "backgroundGradientRotation");
-    if (!background.gradient()) background = fillFromStyles("backgroundColor", "backgroundAlpha");
+        skinFillFromStyles(c, "backgroundGradientColors", "backgroundGradientAlphas", "backgroundGradientRotation");
+    if (!background.gradient()) background = skinFillFromStyles(c, "backgroundColor", "backgroundAlpha");
     drawRoundRect(g, 0, 0, w, h, radii, background);
 
-    EdgeMetrics m = borderMetrics();
+    EdgeMetrics m = borderSkinMetrics(c);
     if (m.left <= 0) return;
-    SkinFill border = fillFromStyles("borderGradientColors", "borderGradientAlphas", "borderGradientRotation");
+    SkinFill border = skinFillFromStyles(c, "borderGradientColors", "borderGradientAlphas", "borderGradientRotation");
     if (!border.gradient()) {
-        border = fillFromStyles("borderColor", "borderAlpha");
+        border = skinFillFromStyles(c, "borderColor", "borderAlpha");
         if (border.empty()) border = SkinFill::solid(0);
     }
     drawFrame(g, 0, 0, w, h, radii, m.left, border);
+}
+
+bool BorderSkin::borderShown() const {
+    return borderShownBy(*this);
+}
+
+EdgeMetrics BorderSkin::borderMetrics() const {
+    return borderSkinMetrics(*this);
+}
+
+void BorderSkin::draw(double w, double h) {
+    drawBorderSkin(graphics(), *this, w, h);
 }
 
 // --- ButtonSkin
@@ -82,13 +110,15 @@ const ClassInfo& ButtonSkin::classInfoStatic() {
 }
 
 EdgeMetrics ButtonSkin::borderMetrics() const {
-    double t = getStyleNumber("borderThickness", 1);
-    t = std::isfinite(t) ? std::max(0.0, t) : 0;
+    double t = thicknessOf(*this);
     return {t, t, t, t};
 }
 
 void ButtonSkin::draw(double w, double h) {
-    std::string_view state = name().view();
+    drawButtonSkin(graphics(), *this, name().view(), w, h);
+}
+
+void drawButtonSkin(Graphics& g, const UIComponent& c, std::string_view state, double w, double h) {
     int pair = 0;
     if (state.starts_with("selected") || state == "downSkin")
         pair = 2;
@@ -96,19 +126,18 @@ void ButtonSkin::draw(double w, double h) {
         pair = 1;
     else if (state == "disabledSkin")
         pair = 3;
-    SkinFill all = fillFromStyles("fillColors", "fillAlphas");
+    SkinFill all = skinFillFromStyles(c, "fillColors", "fillAlphas");
     SkinFill face;
     std::size_t at =
         all.colors.size() >= static_cast<std::size_t>(2 * pair + 2) ? static_cast<std::size_t>(2 * pair) : 0;
     for (std::size_t i = at; i < std::min(all.colors.size(), at + 2); ++i) face.colors.push_back(all.colors[i]);
     face.alphas = all.alphas;
     face.rotationDegrees = 90;  // top to bottom
-    CornerRadii radii = cornerRadiiFromStyle();
-    drawRoundRect(graphics(), 0, 0, w, h, radii, face);
-    EdgeMetrics m = borderMetrics();
-    SkinFill border = fillFromStyles("borderColor", "borderAlpha");
+    CornerRadii radii = skinCornerRadii(c);
+    drawRoundRect(g, 0, 0, w, h, radii, face);
+    SkinFill border = skinFillFromStyles(c, "borderColor", "borderAlpha");
     if (border.empty()) border = SkinFill::solid(0);
-    drawFrame(graphics(), 0, 0, w, h, radii, m.left, border);
+    drawFrame(g, 0, 0, w, h, radii, thicknessOf(c), border);
 }
 
 }  // namespace kalvo::platform

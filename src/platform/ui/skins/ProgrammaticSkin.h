@@ -73,6 +73,17 @@ protected:
     void draw(double w, double h) override;
 };
 
+// The skins' drawings from the styles of any component, for parts that draw into their own
+// graphics (a scroll bar's track and buttons, a header band, a close button).
+SkinFill skinFillFromStyles(const UIComponent& c, std::string_view colors, std::string_view alphas,
+                            std::string_view rotation = {});
+CornerRadii skinCornerRadii(const UIComponent& c, std::string_view name = "cornerRadius");
+// BorderSkin's insets and drawing with c's styles.
+EdgeMetrics borderSkinMetrics(const UIComponent& c);
+void drawBorderSkin(Graphics& g, const UIComponent& c, double w, double h);
+// ButtonSkin's face for the state ("upSkin", "overSkin", ...) with c's styles.
+void drawButtonSkin(Graphics& g, const UIComponent& c, std::string_view state, double w, double h);
+
 }  // namespace kalvo::platform
 
 namespace kalvo {

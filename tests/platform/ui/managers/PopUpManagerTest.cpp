@@ -193,8 +193,10 @@ TEST(PopUpManager, APopUpTakenAwayByOtherCodeLosesItsVeil) {
     PopUps s;
     auto d = s.dialog();
     PopUpManager::addPopUp(d, s.app, true);
+    EXPECT_TRUE(d->isPopUp());
     s.sm->popUpChildren()->removeChild(d);
     EXPECT_FALSE(PopUpManagerImpl::getInstance().isPopUp(d.get()));
+    EXPECT_FALSE(d->isPopUp()) << "the component's marker goes with the record";
     EXPECT_EQ(s.sm->popUpChildren()->numChildren(), 0);
     s.ui.click(10, 10);
     EXPECT_EQ(s.appClicks, 1);

@@ -1,0 +1,20 @@
+#include "platform/ui/containers/Canvas.h"
+
+#include "platform/ui/containers/ClassInfoFor.h"
+
+namespace kalvo::platform {
+
+const ClassInfo& Canvas::classInfoStatic() {
+    static const ClassInfo info(componentClassInit<Canvas>("Canvas", Container::classInfoStatic()));
+    return info;
+}
+
+ContentSize Canvas::measureContent() {
+    return measureCanvas(contentLayoutChildren());
+}
+
+void Canvas::layoutContent(double w, double h) {
+    layoutCanvas(contentLayoutChildren(), w, h);
+}
+
+}  // namespace kalvo::platform

@@ -1,0 +1,24 @@
+#include "platform/ui/containers/ScrollEvent.h"
+
+namespace kalvo::platform {
+
+ScrollEvent::ScrollEvent(Text detail, Text direction, double position, double delta)
+    : Event(Text(SCROLL)),
+      detail_(std::move(detail)),
+      direction_(std::move(direction)),
+      position_(position),
+      delta_(delta) {}
+
+const ClassInfo& ScrollEvent::classInfoStatic() {
+    static const ClassInfo info({
+        .qualifiedName = "ScrollEvent",
+        .base = &Event::classInfoStatic(),
+    });
+    return info;
+}
+
+std::shared_ptr<Event> ScrollEvent::clone() const {
+    return std::make_shared<ScrollEvent>(detail_, direction_, position_, delta_);
+}
+
+}  // namespace kalvo::platform
