@@ -224,8 +224,12 @@ private:
             throw Fault{line_, std::string("unexpected '") + c + "' in the value of " + std::string(n)};
         }
         if (c == ';') next();
-        Value v = values.size() == 1 ? values.front() : Value(makeArray(ValueList(values.begin(), values.end())));
-        rule.styles.emplace_back(camelCase(n), std::move(v));
+        // One value as it is, several as a list (kept as two statements: a release build's
+        // optimiser otherwise warns about the choice of the two).
+        if (values.size() == 1)
+            rule.styles.emplace_back(camelCase(n), std::move(values.front()));
+        else
+            rule.styles.emplace_back(camelCase(n), Value(makeArray(ValueList(values.begin(), values.end()))));
         (void)at;
     }
 
