@@ -15,7 +15,9 @@ const ClassInfo& SoundChannel::classInfoStatic() {
     return info;
 }
 
-void SoundChannel::complete() { dispatchEvent(std::make_shared<Event>(Text(SOUND_COMPLETE))); }
+void SoundChannel::complete() {
+    dispatchEvent(std::make_shared<Event>(Text(SOUND_COMPLETE)));
+}
 
 ExtendedSoundChannel::ExtendedSoundChannel(std::shared_ptr<SoundChannel> channel, double ownVolume)
     : channel_(std::move(channel)), ownVolume_(std::clamp(ownVolume, 0.0, 1.0)) {

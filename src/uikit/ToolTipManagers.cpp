@@ -11,7 +11,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.uikit.MobileForcedToolTipManager"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.uikit.MobileForcedToolTipManager");
+}
 
 // The owner of a runtime's shared inert manager.
 struct DisabledHolder {
@@ -64,8 +66,7 @@ const ToolTipManager::ToolTipFactory& DisabledToolTipManagerImpl::toolTipClass()
     return none;
 }
 
-void DisabledToolTipManagerImpl::registerErrorString(DisplayObject& target, const Text&,
-                                                     const Text& newErrorString) {
+void DisabledToolTipManagerImpl::registerErrorString(DisplayObject& target, const Text&, const Text& newErrorString) {
     if (!target.hasEventListener(DataEvent::ERROR_MESSAGE)) return;
     target.dispatchEvent(std::make_shared<DataEvent>(Text(DataEvent::ERROR_MESSAGE), false, false, newErrorString));
 }
@@ -87,7 +88,9 @@ MobileToolTipManagerImpl::MobileToolTipManagerImpl(platform::EventLoop& loop) : 
     ToolTipManager::setToolTipClass([] { return std::make_shared<MobileToolTip>(); });
 }
 
-MobileToolTipManagerImpl* MobileForcedToolTipManager::manager() { return mobile(); }
+MobileToolTipManagerImpl* MobileForcedToolTipManager::manager() {
+    return mobile();
+}
 
 DisplayObjectPtr MobileForcedToolTipManager::currentTarget() {
     auto* m = mobile();
