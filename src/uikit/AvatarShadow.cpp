@@ -17,7 +17,9 @@ AvatarShadow::AvatarShadow(bool ownAvatar, double width, double height) : width_
         ring_->setHeight(RING_HEIGHT);
         ring_->setX(RING_X);
         ring_->setY(RING_Y);
-        addChild(ring_);
+        onFirstAdded(*this, ringAdded_, [this] {
+            if (ring_) addChild(ring_);
+        });
     }
 }
 

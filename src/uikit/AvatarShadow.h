@@ -4,6 +4,7 @@
 
 #include "domain/room/Geometry.gen.h"
 #include "platform/display/Sprite.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo {
 
@@ -28,7 +29,8 @@ public:
     const std::shared_ptr<P2D>& screenPosition() const { return screenPosition_; }
     // Keeps p and, when there is one, centres the shadow's box on it; raises a property change.
     void setScreenPosition(std::shared_ptr<P2D> p);
-    // The ring, only on the own avatar's shadow until disposed.
+    // The ring, only on the own avatar's shadow until disposed; it joins the shadow when the
+    // shadow is first added to a layer.
     const DisplayObjectPtr& ring() const { return ring_; }
     // Takes the ring off and lets go of it; harmless twice.
     void dispose();
@@ -38,6 +40,7 @@ private:
     double height_;
     std::shared_ptr<P2D> screenPosition_;
     DisplayObjectPtr ring_;
+    platform::Subscription ringAdded_;
 };
 
 }  // namespace kalvo

@@ -20,18 +20,14 @@ const ClassInfo& artInfo(const char* name, const ClassInfo& base) {
 }
 
 // A transparent square that fixes the artwork's natural size whatever a frame shows.
-std::shared_ptr<Shape> frameBox(double w, double h) {
-    auto box = std::make_shared<Shape>();
-    box->graphics().beginFill(0x000000, 0);
-    box->graphics().drawRect(0, 0, w, h);
-    box->graphics().endFill();
-    return box;
+void frameBox(Graphics& g, double w, double h) {
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, w, h);
+    g.endFill();
 }
 
 // A five-pointed star centred in a size x size square.
-std::shared_ptr<Shape> star(double size, uint32_t color) {
-    auto s = std::make_shared<Shape>();
-    auto& g = s->graphics();
+void star(Graphics& g, double size, uint32_t color) {
     const double c = size / 2, outer = size * 0.48, inner = size * 0.22;
     g.lineStyle(2, 0x9A6A00);
     g.beginFill(color);
@@ -45,13 +41,11 @@ std::shared_ptr<Shape> star(double size, uint32_t color) {
             g.lineTo(x, y);
     }
     g.endFill();
-    return s;
+    g.lineStyle();
 }
 
 // A padlock in the star's lower right, inside the square.
-std::shared_ptr<Shape> lock(double size) {
-    auto s = std::make_shared<Shape>();
-    auto& g = s->graphics();
+void lock(Graphics& g, double size) {
     const double x = size * 0.62, y = size * 0.66, w = size * 0.3, h = size * 0.24;
     g.lineStyle(4, FameStar::LOCK_COLOR);
     g.moveTo(x + w * 0.25, y);
@@ -62,42 +56,47 @@ std::shared_ptr<Shape> lock(double size) {
     g.beginFill(FameStar::LOCK_COLOR);
     g.drawRoundRect(x, y, w, h, 6);
     g.endFill();
-    return s;
 }
 
-std::shared_ptr<Shape> bar(uint32_t color) {
-    auto s = std::make_shared<Shape>();
-    s->graphics().lineStyle(2, 0x7A6A40);
-    s->graphics().beginFill(color);
-    s->graphics().drawRoundRect(40, 28, 180, 44, 20);
-    s->graphics().endFill();
-    return s;
+void bar(Graphics& g, uint32_t color) {
+    g.lineStyle(2, 0x7A6A40);
+    g.beginFill(color);
+    g.drawRoundRect(40, 28, 180, 44, 20);
+    g.endFill();
 }
 
 }  // namespace
 
-TickContainer::TickContainer() : wheel_(std::make_shared<Sprite>()) {
-    auto box = frameBox(SIZE, SIZE);
-    addChild(box);
-    wheel_->setX(SIZE / 2);
-    wheel_->setY(SIZE / 2);
-    addChild(wheel_);
-    for (int i = 0; i < TICKS; ++i) {
-        auto tick = std::make_shared<Shape>();
-        // Fading behind the brightest tick, so the wheel reads as turning.
-        tick->graphics().beginFill(0xFFFFFF, 1.0 - 0.75 * i / (TICKS - 1));
-        tick->graphics().drawRoundRect(-2, -18, 4, 9, 4);
-        tick->graphics().endFill();
-        tick->setRotation(-360.0 * i / TICKS);
-        wheel_->addChild(tick);
-    }
+TickContainer::TickContainer() {
+    draw();
     frames_ = addEventListener(Text(Event::ENTER_FRAME), [this](Event&) { advance(); });
+}
+
+void TickContainer::draw() {
+    Graphics& g = graphics();
+    g.clear();
+    frameBox(g, SIZE, SIZE);
+    const double c = SIZE / 2;
+    for (int i = 0; i < TICKS; ++i) {
+        // The brightest tick leads; the ones behind it fade, so the wheel reads as turning.
+        const int behind = (step_ - i + TICKS) % TICKS;
+        const double a = 2 * std::numbers::pi * i / TICKS;
+        const double ux = std::sin(a), uy = -std::cos(a);  // from the centre outwards
+        const double px = -uy * 2, py = ux * 2;             // half the tick's thickness across
+        const double r0 = 9, r1 = 18;
+        g.beginFill(0xFFFFFF, 1.0 - 0.75 * behind / (TICKS - 1));
+        g.moveTo(c + ux * r0 + px, c + uy * r0 + py);
+        g.lineTo(c + ux * r1 + px, c + uy * r1 + py);
+        g.lineTo(c + ux * r1 - px, c + uy * r1 - py);
+        g.lineTo(c + ux * r0 - px, c + uy * r0 - py);
+        g.endFill();
+    }
 }
 
 void TickContainer::advance() {
     if (++frame_ % FRAMES_PER_STEP != 0) return;
     step_ = (step_ + 1) % TICKS;
-    wheel_->setRotation(360.0 * step_ / TICKS);
+    draw();
 }
 
 const ClassInfo& TickContainer::classInfoStatic() {
@@ -105,8 +104,18 @@ const ClassInfo& TickContainer::classInfoStatic() {
 }
 
 FameStar::FameStar() {
-    setFrameContent(1, {frameBox(SIZE, SIZE), star(SIZE, COLOR)});
-    setFrameContent(2, {frameBox(SIZE, SIZE), star(SIZE, COLOR), lock(SIZE)});
+    setTotalFrames(2);
+    addFrameScript(0, [](MovieClip& clip) {
+        clip.graphics().clear();
+        frameBox(clip.graphics(), SIZE, SIZE);
+        star(clip.graphics(), SIZE, COLOR);
+    });
+    addFrameScript(1, [](MovieClip& clip) {
+        clip.graphics().clear();
+        frameBox(clip.graphics(), SIZE, SIZE);
+        star(clip.graphics(), SIZE, COLOR);
+        lock(clip.graphics(), SIZE);
+    });
     gotoAndStop(1);
 }
 
@@ -115,7 +124,7 @@ const ClassInfo& FameStar::classInfoStatic() {
 }
 
 FameStarBar::FameStarBar() {
-    addChild(bar(COLOR));
+    bar(graphics(), COLOR);
 }
 
 const ClassInfo& FameStarBar::classInfoStatic() {
@@ -123,8 +132,8 @@ const ClassInfo& FameStarBar::classInfoStatic() {
 }
 
 PrestigeLevel::PrestigeLevel() {
-    auto shield = std::make_shared<Shape>();
-    auto& g = shield->graphics();
+    auto& g = graphics();
+    frameBox(g, SIZE, SIZE);
     g.lineStyle(2, 0x4A2A80);
     g.beginFill(COLOR);
     g.moveTo(50, 4);
@@ -133,7 +142,6 @@ PrestigeLevel::PrestigeLevel() {
     g.curveTo(8, 72, 6, 18);
     g.lineTo(50, 4);
     g.endFill();
-    setFrameContent(1, {frameBox(SIZE, SIZE), shield});
     gotoAndStop(1);
 }
 
@@ -142,7 +150,7 @@ const ClassInfo& PrestigeLevel::classInfoStatic() {
 }
 
 PrestigeLevelBar::PrestigeLevelBar() {
-    addChild(bar(COLOR));
+    bar(graphics(), COLOR);
 }
 
 const ClassInfo& PrestigeLevelBar::classInfoStatic() {
@@ -150,14 +158,21 @@ const ClassInfo& PrestigeLevelBar::classInfoStatic() {
 }
 
 AvatarMarkerRing::AvatarMarkerRing() {
-    auto ring = std::make_shared<Shape>();
-    ring->graphics().lineStyle(3, COLOR, 0.9);
-    ring->graphics().drawEllipse(1.5, 1.5, WIDTH - 3, HEIGHT - 3);
-    addChild(ring);
+    graphics().lineStyle(3, COLOR, 0.9);
+    graphics().drawEllipse(1.5, 1.5, WIDTH - 3, HEIGHT - 3);
 }
 
 const ClassInfo& AvatarMarkerRing::classInfoStatic() {
     return artInfo<AvatarMarkerRing>("com.kalvo.uikit.assets::AvatarMarkerRing", Sprite::classInfoStatic());
+}
+
+void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn) {
+    slot = owner.addEventListener(Text(Event::ADDED), [&owner, &slot, fn = std::move(fn)](Event& e) {
+        if (e.target() != &owner) return;
+        auto run = fn;  // resetting the slot lets go of this handler
+        slot.reset();
+        run();
+    });
 }
 
 void registerKitArt(platform::ClassRegistry& classes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -32,7 +33,7 @@ public:
 
 private:
     void advance();
-    std::shared_ptr<Sprite> wheel_;
+    void draw();
     platform::Subscription frames_;
     int frame_ = 0;
     int step_ = 0;
@@ -86,6 +87,10 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 };
+
+// Runs fn once, when owner is first added to a parent: children can only be added to an object
+// that is already owned, so art and components that carry children add them then.
+void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn);
 
 // Registers every art class of the kit under its qualified name.
 void registerKitArt(platform::ClassRegistry& classes);

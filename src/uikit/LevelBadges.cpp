@@ -26,7 +26,7 @@ IconWithShine::IconWithShine(DisplayObjectPtr picture, uint32_t color, double th
       thickness_(thickness),
       duration_(BASE_DURATION * durationFactor) {
     if (!picture_) throw Error("IconWithShine needs a picture");
-    addChild(picture_);
+    onFirstAdded(*this, pictureAdded_, [this] { addChild(picture_); });
     pictureWidth_ = picture_->width();
     pictureHeight_ = picture_->height();
     added_ = addEventListener(Text(Event::ADDED_TO_STAGE), [this](Event&) {

@@ -45,6 +45,7 @@ private:
     std::shared_ptr<Shape> strip_;
     std::shared_ptr<Bitmap> mask_;
     platform::TweenPtr tween_;
+    platform::Subscription pictureAdded_;
     platform::Subscription added_;
     platform::Subscription frame_;
     bool started_ = false;
