@@ -82,7 +82,7 @@ void TickContainer::draw() {
         const int behind = (step_ - i + TICKS) % TICKS;
         const double a = 2 * std::numbers::pi * i / TICKS;
         const double ux = std::sin(a), uy = -std::cos(a);  // from the centre outwards
-        const double px = -uy * 2, py = ux * 2;             // half the tick's thickness across
+        const double px = -uy * 2, py = ux * 2;            // half the tick's thickness across
         const double r0 = 9, r1 = 18;
         g.beginFill(0xFFFFFF, 1.0 - 0.75 * behind / (TICKS - 1));
         g.moveTo(c + ux * r0 + px, c + uy * r0 + py);

@@ -45,7 +45,8 @@ IconWithShine::~IconWithShine() {
 }
 
 const ClassInfo& IconWithShine::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::IconWithShine", .base = &Sprite::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.uikit::IconWithShine", .base = &Sprite::classInfoStatic()});
     return info;
 }
 
@@ -153,7 +154,9 @@ void BaseLevelComponent::stopAnimation(Event*) {
     invalidateAll();
 }
 
-Text BaseLevelComponent::getLevelText(int level) const { return Text(std::to_string(level)); }
+Text BaseLevelComponent::getLevelText(int level) const {
+    return Text(std::to_string(level));
+}
 
 void BaseLevelComponent::changeBackgroudFrame(int frame) {
     if (!background_) return;
@@ -221,8 +224,7 @@ void BaseLevelComponent::commitProperties() {
             animation_->setScaleX(background_->scaleX());
             animation_->setScaleY(background_->scaleX());
             addChildAt(animation_, getChildIndex(background_) + 1);
-            std::weak_ptr<BaseLevelComponent> self =
-                std::static_pointer_cast<BaseLevelComponent>(shared_from_this());
+            std::weak_ptr<BaseLevelComponent> self = std::static_pointer_cast<BaseLevelComponent>(shared_from_this());
             animationDone_ = animation_->addEventListener(Text(Event::COMPLETE), [self](Event& e) {
                 if (auto badge = self.lock()) badge->stopAnimation(&e);
             });
@@ -259,7 +261,9 @@ void BaseLevelComponent::measure() {
 
 // --- LevelStar
 
-LevelStar::LevelStar() { format_.size = 32; }
+LevelStar::LevelStar() {
+    format_.size = 32;
+}
 
 const ClassInfo& LevelStar::classInfoStatic() {
     static const ClassInfo info(
@@ -280,9 +284,13 @@ void LevelStar::createChildren() {
     BaseLevelComponent::createChildren();
 }
 
-void LevelStar::showLevelLock(Event*) { changeBackgroudFrame(LOCK_FRAME); }
+void LevelStar::showLevelLock(Event*) {
+    changeBackgroudFrame(LOCK_FRAME);
+}
 
-Text LevelStar::getLevelText(int level) const { return level > 0 ? Text(std::to_string(level)) : Text(); }
+Text LevelStar::getLevelText(int level) const {
+    return level > 0 ? Text(std::to_string(level)) : Text();
+}
 
 double LevelStar::textSizeFor(int level, bool withBar) {
     if (level > 99) return withBar ? 32 : 28;
@@ -308,7 +316,9 @@ void LevelStar::commitProperties() {
 
 // --- PrestigeUI
 
-PrestigeUI::PrestigeUI() { format_.size = 36; }
+PrestigeUI::PrestigeUI() {
+    format_.size = 36;
+}
 
 const ClassInfo& PrestigeUI::classInfoStatic() {
     static const ClassInfo info(

@@ -32,6 +32,13 @@ void Preloader::createChildren() {
     art_ = std::make_shared<TickContainer>();
     addChild(art_);
     tint();
+    invalidateSize();
+}
+
+void Preloader::commitProperties() {
+    UIComponent::commitProperties();
+    // Also with both sides given: a side of 0 still measures 40.
+    measure();
 }
 
 void Preloader::measure() {

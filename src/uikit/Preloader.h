@@ -23,6 +23,7 @@ public:
 
 protected:
     void createChildren() override;
+    void commitProperties() override;
     void measure() override;
     void updateDisplayList(double unscaledWidth, double unscaledHeight) override;
 

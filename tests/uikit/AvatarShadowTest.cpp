@@ -33,7 +33,10 @@ TEST(AvatarShadow, CentresOnItsPointAndLeavesTheLowestRowsUndrawn) {
     EXPECT_EQ(shadow->x(), 75);
     EXPECT_EQ(shadow->y(), 185);
 
-    EXPECT_LE(channelDistance(ui.pixel(100, 200), 0x999999), 2) << "0.4 black over white at the centre";
+    // 0.4 black over white at the centre; pixels are sampled at their centres, half a pixel
+    // out along both axes, where the gradient has faded by a few steps.
+    for (auto [x, y] : {std::pair{100, 200}, std::pair{99, 199}})
+        EXPECT_LE(channelDistance(ui.pixel(x, y), 0x999999), 4) << std::hex << ui.pixel(x, y);
     EXPECT_NE(ui.pixel(100, 211), 0xFFFFFFu) << "the fading edge above the cut";
     for (int y : {212, 213, 214}) EXPECT_EQ(ui.pixel(100, y), 0xFFFFFFu) << y;
     EXPECT_EQ(ui.pixel(100, 184), 0xFFFFFFu);

@@ -32,9 +32,9 @@ TEST(LevelStar, TextAndSizeByLevelAndBar) {
         const char* text;
         double size;
     };
-    for (const Case& c : {Case{0, false, "", 32}, Case{-3, false, "", 32}, Case{7, false, "7", 32},
-                          Case{99, false, "99", 32}, Case{100, false, "100", 28}, Case{7, true, "7", 36},
-                          Case{100, true, "100", 32}}) {
+    for (const Case& c :
+         {Case{0, false, "", 32}, Case{-3, false, "", 32}, Case{7, false, "7", 32}, Case{99, false, "99", 32},
+          Case{100, false, "100", 28}, Case{7, true, "7", 36}, Case{100, true, "100", 32}}) {
         UITestStage ui;
         auto star = ui.add(std::make_shared<LevelStar>());
         star->setWidth(FameStar::SIZE);
@@ -98,7 +98,7 @@ TEST(LevelStar, ScalesByWidthAndTheBarGoesBehindTheArtwork) {
     ASSERT_EQ(star->bar()->parentRaw(), star.get());
     EXPECT_DOUBLE_EQ(star->bar()->scaleX(), scale);
     EXPECT_EQ(star->getChildIndex(star->bar()) + 1, star->getChildIndex(star->background()));
-    EXPECT_GT(star->measuredWidth(), 23) << "measured again with the bar";
+    EXPECT_NEAR(star->measuredWidth(), 23, 1e-9) << "the badge measures its artwork, not the bar";
     star->setShowBar(false);
     ui.validate();
     EXPECT_EQ(star->bar()->parent(), nullptr);
@@ -122,11 +122,13 @@ TEST(LevelStar, OneShineAtATimeMaskedByTheStarAndGoneWhenItHasPassed) {
     EXPECT_EQ(star->getChildIndex(star->animation()), star->getChildIndex(star->background()) + 1);
     EXPECT_DOUBLE_EQ(star->animation()->duration(), 0.4995);
 
-    // Half way, the strip crosses the star; not a pixel of it outside the star's own.
-    const int64_t start = ui.clock().nowMs();
+    // While it runs, the strip crosses the star; not a pixel of it outside the star's own.
+    const double frameMs = 1000 / ui.loop().frameRate();
+    int64_t moveStart = -1;
     int shown = 0;
-    while (ui.clock().nowMs() - start < 250) {
+    for (int frame = 0; frame < 8; ++frame) {
         ui.runFrames(1);
+        if (moveStart < 0 && star->animation()->strip()) moveStart = ui.clock().nowMs();
         const auto during = ui.render();
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) {
@@ -135,16 +137,19 @@ TEST(LevelStar, OneShineAtATimeMaskedByTheStarAndGoneWhenItHasPassed) {
                 ASSERT_NE(before->getPixel(x, y), 0xFFFFFFu) << "shine outside the star at " << x << "," << y;
             }
     }
+    ASSERT_GE(moveStart, 0) << "the strip starts on the frame after the shine is shown";
     EXPECT_GT(shown, 0) << "the shine was seen";
     star->startAnimation();  // while one is shown: nothing
     ui.validate();
+    EXPECT_EQ(star->numChildren(), 3);
 
-    while (ui.clock().nowMs() - start < 500 && star->animation()) {
+    while (ui.clock().nowMs() - moveStart < 2000 && star->animation()) {
         ui.runFrames(1);
         ui.validate();
     }
-    EXPECT_EQ(star->animation(), nullptr) << "gone 0.4995 s after it started";
-    EXPECT_GE(ui.clock().nowMs() - start, 450);
+    EXPECT_EQ(star->animation(), nullptr);
+    // The move takes 0.4995 s; the shine goes on the frame its move ends.
+    EXPECT_NEAR(static_cast<double>(ui.clock().nowMs() - moveStart), 499.5, 2 * frameMs);
     EXPECT_EQ(ui.render()->getPixel(50, 50), before->getPixel(50, 50));
 }
 

@@ -16,8 +16,8 @@ TEST(Preloader, MeasuresFortySquareUnlessSizedAndScalesItsArt) {
         double measuredW, measuredH, artScaleX, artScaleY;
     };
     const double none = UIComponent::NaN;
-    for (const Case& c : {Case{none, none, 40, 40, 1, 1}, Case{0, 0, 40, 40, 1, 1}, Case{20, 20, 40, 40, 0.5, 0.5},
-                          Case{80, 40, 40, 40, 2, 1}}) {
+    for (const Case& c : {Case{none, none, 40, 40, 1, 1}, Case{0, 0, 40, 40, 0, 0}, Case{20, 20, 20, 20, 0.5, 0.5},
+                          Case{80, 40, 80, 40, 2, 1}}) {
         UITestStage ui;
         auto p = ui.add(std::make_shared<Preloader>());
         if (!std::isnan(c.w)) p->setWidth(c.w);
@@ -73,7 +73,8 @@ TEST(CenteredPreloaderWithText, ClearOverlayShowsWhiteElementsOverWhatIsBehind) 
     overlay->setPreloadingText(Text("Logging out"));
     overlay->setLoaderBackgroundAlpha(0);
     overlay->setElementsColor(0xFFFFFF);
-    overlay->setActualSize(200, 150);
+    overlay->setWidth(200);
+    overlay->setHeight(150);
     ui.validate();
 
     EXPECT_EQ(ui.pixel(2, 2), 0x203040u) << "no fill";
@@ -99,7 +100,8 @@ TEST(CenteredPreloaderWithText, ClicksOnItsPartsReachTheOverlay) {
     UITestStage ui;
     auto overlay = ui.add(std::make_shared<CenteredPreloaderWithText>());
     overlay->setPreloadingText(Text("Loading"));
-    overlay->setActualSize(200, 150);
+    overlay->setWidth(200);
+    overlay->setHeight(150);
     ui.validate();
     std::vector<Object*> targets;
     auto sub = overlay->addEventListener(Text(MouseEvent::CLICK), [&](Event& e) { targets.push_back(e.target()); });

@@ -69,9 +69,8 @@ TEST(DisabledToolTipManager, RelaysErrorTextOnlyToAListener) {
         cancelable = e.cancelable();
     });
     std::vector<Text> stray;
-    auto onStage = ui.stage().addEventListener(Text(DataEvent::ERROR_MESSAGE), [&](Event& e) {
-        stray.push_back(dynamic_cast<DataEvent&>(e).data);
-    });
+    auto onStage = ui.stage().addEventListener(Text(DataEvent::ERROR_MESSAGE),
+                                               [&](Event& e) { stray.push_back(dynamic_cast<DataEvent&>(e).data); });
     tips.registerErrorString(*quiet, Text(), Text("Too short"));
     tips.registerErrorString(*listening, Text(), Text("Required"));
     tips.registerErrorString(*listening, Text("Required"), Text());
@@ -102,8 +101,8 @@ TEST(MobileForcedToolTipManager, ForcedTipsAreScaledAndOutliveAPress) {
     EXPECT_EQ(tip->text(), Text("Locked until level 5"));
     EXPECT_EQ(MobileForcedToolTipManager::currentTarget(), image);
 
-    ui.press(300, 250);
-    ui.release(300, 250);
+    ui.press(10, 10);
+    ui.release(10, 10);
     EXPECT_EQ(MobileForcedToolTipManager::currentToolTip(), tip) << "a press does not hide it";
     EXPECT_NE(tip->parent(), nullptr);
 
