@@ -63,6 +63,7 @@
 #include "platform/value/Runtime.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAlert.h"
+#include "uikit/KitArt.h"
 #include "uikit/ObjectRefEditor.h"
 #include "uikit/SoundManager.h"
 
@@ -133,6 +134,8 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     Runtime& runtime = Runtime::current();
     // Before anything crosses a call interface: a static link keeps only what is called.
     registerClientTypeBridges(TypeBridges::of(runtime));
+    // The kit's artwork by name: styles and catalogue keys name these classes.
+    registerKitArt(runtime.classes());
 
     // 1. Developer trace of the client's own categories.
     auto trace = std::make_shared<TraceTarget>();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/store/LocalStore.h"
 #include "uikit/IManagedSound.h"
+#include "uikit/SoundChannel.h"
 #include "uikit/SoundVolumeObject.h"
 
 namespace kalvo {
@@ -13,8 +15,8 @@ namespace kalvo {
 // The one member of "com.kalvo.module::SoundManager": owns the ambient volume, which persists
 // between runs in the local store "globalVolume" (key "volume", 0.7 when absent).
 //
-// The client has no audio device: nothing is played, so there is no platform sound transform
-// and no playing channel to scale. The volume, its signal and its store are complete.
+// The client has no audio device: nothing is played. The transform of all playback is kept as a
+// value, and registered channel wrappers are scaled with every change until they complete.
 class SoundManager : public ControllerMediator, public ISoundManager {
 public:
     static constexpr const char* kStoreName = "globalVolume";
@@ -43,6 +45,14 @@ public:
         sharedObject_ = std::move(value);
     }
 
+    // Scales the wrapper with every later volume change, until its channel completes.
+    void addSoundChannel(const std::shared_ptr<ExtendedSoundChannel>& wrapper);
+    // Drops every wrapper of the channel that raised the event.
+    void soundComplete(Event& event);
+    const std::vector<std::shared_ptr<ExtendedSoundChannel>>& soundChannels() const { return channels_; }
+    // The transform all playback follows: the ambient volume.
+    const SoundTransform& globalSoundTransform() const { return globalTransform_; }
+
     // The store "globalVolume", or null when it could not be opened (the render quality
     // controller keeps its setting in the same store).
     const std::shared_ptr<LocalStore>& store() const { return store_; }
@@ -53,6 +63,9 @@ private:
     std::shared_ptr<SoundVolumeObject> volume_;
     std::shared_ptr<LocalStore> store_;
     std::shared_ptr<platform::SharedObject> sharedObject_;
+    SoundTransform globalTransform_;
+    std::vector<std::shared_ptr<ExtendedSoundChannel>> channels_;
+    std::vector<Subscription> completions_;
 };
 
 }  // namespace kalvo

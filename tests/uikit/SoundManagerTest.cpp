@@ -6,6 +6,9 @@
 #include "core/CoreFixture.h"
 #include "platform/store/LocalStores.h"
 #include "uikit/ClientTypeBridges.h"
+#include "uikit/KalvoSound.h"
+#include "uikit/SoundChannel.h"
+#include "uikit/SoundEffectMapping.h"
 #include "uikit/SoundManager.h"
 
 namespace kalvo {
@@ -81,6 +84,65 @@ TEST_F(SoundManagerTest, WithoutAStoreNothingIsKept) {
     EXPECT_DOUBLE_EQ(manager->ambientSoundVolumeObject()->volume(), 0.2);
     proxy().restoreAmbientVolume();
     EXPECT_DOUBLE_EQ(manager->ambientSoundVolumeObject()->volume(), SoundManager::kDefaultVolume);
+}
+
+TEST_F(SoundManagerTest, StoredValuesThatAreNoVolume) {
+    struct Case {
+        Value stored;
+        double volume;
+        const char* what;
+    };
+    for (const Case& c : {Case{Value(Text("loud")), SoundManager::kDefaultVolume, "text"},
+                          Case{Value(true), SoundManager::kDefaultVolume, "Boolean"},
+                          Case{Value(std::nan("")), SoundManager::kDefaultVolume, "NaN"}, Case{Value(3.5), 1, "above"},
+                          Case{Value(-1.0), 0, "below"}, Case{Value(0.25), 0.25, "in range"}}) {
+        auto manager = std::make_shared<SoundManager>();
+        auto stored = store();
+        stored->set(SoundManager::kVolumeKey, c.stored);
+        manager->setStore(stored);
+        manager->restoreAmbientVolume();
+        EXPECT_DOUBLE_EQ(manager->ambientSoundVolumeObject()->volume(), c.volume) << c.what;
+        EXPECT_DOUBLE_EQ(manager->globalSoundTransform().volume, c.volume);
+    }
+}
+
+TEST_F(SoundManagerTest, ChannelWrappersFollowTheVolumeUntilTheyComplete) {
+    auto manager = start();
+    manager->setAmbientVolume(0.5);
+    auto music = std::make_shared<SoundChannel>();
+    auto click = std::make_shared<SoundChannel>();
+    manager->addSoundChannel(std::make_shared<ExtendedSoundChannel>(music, 0.8));
+    manager->addSoundChannel(std::make_shared<ExtendedSoundChannel>(click));
+    EXPECT_DOUBLE_EQ(music->soundTransform().volume, 0.4) << "scaled at once, by its own volume";
+    EXPECT_DOUBLE_EQ(click->soundTransform().volume, 0.5);
+
+    proxy().setAmbientVolume(1);
+    EXPECT_DOUBLE_EQ(music->soundTransform().volume, 0.8);
+    EXPECT_DOUBLE_EQ(click->soundTransform().volume, 1);
+
+    click->complete();
+    ASSERT_EQ(manager->soundChannels().size(), 1u);
+    EXPECT_EQ(manager->soundChannels()[0]->channel(), music);
+    proxy().setAmbientVolume(0);
+    EXPECT_DOUBLE_EQ(music->soundTransform().volume, 0);
+    EXPECT_DOUBLE_EQ(click->soundTransform().volume, 1) << "a finished channel is left alone";
+    EXPECT_DOUBLE_EQ(manager->globalSoundTransform().volume, 0);
+    EXPECT_THROW(manager->addSoundChannel(nullptr), Error);
+    EXPECT_THROW(ExtendedSoundChannel(nullptr), Error);
+}
+
+TEST(SoundDescriptions, DefaultsAndEffectNames) {
+    KalvoSoundDescription d(Text("wheelOfFortune/win.mp3"));
+    EXPECT_EQ(d.volume, 1);
+    EXPECT_EQ(d.sound, nullptr);
+    EXPECT_TRUE(d.multipleInstancesAllowed);
+    EXPECT_EQ(d.currentSoundChannel, nullptr);
+    KalvoSound s(Text("sounds/level_up.mp3"));
+    EXPECT_EQ(s.url(), Text("sounds/level_up.mp3"));
+    EXPECT_EQ(s.numLoops, 0);
+    EXPECT_FALSE(s.paused);
+    EXPECT_STREQ(SoundEffectMapping::MOUSE_OVER_TOOLBAR_ITEM, "mouse_over_toolbar_item");
+    EXPECT_STREQ(SoundEffectMapping::MOUSE_OVER_ROOM, "mouse_over_rooms");
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+#include "uikit/KitArt.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/display/Shape.h"
+#include "platform/events/Event.h"
+#include "platform/value/ClassInfo.h"
+
+namespace kalvo {
+
+namespace {
+
+template <class T>
+const ClassInfo& artInfo(const char* name, const ClassInfo& base) {
+    static const ClassInfo info({.qualifiedName = name, .base = &base, .factory = [] {
+                                     return std::static_pointer_cast<Object>(std::make_shared<T>());
+                                 }});
+    return info;
+}
+
+// A transparent square that fixes the artwork's natural size whatever a frame shows.
+void frameBox(Graphics& g, double w, double h) {
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, w, h);
+    g.endFill();
+}
+
+// A five-pointed star centred in a size x size square.
+void star(Graphics& g, double size, uint32_t color) {
+    const double c = size / 2, outer = size * 0.48, inner = size * 0.22;
+    g.lineStyle(2, 0x9A6A00);
+    g.beginFill(color);
+    for (int i = 0; i <= 10; ++i) {
+        const double r = i % 2 == 0 ? outer : inner;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double x = c + r * std::cos(a), y = c + r * std::sin(a) + size * 0.04;
+        if (i == 0)
+            g.moveTo(x, y);
+        else
+            g.lineTo(x, y);
+    }
+    g.endFill();
+    g.lineStyle();
+}
+
+// A padlock in the star's lower right, inside the square.
+void lock(Graphics& g, double size) {
+    const double x = size * 0.62, y = size * 0.66, w = size * 0.3, h = size * 0.24;
+    g.lineStyle(4, FameStar::LOCK_COLOR);
+    g.moveTo(x + w * 0.25, y);
+    g.lineTo(x + w * 0.25, y - h * 0.35);
+    g.curveTo(x + w * 0.5, y - h * 0.9, x + w * 0.75, y - h * 0.35);
+    g.lineTo(x + w * 0.75, y);
+    g.lineStyle();
+    g.beginFill(FameStar::LOCK_COLOR);
+    g.drawRoundRect(x, y, w, h, 6);
+    g.endFill();
+}
+
+void bar(Graphics& g, uint32_t color) {
+    g.lineStyle(2, 0x7A6A40);
+    g.beginFill(color);
+    g.drawRoundRect(40, 28, 180, 44, 20);
+    g.endFill();
+}
+
+}  // namespace
+
+TickContainer::TickContainer() {
+    draw();
+    frames_ = addEventListener(Text(Event::ENTER_FRAME), [this](Event&) { advance(); });
+}
+
+void TickContainer::draw() {
+    Graphics& g = graphics();
+    g.clear();
+    frameBox(g, SIZE, SIZE);
+    const double c = SIZE / 2;
+    for (int i = 0; i < TICKS; ++i) {
+        // The brightest tick leads; the ones behind it fade, so the wheel reads as turning.
+        const int behind = (step_ - i + TICKS) % TICKS;
+        const double a = 2 * std::numbers::pi * i / TICKS;
+        const double ux = std::sin(a), uy = -std::cos(a);  // from the centre outwards
+        const double px = -uy * 2, py = ux * 2;            // half the tick's thickness across
+        const double r0 = 9, r1 = 18;
+        g.beginFill(0xFFFFFF, 1.0 - 0.75 * behind / (TICKS - 1));
+        g.moveTo(c + ux * r0 + px, c + uy * r0 + py);
+        g.lineTo(c + ux * r1 + px, c + uy * r1 + py);
+        g.lineTo(c + ux * r1 - px, c + uy * r1 - py);
+        g.lineTo(c + ux * r0 - px, c + uy * r0 - py);
+        g.endFill();
+    }
+}
+
+void TickContainer::advance() {
+    if (++frame_ % FRAMES_PER_STEP != 0) return;
+    step_ = (step_ + 1) % TICKS;
+    draw();
+}
+
+const ClassInfo& TickContainer::classInfoStatic() {
+    return artInfo<TickContainer>("com.kalvo.uikit.assets::TickContainer", Sprite::classInfoStatic());
+}
+
+FameStar::FameStar() {
+    setTotalFrames(2);
+    addFrameScript(0, [](MovieClip& clip) {
+        clip.graphics().clear();
+        frameBox(clip.graphics(), SIZE, SIZE);
+        star(clip.graphics(), SIZE, COLOR);
+    });
+    addFrameScript(1, [](MovieClip& clip) {
+        clip.graphics().clear();
+        frameBox(clip.graphics(), SIZE, SIZE);
+        star(clip.graphics(), SIZE, COLOR);
+        lock(clip.graphics(), SIZE);
+    });
+    gotoAndStop(1);
+}
+
+const ClassInfo& FameStar::classInfoStatic() {
+    return artInfo<FameStar>("com.kalvo.uikit.assets::FameStar", MovieClip::classInfoStatic());
+}
+
+FameStarBar::FameStarBar() {
+    bar(graphics(), COLOR);
+}
+
+const ClassInfo& FameStarBar::classInfoStatic() {
+    return artInfo<FameStarBar>("com.kalvo.uikit.assets::FameStarBar", Sprite::classInfoStatic());
+}
+
+PrestigeLevel::PrestigeLevel() {
+    auto& g = graphics();
+    frameBox(g, SIZE, SIZE);
+    g.lineStyle(2, 0x4A2A80);
+    g.beginFill(COLOR);
+    g.moveTo(50, 4);
+    g.lineTo(94, 18);
+    g.curveTo(92, 72, 50, 96);
+    g.curveTo(8, 72, 6, 18);
+    g.lineTo(50, 4);
+    g.endFill();
+    gotoAndStop(1);
+}
+
+const ClassInfo& PrestigeLevel::classInfoStatic() {
+    return artInfo<PrestigeLevel>("com.kalvo.uikit.assets::PrestigeLevel", MovieClip::classInfoStatic());
+}
+
+PrestigeLevelBar::PrestigeLevelBar() {
+    bar(graphics(), COLOR);
+}
+
+const ClassInfo& PrestigeLevelBar::classInfoStatic() {
+    return artInfo<PrestigeLevelBar>("com.kalvo.uikit.assets::PrestigeLevelBar", Sprite::classInfoStatic());
+}
+
+AvatarMarkerRing::AvatarMarkerRing() {
+    graphics().lineStyle(3, COLOR, 0.9);
+    graphics().drawEllipse(1.5, 1.5, WIDTH - 3, HEIGHT - 3);
+}
+
+const ClassInfo& AvatarMarkerRing::classInfoStatic() {
+    return artInfo<AvatarMarkerRing>("com.kalvo.uikit.assets::AvatarMarkerRing", Sprite::classInfoStatic());
+}
+
+void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn) {
+    slot = owner.addEventListener(Text(Event::ADDED), [&owner, &slot, fn = std::move(fn)](Event& e) {
+        if (e.target() != &owner) return;
+        auto run = fn;  // resetting the slot lets go of this handler
+        slot.reset();
+        run();
+    });
+}
+
+void registerKitArt(platform::ClassRegistry& classes) {
+    for (const ClassInfo* info : {&TickContainer::classInfoStatic(), &FameStar::classInfoStatic(),
+                                  &FameStarBar::classInfoStatic(), &PrestigeLevel::classInfoStatic(),
+                                  &PrestigeLevelBar::classInfoStatic(), &AvatarMarkerRing::classInfoStatic()})
+        if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
+}
+
+DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {
+    const ClassInfo* info = classes.findClass(qualifiedName);
+    if (!info || !info->factory()) return nullptr;
+    return std::dynamic_pointer_cast<DisplayObject>(info->factory()());
+}
+
+}  // namespace kalvo
