@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/TextField.h"
+#include "platform/ui/UIComponent.h"
+#include "platform/ui/controls/TextStyleSheet.h"
+#include "platform/util/Subscription.h"
+
+namespace kalvo::platform {
+
+// One line of text, plain or HTML, drawn in the component's text styles inside the paddings
+// ("paddingLeft", "paddingTop", "paddingRight", "paddingBottom"). Laid out narrower than its
+// plain text, it shows the text cut short and ended with "..." while truncateToFit is on.
+//
+// Links of HTML text take the formats of the style sheet's "a:link" rule, and "a:hover"
+// while the pointer is over them. A click on a link whose address starts with "event:"
+// dispatches a "link" TextEvent from this component with the rest of the address.
+class Label : public UIComponent {
+public:
+    static constexpr const char* kTruncationIndicator = "...";
+    static constexpr const char* kEventLinkPrefix = "event:";
+
+    Label();
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const Text& text() const { return text_; }
+    // Plain text; replaces any HTML text.
+    void setText(const Text& t);
+    const Text& htmlText() const { return htmlText_; }
+    // HTML text; replaces any plain text.
+    void setHtmlText(const Text& html);
+    bool isHtml() const { return isHtml_; }
+
+    bool truncateToFit() const { return truncateToFit_; }
+    void setTruncateToFit(bool v);
+    // Whether the text shown is cut short.
+    bool isTruncated() const { return truncated_; }
+    bool selectable() const { return selectable_; }
+    void setSelectable(bool v);
+
+    const TextStyleSheetPtr& styleSheet() const { return styleSheet_; }
+    void setStyleSheet(TextStyleSheetPtr sheet);
+
+    // The inner field, made with the children.
+    const TextFieldPtr& textField() const { return field_; }
+    // The link address under a point of this component's space; empty when none.
+    Text linkAtPoint(double x, double y) const;
+
+    void styleChanged(const Text& name) override;
+
+protected:
+    void createChildren() override;
+    void commitProperties() override;
+    void measure() override;
+    void updateDisplayList(double w, double h) override;
+
+    // Sets up a fresh inner field (a multi-line text wraps).
+    virtual void configureField(TextField& field);
+    // Puts the whole text, in the current formats, into the field.
+    void showFullText();
+    // Measures the field's text (the width is the field's when it wraps).
+    void measureField(double& width, double& height) const;
+    double padding(std::string_view side) const { return getStyleNumber(side, 0); }
+    // Whether text, formats or links wait to be put into the field.
+    bool textChanged() const { return textChanged_; }
+
+private:
+    void truncate(double available);
+    // The range of link characters around index, or {-1, -1}.
+    std::pair<int, int> linkRangeAt(int index) const;
+    void applyLinkFormats();
+    void onPointerMove(double stageX, double stageY);
+    void onClick(double stageX, double stageY);
+
+    TextFieldPtr field_;
+    Text text_;
+    Text htmlText_;
+    bool isHtml_ = false;
+    bool truncateToFit_ = true;
+    bool truncated_ = false;
+    bool selectable_ = false;
+    bool textChanged_ = true;
+    TextStyleSheetPtr styleSheet_;
+    std::pair<int, int> hovered_{-1, -1};
+};
+
+using LabelPtr = std::shared_ptr<Label>;
+
+// Multi-line text that wraps at its width. With an explicit (or else maximum) width it
+// measures the height of the text wrapped there. With a percent width (or both "left" and
+// "right" constraint styles) and no explicit or percent height, it takes its width from
+// its parent's layout: it measures 0 by 0 until then, and measures again at each new width.
+class TextControl : public Label {
+public:
+    // The measured minimum without an explicit width.
+    static constexpr double kDefaultMinWidth = 40;
+    static constexpr double kDefaultMinHeight = 22;
+
+    TextControl();
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // The width of the last layout; NaN before the first.
+    double lastLayoutWidth() const { return lastWidth_; }
+
+protected:
+    void configureField(TextField& field) override;
+    void measure() override;
+    void updateDisplayList(double w, double h) override;
+
+private:
+    bool takesContainerWidth() const;
+    void measureAt(double w);
+
+    double lastWidth_ = NaN;
+};
+
+using TextControlPtr = std::shared_ptr<TextControl>;
+
+}  // namespace kalvo::platform
+
+namespace kalvo {
+using platform::Label;
+using platform::LabelPtr;
+using platform::TextControl;
+using platform::TextControlPtr;
+}  // namespace kalvo
