@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ControlsStage.h"
+#include "platform/ui/controls/List.h"
+#include "platform/value/Error.h"
+
+namespace kalvo::platform {
+namespace {
+
+std::shared_ptr<ArrayCollection> rows(const std::string& prefix, int n) {
+    ValueList items;
+    for (int i = 0; i < n; ++i) items.push_back(Value(prefix + std::to_string(i)));
+    return std::make_shared<ArrayCollection>(std::move(items));
+}
+
+// A list of 100 rows of 20 pixels with ten rows in view (inside its 1-pixel border).
+struct ListFixture {
+    ControlsStage ui{300, 300};
+    std::shared_ptr<List> list = ui.add(std::make_shared<List>());
+    std::shared_ptr<ArrayCollection> data = rows("row ", 100);
+
+    ListFixture() {
+        list->setDataProvider(data);
+        list->setRowHeight(20);
+        list->setWidth(150);
+        list->setHeight(10 * 20 + 2);
+        ui.runFrames(1);
+    }
+
+    // Each renderer in view shows the item its row holds now, in text.
+    void expectRowsShown(const std::string& when) {
+        int first = list->verticalScrollPosition();
+        int expected = std::min(10, static_cast<int>(data->length()) - first);
+        ASSERT_EQ(static_cast<int>(list->visibleRenderers().size()), expected) << when;
+        for (int i = 0; i < expected; ++i) {
+            auto& r = dynamic_cast<ListItemRenderer&>(*list->visibleRenderers()[static_cast<std::size_t>(i)]);
+            Value item = data->getItemAt(static_cast<std::size_t>(first + i));
+            EXPECT_TRUE(strictEquals(r.data(), item)) << when << ", row " << i;
+            EXPECT_EQ(r.textField()->text(), item.asText()) << when << ", row " << i;
+            EXPECT_TRUE(r.visible());
+            EXPECT_EQ(r.y(), 1 + 20 * i) << when;
+        }
+        EXPECT_LE(list->rendererCount(), 12) << when;
+    }
+};
+
+TEST(List, RenderersShowTheirNewRowsAfterEachChange) {
+    auto sortDescending = [](ListFixture& f) {
+        auto& items = f.data->source()->items();
+        std::sort(items.begin(), items.end(),
+                  [](const Value& a, const Value& b) { return a.asText().view() > b.asText().view(); });
+        f.list->collectionChanged(Text("refresh"));
+    };
+    auto keepEvery7th = [](ListFixture& f) {
+        auto& items = f.data->source()->items();
+        ValueList kept;
+        for (std::size_t i = 0; i < items.size(); i += 7) kept.push_back(items[i]);
+        items = kept;
+        f.list->collectionChanged(Text("refresh"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ListFixture&)> change;
+        int firstRowAfter;
+    };
+    const Case cases[] = {
+        {"scroll", [](ListFixture& f) { f.list->setVerticalScrollPosition(37); }, 37},
+        {"scroll past the end", [](ListFixture& f) { f.list->setVerticalScrollPosition(500); }, 90},
+        {"wheel", [](ListFixture& f) { f.ui.stage().mouseWheel(20, 20, -3); }, 3},
+        {"sort", sortDescending, 0},
+        {"sort while scrolled",
+         [&](ListFixture& f) {
+             f.list->setVerticalScrollPosition(50);
+             f.ui.runFrames(1);
+             sortDescending(f);
+         },
+         50},
+        {"filter below the scroll position",
+         [&](ListFixture& f) {
+             f.list->setVerticalScrollPosition(80);
+             f.ui.runFrames(1);
+             keepEvery7th(f);
+         },
+         5},
+        {"reset",
+         [](ListFixture& f) {
+             f.list->setVerticalScrollPosition(30);
+             f.ui.runFrames(1);
+             f.data->setSource(rows("new ", 40)->source());
+             f.list->collectionChanged(Text("reset"));
+         },
+         0},
+        {"new data provider",
+         [](ListFixture& f) {
+             f.data = rows("other ", 5);
+             f.list->setDataProvider(f.data);
+         },
+         0},
+        {"remove in view",
+         [](ListFixture& f) {
+             f.data->removeItemAt(3);
+             f.list->collectionChanged(Text("remove"), 3, 1);
+         },
+         0},
+        {"add in view",
+         [](ListFixture& f) {
+             f.data->addItemAt(Value("inserted"), 2);
+             f.list->collectionChanged(Text("add"), 2, 1);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        ListFixture f;
+        f.expectRowsShown(std::string(c.name) + ", before");
+        c.change(f);
+        f.ui.runFrames(1);
+        EXPECT_EQ(f.list->verticalScrollPosition(), c.firstRowAfter) << c.name;
+        f.expectRowsShown(c.name);
+    }
+}
+
+TEST(List, ScrollingThroughAllRowsKeepsAtMostTwelveRenderers) {
+    ListFixture f;
+    for (int row = 0; row <= 90; row += 3) {
+        f.list->setVerticalScrollPosition(row);
+        f.ui.runFrames(1);
+    }
+    f.expectRowsShown("at the end");
+    EXPECT_LE(f.list->rendererCount(), 12);
+}
+
+TEST(List, SelectionByPointerFollowsItsItemsThroughASort) {
+    ListFixture f;
+    f.list->setAllowMultipleSelection(true);
+    int changes = 0;
+    f.list->addEventListener(Text(Event::CHANGE), [&](Event&) { ++changes; }).detach();
+    auto rowY = [](int row) { return 1 + 20 * row + 10; };
+
+    f.ui.click(20, rowY(2));
+    f.ui.click(20, rowY(5), {.ctrl = true});
+    EXPECT_EQ(f.list->selectedIndices(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(changes, 2);
+    f.ui.click(20, rowY(2), {.ctrl = true});
+    EXPECT_EQ(f.list->selectedIndices(), (std::vector<int>{5})) << "ctrl takes a selected row out";
+    f.ui.click(20, rowY(8), {.shift = true});
+    EXPECT_EQ(f.list->selectedIndices(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8})) << "shift: from the caret row";
+    f.ui.click(20, rowY(4));
+    EXPECT_EQ(f.list->selectedIndices(), (std::vector<int>{4}));
+    EXPECT_EQ(f.list->caretIndex(), 4);
+    EXPECT_EQ(changes, 5);
+
+    // Indicators by pixel, at the row's right end, clear of its text.
+    f.ui.moveTo(140, rowY(6));
+    EXPECT_EQ(f.list->highlightIndex(), 6);
+    f.ui.runFrames(1);
+    EXPECT_EQ(f.ui.pixel(140, rowY(4)), testing::UITestStage::kSelectionColor);
+    EXPECT_EQ(f.ui.pixel(140, rowY(6)), testing::UITestStage::kRollOverColor);
+    EXPECT_EQ(f.ui.pixel(140, rowY(7)), testing::UITestStage::kBackgroundColor);
+
+    auto& items = f.data->source()->items();
+    std::reverse(items.begin(), items.end());
+    f.list->collectionChanged(Text("refresh"));
+    EXPECT_EQ(f.list->selectedIndex(), 95);
+    EXPECT_EQ(f.list->selectedItem().asText(), "row 4");
+    EXPECT_EQ(f.list->caretIndex(), 95);
+    EXPECT_EQ(changes, 5) << "a sort is no selection by the user";
+
+    EXPECT_TRUE(f.list->scrollToIndex(95));
+    f.ui.runFrames(1);
+    EXPECT_EQ(f.list->verticalScrollPosition(), 86) << "the row becomes the last one fully in view";
+    EXPECT_FALSE(f.list->scrollToIndex(90)) << "already in view";
+    EXPECT_EQ(f.ui.pixel(140, rowY(95 - 86)), testing::UITestStage::kSelectionColor);
+
+    f.data->removeItemAt(0);
+    f.list->collectionChanged(Text("remove"), 0, 1);
+    EXPECT_EQ(f.list->selectedIndex(), 94) << "a removal above moves the selection up";
+    f.data->removeItemAt(94);
+    f.list->collectionChanged(Text("remove"), 94, 1);
+    EXPECT_EQ(f.list->selectedIndex(), -1) << "the selected item is gone";
+}
+
+TEST(List, RendererFactoryMakesEveryRowAndMustMakeRenderers) {
+    struct Tagged : public ListItemRenderer {};
+    ListFixture f;
+    int made = 0;
+    f.list->setItemRenderer([&] {
+        ++made;
+        return std::make_shared<Tagged>();
+    });
+    f.ui.runFrames(1);
+    EXPECT_EQ(made, 10);
+    for (const auto& r : f.list->visibleRenderers()) EXPECT_NE(dynamic_cast<Tagged*>(r.get()), nullptr);
+    f.expectRowsShown("own renderers");
+
+    f.list->setItemRenderer([] { return std::make_shared<UIComponent>(); });
+    EXPECT_THROW(f.list->validateNow(), Error);
+}
+
+}  // namespace
+}  // namespace kalvo::platform
