@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ControlsStage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/UIMovieClip.h"
 #include "platform/value/ClassObject.h"
@@ -147,6 +149,49 @@ TEST(UIMovieClip, MovesThroughFramesAndMeasuresTheFrameShown) {
     c->setScaleX(2);
     c->setScaleY(3);
     EXPECT_EQ(seen, std::vector<std::string>{"scaleY"}) << "only what is listened for";
+}
+
+}  // namespace
+}  // namespace kalvo::platform
+
+namespace kalvo::platform {
+namespace {
+
+TEST(CachedImage, APictureLoadsOncePerCacheGroup) {
+    kalvo::testing::StaticFileServer server;
+    auto png = kalvo::testing::makePng(3, 2, std::vector<uint32_t>(6, 0xFF0000FF));
+    server.addFile("/pic.png", std::string(png.begin(), png.end()), "image/png");
+    server.start();
+    ControlsStage ui(200, 200);
+    const std::string url = server.url("/pic.png");
+    auto make = [&](const char* group, int* completes) {
+        auto image = ui.add(std::make_shared<CachedImage>());
+        image->setCacheGroup(Text(group));
+        image->addEventListener(Text(Image::COMPLETE), [completes](Event&) { ++*completes; }).detach();
+        image->setSource(Value(url));
+        return image;
+    };
+    int first = 0, second = 0, other = 0, again = 0;
+    auto a = make("avatars", &first);
+    EXPECT_FALSE(a->fromCache());
+    ASSERT_TRUE(ui.loop().runUntil([&] { return first == 1; }, 5000));
+    EXPECT_EQ(ImageContentCache::getInstance().size(Text("avatars")), 1u);
+
+    auto b = make("avatars", &second);
+    EXPECT_TRUE(b->fromCache());
+    EXPECT_EQ(second, 1) << "a cached picture is there at once";
+    auto shared = dynamic_cast<Bitmap*>(b->content().get());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->bitmapData(), dynamic_cast<Bitmap*>(a->loader()->content().get())->bitmapData());
+    ui.runFrames(1);
+    EXPECT_EQ(b->measuredWidth(), 3);
+
+    auto c = make("rooms", &other);
+    EXPECT_FALSE(c->fromCache()) << "groups do not share";
+    ImageContentCache::getInstance().clearGroup(Text("avatars"));
+    auto d = make("avatars", &again);
+    EXPECT_FALSE(d->fromCache());
+    ASSERT_TRUE(ui.loop().runUntil([&] { return other == 1 && again == 1; }, 5000));
 }
 
 }  // namespace
