@@ -52,7 +52,9 @@ const ClassInfo& List::classInfoStatic() {
     return info;
 }
 
-ListBase::ListBase() {
+ListBase::ListBase()
+    : defaultFactory_(
+          std::make_shared<const ItemRendererFactory>([] { return std::make_shared<ListItemRenderer>(); })) {
     // The list's own registrations live as long as it does. Pointer events of the renderers
     // bubble up to here.
     addEventListener(Text(MouseEvent::MOUSE_MOVE), [this](Event& e) {
@@ -87,10 +89,22 @@ void ListBase::setDataProvider(std::shared_ptr<ArrayCollection> collection) {
     collectionChanged(Text("reset"));
 }
 
-void ListBase::setItemRenderer(ItemRendererFactory factory) {
-    factory_ = std::move(factory);
-    dropRenderers();
-    invalidateDisplayList();
+void ListBase::setItemRenderer(ItemRendererFactoryPtr factory) {
+    itemRenderer_ = std::move(factory);
+    purgeItemRenderers();
+}
+
+void ListBase::setItemRenderer(ItemRendererFactory::Make make) {
+    setItemRenderer(make ? std::make_shared<const ItemRendererFactory>(std::move(make)) : nullptr);
+}
+
+ItemRendererFactoryPtr ListBase::getItemRendererFactory(const Value&) const {
+    return itemRenderer_;
+}
+
+ItemRendererFactoryPtr ListBase::factoryOf(const UIComponent& renderer) const {
+    auto it = madeBy_.find(&renderer);
+    return it == madeBy_.end() ? nullptr : it->second;
 }
 
 void ListBase::setLabelField(const Text& field) {
@@ -294,39 +308,40 @@ int ListBase::rowAtPoint(double x, double y) const {
     return index < length() ? index : -1;
 }
 
-std::shared_ptr<UIComponent> ListBase::makeRenderer() {
-    std::shared_ptr<UIComponent> r;
-    if (factory_) {
-        r = factory_();
-        if (!r || !dynamic_cast<IListItemRenderer*>(r.get()))
-            throw Error(Text("The item renderer factory made no item renderer."));
-    } else {
-        auto d = std::make_shared<ListItemRenderer>();
-        d->setOwner(std::static_pointer_cast<ListBase>(shared_from_this()));
-        r = d;
-    }
-    return r;
-}
-
-std::shared_ptr<UIComponent> ListBase::takeRenderer() {
-    std::shared_ptr<UIComponent> r;
-    if (!free_.empty()) {
-        r = std::move(free_.back());
-        free_.pop_back();
+std::shared_ptr<UIComponent> ListBase::takeRenderer(const ItemRendererFactoryPtr& factory) {
+    auto& pool = free_[factory.get()];
+    if (!pool.empty()) {
+        auto r = std::move(pool.back());
+        pool.pop_back();
         r->setVisible(true);
-    } else {
-        r = makeRenderer();
-        addChild(r);
+        return r;
     }
+    auto r = factory->newInstance();
+    if (!r || !dynamic_cast<IListItemRenderer*>(r.get()))
+        throw Error(Text("The item renderer factory made no item renderer."));
+    if (auto* d = dynamic_cast<ListItemRenderer*>(r.get()))
+        d->setOwner(std::static_pointer_cast<ListBase>(shared_from_this()));
+    madeBy_[r.get()] = factory;
+    addChild(r);
     return r;
 }
 
-void ListBase::dropRenderers() {
-    for (auto* list : {&active_, &free_})
-        for (const auto& r : *list)
+void ListBase::park(std::shared_ptr<UIComponent> renderer) {
+    renderer->setVisible(false);
+    const ItemRendererFactory* f = factoryOf(*renderer).get();
+    free_[f].push_back(std::move(renderer));
+}
+
+void ListBase::purgeItemRenderers() {
+    for (const auto& r : active_)
+        if (r->parentRaw() == this) removeChild(r);
+    for (const auto& [factory, pool] : free_)
+        for (const auto& r : pool)
             if (r->parentRaw() == this) removeChild(r);
     active_.clear();
     free_.clear();
+    madeBy_.clear();
+    invalidateDisplayList();
 }
 
 void ListBase::createChildren() {}
@@ -347,17 +362,25 @@ void ListBase::updateDisplayList(double w, double h) {
     verticalScrollPosition_ = std::max(0, std::min(verticalScrollPosition_, maxVerticalScrollPosition()));
     int n = std::max(0, std::min(rowsInView(), length() - verticalScrollPosition_));
 
-    // Renderers past the rows in view wait, hidden, for rows that come into view later.
+    // A row keeps its renderer while its item wants the same factory; renderers past the rows
+    // in view wait, hidden, for rows that want their factory later.
     while (static_cast<int>(active_.size()) > n) {
-        active_.back()->setVisible(false);
-        free_.push_back(std::move(active_.back()));
+        park(std::move(active_.back()));
         active_.pop_back();
     }
-    while (static_cast<int>(active_.size()) < n) active_.push_back(takeRenderer());
     for (int i = 0; i < n; ++i) {
-        const auto& r = active_[static_cast<std::size_t>(i)];
-        dynamic_cast<IListItemRenderer&>(*r).setData(
-            dataProvider_->getItemAt(static_cast<std::size_t>(verticalScrollPosition_ + i)));
+        Value item = dataProvider_->getItemAt(static_cast<std::size_t>(verticalScrollPosition_ + i));
+        ItemRendererFactoryPtr factory = getItemRendererFactory(item);
+        if (!factory) factory = defaultFactory_;
+        auto slot = static_cast<std::size_t>(i);
+        if (slot < active_.size() && factoryOf(*active_[slot]) != factory) {
+            park(std::move(active_[slot]));
+            active_[slot] = takeRenderer(factory);
+        } else if (slot >= active_.size()) {
+            active_.push_back(takeRenderer(factory));
+        }
+        const auto& r = active_[slot];
+        dynamic_cast<IListItemRenderer&>(*r).setData(item);
         // The renderer takes its new item in this pass, not the next: a row never shows a stale
         // item for a frame. Its layout follows in this pass, as its size is set below.
         r->validateProperties();

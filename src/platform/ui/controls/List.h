@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
@@ -39,7 +40,15 @@ public:
     // Null shows no rows. A new collection resets the selection and scrolls to the top.
     void setDataProvider(std::shared_ptr<ArrayCollection> collection);
     // Null: the default renderer. Renderers made so far are dropped.
-    void setItemRenderer(ItemRendererFactory factory);
+    void setItemRenderer(ItemRendererFactoryPtr factory);
+    void setItemRenderer(ItemRendererFactory::Make make);
+    const ItemRendererFactoryPtr& itemRenderer() const { return itemRenderer_; }
+    // The factory for an item's row: the itemRenderer (a subclass may choose by item).
+    virtual ItemRendererFactoryPtr getItemRendererFactory(const Value& item) const;
+    // The factory that made a renderer of this list; null for none.
+    ItemRendererFactoryPtr factoryOf(const UIComponent& renderer) const;
+    // Drops every renderer; the rows in view get new ones at the next layout.
+    void purgeItemRenderers();
 
     // The field of an item that its row shows ("label"), or a function that makes the text.
     const Text& labelField() const { return labelField_; }
@@ -75,7 +84,7 @@ public:
 
     // The renderers of the rows in view, top first, and every renderer made so far.
     const std::vector<std::shared_ptr<UIComponent>>& visibleRenderers() const { return active_; }
-    int rendererCount() const { return static_cast<int>(active_.size() + free_.size()); }
+    int rendererCount() const { return static_cast<int>(madeBy_.size()); }
     // The renderer showing the row of index, or null when it is not in view.
     std::shared_ptr<UIComponent> indexToItemRenderer(int index) const;
     // The row under a point of this list's space, -1 for none.
@@ -104,13 +113,14 @@ private:
     double viewHeight() const;
     // Rows whose top lies in view.
     int rowsInView() const;
-    std::shared_ptr<UIComponent> takeRenderer();
-    std::shared_ptr<UIComponent> makeRenderer();
-    void dropRenderers();
+    std::shared_ptr<UIComponent> takeRenderer(const ItemRendererFactoryPtr& factory);
+    // Hides a renderer until a row wants its factory again.
+    void park(std::shared_ptr<UIComponent> renderer);
     void selectionChanged();
 
     std::shared_ptr<ArrayCollection> dataProvider_;
-    ItemRendererFactory factory_;
+    ItemRendererFactoryPtr itemRenderer_;
+    ItemRendererFactoryPtr defaultFactory_;
     Text labelField_{"label"};
     std::function<Text(const Value&)> labelFunction_;
     double explicitRowHeight_ = NaN;
@@ -126,7 +136,8 @@ private:
     int highlightIndex_ = -1;
     std::shared_ptr<Sprite> content_;
     std::vector<std::shared_ptr<UIComponent>> active_;
-    std::vector<std::shared_ptr<UIComponent>> free_;
+    std::unordered_map<const ItemRendererFactory*, std::vector<std::shared_ptr<UIComponent>>> free_;
+    std::unordered_map<const UIComponent*, ItemRendererFactoryPtr> madeBy_;
 };
 
 // The list control.

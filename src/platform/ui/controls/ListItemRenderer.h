@@ -18,8 +18,19 @@ public:
     virtual void setData(const Value& item) = 0;
 };
 
-// Makes a new renderer: a component that implements IListItemRenderer.
-using ItemRendererFactory = std::function<std::shared_ptr<UIComponent>()>;
+// Makes new renderers: components that implement IListItemRenderer. A list reuses a
+// renderer only for rows whose items want the factory that made it.
+class ItemRendererFactory {
+public:
+    using Make = std::function<std::shared_ptr<UIComponent>()>;
+    explicit ItemRendererFactory(Make make) : make_(std::move(make)) {}
+    std::shared_ptr<UIComponent> newInstance() const { return make_ ? make_() : nullptr; }
+
+private:
+    Make make_;
+};
+
+using ItemRendererFactoryPtr = std::shared_ptr<const ItemRendererFactory>;
 
 // The renderer lists use when none is given: the item's label on one line.
 class ListItemRenderer : public Label, public IListItemRenderer {
@@ -42,5 +53,6 @@ private:
 namespace kalvo {
 using platform::IListItemRenderer;
 using platform::ItemRendererFactory;
+using platform::ItemRendererFactoryPtr;
 using platform::ListItemRenderer;
 }  // namespace kalvo

@@ -201,5 +201,57 @@ TEST(List, RendererFactoryMakesEveryRowAndMustMakeRenderers) {
     EXPECT_THROW(f.list->validateNow(), Error);
 }
 
+TEST(List, RowsTakeTheRendererTheirItemAsksFor) {
+    struct Marked : public ListItemRenderer {};
+    // Every third row shows its item with its own renderer.
+    class MixedList : public List {
+    public:
+        ItemRendererFactoryPtr marked =
+            std::make_shared<const ItemRendererFactory>([] { return std::make_shared<Marked>(); });
+        ItemRendererFactoryPtr getItemRendererFactory(const Value& item) const override {
+            std::string_view t = item.asText().view();
+            return std::stoi(std::string(t.substr(t.find(' ') + 1))) % 3 == 0 ? marked : nullptr;
+        }
+    };
+    ControlsStage ui(300, 300);
+    auto list = ui.add(std::make_shared<MixedList>());
+    auto data = rows("row ", 100);
+    list->setDataProvider(data);
+    list->setRowHeight(20);
+    list->setWidth(150);
+    list->setHeight(202);
+    for (int first : {0, 1, 2, 40, 41, 90, 0}) {
+        list->setVerticalScrollPosition(first);
+        ui.runFrames(1);
+        const auto& shown = list->visibleRenderers();
+        ASSERT_EQ(shown.size(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            int row = first + i;
+            bool isMarked = dynamic_cast<Marked*>(shown[static_cast<std::size_t>(i)].get()) != nullptr;
+            EXPECT_EQ(isMarked, row % 3 == 0) << "row " << row;
+            EXPECT_EQ(list->factoryOf(*shown[static_cast<std::size_t>(i)]) == list->marked, row % 3 == 0);
+            EXPECT_EQ(dynamic_cast<ListItemRenderer&>(*shown[static_cast<std::size_t>(i)]).textField()->text(),
+                      data->getItemAt(static_cast<std::size_t>(row)).asText());
+        }
+        // Ten rows hold at most four marked and seven plain ones.
+        EXPECT_LE(list->rendererCount(), 12) << "from row " << first;
+    }
+    list->purgeItemRenderers();
+    EXPECT_EQ(list->rendererCount(), 0);
+    ui.runFrames(1);
+    EXPECT_EQ(list->rendererCount(), 10);
+}
+
+TEST(List, MeasuresItsRowCount) {
+    ControlsStage ui(300, 300);
+    auto list = ui.add(std::make_shared<List>());
+    list->setRowHeight(20);
+    list->setRowCount(5);
+    ui.runFrames(1);
+    EXPECT_EQ(list->height(), 5 * 20 + 2) << "rows inside the test sheet's 1-pixel border";
+    EXPECT_EQ(list->width(), List::kDefaultWidth);
+    EXPECT_TRUE(list->visibleRenderers().empty()) << "no data, no rows";
+}
+
 }  // namespace
 }  // namespace kalvo::platform
