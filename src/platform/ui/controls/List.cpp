@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -75,7 +77,12 @@ ListBase::ListBase()
         auto& m = static_cast<MouseEvent&>(e);
         Point p = globalToLocal(Point{m.stageX, m.stageY});
         int row = rowAtPoint(p.x, p.y);
+        // The keys go to the list after a press on any of its rows.
+        if (Stage* s = stage()) s->setFocus(std::static_pointer_cast<InteractiveObject>(shared_from_this()));
         if (row >= 0) selectItem(row, m.shiftKey, m.ctrlKey);
+    }).detach();
+    addEventListener(Text(KeyboardEvent::KEY_DOWN), [this](Event& e) {
+        if (enabled() && e.target() == this) onKeyDown(static_cast<KeyboardEvent&>(e));
     }).detach();
     addEventListener(Text(MouseEvent::MOUSE_WHEEL), [this](Event& e) {
         setVerticalScrollPosition(verticalScrollPosition_ - static_cast<MouseEvent&>(e).delta);
@@ -83,6 +90,48 @@ ListBase::ListBase()
 }
 
 ListBase::~ListBase() = default;
+
+void ListBase::onKeyDown(const KeyboardEvent& e) {
+    if (length() == 0) return;
+    double rh = rowHeight();
+    int page = std::max(1, rh > 0 ? static_cast<int>(std::floor(viewHeight() / rh)) : 1);
+    int from = caretIndex_ >= 0 ? caretIndex_ : verticalScrollPosition_ - 1;
+    int to;
+    switch (e.keyCode) {
+        case 38:
+            to = from - 1;
+            break;  // up
+        case 40:
+            to = from + 1;
+            break;  // down
+        case 33:
+            to = from - page;
+            break;  // page up
+        case 34:
+            to = from + page;
+            break;  // page down
+        case 36:
+            to = 0;
+            break;  // home
+        case 35:
+            to = length() - 1;
+            break;  // end
+        case 32:    // space: selects the caret row
+            if (caretIndex_ >= 0) selectItem(caretIndex_, e.shiftKey, true);
+            return;
+        default:
+            return;
+    }
+    to = std::max(0, std::min(to, length() - 1));
+    if (e.ctrlKey) {
+        // Ctrl moves the caret alone; space then picks the row.
+        caretIndex_ = to;
+        selectionChanged();
+    } else {
+        selectItem(to, e.shiftKey, false);
+    }
+    scrollToIndex(to);
+}
 
 void ListBase::setDataProvider(std::shared_ptr<ArrayCollection> collection) {
     dataProvider_ = std::move(collection);

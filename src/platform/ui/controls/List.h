@@ -11,6 +11,8 @@
 
 namespace kalvo::platform {
 
+class KeyboardEvent;
+
 // A vertical list of the items of a collection, one row each. Only the rows in view have
 // renderers: made by the itemRenderer factory (a ListItemRenderer without one) and reused,
 // as the list scrolls or its items change, for whatever rows are in view then; a renderer
@@ -24,8 +26,10 @@ namespace kalvo::platform {
 //
 // The user selects by pressing a row: alone it replaces the selection; with multiple
 // selection allowed, ctrl adds or removes the row and shift selects the range from the
-// caret. Each selection by the user dispatches "change"; a change of the first row in view
-// dispatches "scroll".
+// caret. A press gives the list the keyboard: up, down, page up, page down, home and end move
+// the selection (with shift, the range from the caret; with ctrl, the caret alone, and space
+// then toggles the caret row) and scroll it into view. Each selection by the user dispatches "change"; a change of the
+// first row in view dispatches "scroll".
 class ListBase : public UIComponent {
 public:
     static constexpr int kDefaultRowCount = 7;
@@ -109,6 +113,7 @@ protected:
     virtual void selectItem(int index, bool shiftKey, bool ctrlKey);
 
 private:
+    void onKeyDown(const KeyboardEvent& e);
     int length() const { return dataProvider_ ? static_cast<int>(dataProvider_->length()) : 0; }
     double viewHeight() const;
     // Rows whose top lies in view.

@@ -242,6 +242,37 @@ TEST(List, RowsTakeTheRendererTheirItemAsksFor) {
     EXPECT_EQ(list->rendererCount(), 10);
 }
 
+TEST(List, KeysMoveTheSelectionAfterAPress) {
+    ListFixture f;
+    f.list->setAllowMultipleSelection(true);
+    f.ui.click(20, 1 + 20 * 2 + 10);
+    struct Step {
+        uint32_t key;
+        InputModifiers mods;
+        std::vector<int> selected;
+        int caret;
+        int firstRow;
+    };
+    const Step steps[] = {
+        {40, {}, {3}, 3, 0},                  // down
+        {34, {}, {13}, 13, 4},                // page down: ten rows on, scrolled into view
+        {38, {}, {12}, 12, 4},                // up
+        {35, {}, {99}, 99, 90},               // end
+        {36, {}, {0}, 0, 0},                  // home
+        {40, {.shift = true}, {0, 1}, 0, 0},  // shift: the range from the caret
+        {40, {.ctrl = true}, {0, 1}, 1, 0},   // ctrl: the caret alone
+        {40, {.ctrl = true}, {0, 1}, 2, 0},
+        {32, {}, {0, 1, 2}, 2, 0},  // space: toggles the caret row
+        {38, {}, {1}, 1, 0},
+    };
+    for (const Step& s : steps) {
+        f.ui.key(s.key, s.key == 32 ? 32 : 0, s.mods);
+        EXPECT_EQ(f.list->selectedIndices(), s.selected) << "key " << s.key;
+        EXPECT_EQ(f.list->caretIndex(), s.caret) << "key " << s.key;
+        EXPECT_EQ(f.list->verticalScrollPosition(), s.firstRow) << "key " << s.key;
+    }
+}
+
 TEST(List, MeasuresItsRowCount) {
     ControlsStage ui(300, 300);
     auto list = ui.add(std::make_shared<List>());
