@@ -227,9 +227,17 @@ void Label::updateDisplayList(double w, double h) {
     field_->setX(pl);
     field_->setY(pt);
     field_->setFieldSize(available, std::max(0.0, h - pt - padding("paddingBottom")));
-    if (isHtml_ || !truncateToFit_) return;
     if (truncated_) showFullText();
-    if (field_->textWidth() + 2 * TextField::kGutter > available) truncate(available);
+    if (!isHtml_ && truncateToFit_ && field_->textWidth() + 2 * TextField::kGutter > available) truncate(available);
+    // A cut text shows whole as the tooltip, unless the label has a tooltip of its own.
+    bool ownToolTip = !toolTip().empty() && toolTip() != autoToolTip_;
+    if (truncated_ && !ownToolTip) {
+        autoToolTip_ = text_;
+        if (toolTip() != text_) setToolTip(text_);
+    } else if (!truncated_ && !ownToolTip && !autoToolTip_.empty()) {
+        autoToolTip_ = Text();
+        setToolTip(Text());
+    }
 }
 
 void Label::truncate(double available) {

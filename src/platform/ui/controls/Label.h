@@ -11,7 +11,8 @@ namespace kalvo::platform {
 
 // One line of text, plain or HTML, drawn in the component's text styles inside the paddings
 // ("paddingLeft", "paddingTop", "paddingRight", "paddingBottom"). Laid out narrower than its
-// plain text, it shows the text cut short and ended with "..." while truncateToFit is on.
+// plain text, it shows the text cut short and ended with "..." while truncateToFit is on,
+// and the whole text as its tooltip when it has none of its own.
 //
 // Links of HTML text take the formats of the style sheet's "a:link" rule, and "a:hover"
 // while the pointer is over them. A click on a link whose address starts with "event:"
@@ -81,6 +82,8 @@ private:
     bool truncateToFit_ = true;
     bool truncated_ = false;
     bool selectable_ = false;
+    // The tooltip the label gave itself for a cut text (not one its user gave it).
+    Text autoToolTip_;
     bool textChanged_ = true;
     TextStyleSheetPtr styleSheet_;
     std::pair<int, int> hovered_{-1, -1};

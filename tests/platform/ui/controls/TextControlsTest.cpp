@@ -59,6 +59,26 @@ TEST(Button, StatesFollowThePointerAndAToggleFlipsOnClick) {
     EXPECT_EQ(b->skinState(), "disabled");
 }
 
+TEST(Button, CentresItsIconAndLabelTogether) {
+    ControlsStage ui(200, 100);
+    auto b = ui.add(std::make_shared<Button>());
+    auto icon = std::make_shared<Sprite>();
+    icon->graphics().beginFill(0x00FF00);
+    icon->graphics().drawRect(0, 0, 16, 16);
+    icon->graphics().endFill();
+    b->setIcon(Value(icon));
+    b->setLabel(Text("Go"));
+    ui.runFrames(1);
+    const double labelW = b->textField()->width();
+    EXPECT_EQ(b->measuredWidth(), 10 + 16 + 2 + labelW + 10) << "paddings, icon, gap, label";
+    b->setWidth(b->measuredWidth() + 40);
+    ui.runFrames(1);
+    EXPECT_EQ(icon->x(), 10 + 20) << "the extra room split on both sides";
+    EXPECT_EQ(b->textField()->x(), icon->x() + 16 + 2);
+    EXPECT_EQ(icon->y(), std::round((b->height() - 16) / 2));
+    EXPECT_EQ(ui.pixel(static_cast<int>(icon->x()) + 8, static_cast<int>(icon->y()) + 8), 0x00FF00u);
+}
+
 TEST(Button, NamedSkinsReplaceTheDrawnOne) {
     ControlsStage ui(200, 100);
     auto b = ui.add(std::make_shared<Button>());
@@ -98,11 +118,19 @@ TEST(Label, TruncatesToItsWidthAndShowsTheWholeTextWhenWideAgain) {
     EXPECT_TRUE(full.view().starts_with(shown.substr(0, shown.size() - 3))) << shown;
     EXPECT_LE(l->textField()->textWidth() + 2 * TextField::kGutter, 80);
     EXPECT_EQ(l->text(), full) << "the property keeps the whole text";
+    EXPECT_EQ(l->toolTip(), full) << "the whole text as the tooltip";
 
     l->setWidth(wide);
     ui.runFrames(1);
     EXPECT_FALSE(l->isTruncated());
     EXPECT_EQ(l->textField()->text(), full);
+    EXPECT_TRUE(l->toolTip().empty());
+
+    l->setToolTip(Text("own"));
+    l->setWidth(80);
+    ui.runFrames(1);
+    EXPECT_TRUE(l->isTruncated());
+    EXPECT_EQ(l->toolTip(), "own") << "a tooltip of its own stays";
 
     l->setTruncateToFit(false);
     l->setWidth(80);
