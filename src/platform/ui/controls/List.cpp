@@ -338,6 +338,9 @@ void ListBase::collectionChanged(const Text& kind, int location, int count) {
         caretIndex_ = -1;
         for (int i = 0; i < length() && !caretItem_.isUndefined(); ++i)
             if (strictEquals(dataProvider_->getItemAt(static_cast<std::size_t>(i)), caretItem_)) caretIndex_ = i;
+    } else if (k == "replace" || k == "update") {
+        // The rows stay; a replaced item is the one a later sort finds there.
+        selectionChanged();
     }
     highlightIndex_ = -1;
     verticalScrollPosition_ = std::min(verticalScrollPosition_, maxVerticalScrollPosition());

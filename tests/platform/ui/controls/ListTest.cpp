@@ -176,6 +176,15 @@ TEST(List, SelectionByPointerFollowsItsItemsThroughASort) {
     EXPECT_FALSE(f.list->scrollToIndex(90)) << "already in view";
     EXPECT_EQ(f.ui.pixel(140, rowY(95 - 86)), testing::UITestStage::kSelectionColor);
 
+    f.data->setItemAt(Value("replaced"), 95);
+    f.list->collectionChanged(Text("replace"), 95, 1);
+    std::reverse(items.begin(), items.end());
+    f.list->collectionChanged(Text("refresh"));
+    EXPECT_EQ(f.list->selectedIndex(), 4) << "the item that replaced the selected one keeps the selection";
+    EXPECT_EQ(f.list->selectedItem().asText(), "replaced");
+    std::reverse(items.begin(), items.end());
+    f.list->collectionChanged(Text("refresh"));
+
     f.data->removeItemAt(0);
     f.list->collectionChanged(Text("remove"), 0, 1);
     EXPECT_EQ(f.list->selectedIndex(), 94) << "a removal above moves the selection up";
