@@ -129,8 +129,8 @@ void Label::applyLinkFormats() {
             int begin = runs[i].begin, end = runs[j - 1].end;
             bool hover = hovered_.first == begin && hovered_.second == end;
             if (styleSheet_) {
-                TextFormat f = styleSheet_->transform(Text("a:link"));
-                if (hover) f.merge(styleSheet_->transform(Text("a:hover")));
+                TextFormat f = styleSheet_->transform("a:link");
+                if (hover) f.merge(styleSheet_->transform("a:hover"));
                 field_->setTextFormat(f, begin, end);
             }
         }

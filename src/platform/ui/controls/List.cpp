@@ -231,13 +231,13 @@ bool ListBase::scrollToIndex(int index) {
 
 Value ListBase::selectedItem() const {
     int i = selectedIndex();
-    return i >= 0 && i < length() ? dataProvider_->getItemAt(static_cast<std::size_t>(i)) : Value();
+    return i >= 0 && i < length() ? itemAt(i) : Value();
 }
 
 std::vector<Value> ListBase::selectedItems() const {
     std::vector<Value> out;
     for (int i : selectedIndices_)
-        if (i >= 0 && i < length()) out.push_back(dataProvider_->getItemAt(static_cast<std::size_t>(i)));
+        if (i >= 0 && i < length()) out.push_back(itemAt(i));
     return out;
 }
 
@@ -249,7 +249,7 @@ void ListBase::setSelectedIndex(int index) {
 
 void ListBase::setSelectedItem(const Value& item) {
     for (int i = 0; i < length(); ++i)
-        if (strictEquals(dataProvider_->getItemAt(static_cast<std::size_t>(i)), item)) return setSelectedIndex(i);
+        if (strictEquals(itemAt(i), item)) return setSelectedIndex(i);
     setSelectedIndex(-1);
 }
 
@@ -295,9 +295,7 @@ void ListBase::selectItem(int index, bool shiftKey, bool ctrlKey) {
 void ListBase::selectionChanged() {
     // The selection as items too: a sort or a filter finds them again.
     selectionItems_ = selectedItems();
-    caretItem_ = caretIndex_ >= 0 && caretIndex_ < length()
-                     ? dataProvider_->getItemAt(static_cast<std::size_t>(caretIndex_))
-                     : Value();
+    caretItem_ = caretIndex_ >= 0 && caretIndex_ < length() ? itemAt(caretIndex_) : Value();
     invalidateDisplayList();
 }
 
@@ -330,14 +328,14 @@ void ListBase::collectionChanged(const Text& kind, int location, int count) {
         std::vector<int> next;
         for (const Value& item : selectionItems_)
             for (int i = 0; i < length(); ++i)
-                if (strictEquals(dataProvider_->getItemAt(static_cast<std::size_t>(i)), item)) {
+                if (strictEquals(itemAt(i), item)) {
                     next.push_back(i);
                     break;
                 }
         selectedIndices_ = std::move(next);
         caretIndex_ = -1;
         for (int i = 0; i < length() && !caretItem_.isUndefined(); ++i)
-            if (strictEquals(dataProvider_->getItemAt(static_cast<std::size_t>(i)), caretItem_)) caretIndex_ = i;
+            if (strictEquals(itemAt(i), caretItem_)) caretIndex_ = i;
     } else if (k == "replace" || k == "update") {
         // The rows stay; a replaced item is the one a later sort finds there.
         selectionChanged();
@@ -421,7 +419,7 @@ void ListBase::updateDisplayList(double w, double h) {
         active_.pop_back();
     }
     for (int i = 0; i < n; ++i) {
-        Value item = dataProvider_->getItemAt(static_cast<std::size_t>(verticalScrollPosition_ + i));
+        Value item = itemAt(verticalScrollPosition_ + i);
         ItemRendererFactoryPtr factory = getItemRendererFactory(item);
         if (!factory) factory = defaultFactory_;
         auto slot = static_cast<std::size_t>(i);

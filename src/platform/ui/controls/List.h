@@ -114,7 +114,9 @@ protected:
 
 private:
     void onKeyDown(const KeyboardEvent& e);
+    // The one way to the collection's items.
     int length() const { return dataProvider_ ? static_cast<int>(dataProvider_->length()) : 0; }
+    Value itemAt(int index) const { return dataProvider_->getItemAt(static_cast<std::size_t>(index)); }
     double viewHeight() const;
     // Rows whose top lies in view.
     int rowsInView() const;

@@ -1,43 +1,48 @@
 #include "platform/ui/controls/TextStyleSheet.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace kalvo::platform {
 
-void TextStyleSheet::setStyle(const Text& selector, std::vector<std::pair<Text, Value>> styles) {
-    styles_[selector] = std::move(styles);
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
-Value TextStyleSheet::getStyle(const Text& selector, std::string_view name) const {
-    auto it = styles_.find(selector);
-    if (it == styles_.end()) return Value();
-    for (const auto& [key, value] : it->second)
-        if (key.view() == name) return value;
-    return Value();
-}
+}  // namespace
 
-std::optional<uint32_t> TextStyleSheet::parseColor(const Value& v) {
-    if (v.isNumber()) return static_cast<uint32_t>(v.asNumber()) & 0xFFFFFF;
-    if (!v.isText()) return std::nullopt;
-    std::string_view s = v.asText().view();
-    if (s.starts_with("#"))
-        s.remove_prefix(1);
-    else if (s.starts_with("0x") || s.starts_with("0X"))
-        s.remove_prefix(2);
+void TextStyleSheet::setStyle(std::string_view selector, Style style) {
+    if (style.empty())
+        styles_.erase(lower(selector));
     else
-        return std::nullopt;
-    if (s.empty() || s.size() > 8) return std::nullopt;
-    uint32_t out = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 16);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return out & 0xFFFFFF;
+        styles_[lower(selector)] = std::move(style);
 }
 
-TextFormat TextStyleSheet::transform(const Text& selector) const {
+TextStyleSheet::Style TextStyleSheet::getStyle(std::string_view selector) const {
+    auto it = styles_.find(lower(selector));
+    return it == styles_.end() ? Style{} : it->second;
+}
+
+TextFormat TextStyleSheet::transform(std::string_view selector) const {
     TextFormat f;
-    if (auto c = parseColor(getStyle(selector, "color"))) f.color = *c;
-    Value deco = getStyle(selector, "textDecoration");
-    if (deco.isText()) f.underline = deco.asText().view() == "underline";
+    auto it = styles_.find(lower(selector));
+    if (it == styles_.end()) return f;
+    for (const auto& [name, value] : it->second) {
+        const std::string v = lower(value.view());
+        if (name == "color") {
+            uint32_t rgb = 0;
+            if (v.size() == 7 && v[0] == '#') {
+                auto [end, ec] = std::from_chars(v.data() + 1, v.data() + v.size(), rgb, 16);
+                if (ec == std::errc() && end == v.data() + v.size()) f.color = rgb;
+            }
+        } else if (name == "textDecoration" && (v == "underline" || v == "none")) {
+            f.underline = v == "underline";
+        }
+    }
     return f;
 }
 

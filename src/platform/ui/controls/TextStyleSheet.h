@@ -1,39 +1,38 @@
 #pragma once
 
+#include <map>
 #include <memory>
-#include <unordered_map>
-#include <utility>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "platform/display/TextFormat.h"
-#include "platform/value/Value.h"
+#include "platform/value/Text.h"
 
 namespace kalvo::platform {
 
-// Styles for the tags of HTML text by selector ("a:link", "a:hover", "a:active",
-// "a:visited"): "color" as "#RRGGBB" text or a number, "textDecoration" "underline" or "none".
+// Character styles of HTML text by selector ("a:link", "a:hover"), case-insensitive:
+// "color" as "#RRGGBB" and "textDecoration" ("none", "underline").
 class TextStyleSheet {
 public:
-    void setStyle(const Text& selector, std::vector<std::pair<Text, Value>> styles);
-    void clear() { styles_.clear(); }
-    bool hasStyle(const Text& selector) const { return styles_.count(selector) != 0; }
-    // The style's value; undefined when the selector or the style is not there.
-    Value getStyle(const Text& selector, std::string_view name) const;
-    // The format the selector's styles give (only the fields they set).
-    TextFormat transform(const Text& selector) const;
+    using Style = std::map<std::string, Text, std::less<>>;
 
-    // "#RRGGBB" and "0xRRGGBB" text to a colour; nullopt for anything else.
-    static std::optional<uint32_t> parseColor(const Value& v);
+    // An empty style removes the selector.
+    void setStyle(std::string_view selector, Style style);
+    // Empty when the selector has none.
+    Style getStyle(std::string_view selector) const;
+    void clear() { styles_.clear(); }
+    bool empty() const { return styles_.empty(); }
+    // The selector's style as a format: only what it sets in a form it understands.
+    TextFormat transform(std::string_view selector) const;
 
 private:
-    std::unordered_map<Text, std::vector<std::pair<Text, Value>>> styles_;
+    std::map<std::string, Style, std::less<>> styles_;
 };
 
-using TextStyleSheetPtr = std::shared_ptr<TextStyleSheet>;
+using TextStyleSheetPtr = std::shared_ptr<const TextStyleSheet>;
 
 }  // namespace kalvo::platform
 
 namespace kalvo {
 using platform::TextStyleSheet;
-using platform::TextStyleSheetPtr;
 }  // namespace kalvo

@@ -184,8 +184,8 @@ TEST(Label, EventLinksDispatchALinkEventAndTakeTheSheetsColours) {
     ControlsStage ui(400, 100);
     auto t = ui.add(std::make_shared<TextControl>());
     auto sheet = std::make_shared<TextStyleSheet>();
-    sheet->setStyle(Text("a:link"), {{Text("color"), Value("#0000FF")}, {Text("textDecoration"), Value("none")}});
-    sheet->setStyle(Text("a:hover"), {{Text("color"), Value("#FF0000")}, {Text("textDecoration"), Value("underline")}});
+    sheet->setStyle("a:link", {{"color", Text("#0000FF")}, {"textDecoration", Text("none")}});
+    sheet->setStyle("a:hover", {{"color", Text("#FF0000")}, {"textDecoration", Text("underline")}});
     t->setStyleSheet(sheet);
     t->setHtmlText(Text("Go <a href=\"event:openProfile\">PROFILE</a> or <a href=\"http://x.test/\">WEB</a>"));
     t->setWidth(300);
