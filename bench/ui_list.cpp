@@ -1,5 +1,6 @@
-// A list of text rows filling an 800 x 600 stage: the first frame (create, validate, draw) and
-// a page of scrolling (validate, draw), for 1,000 and 10,000 rows: the times should stay close.
+// A title window filling an 800 x 600 stage with a list of text rows: the first frame (create,
+// validate, draw) and a page of scrolling (validate, draw), for 1,000 and 10,000 rows: the
+// times should stay close.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/text/PangoTextLayout.h"
 #include "platform/ui/LayoutManager.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/List.h"
 #include "platform/ui/style/StyleManager.h"
 #include "platform/value/Runtime.h"
@@ -42,13 +44,19 @@ struct Screen {
     }
     ~Screen() { stage->removeChildren(); }
 
-    std::shared_ptr<List> makeList() {
-        auto list = std::make_shared<List>();
+    // The window on the stage, the list filling its content area.
+    std::shared_ptr<TitleWindow> makeWindow(std::shared_ptr<List>& list) {
+        auto window = std::make_shared<TitleWindow>();
+        window->setTitle(kalvo::Text("Rows"));
+        window->setWidth(800);
+        window->setHeight(600);
+        list = std::make_shared<List>();
         list->setDataProvider(data);
-        list->setWidth(800);
-        list->setHeight(600);
-        stage->addChild(list);
-        return list;
+        list->setPercentWidth(100);
+        list->setPercentHeight(100);
+        window->addChild(list);
+        stage->addChild(window);
+        return window;
     }
     void draw() {
         layout->validateNow();
@@ -60,10 +68,11 @@ struct Screen {
 void BM_ListFirstFrame(benchmark::State& state) {
     Screen screen(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto list = screen.makeList();
+        std::shared_ptr<List> list;
+        auto window = screen.makeWindow(list);
         screen.draw();
         state.PauseTiming();
-        screen.stage->removeChild(list);
+        screen.stage->removeChild(window);
         state.ResumeTiming();
     }
 }
@@ -71,7 +80,8 @@ BENCHMARK(BM_ListFirstFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 
 void BM_ListScrollPage(benchmark::State& state) {
     Screen screen(static_cast<int>(state.range(0)));
-    auto list = screen.makeList();
+    std::shared_ptr<List> list;
+    auto window = screen.makeWindow(list);
     screen.draw();
     const int page = static_cast<int>(list->visibleRenderers().size());
     for (auto _ : state) {

@@ -254,11 +254,16 @@ void ListBase::setSelectedItem(const Value& item) {
 }
 
 void ListBase::setSelectedIndices(std::vector<int> indices) {
-    std::vector<int> kept;
-    for (int i : indices)
-        if (i >= 0 && i < length() && std::find(kept.begin(), kept.end(), i) == kept.end()) kept.push_back(i);
-    if (!allowMultipleSelection_ && kept.size() > 1) kept.resize(1);
-    selectedIndices_ = std::move(kept);
+    // Kept in place: the valid indices, once each, only the first without multiple selection.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const int i = indices[k];
+        if (!allowMultipleSelection_ && kept == 1) break;
+        if (i >= 0 && i < length() && std::find(indices.begin(), indices.begin() + kept, i) == indices.begin() + kept)
+            indices[kept++] = i;
+    }
+    indices.resize(kept);
+    selectedIndices_ = std::move(indices);
     selectionChanged();
 }
 
