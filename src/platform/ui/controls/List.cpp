@@ -7,6 +7,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
@@ -195,7 +196,7 @@ void ListBase::setRowCount(int n) {
 }
 
 double ListBase::viewHeight() const {
-    return std::max(0.0, height() - 2 * getStyleNumber("borderThickness", 0));
+    return std::max(0.0, height() - 2 * borderSkinMetrics(*this).left);
 }
 
 int ListBase::rowsInView() const {
@@ -356,7 +357,7 @@ std::shared_ptr<UIComponent> ListBase::indexToItemRenderer(int index) const {
 }
 
 int ListBase::rowAtPoint(double x, double y) const {
-    double border = getStyleNumber("borderThickness", 0);
+    double border = borderSkinMetrics(*this).left;
     double rh = rowHeight();
     if (x < 0 || x >= width() || y < border || y >= height() - border || rh <= 0) return -1;
     int index = verticalScrollPosition_ + static_cast<int>(std::floor((y - border) / rh));
@@ -403,7 +404,7 @@ void ListBase::createChildren() {}
 
 void ListBase::measure() {
     measuredRowHeight_ = NaN;
-    double border = getStyleNumber("borderThickness", 0);
+    double border = borderSkinMetrics(*this).left;
     setMeasuredWidth(kDefaultWidth);
     setMeasuredHeight(rowCount_ * rowHeight() + 2 * border);
     setMeasuredMinWidth(2 * border);
@@ -411,7 +412,7 @@ void ListBase::measure() {
 }
 
 void ListBase::updateDisplayList(double w, double h) {
-    double border = getStyleNumber("borderThickness", 0);
+    double border = borderSkinMetrics(*this).left;
     double rh = rowHeight();
     double rowW = std::max(0.0, w - 2 * border);
     verticalScrollPosition_ = std::max(0, std::min(verticalScrollPosition_, maxVerticalScrollPosition()));
@@ -446,14 +447,7 @@ void ListBase::updateDisplayList(double w, double h) {
 
     Graphics& g = graphics();
     g.clear();
-    if (border > 0) {
-        g.beginFill(styleColor(*this, "borderColor", 0));
-        g.drawRect(0, 0, w, h);
-        g.endFill();
-    }
-    g.beginFill(styleColor(*this, "backgroundColor", 0xFFFFFF));
-    g.drawRect(border, border, rowW, std::max(0.0, h - 2 * border));
-    g.endFill();
+    drawBorderSkin(g, *this, w, h);
     auto rowTop = [&](int index) { return border + (index - verticalScrollPosition_) * rh; };
     auto inView = [&](int index) { return index >= verticalScrollPosition_ && index < verticalScrollPosition_ + n; };
     if (inView(highlightIndex_)) drawHighlightIndicator(g, border, rowTop(highlightIndex_), rowW, rh);

@@ -19,7 +19,8 @@ class KeyboardEvent;
 // always shows the item its row holds now.
 //
 // Rows are rowHeight tall (measured from a renderer when not set); the list measures
-// rowCount rows inside its border ("borderThickness", "borderColor"), on "backgroundColor".
+// rowCount rows inside its border, drawn as a border skin ("borderStyle", "borderThickness",
+// "borderColor", "backgroundColor").
 // Behind the rows it draws three indicators: the row under the pointer ("rollOverColor"),
 // the selected rows ("selectionColor") and a frame around the caret row, the last one the
 // user picked ("selectionColor").

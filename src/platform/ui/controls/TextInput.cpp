@@ -6,6 +6,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/skins/ProgrammaticSkin.h"
 
 namespace kalvo::platform {
 
@@ -87,7 +88,7 @@ void TextInput::commitProperties() {
 }
 
 void TextInput::measure() {
-    double border = getStyleNumber("borderThickness", 0);
+    double border = borderSkinMetrics(*this).left;
     double chrome = 2 * border + getStyleNumber("paddingTop", 0) + getStyleNumber("paddingBottom", 0);
     double h =
         std::ceil(textLineHeight(textFormatFromStyles(*this)) * measuredLines()) + 2 * TextField::kGutter + chrome;
@@ -98,17 +99,10 @@ void TextInput::measure() {
 }
 
 void TextInput::updateDisplayList(double w, double h) {
-    double border = getStyleNumber("borderThickness", 0);
+    double border = borderSkinMetrics(*this).left;
     Graphics& g = graphics();
     g.clear();
-    if (border > 0) {
-        g.beginFill(styleColor(*this, "borderColor", 0));
-        g.drawRect(0, 0, w, h);
-        g.endFill();
-    }
-    g.beginFill(styleColor(*this, "backgroundColor", 0xFFFFFF));
-    g.drawRect(border, border, std::max(0.0, w - 2 * border), std::max(0.0, h - 2 * border));
-    g.endFill();
+    drawBorderSkin(g, *this, w, h);
     double pl = getStyleNumber("paddingLeft", 0), pt = getStyleNumber("paddingTop", 0);
     field_->setX(border + pl);
     field_->setY(border + pt);

@@ -8,8 +8,9 @@
 
 namespace kalvo::platform {
 
-// A one-line text the user edits: an input field drawn on "backgroundColor" inside a border
-// of "borderColor" and "borderThickness", with the paddings inside the border. Edits by the
+// A one-line text the user edits: an input field inside a border drawn as a border skin
+// ("borderStyle", "borderThickness", "borderColor", "backgroundColor"), with the paddings
+// inside the border. Edits by the
 // user dispatch "change" from this component; the enter key dispatches "enter". What the user
 // enters is held to `restrict` and `maxChars`; code that sets `text` is not.
 class TextInput : public UIComponent {
