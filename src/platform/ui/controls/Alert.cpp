@@ -6,6 +6,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -72,32 +73,16 @@ std::shared_ptr<Alert> Alert::show(const Text& text, const Text& title, uint32_t
 }
 
 void Alert::defaultAdd(const std::shared_ptr<UIComponent>& popUp, DisplayObject& parent, bool modal) {
-    Stage& stage = *parent.stage();
-    auto* alert = dynamic_cast<Alert*>(popUp.get());
-    if (modal) {
-        auto veil = std::make_shared<Sprite>();
-        // The veil takes the styles the alert sees (the sheet's "global" ones by default).
-        veil->graphics().beginFill(styleColor(*popUp, "modalTransparencyColor", 0xDDDDDD),
-                                   popUp->getStyleNumber("modalTransparency", 0.5));
-        veil->graphics().drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
-        veil->graphics().endFill();
-        stage.addChild(veil);
-        if (alert) alert->veil_ = veil;
-    }
-    stage.addChild(popUp);
-    popUp->validateNow();
-    // Centred on the stage, on whole pixels.
-    popUp->move(std::round((stage.stageWidth() - popUp->width()) / 2),
-                std::round((stage.stageHeight() - popUp->height()) / 2));
+    PopUpManager::addPopUp(popUp, std::static_pointer_cast<DisplayObject>(parent.shared_from_this()), modal);
+    PopUpManager::centerPopUp(popUp);
 }
 
 void Alert::defaultRemove(const std::shared_ptr<UIComponent>& popUp) {
-    auto* alert = dynamic_cast<Alert*>(popUp.get());
-    if (alert && alert->veil_) {
-        if (auto* p = alert->veil_->parentRaw()) p->removeChild(alert->veil_);
-        alert->veil_.reset();
-    }
-    if (auto* p = popUp->parentRaw()) p->removeChild(popUp);
+    PopUpManager::removePopUp(popUp);
+}
+
+SpritePtr Alert::veil() const {
+    return PopUpManagerImpl::getInstance().modalWindow(this);
 }
 
 void Alert::close(int detail) {

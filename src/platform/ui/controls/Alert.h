@@ -43,9 +43,8 @@ public:
     // The button labels (texts of the user's language may replace them).
     static Text yesLabel, noLabel, okLabel, cancelLabel;
 
-    // How alerts go on and off the screen: a pop-up manager takes these over. By default an
-    // alert goes onto the stage of its parent (above everything), modal ones over a veil of
-    // the styles "modalTransparencyColor" and "modalTransparency" that takes the pointer.
+    // How alerts go on and off the screen. By default the pop-up manager shows an alert centred
+    // over its parent in the pop-up layer, a modal one over the manager's veil.
     using AddPopUp = std::function<void(const std::shared_ptr<UIComponent>& popUp, DisplayObject& parent, bool modal)>;
     using RemovePopUp = std::function<void(const std::shared_ptr<UIComponent>& popUp)>;
     static void setPopUpFunctions(AddPopUp add, RemovePopUp remove);
@@ -67,8 +66,8 @@ public:
     uint32_t defaultButtonFlag() const { return defaultButtonFlag_; }
     // The buttons in the row, left to right, with the flag of each.
     const std::vector<std::pair<uint32_t, std::shared_ptr<Button>>>& buttons() const { return buttons_; }
-    // The veil under a modal alert put up by the default pop-up functions; null otherwise.
-    const std::shared_ptr<Sprite>& veil() const { return veil_; }
+    // The pop-up manager's veil under a modal alert; null otherwise.
+    SpritePtr veil() const;
 
     // Takes the alert off the screen and dispatches "close" with detail.
     void close(int detail);
@@ -91,7 +90,6 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<TextControl> message_;
     std::vector<std::pair<uint32_t, std::shared_ptr<Button>>> buttons_;
-    std::shared_ptr<Sprite> veil_;
 };
 
 using AlertPtr = std::shared_ptr<Alert>;

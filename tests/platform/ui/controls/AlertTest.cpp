@@ -2,23 +2,31 @@
 
 #include "ControlsStage.h"
 #include "platform/ui/controls/Alert.h"
+#include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
 namespace {
 
 TEST(Alert, AModalAlertVeilsTheScreenUntilAButtonClosesIt) {
+    // The application of a system manager, with a button on it; the alert goes over the screen.
     ControlsStage ui(400, 300);
-    auto under = ui.add(std::make_shared<Button>());
+    auto screen = SystemManager::create(ui.stagePtr());
+    auto app = std::make_shared<UIComponent>();
+    screen->setApplication(app);
+    auto under = std::make_shared<Button>();
+    under->setWidth(80);
+    under->setHeight(22);
+    app->addChild(under);
     under->setLabel(Text("Under"));
     ui.runFrames(1);
     int underClicks = 0;
     under->addEventListener(Text("click"), [&](Event&) { ++underClicks; }).detach();
 
     std::vector<int> details;
-    auto alert = Alert::show(Text("Really leave the room?"), Text("Leave"), Alert::YES | Alert::NO, under.get(),
+    auto alert = Alert::show(Text("Really leave the room?"), Text("Leave"), Alert::YES | Alert::NO, app.get(),
                              [&](CloseEvent& e) { details.push_back(e.detail); });
-    ui.runFrames(1);
+    ui.runFrames(10);  // past the veil's fade
     ASSERT_EQ(alert->buttons().size(), 2u);
     EXPECT_EQ(alert->buttons()[0].first, Alert::YES);
     EXPECT_EQ(alert->buttons()[1].second->label(), "No");
@@ -36,6 +44,7 @@ TEST(Alert, AModalAlertVeilsTheScreenUntilAButtonClosesIt) {
     EXPECT_EQ(details, std::vector<int>{static_cast<int>(Alert::NO)});
     EXPECT_EQ(alert->parent(), nullptr);
     EXPECT_EQ(alert->veil(), nullptr);
+    ui.runFrames(1);
     EXPECT_EQ(ui.pixel(399, 299), testing::UITestStage::kStageColor);
     ui.click(5, 5);
     EXPECT_EQ(underClicks, 1);
@@ -43,7 +52,9 @@ TEST(Alert, AModalAlertVeilsTheScreenUntilAButtonClosesIt) {
 
 TEST(Alert, FlagsChooseTheButtonsAndTheVeil) {
     ControlsStage ui(400, 300);
-    auto parent = ui.add(std::make_shared<UIComponent>());
+    auto screen = SystemManager::create(ui.stagePtr());
+    auto parent = std::make_shared<UIComponent>();
+    screen->setApplication(parent);
     auto plain = Alert::show(Text("Saved."), Text(), Alert::NONMODAL, parent.get());
     ASSERT_EQ(plain->buttons().size(), 1u) << "no buttons named: OK";
     EXPECT_EQ(plain->buttons()[0].first, Alert::OK);
