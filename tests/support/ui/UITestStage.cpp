@@ -1,6 +1,7 @@
 #include "support/ui/UITestStage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "platform/value/Object.h"
@@ -123,8 +124,11 @@ void UITestStage::type(std::string_view utf8) {
         std::size_t n = (units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size()) ? 2 : 1;
         std::u16string_view one(units.data() + i, n);
         uint32_t code = n == 2 ? 0x10000 + ((units[i] - 0xD800u) << 10) + (units[i + 1] - 0xDC00u) : units[i];
-        // Letters report the upper-case key, as a keyboard does.
+        // Letters report the upper-case key, as a keyboard does. Other ASCII characters but
+        // digits and space report none: their codes are those of keys that move the caret
+        // ('!' is page up, '%' the left arrow, '.' delete).
         uint32_t keyCode = (code >= 'a' && code <= 'z') ? code - 32 : code;
+        if (code < 128 && !std::isalnum(static_cast<int>(code)) && code != ' ') keyCode = 0;
         InputModifiers m;
         m.shift = code >= 'A' && code <= 'Z';
         stage_->keyDown(keyCode, code, m);

@@ -65,9 +65,9 @@ TEST(UITestStage, PointerAndKeysGoThroughTheStage) {
     c->addEventListener(Text(KeyboardEvent::KEY_DOWN), [&](Event& e) {
          keys.push_back(static_cast<KeyboardEvent&>(e).keyCode);
      }).detach();
-    ui.type("aZ\xF0\x9F\x98\x80");
-    EXPECT_EQ(typed, "aZ\xF0\x9F\x98\x80") << "a character outside the basic plane stays whole";
-    EXPECT_EQ(keys, (std::vector<uint32_t>{'A', 'Z', 0x1F600}));
+    ui.type("aZ!\xF0\x9F\x98\x80");
+    EXPECT_EQ(typed, "aZ!\xF0\x9F\x98\x80") << "a character outside the basic plane stays whole";
+    EXPECT_EQ(keys, (std::vector<uint32_t>{'A', 'Z', 0, 0x1F600})) << "'!' is no page-up key";
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "platform/ui/controls/TextInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/ui/controls/ControlSupport.h"
+
+namespace kalvo::platform {
+
+const ClassInfo& TextInput::classInfoStatic() {
+    static const ClassInfo info({
+        .qualifiedName = "kalvo.ui.controls::TextInput",
+        .base = &UIComponent::classInfoStatic(),
+        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TextInput>()); },
+    });
+    return info;
+}
+
+TextInput::TextInput() : field_(std::make_shared<TextField>()) {
+    // Made at once so that every setting goes straight to the field; it joins the display list
+    // with the other children.
+    field_->setType(TextFieldType::Input);
+    field_->setWordWrap(false);
+    field_->setMultiline(false);
+    field_
+        ->addEventListener(Text(Event::CHANGE),
+                           [this](Event& e) {
+                               if (e.target() != field_.get()) return;
+                               e.stopPropagation();
+                               dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+                           })
+        .detach();
+    field_
+        ->addEventListener(Text(KeyboardEvent::KEY_DOWN),
+                           [this](Event& e) {
+                               auto& k = static_cast<KeyboardEvent&>(e);
+                               if (k.keyCode == 13 && !field_->multiline() && editable_ && enabled())
+                                   dispatchEvent(std::make_shared<Event>(Text(ENTER)));
+                           })
+        .detach();
+}
+
+void TextInput::setText(const Text& t) {
+    field_->setText(t);
+    invalidateDisplayList();
+}
+
+void TextInput::setEditable(bool v) {
+    editable_ = v;
+    updateFieldType();
+}
+
+void TextInput::setEnabled(bool v) {
+    UIComponent::setEnabled(v);
+    updateFieldType();
+    formatsChanged_ = true;
+    invalidateProperties();
+}
+
+void TextInput::updateFieldType() {
+    field_->setType(editable_ && enabled() ? TextFieldType::Input : TextFieldType::Dynamic);
+    field_->setSelectable(enabled());
+}
+
+void TextInput::setFocus() {
+    if (Stage* s = stage()) s->setFocus(field_);
+}
+
+void TextInput::styleChanged(const Text& name) {
+    UIComponent::styleChanged(name);
+    formatsChanged_ = true;
+    invalidateProperties();
+}
+
+void TextInput::createChildren() {
+    addChild(field_);
+}
+
+void TextInput::commitProperties() {
+    if (!formatsChanged_) return;
+    formatsChanged_ = false;
+    TextFormat f = textFormatFromStyles(*this);
+    field_->setDefaultTextFormat(f);
+    field_->setTextFormat(f);
+}
+
+void TextInput::measure() {
+    double border = getStyleNumber("borderThickness", 0);
+    double chrome = 2 * border + getStyleNumber("paddingTop", 0) + getStyleNumber("paddingBottom", 0);
+    double h =
+        std::ceil(textLineHeight(textFormatFromStyles(*this)) * measuredLines()) + 2 * TextField::kGutter + chrome;
+    setMeasuredWidth(kDefaultWidth);
+    setMeasuredHeight(h);
+    setMeasuredMinWidth(2 * border + 2 * TextField::kGutter);
+    setMeasuredMinHeight(h);
+}
+
+void TextInput::updateDisplayList(double w, double h) {
+    double border = getStyleNumber("borderThickness", 0);
+    Graphics& g = graphics();
+    g.clear();
+    if (border > 0) {
+        g.beginFill(styleColor(*this, "borderColor", 0));
+        g.drawRect(0, 0, w, h);
+        g.endFill();
+    }
+    g.beginFill(styleColor(*this, "backgroundColor", 0xFFFFFF));
+    g.drawRect(border, border, std::max(0.0, w - 2 * border), std::max(0.0, h - 2 * border));
+    g.endFill();
+    double pl = getStyleNumber("paddingLeft", 0), pt = getStyleNumber("paddingTop", 0);
+    field_->setX(border + pl);
+    field_->setY(border + pt);
+    field_->setFieldSize(std::max(0.0, w - 2 * border - pl - getStyleNumber("paddingRight", 0)),
+                         std::max(0.0, h - 2 * border - pt - getStyleNumber("paddingBottom", 0)));
+}
+
+const ClassInfo& TextArea::classInfoStatic() {
+    static const ClassInfo info({
+        .qualifiedName = "kalvo.ui.controls::TextArea",
+        .base = &TextInput::classInfoStatic(),
+        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TextArea>()); },
+    });
+    return info;
+}
+
+TextArea::TextArea() {
+    textField()->setMultiline(true);
+    textField()->setWordWrap(true);
+}
+
+}  // namespace kalvo::platform
