@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/events/Event.h"
 #include "platform/value/ClassInfo.h"
 #include "platform/value/Runtime.h"
+#include "support/ui/UITestStage.h"
+#include "uikit/KalvoAssetClip.h"
 #include "uikit/KitArt.h"
 #include "uikit/MarkgroupAssets.h"
 
@@ -128,6 +132,41 @@ TEST(MarkgroupAssets, PicturesAreRegisteredArtOfTheirSize) {
     const uint32_t g = grey->color();
     EXPECT_TRUE(((g >> 16) & 0xFF) == (g & 0xFF) && ((g >> 8) & 0xFF) == (g & 0xFF)) << std::hex << g;
     EXPECT_NE(coloured->color(), g);
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+TEST(KalvoAssetClip, RaisesAChangeOnlyForTheTypesListenedTo) {
+    testing::UITestStage ui;
+    auto clip = ui.add(std::make_shared<KalvoAssetClip>());
+    std::vector<std::string> raised;
+    clip->setX(5);
+    clip->setScaleX(2);
+    ui.validate();
+    EXPECT_EQ(clip->x(), 5);
+    EXPECT_EQ(clip->scaleX(), 2);
+    auto sub = clip->addEventListener(Text("yChanged"), [&](Event& e) { raised.push_back(e.type().str()); });
+    clip->setX(10);
+    clip->setScaleX(3);
+    clip->setScaleY(3);
+    EXPECT_TRUE(raised.empty());
+    clip->setY(7);
+    EXPECT_EQ(clip->y(), 7);
+    EXPECT_EQ(raised, (std::vector<std::string>{"yChanged"}));
+
+    raised.clear();
+    std::vector<platform::Subscription> subs;
+    for (const char* type : {"xChanged", "scaleXChanged", "scaleYChanged"})
+        subs.push_back(clip->addEventListener(Text(type), [&](Event& e) { raised.push_back(e.type().str()); }));
+    clip->setX(11);
+    clip->setScaleX(0.5);
+    clip->setScaleY(0.25);
+    EXPECT_EQ(raised, (std::vector<std::string>{"xChanged", "scaleXChanged", "scaleYChanged"}));
+    EXPECT_EQ(clip->scaleY(), 0.25);
 }
 
 }  // namespace
