@@ -61,6 +61,8 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "platform/ui/skins/SkinRegistry.h"
+#include "uikit/Canvas.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAlert.h"
 #include "uikit/KitArt.h"
@@ -136,6 +138,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerClientTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
+    registerKitSkins(SkinRegistry::of(runtime));
 
     // 1. Developer trace of the client's own categories.
     auto trace = std::make_shared<TraceTarget>();

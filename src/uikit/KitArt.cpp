@@ -6,6 +6,7 @@
 #include "platform/display/Shape.h"
 #include "platform/events/Event.h"
 #include "platform/value/ClassInfo.h"
+#include "uikit/MarkgroupAssets.h"
 
 namespace kalvo {
 
@@ -180,6 +181,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
                                   &FameStarBar::classInfoStatic(), &PrestigeLevel::classInfoStatic(),
                                   &PrestigeLevelBar::classInfoStatic(), &AvatarMarkerRing::classInfoStatic()})
         if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
+    registerCataloguePictures(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {
