@@ -38,7 +38,8 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    // Whether a click may play the close sound; a click plays none when false.
+    // Whether a sound may be played for this button; none is played when false. The kit
+    // itself plays no close sound.
     bool isSoundEnabled = true;
 
 protected:

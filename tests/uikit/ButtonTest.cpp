@@ -125,6 +125,7 @@ TEST(UikitResourceBoundedButton, LabelFollowsTheLocaleBundles) {
     auto b = ui.add(std::make_shared<uikit::ResourceBoundedButton>(Text("prfile"), Text("logoutLabel")));
     EXPECT_EQ(b->resourceBundleName(), Text("prfile"));
     EXPECT_EQ(b->buttonLabelResource(), Text("logoutLabel"));
+    EXPECT_TRUE(b->label().empty()) << "resolved in the commit, not by each setter";
     ui.validate();
     EXPECT_EQ(b->label(), Text("Log out"));
 
