@@ -267,6 +267,7 @@ void StandardWindowSkin::drawBackground(double w, double h) {
 
 void registerKitSkins(platform::SkinRegistry& skins) {
     skins.registerSkin(Text(KalvoGradientSkin::CLASS_NAME), [] { return std::make_shared<KalvoGradientSkin>(); });
+    skins.registerSkin(Text("StandardWindowSkin"), [] { return std::make_shared<StandardWindowSkin>(); });
 }
 
 }  // namespace kalvo

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/ui/containers/Container.h"
 #include "platform/ui/skins/SkinRegistry.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/Canvas.h"
@@ -213,6 +214,18 @@ TEST(StandardWindowSkin, InsetsAndFieldsFollowTheStyleSheet) {
     EXPECT_EQ(skin->outerBorderAlpha, outer) << "not a number: kept";
     skin->setStyle(Text("outerBorderAlpha"), Value(0.3));
     EXPECT_EQ(skin->outerBorderAlpha, 0.3);
+}
+
+TEST(StandardWindowSkin, AContainerFramedByItTakesItsInsets) {
+    UITestStage ui;
+    registerKitSkins(SkinRegistry::of(ui.runtime()));
+    ui.styles().loadStyleSheet(".framed { borderSkin: ClassReference(\"StandardWindowSkin\"); }");
+    auto box = ui.add(std::make_shared<platform::Container>());
+    box->setStyleName(Text("framed"));
+    box->setWidth(120);
+    box->setHeight(80);
+    ui.validate();
+    EXPECT_EQ(box->borderMetrics(), (EdgeMetrics{2, StandardWindowSkin().headerHeight + 2, 2, 2}));
 }
 
 }  // namespace

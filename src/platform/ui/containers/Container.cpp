@@ -278,7 +278,7 @@ double Container::paddingStyle(std::string_view name) const {
 }
 
 EdgeMetrics Container::borderMetrics() const {
-    if (auto* skin = dynamic_cast<const ProgrammaticSkin*>(borderSkin_.get())) return skin->borderMetrics();
+    if (auto* skin = dynamic_cast<const IBorder*>(borderSkin_.get())) return skin->borderMetrics();
     return {};
 }
 

@@ -45,7 +45,7 @@ protected:
 //
 // The base places content children absolutely (x, y; explicit, measured or percent sizes);
 // subclasses give their own layout through measureContent and layoutContent.
-class Container : public UIComponent {
+class Container : public UIComponent, public IBorder {
 public:
     Container();
     ~Container() override;
@@ -87,7 +87,7 @@ public:
 
     // --- metrics
     // The border skin's insets (none without a programmatic skin); subclasses add their frame.
-    virtual EdgeMetrics borderMetrics() const;
+    EdgeMetrics borderMetrics() const override;
     // The skin "borderSkin" names; null when there is none.
     UIComponent* borderSkin() const { return borderSkin_.get(); }
     void styleChanged(const Text& name) override;

@@ -11,7 +11,7 @@ namespace kalvo::platform {
 // reading the styles of the component it skins (its style source, set by setOwner) before
 // its own. Its name ("upSkin", "border") tells the drawing which part it is. A style change
 // of the owner redraws it.
-class ProgrammaticSkin : public UIComponent {
+class ProgrammaticSkin : public UIComponent, public IBorder {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -21,7 +21,7 @@ public:
     UIComponent* owner() const { return styleSource(); }
 
     // The insets the drawing takes from its box (none by default).
-    virtual EdgeMetrics borderMetrics() const { return {}; }
+    EdgeMetrics borderMetrics() const override { return {}; }
 
     // The fill from a colours style and an alphas style (a number or an array), with the
     // rotation style in whole degrees (a fraction reads as 0).

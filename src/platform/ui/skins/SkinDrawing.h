@@ -16,6 +16,14 @@ struct EdgeMetrics {
     friend bool operator==(const EdgeMetrics&, const EdgeMetrics&) = default;
 };
 
+// A border that takes insets from the box it draws in: style-drawn skins, and containers used
+// as a border skin (a window frame).
+class IBorder {
+public:
+    virtual ~IBorder() = default;
+    virtual EdgeMetrics borderMetrics() const = 0;
+};
+
 // Corner radii, clockwise from the top left.
 struct CornerRadii {
     double topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
