@@ -33,14 +33,16 @@ void Analytics::trackPage(Text pagePath) {
 void Analytics::trackGenlog(std::shared_ptr<TrackUserActionType> kind, Text object, Text funnel) {
     UserActionTracking tracking(
         [this](const std::shared_ptr<TrackUserActionType>& type, const Text& o, const Text& f) {
-            auto profile =
-                std::dynamic_pointer_cast<ProfileService>(rpcManager().getRemoteService(Text("ProfileService")));
-            if (!profile) {
-                // Tracking never stops what the user does; the missing service is worth a warning.
-                LogUtil::getLogger(classInfoStatic())->warn(Text("no ProfileService stub to track a user action"));
-                return;
+            // Tracking never stops what the user does: a client that cannot send says so and goes on.
+            try {
+                auto profile =
+                    std::dynamic_pointer_cast<ProfileService>(rpcManager().getRemoteService(Text("ProfileService")));
+                if (!profile) throw Error(Text("no ProfileService stub"));
+                profile->trackUserAction(std::make_shared<FireAndForgetResponder>(), type, o, f);
+            } catch (const std::exception& e) {
+                LogUtil::getLogger(classInfoStatic())
+                    ->warn(Text(std::string("a user action was not tracked: ") + e.what()));
             }
-            profile->trackUserAction(std::make_shared<FireAndForgetResponder>(), type, o, f);
         },
         // ceil(n * r) over the n whole numbers from lo: with r uniform in [0, 1) each is about 1 / n likely.
         [this](int64_t lo, int64_t hi) {

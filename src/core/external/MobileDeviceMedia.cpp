@@ -82,115 +82,80 @@ void MobileDeviceMedia::browseForImage(PictureCallback completion, Callback canc
         if (cancel) cancel();
         return;
     }
-    pictureCompletion_ = std::move(completion);
-    pictureCancel_ = std::move(cancel);
-    auto weak = weakSelf();
-    library->onChosen = [weak](const MobileDevice::Media& media) {
-        auto self = weak.lock();
-        if (!self) return;
-        stopListening(*self->library_);
-        self->loadPicture(media);
-    };
-    library->onCancel = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        stopListening(*self->library_);
-        Callback cancelled = std::move(self->pictureCancel_);
-        self->forgetPictureCallbacks();
-        if (cancelled) cancelled();
-    };
-    startBrowsing();
-}
-
-void MobileDeviceMedia::startBrowsing() {
-    auto& library = *library_;
-    auto giveUp = [this, &library] {
-        stopListening(library);
-        Callback cancelled = std::move(pictureCancel_);
-        forgetPictureCallbacks();
-        if (cancelled) cancelled();
-    };
-    try {
-        library.start();
-        return;
-    } catch (const MobileDevice::PermissionError&) {
-        // Asked below.
-    } catch (const std::exception&) {
-        logger().warn(Text("browsing the photo library failed: " + describeError()));
-        giveUp();
-        return;
-    }
-    auto weak = weakSelf();
-    library.onPermission = [weak](MobileDevice::PermissionStatus status) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->library_->onPermission = nullptr;
-        if (MobileDevice::isGranted(status)) {
-            self->startBrowsing();
-            return;
-        }
-        stopListening(*self->library_);
-        self->forgetPictureCallbacks();
-    };
-    try {
-        library.requestPermission();
-    } catch (const std::exception&) {
-        logger().debug(Text("asking for the photo library permission failed: " + describeError()));
-        giveUp();
-    }
+    pick(library, std::move(completion), std::move(cancel), true);
 }
 
 void MobileDeviceMedia::takePicture(PictureCallback completion) {
-    auto capture = cameraCapture();
-    if (!capture) return;
-    pictureCompletion_ = std::move(completion);
-    pictureCancel_ = nullptr;
-    auto weak = weakSelf();
-    capture->onChosen = [weak](const MobileDevice::Media& media) {
-        auto self = weak.lock();
-        if (!self) return;
-        stopListening(*self->capture_);
-        self->loadPicture(media);
-    };
-    capture->onCancel = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        stopListening(*self->capture_);
-        self->forgetPictureCallbacks();
-    };
-    launchCamera();
+    if (auto capture = cameraCapture()) pick(capture, std::move(completion), nullptr, false);
 }
 
-void MobileDeviceMedia::launchCamera() {
-    auto& capture = *capture_;
+void MobileDeviceMedia::pick(const std::shared_ptr<MobileDevice::MediaAccess>& access, PictureCallback completion,
+                             Callback cancel, bool browsing) {
+    // One pair of callbacks for both pickers: a new request replaces an earlier one's.
+    pictureCompletion_ = std::move(completion);
+    pictureCancel_ = std::move(cancel);
+    auto weak = weakSelf();
+    std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
+    access->onChosen = [weak, weakAccess](const MobileDevice::Media& media) {
+        auto self = weak.lock();
+        auto picker = weakAccess.lock();
+        if (!self || !picker) return;
+        stopListening(*picker);
+        self->loadPicture(media);
+    };
+    access->onCancel = [weak, weakAccess] {
+        auto self = weak.lock();
+        auto picker = weakAccess.lock();
+        if (!self || !picker) return;
+        stopListening(*picker);
+        self->cancelPicking();
+    };
+    startPicking(access, browsing);
+}
+
+void MobileDeviceMedia::cancelPicking() {
+    // Only browsing has a cancel callback; the camera's cancel tells nobody.
+    Callback cancelled = std::move(pictureCancel_);
+    forgetPictureCallbacks();
+    if (cancelled) cancelled();
+}
+
+void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAccess>& access, bool browsing) {
     try {
-        capture.start();
+        access->start();
         return;
     } catch (const MobileDevice::PermissionError&) {
         // Asked below.
     } catch (const std::exception&) {
-        logger().warn(Text("launching the camera failed: " + describeError()));
-        stopListening(capture);
-        forgetPictureCallbacks();
+        logger().warn(Text(std::string(browsing ? "browsing the photo library" : "launching the camera") +
+                           " failed: " + describeError()));
+        stopListening(*access);
+        cancelPicking();
         return;
     }
     auto weak = weakSelf();
-    capture.onPermission = [weak](MobileDevice::PermissionStatus status) {
+    std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
+    access->onPermission = [weak, weakAccess, browsing](MobileDevice::PermissionStatus status) {
         auto self = weak.lock();
-        if (!self) return;
-        self->capture_->onPermission = nullptr;
+        auto picker = weakAccess.lock();
+        if (!self || !picker) return;
+        picker->onPermission = nullptr;
         if (MobileDevice::isGranted(status)) {
-            self->launchCamera();
+            self->startPicking(picker, browsing);
             return;
         }
-        stopListening(*self->capture_);
+        // Refused: nobody is told, the picture just does not come.
+        stopListening(*picker);
         self->forgetPictureCallbacks();
     };
     try {
-        capture.requestPermission();
+        access->requestPermission();
     } catch (const std::exception&) {
-        // The capture screen stays as it is; the user may still cancel it.
-        logger().debug(Text("asking for the camera permission failed: " + describeError()));
+        logger().debug(Text("asking for the picture permission failed: " + describeError()));
+        // The camera's capture screen stays as it is: the user may still cancel it.
+        if (!browsing) return;
+        stopListening(*access);
+        cancelPicking();
     }
 }
 

@@ -52,8 +52,11 @@ private:
 
     std::shared_ptr<MobileDevice::MediaAccess> photoLibrary();
     std::shared_ptr<MobileDevice::MediaAccess> cameraCapture();
-    void startBrowsing();
-    void launchCamera();
+    // browsing: the photo library (with its cancel callback), else the camera.
+    void pick(const std::shared_ptr<MobileDevice::MediaAccess>& access, PictureCallback completion, Callback cancel,
+              bool browsing);
+    void startPicking(const std::shared_ptr<MobileDevice::MediaAccess>& access, bool browsing);
+    void cancelPicking();
     static void stopListening(MobileDevice::MediaAccess& access);
     void forgetPictureCallbacks();
     void loadPicture(const MobileDevice::Media& media);
