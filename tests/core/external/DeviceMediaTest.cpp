@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/CoreFixture.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/external/AppRatingCondition.h"
 #include "core/external/DeviceMedia.h"
 #include "core/external/MobileDeviceMedia.h"
@@ -373,6 +377,30 @@ TEST(AppRatingCondition, ValuesCarryTheClassNameAndCompareByClassAndVal) {
     EXPECT_FALSE(copy->equals(Value(std::static_pointer_cast<Object>(AppRatingCondition::FRIENDSHIP_REQUESTS))));
     auto otherKind = std::make_shared<WireEnum>(Text("AppRatingCondition.LEVEL_UP"));
     EXPECT_FALSE(copy->equals(Value(std::static_pointer_cast<Object>(otherKind))));
+}
+
+class AppRatingRecorder : public ControllerMediator, public IAppRating::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("AppRating"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAppRating::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void triggerAppRating(std::shared_ptr<AppRatingCondition> condition, int32_t count) override {
+        received.emplace_back(condition, count);
+    }
+    std::vector<std::pair<std::shared_ptr<AppRatingCondition>, int32_t>> received;
+};
+
+class AppRatingCallTest : public testing::CoreTest {};
+
+TEST_F(AppRatingCallTest, TheConditionTravelsThroughTheAppRatingContext) {
+    registerCoreTypeBridges(TypeBridges::of(runtime));
+    auto recorder = std::make_shared<AppRatingRecorder>();
+    facade->createContext(Text("com.kalvo.app::AppRating"), Text(), {}, {recorder});
+    Contexts::get("com.kalvo.app::AppRating")->as<IAppRating>().triggerAppRating(AppRatingCondition::LEVEL_UP, 12);
+    ASSERT_EQ(recorder->received.size(), 1u);
+    EXPECT_EQ(recorder->received[0].first, AppRatingCondition::LEVEL_UP);
+    EXPECT_EQ(recorder->received[0].second, 12);
 }
 
 }  // namespace
