@@ -38,6 +38,13 @@ platform::CursorManager::CursorFactory artOf() {
     return [] { return std::static_pointer_cast<DisplayObject>(std::make_shared<T>()); };
 }
 
+// Whether o is one of the container's own (content) children.
+bool holds(const platform::Container& c, const DisplayObject* o) {
+    for (const DisplayObjectPtr& child : c.contentChildren())
+        if (child.get() == o) return true;
+    return false;
+}
+
 bool popupFocus() {
     return FeatureHost::getInstance().haveFeature("popupFocus");
 }
@@ -216,7 +223,9 @@ void KalvoWindow::createChildren() {
         titleText_->setTruncateToFit(true);
         titleText_->setSelectable(false);
         titleText_->setIncludeInLayout(false);
+        // The text spans the header under the buttons: the pointer goes through it.
         titleText_->setMouseEnabled(false);
+        titleText_->setMouseChildren(false);
         if (Value style = getStyle("titleStyleName"); style.isText()) titleText_->setStyleName(style.asText());
         titleText_->setText(title());
         titleText_->setEnabled(enabled());
@@ -230,6 +239,8 @@ void KalvoWindow::createChildren() {
     if (!bubbleContainer_) {
         bubbleContainer_ = std::make_shared<Canvas>();
         bubbleContainer_->setClipContent(false);
+        // Only the bubbles take the pointer, never the layer over the whole window.
+        bubbleContainer_->setMouseEnabled(false);
         bubbleContainer_->setIncludeInLayout(false);
         chrome()->addChild(bubbleContainer_);
     }
@@ -294,7 +305,7 @@ void KalvoWindow::layoutChrome(double w, double h) {
 
 void KalvoWindow::updateDisplayList(double w, double h) {
     TitleWindow::updateDisplayList(w, h);
-    if (dialogContainer_ && dialogContainer_->parent()) {
+    if (dialogContainer_ && holds(*this, dialogContainer_.get())) {
         // The container covers the whole content area.
         const platform::EdgeMetrics vm = viewMetrics();
         dialogContainer_->move(0, 0);
@@ -308,7 +319,7 @@ void KalvoWindow::updateDisplayList(double w, double h) {
         bubbleContainer_->move(0, 0);
         bubbleContainer_->setActualSize(w, h);
     }
-    if (additionalChrome_ && additionalChrome_->parentRaw() == chrome()) {
+    if (additionalChrome_ && chrome() && holds(*chrome(), additionalChrome_.get())) {
         additionalChrome_->setY(getStyleNumber("headerHeight", 0));
     }
 }
@@ -317,6 +328,7 @@ Canvas& KalvoWindow::additionalChromeContainer() {
     if (!additionalChrome_) {
         additionalChrome_ = std::make_shared<Canvas>();
         additionalChrome_->setClipContent(false);
+        additionalChrome_->setMouseEnabled(false);
         additionalChrome_->setIncludeInLayout(false);
         if (Canvas* layer = chrome()) {
             layer->addChild(additionalChrome_);
@@ -354,7 +366,7 @@ void KalvoWindow::addBubble(const UIComponentPtr& component) {
 }
 
 void KalvoWindow::removeBubble(const UIComponentPtr& component) {
-    if (!bubbleContainer_ || !component || component->parentRaw() != bubbleContainer_.get()) return;
+    if (!bubbleContainer_ || !component || !holds(*bubbleContainer_, component.get())) return;
     bubbleContainer_->removeChild(component);
 }
 
@@ -372,10 +384,20 @@ void KalvoWindow::unhideBubbles() {
 
 // --- window-local modal dialogs
 
+void KalvoWindow::DialogCover::drawBackground(double w, double h) {
+    Canvas::drawBackground(w, h);
+    // Catches the pointer over its whole area, whatever its style draws, so the content
+    // beneath cannot be used.
+    graphics().clear();
+    graphics().beginFill(0, 0);
+    graphics().drawRect(0, 0, w, h);
+    graphics().endFill();
+}
+
 void KalvoWindow::addWindowLocalModalDialog(const DisplayObjectPtr& dialog, const Text& styleName) {
     if (!dialog) return;
     if (!dialogContainer_) {
-        dialogContainer_ = std::make_shared<Canvas>();
+        dialogContainer_ = std::make_shared<DialogCover>();
         dialogContainer_->setStyleName(styleName);
         dialogContainer_->setMouseEnabled(true);
         dialogContainer_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
@@ -386,9 +408,7 @@ void KalvoWindow::addWindowLocalModalDialog(const DisplayObjectPtr& dialog, cons
             ->addEventListener(
                 Text(Event::REMOVED),
                 [this](Event& e) {
-                    auto* child = dynamic_cast<DisplayObject*>(e.target());
-                    if (child && child->parentRaw() == dialogContainer_.get())
-                        callLater([this] { onDialogChildRemoved(); });
+                    if (e.target() != dialogContainer_.get()) callLater([this] { onDialogChildRemoved(); });
                 },
                 weak_from_this())
             .detach();
@@ -409,7 +429,7 @@ void KalvoWindow::addWindowLocalModalDialog(const DisplayObjectPtr& dialog, cons
 }
 
 void KalvoWindow::removeWindowLocalModalDialog(const DisplayObjectPtr& dialog) {
-    if (!dialogContainer_ || !dialog || dialog->parentRaw() != dialogContainer_.get()) return;
+    if (!dialogContainer_ || !dialog || !holds(*dialogContainer_, dialog.get())) return;
     const bool last = dialogContainer_->numChildren() == 1;
     dialogContainer_->removeChild(dialog);
     if (last) takeOutDialogContainer();
@@ -417,13 +437,13 @@ void KalvoWindow::removeWindowLocalModalDialog(const DisplayObjectPtr& dialog) {
 }
 
 void KalvoWindow::takeOutDialogContainer() {
-    if (dialogContainer_->parent()) removeChild(dialogContainer_);
+    if (holds(*this, dialogContainer_.get())) removeChild(dialogContainer_);
     if (bubbleContainer_) bubbleContainer_->setVisible(true);
 }
 
 void KalvoWindow::onDialogChildRemoved() {
     if (!dialogContainer_) return;
-    if (dialogContainer_->numChildren() == 0 && dialogContainer_->parent()) takeOutDialogContainer();
+    if (dialogContainer_->numChildren() == 0 && holds(*this, dialogContainer_.get())) takeOutDialogContainer();
     restack();
 }
 

@@ -216,6 +216,11 @@ protected:
     void dragMove(platform::MouseEvent& e) override;
 
 private:
+    class DialogCover : public Canvas {
+    protected:
+        void drawBackground(double w, double h) override;
+    };
+
     void applyMobileStyleName();
     void changeOption(bool& field, bool v, const char* property);
     std::shared_ptr<platform::Button> makeHeaderButton(const char* automationSuffix, const char* eventType);
