@@ -82,6 +82,24 @@ double storedNumber(const LocalStore& store, std::string_view key) {
     return std::isfinite(d) ? d : std::nan("");
 }
 
+// The container that o was added to: a container keeps its children in a content pane.
+DisplayObjectContainer* logicalParent(const DisplayObject& o) {
+    DisplayObjectContainer* p = o.parentRaw();
+    if (!p) return nullptr;
+    if (auto* c = dynamic_cast<platform::Container*>(p->parentRaw()); c && &c->contentPane() == p) return c;
+    return p;
+}
+
+// The part named "room" of the GUI that holds the window's layer, or null.
+DisplayObject* roomPart(DisplayObjectContainer& gui) {
+    if (auto* c = dynamic_cast<UIComponent*>(&gui); c && c->hasMember(Text("room")))
+        return c->member(Text("room")).get();
+    if (auto* c = dynamic_cast<platform::Container*>(&gui))
+        for (const DisplayObjectPtr& child : c->contentChildren())
+            if (child->name() == "room") return child.get();
+    return gui.getChildByName("room").get();
+}
+
 }  // namespace
 
 void KalvoWindow::installPointerHandlers() {
@@ -446,7 +464,7 @@ void KalvoWindow::setY(double v) {
 }
 
 void KalvoWindow::fixPosition() {
-    DisplayObjectContainer* layer = parentRaw();
+    DisplayObjectContainer* layer = logicalParent(*this);
     if (!layer) return;
     const double keepW = isDragOutAllowed ? kDragOutKeepWidth : width();
     const double keepH = isDragOutAllowed ? kDragOutKeepHeight : height();
@@ -460,14 +478,8 @@ void KalvoWindow::fixPosition() {
         setY(std::min(y(), layerHeight - keepH - (useMobileStyle_ ? kBottomRoomMobile : kBottomRoom)));
     setX(std::max(x(), keepW - width()));
     // Inside the GUI's room part when the layer sits in a container that has one.
-    DisplayObject* room = nullptr;
-    if (DisplayObjectContainer* gui = layer->parentRaw()) {
-        if (auto* c = dynamic_cast<UIComponent*>(gui); c && c->hasMember(Text("room")))
-            room = c->member(Text("room")).get();
-        if (!room)
-            if (DisplayObjectPtr named = gui->getChildByName("room")) room = named.get();
-    }
-    if (room) {
+    DisplayObjectContainer* gui = logicalParent(*layer);
+    if (DisplayObject* room = gui ? roomPart(*gui) : nullptr) {
         const auto* roomComponent = dynamic_cast<UIComponent*>(room);
         const double roomWidth = roomComponent ? roomComponent->width() : room->width();
         setX(std::min(x(), roomWidth - keepW - 1));
