@@ -20,8 +20,9 @@ namespace kalvo {
 class IKalvoLogger;
 class LocalStore;
 namespace platform {
+class SystemManager;
 class Tween;
-}
+}  // namespace platform
 
 // The base of every floating window of the client: a title window with minimise and maximise
 // buttons beside the close button, a title icon, a title cut to the header's width, placement
@@ -277,6 +278,7 @@ private:
     platform::StagePointerFollower followMoves_, followReleases_;
     platform::Subscription stageLeave_;
     platform::Subscription rollOver_, rollOut_;
+    std::weak_ptr<platform::SystemManager> cursorOwner_;
 };
 
 using KalvoWindowPtr = std::shared_ptr<KalvoWindow>;

@@ -69,11 +69,6 @@ bool isEdge(int direction) {
     return direction != KalvoWindow::cursorSizeNone && direction != KalvoWindow::cursorSizeAll;
 }
 
-CursorManager* cursorManagerOf(const DisplayObject& o) {
-    platform::SystemManager* sm = platform::SystemManager::of(o);
-    return sm ? &sm->cursorManager() : nullptr;
-}
-
 // A stored number, or NaN when the value is absent or not a finite number.
 double storedNumber(const LocalStore& store, std::string_view key) {
     Value v = store.get(key);
@@ -176,8 +171,8 @@ void KalvoWindow::adjustCursor(MouseEvent& e) {
     prevCursor = direction;
     removeCursorOnly();
     if (direction == cursorSizeNone) return;
-    CursorManager* cm = cursorManagerOf(*this);
-    if (!cm) return;
+    platform::SystemManager* sm = platform::SystemManager::of(*this);
+    if (!sm) return;
     struct Shown {
         const CursorManager::CursorFactory* picture;
         double dx, dy;
@@ -203,12 +198,14 @@ void KalvoWindow::adjustCursor(MouseEvent& e) {
             s = {&sizeNSCursorSymbol, -10, -10};
             break;
     }
-    currentCursorID = cm->setCursor(*s.picture, CURSOR_PRIORITY, s.dx, s.dy);
+    currentCursorID = sm->cursorManager().setCursor(*s.picture, CURSOR_PRIORITY, s.dx, s.dy);
+    // Removed through the same manager later, even once the window has left its parent.
+    cursorOwner_ = std::static_pointer_cast<platform::SystemManager>(sm->shared_from_this());
 }
 
 void KalvoWindow::removeCursorOnly() {
     if (currentCursorID == CursorManager::NO_CURSOR) return;
-    if (CursorManager* cm = cursorManagerOf(*this)) cm->removeCursor(currentCursorID);
+    if (auto sm = cursorOwner_.lock()) sm->cursorManager().removeCursor(currentCursorID);
     currentCursorID = CursorManager::NO_CURSOR;
 }
 

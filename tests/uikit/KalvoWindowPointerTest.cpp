@@ -93,6 +93,14 @@ TEST_F(KalvoWindowPointerTest, CursorByDistanceFromTheEdges) {
     cursors().removeCursor(low);
     cursors().removeCursor(high);
 
+    // The header's buttons keep their own pointer.
+    w->setShowCloseButton(true);
+    ui.runFrames(1);
+    ui.moveTo(105, 150);
+    platform::Point onClose = w->closeButton()->localToGlobal({w->closeButton()->width() - 3, 3});
+    ui.moveTo(onClose.x, onClose.y);
+    EXPECT_EQ(shownCursor(), nullptr) << "no NE cursor over the close button";
+
     // Leaving the window removes the cursor.
     ui.moveTo(105, 150);
     ASSERT_NE(shownCursor(), nullptr);

@@ -220,6 +220,13 @@ TEST_F(KalvoWindowTest, PopupFocusFixesWindowsButTheExceptionalOneMoves) {
     auto normal = std::make_shared<KalvoWindow>();
     EXPECT_TRUE(normal->isMoveable());
     EXPECT_TRUE(normal->resizable());
+    EXPECT_FALSE(normal->useMobileStyle());
+
+    // The reduced mobile interface gives new windows the mobile style.
+    FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+    auto mobile = std::make_shared<KalvoWindow>();
+    EXPECT_TRUE(mobile->useMobileStyle());
+    EXPECT_EQ(mobile->styleName(), Text("mobileWindow"));
 }
 
 TEST_F(KalvoWindowTest, TwoLocalDialogsShowOneAtATimeOverTheContent) {
