@@ -165,7 +165,9 @@ public:
     // The style of the header's parts now: desktop, mobile landscape or mobile portrait.
     const HeaderMetrics& headerMetrics() const;
 
-    // --- bubbles and window-local dialogs
+    // --- bubbles and window-local dialogs; the bubble layer exists once the children do, and
+    // before that a bubble has nowhere to go (containerIsVisible is false, so overlays look
+    // further up)
     void addBubble(const UIComponentPtr& component) override;
     void removeBubble(const UIComponentPtr& component) override;
     bool containerIsVisible() const override;
