@@ -230,7 +230,8 @@ void KalvoWindow::createChildren() {
         titleText_->setText(title());
         titleText_->setEnabled(enabled());
         titleText_->setHeight(headerMetrics().titleHeight);
-        titleBar()->addChild(titleText_);
+        // Beneath the buttons, which it runs under.
+        titleBar()->addChildAt(titleText_, 0);
     }
     if (isPersistentLayout) {
         if (name().empty()) throw Error(Text(NO_AUTOMATION_NAME));
@@ -244,6 +245,11 @@ void KalvoWindow::createChildren() {
         bubbleContainer_->setIncludeInLayout(false);
         chrome()->addChild(bubbleContainer_);
     }
+}
+
+void KalvoWindow::setTitle(const Text& t) {
+    Panel::setTitle(t);
+    if (titleText_ && titleText_->text() != title()) titleText_->setText(title());
 }
 
 double KalvoWindow::getHeaderHeight() const {

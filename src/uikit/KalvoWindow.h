@@ -160,7 +160,7 @@ public:
     // True to be placed on the GUI's video layer instead of the windows layer.
     virtual bool useVideoLayer() const { return false; }
     // Only a text that differs from the current one reaches the header.
-    void setTitle(const Text& t) { Panel::setTitle(t); }
+    void setTitle(const Text& t);
     double getHeaderHeight() const override;
     // The style of the header's parts now: desktop, mobile landscape or mobile portrait.
     const HeaderMetrics& headerMetrics() const;

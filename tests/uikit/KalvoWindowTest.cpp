@@ -123,6 +123,21 @@ TEST_F(KalvoWindowTest, TheHeaderAsDrawn) {
     EXPECT_NE(ui.pixel(100 + 245 - b + 3, 100 + 4), UITestStage::kHeaderColor);
     EXPECT_EQ(ui.pixel(100 + 245 - b + 20 + 1, 100 + 4), UITestStage::kHeaderColor) << "the 3 px gap";
     EXPECT_EQ(ui.pixel(100 + 245 - b - 2, 100 + 4), UITestStage::kHeaderColor);
+    // A long title runs under the buttons, which stay whole above it.
+    w->setTitle(Text("A title long enough to run under every button of the header"));
+    w->setShowMaximizeButton(true);
+    ui.runFrames(1);
+    for (UIComponent* button :
+         {static_cast<UIComponent*>(w->minimizeButton()), static_cast<UIComponent*>(w->maximizeButton())}) {
+        platform::Point at = button->localToGlobal({0, 0});
+        for (int x = 2; x < button->width() - 2; ++x)
+            for (int y = 2; y < button->height() - 2; ++y)
+                EXPECT_NE(ui.pixel(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y), UITestStage::kTextColor)
+                    << x << "," << y;
+    }
+    w->setShowMaximizeButton(false);
+    w->setTitle(Text("Shop"));
+    ui.runFrames(1);
     // The title's first letter starts right of the icon.
     bool ink = false;
     for (int x = 100 + 29; x < 100 + 40 && !ink; ++x)
