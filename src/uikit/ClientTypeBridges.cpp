@@ -3,6 +3,7 @@
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "uikit/IManagedSound.h"
+#include "uikit/KalvoWindow.h"
 #include "uikit/SoundVolumeObject.h"
 
 namespace kalvo {
@@ -11,6 +12,7 @@ void registerClientTypeBridges(TypeBridges& bridges) {
     registerCoreTypeBridges(bridges);
     bridges.registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
     bridges.registerType<IManagedSound>("kalvo::IManagedSound");
+    bridges.registerType<KalvoWindow>("kalvo::KalvoWindow");
 }
 
 }  // namespace kalvo
