@@ -1,6 +1,9 @@
 #include "core/bridges/CoreTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
+#include "core/cache/IPrimeQueue.h"
+#include "core/utils/ITickState.h"
+#include "core/utils/TickDirection.h"
 #include "domain/DomainTypeBridges.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -23,6 +26,9 @@ void registerPlatformTypeBridges(TypeBridges& bridges) {
 void registerCoreTypeBridges(TypeBridges& bridges) {
     registerPlatformTypeBridges(bridges);
     registerDomainTypeBridges(bridges);
+    bridges.registerType<ITickState>("kalvo::ITickState");
+    bridges.registerType<TickDirection>("kalvo::TickDirection");
+    bridges.registerType<IPrimeQueue>("kalvo::IPrimeQueue");
 }
 
 }  // namespace kalvo
