@@ -13,7 +13,9 @@
 #include "core/context/Contexts.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
+#include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
+#include "core/utils/TickProvider.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -430,7 +432,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts.
         for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
-                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic()}) {
+                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
+                                     &BadwordsController::classInfoStatic(), &TickProvider::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -7,8 +7,10 @@
 #include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
 #include "core/proxy/ObjectPoolManager.h"
+#include "core/user/UserData.h"
 #include "core/user/UserDataEventTypes.h"
 #include "core/utils/BadwordMatcher.h"
+#include "core/vm/KalvoVMGlobals.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -53,8 +55,10 @@ const ClassInfo& BadwordsController::classInfoStatic() {
 void BadwordsController::initialize() {
     entries_.clear();
     currentDomain_ = -1;
+    // The user data of start-up when "com.kalvo::User" is not initialised yet.
     auto host = Contexts::available("com.kalvo::User");
     user_ = host ? host->as<IUserHost>().authUser() : nullptr;
+    if (auto globals = KalvoVMGlobals::getInstance(); !user_ && globals) user_ = globals->userData();
     if (!user_) {
         log_->warn("no signed-on user: texts pass the bad-word filter unchanged");
         return;

@@ -5,40 +5,40 @@
 
 namespace kalvo::testing {
 
-BadWordsService::BadWordsService(TestWorld& world) : world_(world) {
-    world_.setHandler(destination, operation, [this](const WorldCall& call) {
-        std::lock_guard lock(mutex_);
+BadWordsService::BadWordsService(TestWorld& world) {
+    world.setHandler(destination, operation, [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
         const int32_t domain = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
-        requests_.push_back(domain);
-        if (auto fault = faults_.find(call.number); fault != faults_.end())
+        state->requests.push_back(domain);
+        if (auto fault = state->faults.find(call.number); fault != state->faults.end())
             return WorldReply::failure(fault->second.first, fault->second.second);
         auto list = makeArray();
-        if (auto known = words_.find(domain); known != words_.end())
+        if (auto known = state->words.find(domain); known != state->words.end())
             for (const auto& word : known->second) list->push(Value(Text(word)));
         WorldReply answer = WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
-        if (auto hold = holds_.find(call.number); hold != holds_.end()) answer.held(hold->second);
+        if (auto hold = state->holds.find(call.number); hold != state->holds.end()) answer.held(hold->second);
         return answer;
     });
 }
 
 void BadWordsService::setWords(int32_t domain, std::vector<std::string> words) {
-    std::lock_guard lock(mutex_);
-    words_[domain] = std::move(words);
+    std::lock_guard lock(state_->mutex);
+    state_->words[domain] = std::move(words);
 }
 
 void BadWordsService::holdRequest(int number, const std::string& key) {
-    std::lock_guard lock(mutex_);
-    holds_[number] = key;
+    std::lock_guard lock(state_->mutex);
+    state_->holds[number] = key;
 }
 
 void BadWordsService::failRequest(int number, const std::string& code, const std::string& string) {
-    std::lock_guard lock(mutex_);
-    faults_[number] = {code, string};
+    std::lock_guard lock(state_->mutex);
+    state_->faults[number] = {code, string};
 }
 
 std::vector<int32_t> BadWordsService::requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::lock_guard lock(state_->mutex);
+    return state_->requests;
 }
 
 }  // namespace kalvo::testing

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -13,7 +14,7 @@ namespace kalvo::testing {
 
 // The bad-word lists of "ProfileService": "getBadWords" (domain id) answers the list set for
 // that domain, in its order, and an empty list for a domain without one. A request can be held
-// or failed on demand.
+// or failed on demand. The handler keeps the lists alive, so the world may outlive this object.
 class BadWordsService {
 public:
     static constexpr const char* destination = "ProfileService";
@@ -32,12 +33,14 @@ public:
     std::vector<int32_t> requests() const;
 
 private:
-    TestWorld& world_;
-    mutable std::mutex mutex_;
-    std::map<int32_t, std::vector<std::string>> words_;
-    std::map<int, std::string> holds_;
-    std::map<int, std::pair<std::string, std::string>> faults_;
-    std::vector<int32_t> requests_;
+    struct State {
+        std::mutex mutex;
+        std::map<int32_t, std::vector<std::string>> words;
+        std::map<int, std::string> holds;
+        std::map<int, std::pair<std::string, std::string>> faults;
+        std::vector<int32_t> requests;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace kalvo::testing
