@@ -214,7 +214,7 @@ private:
 class BadwordMatcher::Engine {
 public:
     // Null when the engine refuses the alternation.
-    static std::unique_ptr<Engine> make(const std::vector<std::pair<uint32_t, std::string>>& words) {
+    static std::unique_ptr<Engine> make(std::vector<std::pair<uint32_t, std::string>> words) {
         std::string pattern;
         for (const auto& [index, source] : words) {
             if (!pattern.empty()) pattern += '|';
@@ -222,7 +222,7 @@ public:
         }
         pcre2_code* code = compile(pattern);
         if (!code) return nullptr;
-        return std::unique_ptr<Engine>(new Engine(code));
+        return std::unique_ptr<Engine>(new Engine(code, std::move(words)));
     }
     ~Engine() {
         pcre2_match_data_free(data_);
@@ -238,7 +238,9 @@ public:
     Match find(std::string_view text, std::size_t from) const {
         const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, PCRE2_NOTEMPTY,
                                    data_, context_);
-        if (rc < 0) return {};
+        if (rc == PCRE2_ERROR_NOMATCH) return {};
+        // One word ran into the limits: the others of the alternation still match, each on its own.
+        if (rc < 0) return words_.size() > 1 ? findEach(text, from) : Match{};
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_);
         Match m{ovector[0], ovector[1] - ovector[0], kNone, true};
         if (PCRE2_SPTR mark = pcre2_get_mark(data_)) {
@@ -249,7 +251,8 @@ public:
     }
 
 private:
-    explicit Engine(pcre2_code* code) : code_(code) {
+    Engine(pcre2_code* code, std::vector<std::pair<uint32_t, std::string>> words)
+        : code_(code), words_(std::move(words)) {
         pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);  // interpreted when the JIT is not there
         data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
         context_ = pcre2_match_context_create(nullptr);
@@ -259,7 +262,23 @@ private:
         if (stack_) pcre2_jit_stack_assign(context_, nullptr, stack_);
     }
 
+    // The leftmost match of the words one by one (made on first need), first word at a tie.
+    Match findEach(std::string_view text, std::size_t from) const {
+        if (singles_.empty())
+            for (const auto& word : words_)
+                if (auto single = make({word})) singles_.push_back(std::move(single));
+        Match best;
+        for (const auto& single : singles_) {
+            const Match m = single->find(text, from);
+            if (m.found && (!best.found || m.start < best.start || (m.start == best.start && m.word < best.word)))
+                best = m;
+        }
+        return best;
+    }
+
     pcre2_code* code_;
+    std::vector<std::pair<uint32_t, std::string>> words_;
+    mutable std::vector<std::unique_ptr<Engine>> singles_;
     pcre2_match_data* data_ = nullptr;
     pcre2_match_context* context_ = nullptr;
     pcre2_jit_stack* stack_ = nullptr;

@@ -75,10 +75,11 @@ TEST(BadwordMatcher, ManyPatternWordsStillMatchInListOrder) {
     EXPECT_EQ(matcher.replace("w5999x w1x w1 W42Y"), "BEEP BEEP BEEP BEEP");
 }
 
-TEST(BadwordMatcher, RunawayPatternCannotStallALine) {
-    BadwordMatcher matcher({"(a+)+b", "bad"});
-    const std::string line = std::string(40, 'a') + " bad";
-    EXPECT_EQ(matcher.replace(line), std::string(40, 'a') + " BEEP");
+TEST(BadwordMatcher, ARunawayPatternNeitherStallsALineNorUnfiltersTheOtherWords) {
+    BadwordMatcher matcher({"(a+)+b", "b.d", "bad"});
+    const std::string as(40, 'a');
+    EXPECT_EQ(matcher.replace(as + " bxd bad"), as + " BEEP BEEP");
+    EXPECT_EQ(matcher.replace("aab"), "BEEP");
 }
 
 }  // namespace
