@@ -199,6 +199,21 @@ TEST_F(BadwordsControllerTest, AFailedListPassesTextsAndIsAskedForAgain) {
     EXPECT_EQ(words.requests(), (std::vector<int32_t>{1, 1, 1}));
 }
 
+TEST_F(BadwordsControllerTest, AfterDisposeNeitherALateListNorTheUserReachesTheFilter) {
+    words.holdRequest(1, "late");
+    user->world = 1;
+    startFilter();
+    ASSERT_TRUE(wait([&] { return world.waitingCount("late") == 1; }));
+    facade->deleteContext(Text(BadwordsController::CONTEXT));
+    EXPECT_EQ(controller->currentDomain(), -1);
+    world.release("late");
+    user->enterWorld(3);
+    loop->runUntil([] { return false; }, 100);
+    EXPECT_EQ(controller->currentDomain(), -1);
+    EXPECT_EQ(words.requests(), std::vector<int32_t>{1});
+    EXPECT_EQ(controller->matchBadwords(Text("bad")), "bad");
+}
+
 TEST_F(BadwordsControllerTest, AWordThatIsNoPatternIsLoggedOnceAndMatchedLiterally) {
     words.setWords(1, {"a(b", "x[y", "ok"});
     user->world = 1;
