@@ -16,7 +16,9 @@
 #include "core/external/GoogleAnalytics.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
+#include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
+#include "core/utils/TickProvider.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -435,7 +437,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
-                                     &FenloTracker::classInfoStatic()}) {
+                                     &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
+                                     &TickProvider::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -1,7 +1,10 @@
 #include "core/bridges/CoreTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
+#include "core/cache/IPrimeQueue.h"
 #include "core/external/AppRatingCondition.h"
+#include "core/utils/ITickState.h"
+#include "core/utils/TickDirection.h"
 #include "domain/DomainTypeBridges.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -25,6 +28,9 @@ void registerCoreTypeBridges(TypeBridges& bridges) {
     registerPlatformTypeBridges(bridges);
     registerDomainTypeBridges(bridges);
     bridges.registerType<AppRatingCondition>("kalvo::AppRatingCondition");
+    bridges.registerType<ITickState>("kalvo::ITickState");
+    bridges.registerType<TickDirection>("kalvo::TickDirection");
+    bridges.registerType<IPrimeQueue>("kalvo::IPrimeQueue");
 }
 
 }  // namespace kalvo

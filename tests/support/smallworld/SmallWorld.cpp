@@ -3,6 +3,7 @@
 #include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
 #include "platform/value/Runtime.h"
+#include "support/world/services/BadWordsService.h"
 
 namespace kalvo::testing {
 
@@ -34,6 +35,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
+        {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
     };
     return members;
 }
@@ -69,6 +71,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
+    const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
 }
 
 std::string SmallWorld::clientBase() const {
