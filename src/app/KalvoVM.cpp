@@ -67,6 +67,7 @@
 #include "uikit/KalvoAlert.h"
 #include "uikit/KitArt.h"
 #include "uikit/ObjectRefEditor.h"
+#include "uikit/QueuedPicture.h"
 #include "uikit/SoundManager.h"
 #include "uikit/ToolTipManagers.h"
 
@@ -142,6 +143,8 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerClientTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
+    // Queued pictures that fail show the kit's broken picture.
+    installBrokenImage();
     registerKitSkins(SkinRegistry::of(runtime));
 
     // 1. Developer trace of the client's own categories.
