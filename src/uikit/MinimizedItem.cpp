@@ -121,7 +121,7 @@ void MinimizedItem::setHasNewMessage(bool v) {
     }
     if (auto sounds = Contexts::available("com.kalvo.module::SoundEffect"))
         sounds->as<ISoundEffect>().playSound(Text(SoundEffectMapping::MINIMIZED_ITEM_NEW_MESSAGE));
-    clearTint(alpha());
+    clearTint(1);
     tweens.killTweensOf(this);
     tweens.to(std::static_pointer_cast<Object>(shared_from_this()), PULSE_SECONDS,
               {{Text("redOffset"), PULSE_RED_OFFSET}, {Text("greenOffset"), PULSE_GREEN_OFFSET}},

@@ -177,6 +177,7 @@ TEST_F(WindowEntriesTest, ANewMessagePlaysOnceAndPulsesToTheTintThenClearingFade
     EXPECT_TRUE(tint.isIdentity());
     item->setHasNewMessage(true);
     EXPECT_EQ(played.size(), 2u);
+    EXPECT_DOUBLE_EQ(item->alpha(), 1) << "a new pulse starts from a plain colour transform";
     EXPECT_TRUE(tweens.isTweening(item.get()));
 }
 
