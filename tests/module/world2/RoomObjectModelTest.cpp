@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/World2ClientClasses.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "module/world2/objects/ObjectInteractivity.h"
 #include "module/world2/objects/PartDisplays.h"
 #include "module/world2/objects/World2AdPartImpl.h"
@@ -29,6 +32,8 @@
 #include "module/world2/objects/World2BedObjectImpl.h"
 #include "module/world2/objects/World2ChairObjectImpl.h"
 #include "module/world2/objects/World2ConstraintPartImpl.h"
+#include "module/world2/objects/World2DoorObjectImpl.h"
+#include "module/world2/objects/World2HttpLinkObjectImpl.h"
 #include "module/world2/objects/World2InteractiveObjectImpl.h"
 #include "module/world2/objects/World2MicrophoneObjectImpl.h"
 #include "module/world2/objects/World2ObjectComponentImpl.h"
@@ -39,6 +44,7 @@
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2RouletteObjectImpl.h"
 #include "module/world2/objects/World2ToolboxPartImpl.h"
+#include "module/world2/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/amf/Amf3Reader.h"
@@ -827,6 +833,39 @@ TEST_F(RoomObjectModel, AComponentNamesAndStoresOneContainerPerFacing) {
     k->dispatchEvent(std::make_shared<Event>(Text("changed")));
     EXPECT_EQ(seen, std::vector<std::string>{"changed"});
     ObjectRefImpl::setInstanceCache(nullptr);
+}
+
+TEST_F(RoomObjectModel, EveryObjectKindTheClientMakesHasADeclaredViewAndNoContextHoldsAMemberNameTwice) {
+    std::set<std::string> declaredViews;
+    std::set<std::pair<std::string, std::string>> names;
+    for (const auto& m : DeclaredWorldMembers::all) {
+        EXPECT_TRUE(names.emplace(m.contextType, m.memberName).second) << m.contextType << " " << m.memberName;
+        if (m.memberName == "Mediator") declaredViews.emplace(m.contextType);
+    }
+    const std::vector<std::shared_ptr<World2Object>> kinds = {std::make_shared<World2ObjectImpl>(),
+                                                              std::make_shared<World2PersistableObjectImpl>(),
+                                                              std::make_shared<World2MicrophoneObjectImpl>(),
+                                                              std::make_shared<World2RouletteObjectImpl>(),
+                                                              std::make_shared<World2InteractiveObjectImpl>(),
+                                                              std::make_shared<World2ChairObjectImpl>(),
+                                                              std::make_shared<World2BedObjectImpl>(),
+                                                              std::make_shared<World2DoorObjectImpl>(),
+                                                              std::make_shared<World2UserDoorObjectImpl>(),
+                                                              std::make_shared<World2HttpLinkObjectImpl>()};
+    std::set<std::string> made;
+    for (const auto& kind : kinds) {
+        kind->initDefaults();
+        made.insert(kind->type().str());
+    }
+    made.insert("UserImageObject");  // picture frames come only from room files
+    made.insert("PetChairObject");   // a chair that the pet controller takes for a basket
+    for (auto type : DeclaredWorldMembers::objectTypes) EXPECT_TRUE(made.erase(std::string(type))) << type;
+    EXPECT_TRUE(made.empty());
+    for (auto type : DeclaredWorldMembers::objectTypes)
+        EXPECT_TRUE(declaredViews.count(RoomContextNames::objectDeclaration(type).str())) << type;
+    for (const char* type : {"com.kalvo.world2::Room", "com.kalvo.world2::Avatar"})
+        EXPECT_TRUE(declaredViews.count(type) || names.count({type, "World2AvatarMediator"})) << type;
+    EXPECT_TRUE(names.count({"com.kalvo.world2::ContainerEditor", "ObjectEditing"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::testing {
@@ -9,18 +10,30 @@ namespace kalvo::testing {
 // The three contexts start-up makes itself are not among them.
 const std::vector<std::string>& SmallWorld::loadedContexts() {
     static const std::vector<std::string> names{
-        "com.kalvo::GenericFactory",       "com.kalvo::ActionUtil",
-        "com.google::Analytics",           "com.kalvo::FenloTracker",
-        "com.kalvo::Inventory",            "com.kalvo::ResourceManager",
-        "com.kalvo::ErrorManager",         "com.kalvo.bus::User",
-        "com.kalvo.bus::World",            "com.kalvo::User",
-        "com.kalvo::GuiManager",           "com.kalvo::LockManager",
-        "com.kalvo::PropertyManager",      "com.kalvo::BubbleManager",
-        "com.kalvo.module.logging::Manager", "com.kalvo::GiftManager",
-        "com.kalvo::LocalStateManager",    "com.kalvo.hlo::HLOUtil",
-        "com.kalvo.utils::ConverterUtil",  "com.kalvo::UserInteraction",
-        "com.kalvo::HappyHour",            "com.kalvo::DualPlayerProductController",
-        "com.kalvo::Badwords",             "com.kalvo.app::Adverts",
+        "com.kalvo::GenericFactory",
+        "com.kalvo::ActionUtil",
+        "com.google::Analytics",
+        "com.kalvo::FenloTracker",
+        "com.kalvo::Inventory",
+        "com.kalvo::ResourceManager",
+        "com.kalvo::ErrorManager",
+        "com.kalvo.bus::User",
+        "com.kalvo.bus::World",
+        "com.kalvo::User",
+        "com.kalvo::GuiManager",
+        "com.kalvo::LockManager",
+        "com.kalvo::PropertyManager",
+        "com.kalvo::BubbleManager",
+        "com.kalvo.module.logging::Manager",
+        "com.kalvo::GiftManager",
+        "com.kalvo::LocalStateManager",
+        "com.kalvo.hlo::HLOUtil",
+        "com.kalvo.utils::ConverterUtil",
+        "com.kalvo::UserInteraction",
+        "com.kalvo::HappyHour",
+        "com.kalvo::DualPlayerProductController",
+        "com.kalvo::Badwords",
+        "com.kalvo.app::Adverts",
     };
     return names;
 }
@@ -42,10 +55,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     registerDeclarationClasses(runtime.classes());
     DeclarationFile file;
     file.scriptsVersion = Text("7");
-    auto declare = [&](const std::string& name) {
+    auto declare = [&](const std::string& name, std::string script = {}) {
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
-        std::string script;
         if (auto it = members.find(name); it != members.end()) script = "(add \"" + it->second + "\")";
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
         if (!script.empty()) {
@@ -57,6 +69,16 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     };
     for (const auto& name : loadedContexts()) declare(name);
     declare(kMainContext);
+    // The room, object, avatar and item-editing context types, each with its declared members.
+    std::vector<std::pair<std::string, std::string>> world;
+    for (const auto& m : DeclaredWorldMembers::all) {
+        const std::string add = "(add \"" + std::string(m.className) + "\")";
+        if (!world.empty() && world.back().first == m.contextType)
+            world.back().second += " " + add;
+        else
+            world.emplace_back(std::string(m.contextType), add);
+    }
+    for (const auto& [type, adds] : world) declare(type, "(seq " + adds + ")");
     return writeDeclarationFile(file, runtime.classes());
 }
 
