@@ -355,6 +355,22 @@ TEST_F(RoomObjectModel, AChairLeavingItsContextClearsItsSitterAndStopsFollowingI
     EXPECT_EQ(chair->screenPosition()->x(), 0);
 }
 
+TEST_F(RoomObjectModel, SeatsFindTheirSeatSleepAndAdopterPartsInListOrder) {
+    auto sit = newPart<World2AvatarContainerPartImpl>();
+    auto sleep1 = newPart<World2AvatarSleepContainerPartImpl>();
+    auto sleep2 = newPart<World2AvatarSleepContainerPartImpl>();
+    auto adopter = goodPart();
+    auto bed = objectWith<World2BedObjectImpl>({goodPart(), sleep1, sit, sleep2, adopter});
+    EXPECT_EQ(bed->getAvatarSitContainerPart(), sit);
+    EXPECT_EQ(bed->getAvatarSleepContainerPart(), sleep1);
+    EXPECT_FALSE(bed->hasAdopterPart());
+    adopter->setAdoptIntoObjectContext(true);
+    EXPECT_TRUE(bed->hasAdopterPart());
+    auto chair = objectWith<World2ChairObjectImpl>({sleep2});
+    EXPECT_FALSE(chair->getAvatarContainerPart()) << "a sleep part is no seat";
+    EXPECT_FALSE(objectWith<World2BedObjectImpl>({sit})->getAvatarSleepContainerPart());
+}
+
 TEST_F(RoomObjectModel, PartsFollowTheirObjectsListAheadOfOtherListeners) {
     auto o = std::make_shared<World2ObjectImpl>();
     auto a = goodPart();
