@@ -270,6 +270,10 @@ TEST_F(RoomObjectModel, TheUidMapFollowsTheListAndRefusesAUidChangeInsideAContex
     added->setUid(Text("NEWUID"));
     EXPECT_FALSE(mapped(*c, old.c_str()));
     EXPECT_EQ(mapped(*c, "NEWUID"), added);
+    added->setUid(Text());
+    EXPECT_FALSE(mapped(*c, "NEWUID"));
+    EXPECT_FALSE(mapped(*c, ""));
+    added->setUid(Text("NEWUID"));
 
     // Removing an object drops its entry and keeps its parent; another object under the same uid
     // keeps its entry.
