@@ -60,4 +60,126 @@ void ProfileHost::setRoomUserProfileIds(std::shared_ptr<ArrayCollection> ids) {
     dispatchEvent(std::make_shared<Event>(Text(ROOM_USER_PROFILE_IDS_CHANGED)));
 }
 
+ProfileHost::~ProfileHost() = default;
+
+bool ProfileHost::hasBaseProfileInfo(int32_t) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<IBaseProfileInfo> ProfileHost::getBaseProfileInfo(int32_t, bool, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::updateBaseProfileInfo(std::shared_ptr<IBaseProfileInfo>, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::invalidateBaseProfileInfos(std::shared_ptr<Array>, bool) {
+    throw Error(Text("not built yet"));
+}
+
+bool ProfileHost::hasExternalProfileInfo(int32_t) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<IExternalProfileInfo> ProfileHost::getExternalProfileInfo(int32_t, bool, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::updateExternalProfileInfo(std::shared_ptr<IExternalProfileInfo>) {
+    throw Error(Text("not built yet"));
+}
+
+bool ProfileHost::hasOnlineStatus(int32_t) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<IOnlineStatus> ProfileHost::getOnlineStatus(int32_t, bool, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::updateOnlineStatus(std::shared_ptr<IOnlineStatus>, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::invalidateOnlineStates(std::shared_ptr<Array>, bool) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<UserProfileData> ProfileHost::getUserProfileData(int32_t, std::shared_ptr<IContextFacade>) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<PetProfileData> ProfileHost::getPetProfileData(Text) {
+    throw Error(Text("not built yet"));
+}
+
+bool ProfileHost::hasBasePetProfile(Text) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<BasePetProfile> ProfileHost::getBasePetProfile(Text, bool, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::updateBasePetProfile(std::shared_ptr<BasePetProfile>) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::invalidateBasePetProfiles(std::shared_ptr<Array>, bool) {
+    throw Error(Text("not built yet"));
+}
+
+bool ProfileHost::hasPetProfile(Text) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<PetProfile> ProfileHost::getPetProfile(Text, bool, bool) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::updatePetProfile(std::shared_ptr<PetProfile>) {
+    throw Error(Text("not built yet"));
+}
+
+bool ProfileHost::hasBaseRoomDescription(Text) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<BaseRoomDescription> ProfileHost::getBaseRoomDescription(Text, bool) {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<Object> ProfileHost::getUserIdsByExternalUserIds(Text, std::shared_ptr<Array>, bool, bool) {
+    throw Error(Text("not built yet"));
+}
+
+Text ProfileHost::getExternalUserIdByProfileId(Text, uint32_t) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::getProductBoughtCount(Text, std::shared_ptr<IResponder>) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::getProductsBoughtCount(std::shared_ptr<Array>, std::shared_ptr<IResponder>) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::productsBought(std::shared_ptr<Array>) {
+    throw Error(Text("not built yet"));
+}
+
+void ProfileHost::productBought(Text) {
+    throw Error(Text("not built yet"));
+}
+
+Text ProfileHost::getPaymentCountryVal() {
+    throw Error(Text("not built yet"));
+}
+
+std::shared_ptr<IUserData> ProfileHost::authUser() {
+    throw Error(Text("not built yet"));
+}
+
 }  // namespace kalvo
