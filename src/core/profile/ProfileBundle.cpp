@@ -55,8 +55,8 @@ void ProfileBundle::fetchFailed(RecordState& record) {
     if (std::find(failed_.begin(), failed_.end(), &record) == failed_.end()) failed_.push_back(&record);
     if (pollSubscription_.active()) return;
     std::weak_ptr<Object> weak = weak_from_this();
-    pollSubscription_ = ProfileHost::getInstance()->addEventListener(
-        Text(ProfileHost::POLL_NOTIFICATION), [weak](Event&) {
+    pollSubscription_ =
+        ProfileHost::getInstance()->addEventListener(Text(ProfileHost::POLL_NOTIFICATION), [weak](Event&) {
             if (auto self = std::static_pointer_cast<ProfileBundle>(weak.lock())) self->pollArrived();
         });
 }

@@ -70,7 +70,8 @@ void UserProfileData::setOnlineStatus(std::shared_ptr<IOnlineStatus> value) {
     if (value == onlineStatus_.value) return;
     const Value old = valueOf(onlineStatus_.value);
     onlineStatus_.value = std::move(value);
-    dispatchEvent(PropertyChangeEvent::createUpdateEvent(this, Text("onlineStatus"), old, valueOf(onlineStatus_.value)));
+    dispatchEvent(
+        PropertyChangeEvent::createUpdateEvent(this, Text("onlineStatus"), old, valueOf(onlineStatus_.value)));
 }
 
 void UserProfileData::setPrivateChatMessagePending(bool pending) {

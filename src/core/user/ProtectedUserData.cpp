@@ -54,11 +54,12 @@ void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
         profileChanges_.reset();
         if (auto* source = dynamic_cast<WireEventSource*>(profile.get())) {
             std::weak_ptr<Object> weak = weak_from_this();
-            profileChanges_ = source->addEventListener(
-                Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& event) {
+            profileChanges_ =
+                source->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& event) {
                     auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
                     if (!change || change->property().view() != "avatarThumb") return;
-                    if (auto self = std::static_pointer_cast<ProtectedUserData>(weak.lock())) self->avatarThumbChanged();
+                    if (auto self = std::static_pointer_cast<ProtectedUserData>(weak.lock()))
+                        self->avatarThumbChanged();
                 });
         }
     }
@@ -92,7 +93,8 @@ void ProtectedUserData::avatarThumbChanged() {
     if (readOnlyView_) targets.push_back(readOnlyView_);
     for (const auto& [number, weak] : proxies_)
         if (auto proxy = weak.lock()) targets.push_back(proxy);
-    for (const auto& target : targets) target->dispatchEvent(std::make_shared<Event>(Text(UserDataEventTypes::THUMB_CHANGED)));
+    for (const auto& target : targets)
+        target->dispatchEvent(std::make_shared<Event>(Text(UserDataEventTypes::THUMB_CHANGED)));
 }
 
 void ProtectedUserData::setFriendsInfos(const std::shared_ptr<ArrayCollection>& friends,

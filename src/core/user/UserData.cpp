@@ -30,7 +30,9 @@ constexpr std::string_view FRIENDSHIP_PREFIX = "FRIENDSHIP_";
 constexpr std::string_view MAKE_A_FRIEND_TRIGGER = "triggerMakeAFriend";
 
 // The one profile cache of the runtime, through its interface; none before it is made.
-IProfileHost* cache() { return Runtime::current().instance<IProfileHost>(); }
+IProfileHost* cache() {
+    return Runtime::current().instance<IProfileHost>();
+}
 
 void showDebugText(const Text& text) {
     IErrorManager::Stub(Contexts::get("com.kalvo::ErrorManager")).showErrorText(ErrorLevel::DEBUG, text);
@@ -98,16 +100,22 @@ uint32_t UserData::age() const {
     return profile ? profile->age() : 0;
 }
 
-std::shared_ptr<IMyProfileInfo> UserData::profile() { return record_->readOnlyProfileInfo(); }
+std::shared_ptr<IMyProfileInfo> UserData::profile() {
+    return record_->readOnlyProfileInfo();
+}
 
-std::shared_ptr<IMyProfileInfo> UserData::getProfileProxy() { return record_->getReadOnlyProfileInfoProxy(); }
+std::shared_ptr<IMyProfileInfo> UserData::getProfileProxy() {
+    return record_->getReadOnlyProfileInfoProxy();
+}
 
 void UserData::setViewport(std::shared_ptr<ViewPort> viewport) {
     viewport_ = std::move(viewport);
     record_->raiseOnUser(UserDataEventTypes::VIEWPORT_CHANGED);
 }
 
-std::weak_ptr<UserData> UserData::weakSelf() { return std::static_pointer_cast<UserData>(shared_from_this()); }
+std::weak_ptr<UserData> UserData::weakSelf() {
+    return std::static_pointer_cast<UserData>(shared_from_this());
+}
 
 std::shared_ptr<IKalvoService> UserData::profileService() {
     if (!rpc_) rpc_ = std::make_shared<IRPCManager::Stub>(Contexts::get("com.kalvo::RPCManager"));
@@ -129,7 +137,9 @@ void UserData::requestFriendship(int32_t profileId, Text message, bool suppressT
     });
 }
 
-void UserData::acceptFriendship(int32_t profileId) { sendFriendshipRequest(profileId, Text()); }
+void UserData::acceptFriendship(int32_t profileId) {
+    sendFriendshipRequest(profileId, Text());
+}
 
 void UserData::sendFriendshipRequest(int32_t profileId, Text message) {
     if (message.isNull())
