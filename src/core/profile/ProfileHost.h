@@ -22,6 +22,7 @@ namespace kalvo {
 class IKalvoService;
 class ProfileService;
 class RoomManagementService;
+class ShopService;
 class UserData;
 
 // The profile cache: the member "ProfileHost" of "com.kalvo::ProfileManager", one instance
@@ -213,13 +214,18 @@ private:
     void updateBaseRoomDescription(const std::shared_ptr<BaseRoomDescription>& description);
     std::shared_ptr<BaseRoomDescription> instanceOf(const std::shared_ptr<BaseRoomDescription>& base,
                                                     const std::string& roomId, int64_t instance);
-    void baseRoomResult(const std::string& roomId, int64_t instance);
-    void baseRoomFault(const std::string& roomId);
+    void baseRoomResult(const std::string& roomId, const std::string& baseId, int64_t instance);
+    void baseRoomFault(const std::string& roomId, const Value& fault);
+    void failExternalIds(const std::string& affiliate, const Value& fault);
 
     void applyFriendOnline(uint32_t profileId, const Text& isrn);
     void callWorldBus(std::string_view name, ValueList arguments);
     void updateMyScreenPosition();
     int32_t ownProfileId();
+    // The own profile as every module reads it; null before sign-on.
+    std::shared_ptr<IMyProfileInfo> ownProfile();
+    // Taken at each call from the remote-call manager of "com.kalvo::RPCManager".
+    std::shared_ptr<ShopService> shopStub();
     std::shared_ptr<ProfileService> profileStub() const;
     std::shared_ptr<RoomManagementService> roomStub() const;
     // A responder whose callbacks reach this cache only while it lives.
@@ -240,6 +246,7 @@ private:
     RecordMerge onlineStatusProperties_;
     RecordMerge basePetProfileProperties_;
     RecordMerge petProfileProperties_;
+    RecordMerge roomDescriptionProperties_;
 
     PendingTable<std::shared_ptr<IBaseProfileInfo>> baseProfileCache_;
     PendingTable<std::shared_ptr<BasePetProfile>> basePetProfileCache_;

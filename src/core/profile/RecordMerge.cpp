@@ -13,11 +13,13 @@ bool copyable(const PropertyInfo& p) {
 }
 }  // namespace
 
-RecordMerge RecordMerge::allOf(const ClassInfo& cls, std::initializer_list<std::string_view> except) {
+RecordMerge RecordMerge::allOf(const ClassInfo& cls, std::initializer_list<std::string_view> except,
+                               bool withClientOnly) {
     RecordMerge merge;
     merge.cls_ = &cls;
     for (const PropertyInfo* p : cls.allProperties())
-        if (copyable(*p) && std::find(except.begin(), except.end(), p->name) == except.end())
+        if (copyable(*p) && (withClientOnly || !p->transient) &&
+            std::find(except.begin(), except.end(), p->name) == except.end())
             merge.properties_.push_back(p);
     return merge;
 }

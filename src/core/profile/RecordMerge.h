@@ -15,9 +15,10 @@ namespace kalvo {
 class RecordMerge {
 public:
     RecordMerge() = default;
-    // Every readable and writable property of cls and its bases, client-only ones included,
-    // but those named in except.
-    static RecordMerge allOf(const ClassInfo& cls, std::initializer_list<std::string_view> except = {});
+    // Every readable and writable property of cls and its bases, but those named in except;
+    // client-only ones too unless withClientOnly is false.
+    static RecordMerge allOf(const ClassInfo& cls, std::initializer_list<std::string_view> except = {},
+                             bool withClientOnly = true);
     // The readable and writable properties that cls itself declares.
     static RecordMerge ownOf(const ClassInfo& cls);
 
