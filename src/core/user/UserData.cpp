@@ -125,14 +125,15 @@ std::shared_ptr<IKalvoService> UserData::profileService() {
 void UserData::requestFriendship(int32_t profileId, Text message, bool suppressTaskTrigger) {
     sendFriendshipRequest(profileId, std::move(message));
     if (suppressTaskTrigger) return;
-    Contexts::resolve({Text("com.kalvo::UserTaskManager")}, [](const std::vector<Value>& proxies) {
+    const Text caller = toString();
+    Contexts::resolve({Text("com.kalvo::UserTaskManager")}, [caller](const std::vector<Value>& proxies) {
         auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!proxy) return;
         try {
             IUserTaskManager::Stub(proxy).taskCompleted(Text(MAKE_A_FRIEND_TRIGGER));
         } catch (const std::exception& e) {
-            throw Error(std::string(e.what()) + " [UserData] error while taskCompleted " +
-                        std::string(MAKE_A_FRIEND_TRIGGER));
+            // The request has gone out; the caller learns that the task could not be completed.
+            throw Error(Text(e.what()) + " " + caller + " error while taskCompleted " + Text(MAKE_A_FRIEND_TRIGGER));
         }
     });
 }

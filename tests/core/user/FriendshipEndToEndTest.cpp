@@ -157,7 +157,7 @@ protected:
     }
     ~FriendshipEndToEndTest() override {
         for (const auto& host : world.hosts()) world.stopListener(host);
-        for (int i = 0; i < 10; ++i) run([] { return false; }, 1000);
+        for (int i = 0; i < 3; ++i) run([] { return false; }, 1000);
         b.reset();
         a.reset();
     }
@@ -241,6 +241,13 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
     EXPECT_TRUE(a->logged("bus friendshipStatusChange " + std::to_string(kB) + " FRIENDS"));
     ASSERT_TRUE(run([&] { return !onlineRequestsOf(*a).empty(); }));
     EXPECT_NE(onlineRequestsOf(*a).front().find(std::to_string(kB)), std::string::npos) << onlineRequestsOf(*a).front();
+
+    // A ends it: both lists lose the other, and A's notification of B goes.
+    in(*a, [&] { a->user->cancelFriendship(kB); });
+    ASSERT_TRUE(run([&] { return a->friendIds().empty() && b->friendIds().empty(); }));
+    EXPECT_TRUE(a->logged("removeNotificationEnvelope FRIENDSHIP_" + std::to_string(kB)));
+    EXPECT_TRUE(b->logged("bus friendshipStatusChange " + std::to_string(kA) + " NONE"));
+    EXPECT_FALSE(service.areFriends(kA, kB));
 }
 
 TEST_F(FriendshipEndToEndTest, RefusalsShowTheirTextAndChangeNothing) {
@@ -248,13 +255,18 @@ TEST_F(FriendshipEndToEndTest, RefusalsShowTheirTextAndChangeNothing) {
     in(*a, [&] {
         a->user->requestFriendship(555, Text(), true);
         a->user->requestFriendship(999, Text(), true);
+        a->user->cancelFriendship(999);
     });
     ASSERT_TRUE(run([&] {
         return std::count_if(a->log.begin(), a->log.end(),
-                             [](const std::string& l) { return l.rfind("showErrorText", 0) == 0; }) == 2;
+                             [](const std::string& l) { return l.rfind("showErrorText", 0) == 0; }) == 3;
     }));
     EXPECT_TRUE(a->logged("showErrorText 500 You are not allowed to perform this action!"));
     EXPECT_TRUE(a->logged("showErrorText 500 This user cannot be found"));
+    EXPECT_TRUE(std::any_of(a->log.begin(), a->log.end(), [](const std::string& l) {
+        return l.rfind("showErrorText 500 onFriendshipResignFault", 0) == 0 &&
+               l.find("IllegalState.UnknownUser") != std::string::npos;
+    })) << ::testing::PrintToString(a->log);
     EXPECT_FALSE(a->logged("taskCompleted triggerMakeAFriend"));
     EXPECT_TRUE(a->friendIds().empty());
     EXPECT_TRUE(a->offers().empty());
