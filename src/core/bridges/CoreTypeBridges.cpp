@@ -1,6 +1,10 @@
 #include "core/bridges/CoreTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
+#include "core/external/AppRatingCondition.h"
+#include "core/profile/PetProfileData.h"
+#include "core/profile/UserProfileData.h"
+#include "core/user/ViewPort.h"
 #include "domain/DomainTypeBridges.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -23,6 +27,10 @@ void registerPlatformTypeBridges(TypeBridges& bridges) {
 void registerCoreTypeBridges(TypeBridges& bridges) {
     registerPlatformTypeBridges(bridges);
     registerDomainTypeBridges(bridges);
+    bridges.registerType<UserProfileData>("kalvo::UserProfileData");
+    bridges.registerType<PetProfileData>("kalvo::PetProfileData");
+    bridges.registerType<ViewPort>("kalvo::ViewPort");
+    bridges.registerType<AppRatingCondition>("kalvo::AppRatingCondition");
 }
 
 }  // namespace kalvo
