@@ -29,10 +29,11 @@ ProfileCacheTest::ProfileCacheTest() : profiles(world), rooms(world), shop(world
     me->setProfileId(kOwnId);
     me->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
     me->setFriendshipOfferProfileIds(std::make_shared<platform::ArrayCollection>());
-    user->view = ReadOnlyMyProfileInfo::create(me);
     auto userHost = std::make_shared<UserHost>();
     userHost->setAuthUser(user);
     facade->createContext(Text(ProfileHost::USER_CONTEXT), Text(), {}, {userHost});
+    record->setProfile(me);
+    record->setProfileId(kOwnId);
 
     auto busFacade = facade->createContext(Text(ProfileHost::WORLD_BUS_CONTEXT));
     for (const char* name : {"baseProfileUpdated", "onlineStatusUpdated"})
