@@ -860,7 +860,6 @@ std::shared_ptr<BaseRoomDescription> ProfileHost::getBaseRoomDescription(Text ro
             baseRoomDescriptionCache_.hold(key, copy);
             return copy;
         } catch (const ItemPendingError& baseWait) {
-            auto self = std::static_pointer_cast<ProfileHost>(shared_from_this());
             const ItemPendingError error = baseRoomDescriptionCache_.startWait(key, Text(message));
             ItemPendingError(baseWait.state())
                 .addResponder(

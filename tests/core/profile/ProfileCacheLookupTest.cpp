@@ -229,24 +229,20 @@ TEST_F(ProfileCacheTest, EveryOtherKindOfWaitEndsWithAFaultAndTheNextLookupAsksA
                                                        "PetProfileInfoFault[RPC Fault faultString=\"no pet 8-1\" "
                                                        "faultCode=\"IllegalArgument.UnknownPet\" faultDetail=\"\"]"}}));
 
-    // Each asks again, forced or not.
-    pendingOf([&] { host->getExternalProfileInfo(8); });
-    pendingOf([&] { host->getOnlineStatus(6, false); });
-    pendingOf([&] { host->getBaseRoomDescription(Text("1-31-0-4"), false); });
-    pendingOf([&] { host->getPetProfile(Text("8-1")); });
-    pendingOf([&] { host->getUserIdsByExternalUserIds(Text("fb"), makeArray({Value(Text("x1"))})); });
-    pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 8); });
+    // Each asks again, forced or not, and its wait ends too.
+    const std::vector<std::shared_ptr<Outcome>> again = {
+        listen(*pendingOf([&] { host->getExternalProfileInfo(8); })),
+        listen(*pendingOf([&] { host->getOnlineStatus(6, false); })),
+        listen(*pendingOf([&] { host->getBaseRoomDescription(Text("1-31-0-4"), false); })),
+        listen(*pendingOf([&] { host->getPetProfile(Text("8-1")); })),
+        listen(*pendingOf([&] { host->getUserIdsByExternalUserIds(Text("fb"), makeArray({Value(Text("x1"))})); })),
+        listen(*pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 8); }))};
     ASSERT_TRUE(frameThen([&] {
-        return world.callCount("ProfileService", "getProfileInfo") == 2 &&
-               world.callCount("ProfileService", "getOnlineStates") == 2 && rooms.requests().size() == 2 &&
-               world.callCount("ProfileService", "getPetProfile") == 2 &&
-               world.callCount("ProfileService", "getUserIdsByExternalUserId") == 2 &&
-               world.callCount("ProfileService", "getExternalUserId") == 2;
-    })) << world.callCount("ProfileService", "getProfileInfo")
-        << world.callCount("ProfileService", "getOnlineStates") << rooms.requests().size()
-        << world.callCount("ProfileService", "getPetProfile")
-        << world.callCount("ProfileService", "getUserIdsByExternalUserId")
-        << world.callCount("ProfileService", "getExternalUserId");
+        return std::all_of(again.begin(), again.end(), [](const auto& o) { return !o->events.empty(); });
+    }));
+    for (const char* op : {"getProfileInfo", "getOnlineStates", "getPetProfile", "getUserIdsByExternalUserId",
+                           "getExternalUserId"})
+        EXPECT_EQ(world.callCount("ProfileService", op), 2) << op;
     // The instance waited on its base room, which went out once each time.
     EXPECT_EQ(rooms.requests(), (Requests{{"1-31-0"}, {"1-31-0"}}));
 }
