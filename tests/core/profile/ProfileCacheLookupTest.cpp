@@ -237,11 +237,10 @@ TEST_F(ProfileCacheTest, EveryOtherKindOfWaitEndsWithAFaultAndTheNextLookupAsksA
         listen(*pendingOf([&] { host->getPetProfile(Text("8-1")); })),
         listen(*pendingOf([&] { host->getUserIdsByExternalUserIds(Text("fb"), makeArray({Value(Text("x1"))})); })),
         listen(*pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 8); }))};
-    ASSERT_TRUE(frameThen([&] {
-        return std::all_of(again.begin(), again.end(), [](const auto& o) { return !o->events.empty(); });
-    }));
-    for (const char* op : {"getProfileInfo", "getOnlineStates", "getPetProfile", "getUserIdsByExternalUserId",
-                           "getExternalUserId"})
+    ASSERT_TRUE(frameThen(
+        [&] { return std::all_of(again.begin(), again.end(), [](const auto& o) { return !o->events.empty(); }); }));
+    for (const char* op :
+         {"getProfileInfo", "getOnlineStates", "getPetProfile", "getUserIdsByExternalUserId", "getExternalUserId"})
         EXPECT_EQ(world.callCount("ProfileService", op), 2) << op;
     // The instance waited on its base room, which went out once each time.
     EXPECT_EQ(rooms.requests(), (Requests{{"1-31-0"}, {"1-31-0"}}));
