@@ -500,12 +500,20 @@ void ProfileHost::requestProfileInfo(int32_t profileId) {
 
 void ProfileHost::failProfileInfo(int32_t profileId, const Value& fault) {
     const std::string key = keyOf(profileId);
-    if (faultCodeOf(fault) == "IllegalState.AccessDenied") {
+    const bool denied = faultCodeOf(fault) == "IllegalState.AccessDenied";
+    if (denied)
         if (auto base = baseProfileCache_.heldOf(key)) base->setIsDeleted(true);
-    } else {
-        ErrorManagerText::show(ErrorLevel::DEBUG, "ProfileInfoFault" + faultTextOf(fault), kLoggerName);
-    }
     externalProfileCache_.fail(key, fault);
+    if (!denied) showDebugText("ProfileInfoFault" + faultTextOf(fault));
+}
+
+void ProfileHost::showDebugText(const std::string& text) {
+    try {
+        ErrorManagerText::show(ErrorLevel::DEBUG, text, kLoggerName);
+    } catch (...) {
+        logger().error("{0} could not be shown: {1}",
+                       {Value(Text(text)), Value(platform::errorMessage(std::current_exception()))});
+    }
 }
 
 void ProfileHost::updateExternalProfileInfo(std::shared_ptr<IExternalProfileInfo> record) {
@@ -771,8 +779,8 @@ void ProfileHost::requestPetProfile(const std::string& petId) {
 }
 
 void ProfileHost::failPetProfile(const std::string& petId, const Value& fault) {
-    ErrorManagerText::show(ErrorLevel::DEBUG, "PetProfileInfoFault" + faultTextOf(fault), kLoggerName);
-    if (petProfileCache_.isPending(petId)) petProfileCache_.fail(petId, fault);
+    petProfileCache_.fail(petId, fault);
+    showDebugText("PetProfileInfoFault" + faultTextOf(fault));
 }
 
 void ProfileHost::updatePetProfile(std::shared_ptr<PetProfile> record) {

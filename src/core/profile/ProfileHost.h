@@ -218,6 +218,8 @@ private:
     void baseRoomFault(const std::string& roomId, const Value& fault);
     void failExternalIds(const std::string& affiliate, const Value& fault);
 
+    // A diagnostic for users who may see debug texts, through the error manager.
+    void showDebugText(const std::string& text);
     void applyFriendOnline(uint32_t profileId, const Text& isrn);
     void callWorldBus(std::string_view name, ValueList arguments);
     void updateMyScreenPosition();
