@@ -9,7 +9,10 @@
 #include "core/builder/PathBuilder.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
+#include "core/mvc/IContextFacade.h"
 #include "core/or/ErrorManagerText.h"
+#include "core/profile/PetProfileData.h"
+#include "core/profile/UserProfileData.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/user/FriendsUtil.h"
 #include "core/user/UserData.h"
@@ -652,15 +655,53 @@ void ProfileHost::invalidateOnlineStates(std::shared_ptr<Array> profileIds, bool
 
 // --- bundles
 
-std::shared_ptr<UserProfileData> ProfileHost::getUserProfileData(int32_t, std::shared_ptr<IContextFacade>) {
-    throw Error(Text("not built yet"));
+std::shared_ptr<UserProfileData> ProfileHost::getUserProfileData(int32_t profileId,
+                                                                 std::shared_ptr<IContextFacade> askingContext) {
+    const int32_t own = ownProfileId();
+    const bool fromOwnWindow =
+        askingContext && own != 0 &&
+        askingContext->getContext().str() == std::string(OWN_PROFILE_WINDOW_CONTEXT) + std::to_string(own);
+    if (fromOwnWindow) {
+        if (myCachedChangableProfile_) return myCachedChangableProfile_;
+        // The own profile window edits the writable own profile, reached through the write key.
+        auto userData = std::dynamic_pointer_cast<UserData>(authUser());
+        if (!userData) throw Error(Text("the own profile window needs the signed-on user"));
+        auto writable = userData->getRestrictedNamespace(UserDataAccess{})->profile();
+        auto changeable = std::make_shared<UserProfileData>(profileId);
+        UserProfileData::kalvo_internal::setMyProfileInfo(*changeable,
+                                                          std::dynamic_pointer_cast<IProfileInfo>(writable));
+        myCachedChangableProfile_ = changeable;
+        myProtectedProfileData_ = getUserProfileData(profileId);
+        std::weak_ptr<Object> weak = weak_from_this();
+        myPositionFollow_ = myProtectedProfileData_->addEventListener(
+            Text(IAvatarPositionDispatcher::AVATAR_SCREEN_POSITION_CHANGED), [weak](Event&) {
+                if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock())) self->updateMyScreenPosition();
+            });
+        updateMyScreenPosition();
+        return changeable;
+    }
+    const std::string key = keyOf(profileId);
+    if (auto it = userProfileCache_.find(key); it != userProfileCache_.end()) return it->second;
+    auto bundle = std::make_shared<UserProfileData>(profileId);
+    if (profileId == own && own != 0)
+        if (auto view = ownProfile())
+            UserProfileData::kalvo_internal::setMyProfileInfo(*bundle, std::dynamic_pointer_cast<IProfileInfo>(view));
+    userProfileCache_.emplace(key, bundle);
+    return bundle;
 }
 
-std::shared_ptr<PetProfileData> ProfileHost::getPetProfileData(Text) {
-    throw Error(Text("not built yet"));
+std::shared_ptr<PetProfileData> ProfileHost::getPetProfileData(Text petId) {
+    const std::string key = petId.str();
+    if (auto it = petProfileDataCache_.find(key); it != petProfileDataCache_.end()) return it->second;
+    auto bundle = std::make_shared<PetProfileData>(petId);
+    petProfileDataCache_.emplace(key, bundle);
+    return bundle;
 }
 
-void ProfileHost::updateMyScreenPosition() {}
+void ProfileHost::updateMyScreenPosition() {
+    if (myCachedChangableProfile_ && myProtectedProfileData_)
+        myCachedChangableProfile_->setAvatarScreenPosition(myProtectedProfileData_->avatarScreenPosition());
+}
 
 // --- pets
 
@@ -819,7 +860,6 @@ std::shared_ptr<BaseRoomDescription> ProfileHost::getBaseRoomDescription(Text ro
             baseRoomDescriptionCache_.hold(key, copy);
             return copy;
         } catch (const ItemPendingError& baseWait) {
-            auto self = std::static_pointer_cast<ProfileHost>(shared_from_this());
             const ItemPendingError error = baseRoomDescriptionCache_.startWait(key, Text(message));
             ItemPendingError(baseWait.state())
                 .addResponder(

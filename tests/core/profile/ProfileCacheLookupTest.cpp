@@ -2,6 +2,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
+#include "domain/room/Geometry.gen.h"
 
 namespace kalvo::profiletest {
 namespace {
@@ -34,7 +35,11 @@ TEST_F(ProfileCacheTest, OneFrameOfLookupsIsOneRequestAndItsAnswerEndsEveryWaitI
             if (i == 0) pendingOf([&] { host->getBaseProfileInfo(11); });
         }));
     }
-    auto seven = listen(*pendingOf([&] { host->getBaseProfileInfo(7); }));
+    // User 7's bundle, read in the same frame, asks through the same batch.
+    auto seven = host->getUserProfileData(7);
+    int sevenChanged = 0;
+    auto sevenSub = seven->addEventListener(Text("baseProfileInfoChanged"), [&](Event&) { ++sevenChanged; });
+    EXPECT_EQ(seven->baseProfileInfo(), nullptr);
     pendingOf([&] { host->getBaseProfileInfo(5); });
     settle();
     EXPECT_TRUE(profiles.requests("getBaseProfileInfos").empty()) << "nothing before the frame";
@@ -45,6 +50,7 @@ TEST_F(ProfileCacheTest, OneFrameOfLookupsIsOneRequestAndItsAnswerEndsEveryWaitI
     EXPECT_EQ(errors[0].message(), "baseprofile 9 pending");
     EXPECT_EQ(errors[0].responders().size(), 10u);
     EXPECT_FALSE(host->hasBaseProfileInfo(9));
+    EXPECT_EQ(seven->baseProfileInfo(), nullptr);
     stage->tick();
     stage->tick();
     settle();
@@ -55,8 +61,8 @@ TEST_F(ProfileCacheTest, OneFrameOfLookupsIsOneRequestAndItsAnswerEndsEveryWaitI
     std::vector<std::string> inOrder;
     for (int i = 0; i < 10; ++i) inOrder.push_back(std::to_string(i) + " in place");
     EXPECT_EQ(heard, inOrder);
-    EXPECT_EQ(seven->events, std::vector<std::string>{"result"});
-    EXPECT_EQ(seven->record.asObject(), std::dynamic_pointer_cast<Object>(host->getBaseProfileInfo(7)));
+    EXPECT_EQ(sevenChanged, 1);
+    EXPECT_EQ(seven->baseProfileInfo(), host->getBaseProfileInfo(7));
     EXPECT_EQ(host->getBaseProfileInfo(9)->name(), "user 9");
     // Back in the pool: no responders, the message reset.
     EXPECT_TRUE(errors[0].state()->pooled);
@@ -223,26 +229,49 @@ TEST_F(ProfileCacheTest, EveryOtherKindOfWaitEndsWithAFaultAndTheNextLookupAsksA
                                                        "PetProfileInfoFault[RPC Fault faultString=\"no pet 8-1\" "
                                                        "faultCode=\"IllegalArgument.UnknownPet\" faultDetail=\"\"]"}}));
 
-    // Each asks again, forced or not.
-    pendingOf([&] { host->getExternalProfileInfo(8); });
-    pendingOf([&] { host->getOnlineStatus(6, false); });
-    pendingOf([&] { host->getBaseRoomDescription(Text("1-31-0-4"), false); });
-    pendingOf([&] { host->getPetProfile(Text("8-1")); });
-    pendingOf([&] { host->getUserIdsByExternalUserIds(Text("fb"), makeArray({Value(Text("x1"))})); });
-    pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 8); });
-    ASSERT_TRUE(frameThen([&] {
-        return world.callCount("ProfileService", "getProfileInfo") == 2 &&
-               world.callCount("ProfileService", "getOnlineStates") == 2 && rooms.requests().size() == 2 &&
-               world.callCount("ProfileService", "getPetProfile") == 2 &&
-               world.callCount("ProfileService", "getUserIdsByExternalUserId") == 2 &&
-               world.callCount("ProfileService", "getExternalUserId") == 2;
-    })) << world.callCount("ProfileService", "getProfileInfo")
-        << world.callCount("ProfileService", "getOnlineStates") << rooms.requests().size()
-        << world.callCount("ProfileService", "getPetProfile")
-        << world.callCount("ProfileService", "getUserIdsByExternalUserId")
-        << world.callCount("ProfileService", "getExternalUserId");
+    // Each asks again, forced or not, and its wait ends too.
+    const std::vector<std::shared_ptr<Outcome>> again = {
+        listen(*pendingOf([&] { host->getExternalProfileInfo(8); })),
+        listen(*pendingOf([&] { host->getOnlineStatus(6, false); })),
+        listen(*pendingOf([&] { host->getBaseRoomDescription(Text("1-31-0-4"), false); })),
+        listen(*pendingOf([&] { host->getPetProfile(Text("8-1")); })),
+        listen(*pendingOf([&] { host->getUserIdsByExternalUserIds(Text("fb"), makeArray({Value(Text("x1"))})); })),
+        listen(*pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 8); }))};
+    ASSERT_TRUE(frameThen(
+        [&] { return std::all_of(again.begin(), again.end(), [](const auto& o) { return !o->events.empty(); }); }));
+    for (const char* op :
+         {"getProfileInfo", "getOnlineStates", "getPetProfile", "getUserIdsByExternalUserId", "getExternalUserId"})
+        EXPECT_EQ(world.callCount("ProfileService", op), 2) << op;
     // The instance waited on its base room, which went out once each time.
     EXPECT_EQ(rooms.requests(), (Requests{{"1-31-0"}, {"1-31-0"}}));
+}
+
+TEST_F(ProfileCacheTest, OneBundlePerIdAndTheOwnUsersCarryTheOwnProfileWithoutAFetch) {
+    auto other = host->getUserProfileData(7);
+    EXPECT_EQ(host->getUserProfileData(7), other);
+    EXPECT_EQ(host->getPetProfileData(Text("123-456")), host->getPetProfileData(Text("123-456")));
+
+    // The ordinary own bundle holds the read-only view; the own window's, the writable profile.
+    auto ordinary = host->getUserProfileData(kOwnId);
+    EXPECT_EQ(std::dynamic_pointer_cast<Object>(ordinary->profileInfo()),
+              std::dynamic_pointer_cast<Object>(user->profile()));
+    EXPECT_NE(std::dynamic_pointer_cast<Object>(user->profile()), std::static_pointer_cast<Object>(me));
+    auto window = facade->createContext(Text("com.kalvo.profile.controller::profile1000"));
+    auto changeable = host->getUserProfileData(kOwnId, window);
+    EXPECT_NE(changeable, ordinary);
+    EXPECT_EQ(host->getUserProfileData(kOwnId, window), changeable);
+    EXPECT_EQ(std::dynamic_pointer_cast<Object>(changeable->profileInfo()), std::static_pointer_cast<Object>(me));
+    // Another user's window gets the ordinary bundle.
+    EXPECT_EQ(host->getUserProfileData(kOwnId, facade->createContext(Text("com.kalvo.profile.controller::profile7"))),
+              ordinary);
+
+    auto position = std::make_shared<P2D>();
+    ordinary->setAvatarScreenPosition(position);
+    EXPECT_EQ(changeable->avatarScreenPosition(), position);
+    ordinary->setAvatarScreenPosition(nullptr);
+    EXPECT_EQ(changeable->avatarScreenPosition(), nullptr);
+    settle();
+    EXPECT_EQ(world.callCount("ProfileService", "getProfileInfo"), 0);
 }
 
 }  // namespace

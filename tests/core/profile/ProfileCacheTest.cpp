@@ -1,5 +1,8 @@
 #include "ProfileCacheTest.h"
 
+#include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "domain/DomainTypeBridges.h"
 #include "platform/remoting/Fault.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
@@ -15,6 +18,9 @@ Value RecordingBusCommand::execute(Args args) {
 }
 
 ProfileCacheTest::ProfileCacheTest() : profiles(world), rooms(world), shop(world) {
+    // What start-up registers: the types that cross the call interfaces.
+    registerDomainTypeBridges(TypeBridges::of(runtime));
+    registerCoreTypeBridges(TypeBridges::of(runtime));
     // The client's own stubs in place of the remote-call tests' placeholder.
     runtime.classes().registerClass(ProfileService::classInfoStatic());
     runtime.classes().registerClass(RoomManagementService::classInfoStatic());
@@ -29,10 +35,11 @@ ProfileCacheTest::ProfileCacheTest() : profiles(world), rooms(world), shop(world
     me->setProfileId(kOwnId);
     me->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
     me->setFriendshipOfferProfileIds(std::make_shared<platform::ArrayCollection>());
-    user->view = ReadOnlyMyProfileInfo::create(me);
     auto userHost = std::make_shared<UserHost>();
     userHost->setAuthUser(user);
     facade->createContext(Text(ProfileHost::USER_CONTEXT), Text(), {}, {userHost});
+    record->setProfile(me);
+    record->setProfileId(kOwnId);
 
     auto busFacade = facade->createContext(Text(ProfileHost::WORLD_BUS_CONTEXT));
     for (const char* name : {"baseProfileUpdated", "onlineStatusUpdated"})

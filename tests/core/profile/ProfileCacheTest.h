@@ -9,7 +9,10 @@
 #include "../rpc/RPCTestFixture.h"
 #include "core/mvc/ICommand.h"
 #include "core/mvc/Notifier.h"
+#include "core/profile/PetProfileData.h"
 #include "core/profile/ProfileHost.h"
+#include "core/profile/UserProfileData.h"
+#include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -30,15 +33,6 @@ namespace kalvo::profiletest {
 using namespace rpctest;
 
 constexpr int32_t kOwnId = 1000;
-
-// The signed-on user as the cache reads it: its id and its own profile, read-only.
-class SignedOnUser : public IUserData::Unbuilt {
-public:
-    bool hasProfileData() override { return view != nullptr; }
-    int32_t profileId() override { return kOwnId; }
-    std::shared_ptr<IMyProfileInfo> profile() override { return view; }
-    std::shared_ptr<IMyProfileInfo> view;
-};
 
 // A member of the world bus: every call of the names it is given, with its arguments.
 struct BusCall {
@@ -107,7 +101,8 @@ protected:
     kalvo::testing::ShopService shop;
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<ProfileHost> host;
-    std::shared_ptr<SignedOnUser> user = std::make_shared<SignedOnUser>();
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<MyProfileInfoImpl> me;
     std::vector<BusCall> bus;
     std::shared_ptr<CacheLog> log = std::make_shared<CacheLog>();
