@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../rpc/RPCTestFixture.h"
+#include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
@@ -47,6 +49,7 @@ protected:
     ProfileBundleTest() {
         // The client's own stub, in place of the fixture's stand-in.
         runtime.classes().registerClass(ProfileService::classInfoStatic());
+        registerCoreTypeBridges(TypeBridges::of(runtime));
         auto profile = std::make_shared<MyProfileInfoImpl>();
         profile->setProfileId(kOwnId);
         profile->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
@@ -130,6 +133,22 @@ TEST_F(ProfileBundleTest, ARecordIsFetchedOnceOnFirstReadAndAnnouncedWhenItArriv
     EXPECT_TRUE(quiet->empty());
     settle();
     EXPECT_EQ(calls("getBaseProfileInfos"), 1);
+}
+
+TEST_F(ProfileBundleTest, TheCacheHandsOutOneBundlePerIdAndTheOwnOneNeverFetchesItsProfile) {
+    auto bundle = host->getUserProfileData(42);
+    EXPECT_EQ(host->getUserProfileData(42), bundle);
+    EXPECT_NE(host->getUserProfileData(43), bundle);
+    auto viaContext = IProfileHost::Stub(Contexts::get("com.kalvo::ProfileManager")).getUserProfileData(42);
+    EXPECT_EQ(viaContext, bundle);
+    auto pet = host->getPetProfileData(Text("42-1"));
+    EXPECT_EQ(host->getPetProfileData(Text("42-1")), pet);
+    EXPECT_NE(host->getPetProfileData(Text("42-2")), pet);
+
+    auto own = host->getUserProfileData(kOwnId);
+    EXPECT_EQ(own->profileInfo(), user->profile());
+    settle();
+    EXPECT_EQ(calls("getProfileInfo"), 0);
 }
 
 TEST_F(ProfileBundleTest, AFailedFetchAsksAgainOnlyAfterTheNextPoll) {
