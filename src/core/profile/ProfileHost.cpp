@@ -197,6 +197,13 @@ std::optional<std::array<std::string_view, 4>> instanceParts(std::string_view id
     return std::nullopt;
 }
 
+// A lookup's wait, or the error of a request that could not even be sent (its entry is gone).
+template <class V>
+[[noreturn]] void throwWait(const PendingTable<V>& table, const std::string& key, const ItemPendingError& error) {
+    if (table.isPending(key)) throw error;
+    throw Error(Text("the request for " + key + " could not be sent"));
+}
+
 std::string replaceFirst(std::string text, std::string_view what, std::string_view with) {
     const auto at = text.find(what);
     if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -299,6 +306,17 @@ std::shared_ptr<IResponder> ProfileHost::responder(std::function<void(ProfileHos
         });
 }
 
+void ProfileHost::send(const std::shared_ptr<IResponder>& answer, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (...) {
+        // A request that cannot go out ends its waits as a failed one does.
+        const Text message = platform::errorMessage(std::current_exception());
+        logger().error("a request could not be sent: {0}", {Value(message)});
+        answer->fault(pending::faultEvent(Text("Client.Error.MessageSend"), message));
+    }
+}
+
 void ProfileHost::callWorldBus(std::string_view name, ValueList arguments) {
     auto bus = Contexts::available(WORLD_BUS_CONTEXT);
     if (!bus) return;
@@ -383,14 +401,13 @@ std::shared_ptr<IBaseProfileInfo> ProfileHost::getBaseProfileInfo(int32_t profil
         else
             requestBaseProfiles({key});
     }
-    throw error;
+    throwWait(baseProfileCache_, key, error);
 }
 
 void ProfileHost::requestBaseProfiles(const std::vector<std::string>& ids) {
-    profileStub()->getBaseProfileInfos(
-        responder([ids](ProfileHost& self, const Value& v) { self.applyBaseProfiles(ids, v); },
-                  [ids](ProfileHost& self, const Value& v) { self.failBaseProfiles(ids, v); }),
-        idList(ids));
+    auto sent = responder([ids](ProfileHost& self, const Value& v) { self.applyBaseProfiles(ids, v); },
+                          [ids](ProfileHost& self, const Value& v) { self.failBaseProfiles(ids, v); });
+    send(sent, [&] { profileStub()->getBaseProfileInfos(sent, idList(ids)); });
 }
 
 void ProfileHost::applyBaseProfiles(const std::vector<std::string>& asked, const Value& answer) {
@@ -483,22 +500,21 @@ std::shared_ptr<IExternalProfileInfo> ProfileHost::getExternalProfileInfo(int32_
     }
     const ItemPendingError error = externalProfileCache_.startWait(key, Text("externalprofile " + key + " pending"));
     requestProfileInfo(profileId);
-    throw error;
+    throwWait(externalProfileCache_, key, error);
 }
 
 void ProfileHost::requestProfileInfo(int32_t profileId) {
-    profileStub()->getProfileInfo(
-        responder(
-            [profileId](ProfileHost& self, const Value& v) {
-                auto record = std::dynamic_pointer_cast<IExternalProfileInfo>(resultOf(v).asObject());
-                if (record)
-                    self.updateExternalProfileInfo(record);
-                else
-                    self.failProfileInfo(
-                        profileId, pending::faultEvent(Text("ProfileInfoFault"), Text("no profile in the reply")));
-            },
-            [profileId](ProfileHost& self, const Value& v) { self.failProfileInfo(profileId, v); }),
-        profileId);
+    auto sent = responder(
+        [profileId](ProfileHost& self, const Value& v) {
+            auto record = std::dynamic_pointer_cast<IExternalProfileInfo>(resultOf(v).asObject());
+            if (record)
+                self.updateExternalProfileInfo(record);
+            else
+                self.failProfileInfo(profileId,
+                                     pending::faultEvent(Text("ProfileInfoFault"), Text("no profile in the reply")));
+        },
+        [profileId](ProfileHost& self, const Value& v) { self.failProfileInfo(profileId, v); });
+    send(sent, [&] { profileStub()->getProfileInfo(sent, profileId); });
 }
 
 void ProfileHost::failProfileInfo(int32_t profileId, const Value& fault) {
@@ -570,14 +586,13 @@ std::shared_ptr<IOnlineStatus> ProfileHost::getOnlineStatus(int32_t profileId, b
         enqueue(onlineStatusQueue_, key, &ProfileHost::delayedOnlineStatusCacheRequest);
     else
         requestOnlineStates({key});
-    throw error;
+    throwWait(onlineStatusCache_, key, error);
 }
 
 void ProfileHost::requestOnlineStates(const std::vector<std::string>& ids) {
-    profileStub()->getOnlineStates(
-        responder([ids](ProfileHost& self, const Value& v) { self.applyOnlineStates(ids, v); },
-                  [ids](ProfileHost& self, const Value& v) { self.failOnlineStates(ids, v); }),
-        idList(ids));
+    auto sent = responder([ids](ProfileHost& self, const Value& v) { self.applyOnlineStates(ids, v); },
+                          [ids](ProfileHost& self, const Value& v) { self.failOnlineStates(ids, v); });
+    send(sent, [&] { profileStub()->getOnlineStates(sent, idList(ids)); });
 }
 
 void ProfileHost::applyOnlineStates(const std::vector<std::string>& asked, const Value& answer) {
@@ -724,14 +739,13 @@ std::shared_ptr<BasePetProfile> ProfileHost::getBasePetProfile(Text petId, bool 
         else
             requestBasePetProfiles({key});
     }
-    throw error;
+    throwWait(basePetProfileCache_, key, error);
 }
 
 void ProfileHost::requestBasePetProfiles(const std::vector<std::string>& ids) {
-    profileStub()->getBasePetProfiles(
-        responder([ids](ProfileHost& self, const Value& v) { self.applyBasePetProfiles(ids, v); },
-                  [ids](ProfileHost& self, const Value& v) { self.failBasePetProfiles(ids, v); }),
-        textList(ids));
+    auto sent = responder([ids](ProfileHost& self, const Value& v) { self.applyBasePetProfiles(ids, v); },
+                          [ids](ProfileHost& self, const Value& v) { self.failBasePetProfiles(ids, v); });
+    send(sent, [&] { profileStub()->getBasePetProfiles(sent, textList(ids)); });
 }
 
 void ProfileHost::applyBasePetProfiles(const std::vector<std::string>& asked, const Value& answer) {
@@ -802,21 +816,20 @@ std::shared_ptr<PetProfile> ProfileHost::getPetProfile(Text petId, bool, bool) {
     }
     const ItemPendingError error = petProfileCache_.startWait(key, Text("pet profile " + key + " pending"));
     requestPetProfile(key);
-    throw error;
+    throwWait(petProfileCache_, key, error);
 }
 
 void ProfileHost::requestPetProfile(const std::string& petId) {
-    profileStub()->getPetProfile(
-        responder(
-            [petId](ProfileHost& self, const Value& v) {
-                if (auto record = resultOf(v).as<PetProfile>())
-                    self.updatePetProfile(record);
-                else
-                    self.failPetProfile(
-                        petId, pending::faultEvent(Text("PetProfileInfoFault"), Text("no pet profile in the reply")));
-            },
-            [petId](ProfileHost& self, const Value& v) { self.failPetProfile(petId, v); }),
-        Text(petId));
+    auto sent = responder(
+        [petId](ProfileHost& self, const Value& v) {
+            if (auto record = resultOf(v).as<PetProfile>())
+                self.updatePetProfile(record);
+            else
+                self.failPetProfile(
+                    petId, pending::faultEvent(Text("PetProfileInfoFault"), Text("no pet profile in the reply")));
+        },
+        [petId](ProfileHost& self, const Value& v) { self.failPetProfile(petId, v); });
+    send(sent, [&] { profileStub()->getPetProfile(sent, Text(petId)); });
 }
 
 void ProfileHost::failPetProfile(const std::string& petId, const Value& fault) {
@@ -866,7 +879,7 @@ std::shared_ptr<BaseRoomDescription> ProfileHost::getBaseRoomDescription(Text ro
                     responder([key, baseId, instance](ProfileHost& host,
                                                       const Value&) { host.baseRoomResult(key, baseId, instance); },
                               [key](ProfileHost& host, const Value& fault) { host.baseRoomFault(key, fault); }));
-            throw error;
+            throwWait(baseRoomDescriptionCache_, key, error);
         }
     }
     const ItemPendingError error = baseRoomDescriptionCache_.startWait(key, Text(message));
@@ -874,7 +887,7 @@ std::shared_ptr<BaseRoomDescription> ProfileHost::getBaseRoomDescription(Text ro
         enqueue(baseRoomDescriptionQueue_, key, &ProfileHost::delayedRoomCacheRequest);
     else
         requestRoomDescriptions({key});
-    throw error;
+    throwWait(baseRoomDescriptionCache_, key, error);
 }
 
 std::shared_ptr<BaseRoomDescription> ProfileHost::instanceOf(const std::shared_ptr<BaseRoomDescription>& base,
@@ -903,10 +916,9 @@ void ProfileHost::baseRoomFault(const std::string& roomId, const Value& fault) {
 }
 
 void ProfileHost::requestRoomDescriptions(const std::vector<std::string>& ids) {
-    roomStub()->getBaseRoomDescriptions(
-        responder([ids](ProfileHost& self, const Value& v) { self.applyRoomDescriptions(ids, v); },
-                  [ids](ProfileHost& self, const Value& v) { self.failRoomDescriptions(ids, v); }),
-        textList(ids));
+    auto sent = responder([ids](ProfileHost& self, const Value& v) { self.applyRoomDescriptions(ids, v); },
+                          [ids](ProfileHost& self, const Value& v) { self.failRoomDescriptions(ids, v); });
+    send(sent, [&] { roomStub()->getBaseRoomDescriptions(sent, textList(ids)); });
 }
 
 void ProfileHost::applyRoomDescriptions(const std::vector<std::string>& asked, const Value& answer) {
@@ -965,20 +977,19 @@ std::shared_ptr<Object> ProfileHost::getUserIdsByExternalUserIds(Text networkId,
     }
     const ItemPendingError error = userIdsByExternalAffiliateCache_.startWait(
         affiliate, Text("getUserIdsByExternalUserIds pending: " + join(ids)));
-    profileStub()->getUserIdsByExternalUserId(
-        responder(
-            [affiliate](ProfileHost& self, const Value& v) {
-                const Value map = resultOf(v);
-                if (!isMap(map)) {
-                    self.failExternalIds(affiliate, pending::faultEvent(Text("userIdsByExternalUserIdsFault"),
-                                                                        Text("no map in the reply")));
-                    return;
-                }
-                self.userIdsByExternalAffiliateCache_.resolve(affiliate, map.asObject(), pending::resultEvent(map));
-            },
-            [affiliate](ProfileHost& self, const Value& v) { self.failExternalIds(affiliate, v); }),
-        networkId, textList(ids));
-    throw error;
+    auto sent = responder(
+        [affiliate](ProfileHost& self, const Value& v) {
+            const Value map = resultOf(v);
+            if (!isMap(map)) {
+                self.failExternalIds(
+                    affiliate, pending::faultEvent(Text("userIdsByExternalUserIdsFault"), Text("no map in the reply")));
+                return;
+            }
+            self.userIdsByExternalAffiliateCache_.resolve(affiliate, map.asObject(), pending::resultEvent(map));
+        },
+        [affiliate](ProfileHost& self, const Value& v) { self.failExternalIds(affiliate, v); });
+    send(sent, [&] { profileStub()->getUserIdsByExternalUserId(sent, networkId, textList(ids)); });
+    throwWait(userIdsByExternalAffiliateCache_, affiliate, error);
 }
 
 void ProfileHost::failExternalIds(const std::string& affiliate, const Value& fault) {
@@ -1006,8 +1017,9 @@ Text ProfileHost::getExternalUserIdByProfileId(Text networkId, uint32_t profileI
         auto& t = self.externalUserIdsByProfileIdsAffiliateCache_[affiliate];
         if (t.isPending(key)) t.fail(key, v);
     };
-    profileStub()->getExternalUserId(responder(done, failed), static_cast<int32_t>(profileId), networkId);
-    throw error;
+    auto sent = responder(done, failed);
+    send(sent, [&] { profileStub()->getExternalUserId(sent, static_cast<int32_t>(profileId), networkId); });
+    throwWait(table, key, error);
 }
 
 // --- sell counts
@@ -1030,19 +1042,18 @@ void ProfileHost::getProductBoughtCount(Text sku, std::shared_ptr<IResponder> an
         answer->fault(pending::faultEvent(Text("Client.Error.NoShopService"), Text("no ShopService")));
         return;
     }
-    shop->getSellCountsForSkus(
-        responder(
-            [key, answer](ProfileHost& self, const Value& v) {
-                const ValueList counts = listItems(resultOf(v));
-                if (counts.empty()) {
-                    answer->fault(pending::faultEvent(Text("SellCountNotLoaded"), Text("no sell count for " + key)));
-                    return;
-                }
-                self.boughtProductCount_[key] = counts.front();
-                answer->result(counts.front());
-            },
-            [answer](ProfileHost&, const Value& fault) { answer->fault(fault); }),
-        makeArray({Value(sku)}));
+    auto sent = responder(
+        [key, answer](ProfileHost& self, const Value& v) {
+            const ValueList counts = listItems(resultOf(v));
+            if (counts.empty()) {
+                answer->fault(pending::faultEvent(Text("SellCountNotLoaded"), Text("no sell count for " + key)));
+                return;
+            }
+            self.boughtProductCount_[key] = counts.front();
+            answer->result(counts.front());
+        },
+        [answer](ProfileHost&, const Value& fault) { answer->fault(fault); });
+    send(sent, [&] { shop->getSellCountsForSkus(sent, makeArray({Value(sku)})); });
 }
 
 void ProfileHost::getProductsBoughtCount(std::shared_ptr<Array> skus, std::shared_ptr<IResponder> answer) {
@@ -1067,21 +1078,20 @@ void ProfileHost::getProductsBoughtCount(std::shared_ptr<Array> skus, std::share
     }
     auto list = makeArray();
     for (const auto& sku : missing) list->push(Value(Text(sku)));
-    shop->getSellCountsForSkus(
-        responder(
-            [asked, missing, answer](ProfileHost& self, const Value& v) {
-                const ValueList counts = listItems(resultOf(v));
-                for (std::size_t i = 0; i < counts.size() && i < missing.size(); ++i)
-                    self.boughtProductCount_[missing[i]] = counts[i];
-                auto all = makeObject();
-                for (const auto& sku : asked) {
-                    auto held = self.boughtProductCount_.find(sku);
-                    all->set(Text(sku), held == self.boughtProductCount_.end() ? Value::null() : held->second);
-                }
-                answer->result(Value(all));
-            },
-            [answer](ProfileHost&, const Value& fault) { answer->fault(fault); }),
-        list);
+    auto sent = responder(
+        [asked, missing, answer](ProfileHost& self, const Value& v) {
+            const ValueList counts = listItems(resultOf(v));
+            for (std::size_t i = 0; i < counts.size() && i < missing.size(); ++i)
+                self.boughtProductCount_[missing[i]] = counts[i];
+            auto all = makeObject();
+            for (const auto& sku : asked) {
+                auto held = self.boughtProductCount_.find(sku);
+                all->set(Text(sku), held == self.boughtProductCount_.end() ? Value::null() : held->second);
+            }
+            answer->result(Value(all));
+        },
+        [answer](ProfileHost&, const Value& fault) { answer->fault(fault); });
+    send(sent, [&] { shop->getSellCountsForSkus(sent, list); });
 }
 
 void ProfileHost::productBought(Text sku) {

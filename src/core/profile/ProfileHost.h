@@ -221,6 +221,8 @@ private:
     // A diagnostic for users who may see debug texts, through the error manager.
     void showDebugText(const std::string& text);
     void applyFriendOnline(uint32_t profileId, const Text& isrn);
+    // Sends a request; one that fails to go out is answered at once with a fault.
+    void send(const std::shared_ptr<IResponder>& answer, const std::function<void()>& call);
     void callWorldBus(std::string_view name, ValueList arguments);
     void updateMyScreenPosition();
     int32_t ownProfileId();

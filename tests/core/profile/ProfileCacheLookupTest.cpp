@@ -246,6 +246,39 @@ TEST_F(ProfileCacheTest, EveryOtherKindOfWaitEndsWithAFaultAndTheNextLookupAsksA
     EXPECT_EQ(rooms.requests(), (Requests{{"1-31-0"}, {"1-31-0"}}));
 }
 
+TEST_F(ProfileCacheTest, BatchedInvalidationAsksAgainOnlyForHeldRecordsImmediateForAllGiven) {
+    profiles.setUser({.id = 9, .name = "nine"});
+    host->updateBaseProfileInfo(compact(9, "nine"));
+    auto list = ids({9, 42});
+    host->invalidateBaseProfileInfos(list);
+    ASSERT_EQ(list->length(), 1u) << "the caller's list keeps the held ids";
+    EXPECT_EQ(list->items()[0].asInt(), 9);
+    ASSERT_TRUE(frameThen([&] { return profiles.requests("getBaseProfileInfos").size() == 1; }));
+    EXPECT_EQ(profiles.requests("getBaseProfileInfos")[0], std::vector<std::string>{"9"});
+
+    // Nothing held: the flush runs and sends nothing.
+    host->invalidateBaseProfileInfos(ids({42}));
+    stage->tick();
+    settle();
+    EXPECT_EQ(profiles.requests("getBaseProfileInfos").size(), 1u);
+
+    // Immediate: every id given, at once; the answer's ids are taken in.
+    profiles.setUser({.id = 42, .name = "forty-two"});
+    host->invalidateBaseProfileInfos(ids({42}), false);
+    ASSERT_TRUE(wait([&] { return host->hasBaseProfileInfo(42); }));
+    EXPECT_EQ(profiles.requests("getBaseProfileInfos").back(), std::vector<std::string>{"42"});
+
+    // Pets likewise, through their own batch.
+    profiles.setPet({.id = "9-1", .name = "Rex"});
+    auto pet = std::make_shared<BasePetProfile>();
+    pet->setProfileId(Text("9-1"));
+    pet->setName(Text("old name"));
+    host->updateBasePetProfile(pet);
+    host->invalidateBasePetProfiles(makeArray({Value(Text("9-1")), Value(Text("9-2"))}));
+    ASSERT_TRUE(frameThen([&] { return pet->name() == "Rex"; }));
+    EXPECT_EQ(profiles.requests("getBasePetProfiles"), (Requests{{"9-1"}}));
+}
+
 TEST_F(ProfileCacheTest, OneBundlePerIdAndTheOwnUsersCarryTheOwnProfileWithoutAFetch) {
     auto other = host->getUserProfileData(7);
     EXPECT_EQ(host->getUserProfileData(7), other);
