@@ -52,6 +52,7 @@ void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
     if (profile != profile_) {
         // Views wrap the profile they were made with; a new profile gets new ones.
         readOnlyView_.reset();
+        proxies_.clear();
         profileChanges_.reset();
         if (auto* source = dynamic_cast<WireEventSource*>(profile.get())) {
             std::weak_ptr<Object> weak = weak_from_this();

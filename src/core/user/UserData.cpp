@@ -1,5 +1,7 @@
 #include "core/user/UserData.h"
 
+#include <optional>
+
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -7,7 +9,6 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/Trazer.h"
 #include "core/mvc/IFacade.h"
-#include "core/profile/ProfileHost.h"
 #include "core/user/ViewPort.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/PrivilegeTest.h"
