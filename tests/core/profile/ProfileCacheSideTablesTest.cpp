@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ProfileCacheTest.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "platform/value/Coerce.h"
@@ -93,7 +95,9 @@ TEST_F(ProfileCacheTest, AHeldExternalIdMapAnswersTheSameIdsInAnyOrderButNeverWh
     auto nine = listen(*pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 9); }));
     ASSERT_TRUE(wait([&] { return !seven->events.empty() && !nine->events.empty(); }));
     EXPECT_EQ(host->getExternalUserIdByProfileId(Text("fb"), 7), "x1");
-    EXPECT_EQ(profiles.requests("getExternalUserId"), (Requests{{"7"}, {"9"}}));
+    auto asked = profiles.requests("getExternalUserId");
+    std::sort(asked.begin(), asked.end());  // two requests in flight arrive in either order
+    EXPECT_EQ(asked, (Requests{{"7"}, {"9"}}));
     auto nineAgain = listen(*pendingOf([&] { host->getExternalUserIdByProfileId(Text("fb"), 9); }));
     ASSERT_TRUE(wait([&] { return !nineAgain->events.empty(); }));
     EXPECT_EQ(profiles.requests("getExternalUserId").size(), 3u);
