@@ -87,6 +87,9 @@ void UserProfileData::setIsPrivateChatAllowed(bool allowed) {
 
 void UserProfileData::kalvo_internal::setMyProfileInfo(UserProfileData& bundle, std::shared_ptr<IProfileInfo> profile) {
     bundle.profileInfo_.value = std::move(profile);
+    // A fetch under way no longer counts.
+    bundle.profileInfo_.waiting = false;
+    ++bundle.profileInfo_.attempt;
 }
 
 }  // namespace kalvo

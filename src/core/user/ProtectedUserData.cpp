@@ -9,6 +9,7 @@
 #include "core/user/UserData.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/content/DictionaryCollection.h"
+#include "domain/profile/FriendList.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/ReadOnlyMyProfileInfo.h"
@@ -51,6 +52,7 @@ void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
     if (profile != profile_) {
         // Views wrap the profile they were made with; a new profile gets new ones.
         readOnlyView_.reset();
+        proxies_.clear();
         profileChanges_.reset();
         if (auto* source = dynamic_cast<WireEventSource*>(profile.get())) {
             std::weak_ptr<Object> weak = weak_from_this();
@@ -116,23 +118,8 @@ std::shared_ptr<SocialNetworkFriendInfo> ProtectedUserData::friendEntry(int32_t 
 }
 
 void ProtectedUserData::removeKalvoFriendship(int32_t profileId) {
-    const auto list = profile_ ? profile_->socialNetworkFriendInfos() : nullptr;
-    auto entry = friendEntry(profileId);
-    if (!list || !entry) return;
-    // Still a friend on a social network: the entry stays, as no friend here and not online.
-    if (entry->isSocialNetworkFriend()) {
-        entry->setIsKalvoFriend(false);
-        entry->setIsOnline(false);
-        return;
-    }
-    // Through the list's own removal, so a keyed list keeps its index in step.
-    const auto& items = list->items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].asPtr<SocialNetworkFriendInfo>() == entry.get()) {
-            list->removeItemAt(i);
-            return;
-        }
-    }
+    if (const auto list = profile_ ? profile_->socialNetworkFriendInfos() : nullptr)
+        FriendList::endFriendship(*list, profileId);
 }
 
 void ProtectedUserData::mergeFriends(const ArrayCollection& list, bool online) {

@@ -66,9 +66,6 @@ public:
     // here and not online; any other entry of the id leaves the list.
     void removeKalvoFriendship(int32_t profileId);
 
-    // Raises a plain event on the user data (for the fields the user data itself keeps).
-    void raiseOnUser(std::string_view type) { raise(type); }
-
     // The room the user is in; null until one was entered. Every set raises "currentRoomChanged".
     const Text& currentRoom() const { return currentRoom_; }
     void setCurrentRoom(Text roomId);

@@ -1,12 +1,14 @@
 #include "core/user/UserData.h"
 
+#include <optional>
+
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/external/AppRatingCondition.h"
 #include "core/logging/ErrorLevel.h"
+#include "core/logging/Trazer.h"
 #include "core/mvc/IFacade.h"
-#include "core/profile/ProfileHost.h"
 #include "core/user/ViewPort.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/PrivilegeTest.h"
@@ -14,6 +16,7 @@
 #include "domain/profile/ReadOnlyMyProfileInfo.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "platform/events/Event.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -110,7 +113,7 @@ std::shared_ptr<IMyProfileInfo> UserData::getProfileProxy() {
 
 void UserData::setViewport(std::shared_ptr<ViewPort> viewport) {
     viewport_ = std::move(viewport);
-    record_->raiseOnUser(UserDataEventTypes::VIEWPORT_CHANGED);
+    dispatchEvent(std::make_shared<Event>(Text(VIEWPORT_CHANGED)));
 }
 
 std::weak_ptr<UserData> UserData::weakSelf() {
@@ -181,7 +184,11 @@ void UserData::cancelFriendship(int32_t profileId) {
 void UserData::friendshipAnswered(int32_t profileId, const Value& answer) {
     const auto event = answer.as<ResultEvent>();
     const auto result = (event ? event->result : answer).as<FriendshipOfferedResult>();
-    if (!result) throw Error(Text("friendship answer without a FriendshipOfferedResult"));
+    if (!result) {
+        // Nothing to apply; told to the developer trace rather than taken as a status.
+        Trazer::traze(Value(shared_from_this()), {Value(Text("friendship answer without a result:")), answer});
+        return;
+    }
     const auto status = result->friendshipStatus();
     applyFriendshipStatus(profileId, status, result->level());
     if (is(status, FriendshipStatus::FRIENDS_VALUE) || is(status, FriendshipStatus::NONE_VALUE))

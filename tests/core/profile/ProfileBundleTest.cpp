@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../rpc/RPCTestFixture.h"
+#include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
@@ -15,6 +17,7 @@
 #include "core/user/UserHost.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
@@ -46,6 +49,7 @@ protected:
     ProfileBundleTest() {
         // The client's own stub, in place of the fixture's stand-in.
         runtime.classes().registerClass(ProfileService::classInfoStatic());
+        registerCoreTypeBridges(TypeBridges::of(runtime));
         auto profile = std::make_shared<MyProfileInfoImpl>();
         profile->setProfileId(kOwnId);
         profile->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
@@ -58,6 +62,16 @@ protected:
         start(user);
         host = ProfileHost::create(manager, stage);
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+    }
+    // Requests still in flight would outlive the runtime's HTTP client: end the remote calls, stop
+    // the servers and let every request come back first.
+    void TearDown() override {
+        manager->disableRPC();
+        for (const auto& h : world.hosts()) world.stopListener(h);
+        for (int i = 0; i < 5; ++i) {
+            loop->runUntil([] { return false; }, 20);
+            loop->advance(1000);
+        }
     }
     bool frameThen(const std::function<bool()>& cond) {
         stage->tick();
@@ -119,6 +133,22 @@ TEST_F(ProfileBundleTest, ARecordIsFetchedOnceOnFirstReadAndAnnouncedWhenItArriv
     EXPECT_TRUE(quiet->empty());
     settle();
     EXPECT_EQ(calls("getBaseProfileInfos"), 1);
+}
+
+TEST_F(ProfileBundleTest, TheCacheHandsOutOneBundlePerIdAndTheOwnOneNeverFetchesItsProfile) {
+    auto bundle = host->getUserProfileData(42);
+    EXPECT_EQ(host->getUserProfileData(42), bundle);
+    EXPECT_NE(host->getUserProfileData(43), bundle);
+    auto viaContext = IProfileHost::Stub(Contexts::get("com.kalvo::ProfileManager")).getUserProfileData(42);
+    EXPECT_EQ(viaContext, bundle);
+    auto pet = host->getPetProfileData(Text("42-1"));
+    EXPECT_EQ(host->getPetProfileData(Text("42-1")), pet);
+    EXPECT_NE(host->getPetProfileData(Text("42-2")), pet);
+
+    auto own = host->getUserProfileData(kOwnId);
+    EXPECT_EQ(own->profileInfo(), user->profile());
+    settle();
+    EXPECT_EQ(calls("getProfileInfo"), 0);
 }
 
 TEST_F(ProfileBundleTest, AFailedFetchAsksAgainOnlyAfterTheNextPoll) {
@@ -237,6 +267,32 @@ TEST_F(ProfileBundleTest, PositionAndPrivateChatFlagsAnnounceWhatTheyPromise) {
     EXPECT_EQ(*petHeard, std::vector<std::string>{"avatarScreenPositionChanged"});
     const IAvatarPositionDispatcher& follower = *pet;
     EXPECT_EQ(follower.avatarScreenPosition(), point);
+}
+
+TEST_F(ProfileBundleTest, TheCachedFullProfileOfAUserFollowsTheFriendshipChanges) {
+    world.script("ProfileService", "getProfileInfo", 1,
+                 WorldReply::ok(typedObject("com.kalvo.domain.ExternalProfileInfo",
+                                            {{"profileId", Value(48.0)}, {"name", Value(Text("Noa"))}})));
+    EXPECT_THROW(host->getExternalProfileInfo(48), ItemPendingError);
+    ASSERT_TRUE(wait([&] { return host->hasExternalProfileInfo(48); }));
+    auto full = host->getExternalProfileInfo(48);
+    EXPECT_EQ(full->friendshipStatus()->val().str(), "NONE");
+
+    UserData::kalvo_internal::setFriendshipStatus(*user, 48, FriendshipStatus::APPLIED_BY_OTHER);
+    EXPECT_EQ(full->friendshipStatus()->val().str(), "APPLIED_BY_OTHER");
+    auto friends = std::make_shared<platform::ArrayCollection>();
+    auto info = std::make_shared<FriendInfo>();
+    info->setId(48);
+    info->setLevel(6);
+    friends->addItem(Value(std::static_pointer_cast<Object>(info)));
+    UserData::kalvo_internal::setFriendsInfos(*user, friends, nullptr);
+    EXPECT_EQ(full->friendshipStatus()->val().str(), "FRIENDS");
+
+    // A confirmed friendship asks for the friend's online state in the cache's next frame.
+    UserData::kalvo_internal::setFriendshipStatus(*user, 48, FriendshipStatus::FRIENDS, 6);
+    EXPECT_EQ(calls("getOnlineStates"), 0);
+    ASSERT_TRUE(frameThen([&] { return calls("getOnlineStates") == 1; }));
+    EXPECT_NE(world.calls("ProfileService", "getOnlineStates").front().arguments.find("48"), std::string::npos);
 }
 
 }  // namespace

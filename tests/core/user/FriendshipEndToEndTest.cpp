@@ -31,6 +31,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/MessagingClasses.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/FriendshipService.h"
@@ -219,7 +221,12 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
     EXPECT_TRUE(a->friendIds().empty());
 
     // B accepts: B's list gains A at A's level, the offer and A's notification go.
-    in(*b, [&] { b->user->acceptFriendship(kA); });
+    in(*b, [&] {
+        auto texts = std::make_shared<ResourceBundle>(Text("en_US"), Text("prfile"));
+        texts->set(Text("friendshipRequestDefaultMessageText"), Value(Text("Be my friend")));
+        ResourceManager::getInstance().addResourceBundle(texts);
+        b->user->acceptFriendship(kA);
+    });
     ASSERT_TRUE(run([&] { return !b->friendIds().empty(); }));
     EXPECT_EQ(b->friendIds(), std::vector<int32_t>{kA});
     EXPECT_TRUE(b->offers().empty());
@@ -232,6 +239,10 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
     };
     EXPECT_EQ(entryOf(*b, kA)->level(), 12);
     EXPECT_TRUE(service.areFriends(kA, kB));
+    const auto requests = world.calls("ProfileService", "requestFriendship");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].arguments.find("hello"), std::string::npos) << requests[0].arguments;
+    EXPECT_NE(requests[1].arguments.find("Be my friend"), std::string::npos) << "the locale's default text";
 
     // The acceptance reaches A: A's list gains B at the level it carries, and A asks for B's
     // online state again at its next frame.
@@ -269,6 +280,9 @@ TEST_F(FriendshipEndToEndTest, RefusalsShowTheirTextAndChangeNothing) {
     })) << ::testing::PrintToString(a->log);
     EXPECT_FALSE(a->logged("taskCompleted triggerMakeAFriend"));
     EXPECT_TRUE(a->friendIds().empty());
+    const auto requests = world.calls("ProfileService", "requestFriendship");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].arguments, "[555, \"\"]") << "without a locale text, the empty text";
     EXPECT_TRUE(a->offers().empty());
 }
 

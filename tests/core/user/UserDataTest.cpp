@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "../CoreFixture.h"
+#include "core/context/ContextLoader.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/RecordingNeighbours.h"
 #include "core/user/UserData.h"
+#include "core/user/UserHost.h"
 #include "core/user/ViewPort.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/Privilege.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "platform/loop/EventLoop.h"
@@ -366,6 +369,21 @@ TEST_F(FriendListTest, SignOnFriendListsAreMergedWithEachNewIdAddedOnce) {
     EXPECT_EQ(at(62)->level(), 9);
     EXPECT_TRUE(at(62)->isOnline() && at(62)->isKalvoFriend());
     EXPECT_TRUE(bus.empty());
+}
+
+TEST_F(FriendListTest, AUserWhoMaySeeDebugOutputGetsTheDeveloperLoggerLoadedAtSignOn) {
+    auto host = std::make_shared<UserHost>();
+    host->setAuthUser(user);
+    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    std::vector<std::string> asked;
+    manager().setDefinitionSource([&](ContextLoader& loader) { asked.push_back(loader.contextName().str()); });
+
+    record->setProfile(std::make_shared<MyProfileInfoImpl>());
+    EXPECT_TRUE(asked.empty());
+    record->setPrivileges(
+        std::make_shared<ArrayCollection>(ValueList{Value(std::make_shared<Privilege>(Text("SHOW_DEBUG_INFO")))}));
+    record->setProfile(std::make_shared<MyProfileInfoImpl>());
+    EXPECT_EQ(asked, std::vector<std::string>{"com.kalvo::DeveloperLogger"});
 }
 
 }  // namespace

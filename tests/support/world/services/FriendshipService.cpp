@@ -1,6 +1,7 @@
 #include "support/world/services/FriendshipService.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Coerce.h"
@@ -50,8 +51,10 @@ bool FriendshipService::caller(const WorldCall& call, int32_t& id, WorldReply& f
         fault = WorldReply::failure("Client.Authentication", "no user signed on");
         return false;
     }
-    id = static_cast<int32_t>(std::stol(call.loggedInUser));
-    if (!users_.count(id)) {
+    const char* begin = call.loggedInUser.data();
+    const char* end = begin + call.loggedInUser.size();
+    const auto parsed = std::from_chars(begin, end, id);
+    if (parsed.ec != std::errc() || parsed.ptr != end || !users_.count(id)) {
         fault = WorldReply::failure("IllegalState.UnknownUser", "no user " + call.loggedInUser);
         return false;
     }
