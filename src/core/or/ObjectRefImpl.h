@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/proxy/IObjectReference.h"
+#include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "platform/value/ItemPendingError.h"
@@ -17,7 +18,7 @@ class IInstanceCache;
 // The client's reference to a stored object. Reading its data fetches and decodes the object
 // through the repository-object cache; while that runs, reads throw the reference's own
 // pending-data error, to which readers add their responders.
-class ObjectRefImpl : public ObjectRef, public IObjectReference {
+class ObjectRefImpl : public ObjectRef, public IObjectReference, public IDataLoadingReference {
 public:
     explicit ObjectRefImpl(Text uri = {}, bool unattached = false);
     ~ObjectRefImpl() override;
@@ -32,7 +33,7 @@ public:
     static void setRPCManager(std::weak_ptr<IKalvoRPCManager> manager);
 
     // The data, fetched on first read; throws ItemPendingError while the fetch runs.
-    Value getData();
+    Value getData() override;
     // Stores the value (no fetch); a different value dispatches a PropertyChangeEvent
     // ("propertyChange", property "data") to binding listeners.
     void writeData(Value value);

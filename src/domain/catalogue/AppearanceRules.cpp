@@ -6,6 +6,7 @@
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/IProduct.h"
+#include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
 #include "domain/support/IEnum.h"
 #include "platform/value/Coerce.h"
@@ -39,19 +40,47 @@ bool AppearanceRules::avatarLoadsOwnMesh(std::string_view componentType) {
     return componentType == "EXTRA" || componentType == "MALE_EXTRA" || componentType == "FEMALE_EXTRA";
 }
 
-std::string_view AppearanceRules::migratedComponentType(std::string_view type) {
-    return type == OLD_ANIMATION_TYPE ? ANIMATION_TYPE : type;
-}
-
-void AppearanceRules::migrateMeshKeys(Object& meshResources) {
+bool AppearanceRules::migrateMeshKeys(Object& meshResources) {
+    bool moved = false;
     for (std::string_view sex : {std::string_view("MALE"), std::string_view("FEMALE")}) {
         const std::string oldKey = std::string(sex) + "_DANCE";
         const Value* old = meshResources.members().find(oldKey);
-        if (!old) continue;
-        Value moved = *old;
+        if (!old || old->isNullish()) continue;
+        Value file = *old;
         meshResources.members().remove(oldKey);
-        meshResources.members().set(Text(std::string(sex) + "_ANIMATION"), std::move(moved));
+        meshResources.members().set(Text(std::string(sex) + "_ANIMATION"), std::move(file));
+        moved = true;
     }
+    return moved;
+}
+
+Value AppearanceRules::referencedObject(ObjectRef& reference) {
+    if (auto* loading = dynamic_cast<IDataLoadingReference*>(&reference)) return loading->getData();
+    return reference.data();
+}
+
+void AppearanceRules::markAsDanceMesh(const Value& mesh) {
+    if (auto avatarMesh = mesh.as<AvatarMesh>())
+        avatarMesh->setUseAction(std::make_shared<AvatarAction>(Text(AvatarAction::DANCE_VALUE)));
+}
+
+bool AppearanceRules::usableFile(ResourceRef& file) {
+    // The wire record itself leaves checkUrl abstract; the client's reference classes answer it.
+    if (&file.classInfo() == &ResourceRef::classInfoStatic()) return !file.uri().empty() || !file.publicUrl().empty();
+    return file.checkUrl();
+}
+
+std::vector<Text> AppearanceRules::avatarMeshKeys(std::string_view sex, std::string_view size, std::string_view chest,
+                                                  int32_t depth) {
+    const std::string s(sex);
+    std::vector<Text> out = meshKeyCandidates(s + "_" + std::string(size) + "_" + std::string(chest), depth);
+    for (Text& key : meshKeyCandidates(s + "_" + std::string(size) + "_M", depth)) out.push_back(std::move(key));
+    for (int d = 1; d <= 3; ++d) out.emplace_back(s + "_M_M_UPCUT" + std::to_string(d));
+    return out;
+}
+
+std::vector<Text> AppearanceRules::petMeshKeys(std::string_view size, int32_t depth) {
+    return meshKeyCandidates("PET_" + std::string(size), depth);
 }
 
 std::vector<Text> AppearanceRules::meshKeyCandidates(std::string_view prefix, int32_t depth) {
@@ -66,7 +95,7 @@ Text AppearanceRules::firstMeshKey(const AvatarMesh* mesh, const std::vector<Tex
     if (!mesh || !mesh->meshResources()) return Text();
     const auto& members = mesh->meshResources()->members();
     for (const Text& key : candidates)
-        if (members.find(key.view())) return key;
+        if (const Value* v = members.find(key.view()); v && !v->isNullish()) return key;
     return Text();
 }
 

@@ -14,6 +14,8 @@ namespace kalvo {
 class AvatarComponent;
 class AvatarMesh;
 class ILineItem;
+class ObjectRef;
+class ResourceRef;
 
 // The slot and mesh rules shared by the avatar and pet configurations.
 class AppearanceRules {
@@ -39,15 +41,29 @@ public:
     // Component types that load their own mesh whatever their layer: EXTRA, MALE_EXTRA, FEMALE_EXTRA.
     static bool avatarLoadsOwnMesh(std::string_view componentType);
 
-    // The type a decoded component keeps: "AVATAR_DANCE" becomes "AVATAR_ANIMATION".
-    static std::string_view migratedComponentType(std::string_view type);
-    // Moves "MALE_DANCE" and "FEMALE_DANCE" to "MALE_ANIMATION" and "FEMALE_ANIMATION" (replacing
-    // what those held) and drops the old keys.
-    static void migrateMeshKeys(Object& meshResources);
+    // Moves a non-empty "MALE_DANCE" or "FEMALE_DANCE" entry to "MALE_ANIMATION" or
+    // "FEMALE_ANIMATION" (replacing what that held) and drops the old key; true when one moved.
+    // An empty old entry stays where it is.
+    static bool migrateMeshKeys(Object& meshResources);
+    // The object of a mesh reference: a loading reference fetches it (and throws ItemPendingError
+    // while it loads); a plain record gives what it holds.
+    static Value referencedObject(ObjectRef& reference);
+    // An avatar mesh's useAction becomes DANCE; anything else is left alone.
+    static void markAsDanceMesh(const Value& mesh);
+    // The URL check of a file reference; a plain record without the client's check counts as
+    // usable when it names a file or an address.
+    static bool usableFile(ResourceRef& file);
 
+    // The eleven mesh keys an avatar tries, in order: sex_size_chest, then sex_size_M, each at
+    // the depth asked and then at 1, 2 and 3; last sex_M_M at 1, 2 and 3 (the base mesh).
+    static std::vector<Text> avatarMeshKeys(std::string_view sex, std::string_view size, std::string_view chest,
+                                            int32_t depth);
+    // The keys a pet tries: "PET_", the size, "_UPCUT" and the depth asked, then 1, 2 and 3.
+    static std::vector<Text> petMeshKeys(std::string_view size, int32_t depth);
     // The mesh keys tried for a cut depth: prefix "_UPCUT" depth, then depths 1, 2 and 3.
     static std::vector<Text> meshKeyCandidates(std::string_view prefix, int32_t depth);
-    // The first candidate the mesh's meshResources holds; null when none (or no mesh).
+    // The first candidate the mesh's meshResources holds with a value (a key with null or
+    // undefined is skipped); null when none (or no mesh).
     static Text firstMeshKey(const AvatarMesh* mesh, const std::vector<Text>& candidates);
     // The uri of the mesh file under a key; null when the mesh has no such entry.
     static Text meshUri(const AvatarMesh* mesh, std::string_view key);

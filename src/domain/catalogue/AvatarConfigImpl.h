@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/World.gen.h"
+#include "domain/catalogue/Appearance.gen.h"
 
 namespace kalvo {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/InventoryTag.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/catalogue/TemporaryLineItemIds.h"
 #include "domain/content/DictionaryCollection.h"
@@ -161,7 +162,7 @@ std::shared_ptr<ResourceRef> ProductRules::image(const IProduct& product) {
 }
 
 Text ProductRules::roomTag(std::string_view isrn) {
-    return Text(std::string(ROOM_PREFIX).append(isrn));
+    return Text(std::string(InventoryTag::ROOMPREFIX).append(isrn));
 }
 
 bool ProductRules::isServerRoomTag(const Text& tag, std::string_view isrn) {

@@ -26,12 +26,6 @@ class ProductRules {
 public:
     ProductRules() = delete;
 
-    // Inventory tags (what a purchase names as where the item goes) and the room-item prefix.
-    static constexpr std::string_view AVATAR_TAG = "avatar";
-    static constexpr std::string_view PET_TAG = "pet";
-    static constexpr std::string_view ROOM_TAG = "room";
-    static constexpr std::string_view ROOM_PREFIX = "R";
-
     // Tag identifiers that decide a price.
     static constexpr std::string_view TAG_FREE = "virtual:free";
     static constexpr std::string_view TAG_COINS = "virtual:coins";

@@ -14,4 +14,14 @@ public:
     virtual ~IReference() = default;
 };
 
+// A reference that fetches its object when read: getData throws ItemPendingError while the
+// object loads, and the error's responders hear when it arrives.
+class IDataLoadingReference {
+public:
+    virtual Value getData() = 0;
+
+protected:
+    ~IDataLoadingReference() = default;
+};
+
 }  // namespace kalvo

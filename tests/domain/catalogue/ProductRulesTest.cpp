@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/InventoryTag.h"
 #include "domain/catalogue/ProductRules.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/catalogue/TemporaryLineItemIds.h"
@@ -163,9 +164,9 @@ TEST(ProductRules, PackagedItemsGetTemporaryIdsAndRoomTagsFollowTheirPrefixes) {
     TemporaryLineItemIds ids;
     auto product = std::make_shared<Product>();
     product->setSku(Text("hat1"));
-    auto a = ProductRules::packageLineItem(product, Text(ProductRules::AVATAR_TAG), ids);
+    auto a = ProductRules::packageLineItem(product, Text(InventoryTag::AVATAR), ids);
     auto b = ProductRules::packageLineItem(product, ProductRules::roomTag("0-42-1"), ids);
-    auto c = ProductRules::packageLineItem(product, Text(ProductRules::PET_TAG), ids);
+    auto c = ProductRules::packageLineItem(product, Text(InventoryTag::PET), ids);
     EXPECT_EQ(a->id(), -1);
     EXPECT_EQ(b->id(), -2);
     EXPECT_EQ(c->id(), -3);

@@ -144,6 +144,8 @@ class WireEmitter:
                 includes.add("domain/support/WireObject.h")
             if cls.observable:
                 includes.add("domain/support/WireEventSource.h")
+            if _hints(cls):
+                includes.update(("<span>", "domain/support/FieldHint.h"))
             base = self.model.base_of(cls)
             if base is not None and base.decl is not decl:
                 includes.add(f"{base.decl.rel}.gen.h")
@@ -247,6 +249,9 @@ class WireEmitter:
             lines.append("\n    ChecksumBuilder& buildChecksum(ChecksumBuilder& builder) const override;\n")
         if cls.clone:
             lines.append(f"    std::shared_ptr<{cls.name}> clone() const;\n")
+        if _hints(cls):
+            lines.append("    // What the object inspector is told of the own fields, in declaration order.\n")
+            lines.append("    static std::span<const FieldHint> inspectorHints();\n")
         if _is_form(cls):
             lines.append(self._form_decl(cls))
         if cls.fields:
@@ -425,6 +430,8 @@ class WireEmitter:
             return "".join(out)
         if not cls.name_only:
             out.append(self._checksum(cls))
+        if _hints(cls):
+            out.append(self._hints_source(cls))
         if _is_form(cls):
             out.append(self._form_source(cls))
         for f in cls.fields:
@@ -585,6 +592,24 @@ class WireEmitter:
                 f"std::move(old), wireValue({cur})));\n"
             )
         out.append("}\n")
+        return "".join(out)
+
+    # ---- inspector hints -----------------------------------------------------------------
+
+    def _hints_source(self, cls):
+        n = cls.name
+        hints = _hints(cls)
+        out = ["\nnamespace {\n\n"]
+        for i, (f, h) in enumerate(hints):
+            if h.args:
+                args = ", ".join(f"{{{string_literal(a)}, {_sized_literal(str(v.value))}}}" for a, v in h.args)
+                out.append(f"const FieldHintArg k{n}HintArgs{i}[] = {{{args}}};\n")
+        out.append(f"const FieldHint k{n}Hints[] = {{\n")
+        for i, (f, h) in enumerate(hints):
+            args = f"k{n}HintArgs{i}" if h.args else "{}"
+            out.append(f"    {{{string_literal(f.name)}, {string_literal(h.name)}, {args}}},\n")
+        out.append("};\n\n}  // namespace\n")
+        out.append(f"\nstd::span<const FieldHint> {n}::inspectorHints() {{ return k{n}Hints; }}\n")
         return "".join(out)
 
     # ---- forms ---------------------------------------------------------------------------
@@ -843,6 +868,10 @@ def _summary(cls):
     if cls.name_only:
         return f"{cls.alias}: declared by name; keeps every member it receives and sends them out unchanged"
     return f"{'Form' if cls.kind == 'form' else 'Value class'} {cls.alias}"
+
+
+def _hints(cls):
+    return [(f, h) for f in cls.fields for h in f.hints]
 
 
 def _sized_literal(text):

@@ -23,7 +23,7 @@ class WireLiteral:
 
 @dataclass
 class Check:
-    """A constraint tag of a form field, with its arguments in written order."""
+    """A constraint tag of a form field, or an inspector hint of a field, with its arguments in written order."""
 
     name: str
     args: list           # [(name, WireLiteral)]
@@ -46,6 +46,7 @@ class Field:
     mirror: bool = False     # a form field copied from the backing record and written back on success
     reader: Optional[str] = None  # a client class's own getter for the field ("get heldUrl"), if not its name
     writer: Optional[str] = None  # a client class's own setter ("set setMigratedType"), if not setName
+    hints: list = field(default_factory=list)  # inspector hints (Check records), in written order
 
     @property
     def setter(self):

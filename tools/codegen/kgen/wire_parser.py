@@ -303,13 +303,14 @@ def _field(cur):
         secret=False,
         checks=[],
         loc=Location(cur.path, name.line),
+        hints=[],
     )
     if cur.accept("="):
         f.default = _literal(cur, allow_new=True)
     seen = set()
     while not cur.at_end():
-        word = cur.ident("'transient', 'secret', 'event', 'change', 'bindable', 'weak' or 'check'")
-        if word.text != "check" and word.text in seen:
+        word = cur.ident("'transient', 'secret', 'event', 'change', 'bindable', 'weak', 'check' or 'hint'")
+        if word.text not in ("check", "hint") and word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
         seen.add(word.text)
@@ -329,6 +330,8 @@ def _field(cur):
             f.change = t.text
         elif word.text == "check":
             f.checks.append(_check(cur))
+        elif word.text == "hint":
+            f.hints.append(_check(cur, "the inspector hint"))
         else:
             cur.pos -= 1
             cur.fail(f"unknown field mark '{word.text}'")
@@ -343,8 +346,8 @@ def _field(cur):
     return f
 
 
-def _check(cur):
-    name = cur.ident("the constraint tag")
+def _check(cur, what="the constraint tag"):
+    name = cur.ident(what)
     args = []
     if cur.accept("("):
         if not cur.accept(")"):

@@ -239,6 +239,35 @@ class WireGeneratorTest(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertIn(expected, self.errors({"domain/X.wire": text}))
 
+    def test_inspector_hints_are_listed_per_field_in_declaration_order(self):
+        t = Tree(self)
+        a = t.write(
+            "domain/A.wire",
+            """
+            class Look
+              field ids: collection hint Hidden
+              field refs: collection hint Editor(editor = "RefEditor", basePath = "object:/Catalog") hint Hidden
+              field plain: text
+            class Plain
+              field x: int
+            """,
+        )
+        generate([a], t.root, t.out, registry="domain/DefaultClassMappings")
+        h, cpp = t.read("domain/A.gen.h"), t.read("domain/A.gen.cpp")
+        self.assertIn('#include "domain/support/FieldHint.h"', h)
+        self.assertEqual(h.count("static std::span<const FieldHint> inspectorHints();"), 1)
+        self.assertIn(
+            'const FieldHintArg kLookHintArgs1[] = {{"editor", std::string_view("RefEditor", 9)}, '
+            '{"basePath", std::string_view("object:/Catalog", 15)}};',
+            cpp,
+        )
+        self.assertIn(
+            'const FieldHint kLookHints[] = {\n    {"ids", "Hidden", {}},\n    {"refs", "Editor", kLookHintArgs1},\n'
+            '    {"refs", "Hidden", {}},\n};',
+            cpp,
+        )
+        self.assertIn("the inspector hint", self.errors({"domain/A.wire": "class A\n  field x: int hint\n"}))
+
     def test_a_checksum_line_sets_the_order_of_the_own_sent_fields(self):
         t = Tree(self)
         a = t.write(
