@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../logging/LogTestSupport.h"
+#include "../profile/ProfileCacheTest.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -106,8 +107,9 @@ public:
     void openInvitation(std::shared_ptr<Event>) override { add("openInvitation", {}); }
     void openAvatarContestDialog(int32_t id) override { add("openAvatarContestDialog", {Value(id)}); }
     void buySku(Text sku, std::shared_ptr<IProduct>) override { add("buySku", {Value(sku)}); }
-    void setReceiver(std::shared_ptr<BaseProfileInfo> receiver) override {
-        add("setReceiver", {receiver ? Value(static_cast<double>(receiver->profileId())) : Value()});
+    void setReceiver(std::shared_ptr<BaseProfileInfo> profile) override {
+        receiver = profile;
+        add("setReceiver", {profile ? Value(profile->name()) : Value()});
     }
     std::shared_ptr<ClientInteractionSendResult> buyAndSendInteraction(Text sku, int32_t id) override {
         add("buyAndSendInteraction", {Value(sku), Value(id)});
@@ -122,6 +124,7 @@ public:
     }
 
     bool fullScreen = false;
+    std::shared_ptr<BaseProfileInfo> receiver;
 
 private:
     void add(const std::string& operation, std::vector<Value> arguments) {
@@ -453,6 +456,46 @@ TEST_F(ActionUtilTest, AWaitedContextThatFailsToLoadEndsTheLinkQuietly) {
     EXPECT_TRUE(calls.empty());
     // A context that a verb calls at once ends the link with the registry's error.
     EXPECT_EQ(failureOf("action://profile/42"), "context com.kalvo.profile::Controller does not exist");
+}
+
+// The profile cache over loopback (the world's profile service, signed-on user 1000), with a
+// gift shop and the member under test.
+class ActionUtilGiftTest : public profiletest::ProfileCacheTest {
+protected:
+    ActionUtilGiftTest() {
+        facade->createContext(Text("com.kalvo::GiftShop"), Text(), {}, {giftShop});
+        facade->createContext(Text(ActionUtil::CONTEXT), Text(), {}, {std::make_shared<ActionUtil>()});
+    }
+    void run(const std::string& link) {
+        IActionUtil::Stub(Contexts::get(ActionUtil::CONTEXT)).executeAction(Text(link));
+    }
+
+    std::vector<std::string> calls;
+    std::shared_ptr<Recorder> giftShop = std::make_shared<Recorder>("giftShop", std::vector{&IGiftShop::desc}, calls);
+};
+
+TEST_F(ActionUtilGiftTest, AGiftLinkWaitsForTheReceiversCompactProfileThenSetsTheReceiver) {
+    profiles.setUser({.id = 42, .name = "Ann"});
+    world.script("ProfileService", "getBaseProfileInfos", 1, testing::WorldReply::asUsual().held("gift"));
+    run("action://gift/42");
+    ASSERT_TRUE(frameThen([&] { return world.waitingCount("gift") == 1; }));
+    EXPECT_EQ(profiles.requests("getBaseProfileInfos"), (std::vector<std::vector<std::string>>{{"42"}}));
+    EXPECT_TRUE(calls.empty()) << "nothing before the profile is there";
+
+    world.release("gift");
+    ASSERT_TRUE(wait([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, Lines{"giftShop setReceiver Ann"});
+    ASSERT_TRUE(host->hasBaseProfileInfo(42));
+    EXPECT_EQ(std::dynamic_pointer_cast<IBaseProfileInfo>(giftShop->receiver), host->getBaseProfileInfo(42));
+
+    // A held profile goes to the shop at once.
+    run(" action://gift/42 ");
+    EXPECT_EQ(calls.size(), 2u);
+    // A receiver the server does not know: the wait ends without a receiver.
+    run("action://gift/77");
+    ASSERT_TRUE(frameThen([&] { return profiles.requests("getBaseProfileInfos").size() == 2; }));
+    settle();
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST(ActionUtilUnescapeTest, PercentEscapesBecomeTheirCharacters) {
