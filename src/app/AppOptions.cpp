@@ -41,6 +41,7 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "environment-web-domain-suffix",
                                                          "web-host-prefix",
                                                          "allow-insecure-grants",
+                                                         "allowed-page-functions",
                                                          "operator-domain-word",
                                                          "channel-user",
                                                          "channel-password"};
@@ -280,7 +281,9 @@ const char* AppOptions::usage() {
            "                     file-server-bucket-host, object-repository-bucket-host, video-player-host,\n"
            "                     youtube-hosts, production-avatar-host, fixes-content-host,\n"
            "                     staging-storage-host, environment-web-domain-suffix, web-host-prefix,\n"
-           "                     allow-insecure-grants (true/false), operator-domain-word (default kalvo),\n"
+           "                     allow-insecure-grants (true/false), allowed-page-functions (comma-separated\n"
+           "                     page functions that callJS links may call; none by default),\n"
+           "                     operator-domain-word (default kalvo),\n"
            "                     channel-user, channel-password\n"
            "  --help             show this text\n"
            "Exit status: 0 when the client reached its main context (or shows only its panel), 1 when\n"

@@ -65,6 +65,8 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
             s.environmentWebDomainSuffix = value;
         else if (key == "web-host-prefix")
             s.webHostPrefix = value;
+        else if (key == "allowed-page-functions")
+            s.allowedPageFunctions = splitList(value);
         else if (key == "allow-insecure-grants") {
             if (value != "true" && value != "false") throw Error("allow-insecure-grants: expected true or false");
             s.allowInsecureGrants = value == "true";

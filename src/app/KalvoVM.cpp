@@ -16,6 +16,7 @@
 #include "core/external/GoogleAnalytics.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
+#include "core/utils/ActionUtil.h"
 #include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
 #include "core/utils/TickProvider.h"
@@ -164,6 +165,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     // 2. The hosts whose content may script the client.
     Mapping& mapping = Mapping::getInstance();
     mapping.allowedDomains.clear();
+    mapping.allowedPageFunctions = settings_.allowedPageFunctions;
     if (!domainPrefix.isNull() && !domainPrefix.str().empty()) {
         for (const auto& domain : settings_.operatorDomains()) mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
         mapping.allowedDomains.push_back(settings_.fileServerBucketHost);
@@ -449,7 +451,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic()}) {
+                                     &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

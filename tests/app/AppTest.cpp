@@ -244,7 +244,7 @@ TEST(AppOptionsTest, SettingsFileUnderTheCommandLine) {
     TempFile file(
         "# a comment\n\nservice-url = http://a.example/amf\nparam.affiliate = kalvo_us\n"
         "testing-domain = kalvo.test\nchannel-password = hunter2\nframes = 3\nwidth = 640\nheadless = true\n"
-        "connect = a:1:b:2\n");
+        "connect = a:1:b:2\nallowed-page-functions = showHelp,openShopPage\n");
     auto o = AppOptions::load({"--settings", file.path.string(), "--frames", "9", "--width=1000", "--connect=c:3:d:4"});
     EXPECT_EQ(o.serviceUrl, "http://a.example/amf");
     EXPECT_EQ(o.launchParameters.at("affiliate"), "kalvo_us");
@@ -256,6 +256,8 @@ TEST(AppOptionsTest, SettingsFileUnderTheCommandLine) {
     ASSERT_EQ(o.connectTo.size(), 2u);
     EXPECT_EQ(o.connectTo[1].host, "c");
     EXPECT_EQ(ClientHost::settingsFrom(o).testingDomain, "kalvo.test");
+    EXPECT_EQ(ClientHost::settingsFrom(o).allowedPageFunctions, (std::vector<std::string>{"showHelp", "openShopPage"}));
+    EXPECT_TRUE(ClientHost::settingsFrom(AppOptions{}).allowedPageFunctions.empty());
 }
 
 // An error in the settings file names the file, the line and the key, never the value.

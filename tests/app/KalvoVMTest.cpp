@@ -204,6 +204,8 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     // The members the declarations name are there.
     EXPECT_TRUE(Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"));
     EXPECT_TRUE(Contexts::available("com.kalvo.utils::ConverterUtil")->hasMethodName("convertSecondsTo_h_min_sec"));
+    auto links = Contexts::available("com.kalvo::ActionUtil")->as<IActionUtil>();
+    EXPECT_EQ(links.getRequiredLevel(Text("action://gift/7")), 30);
 
     // The service lookup went out once the manager was made, and was answered.
     waitForLookup(result);

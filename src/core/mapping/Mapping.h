@@ -50,6 +50,9 @@ public:
     Text registrationUrl;
     Text ssoFirebaseUrl;
     std::vector<std::string> allowedDomains;
+    // The hosting page's script functions that "callJS" action links may call; a setting of the
+    // deployment, empty unless set.
+    std::vector<std::string> allowedPageFunctions;
     Text scriptBasePath;
     std::string resourceBasePath;
     Text runtimeVersion{"unset"};

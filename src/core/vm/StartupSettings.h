@@ -33,6 +33,8 @@ struct StartupSettings {
     std::string environmentWebDomainSuffix = ".kalvo-env.com";
     // The web host of a main domain: this prefix and the domain.
     std::string webHostPrefix = "www.";
+    // The hosting page's script functions that "callJS" action links may call (none by default).
+    std::vector<std::string> allowedPageFunctions;
     // Plain-HTTP origins get cross-scripting grants only when this is on (test worlds).
     bool allowInsecureGrants = false;
 

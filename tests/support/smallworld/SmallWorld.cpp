@@ -37,6 +37,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
+        {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
     };
     return members;
 }
