@@ -11,6 +11,9 @@
 #include "core/cache/InstanceCache.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
+#include "core/external/Analytics.h"
+#include "core/external/FenloTracker.h"
+#include "core/external/GoogleAnalytics.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
 #include "core/utils/ConverterUtil.h"
@@ -430,7 +433,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts.
         for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
-                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic()}) {
+                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
+                                     &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
+                                     &FenloTracker::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

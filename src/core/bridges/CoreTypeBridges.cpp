@@ -1,6 +1,7 @@
 #include "core/bridges/CoreTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
+#include "core/external/AppRatingCondition.h"
 #include "domain/DomainTypeBridges.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -23,6 +24,7 @@ void registerPlatformTypeBridges(TypeBridges& bridges) {
 void registerCoreTypeBridges(TypeBridges& bridges) {
     registerPlatformTypeBridges(bridges);
     registerDomainTypeBridges(bridges);
+    bridges.registerType<AppRatingCondition>("kalvo::AppRatingCondition");
 }
 
 }  // namespace kalvo

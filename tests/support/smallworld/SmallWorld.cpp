@@ -29,6 +29,8 @@ const std::vector<std::string>& SmallWorld::loadedContexts() {
 const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
     static const std::map<std::string, std::string> members{
         {"com.kalvo::GenericFactory", "com.kalvo.core.factory::GenericFactory"},
+        {"com.google::Analytics", "com.kalvo.core.analytics::Analytics"},
+        {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
         {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},

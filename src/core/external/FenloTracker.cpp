@@ -1,0 +1,29 @@
+#include "core/external/FenloTracker.h"
+
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/external/HostingPage.h"
+
+namespace kalvo {
+
+const ClassInfo& FenloTracker::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.core.analytics::FenloTracker", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<FenloTracker>());
+         }});
+    return info;
+}
+
+void FenloTracker::track(Text eventName, Args values) {
+    auto resources = Contexts::available("com.kalvo::ResourceManager");
+    if (!resources) return;
+    const Text affiliate = resources->as<IKalvoResourceManager>().affiliate();
+    if (affiliate.isNull() || affiliate.view() != kAffiliate) return;
+    const std::string name = eventName.isNull() ? std::string() : eventName.str();
+    HostingPage::callQuietly(kFunctionPrefix + name, values);
+}
+
+}  // namespace kalvo

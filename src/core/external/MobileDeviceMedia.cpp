@@ -1,0 +1,415 @@
+#include "core/external/MobileDeviceMedia.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/adapter/ResourceManagerBundles.h"
+#include "core/logging/LogUtil.h"
+#include "platform/events/Event.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/value/Date.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+IKalvoLogger& logger() {
+    static const auto log = LogUtil::getLogger("com.kalvo.utils.mobile::MobileDeviceMedia");
+    return *log;
+}
+
+std::string describeError() {
+    return platform::errorStackTrace(std::current_exception());
+}
+
+}  // namespace
+
+const char* MobileDevice::toText(PermissionStatus s) {
+    switch (s) {
+        case PermissionStatus::Granted:
+            return "granted";
+        case PermissionStatus::WhileInUse:
+            return "only_when_in_use";
+        case PermissionStatus::Denied:
+            return "denied";
+        case PermissionStatus::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+MobileDeviceMedia::MobileDeviceMedia(std::shared_ptr<MobileDevice> device, std::shared_ptr<ILocaleBundles> bundles)
+    : device_(std::move(device)), bundles_(std::move(bundles)) {
+    if (!device_) throw Error(Text("MobileDeviceMedia needs a device"));
+}
+
+// --- pictures
+
+bool MobileDeviceMedia::supportsBrowseForImage() {
+    return device_->photoLibrarySupported();
+}
+bool MobileDeviceMedia::supportsTakePicture() {
+    return device_->cameraCaptureSupported();
+}
+
+std::shared_ptr<MobileDevice::MediaAccess> MobileDeviceMedia::photoLibrary() {
+    if (!library_) library_ = device_->makePhotoLibrary();
+    return library_;
+}
+
+std::shared_ptr<MobileDevice::MediaAccess> MobileDeviceMedia::cameraCapture() {
+    if (!capture_) capture_ = device_->makeCameraCapture();
+    return capture_;
+}
+
+void MobileDeviceMedia::stopListening(MobileDevice::MediaAccess& access) {
+    access.onChosen = nullptr;
+    access.onCancel = nullptr;
+    access.onPermission = nullptr;
+}
+
+void MobileDeviceMedia::forgetPictureCallbacks() {
+    pictureCompletion_ = nullptr;
+    pictureCancel_ = nullptr;
+}
+
+void MobileDeviceMedia::browseForImage(PictureCallback completion, Callback cancel) {
+    auto library = photoLibrary();
+    if (!library) {
+        // Callers ask supportsBrowseForImage first; a device without a library gives nothing.
+        if (cancel) cancel();
+        return;
+    }
+    pick(library, std::move(completion), std::move(cancel), true);
+}
+
+void MobileDeviceMedia::takePicture(PictureCallback completion) {
+    if (auto capture = cameraCapture()) pick(capture, std::move(completion), nullptr, false);
+}
+
+void MobileDeviceMedia::pick(const std::shared_ptr<MobileDevice::MediaAccess>& access, PictureCallback completion,
+                             Callback cancel, bool browsing) {
+    // One pair of callbacks for both pickers: a new request replaces an earlier one's.
+    pictureCompletion_ = std::move(completion);
+    pictureCancel_ = std::move(cancel);
+    auto weak = weakSelf();
+    std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
+    access->onChosen = [weak, weakAccess](const MobileDevice::Media& media) {
+        auto self = weak.lock();
+        auto picker = weakAccess.lock();
+        if (!self || !picker) return;
+        stopListening(*picker);
+        self->loadPicture(media);
+    };
+    access->onCancel = [weak, weakAccess] {
+        auto self = weak.lock();
+        auto picker = weakAccess.lock();
+        if (!self || !picker) return;
+        stopListening(*picker);
+        self->cancelPicking();
+    };
+    startPicking(access, browsing);
+}
+
+void MobileDeviceMedia::cancelPicking() {
+    // Only browsing has a cancel callback; the camera's cancel tells nobody.
+    Callback cancelled = std::move(pictureCancel_);
+    forgetPictureCallbacks();
+    if (cancelled) cancelled();
+}
+
+void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAccess>& access, bool browsing) {
+    try {
+        access->start();
+        return;
+    } catch (const MobileDevice::PermissionError&) {
+        // Asked below.
+    } catch (const std::exception&) {
+        logger().warn(Text(std::string(browsing ? "browsing the photo library" : "launching the camera") +
+                           " failed: " + describeError()));
+        stopListening(*access);
+        cancelPicking();
+        return;
+    }
+    auto weak = weakSelf();
+    std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
+    access->onPermission = [weak, weakAccess, browsing](MobileDevice::PermissionStatus status) {
+        auto self = weak.lock();
+        auto picker = weakAccess.lock();
+        if (!self || !picker) return;
+        picker->onPermission = nullptr;
+        if (MobileDevice::isGranted(status)) {
+            self->startPicking(picker, browsing);
+            return;
+        }
+        // Refused: nobody is told, the picture just does not come.
+        stopListening(*picker);
+        self->forgetPictureCallbacks();
+    };
+    try {
+        access->requestPermission();
+    } catch (const std::exception&) {
+        logger().debug(Text("asking for the picture permission failed: " + describeError()));
+        // The camera's capture screen stays as it is: the user may still cancel it.
+        if (!browsing) return;
+        stopListening(*access);
+        cancelPicking();
+    }
+}
+
+void MobileDeviceMedia::loadPicture(const MobileDevice::Media& media) {
+    // The load calls the completion it was started for, even if a new request comes meanwhile.
+    PictureCallback completion = std::move(pictureCompletion_);
+    forgetPictureCallbacks();
+    loaderListeners_.clear();
+    auto loader = std::make_shared<Loader>();
+    pictureLoader_ = loader;
+    if (!media.async) {
+        loader->loadBytes(media.bytes);
+        if (completion) completion(loader);
+        return;
+    }
+    auto weak = weakSelf();
+    std::weak_ptr<Loader> weakLoader = loader;
+    auto& info = *loader->contentLoaderInfo();
+    loaderListeners_.push_back(info.addEventListener(Text(Event::COMPLETE), [weak, weakLoader, completion](Event&) {
+        auto self = weak.lock();
+        auto done = weakLoader.lock();
+        if (!self || !done) return;
+        self->loaderListeners_.clear();
+        if (completion) completion(done);
+    }));
+    loaderListeners_.push_back(info.addEventListener(Text(platform::IOErrorEvent::IO_ERROR), [weak](Event&) {
+        // Nobody is told: the picture just does not come.
+        if (auto self = weak.lock()) self->loaderListeners_.clear();
+    }));
+    loader->loadBytes(media.bytes);
+}
+
+// --- permissions
+
+MobileDeviceMedia::Kept MobileDeviceMedia::takeKept() {
+    Kept kept = kept_ ? std::move(*kept_) : Kept{};
+    kept_.reset();
+    return kept;
+}
+
+void MobileDeviceMedia::requestWebcamPermissions(Callback granted, Callback denied) {
+    if (MobileDevice::isGranted(device_->microphonePermission())) {
+        requestCameraPermission(std::move(granted), std::move(denied));
+        return;
+    }
+    kept_ = Kept{std::move(granted), std::move(denied)};
+    try {
+        microphone_ = device_->defaultMicrophone();
+        if (!microphone_) throw Error(Text("the device has no microphone"));
+        auto weak = weakSelf();
+        microphone_->onPermission = [weak](MobileDevice::PermissionStatus status) {
+            if (auto self = weak.lock()) self->onMicrophoneAnswer(status);
+        };
+        microphone_->requestPermission();
+    } catch (const std::exception&) {
+        logger().debug(Text("asking for the microphone permission failed: " + describeError()));
+        if (microphone_) microphone_->onPermission = nullptr;
+        if (Callback refused = takeKept().denied) refused();
+    }
+}
+
+void MobileDeviceMedia::onMicrophoneAnswer(MobileDevice::PermissionStatus status) {
+    if (microphone_) microphone_->onPermission = nullptr;
+    Kept kept = takeKept();
+    if (MobileDevice::isGranted(status)) {
+        requestCameraPermission(std::move(kept.granted), std::move(kept.denied));
+    } else if (kept.denied) {
+        kept.denied();
+    }
+}
+
+void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denied) {
+    if (MobileDevice::isGranted(device_->cameraPermission())) {
+        if (granted) granted();
+        return;
+    }
+    kept_ = Kept{std::move(granted), std::move(denied)};
+    std::optional<std::vector<std::string>> names;
+    std::shared_ptr<MobileDevice::PermissionSource> camera;
+    try {
+        names = device_->cameraNames();
+        if (names && !names->empty()) {
+            camera = device_->cameraByName(names->back());
+            if (!camera) camera = device_->cameraAt(names->size() - 1);
+        }
+        if (!camera) camera = device_->defaultCamera();
+        if (!camera) throw Error(Text("the device has no camera"));
+        auto weak = weakSelf();
+        camera->onPermission = [weak](MobileDevice::PermissionStatus status) {
+            if (auto self = weak.lock()) self->onCameraAnswer(status);
+        };
+    } catch (const std::exception&) {
+        warnNoCamera(names, camera ? camera->describe() : std::string("null"));
+        if (camera) camera->onPermission = nullptr;
+        if (Callback refused = takeKept().denied) refused();
+        return;
+    }
+    if (camera_ && camera_ != camera) camera_->onPermission = nullptr;
+    camera_ = camera;
+    try {
+        camera->requestPermission();
+    } catch (const std::exception&) {
+        logger().debug(Text("asking for the camera permission failed: " + describeError()));
+        camera->onPermission = nullptr;
+        if (Callback refused = takeKept().denied) refused();
+        return;
+    }
+    if (!kept_) return;  // answered while asking
+    // The answer may never come when the user leaves for the system settings: the return to the
+    // client decides then. Watched a moment later, so the asking itself does not count.
+    auto weak = weakSelf();
+    EventLoop& loop = EventLoop::of(Runtime::current());
+    activationTimer_ = loop.subscribe(loop.setTimeout(kActivationDelayMs, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->device_->onActivate = [weak] {
+            if (auto me = weak.lock()) me->onActivated();
+        };
+    }));
+}
+
+void MobileDeviceMedia::warnNoCamera(const std::optional<std::vector<std::string>>& names, const std::string& camera) {
+    std::string list = "null";
+    if (names) {
+        list = "[";
+        for (std::size_t i = 0; i < names->size(); ++i) list += (i ? "," : "") + (*names)[i];
+        list += "]";
+    }
+    const ValueList values{Value(Text(MobileDevice::toText(device_->cameraPermission()))), Value(Text(list)),
+                           Value(Text(camera)), Value(Text(describeError()))};
+    logger().warn(Text("Error at get a device camera; permission status: {0}, camera names: {1}, camera instance: "
+                       "{2}\n{3}"),
+                  values);
+}
+
+void MobileDeviceMedia::stopActivationWatch() {
+    activationTimer_.reset();
+    device_->onActivate = nullptr;
+}
+
+void MobileDeviceMedia::onCameraAnswer(MobileDevice::PermissionStatus status) {
+    if (camera_) camera_->onPermission = nullptr;
+    stopActivationWatch();
+    if (!kept_) return;
+    Kept kept = takeKept();
+    Callback decided = MobileDevice::isGranted(status) ? std::move(kept.granted) : std::move(kept.denied);
+    if (decided) decided();
+}
+
+void MobileDeviceMedia::onActivated() {
+    stopActivationWatch();
+    if (!kept_) return;
+    Kept kept = takeKept();
+    Callback decided =
+        MobileDevice::isGranted(device_->cameraPermission()) ? std::move(kept.granted) : std::move(kept.denied);
+    if (decided) decided();
+}
+
+// --- date
+
+Text MobileDeviceMedia::label(const char* key, const char* fallback) {
+    if (!bundles_) bundles_ = ResourceManagerBundles::create();
+    Text text = bundles_->getString(Text("toolbar"), Text(key), Value::null(), Value());
+    return text.isNull() ? Text(fallback) : text;
+}
+
+void MobileDeviceMedia::requestDate(std::shared_ptr<IResponder> responder, const Text& title,
+                                    std::optional<double> year, std::optional<double> month,
+                                    std::optional<double> day) {
+    if (dateDialog_) {
+        if (responder) fault(*responder, kUnavailable, kUnavailableText);
+        return;
+    }
+    MobileDevice::DateDialogOptions options;
+    options.title = title;
+    options.acceptLabel = label("generalContinue", "Continue");
+    options.cancelLabel = label("generalCancel", "Cancel");
+    auto dialog = device_->makeDateDialog(options);
+    if (!dialog) {
+        if (responder) fault(*responder, kUnsupported, kUnsupportedText);
+        return;
+    }
+    dateDialog_ = dialog;
+    dateResponder_ = std::move(responder);
+    if (year) {
+        dialog->setDate(static_cast<int32_t>(std::trunc(*year)), static_cast<int32_t>(std::trunc(month.value_or(0))),
+                        static_cast<int32_t>(std::trunc(day.value_or(1))));
+    }
+    auto weak = weakSelf();
+    dialog->onSelect = [weak](double timeMs) {
+        if (auto self = weak.lock()) self->onDateSelected(timeMs);
+    };
+    dialog->onClose = [weak] {
+        if (auto self = weak.lock()) self->onDateClosed();
+    };
+    dialog->show();
+}
+
+void MobileDeviceMedia::closeDateDialog() {
+    auto dialog = std::move(dateDialog_);
+    dateDialog_.reset();
+    if (!dialog) return;
+    dialog->onSelect = nullptr;
+    dialog->onClose = nullptr;
+    dialog->dispose();
+}
+
+void MobileDeviceMedia::onDateSelected(double timeMs) {
+    closeDateDialog();
+    auto responder = std::move(dateResponder_);
+    if (responder) answer(*responder, Value(std::static_pointer_cast<Object>(std::make_shared<Date>(timeMs))));
+}
+
+void MobileDeviceMedia::onDateClosed() {
+    closeDateDialog();
+    auto responder = std::move(dateResponder_);
+    if (responder) fault(*responder, kCancelled, kCancelledText);
+    // The native dialog brought the system bars back.
+    if (device_->isAndroid()) device_->restoreImmersiveFullScreen();
+    device_->hideStatusBar();
+}
+
+// --- sign-on token
+
+void MobileDeviceMedia::requestFirebaseToken(std::shared_ptr<IResponder> responder) {
+    if (!device_->hasFirebaseSignOn()) {
+        if (responder) fault(*responder, kTokenFault, kTokenUnsupportedText);
+        return;
+    }
+    if (responder) tokenWaiters_.push_back(std::move(responder));
+    if (token_) {
+        onToken(token_);
+        return;
+    }
+    if (fetchingToken_) return;
+    fetchingToken_ = true;
+    auto weak = weakSelf();
+    device_->fetchFirebaseToken(false, [weak](std::optional<Text> token) {
+        if (auto self = weak.lock()) self->onToken(std::move(token));
+    });
+}
+
+void MobileDeviceMedia::onToken(std::optional<Text> token) {
+    fetchingToken_ = false;
+    // Answered ones leave the list, so a later request does not answer them again.
+    auto waiting = std::move(tokenWaiters_);
+    tokenWaiters_.clear();
+    if (token) token_ = token;
+    for (const auto& responder : waiting) {
+        if (token)
+            answer(*responder, Value(*token));
+        else
+            fault(*responder, kTokenFault, kTokenFailedText);
+    }
+}
+
+}  // namespace kalvo

@@ -1,0 +1,27 @@
+#include "support/world/services/TrackingService.h"
+
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+TrackingService::TrackingService(TestWorld& world) {
+    world.setHandler(destination, trackOperation, [this](const WorldCall& call) {
+        Action action;
+        if (!call.arguments.empty()) {
+            // The action is a wire enumeration: an object whose one member is its val.
+            if (auto type = call.arguments[0].asObject()) action.type = textOf(type->get("val"));
+        }
+        if (call.arguments.size() > 1) action.object = textOf(call.arguments[1]);
+        if (call.arguments.size() > 2) action.funnel = textOf(call.arguments[2]);
+        std::lock_guard lock(mutex_);
+        actions_.push_back(std::move(action));
+        return WorldReply::ok();
+    });
+}
+
+std::vector<TrackingService::Action> TrackingService::actions() const {
+    std::lock_guard lock(mutex_);
+    return actions_;
+}
+
+}  // namespace kalvo::testing
