@@ -112,11 +112,11 @@ const ClassInfo& World2PartSprite::classInfoStatic() {
 }
 
 World2PartSprite::World2PartSprite(std::shared_ptr<IHaveViewComponent> part)
-    : holder_(std::move(part)),
-      part_(std::dynamic_pointer_cast<Object>(holder_)),
-      partApi_(dynamic_cast<IWorld2Part*>(holder_.get())),
+    : holder_(part),
+      part_(std::dynamic_pointer_cast<Object>(part)),
+      partApi_(dynamic_cast<IWorld2Part*>(part.get())),
       uuid_(ObjectUtil::getInstance().createShortUID()) {
-    if (!part_ || !partApi_) throw Error("a part display needs a part");
+    if (part_.expired() || !partApi_) throw Error("a part display needs a part");
 }
 
 World2PartSprite::~World2PartSprite() {
@@ -130,7 +130,8 @@ void World2PartSprite::construct() {
     }
     applyTransform();
     loadAsset();
-    if (auto* events = dynamic_cast<WireEventSource*>(part_.get())) {
+    auto part = part_.lock();
+    if (auto* events = dynamic_cast<WireEventSource*>(part.get())) {
         std::weak_ptr<Object> weakSelf = self();
         auto on = [weakSelf](void (World2PartSprite::*step)()) {
             return [weakSelf, step](Event&) {
@@ -143,22 +144,25 @@ void World2PartSprite::construct() {
             events->addEventListener(Text("transformChanged"), on(&World2PartSprite::applyTransform)));
         partEvents_.push_back(events->addEventListener(Text("offsetChanged"), [weakSelf](Event&) {
             auto me = std::static_pointer_cast<World2PartSprite>(weakSelf.lock());
-            if (!me || me->partApi_->transform().isObject()) return;
+            if (!me || !me->partModel() || me->partApi_->transform().isObject()) return;
             if (const auto& offset = me->partApi_->offset()) {
                 me->setX(offset->x());
                 me->setY(offset->y());
             }
         }));
     }
-    holder_->setViewComponent(std::static_pointer_cast<DisplayObject>(shared_from_this()));
+    if (auto holder = holder_.lock())
+        holder->setViewComponent(std::static_pointer_cast<DisplayObject>(shared_from_this()));
     setMouseEnabled(true);
 }
 
 void World2PartSprite::applyTransform() {
+    if (!partModel()) return;
     if (auto matrix = roompart::matrixOf(partApi_->transform())) setMatrix(*matrix);
 }
 
 void World2PartSprite::loadAsset() {
+    if (!partModel()) return;
     loadAssetImpl(partApi_->resource());
 }
 
@@ -257,6 +261,7 @@ void World2PartSprite::stopListeningToLoad() {
 }
 
 int32_t World2PartSprite::calculateObjectsQueuePriorityOffset() {
+    if (!partModel()) return 0;
     auto object = partApi_->parent();
     if (!object) return 0;
     auto container = object->parent();
@@ -282,7 +287,7 @@ void World2PartSprite::loadComplete(Event&) {
     const LoaderInfo& info = *loader_->contentLoaderInfo();
     const bool clip = info.contentType() == Loader::kMovieContentType;
     // A user's file is never shown as a clip.
-    if (clip && isUserFile(partApi_->resource().get())) {
+    if (clip && (!partModel() || isUserFile(partApi_->resource().get()))) {
         loader_->unloadAndStop();
         dispatchLoadedEvent();
         return;
@@ -353,9 +358,10 @@ void World2PartSprite::addLoaderInfoToDisplayList(const LoaderInfo& info) {
 
 void World2PartSprite::adopt(const std::shared_ptr<IContextFacade>& objectContext,
                              const std::shared_ptr<ClipLoaderInfo>& info) {
-    if (!info->sharedEvents) return;
+    auto part = part_.lock();
+    if (!info->sharedEvents || !part) return;
     auto object = partApi_->parent();
-    const int32_t index = object ? indexOf(object->children().get(), part_.get()) : -1;
+    const int32_t index = object ? indexOf(object->children().get(), part.get()) : -1;
     const Text id(std::string("part.") + std::to_string(index) + "." + uuid_.str());
     std::shared_ptr<Object> inventory;
     if (object)
@@ -372,6 +378,7 @@ void World2PartSprite::adopt(const std::shared_ptr<IContextFacade>& objectContex
 }
 
 std::shared_ptr<IContextFacade> World2PartSprite::objectContext() const {
+    if (!partModel()) return nullptr;
     auto object = partApi_->parent();
     auto* member = dynamic_cast<WorldModelMember*>(object.get());
     return member ? member->facade() : nullptr;
@@ -389,8 +396,9 @@ DisplayObject& World2PartSprite::doAddChildAt(const DisplayObjectPtr& child, int
 
 void World2PartSprite::releaseLoader() {
     stopListeningToLoad();
-    if (auto ref = std::dynamic_pointer_cast<ResourceRefImpl>(partApi_->resource()))
-        ref->disassociateObjectAndLoader(self());
+    if (auto* part = partModel())
+        if (auto ref = std::dynamic_pointer_cast<ResourceRefImpl>(part->resource()))
+            ref->disassociateObjectAndLoader(self());
     if (loader_) loader_->unloadAndStop();
     loader_.reset();
 }
@@ -415,7 +423,10 @@ void World2PartSprite::dispose() {
         wait_ = {};
     }
     partEvents_.clear();
-    if (holder_->viewComponent().get() == this) holder_->setViewComponent(nullptr);
+    if (auto holder = holder_.lock(); holder && holder->viewComponent().get() == this)
+        holder->setViewComponent(nullptr);
+    holder_.reset();
+    part_.reset();
     try {
         removeChildren();
     } catch (const Error& e) {

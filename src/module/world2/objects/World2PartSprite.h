@@ -58,7 +58,8 @@ public:
     // Framework-internal: the loader of the current resource, or none.
     const std::shared_ptr<Loader>& loader() const { return loader_; }
     const Text& uuid() const { return uuid_; }
-    IWorld2Part* partModel() const { return partApi_; }
+    // The part while it exists, else null.
+    IWorld2Part* partModel() const { return part_.expired() ? nullptr : partApi_; }
     const std::shared_ptr<IContextFacade>& adoptedChildContext() const { return adoptedContext_; }
     const std::shared_ptr<IControllerMediator>& adopterMember() const { return adopterMember_; }
 
@@ -106,8 +107,10 @@ private:
     void applyMouseRuleForClip(const LoaderInfo& info);
     std::shared_ptr<Object> self() { return std::static_pointer_cast<Object>(shared_from_this()); }
 
-    std::shared_ptr<IHaveViewComponent> holder_;
-    std::shared_ptr<Object> part_;  // the same object as holder_
+    // The part owns its display (its view component), so the display only follows it; partApi_
+    // is used while part_ can be locked.
+    std::weak_ptr<IHaveViewComponent> holder_;
+    std::weak_ptr<Object> part_;  // the same object as holder_
     IWorld2Part* partApi_ = nullptr;
     std::shared_ptr<Loader> loader_;
     std::shared_ptr<IContextFacade> adoptedContext_;
