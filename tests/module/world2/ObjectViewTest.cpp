@@ -9,7 +9,9 @@
 #include "core/adapter/ClipFiles.h"
 #include "core/adapter/ClipLibrary.h"
 #include "core/adapter/ClipTestSupport.h"
+#include "core/features/FeatureHost.h"
 #include "core/loader/QueuedLoader.h"
+#include "core/logging/LogTestSupport.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
@@ -421,6 +423,76 @@ TEST_F(ObjectViewTest, AClipIsAdoptedIntoAChildContextOrIntoTheObjectsOwnAndLetG
     EXPECT_TRUE(childDisplay->disposed());
     EXPECT_EQ(ownDisplay->adopterMember(), nullptr);
     EXPECT_EQ(child->viewComponent(), nullptr);
+}
+
+TEST_F(ObjectViewTest, OutsideAddressesBytesAndResourceChangesLoadAndReport) {
+    repository.putPicture("resource:/Pictures/wide.png", 40, 10, 0x0000FF);
+    repository.putPicture("resource:/Pictures/tall.png", 10, 40, 0x00FF00);
+    repository.putClip("resource:/Clips/door.swf", "door");
+    const std::string wide = repository.publicUrlOf("resource:/Pictures/wide.png");
+    World2PartSprite::replacePlaceholders() = [wide](const Text& url) {
+        if (url.view() == "%{files.wide}") return Text(wide);
+        if (url.view() == "%{files.none}") return Text();
+        return url;
+    };
+    auto outside = [](const char* url) {
+        auto ref = std::make_shared<ExternalResourceRef>();
+        ref->setPublicUrl(Text(url));
+        return ref;
+    };
+    auto png = testing::makePng(5, 5, std::vector<uint32_t>(25, 0xFFFFFFFFu));
+    auto bytes = std::make_shared<ByteRef>();
+    bytes->setData(std::make_shared<ByteArray>(std::vector<uint8_t>(png.begin(), png.end())));
+    auto changing = partWith(stored("resource:/Pictures/tall.png"));
+    auto stopped = partWith(stored("resource:/Clips/door.swf"));
+    auto display = World2ObjectSprite::make<World2ObjectSprite>(objectWith(
+        {partWith(outside("%{files.wide}")), partWith(bytes), changing, stopped, partWith(outside("%{files.none}"))}));
+    ASSERT_TRUE(wait([&] { return display->acknowledgedCount() == 4; }));
+    auto shownWidth = [&](int i) {
+        auto part = std::static_pointer_cast<DisplayObjectContainer>(display->getChildAt(i));
+        return part->numChildren() == 0 ? -1.0 : part->getChildAt(0)->width();
+    };
+    EXPECT_DOUBLE_EQ(shownWidth(0), 40);
+    EXPECT_DOUBLE_EQ(shownWidth(1), 5);
+    EXPECT_DOUBLE_EQ(shownWidth(2), 10);
+    // Clips stand on their first frame while "reducedAnimations" is on.
+    auto clip = std::dynamic_pointer_cast<MovieClip>(
+        std::static_pointer_cast<DisplayObjectContainer>(display->getChildAt(3))->getChildAt(0));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_FALSE(display->visible());
+    // An outside address replaced by nothing reports as nothing to load.
+    loop->advance(1000);
+    EXPECT_EQ(display->acknowledgedCount(), 5);
+    EXPECT_TRUE(display->visible());
+
+    // A new resource takes the old content away at once and reports once more when it shows.
+    changing->setResource(stored("resource:/Pictures/wide.png"));
+    EXPECT_DOUBLE_EQ(shownWidth(2), -1);
+    ASSERT_TRUE(wait([&] { return display->acknowledgedCount() == 6; }));
+    EXPECT_DOUBLE_EQ(shownWidth(2), 40);
+
+    FeatureHost::getInstance().disableFeature("reducedAnimations");
+    stopped->setResource(stored("resource:/Clips/door.swf"));
+    ASSERT_TRUE(wait([&] { return display->acknowledgedCount() == 7; }));
+    clip = std::dynamic_pointer_cast<MovieClip>(
+        std::static_pointer_cast<DisplayObjectContainer>(display->getChildAt(3))->getChildAt(0));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->isPlaying());
+    World2PartSprite::replacePlaceholders() = nullptr;
+}
+
+TEST_F(ObjectViewTest, AFailingListenerOfTheCompletionIsLoggedAndTheObjectStillShows) {
+    auto log = std::make_shared<testing::RecordingTarget>();
+    Log::instance().addTarget(log);
+    auto display = World2ObjectSprite::make<World2ObjectSprite>(objectWith({partWith()}));
+    auto failing = display->addEventListener(Text(RoomObjectEvents::DISPLAY_INVALIDATED),
+                                             [](Event&) { throw Error("a sorter that breaks"); });
+    loop->advance(1000);
+    EXPECT_TRUE(display->visible());
+    ASSERT_FALSE(log->lines.empty());
+    EXPECT_NE(log->lines.back().find("Error invalidating dsplay!"), std::string::npos) << log->lines.back();
+    Log::instance().removeTarget(*log);
 }
 
 // The view member of one object, recording what the room context tells it.

@@ -18,9 +18,8 @@ namespace kalvo {
 
 namespace {
 
-const IKalvoLogger& logger() {
-    static const auto log = LogUtil::getLogger("com.kalvo.world2.objects.generic::World2ObjectSprite");
-    return *log;
+std::shared_ptr<IKalvoLogger> logger() {
+    return LogUtil::getLogger(World2ObjectSprite::classInfoStatic());
 }
 
 // Real indices of a container that hides `hidden` children at its bottom; negative ones stay
@@ -147,7 +146,7 @@ void World2ObjectSprite::announce(std::string_view type) {
         dispatchEvent(std::make_shared<Event>(Text(type)));
     } catch (...) {
         const Value error(platform::errorMessage(std::current_exception()));
-        logger().error(kInvalidatingErrorText, Args(&error, 1));
+        logger()->error(kInvalidatingErrorText, Args(&error, 1));
     }
 }
 
