@@ -49,6 +49,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
+#include "platform/amf/UnknownAliasObject.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/BuiltinClasses.h"
@@ -255,12 +256,20 @@ TEST_F(RoomObjectModel, TheUidMapFollowsTheListAndRefusesAUidChangeInsideAContex
     first->setUid(Text("SAME"));
     auto second = std::make_shared<World2ObjectImpl>();
     second->setUid(Text("SAME"));
-    c->setObjects(listOf({first, second}));
+    auto objects = listOf({first, second});
+    std::shared_ptr<World2ObjectImpl> added;
+    std::shared_ptr<Object> seenByView;
+    auto view = collectionEvents(*objects).addEventListener(
+        Text(CollectionEvent::COLLECTION_CHANGE), [&](Event&) { seenByView = mapped(*c, added->uid().str().c_str()); });
+    c->setObjects(objects);
     EXPECT_EQ(mapped(*c, "SAME"), second) << "the later of two equal uids holds the entry";
 
-    // An object added without a uid gets one and is found under it.
-    auto added = std::make_shared<World2ObjectImpl>();
+    // An object added without a uid gets one and is found under it, already when the room's views
+    // of the list hear of it.
+    added = std::make_shared<World2ObjectImpl>();
     c->objects()->addItem(Value(added));
+    EXPECT_EQ(seenByView, added);
+    view.reset();
     ASSERT_EQ(added->uid().size(), 8u);
     EXPECT_EQ(mapped(*c, added->uid().str().c_str()), added);
     EXPECT_EQ(added->parent(), c);
@@ -270,6 +279,10 @@ TEST_F(RoomObjectModel, TheUidMapFollowsTheListAndRefusesAUidChangeInsideAContex
     added->setUid(Text("NEWUID"));
     EXPECT_FALSE(mapped(*c, old.c_str()));
     EXPECT_EQ(mapped(*c, "NEWUID"), added);
+    added->setUid(Text());
+    EXPECT_FALSE(mapped(*c, "NEWUID"));
+    EXPECT_FALSE(mapped(*c, ""));
+    added->setUid(Text("NEWUID"));
 
     // Removing an object drops its entry and keeps its parent; another object under the same uid
     // keeps its entry.
@@ -374,16 +387,15 @@ TEST_F(RoomObjectModel, SeatsFindTheirSeatSleepAndAdopterPartsInListOrder) {
 TEST_F(RoomObjectModel, PartsFollowTheirObjectsListAheadOfOtherListeners) {
     auto o = std::make_shared<World2ObjectImpl>();
     auto a = goodPart();
-    o->setChildren(listOf({a}));
-    EXPECT_EQ(a->parent(), o);
+    auto parts = listOf({a});
 
-    // A view of the list that registered first still finds the added part parented.
+    // A view of the list that registered before the object still finds an added part parented.
     std::shared_ptr<World2Object> parentSeenByView;
     auto b = goodPart();
-    auto view =
-        collectionEvents(*o->children()).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [&](Event&) {
-            parentSeenByView = b->parent();
-        });
+    auto view = collectionEvents(*parts).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                          [&](Event&) { parentSeenByView = b->parent(); });
+    o->setChildren(parts);
+    EXPECT_EQ(a->parent(), o);
     o->children()->addItem(Value(b));
     EXPECT_EQ(parentSeenByView, o);
     o->children()->removeItemAt(0);
@@ -617,6 +629,25 @@ TEST_F(RoomObjectModel, AnOffsetCarriesTheTransformAlongInANewMatrix) {
         EXPECT_EQ(m->ty, row.translation->second);
         EXPECT_EQ(toNumber(row.transform->get("tx")), 30) << "the earlier matrix is left as it was";
     }
+}
+
+TEST_F(RoomObjectModel, AMovedTransformFromARoomFileGoesOutAgainAsTheMatrixItWas) {
+    auto sent = std::make_shared<UnknownAliasObject>(
+        Text("flash.geom.Matrix"),
+        std::vector<Text>{Text("a"), Text("b"), Text("c"), Text("d"), Text("tx"), Text("ty")}, false);
+    for (const auto& [name, v] : {std::pair{"a", 2.0}, {"b", 0.0}, {"c", 0.0}, {"d", 2.0}, {"tx", 30.0}, {"ty", 40.0}})
+        sent->set(Text(name), Value(v));
+    auto part = std::make_shared<World2PartImpl>();
+    part->setOffset(at(10, 10));
+    part->setTransform(decodeAmf3(encodeAmf3(Value(sent), registry), registry));
+    part->setOffset(at(15, 5));
+    auto back = decodeAmf3(encodeAmf3(part->transform(), registry), registry).as<UnknownAliasObject>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->alias(), "flash.geom.Matrix");
+    EXPECT_EQ(back->sealedNames().size(), 6u);
+    EXPECT_EQ(toNumber(back->get("tx")), 35);
+    EXPECT_EQ(toNumber(back->get("ty")), 35);
+    EXPECT_EQ(toNumber(back->get("a")), 2);
 }
 
 TEST_F(RoomObjectModel, PartsMakeTheirDisplaysThroughTheRegisteredMakers) {

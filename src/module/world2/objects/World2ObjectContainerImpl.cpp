@@ -115,7 +115,8 @@ void World2ObjectContainerImpl::uidChanged(World2Object& object) {
         else
             ++it;
     }
-    enter(object);
+    // An object whose uid was taken away is no longer found by uid.
+    if (!object.uid().isNull()) enter(object);
 }
 
 void World2ObjectContainerImpl::setUid(Text uid) {

@@ -10,6 +10,7 @@
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "platform/events/Event.h"
 #include "platform/geom/Matrix.h"
+#include "platform/value/Error.h"
 
 namespace kalvo {
 
@@ -57,8 +58,11 @@ public:
 
 protected:
     virtual PartDisplayKind displayKind() const = 0;
+    // Makers are handed the part itself: a part that no shared pointer owns gets no display.
     std::shared_ptr<IHaveViewComponent> selfAsViewHolder() {
-        return std::dynamic_pointer_cast<IHaveViewComponent>(this->shared_from_this());
+        auto self = std::dynamic_pointer_cast<IHaveViewComponent>(this->weak_from_this().lock());
+        if (!self) throw Error(Text("a part display needs a shared part"));
+        return self;
     }
 
 private:

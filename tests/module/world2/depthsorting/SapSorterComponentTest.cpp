@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -176,6 +177,24 @@ TEST_F(SapSorterTest, MiddleOfTheBoxRoundsTheSumDown) {
             EXPECT_EQ(order(), "a b");
         }
     }
+}
+
+// An edge that is no number counts 0, in the box and in the sort; anything in the line that is
+// no point is left out; the middle wraps as a 32-bit sum.
+TEST_F(SapSorterTest, EdgesThatAreNoNumberCountZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto far = add({"far", {0, 0}, {{0, 20}, {10, 20}}, 20, 0, 10, 10});
+    auto wide = add({"wide", {3e9, 0}, {{0, 10}, {0, 10}}, 40, 0, 10, 10});
+    auto odd = make({"odd", {nan, 40}, {}, 0, 0, 10, 10});
+    odd->model().setFrontier(std::make_shared<ArrayCollection>(
+        ValueList{Value(point(0, nan)), Value(Text("no point")), Value(point(10, 5))}));
+    layer->addChild(odd);
+    const SapSortableObject& r = *recordOf(*odd);
+    EXPECT_EQ(std::vector<double>({r.minX(), r.maxX(), r.minY(), r.maxY(), r.midX(), r.midY()}),
+              std::vector<double>({0, 0, 40, 40, 0, 40}));
+    EXPECT_EQ(recordOf(*wide)->midX(), 852516352);  // (6e9 - 2^32) / 2
+    stage->tick();
+    EXPECT_EQ(order(), "wide far odd");
 }
 
 // Pictures that do not overlap go by their lower edges; with equal ones the item that changed
