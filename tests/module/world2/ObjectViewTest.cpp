@@ -342,8 +342,10 @@ TEST_F(ObjectViewTest, AHitPolygonNeedsFourPointsAndHidesFromIndexOperations) {
         object->children()->addItemAt(Value(std::static_pointer_cast<Object>(added)), 2);
         EXPECT_EQ(display->numChildren(), 3);
         EXPECT_EQ(display->getChildAt(2), added->viewComponent());
+        auto removed = std::dynamic_pointer_cast<World2PartSprite>(display->getChildAt(0));
         object->children()->removeItemAt(0);
         EXPECT_EQ(display->numChildren(), 2);
+        EXPECT_TRUE(removed->disposed());
         EXPECT_EQ(display->children().front(), display->hitPolygon());
         EXPECT_THROW(World2ObjectSprite::make<World2ObjectSprite>(object)->setHost(nullptr), Error);
     }
@@ -587,6 +589,36 @@ TEST_F(ObjectViewTest, OnlyTheFirstObjectShowsTheShadowWhichFollowsTheContainer)
     container->setShadow(nullptr);
     EXPECT_EQ(layer->numChildren(), 0);
     EXPECT_EQ(firstMediator->shadow(), nullptr);
+}
+
+TEST_F(ObjectViewTest, AShadowFromAUserDirectoryIsNeverShownAsAClip) {
+    repository.putClip("resource:/User/001/234/567/shadow.swf", "plain");
+    repository.putPicture("resource:/User/001/234/567/shadow.png", 8, 2, 0x000000);
+    struct Row {
+        const char* uri;
+        bool shown;
+    } rows[] = {{"resource:/User/001/234/567/shadow.swf", false},
+                {"resource:/User/001/234/567/shadow.png", true},
+                {"resource:/Shadows/../User/001/234/567/shadow.png", false}};
+    for (const auto& row : rows) {
+        auto object = placed(std::string("c") + std::to_string(containers.size()), true, {});
+        auto shadow = std::make_shared<World2Shadow>();
+        shadow->setResource(stored(row.uri));
+        containers.back()->setShadow(shadow);
+        auto mediator = std::make_shared<World2ObjectMediator>();
+        contextOf(object, mediator);
+        auto layer = std::make_shared<Sprite>();
+        mediator->setShadowContainer(layer);
+        if (!mediator->shadow()) {
+            EXPECT_FALSE(row.shown) << row.uri;
+            continue;
+        }
+        auto info = mediator->shadow()->contentLoaderInfo();
+        bool ended = false;
+        auto onEnd = info->addEventListener(Text(Event::COMPLETE), [&](Event&) { ended = true; });
+        ASSERT_TRUE(wait([&] { return ended; })) << row.uri;
+        EXPECT_EQ(mediator->shadow()->content() != nullptr, row.shown) << row.uri;
+    }
 }
 
 TEST_F(ObjectViewTest, AnInteractiveObjectBrightensWhileThePointerIsOverIt) {

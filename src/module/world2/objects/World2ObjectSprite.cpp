@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/loader/DeviceHelper.h"
 #include "core/logging/LogUtil.h"
 #include "core/logging/Trazer.h"
 #include "domain/room/Geometry.gen.h"
@@ -147,6 +148,7 @@ void World2ObjectSprite::announce(std::string_view type) {
     } catch (...) {
         const Value error(platform::errorMessage(std::current_exception()));
         logger()->error(kInvalidatingErrorText, Args(&error, 1));
+        if (DeviceHelper::isIphone()) setVisible(false);
     }
 }
 
@@ -172,6 +174,8 @@ void World2ObjectSprite::partsChanged(Event& event) {
             if (change.location() < 0 || change.location() >= numChildren()) break;
             DisplayObjectPtr removed = removeChildAt(change.location());
             if (auto it = findPart(removed.get()); it != parts_.end()) parts_.erase(it);
+            // Its part has left the object: its loads and adopted clips go with it.
+            if (auto* disposable = dynamic_cast<IDisposable*>(removed.get())) disposable->dispose();
         }
     }
     applyInteractivityRule();

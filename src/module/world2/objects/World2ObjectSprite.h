@@ -17,7 +17,8 @@ namespace kalvo {
 // reported, then announces "displayInvalidated" and "displayComplete", and does so again at each
 // later report. An object with a hit area of more than 3 points gets an invisible hit polygon as
 // its first child, which every index-based child operation leaves out: index 0 is always the
-// first part's display and the count is that of the part displays.
+// first part's display and the count is that of the part displays. A part display whose part
+// leaves the parts list is detached and disposed.
 //
 // Made through make<T>(object).
 class World2ObjectSprite : public Sprite, public IDepthSortedDisplay, public IInteractivityHost, public IDisposable {
