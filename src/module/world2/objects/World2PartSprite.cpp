@@ -120,7 +120,8 @@ World2PartSprite::World2PartSprite(std::shared_ptr<IHaveViewComponent> part)
 }
 
 World2PartSprite::~World2PartSprite() {
-    if (wait_) EventLoop::of(Runtime::current()).clearTimer(wait_);
+    // The wait holds the display weakly; it is cleared only while its runtime is still there.
+    if (Runtime* runtime = Runtime::currentOrNull(); wait_ && runtime) EventLoop::of(*runtime).clearTimer(wait_);
 }
 
 void World2PartSprite::construct() {
