@@ -10,7 +10,10 @@
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GenericBubble.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "uikit/Button.h"
 #include "uikit/KalvoWindowFixture.h"
+#include "uikit/PatchedText.h"
+#include "uikit/QueuedImage.h"
 #include "uikit/bubbles/IWorld2RoomContainer.h"
 
 namespace kalvo::testing {
@@ -43,6 +46,7 @@ class BubbleTest : public WindowTest {
 protected:
     static constexpr double W = kStageWidth;
     static constexpr double H = kStageHeight;
+    static constexpr uint32_t kOwnerColor = 0x808080;
 
     BubbleTest() {
         FeatureHost::getInstance().disableFeature("mobile");
@@ -56,11 +60,15 @@ protected:
 
     void signOn() { facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()}); }
 
-    // A w x h canvas at (x, y) in parent (the application layer by default).
+    // A w x h canvas at (x, y) in parent (the application layer by default), drawn in grey so
+    // that its bounds are its box.
     CanvasPtr owner(double x, double y, double w = 40, double h = 20, Canvas* parent = nullptr) {
         auto c = std::make_shared<Canvas>();
         c->setWidth(w);
         c->setHeight(h);
+        c->graphics().beginFill(kOwnerColor);
+        c->graphics().drawRect(0, 0, w, h);
+        c->graphics().endFill();
         c->move(x, y);
         (parent ? *parent : *layer).addChild(c);
         ui.runFrames(1);

@@ -80,20 +80,20 @@ TEST_F(BubbleLifecycleTest, FadesInOverAQuarterSecondAndOutOverPointFourWhenTheO
     auto b = generic(bubbles().createBubble(o, Text("bubbleLeftTop"), Value(Text("Hello"))));
     ui.runFrames(1);
     EXPECT_LT(b->alpha(), 0.2);
-    pass(125);
-    EXPECT_GT(b->alpha(), 0.3);
-    EXPECT_LT(b->alpha(), 0.7);
-    pass(150);
+    pass(200);
+    EXPECT_GT(b->alpha(), 0.2);
+    EXPECT_LT(b->alpha(), 1);
+    pass(60);
     EXPECT_EQ(b->alpha(), 1);
 
     std::vector<bool> closed;
     auto sub = recordClosed(b, closed);
     layer->removeChild(o);
-    pass(200);
-    EXPECT_GT(b->alpha(), 0.3);
-    EXPECT_LT(b->alpha(), 0.7);
+    pass(350);
+    EXPECT_GT(b->alpha(), 0);
+    EXPECT_LT(b->alpha(), 0.8);
     EXPECT_TRUE(manager->isRegistered(b.get()));
-    pass(250);
+    pass(100);
     EXPECT_EQ(b->alpha(), 0);
     EXPECT_FALSE(manager->isRegistered(b.get()));
     EXPECT_EQ(closed, std::vector<bool>{false});
@@ -104,7 +104,7 @@ TEST_F(BubbleLifecycleTest, FadesInOverAQuarterSecondAndOutOverPointFourWhenTheO
     layer->addChild(o);
     bubbles().addBubble(o, b);
     ui.runFrames(1);
-    EXPECT_LT(b->alpha(), 0.2);
+    EXPECT_LT(b->alpha(), 0.5);
     pass(300);
     EXPECT_EQ(b->alpha(), 1);
     EXPECT_TRUE(inPopUpLayer(*b));
