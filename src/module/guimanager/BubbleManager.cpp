@@ -126,9 +126,14 @@ std::shared_ptr<IBubble> BubbleManager::createBubble(DisplayObjectContainerPtr o
 }
 
 void BubbleManager::watchOwner(const DisplayObjectContainerPtr& owner) {
+    // Watches of owners that are gone are dropped, so a new owner at the same address is watched.
+    ownerWatches_.erase(std::remove_if(ownerWatches_.begin(), ownerWatches_.end(),
+                                       [](const OwnerWatch& w) { return w.alive.expired(); }),
+                        ownerWatches_.end());
     for (const auto& w : ownerWatches_)
         if (w.owner == owner.get()) return;
     OwnerWatch watch;
+    watch.alive = owner;
     watch.owner = owner.get();
     std::weak_ptr<BubbleManager> weakSelf = self();
     const DisplayObject* key = owner.get();

@@ -77,6 +77,7 @@ public:
 
 private:
     struct OwnerWatch {
+        std::weak_ptr<DisplayObjectContainer> alive;
         const DisplayObject* owner = nullptr;
         std::vector<Subscription> subscriptions;
     };

@@ -49,10 +49,9 @@ IBubbleContainer* MovingWithParentsCanvas::bubbleContainer() const {
 }
 
 void MovingWithParentsCanvas::setBubbleOwner(const DisplayObjectContainerPtr& owner) {
-    if (owner_.lock()) {
-        ownerRemoved_.reset();
-        unsetupPositionWatchers();
-    }
+    // Also when the old owner is gone already: its registrations go with the new owner.
+    ownerRemoved_.reset();
+    unsetupPositionWatchers();
     owner_ = owner;
     if (owner) {
         std::weak_ptr<MovingWithParentsCanvas> self =

@@ -212,3 +212,28 @@ TEST_F(BubbleLifecycleTest, LinksArePassedOnOnlyForTextsWithEventLinks) {
 
 }  // namespace
 }  // namespace kalvo::testing
+
+namespace kalvo::testing {
+namespace {
+
+TEST_F(BubbleLifecycleTest, AnOwnerThatIsGoneTakesItsBubbleWithItAndANewOwnerIsWatched) {
+    auto o = owner(10, 20);
+    auto b = show(o);
+    layer->removeChild(o);
+    o.reset();
+    pass(500);
+    EXPECT_FALSE(manager->isRegistered(b.get()));
+    EXPECT_EQ(b->bubbleOwner(), nullptr);
+
+    // A bubble of a new owner follows its moves.
+    auto next = owner(600, 400);
+    auto again = generic(bubbles().createBubble(next, Text("auto"), Value(Text("x"))));
+    ui.runFrames(3);
+    ASSERT_EQ(again->styleName().str(), "bubbleRightBottom");
+    next->move(10, 10);
+    ui.runFrames(3);
+    EXPECT_EQ(again->styleName().str(), "bubbleLeftTop");
+}
+
+}  // namespace
+}  // namespace kalvo::testing

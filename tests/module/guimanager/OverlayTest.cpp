@@ -92,6 +92,17 @@ TEST_F(ArrowTest, ATimedArrowIsRemovedWhenItsTimeIsUp) {
     EXPECT_EQ(platform::Tweens::of(ui.runtime()).isTweening(arrow->picture().get()), false);
 }
 
+TEST_F(ArrowTest, AnArrowWhoseManagerIsGoneIgnoresItsTimeOut) {
+    auto o = owner(200, 300);
+    auto arrow = std::dynamic_pointer_cast<PointingArrow>(bubbles().createPointingArrow(o, yellowArrow(), 0, 500));
+    ui.runFrames(1);
+    facade->deleteContext(Text("com.kalvo::BubbleManager"));
+    manager.reset();
+    pass(1000);
+    EXPECT_TRUE(inPopUpLayer(*arrow));
+    EXPECT_EQ(arrow->bubbleManager(), nullptr);
+}
+
 TEST_F(ArrowTest, ArrowsShowBeforeSignOnAndFollowTheVisibilitySwitch) {
     auto o = owner(200, 300);
     bubbles().setPointingArrowVisibility(false);
