@@ -44,6 +44,10 @@ const ClassInfo& BubbleManager::classInfoStatic() {
 
 BubbleManager::BubbleManager() {
     if (auto globals = KalvoVMGlobals::getInstance()) systemManager_ = globals->systemManager();
+    // Without the client's globals (a tool, a test), the screen is the runtime's top-level one.
+    if (!systemManager_)
+        if (auto* top = platform::SystemManager::topLevel())
+            systemManager_ = std::static_pointer_cast<Sprite>(top->shared_from_this());
     BubbleBorderSkin::registerSkin(platform::SkinRegistry::getInstance());
 }
 

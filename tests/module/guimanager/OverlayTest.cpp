@@ -185,6 +185,18 @@ TEST_F(BubbleTest, ABubbleIsDrawnWithItsSpikeTowardTheOwnerAndGoneAfterItsFadeOu
     layer->removeChild(o);
     pass(500);
     EXPECT_EQ(ui.pixel(x + 30, y + h - 5), UITestStage::kStageColor);
+
+    // Without a pointer there is no spike, and no room for one.
+    auto other = owner(100, 300, 40, 20);
+    auto plain = generic(bubbles().createBubble(other, Text("bubbleNoPointer"), Value(box(60, 60))));
+    pass(400);
+    const platform::EdgeMetrics m = plain->borderMetrics();
+    EXPECT_EQ(m.left, m.top);
+    EXPECT_EQ(m.right, m.top);
+    EXPECT_EQ(plain->measuredWidth(), 60 + m.left + m.right);
+    const int px = static_cast<int>(plain->x()), py = static_cast<int>(plain->y());
+    EXPECT_EQ(ui.pixel(px + 30, py + 30), UITestStage::kBackgroundColor);
+    EXPECT_EQ(ui.pixel(px - 5, py + 12), UITestStage::kStageColor);
 }
 
 TEST_F(BubbleTest, AMovablePopUpAboveItsOwnerOverlapsItByTheOffset) {
