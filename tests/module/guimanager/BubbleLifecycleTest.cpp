@@ -237,3 +237,24 @@ TEST_F(BubbleLifecycleTest, AnOwnerThatIsGoneTakesItsBubbleWithItAndANewOwnerIsW
 
 }  // namespace
 }  // namespace kalvo::testing
+
+namespace kalvo::testing {
+namespace {
+
+TEST_F(BubbleLifecycleTest, ABubbleInAWindowGoesWhenTheWindowLeavesTheStage) {
+    auto window = WindowTest::show(100, 100, 300, 200);
+    auto o = owner(20, 20, 40, 20);
+    layer->removeChild(o);
+    window->addChild(o);
+    ui.runFrames(2);
+    auto b = show(o);
+    ASSERT_EQ(b->bubbleContainer(), static_cast<IBubbleContainer*>(window.get()));
+    ASSERT_TRUE(b->parentRaw());
+    layer->removeChild(window);
+    pass(500);
+    EXPECT_FALSE(manager->isRegistered(b.get()));
+    EXPECT_EQ(b->parentRaw(), nullptr);
+}
+
+}  // namespace
+}  // namespace kalvo::testing
