@@ -3,6 +3,9 @@
 #include "callproxy/TypeBridge.h"
 #include "core/cache/IPrimeQueue.h"
 #include "core/external/AppRatingCondition.h"
+#include "core/profile/PetProfileData.h"
+#include "core/profile/UserProfileData.h"
+#include "core/user/ViewPort.h"
 #include "core/utils/ITickState.h"
 #include "core/utils/TickDirection.h"
 #include "domain/DomainTypeBridges.h"
@@ -31,6 +34,9 @@ void registerCoreTypeBridges(TypeBridges& bridges) {
     bridges.registerType<ITickState>("kalvo::ITickState");
     bridges.registerType<TickDirection>("kalvo::TickDirection");
     bridges.registerType<IPrimeQueue>("kalvo::IPrimeQueue");
+    bridges.registerType<UserProfileData>("kalvo::UserProfileData");
+    bridges.registerType<PetProfileData>("kalvo::PetProfileData");
+    bridges.registerType<ViewPort>("kalvo::ViewPort");
 }
 
 }  // namespace kalvo
