@@ -1,5 +1,6 @@
 #include "core/external/SocialNetworkControllers.h"
 
+#include <array>
 #include <type_traits>
 
 #include "core/external/HostingPage.h"
@@ -137,18 +138,18 @@ bool FacebookController::isFacebookConnected() {
 
 void FacebookController::postToOwnFeed(Text text1, Text text2, Text text3, Text text4, Text text5, Text text6,
                                        Text text7, Text text8) {
-    if (!isConnectAvailable()) return;
-    const Value texts[] = {Value(text1), Value(text2), Value(text3), Value(text4),
-                           Value(text5), Value(text6), Value(text7), Value(text8)};
-    HostingPage::callQuietly("postToOwnFeed", texts);
+    postToPage("postToOwnFeed", {Value(text1), Value(text2), Value(text3), Value(text4), Value(text5), Value(text6),
+                                 Value(text7), Value(text8)});
 }
 
 void FacebookController::postToOwnFeedDirect(Text text1, Text text2, Text text3, Text text4, Text text5, Text text6,
                                              Text text7, Text text8) {
-    if (!isConnectAvailable()) return;
-    const Value texts[] = {Value(text1), Value(text2), Value(text3), Value(text4),
-                           Value(text5), Value(text6), Value(text7), Value(text8)};
-    HostingPage::callQuietly("postToOwnFeedDirect", texts);
+    postToPage("postToOwnFeedDirect", {Value(text1), Value(text2), Value(text3), Value(text4), Value(text5),
+                                       Value(text6), Value(text7), Value(text8)});
+}
+
+void FacebookController::postToPage(std::string_view function, const std::array<Value, 8>& texts) {
+    if (isConnectAvailable()) HostingPage::callQuietly(function, texts);
 }
 
 bool FacebookController::isFacebookCanvas() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ public:
     void giftUsers();
 
 private:
+    void postToPage(std::string_view function, const std::array<Value, 8>& texts);
+
     bool connectAvailable_ = false;
     bool connectKnown_ = false;
 };
