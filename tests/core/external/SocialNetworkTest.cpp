@@ -113,7 +113,12 @@ TEST_F(SocialNetworkTest, TheFirstRegistrationWhoseFeatureIsOnWinsForGood) {
     EXPECT_EQ(icon->bitmapData()->width(), 16);
     EXPECT_EQ(SocialNetworkUtils::socialNetworkIconLarge().as<Bitmap>()->bitmapData()->width(), 32);
     // The one that lost still answers its own context.
-    EXPECT_EQ(Contexts::get("com.kalvo::Sorvat")->as<ISocialNetworkController>().identifier(), "sorvat");
+    auto sorvat = Contexts::get("com.kalvo::Sorvat")->as<ISocialNetworkController>();
+    EXPECT_EQ(sorvat.identifier(), "sorvat");
+    // A post strategy crosses the call proxy as itself.
+    auto strategy = sorvat.getPostStrategy(WallPostType::LEVEL_UP, Text("4"));
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(strategy->wallPostId(), "LEVEL_UP_4");
 }
 
 TEST_F(SocialNetworkTest, ThePartnerNetworksAsTheirTableSaysOfThem) {
