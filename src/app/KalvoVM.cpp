@@ -14,6 +14,8 @@
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
+#include "core/external/SocialNetworkControllers.h"
+#include "core/external/SocialNetworkFriendsLoader.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
 #include "core/utils/BadwordsController.h"
@@ -445,7 +447,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic()}) {
+                                     &TickProvider::classInfoStatic(), &FacebookController::classInfoStatic(),
+                                     &KimbelController::classInfoStatic(), &UlmaroskController::classInfoStatic(),
+                                     &PeltorisController::classInfoStatic(), &HanvoltController::classInfoStatic(),
+                                     &WexaController::classInfoStatic(), &SorvatController::classInfoStatic(),
+                                     &JaspController::classInfoStatic(), &SocialNetworkFriendsLoader::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
