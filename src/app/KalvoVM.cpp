@@ -14,8 +14,7 @@
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
-#include "core/external/SocialNetworkControllers.h"
-#include "core/external/SocialNetworkFriendsLoader.h"
+#include "core/external/SocialNetworkUtils.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
 #include "core/utils/BadwordsController.h"
@@ -441,17 +440,18 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
         // 26.
         userDataObject_->setFacade(facade_);
+        // The social network members, nameable by declaration scripts as the classes below.
+        for (const ClassInfo* cls : SocialNetworkUtils::memberClasses()) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // 27. The member classes compiled into the client, nameable by declaration scripts.
         for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic(), &FacebookController::classInfoStatic(),
-                                     &KimbelController::classInfoStatic(), &UlmaroskController::classInfoStatic(),
-                                     &PeltorisController::classInfoStatic(), &HanvoltController::classInfoStatic(),
-                                     &WexaController::classInfoStatic(), &SorvatController::classInfoStatic(),
-                                     &JaspController::classInfoStatic(), &SocialNetworkFriendsLoader::classInfoStatic()}) {
+                                     &TickProvider::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -2,6 +2,8 @@
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/external/PostStrategy.h"
+#include "core/external/SocialNetworkControllers.h"
+#include "core/external/SocialNetworkFriendsLoader.h"
 #include "core/features/FeatureHost.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/value/Runtime.h"
@@ -79,6 +81,14 @@ std::shared_ptr<PostStrategy> SocialNetworkUtils::getPostStrategy(std::shared_pt
                                                                   Text postIndex) {
     auto controller = activeController();
     return controller ? controller->getPostStrategy(std::move(postType), std::move(postIndex)) : nullptr;
+}
+
+std::vector<const ClassInfo*> SocialNetworkUtils::memberClasses() {
+    return {&FacebookController::classInfoStatic(),        &KimbelController::classInfoStatic(),
+            &UlmaroskController::classInfoStatic(),        &PeltorisController::classInfoStatic(),
+            &HanvoltController::classInfoStatic(),         &WexaController::classInfoStatic(),
+            &SorvatController::classInfoStatic(),          &JaspController::classInfoStatic(),
+            &SocialNetworkFriendsLoader::classInfoStatic()};
 }
 
 }  // namespace kalvo

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/value/ClassObject.h"
 #include "platform/value/Value.h"
@@ -35,6 +36,10 @@ public:
     static Value socialNetworkIconLarge();
     static std::shared_ptr<PostStrategy> getPostStrategy(std::shared_ptr<WallPostType> postType,
                                                          Text postIndex = Text());
+
+    // The classes of the network controllers and the friend loader, for start-up to make
+    // nameable by declaration scripts.
+    static std::vector<const ClassInfo*> memberClasses();
 };
 
 }  // namespace kalvo

@@ -159,6 +159,13 @@ TEST_F(SocialNetworkTest, ThePartnerNetworksAsTheirTableSaysOfThem) {
             std::find(interests.begin(), interests.end(), &ISocialNetworkPhotoMediaController::desc) != interests.end();
         EXPECT_EQ(listsPhotoMedia, row.photoMedia);
     }
+    // Start-up makes each nameable: made by name, it is the member named after its class.
+    for (const ClassInfo* cls : SocialNetworkUtils::memberClasses()) {
+        auto made = std::dynamic_pointer_cast<IControllerMediator>(cls->create());
+        ASSERT_NE(made, nullptr) << cls->qualifiedName();
+        const std::string_view name = cls->qualifiedName();
+        EXPECT_EQ(made->getMediatorName().view(), name.substr(name.find("::") + 2));
+    }
     // The first of them (Kimbel) is active: no icons.
     EXPECT_EQ(SocialNetworkUtils::socialNetworkInternalIdentifier(), "kimbel");
     EXPECT_TRUE(SocialNetworkUtils::socialNetworkIcon().isNullish());
