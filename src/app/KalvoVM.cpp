@@ -14,6 +14,7 @@
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
+#include "core/external/SocialNetworkUtils.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
 #include "core/utils/ActionUtil.h"
@@ -446,6 +447,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
         // 26.
         userDataObject_->setFacade(facade_);
+        // The social network members, nameable by declaration scripts as the classes below.
+        for (const ClassInfo* cls : SocialNetworkUtils::memberClasses()) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // 27. The member classes compiled into the client, nameable by declaration scripts.
         for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
