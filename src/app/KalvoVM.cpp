@@ -16,7 +16,9 @@
 #include "core/external/GoogleAnalytics.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
+#include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
+#include "core/utils/TickProvider.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -70,7 +72,9 @@
 #include "uikit/KalvoAlert.h"
 #include "uikit/KitArt.h"
 #include "uikit/ObjectRefEditor.h"
+#include "uikit/QueuedPicture.h"
 #include "uikit/SoundManager.h"
+#include "uikit/ToolTipManagers.h"
 
 namespace kalvo {
 
@@ -137,10 +141,15 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     : application_(std::move(application)), settings_(std::move(settings)) {
     if (!application_) throw Error("KalvoVM needs an application object");
     Runtime& runtime = Runtime::current();
+    // The installed application shows no framework tooltips: its tooltip manager is the inert
+    // one, installed before the framework makes its own.
+    if (application_->installed()) DisabledToolTipManagerImpl::install(runtime);
     // Before anything crosses a call interface: a static link keeps only what is called.
     registerClientTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
+    // Queued pictures that fail show the kit's broken picture.
+    installBrokenImage();
     registerKitSkins(SkinRegistry::of(runtime));
 
     // 1. Developer trace of the client's own categories.
@@ -435,7 +444,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
-                                     &FenloTracker::classInfoStatic()}) {
+                                     &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
+                                     &TickProvider::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

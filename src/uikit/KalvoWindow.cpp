@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/features/FeatureHost.h"
 #include "core/logging/LogUtil.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/style/StyleManager.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "uikit/Button.h"
+#include "uikit/KitArt.h"
 #include "uikit/ResizeCursors.h"
 
 namespace kalvo {
@@ -43,6 +50,33 @@ bool holds(const platform::Container& c, const DisplayObject* o) {
     for (const DisplayObjectPtr& child : c.contentChildren())
         if (child.get() == o) return true;
     return false;
+}
+
+// The title's text format: the text styles of the style names in the window's
+// "titleStyleName" (the first name that sets a style wins), else the window's own, in the
+// disabled colour while the window is disabled.
+TextFormat titleFormat(const UIComponent& window) {
+    TextFormat f = platform::textFormatFromStyles(window);
+    Value names = window.getStyle("titleStyleName");
+    if (!names.isText()) return f;
+    std::vector<const platform::CSSStyleDeclaration*> declarations;
+    std::istringstream in(names.asText().str());
+    for (std::string one; in >> one;)
+        if (const auto* d = platform::StyleManager::getInstance().findDeclaration("." + one)) declarations.push_back(d);
+    auto styled = [&](std::string_view name) -> Value {
+        for (const auto* d : declarations)
+            if (const Value* v = d->findStyle(name)) return *v;
+        return Value();
+    };
+    if (Value v = styled("fontFamily"); v.isText() && !v.asText().empty()) f.font = v.asText();
+    if (Value v = styled("fontSize"); v.isNumber() && v.asNumber() > 0) f.size = v.asNumber();
+    if (Value v = styled("fontWeight"); v.isText()) f.bold = v.asText().view() == "bold";
+    if (Value v = styled("fontStyle"); v.isText()) f.italic = v.asText().view() == "italic";
+    if (Value v = styled("textDecoration"); v.isText()) f.underline = v.asText().view() == "underline";
+    Value color = window.enabled() ? styled("color") : styled("disabledColor");
+    if (!window.enabled() && !color.isNumber()) color = styled("color");
+    if (color.isNumber()) f.color = static_cast<uint32_t>(color.asNumber()) & 0xFFFFFF;
+    return f;
 }
 
 bool popupFocus() {
@@ -212,24 +246,20 @@ void KalvoWindow::createChildren() {
     }
     if (!maximizeButton_) maximizeButton_ = makeHeaderButton("MaximizeButton", MAXIMIZE);
     if (!titleIcon_) {
-        titleIcon_ = std::make_shared<platform::Image>();
-        titleIcon_->setStyle(Text("brokenImageSkin"), Text("BrokenImage"));
+        titleIcon_ = std::make_shared<LazyQueuedImage>();
+        titleIcon_->setStyle(Text("brokenImageSkin"), classValue(BrokenImage::classInfoStatic()));
         titleIcon_->setVisible(false);
         titleIcon_->setIncludeInLayout(false);
         titleBar()->addChild(titleIcon_);
     }
     if (!titleText_) {
-        titleText_ = std::make_shared<platform::Label>();
-        titleText_->setTruncateToFit(true);
+        titleText_ = std::make_shared<TruncatingUITextField>();
         titleText_->setSelectable(false);
-        titleText_->setIncludeInLayout(false);
         // The text spans the header under the buttons: the pointer goes through it.
         titleText_->setMouseEnabled(false);
-        titleText_->setMouseChildren(false);
-        if (Value style = getStyle("titleStyleName"); style.isText()) titleText_->setStyleName(style.asText());
+        titleText_->setDefaultTextFormat(titleFormat(*this));
         titleText_->setText(title());
-        titleText_->setEnabled(enabled());
-        titleText_->setHeight(headerMetrics().titleHeight);
+        titleText_->setFieldSize(titleText_->fieldWidth(), headerMetrics().titleHeight);
         // Beneath the buttons, which it runs under.
         titleBar()->addChildAt(titleText_, 0);
     }
@@ -249,14 +279,18 @@ void KalvoWindow::createChildren() {
 
 void KalvoWindow::setTitle(const Text& t) {
     Panel::setTitle(t);
-    if (titleText_ && titleText_->text() != title()) titleText_->setText(title());
+    if (titleText_ && titleText_->fullText() != title()) {
+        titleText_->setText(title());
+        invalidateDisplayList();
+    }
 }
 
 double KalvoWindow::getHeaderHeight() const {
     double styled = getStyleNumber("headerHeight");
     if (std::isfinite(styled)) return styled;
     const HeaderMetrics& m = headerMetrics();
-    const double textHeight = titleText_ && !title().empty() ? titleText_->height() : m.emptyHeaderTextHeight;
+    const double textHeight =
+        titleText_ && !titleText_->text().empty() ? titleText_->fieldHeight() : m.emptyHeaderTextHeight;
     return textHeight + HEADER_PADDING;
 }
 
@@ -281,7 +315,10 @@ void KalvoWindow::layoutChrome(double w, double h) {
     double titleX = kTitleXWithoutIcon;
     if (!windowTitleIcon_.isNullish()) {
         titleIcon_->setVisible(true);
-        if (!strictEquals(titleIcon_->source(), windowTitleIcon_)) titleIcon_->setSource(windowTitleIcon_);
+        if (!strictEquals(titleIconGiven_, windowTitleIcon_)) {
+            titleIconGiven_ = windowTitleIcon_;
+            titleIcon_->setSource(windowTitleIcon_);
+        }
         titleIcon_->setWidth(m.iconSize);
         titleIcon_->setHeight(m.iconSize);
         titleIcon_->move(1, 1);
@@ -302,11 +339,18 @@ void KalvoWindow::layoutChrome(double w, double h) {
     if (showMaximizeButton_) place(*maximizeButton_);
     if (showMinimizeButton_) place(*minimizeButton_);
 
-    if (titleText_->text() != title()) titleText_->setText(title());
-    titleText_->setEnabled(enabled());
-    titleText_->setHeight(m.titleHeight);
-    titleText_->move(titleX, kTitleY);
-    titleText_->setActualSize(std::max(0.0, w - titleX - border.left - border.right), m.titleHeight);
+    layoutTitleText(titleX, std::max(0.0, w - titleX - border.left - border.right), m.titleHeight);
+}
+
+void KalvoWindow::layoutTitleText(double x, double width, double height) {
+    // The format follows the window's styles and its enabled state; the text is cut again at
+    // the new width.
+    titleText_->setDefaultTextFormat(titleFormat(*this));
+    titleText_->setText(title());
+    titleText_->setX(x);
+    titleText_->setY(kTitleY);
+    titleText_->setFieldSize(titleText_->fieldWidth(), height);
+    titleText_->setWidth(width);
 }
 
 void KalvoWindow::updateDisplayList(double w, double h) {

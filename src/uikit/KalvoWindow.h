@@ -8,12 +8,12 @@
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/containers/StagePointer.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Image.h"
-#include "platform/ui/controls/Label.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/util/Subscription.h"
 #include "uikit/IBubbleContainer.h"
 #include "uikit/ILocalModalDialogContainer.h"
+#include "uikit/LazyImage.h"
+#include "uikit/TruncatingUITextField.h"
 
 namespace kalvo {
 
@@ -141,8 +141,8 @@ public:
     platform::Button* minimizeButton() const { return minimizeButton_.get(); }
     platform::Button* maximizeButton() const { return maximizeButton_.get(); }
     Canvas* bubbleContainer() const { return bubbleContainer_.get(); }
-    platform::Label* titleText() const { return titleText_.get(); }
-    platform::Image* titleIcon() const { return titleIcon_.get(); }
+    TruncatingUITextField* titleText() const { return titleText_.get(); }
+    LazyQueuedImage* titleIcon() const { return titleIcon_.get(); }
     // Null until the first window-local dialog.
     Canvas* dialogContainer() const { return dialogContainer_.get(); }
     PanelTitleBar* getWindowTitleBar() const { return titleBar(); }
@@ -225,6 +225,7 @@ private:
     };
 
     void applyMobileStyleName();
+    void layoutTitleText(double x, double width, double height);
     void changeOption(bool& field, bool v, const char* property);
     std::shared_ptr<platform::Button> makeHeaderButton(const char* automationSuffix, const char* eventType);
     void onHeaderButtonClick(platform::Event& e, const platform::Button* button, const char* eventType);
@@ -264,8 +265,10 @@ private:
     double landscapeWidth_ = NaN, landscapeHeight_ = NaN, portraitWidth_ = NaN, portraitHeight_ = NaN;
 
     std::shared_ptr<platform::Button> minimizeButton_, maximizeButton_;
-    std::shared_ptr<platform::Label> titleText_;
-    std::shared_ptr<platform::Image> titleIcon_;
+    TruncatingUITextFieldPtr titleText_;
+    LazyQueuedImagePtr titleIcon_;
+    // What the icon was last given, so a factory it translated is not given again.
+    Value titleIconGiven_;
     CanvasPtr bubbleContainer_;
     CanvasPtr dialogContainer_;
     CanvasPtr additionalChrome_;

@@ -18,6 +18,7 @@
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Error.h"
 #include "uikit/KalvoWindow.h"
+#include "uikit/MinimizedItem.h"
 
 namespace kalvo {
 
@@ -40,20 +41,12 @@ constexpr double kClampKeepWidth = 10;
 // Stage height that centring leaves out (the toolbar's band).
 constexpr double kCentreLeftOut = 45;
 
-bool classNamed(const DisplayObject& o, std::string_view suffix) {
-    for (const ClassInfo* c = &o.classInfo(); c; c = c->base()) {
-        std::string_view n = c->qualifiedName();
-        if (n.size() >= suffix.size() && n.substr(n.size() - suffix.size()) == suffix) return true;
-    }
-    return false;
-}
-
 // Targets whose own pointer handling the window leaves alone: buttons, scroll thumbs and
 // minimised-window entries, or anything inside them.
 bool isControlTarget(const Event& e) {
     for (auto* o = dynamic_cast<const DisplayObject*>(e.target()); o; o = o->parentRaw()) {
         if (dynamic_cast<const platform::Button*>(o) || dynamic_cast<const TitleWindowCloseButton*>(o) ||
-            dynamic_cast<const platform::ScrollThumb*>(o) || classNamed(*o, "MinimizedItem"))
+            dynamic_cast<const platform::ScrollThumb*>(o) || dynamic_cast<const MinimizedItem*>(o))
             return true;
     }
     return false;

@@ -167,6 +167,23 @@ const ClassInfo& AvatarMarkerRing::classInfoStatic() {
     return artInfo<AvatarMarkerRing>("com.kalvo.uikit.assets::AvatarMarkerRing", Sprite::classInfoStatic());
 }
 
+BrokenImage::BrokenImage() {
+    auto& g = graphics();
+    g.lineStyle(1, FRAME_COLOR);
+    g.beginFill(FILL_COLOR);
+    g.drawRect(0.5, 0.5, SIZE - 1, SIZE - 1);
+    g.endFill();
+    g.lineStyle(2, CROSS_COLOR);
+    g.moveTo(5, 5);
+    g.lineTo(SIZE - 5, SIZE - 5);
+    g.moveTo(SIZE - 5, 5);
+    g.lineTo(5, SIZE - 5);
+}
+
+const ClassInfo& BrokenImage::classInfoStatic() {
+    return artInfo<BrokenImage>("com.kalvo.uikit.assets::BrokenImage", Sprite::classInfoStatic());
+}
+
 void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn) {
     slot = owner.addEventListener(Text(Event::ADDED), [&owner, &slot, fn = std::move(fn)](Event& e) {
         if (e.target() != &owner) return;
@@ -177,9 +194,10 @@ void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::funct
 }
 
 void registerKitArt(platform::ClassRegistry& classes) {
-    for (const ClassInfo* info : {&TickContainer::classInfoStatic(), &FameStar::classInfoStatic(),
-                                  &FameStarBar::classInfoStatic(), &PrestigeLevel::classInfoStatic(),
-                                  &PrestigeLevelBar::classInfoStatic(), &AvatarMarkerRing::classInfoStatic()})
+    for (const ClassInfo* info :
+         {&TickContainer::classInfoStatic(), &FameStar::classInfoStatic(), &FameStarBar::classInfoStatic(),
+          &PrestigeLevel::classInfoStatic(), &PrestigeLevelBar::classInfoStatic(), &AvatarMarkerRing::classInfoStatic(),
+          &BrokenImage::classInfoStatic()})
         if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
     registerCataloguePictures(classes);
 }

@@ -88,6 +88,19 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 };
 
+// The picture shown where a picture could not be loaded: a 20 x 20 grey frame on white with a
+// red cross.
+class BrokenImage : public Sprite {
+public:
+    static constexpr double SIZE = 20;
+    static constexpr uint32_t FRAME_COLOR = 0x999999;
+    static constexpr uint32_t FILL_COLOR = 0xFFFFFF;
+    static constexpr uint32_t CROSS_COLOR = 0xCC0000;
+    BrokenImage();
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
 // Runs fn once, when owner is first added to a parent: children can only be added to an object
 // that is already owned, so art and components that carry children add them then.
 void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn);

@@ -44,6 +44,7 @@
 #include "support/RecordingPageHost.h"
 #include "support/smallworld/SmallWorld.h"
 #include "uikit/KalvoAlert.h"
+#include "uikit/ToolTipManagers.h"
 
 namespace kalvo {
 namespace {
@@ -407,6 +408,21 @@ TEST_F(KalvoVMTest, PageCallbacksCloseTheClient) {
     EXPECT_EQ(page->closeWindowCalls, 1);
     EXPECT_TRUE(page->navigations.empty());
     EXPECT_EQ(RecordingErrorManager::last().lock()->shown, (std::vector<std::pair<int32_t, int32_t>>{{100, 24}}));
+}
+
+TEST_F(KalvoVMTest, AnInstalledApplicationShowsNoFrameworkTooltips) {
+    app = makeApplication();
+    app->setInstalled(true);
+    vm = std::make_unique<KalvoVM>(app, Text(""));
+    ToolTipManager& tips = ToolTipManager::getInstance();
+    EXPECT_NE(dynamic_cast<DisabledToolTipManagerImpl*>(&tips), nullptr);
+    tips.setEnabled(true);
+    EXPECT_FALSE(tips.enabled());
+}
+
+TEST_F(KalvoVMTest, AWebClientKeepsTheFrameworksTooltips) {
+    make();
+    EXPECT_EQ(dynamic_cast<DisabledToolTipManagerImpl*>(&ToolTipManager::getInstance()), nullptr);
 }
 
 TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {

@@ -9,6 +9,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "uikit/KalvoWindowFixture.h"
+#include "uikit/MinimizedItem.h"
 #include "uikit/ResizeCursors.h"
 
 namespace kalvo {
@@ -106,6 +107,42 @@ TEST_F(KalvoWindowPointerTest, CursorByDistanceFromTheEdges) {
     ASSERT_NE(shownCursor(), nullptr);
     ui.moveTo(50, 150);
     EXPECT_EQ(shownCursor(), nullptr);
+}
+
+// A component whose class name merely ends like the minimised-window entry's.
+class LooksLikeMinimizedItem : public Canvas {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info(
+            {.qualifiedName = "test::LooksLikeMinimizedItem", .base = &Canvas::classInfoStatic()});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+TEST_F(KalvoWindowPointerTest, AMinimisedEntryAtTheEdgeKeepsItsOwnPointer) {
+    auto w = window();
+    w->setLayout(PanelLayout::Absolute);
+    auto entry = std::make_shared<MinimizedItem>();
+    auto lookalike = std::make_shared<LooksLikeMinimizedItem>();
+    lookalike->setWidth(40);
+    lookalike->setHeight(22);
+    w->addChild(entry);
+    w->addChild(lookalike);
+    ui.runFrames(1);
+    // Both at the content's left edge, inside the window's grab zone.
+    entry->move(0, 40);
+    lookalike->move(0, 100);
+    ui.runFrames(1);
+    const platform::Point onEntry = entry->localToGlobal({3, 10});
+    const platform::Point onLookalike = lookalike->localToGlobal({3, 10});
+    ASSERT_LT(onEntry.x - 100, Dir::latitude);
+    ui.moveTo(250, 200);
+    ui.moveTo(onEntry.x, onEntry.y);
+    EXPECT_EQ(shownCursor(), nullptr) << "the entry is recognised by its type";
+    ui.moveTo(250, 200);
+    ui.moveTo(onLookalike.x, onLookalike.y);
+    EXPECT_EQ(w->prevCursor, Dir::cursorSizeW) << "a name is no type";
 }
 
 TEST_F(KalvoWindowPointerTest, EqualMinimumAndMaximumWidthOffersOnlyCorners) {

@@ -2,7 +2,12 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Blocks.h"
+#include "platform/ui/style/StyleManager.h"
+#include "platform/value/ClassObject.h"
+#include "support/StaticFileServer.h"
+#include "uikit/ClassFactory.h"
 #include "uikit/KalvoWindowFixture.h"
+#include "uikit/KitArt.h"
 
 namespace kalvo {
 namespace {
@@ -143,6 +148,62 @@ TEST_F(KalvoWindowTest, TheHeaderAsDrawn) {
     for (int x = 100 + 29; x < 100 + 40 && !ink; ++x)
         for (int y = 100 + 5; y < 100 + 20 && !ink; ++y) ink = ui.pixel(x, y) == UITestStage::kTextColor;
     EXPECT_TRUE(ink);
+}
+
+TEST_F(KalvoWindowTest, TheTitleIsCutToTheHeaderAndTakesItsStyleName) {
+    auto w = std::make_shared<KalvoWindow>();
+    const Text title("A title far too long for a narrow window");
+    w->setTitle(title);
+    show(100, 100, 120, 200, w);
+    TruncatingUITextField* field = w->titleText();
+    EXPECT_TRUE(field->isTruncated());
+    EXPECT_TRUE(field->text().str().ends_with("...")) << field->text().str();
+    EXPECT_EQ(field->fullText(), title);
+    w->setWidth(600);
+    ui.runFrames(1);
+    EXPECT_FALSE(field->isTruncated()) << "widened, the whole title shows again";
+    EXPECT_EQ(field->text(), title);
+
+    // The text styles of the style name in "titleStyleName", in the disabled colour while the
+    // window is disabled; the window's own where the name sets none.
+    platform::StyleManager::getInstance().loadStyleSheet(
+        ".bigTitle { fontSize: 20; fontWeight: bold; color: #224466; disabledColor: #999999; }");
+    w->setStyle(Text("titleStyleName"), Text("bigTitle"));
+    ui.runFrames(1);
+    EXPECT_EQ(field->defaultTextFormat().size, 20);
+    EXPECT_EQ(field->defaultTextFormat().bold, true);
+    EXPECT_EQ(field->defaultTextFormat().color, 0x224466u);
+    EXPECT_EQ(field->defaultTextFormat().font, w->getStyle("fontFamily").asText());
+    w->setEnabled(false);
+    ui.runFrames(1);
+    EXPECT_EQ(field->defaultTextFormat().color, 0x999999u);
+    EXPECT_FALSE(field->selectable());
+}
+
+TEST_F(KalvoWindowTest, TheTitleIconLoadsLazilyAndShowsTheKitsBrokenPicture) {
+    registerKitArt(ui.runtime().classes());
+    testing::StaticFileServer server;
+    server.failWith("/icons/gone.png", 404);
+    server.start();
+    auto w = std::make_shared<KalvoWindow>();
+    w->setWindowTitleIcon(Value(Text(server.url("/icons/gone.png"))));
+    show(100, 100, 300, 200, w);
+    LazyQueuedImage* icon = w->titleIcon();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(ui.loop().runUntil([&] { return icon->content() && icon->isBroken(); }, 5000));
+    EXPECT_NE(dynamic_cast<BrokenImage*>(icon->content().get()), nullptr);
+    ui.runFrames(1);
+    EXPECT_EQ(ui.pixel(100 + 1, 100 + 12), BrokenImage::FRAME_COLOR);
+
+    // A factory stands for its URL, and later layouts do not give it again (which would empty
+    // the icon).
+    auto props = std::make_shared<Object>();
+    props->set(Text("imgUrl"), Value(Text(server.url("/icons/other.png"))));
+    w->setWindowTitleIcon(Value(std::make_shared<ClassFactory>(nullptr, Value(props))));
+    ui.runFrames(1);
+    w->invalidateDisplayList();
+    ui.runFrames(1);
+    EXPECT_EQ(icon->source().asText(), Text(server.url("/icons/other.png")));
 }
 
 TEST_F(KalvoWindowTest, ButtonsAndOperationsDispatchTheirEvents) {

@@ -1,7 +1,13 @@
 #include "core/bridges/CoreTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
+#include "core/cache/IPrimeQueue.h"
 #include "core/external/AppRatingCondition.h"
+#include "core/profile/PetProfileData.h"
+#include "core/profile/UserProfileData.h"
+#include "core/user/ViewPort.h"
+#include "core/utils/ITickState.h"
+#include "core/utils/TickDirection.h"
 #include "domain/DomainTypeBridges.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -25,6 +31,12 @@ void registerCoreTypeBridges(TypeBridges& bridges) {
     registerPlatformTypeBridges(bridges);
     registerDomainTypeBridges(bridges);
     bridges.registerType<AppRatingCondition>("kalvo::AppRatingCondition");
+    bridges.registerType<ITickState>("kalvo::ITickState");
+    bridges.registerType<TickDirection>("kalvo::TickDirection");
+    bridges.registerType<IPrimeQueue>("kalvo::IPrimeQueue");
+    bridges.registerType<UserProfileData>("kalvo::UserProfileData");
+    bridges.registerType<PetProfileData>("kalvo::PetProfileData");
+    bridges.registerType<ViewPort>("kalvo::ViewPort");
 }
 
 }  // namespace kalvo

@@ -1,5 +1,8 @@
 #include "core/proxy/ObjectPoolManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -24,12 +27,15 @@ void ObjectPoolManager::releaseItemPendingError(const ItemPendingError& error) {
 }
 
 ItemPendingError ObjectPoolManager::take(Text message) {
+    // A released error that a reader still keeps is not handed out again: a late responder of
+    // the old wait would otherwise join the new one.
     std::shared_ptr<PendingState> state;
-    if (free_.empty()) {
+    const auto unheld = std::find_if(free_.rbegin(), free_.rend(), [](const auto& s) { return s.use_count() == 1; });
+    if (unheld == free_.rend()) {
         state = std::make_shared<PendingState>();
     } else {
-        state = std::move(free_.back());
-        free_.pop_back();
+        state = std::move(*unheld);
+        free_.erase(std::next(unheld).base());
     }
     state->pooled = false;
     state->message = message.empty() ? defaultMessage() : std::move(message);

@@ -18,7 +18,8 @@ public:
 
     // The pool of the current runtime, made on first use.
     static ObjectPoolManager& getInstance();
-    // A free error (or a new one) with the message given, or "data pending" when none or "" is given.
+    // A free error that nobody else holds any more (or a new one) with the message given, or
+    // "data pending" when none or "" is given.
     static ItemPendingError getItemPendingError(Text message = {});
     // Empties the responders, sets the message back to "data pending" and keeps the error for reuse.
     // A second release of the same error is ignored, so one error never serves two items.

@@ -4,9 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "callproxy/CallProxy.h"
+#include "core/context/Contexts.h"
 #include "core/user/UserData.h"
 #include "core/user/UserDataEventTypes.h"
+#include "domain/content/DictionaryCollection.h"
+#include "domain/profile/FriendList.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/ReadOnlyMyProfileInfo.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "domain/support/WireEventSource.h"
 #include "platform/events/Event.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
 
@@ -39,8 +49,109 @@ void ProtectedUserData::setProfileId(int32_t id) {
 }
 
 void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
+    if (profile != profile_) {
+        // Views wrap the profile they were made with; a new profile gets new ones.
+        readOnlyView_.reset();
+        proxies_.clear();
+        profileChanges_.reset();
+        if (auto* source = dynamic_cast<WireEventSource*>(profile.get())) {
+            std::weak_ptr<Object> weak = weak_from_this();
+            profileChanges_ =
+                source->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& event) {
+                    auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+                    if (!change || change->property().view() != "avatarThumb") return;
+                    if (auto self = std::static_pointer_cast<ProtectedUserData>(weak.lock()))
+                        self->avatarThumbChanged();
+                });
+        }
+    }
     profile_ = std::move(profile);
     raise(UserDataEventTypes::PROFILE_CHANGED);
+    // A user who may see debug output gets the developer logger loaded.
+    if (!profile_) return;
+    auto userContext = Contexts::available("com.kalvo::User");
+    if (!userContext) return;
+    auto user = IUserHost::Stub(userContext).authUser();
+    if (user && user->hasPrivilege(Text("SHOW_DEBUG_INFO")))
+        Contexts::resolve({Text("com.kalvo::DeveloperLogger")}, [](const std::vector<Value>&) {});
+}
+
+std::shared_ptr<ReadOnlyMyProfileInfo> ProtectedUserData::readOnlyProfileInfo() {
+    if (!readOnlyView_ && profile_)
+        readOnlyView_ = ReadOnlyMyProfileInfo::create(std::dynamic_pointer_cast<MyProfileInfoImpl>(profile_));
+    return readOnlyView_;
+}
+
+std::shared_ptr<ReadOnlyMyProfilInfoProxy> ProtectedUserData::getReadOnlyProfileInfoProxy() {
+    if (!profile_) return nullptr;
+    auto proxy = ReadOnlyMyProfilInfoProxy::create(std::dynamic_pointer_cast<MyProfileInfoImpl>(profile_));
+    std::erase_if(proxies_, [](const auto& entry) { return entry.second.expired(); });
+    proxies_[++lastProxyNumber_] = proxy;
+    return proxy;
+}
+
+void ProtectedUserData::avatarThumbChanged() {
+    std::vector<std::shared_ptr<EventDispatcher>> targets;
+    if (readOnlyView_) targets.push_back(readOnlyView_);
+    for (const auto& [number, weak] : proxies_)
+        if (auto proxy = weak.lock()) targets.push_back(proxy);
+    for (const auto& target : targets)
+        target->dispatchEvent(std::make_shared<Event>(Text(UserDataEventTypes::THUMB_CHANGED)));
+}
+
+void ProtectedUserData::setFriendsInfos(const std::shared_ptr<ArrayCollection>& friends,
+                                        const std::shared_ptr<ArrayCollection>& onlineFriends) {
+    if (!friends || friends->length() == 0) return;
+    mergeFriends(*friends, false);
+    if (onlineFriends) mergeFriends(*onlineFriends, true);
+}
+
+std::shared_ptr<SocialNetworkFriendInfo> ProtectedUserData::friendEntry(int32_t profileId) const {
+    const auto list = profile_ ? profile_->socialNetworkFriendInfos() : nullptr;
+    if (!list) return nullptr;
+    if (auto keyed = std::dynamic_pointer_cast<DictionaryCollection>(list))
+        return keyed->itemByKey(Value(profileId)).as<SocialNetworkFriendInfo>();
+    // A list without an index is searched.
+    for (const Value& v : list->items())
+        if (auto entry = v.as<SocialNetworkFriendInfo>(); entry && entry->profileId() == profileId) return entry;
+    return nullptr;
+}
+
+void ProtectedUserData::removeKalvoFriendship(int32_t profileId) {
+    if (const auto list = profile_ ? profile_->socialNetworkFriendInfos() : nullptr)
+        FriendList::endFriendship(*list, profileId);
+}
+
+void ProtectedUserData::mergeFriends(const ArrayCollection& list, bool online) {
+    const auto friendList = profile_ ? profile_->socialNetworkFriendInfos() : nullptr;
+    if (!friendList) return;
+    IProfileHost* cache = online ? nullptr : Runtime::current().instance<IProfileHost>();
+    std::vector<std::shared_ptr<SocialNetworkFriendInfo>> added;
+    for (const Value& v : list.items()) {
+        auto info = v.as<FriendInfo>();
+        if (!info) continue;
+        auto entry = friendEntry(info->id());
+        // An id listed twice is added once: the collection refuses a second entry of a key.
+        if (!entry) {
+            for (const auto& a : added)
+                if (a->profileId() == info->id()) entry = a;
+        }
+        if (entry) {
+            entry->setLevel(info->level());
+        } else {
+            entry = std::make_shared<SocialNetworkFriendInfo>();
+            entry->setProfileId(info->id());
+            entry->setLevel(info->level());
+            added.push_back(entry);
+        }
+        entry->setIsKalvoFriend(true);
+        if (online) entry->setIsOnline(true);
+        if (cache && cache->hasExternalProfileInfo(info->id()))
+            if (auto full = cache->getExternalProfileInfo(info->id(), false, false))
+                full->setFriendshipStatus(FriendshipStatus::FRIENDS);
+    }
+    // The new entries go in after the whole list was looked at.
+    for (auto& entry : added) friendList->addItem(Value(std::static_pointer_cast<Object>(entry)));
 }
 
 void ProtectedUserData::setCurrentRoom(Text roomId) {
@@ -113,7 +224,9 @@ void ProtectedUserData::scheduleTick() {
 void ProtectedUserData::tick() {
     ++countdownTicks_;
     scheduleTick();
-    setBalance(balance() - 1);
+    // One coin off the stored balance, never below 0; the pending delta is an amount kept
+    // aside and stays as it is.
+    setBalance(std::max(0, storedBalance_ - 1));
 }
 
 }  // namespace kalvo

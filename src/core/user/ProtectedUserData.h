@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -13,7 +14,10 @@
 namespace kalvo {
 
 class ICommonLinkInfo;
+class SocialNetworkFriendInfo;
 class IMyProfileInfo;
+class ReadOnlyMyProfileInfo;
+class ReadOnlyMyProfilInfoProxy;
 
 // The writable record of the signed-on user. Only the holders of the write key reach it
 // (see UserData); everyone else reads through UserData, which is also where every event of
@@ -39,10 +43,28 @@ public:
     int32_t profileId() const { return profileId_; }
     void setProfileId(int32_t id);
 
-    // The writable own profile; every set raises "profileChanged".
+    // The writable own profile; every set raises "profileChanged". A change of its
+    // "avatarThumb" raises "thumbChanged" on the read-only view and on every live proxy.
     const std::shared_ptr<IMyProfileInfo>& profile() const { return profile_; }
     void setProfile(std::shared_ptr<IMyProfileInfo> profile);
     bool hasProfileData() const { return profile_ != nullptr; }
+    // The one read-only view of the own profile, made on first use; null without a profile.
+    std::shared_ptr<ReadOnlyMyProfileInfo> readOnlyProfileInfo();
+    // A new read-only proxy at every call, entered in the registry under the next number.
+    // The registry holds them weakly: a proxy nobody holds leaves it.
+    std::shared_ptr<ReadOnlyMyProfilInfoProxy> getReadOnlyProfileInfoProxy();
+
+    // Merges the friend lists (FriendInfo entries) of sign-on into the own friend list: known
+    // entries get the level and become friends here, new ones are added once each, after the
+    // list; the online list does the same and marks them online. An empty friends list
+    // changes nothing.
+    void setFriendsInfos(const std::shared_ptr<ArrayCollection>& friends,
+                         const std::shared_ptr<ArrayCollection>& onlineFriends);
+    // The own friend list's entry of a profile id; none without one (or without a profile).
+    std::shared_ptr<SocialNetworkFriendInfo> friendEntry(int32_t profileId) const;
+    // A friendship here ends: an entry that is also a social-network friend stays, as no friend
+    // here and not online; any other entry of the id leaves the list.
+    void removeKalvoFriendship(int32_t profileId);
 
     // The room the user is in; null until one was entered. Every set raises "currentRoomChanged".
     const Text& currentRoom() const { return currentRoom_; }
@@ -82,6 +104,8 @@ public:
 
 private:
     void raise(std::string_view type);
+    void avatarThumbChanged();
+    void mergeFriends(const ArrayCollection& list, bool online);
     void scheduleTick();
     void tick();
 
@@ -89,6 +113,10 @@ private:
     int32_t currentDomain_ = 1;
     int32_t profileId_ = 0;
     std::shared_ptr<IMyProfileInfo> profile_;
+    Subscription profileChanges_;
+    std::shared_ptr<ReadOnlyMyProfileInfo> readOnlyView_;
+    std::map<int32_t, std::weak_ptr<ReadOnlyMyProfilInfoProxy>> proxies_;
+    int32_t lastProxyNumber_ = 0;
     Text currentRoom_;
     int32_t currentWorld_ = -1;
     bool roomChangePending_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 namespace kalvo {
 
 class IFacade;
+class FriendshipOfferedResult;
+class FriendshipStatus;
+class ViewPort;
 
 // The write key to the signed-on user's record. Only these four classes can make one, so
 // only they can reach the writable record through UserData::getRestrictedNamespace.
@@ -24,7 +28,7 @@ class UserDataAccess {
 // The signed-on user, as every module reads it (authUser of "com.kalvo::User" and
 // KalvoVMGlobals). It is the event dispatcher of its writable record: every event of the
 // record goes out from here.
-class UserData : public IUserData::Unbuilt {
+class UserData : public IUserData {
 public:
     // The names of UserDataEventTypes, and two that only the user data has.
     static constexpr std::string_view PROFILE_CHANGED = UserDataEventTypes::PROFILE_CHANGED;
@@ -74,11 +78,52 @@ public:
     // The current room's privileges first, then the own profile's intrinsic ones.
     bool hasPrivilege(Text privilege) override;
     bool hasIntristicPrivilege(Text privilege) override;
+    // The own profile's age; 0 before the profile is there.
+    uint32_t age() const;
+
+    // The own profile as modules see it: one read-only view, the same on every read; null
+    // before the profile is there.
+    std::shared_ptr<IMyProfileInfo> profile() override;
+    // A new read-only proxy of the own profile at every call; null before the profile is there.
+    std::shared_ptr<IMyProfileInfo> getProfileProxy() override;
+
+    // The offset and zoom of the room view; every set raises "viewportChanged", also when the
+    // same object is set again.
+    std::shared_ptr<ViewPort> viewport() override { return viewport_; }
+    void setViewport(std::shared_ptr<ViewPort> viewport) override;
+
+    // Sends the request to "ProfileService"; a null text becomes the locale's default text.
+    // Unless suppressed, completes the task trigger "triggerMakeAFriend".
+    void requestFriendship(int32_t profileId, Text message, bool suppressTaskTrigger = false) override;
+    void acceptFriendship(int32_t profileId) override;
+    void cancelFriendship(int32_t profileId) override;
+
+    // Framework-internal operations: the sign-on flow merges the friend lists, the notification
+    // centre applies pushed friendship changes.
+    struct kalvo_internal {
+        // friends and onlineFriends: lists of FriendInfo.
+        static void setFriendsInfos(UserData& user, const std::shared_ptr<ArrayCollection>& friends,
+                                    const std::shared_ptr<ArrayCollection>& onlineFriends);
+        // Updates the cached full profile, the friend list and the open offers, and tells the
+        // world bus ("friendshipStatusChange").
+        static void setFriendshipStatus(UserData& user, int32_t profileId,
+                                        const std::shared_ptr<FriendshipStatus>& status, int32_t level = 0);
+    };
 
 private:
+    void sendFriendshipRequest(int32_t profileId, Text message);
+    void friendshipAnswered(int32_t profileId, const Value& answer);
+    void friendshipFailed(const Value& info);
+    void applyFriendshipStatus(int32_t profileId, const std::shared_ptr<FriendshipStatus>& status, int32_t level);
+    void removeFriendshipNotification(int32_t profileId);
+    std::shared_ptr<IKalvoService> profileService();
+    std::weak_ptr<UserData> weakSelf();
+
     std::shared_ptr<ProtectedUserData> record_;
     std::weak_ptr<IFacade> facade_;
     int32_t invitationsRequiredForNextLevel_ = 0;
+    std::shared_ptr<ViewPort> viewport_;
+    std::shared_ptr<IRPCManager> rpc_;  // looked up on first use
 };
 
 }  // namespace kalvo

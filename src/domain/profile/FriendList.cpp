@@ -54,19 +54,18 @@ std::size_t FriendList::friendCount(const ArrayCollection& list) {
 }
 
 void FriendList::endFriendship(ArrayCollection& list, int32_t profileId) {
-    auto& items = list.source()->items();
-    ValueList kept;
-    kept.reserve(items.size());
-    for (Value& v : items) {
-        auto* f = v.asPtr<SocialNetworkFriendInfo>();
-        if (f && !isInvite(*f) && f->profileId() == profileId) {
-            if (!f->isSocialNetworkFriend()) continue;
+    // Removed through the list's own operation, so a keyed list keeps its index in step and
+    // its observers hear of the removal.
+    for (std::size_t i = list.length(); i-- > 0;) {
+        auto* f = list.items()[i].asPtr<SocialNetworkFriendInfo>();
+        if (!f || isInvite(*f) || f->profileId() != profileId) continue;
+        if (f->isSocialNetworkFriend()) {
             f->setIsKalvoFriend(false);
             f->setIsOnline(false);
+        } else {
+            list.removeItemAt(i);
         }
-        kept.push_back(std::move(v));
     }
-    items = std::move(kept);
 }
 
 std::shared_ptr<FriendshipStatus> FriendList::friendshipStatusFor(double profileId, bool isFriend,

@@ -16,6 +16,7 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
@@ -147,7 +148,9 @@ std::shared_ptr<IBaseProfileInfo> MyProfileInfoImpl::baseProfileInfo() {
                     auto me = self.lock();
                     if (!me) return;
                     me->baseProfileInfoAwaited_ = false;
-                    auto object = result.asObject();
+                    // The cache answers with a result event that carries the record.
+                    auto event = result.as<ResultEvent>();
+                    auto object = event ? event->result.asObject() : result.asObject();
                     me->setBaseProfileInfo(std::dynamic_pointer_cast<IBaseProfileInfo>(object));
                 },
                 [self](const Value&) {

@@ -39,25 +39,32 @@ void DisplayObjectContainer::checkIndex(int index, int size) const {
     if (index < 0 || index >= size) throw Error(kIndexError);
 }
 
-DisplayObject& DisplayObjectContainer::addChild(const DisplayObjectPtr& child) {
-    int n = numChildren();
-    if (child && child->parentRaw() == this) --n;
-    return addChildAt(child, n);
+int DisplayObjectContainer::rawIndexOf(const DisplayObject* child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) return static_cast<int>(i);
+    return -1;
 }
 
-DisplayObject& DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
+DisplayObject& DisplayObjectContainer::doAddChild(const DisplayObjectPtr& child) {
+    int n = static_cast<int>(children_.size());
+    if (child && child->parentRaw() == this) --n;
+    return DisplayObjectContainer::doAddChildAt(child, n);
+}
+
+DisplayObject& DisplayObjectContainer::doAddChildAt(const DisplayObjectPtr& child, int index) {
     if (!child) throw Error(kNullChild);
     if (child.get() == this) throw Error(kSelfChild);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()); c && c->contains(this)) throw Error(kSelfChild);
     if (child->parentRaw() == this) {
-        setChildIndex(child, index);
+        DisplayObjectContainer::doSetChildIndex(child, index);
         return *child;
     }
-    if (index < 0 || index > numChildren()) throw Error(kIndexError);
+    if (index < 0 || index > static_cast<int>(children_.size())) throw Error(kIndexError);
     DisplayObjectPtr keep = child;
+    // Through the old parent's own removal, so it forgets what it kept of the child.
     if (auto old = child->parent()) old->removeChild(child.get());
     // A listener of the removal may have changed this container.
-    index = std::min(index, numChildren());
+    index = std::min(index, static_cast<int>(children_.size()));
     attach(keep, static_cast<std::size_t>(index));
     return *keep;
 }
@@ -82,29 +89,30 @@ DisplayObjectPtr DisplayObjectContainer::detach(std::size_t index) {
     return child;
 }
 
-DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {
+DisplayObjectPtr DisplayObjectContainer::doRemoveChild(DisplayObject* child) {
     if (!child) throw Error(kNullChild);
-    int i = getChildIndex(child);
+    int i = rawIndexOf(child);
     if (i < 0) throw Error(kNotAChild);
     return detach(static_cast<std::size_t>(i));
 }
 
-DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
-    checkIndex(index, numChildren());
+DisplayObjectPtr DisplayObjectContainer::doRemoveChildAt(int index) {
+    checkIndex(index, static_cast<int>(children_.size()));
     return detach(static_cast<std::size_t>(index));
 }
 
 void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
     if (children_.empty() && beginIndex == 0) return;
-    endIndex = std::min(endIndex, numChildren() - 1);
-    if (beginIndex < 0 || beginIndex >= numChildren() || endIndex < beginIndex) throw Error(kIndexError);
+    const int n = static_cast<int>(children_.size());
+    endIndex = std::min(endIndex, n - 1);
+    if (beginIndex < 0 || beginIndex >= n || endIndex < beginIndex) throw Error(kIndexError);
     std::vector<DisplayObjectPtr> gone(children_.begin() + beginIndex, children_.begin() + endIndex + 1);
     for (const auto& c : gone)
         if (c->parentRaw() == this) removeChild(c.get());
 }
 
-const DisplayObjectPtr& DisplayObjectContainer::getChildAt(int index) const {
-    checkIndex(index, numChildren());
+const DisplayObjectPtr& DisplayObjectContainer::doGetChildAt(int index) const {
+    checkIndex(index, static_cast<int>(children_.size()));
     return children_[static_cast<std::size_t>(index)];
 }
 
@@ -114,30 +122,28 @@ DisplayObjectPtr DisplayObjectContainer::getChildByName(std::string_view name) c
     return nullptr;
 }
 
-int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == child) return static_cast<int>(i);
-    return -1;
+int DisplayObjectContainer::doGetChildIndex(const DisplayObject* child) const {
+    return rawIndexOf(child);
 }
 
-void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int index) {
-    int from = getChildIndex(child.get());
+void DisplayObjectContainer::doSetChildIndex(const DisplayObjectPtr& child, int index) {
+    int from = rawIndexOf(child.get());
     if (from < 0) throw Error(kNotAChild);
-    checkIndex(index, numChildren());
+    checkIndex(index, static_cast<int>(children_.size()));
     DisplayObjectPtr keep = children_[static_cast<std::size_t>(from)];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(keep));
 }
 
-void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
-    int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
+void DisplayObjectContainer::doSwapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
+    int ia = rawIndexOf(a.get()), ib = rawIndexOf(b.get());
     if (ia < 0 || ib < 0) throw Error(kNotAChild);
     std::swap(children_[static_cast<std::size_t>(ia)], children_[static_cast<std::size_t>(ib)]);
 }
 
-void DisplayObjectContainer::swapChildrenAt(int a, int b) {
-    checkIndex(a, numChildren());
-    checkIndex(b, numChildren());
+void DisplayObjectContainer::doSwapChildrenAt(int a, int b) {
+    checkIndex(a, static_cast<int>(children_.size()));
+    checkIndex(b, static_cast<int>(children_.size()));
     std::swap(children_[static_cast<std::size_t>(a)], children_[static_cast<std::size_t>(b)]);
 }
 

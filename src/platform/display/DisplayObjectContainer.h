@@ -14,24 +14,28 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
+    // The child operations. Each goes through its overridable do... form below, so a subclass
+    // that keeps its own order or hides children changes them for every caller.
     // Adding a child that has a parent moves it.
-    DisplayObject& addChild(const DisplayObjectPtr& child);
-    DisplayObject& addChildAt(const DisplayObjectPtr& child, int index);
-    DisplayObjectPtr removeChild(const DisplayObjectPtr& child) { return removeChild(child.get()); }
-    DisplayObjectPtr removeChild(DisplayObject* child);
-    DisplayObjectPtr removeChildAt(int index);
+    DisplayObject& addChild(const DisplayObjectPtr& child) { return doAddChild(child); }
+    DisplayObject& addChildAt(const DisplayObjectPtr& child, int index) { return doAddChildAt(child, index); }
+    DisplayObjectPtr removeChild(const DisplayObjectPtr& child) { return doRemoveChild(child.get()); }
+    DisplayObjectPtr removeChild(DisplayObject* child) { return doRemoveChild(child); }
+    DisplayObjectPtr removeChildAt(int index) { return doRemoveChildAt(index); }
+    // Removes through removeChild, one child at a time.
     void removeChildren(int beginIndex = 0, int endIndex = 0x7fffffff);
-    const DisplayObjectPtr& getChildAt(int index) const;
+    const DisplayObjectPtr& getChildAt(int index) const { return doGetChildAt(index); }
     DisplayObjectPtr getChildByName(std::string_view name) const;
-    int getChildIndex(const DisplayObject* child) const;
-    int getChildIndex(const DisplayObjectPtr& child) const { return getChildIndex(child.get()); }
-    void setChildIndex(const DisplayObjectPtr& child, int index);
-    void swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b);
-    void swapChildrenAt(int a, int b);
+    int getChildIndex(const DisplayObject* child) const { return doGetChildIndex(child); }
+    int getChildIndex(const DisplayObjectPtr& child) const { return doGetChildIndex(child.get()); }
+    void setChildIndex(const DisplayObjectPtr& child, int index) { doSetChildIndex(child, index); }
+    void swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) { doSwapChildren(a, b); }
+    void swapChildrenAt(int a, int b) { doSwapChildrenAt(a, b); }
+    int numChildren() const { return doNumChildren(); }
     // True for the container itself and every descendant.
     bool contains(const DisplayObject* o) const;
     bool contains(const DisplayObjectPtr& o) const { return contains(o.get()); }
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    // Every child in drawing order, whatever the child operations show.
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
 
     bool mouseChildren() const { return mouseChildren_; }
@@ -44,8 +48,22 @@ public:
 protected:
     bool hitTestChildren(const Point& global) const override;
 
+    // What the child operations do; these versions act on the list of all children. They never
+    // call each other virtually, so an override hears each outside call exactly once.
+    virtual DisplayObject& doAddChild(const DisplayObjectPtr& child);
+    virtual DisplayObject& doAddChildAt(const DisplayObjectPtr& child, int index);
+    virtual DisplayObjectPtr doRemoveChild(DisplayObject* child);
+    virtual DisplayObjectPtr doRemoveChildAt(int index);
+    virtual const DisplayObjectPtr& doGetChildAt(int index) const;
+    virtual int doGetChildIndex(const DisplayObject* child) const;
+    virtual void doSetChildIndex(const DisplayObjectPtr& child, int index);
+    virtual void doSwapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b);
+    virtual void doSwapChildrenAt(int a, int b);
+    virtual int doNumChildren() const { return static_cast<int>(children_.size()); }
+
 private:
     void checkIndex(int index, int size) const;
+    int rawIndexOf(const DisplayObject* child) const;
     void attach(const DisplayObjectPtr& child, std::size_t index);
     DisplayObjectPtr detach(std::size_t index);
 

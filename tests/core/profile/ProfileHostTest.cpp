@@ -9,7 +9,9 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/remoting/FaultEvent.h"
 #include "platform/value/Error.h"
+#include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -97,6 +99,26 @@ TEST_F(ProfileHostTest, PollsEveryThirtySecondsAndAnnouncesANewRoomList) {
     host->setRoomUserProfileIds(ids);
     EXPECT_EQ(roomLists, 1);
     EXPECT_EQ(host->roomUserProfileIds(), ids);
+}
+
+TEST_F(ProfileHostTest, ARequestThatCannotGoOutEndsItsWaitAtOnce) {
+    // The stubs here have no remote-call manager, so every send fails.
+    auto host = ProfileHost::create(rpc, stage);
+    std::vector<std::string> heard;
+    try {
+        host->getBaseProfileInfo(5);
+        FAIL() << "no wait";
+    } catch (const ItemPendingError& e) {
+        ItemPendingError(e).addResponder(makeResponder(
+            nullptr, [&](const Value& v) { heard.push_back(v.as<FaultEvent>()->fault->faultCode.str()); }));
+    }
+    stage->tick();
+    EXPECT_EQ(heard, std::vector<std::string>{"BaseProfileNotLoaded"});
+    EXPECT_FALSE(host->hasBaseProfileInfo(5));
+    // Asked at once: the caller gets the failure itself, not a wait that nothing would end.
+    EXPECT_EQ(errorOf([&] { host->getExternalProfileInfo(6); }), "the request for 6 could not be sent");
+    EXPECT_EQ(errorOf([&] { host->getOnlineStatus(6, false); }), "the request for 6 could not be sent");
+    EXPECT_FALSE(host->hasOnlineStatus(6));
 }
 
 }  // namespace

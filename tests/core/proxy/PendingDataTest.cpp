@@ -67,16 +67,28 @@ TEST(PendingDataTest, PoolGivesDataPendingByDefaultAndReusesReleasedErrors) {
     auto& pool = ObjectPoolManager::getInstance();
     EXPECT_EQ(ObjectPoolManager::getItemPendingError().message(), "data pending");
     EXPECT_EQ(ObjectPoolManager::getItemPendingError(Text("")).message(), "data pending");
-    auto e = ObjectPoolManager::getItemPendingError(Text("data uri a pending"));
-    e.addResponder(makeResponder([](const Value&) {}));
-    const auto* state = e.state().get();
-    ObjectPoolManager::releaseItemPendingError(e);
-    ObjectPoolManager::releaseItemPendingError(e);  // a second release must not pool it twice
-    EXPECT_EQ(pool.freeCount(), 1u);
+    const PendingState* state = nullptr;
+    const PendingState* otherState = nullptr;
+    {
+        auto e = ObjectPoolManager::getItemPendingError(Text("data uri a pending"));
+        e.addResponder(makeResponder([](const Value&) {}));
+        state = e.state().get();
+        ObjectPoolManager::releaseItemPendingError(e);
+        ObjectPoolManager::releaseItemPendingError(e);  // a second release must not pool it twice
+        EXPECT_EQ(pool.freeCount(), 1u);
+        // A reader that still keeps the released error: it is not handed out for another item.
+        auto other = ObjectPoolManager::getItemPendingError(Text("data uri b pending"));
+        EXPECT_NE(other.state().get(), state);
+        other.addResponder(makeResponder([](const Value&) {}));
+        otherState = other.state().get();
+        ObjectPoolManager::releaseItemPendingError(other);
+    }
+    // Once nobody holds them, released errors are reused, the last released first.
     auto again = ObjectPoolManager::getItemPendingError();
-    EXPECT_EQ(again.state().get(), state);
+    EXPECT_EQ(again.state().get(), otherState);
     EXPECT_TRUE(again.responders().empty());
-    EXPECT_NE(ObjectPoolManager::getItemPendingError().state().get(), state);
+    EXPECT_EQ(ObjectPoolManager::getItemPendingError().state().get(), state);
+    EXPECT_EQ(pool.freeCount(), 0u);
 
     Runtime other;  // each runtime has its own pool
     EXPECT_NE(&ObjectPoolManager::getInstance(), &pool);

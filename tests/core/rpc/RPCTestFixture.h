@@ -125,6 +125,10 @@ public:
         shown.push_back({level, code, details.isText() ? details.asText().str() : std::string(), details});
         if (events_) events_->push_back("error " + std::to_string(code));
     }
+    void showErrorText(int32_t level, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
+        texts.push_back({level, text.str()});
+    }
+    std::vector<std::pair<int32_t, std::string>> texts;
     struct Shown {
         int32_t level, code;
         std::string data;

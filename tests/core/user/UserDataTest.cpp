@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,8 +8,18 @@
 #include <vector>
 
 #include "../CoreFixture.h"
+#include "core/context/ContextLoader.h"
 #include "core/user/ProtectedUserData.h"
+#include "core/user/RecordingNeighbours.h"
 #include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "core/user/ViewPort.h"
+#include "domain/content/DictionaryCollection.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/Privilege.gen.h"
+#include "domain/profile/ProfileInfo.gen.h"
+#include "domain/profile/SocialNetwork.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
@@ -121,10 +132,32 @@ TEST_F(UserDataTest, RateCountdownTakesOneCoinPerPeriod) {
     EXPECT_EQ(user->balance(), 2);
     advance(11);
     EXPECT_EQ(user->balance(), 1);
-    // At 0 the countdown keeps the shown balance at 0.
+    // At 0 the countdown keeps the stored balance at 0.
     advance(60000);
     EXPECT_EQ(user->balance(), 0);
-    EXPECT_EQ(record->storedBalance(), -1);
+    EXPECT_EQ(record->storedBalance(), 0);
+}
+
+TEST_F(UserDataTest, ATickTakesOneStoredCoinAndLeavesThePendingDeltaAlone) {
+    const struct {
+        int32_t stored, delta;
+        int32_t storedAfter, shownAfter;
+    } cases[] = {
+        {100, -30, 99, 69},  // the shown balance drops by one, not by 31
+        {100, -150, 99, 0},  // shown 0 before and after
+        {0, 5, 0, 5},        // the stored balance never goes below 0
+        {1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        record->setRate(0);
+        record->setBalance(c.stored);
+        record->setPendingBalanceDelta(c.delta);
+        record->setRate(-1);
+        advance(60000);
+        EXPECT_EQ(record->storedBalance(), c.storedAfter) << c.stored << " " << c.delta;
+        EXPECT_EQ(record->pendingBalanceDelta(), c.delta);
+        EXPECT_EQ(user->balance(), c.shownAfter) << c.stored << " " << c.delta;
+    }
 }
 
 TEST_F(UserDataTest, APositiveRateRunsNoCountdown) {
@@ -151,12 +184,58 @@ TEST_F(UserDataTest, ReadsThatNeedAProfileOrAFacadeGiveNothingBefore) {
     EXPECT_TRUE(user->environment().isNull());
     EXPECT_FALSE(user->hasPrivilege(Text("SHOW_DEBUG_INFO")));
     EXPECT_FALSE(user->isAdmin());
-    try {
-        user->profile();
-        ADD_FAILURE() << "profile is not built yet";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message().str(), "accessing abstract method profile");
-    }
+    EXPECT_EQ(user->age(), 0u);
+    EXPECT_EQ(user->profile(), nullptr);
+    EXPECT_EQ(user->getProfileProxy(), nullptr);
+}
+
+TEST_F(UserDataTest, TheViewPortStartsUnscaledAndEverySetIsAnnounced) {
+    auto first = user->viewport();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x(), 0);
+    EXPECT_TRUE(std::isnan(first->scaleX()) && std::isnan(first->scaleY()));
+    int announced = 0;
+    auto sub = user->addEventListener(Text("viewportChanged"), [&](Event&) { ++announced; });
+    auto published = std::make_shared<ViewPort>();
+    user->setViewport(published);
+    user->setViewport(published);  // the room view sets its one object again at each change
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(user->viewport(), published);
+}
+
+TEST_F(UserDataTest, TheOwnProfileIsSeenThroughOneViewAndNewProxies) {
+    auto profile = std::make_shared<MyProfileInfoImpl>();
+    profile->setName(Text("Ann"));
+    profile->setAge(33);
+    record->setProfile(profile);
+    auto view = user->profile();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(user->profile(), view);
+    EXPECT_EQ(view->name().str(), "Ann");
+    EXPECT_EQ(user->age(), 33u);
+    EXPECT_THROW(view->setProfileId(9), Error);  // read-only
+    auto first = user->getProfileProxy();
+    auto second = user->getProfileProxy();
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, view);
+
+    std::vector<std::string> heard;
+    std::vector<Subscription> listening;
+    for (auto [label, target] : {std::pair{"view", view}, std::pair{"first", first}, std::pair{"second", second}})
+        listening.push_back(std::dynamic_pointer_cast<EventDispatcher>(target)->addEventListener(
+            Text("thumbChanged"), [&heard, label = std::string(label)](Event&) { heard.push_back(label); }));
+    profile->setAvatarThumb(Text("thumb-2"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"view", "first", "second"}));
+    heard.clear();
+    profile->setCity(Text("Oslo"));
+    EXPECT_TRUE(heard.empty()) << "only the thumbnail is announced";
+
+    // A new profile (a new sign-on) gets a new view; the old profile is no longer followed.
+    auto next = std::make_shared<MyProfileInfoImpl>();
+    record->setProfile(next);
+    EXPECT_NE(user->profile(), view);
+    profile->setAvatarThumb(Text("thumb-3"));
+    EXPECT_TRUE(heard.empty());
 }
 
 class UserDataFacadeTest : public ::testing::Test {
@@ -176,6 +255,135 @@ TEST_F(UserDataFacadeTest, EnvironmentComesFromTheFacadeHeldWeakly) {
     EXPECT_EQ(user->environment().str(), "production");
     facade.reset();
     EXPECT_TRUE(user->environment().isNull());
+}
+
+// The friend list of the own profile, keyed by profile id, with the open friendship offers, and
+// a world bus that records what it relays.
+class FriendListTest : public testing::CoreTest {
+protected:
+    FriendListTest() {
+        EventLoop::install(runtime, std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1));
+        usertest::recordBusCalls(*facade, bus, {"friendshipStatusChange"});
+        friends->addItem(Value(entry(1, true, false)));  // a friend here
+        friends->addItem(Value(entry(2, true, true)));   // here and on a social network
+        friends->addItem(Value(entry(3, false, true)));  // on a social network only
+        profile->setSocialNetworkFriendInfos(friends);
+        profile->setFriendshipOfferProfileIds(offers);
+        record->setProfile(profile);
+    }
+    static std::shared_ptr<SocialNetworkFriendInfo> entry(int32_t id, bool here, bool network) {
+        auto f = std::make_shared<SocialNetworkFriendInfo>();
+        f->setProfileId(id);
+        f->setLevel(1);
+        f->setIsKalvoFriend(here);
+        f->setIsSocialNetworkFriend(network);
+        f->setIsOnline(true);
+        return f;
+    }
+    std::shared_ptr<SocialNetworkFriendInfo> at(int32_t id) {
+        return friends->itemByKey(Value(id)).as<SocialNetworkFriendInfo>();
+    }
+    std::vector<double> offerIds() const {
+        std::vector<double> ids;
+        for (const Value& v : offers->items()) ids.push_back(platform::toNumber(v));
+        return ids;
+    }
+    static std::shared_ptr<ArrayCollection> infos(std::vector<std::pair<int32_t, int32_t>> idsAndLevels) {
+        auto list = std::make_shared<ArrayCollection>();
+        for (auto [id, level] : idsAndLevels) {
+            auto info = std::make_shared<FriendInfo>();
+            info->setId(id);
+            info->setLevel(level);
+            list->addItem(Value(std::static_pointer_cast<Object>(info)));
+        }
+        return list;
+    }
+    void set(int32_t id, const std::shared_ptr<FriendshipStatus>& status, int32_t level = 0) {
+        UserData::kalvo_internal::setFriendshipStatus(*user, id, status, level);
+    }
+
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
+    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
+    std::shared_ptr<DictionaryCollection> friends = std::make_shared<DictionaryCollection>(Text("profileId"));
+    std::shared_ptr<ArrayCollection> offers = std::make_shared<ArrayCollection>();
+    std::vector<std::string> bus;
+};
+
+TEST_F(FriendListTest, AFriendshipStatusUpdatesTheFriendListAndTheOffersAndIsAlwaysRelayed) {
+    set(9, FriendshipStatus::APPLIED_BY_OTHER);
+    set(9, FriendshipStatus::APPLIED_BY_OTHER);
+    EXPECT_EQ(offerIds(), std::vector<double>{9}) << "an offer is listed once";
+    EXPECT_EQ(at(9), nullptr);
+
+    set(9, FriendshipStatus::FRIENDS, 40);  // the offer is accepted
+    ASSERT_NE(at(9), nullptr);
+    EXPECT_EQ(at(9)->level(), 40);
+    EXPECT_TRUE(at(9)->isKalvoFriend());
+    EXPECT_TRUE(offerIds().empty());
+
+    set(3, FriendshipStatus::FRIENDS, 77);  // a known entry keeps its level
+    EXPECT_TRUE(at(3)->isKalvoFriend());
+    EXPECT_EQ(at(3)->level(), 1);
+
+    set(2, FriendshipStatus::NONE);  // still a social-network friend: stays, no friend here, not online
+    ASSERT_NE(at(2), nullptr);
+    EXPECT_FALSE(at(2)->isKalvoFriend());
+    EXPECT_FALSE(at(2)->isOnline());
+    set(1, FriendshipStatus::NONE);  // any other entry leaves the list and its index
+    EXPECT_EQ(at(1), nullptr);
+    EXPECT_EQ(friends->length(), 3u);
+    set(1, FriendshipStatus::FRIENDS, 5);  // and may come back without a duplicate key
+    EXPECT_EQ(at(1)->level(), 5);
+
+    offers->addItem(Value(8));
+    set(8, FriendshipStatus::APPLIED_BY_ME);
+    EXPECT_TRUE(offerIds().empty());
+    set(9, FriendshipStatus::APPLIED_BY_OTHER);  // an offer again ends the friendship here
+    EXPECT_EQ(at(9), nullptr);
+    set(9, nullptr);  // no status: nothing changes, the bus still hears it
+
+    EXPECT_EQ(bus, (std::vector<std::string>{
+                       "bus friendshipStatusChange 9 APPLIED_BY_OTHER", "bus friendshipStatusChange 9 APPLIED_BY_OTHER",
+                       "bus friendshipStatusChange 9 FRIENDS", "bus friendshipStatusChange 3 FRIENDS",
+                       "bus friendshipStatusChange 2 NONE", "bus friendshipStatusChange 1 NONE",
+                       "bus friendshipStatusChange 1 FRIENDS", "bus friendshipStatusChange 8 APPLIED_BY_ME",
+                       "bus friendshipStatusChange 9 APPLIED_BY_OTHER", "bus friendshipStatusChange 9 null"}));
+}
+
+TEST_F(FriendListTest, SignOnFriendListsAreMergedWithEachNewIdAddedOnce) {
+    // An empty friends list changes nothing, whatever the online list holds.
+    UserData::kalvo_internal::setFriendsInfos(*user, infos({}), infos({{50, 1}}));
+    EXPECT_EQ(friends->length(), 3u);
+
+    at(3)->setIsOnline(false);
+    UserData::kalvo_internal::setFriendsInfos(*user, infos({{3, 20}, {60, 2}, {60, 2}, {61, 4}}),
+                                              infos({{61, 4}, {62, 9}, {62, 9}}));
+    EXPECT_EQ(friends->length(), 6u);
+    EXPECT_TRUE(at(3)->isKalvoFriend());
+    EXPECT_EQ(at(3)->level(), 20);
+    EXPECT_FALSE(at(3)->isOnline());
+    EXPECT_TRUE(at(60)->isKalvoFriend());
+    EXPECT_FALSE(at(60)->isOnline());
+    EXPECT_TRUE(at(61)->isOnline());
+    EXPECT_EQ(at(62)->level(), 9);
+    EXPECT_TRUE(at(62)->isOnline() && at(62)->isKalvoFriend());
+    EXPECT_TRUE(bus.empty());
+}
+
+TEST_F(FriendListTest, AUserWhoMaySeeDebugOutputGetsTheDeveloperLoggerLoadedAtSignOn) {
+    auto host = std::make_shared<UserHost>();
+    host->setAuthUser(user);
+    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    std::vector<std::string> asked;
+    manager().setDefinitionSource([&](ContextLoader& loader) { asked.push_back(loader.contextName().str()); });
+
+    record->setProfile(std::make_shared<MyProfileInfoImpl>());
+    EXPECT_TRUE(asked.empty());
+    record->setPrivileges(
+        std::make_shared<ArrayCollection>(ValueList{Value(std::make_shared<Privilege>(Text("SHOW_DEBUG_INFO")))}));
+    record->setProfile(std::make_shared<MyProfileInfoImpl>());
+    EXPECT_EQ(asked, std::vector<std::string>{"com.kalvo::DeveloperLogger"});
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/BuiltinClasses.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 namespace {
@@ -108,6 +109,7 @@ protected:
             registry.registerAlias(r.client.declaredAlias(), r.client);
         }
     }
+    Runtime runtime;         // containers give short uids to objects that arrive without one
     ClassRegistry wireOnly;  // what the server's side knows: the wire classes alone
     ClassRegistry registry;
 };

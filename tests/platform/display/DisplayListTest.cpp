@@ -183,6 +183,66 @@ TEST(DisplayObjectContainerTest, ChildOrderAndErrors) {
     EXPECT_TRUE(p->contains(b.get()));
 }
 
+// A container that keeps its own record of its children hears every outside child operation
+// once, through its overridable forms, also when another parent takes a child from it.
+class RecordingContainer : public Sprite {
+public:
+    std::string log;
+
+protected:
+    DisplayObject& doAddChild(const DisplayObjectPtr& c) override {
+        log += "add ";
+        return Sprite::doAddChild(c);
+    }
+    DisplayObject& doAddChildAt(const DisplayObjectPtr& c, int i) override {
+        log += "addAt ";
+        return Sprite::doAddChildAt(c, i);
+    }
+    DisplayObjectPtr doRemoveChild(DisplayObject* c) override {
+        log += "remove ";
+        return Sprite::doRemoveChild(c);
+    }
+    DisplayObjectPtr doRemoveChildAt(int i) override {
+        log += "removeAt ";
+        return Sprite::doRemoveChildAt(i);
+    }
+    void doSetChildIndex(const DisplayObjectPtr& c, int i) override {
+        log += "index ";
+        Sprite::doSetChildIndex(c, i);
+    }
+    void doSwapChildren(const DisplayObjectPtr&, const DisplayObjectPtr&) override { log += "swap(refused) "; }
+    void doSwapChildrenAt(int, int) override { log += "swapAt(refused) "; }
+    // Hides its first child from index operations, as a container with a helper child would.
+    int doNumChildren() const override { return Sprite::doNumChildren() - 1; }
+    const DisplayObjectPtr& doGetChildAt(int i) const override { return Sprite::doGetChildAt(i + 1); }
+};
+
+TEST(DisplayObjectContainerTest, ChildOperationsGoThroughTheirOverridableForms) {
+    auto p = std::make_shared<RecordingContainer>();
+    auto hidden = std::make_shared<Sprite>(), a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
+    p->addChild(hidden);
+    p->addChild(a);
+    p->addChildAt(b, 1);
+    p->addChild(a);  // already a child: moved, as the operation that was called
+    p->setChildIndex(a, 1);
+    p->swapChildren(a, b);
+    p->swapChildrenAt(1, 2);
+    EXPECT_EQ(p->log, "add add addAt add index swap(refused) swapAt(refused) ");
+    ASSERT_EQ(p->children().size(), 3u);
+    EXPECT_EQ(p->children()[1], a);
+    EXPECT_EQ(p->numChildren(), 2);
+    EXPECT_EQ(p->getChildAt(0), a);
+    DisplayObjectContainer& base = *p;
+    EXPECT_EQ(base.getChildAt(1), b);
+    p->log.clear();
+    auto other = std::make_shared<Sprite>();
+    other->addChild(a);
+    p->removeChildAt(1);
+    p->removeChildren();
+    EXPECT_EQ(p->log, "remove removeAt remove ");
+    EXPECT_TRUE(p->children().empty());
+}
+
 TEST(DisplayObjectContainerTest, StageEventsAndRemovalDuringDispatch) {
     auto stage = std::make_shared<Stage>();
     auto parent = std::make_shared<Sprite>();

@@ -2,7 +2,9 @@
 
 #include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
+#include "support/world/services/BadWordsService.h"
 
 namespace kalvo::testing {
 
@@ -34,6 +36,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
+        {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
     };
     return members;
 }
@@ -44,10 +47,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     registerDeclarationClasses(runtime.classes());
     DeclarationFile file;
     file.scriptsVersion = Text("7");
-    auto declare = [&](const std::string& name) {
+    auto declare = [&](const std::string& name, std::string script = {}) {
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
-        std::string script;
         if (auto it = members.find(name); it != members.end()) script = "(add \"" + it->second + "\")";
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
         if (!script.empty()) {
@@ -59,6 +61,16 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     };
     for (const auto& name : loadedContexts()) declare(name);
     declare(kMainContext);
+    // The room, object, avatar and item-editing context types, each with its declared members.
+    std::vector<std::pair<std::string, std::string>> world;
+    for (const auto& m : DeclaredWorldMembers::all) {
+        const std::string add = "(add \"" + std::string(m.className) + "\")";
+        if (!world.empty() && world.back().first == m.contextType)
+            world.back().second += " " + add;
+        else
+            world.emplace_back(std::string(m.contextType), add);
+    }
+    for (const auto& [type, adds] : world) declare(type, "(seq " + adds + ")");
     return writeDeclarationFile(file, runtime.classes());
 }
 
@@ -69,6 +81,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
+    const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
 }
 
 std::string SmallWorld::clientBase() const {

@@ -30,7 +30,8 @@ public:
 
     // The declaration file: each built-in context that start-up loads by name, and the main
     // context; the member named for a context is added when it completes, then everyContext
-    // (a script, or empty) runs in each of them.
+    // (a script, or empty) runs in each of them. The room, object, avatar and item-editing
+    // context types follow, each adding its declared members when it completes.
     static std::vector<uint8_t> declarationFile(const std::map<std::string, std::string>& members,
                                                 const std::string& everyContext = {});
     // The contexts start-up loads by name, in its order.

@@ -1,9 +1,12 @@
 #include "module/world2/objects/RoomKindRules.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "core/proxy/ObjectUtil.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 
@@ -71,6 +74,65 @@ void initObjectDefaults(World2Object& object, Text type, bool withArea) {
     object.setChildren(std::make_shared<ArrayCollection>());
 }
 
+void initMicrophoneDefaults(World2MicrophoneObject& microphone) {
+    initObjectDefaults(microphone, Text("MicrophoneObject"), true);
+    microphone.setMicPosition(origin());
+    microphone.setRadius(50);
+    microphone.setVolume(100);
+}
+
+namespace {
+
+void addPartsProblems(const World2Object& object, Array& problems) {
+    const auto& parts = object.children();
+    if (!parts) {
+        add(problems, "object has no children");
+        return;
+    }
+    if (parts->length() == 0) {
+        add(problems, "object has child list with 0 childs");
+        return;
+    }
+    for (std::size_t i = 0; i < parts->length(); ++i) {
+        const Value item = parts->getItemAt(i);
+        auto* part = item.asPtr<IWorld2Part>();
+        if (!part) continue;
+        auto own = part->validate();
+        if (!own || own->length() == 0) continue;
+        problems.push(
+            Value(Text("part " + item.asObject()->toString().str() + " (" + std::to_string(i) + ") has errors: ")));
+        for (const auto& text : own->items()) problems.push(text);
+    }
+}
+
+}  // namespace
+
+void addObjectProblems(const World2Object& object, Array& problems) {
+    if (!object.frontier()) add(problems, "object has no frontier");
+    if (!object.position()) add(problems, "object has no position");
+    addPartsProblems(object, problems);
+}
+
+void addMicrophoneProblems(const World2MicrophoneObject& microphone, Array& problems) {
+    if (!microphone.frontier()) add(problems, "object has no frontier");
+    if (!microphone.micPosition()) add(problems, "object has no micPosition");
+    if (!microphone.position()) add(problems, "object has no position");
+    addPartsProblems(microphone, problems);
+}
+
+void addSeatProblems(const World2Object& seat, Array& problems, bool bed) {
+    std::size_t seats = 0;
+    if (const auto& parts = seat.children()) {
+        for (const auto& item : parts->items()) {
+            if (!item.asPtr<World2AvatarContainerPartImpl>()) continue;
+            if (++seats > 1)
+                add(problems, bed ? "bed object has multiple avatar container parts"
+                                  : "seat object has multiple avatar container parts");
+        }
+    }
+    if (seats == 0) add(problems, "object has no avatar container part");
+}
+
 void initPartDefaults(IWorld2Part& part) {
     part.setOffset(origin());
     part.setResource(nullptr);
@@ -110,6 +172,18 @@ std::shared_ptr<Array> problemsOfSleepPart(const IWorld2AvatarSleepContainerPart
     }
     addOffsetProblem(*problems, part);
     return problems;
+}
+
+void setDefaultMaskIfNone(IWorld2ConstraintPart& part) {
+    if (part.mask()) return;
+    auto square = std::make_shared<ArrayCollection>();
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}, {0.0, 100.0}}) {
+        auto p = std::make_shared<P2D>();
+        p->setX(x);
+        p->setY(y);
+        square->addItem(Value(p));
+    }
+    part.setMask(square);
 }
 
 std::shared_ptr<Array> problemsOfImagePart(IWorld2ConstraintPart& part) {

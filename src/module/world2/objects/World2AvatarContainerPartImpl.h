@@ -2,12 +2,12 @@
 
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/RoomKindRules.h"
+#include "module/world2/objects/World2PartModel.h"
 
 namespace kalvo {
 
 // The seat part of chairs, beds and pet baskets.
-class World2AvatarContainerPartImpl : public World2AvatarContainerPart {
+class World2AvatarContainerPartImpl : public World2SitterPartModel<World2AvatarContainerPart> {
 public:
     World2AvatarContainerPartImpl() = default;
     static const ClassInfo& classInfoStatic();
@@ -20,6 +20,9 @@ public:
         setStandViewpoint(0);
     }
     std::shared_ptr<Array> validate() override { return roomkinds::problemsOfSeatPart(*this); }
+
+protected:
+    PartDisplayKind displayKind() const override { return PartDisplayKind::AvatarContainer; }
 };
 
 }  // namespace kalvo

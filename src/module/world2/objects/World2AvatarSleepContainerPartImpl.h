@@ -2,12 +2,12 @@
 
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/RoomKindRules.h"
+#include "module/world2/objects/World2PartModel.h"
 
 namespace kalvo {
 
 // The part of a bed where an avatar lies down.
-class World2AvatarSleepContainerPartImpl : public World2AvatarSleepContainerPart {
+class World2AvatarSleepContainerPartImpl : public World2SitterPartModel<World2AvatarSleepContainerPart> {
 public:
     World2AvatarSleepContainerPartImpl() = default;
     static const ClassInfo& classInfoStatic();
@@ -18,6 +18,9 @@ public:
         setSleepViewpoint(0);
     }
     std::shared_ptr<Array> validate() override { return roomkinds::problemsOfSleepPart(*this); }
+
+protected:
+    PartDisplayKind displayKind() const override { return PartDisplayKind::AvatarSleepContainer; }
 };
 
 }  // namespace kalvo

@@ -2,15 +2,12 @@
 
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/EditorFactories.h"
-#include "module/world2/objects/RoomKindRules.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/objects/World2ObjectModel.h"
 
 namespace kalvo {
 
 // A door: a link object that leads into another room.
-class World2DoorObjectImpl : public World2LinkObject,
-                             public WorldModelMember,
-                             public EditorFields<World2DoorObjectImpl> {
+class World2DoorObjectImpl : public World2ObjectModel<World2LinkObject>, public EditorFields<World2DoorObjectImpl> {
 public:
     World2DoorObjectImpl() = default;
     static const ClassInfo& classInfoStatic();

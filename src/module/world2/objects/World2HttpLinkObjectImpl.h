@@ -2,14 +2,12 @@
 
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/EditorFactories.h"
-#include "module/world2/objects/RoomKindRules.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/objects/World2ObjectModel.h"
 
 namespace kalvo {
 
 // A room object that opens a web address when clicked.
-class World2HttpLinkObjectImpl : public World2HttpLinkObject,
-                                 public WorldModelMember,
+class World2HttpLinkObjectImpl : public World2ObjectModel<World2HttpLinkObject>,
                                  public EditorFields<World2HttpLinkObjectImpl> {
 public:
     World2HttpLinkObjectImpl() = default;

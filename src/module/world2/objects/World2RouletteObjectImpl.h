@@ -1,13 +1,12 @@
 #pragma once
 
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/RoomKindRules.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/objects/World2ObjectModel.h"
 
 namespace kalvo {
 
 // A roulette table placed in a room.
-class World2RouletteObjectImpl : public World2RouletteObject, public WorldModelMember {
+class World2RouletteObjectImpl : public World2ObjectModel<World2RouletteObject> {
 public:
     World2RouletteObjectImpl() = default;
     static const ClassInfo& classInfoStatic();

@@ -3,12 +3,12 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/EditorFactories.h"
-#include "module/world2/objects/RoomKindRules.h"
+#include "module/world2/objects/World2PartModel.h"
 
 namespace kalvo {
 
 // A toolbox part of a room object; the room editor offers its add editor.
-class World2ToolboxPartImpl : public World2ToolboxPart, public EditorFields<World2ToolboxPartImpl> {
+class World2ToolboxPartImpl : public World2PartModel<World2ToolboxPart>, public EditorFields<World2ToolboxPartImpl> {
 public:
     World2ToolboxPartImpl() = default;
     static const ClassInfo& classInfoStatic();
@@ -19,6 +19,9 @@ public:
         setMaxHeight(0);
     }
     std::shared_ptr<Array> validate() override { return roomkinds::problemsOfToolboxPart(*this); }
+
+protected:
+    PartDisplayKind displayKind() const override { return PartDisplayKind::Toolbox; }
 };
 
 }  // namespace kalvo

@@ -2,14 +2,12 @@
 
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/EditorFactories.h"
-#include "module/world2/objects/RoomKindRules.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/objects/World2ObjectModel.h"
 
 namespace kalvo {
 
 // A door of a user room; its owner edits where it leads.
-class World2UserDoorObjectImpl : public World2UserLinkObject,
-                                 public WorldModelMember,
+class World2UserDoorObjectImpl : public World2ObjectModel<World2UserLinkObject>,
                                  public EditorFields<World2UserDoorObjectImpl> {
 public:
     World2UserDoorObjectImpl() = default;

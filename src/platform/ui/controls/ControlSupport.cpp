@@ -47,4 +47,26 @@ double textLineHeight(const TextFormat& f) {
     return probe.textHeight();
 }
 
+bool truncateFieldText(TextField& field, const std::u16string& full, double available) {
+    auto fitsAs = [&](const std::u16string& shown) {
+        field.setText(Text::fromUtf16(shown));
+        return field.textWidth() + 2 * TextField::kGutter <= available;
+    };
+    if (fitsAs(full)) return false;
+    const std::u16string dots = u"...";
+    // The longest start of the text that fits with the indicator (none fits: the indicator).
+    std::size_t lo = 0, hi = full.size();
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (fitsAs(full.substr(0, mid) + dots))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // Never end inside a surrogate pair.
+    if (lo > 0 && full[lo - 1] >= 0xD800 && full[lo - 1] < 0xDC00) --lo;
+    field.setText(Text::fromUtf16(full.substr(0, lo) + dots));
+    return true;
+}
+
 }  // namespace kalvo::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/display/DisplayObject.h"
@@ -26,5 +27,12 @@ TextFormat textFormatFromStyles(const UIComponent& c);
 
 // The height of one line of text in a format, without the field's gutters.
 double textLineHeight(const TextFormat& f);
+
+class TextField;
+
+// The framework's truncation: when the field's text with its gutters is wider than available,
+// the field shows the longest start of full that fits followed by "...", or "..." alone when
+// none fits (never ending inside a surrogate pair). True when the text was cut.
+bool truncateFieldText(TextField& field, const std::u16string& full, double available);
 
 }  // namespace kalvo::platform

@@ -64,7 +64,7 @@ void Image::loadUrl(const std::string& url) {
     loader_ = makeLoader();
     watch(loader_);
     show(loader_);
-    loader_->load(URLRequest(url));
+    loader_->load(URLRequest(url), loaderContext_);
 }
 
 void Image::watch(const LoaderPtr& loader) {

@@ -34,6 +34,10 @@ public:
     // Loads the source again (after a failure, say).
     void load();
 
+    // The settings a URL source is loaded under (null: the loader's defaults).
+    const LoaderContextPtr& loaderContext() const { return loaderContext_; }
+    void setLoaderContext(LoaderContextPtr context) { loaderContext_ = std::move(context); }
+
     bool scaleContent() const { return scaleContent_; }
     void setScaleContent(bool v);
     bool maintainAspectRatio() const { return maintainAspectRatio_; }
@@ -69,6 +73,7 @@ private:
     Value source_;
     DisplayObjectPtr content_;
     LoaderPtr loader_;
+    LoaderContextPtr loaderContext_;
     bool scaleContent_ = true;
     bool maintainAspectRatio_ = true;
     bool broken_ = false;

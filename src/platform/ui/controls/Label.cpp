@@ -139,25 +139,7 @@ void Label::updateDisplayList(double w, double h) {
 }
 
 void Label::truncate(double available) {
-    const std::u16string full = text_.toUtf16();
-    const std::u16string dots = Text(kTruncationIndicator).toUtf16();
-    auto fits = [&](std::size_t n) {
-        field_->setText(Text::fromUtf16(full.substr(0, n) + dots));
-        return field_->textWidth() + 2 * TextField::kGutter <= available;
-    };
-    // The longest start of the text that fits with the indicator (none fits: the indicator).
-    std::size_t lo = 0, hi = full.size();
-    while (lo < hi) {
-        std::size_t mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    // Never end inside a surrogate pair.
-    if (lo > 0 && full[lo - 1] >= 0xD800 && full[lo - 1] < 0xDC00) --lo;
-    field_->setText(Text::fromUtf16(full.substr(0, lo) + dots));
-    truncated_ = true;
+    truncated_ = truncateFieldText(*field_, text_.toUtf16(), available);
 }
 
 // --- TextControl

@@ -26,6 +26,28 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         if (auto hold = holds_.find(call.number); hold != holds_.end()) answer.held(hold->second);
         return answer;
     });
+    world_.setHandler(destination, sellCountsOperation, [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> skus;
+        auto counts = makeArray();
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            skus.push_back(coerceText(v).str());
+            auto known = sellCounts_.find(skus.back());
+            counts->push(Value(known == sellCounts_.end() ? 0 : known->second));
+        }
+        sellCountRequests_.push_back(std::move(skus));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(counts)));
+    });
+}
+
+void ShopService::setSellCount(const std::string& sku, int32_t count) {
+    std::lock_guard lock(mutex_);
+    sellCounts_[sku] = count;
+}
+
+std::vector<std::vector<std::string>> ShopService::sellCountRequests() const {
+    std::lock_guard lock(mutex_);
+    return sellCountRequests_;
 }
 
 void ShopService::setAttributes(int32_t id, std::map<std::string, std::string> attributes) {

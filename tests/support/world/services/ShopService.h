@@ -14,10 +14,13 @@ namespace kalvo::testing {
 // The shop destination "ShopService": "getProductAttributeMap" answers, for each id asked for
 // that has attributes here, the decimal text of the id mapped to its attribute map (texts by
 // name); ids without attributes are left out. A request can be held or failed on demand.
+// "getSellCountsForSkus" answers a list with the sell count of each sku asked for, in order (0
+// for a sku without one); holds and faults by call number go through TestWorld::script.
 class ShopService {
 public:
     static constexpr const char* destination = "ShopService";
     static constexpr const char* attributeMapOperation = "getProductAttributeMap";
+    static constexpr const char* sellCountsOperation = "getSellCountsForSkus";
 
     explicit ShopService(TestWorld& world);
 
@@ -30,6 +33,10 @@ public:
     void failAttributeRequest(int number, const std::string& code, const std::string& string);
     // The ids of every attribute request, in order of arrival.
     std::vector<std::vector<int32_t>> attributeRequests() const;
+    // The sell count of sku, for the requests that arrive from now on.
+    void setSellCount(const std::string& sku, int32_t count);
+    // The skus of every sell-count request, in order of arrival.
+    std::vector<std::vector<std::string>> sellCountRequests() const;
 
 private:
     TestWorld& world_;
@@ -38,6 +45,8 @@ private:
     std::map<int, std::string> holds_;                           // by request number
     std::map<int, std::pair<std::string, std::string>> faults_;  // code and text, by request number
     std::vector<std::vector<int32_t>> requests_;
+    std::map<std::string, int32_t> sellCounts_;
+    std::vector<std::vector<std::string>> sellCountRequests_;
 };
 
 }  // namespace kalvo::testing

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/mvc/ControllerMediator.h"
+#include "core/utils/ITickState.h"
+
+namespace kalvo {
+
+// The member "TickProvider" of "com.kalvo::TickProvider": counts of seconds on the loop's
+// clock, one tick a second.
+//
+// A target timer moves by its step towards its target each second (never past it), raising
+// "TickEvent.TICK" after each move; on reaching the target it becomes done, raises
+// "TickEvent.DONE" once and stops until restarted. An endless timer moves in its direction (up
+// when none is given) for as long as it is registered. Unregistering a state stops it and
+// raises "TickEvent.UNREGISTERED" on it. Registrants are told apart as values are (objects by
+// identity).
+class TickProvider : public ControllerMediator, public ITickProvider {
+public:
+    static constexpr std::string_view CONTEXT = "com.kalvo::TickProvider";
+    static constexpr int64_t tickIntervalMs = 1000;
+
+    TickProvider() = default;
+    ~TickProvider() override;
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    Text getMediatorName() const override { return Text("TickProvider"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ITickProvider::desc}; }
+    void initialize() override {}
+    // Unregisters every state.
+    void dispose() override;
+
+    std::shared_ptr<ITickState> registerEndlessTimer(Value registrant, double startSeconds = 0.0,
+                                                     std::shared_ptr<TickDirection> direction = nullptr,
+                                                     uint32_t step = 1u, Value data = Value::null()) override;
+    std::shared_ptr<ITickState> registerTargetTimer(Value registrant, double startSeconds, double targetSeconds,
+                                                    uint32_t step = 1u, Value data = Value::null()) override;
+    void unregisterAllStatesByRegistee(Value registrant) override;
+    void unregisterState(std::shared_ptr<ITickState> state) override;
+    std::shared_ptr<Array> getStatesByRegistee(Value registrant) override;
+
+private:
+    struct Registration {
+        Value registrant;
+        std::shared_ptr<ITickState> state;
+    };
+    std::shared_ptr<ITickState> add(Value registrant, std::shared_ptr<ITickState> state);
+
+    std::vector<Registration> registrations_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kalvo {
+
+// The members that the context declarations give the contexts of rooms, room objects, avatars
+// and item editing, by context type, each under its member name. The models join these contexts
+// from code as "Model" (the room, the object, the avatar, the edited container's proxy), so the
+// declarations add only the views and behaviours. The classes are the client's own, made by
+// qualified name; a context holds each member name at most once.
+struct DeclaredWorldMember {
+    std::string_view contextType;
+    std::string_view memberName;
+    std::string_view className;
+};
+
+struct DeclaredWorldMembers {
+    static constexpr std::string_view PACKAGE = "com.kalvo.world2::";
+
+    // The object types whose contexts the declarations know: each type string the client's object
+    // kinds write, and the pet basket, a chair by another type.
+    static constexpr std::array<std::string_view, 12> objectTypes = {
+        "Object",         "PersistableObject", "MicrophoneObject", "RouletteObject", "InteractiveObject",
+        "ChairObject",    "PetChairObject",    "BedObject",        "DoorObject",     "UserDoorObject",
+        "HttpLinkObject", "UserImageObject"};
+
+    static constexpr std::array<DeclaredWorldMember, 22> all = {{
+        {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
+        {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
+        {"com.kalvo.world2::PersistableObject", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
+        {"com.kalvo.world2::MicrophoneObject", "Mediator", "com.kalvo.world2::World2MicroPhoneMediator"},
+        {"com.kalvo.world2::RouletteObject", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
+        {"com.kalvo.world2::InteractiveObject", "Mediator", "com.kalvo.world2::World2InteractiveObjectMediator"},
+        // A chair's view is a chair view: its seat takes clicks.
+        {"com.kalvo.world2::ChairObject", "Mediator", "com.kalvo.world2::World2ChairObjectMediator"},
+        {"com.kalvo.world2::ChairObject", "SeatComposite", "com.kalvo.world2::InteractiveSeatMediator"},
+        {"com.kalvo.world2::PetChairObject", "Mediator", "com.kalvo.world2::World2ChairObjectMediator"},
+        {"com.kalvo.world2::PetChairObject", "SeatComposite", "com.kalvo.world2::InteractiveSeatMediator"},
+        // A bed takes clicks through its bed behaviour; its seat behaviour stands the sleeper up
+        // when the room editor moves the bed.
+        {"com.kalvo.world2::BedObject", "Mediator", "com.kalvo.world2::World2BedObjectMediator"},
+        {"com.kalvo.world2::BedObject", "SeatComposite", "com.kalvo.world2::SeatMediator"},
+        {"com.kalvo.world2::BedObject", "BedComposite", "com.kalvo.world2::InteractiveBedMediator"},
+        // Doors lead on when the own avatar walks into their area.
+        {"com.kalvo.world2::DoorObject", "Mediator", "com.kalvo.world2::World2DoorObjectMediator"},
+        {"com.kalvo.world2::DoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
+        {"com.kalvo.world2::UserDoorObject", "Mediator", "com.kalvo.world2::World2DoorObjectMediator"},
+        {"com.kalvo.world2::UserDoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
+        {"com.kalvo.world2::HttpLinkObject", "Mediator", "com.kalvo.world2::World2HttpLinkObjectMediator"},
+        {"com.kalvo.world2::UserImageObject", "Mediator", "com.kalvo.world2::World2UserImageObjectMediator"},
+        {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::World2AvatarMediator"},
+        {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
+        {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
+         "com.kalvo.world2::World2ObjectContainerEditingMediator"},
+    }};
+};
+
+}  // namespace kalvo

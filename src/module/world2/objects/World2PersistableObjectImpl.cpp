@@ -1,0 +1,74 @@
+#include "module/world2/objects/World2PersistableObjectImpl.h"
+
+#include <string>
+
+#include "core/proxy/ObjectUtil.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/room/Room.gen.h"
+#include "module/world2/persistence/PersistenceUtil.h"
+
+namespace kalvo {
+
+void World2PersistableObjectImpl::initDefaults() {
+    roomkinds::initObjectDefaults(*this, Text("PersistableObject"), false);
+    setUpdatedProperties(std::make_shared<ArrayCollection>());
+}
+
+Text World2PersistableObjectImpl::getPath() {
+    const auto container = parent();
+    const Text uid = container ? container->uid() : Text();
+    return Text("children." + (uid.isNull() ? std::string("null") : uid.str()));
+}
+
+Text World2PersistableObjectImpl::getIsrn() {
+    const auto container = parent();
+    const auto room = container ? container->parent() : nullptr;
+    return room ? room->isrn() : Text();
+}
+
+std::shared_ptr<InventoryInfo> World2PersistableObjectImpl::getRelatedInventoryInfo() {
+    const auto container = parent();
+    return container ? container->inventoryInfo() : nullptr;
+}
+
+// The strategies give no hints or declarations of their own yet: each forward gives the empty
+// result that a ptype without a strategy gives.
+std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getAttributeHints() {
+    return std::make_shared<ArrayCollection>();
+}
+std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getAddPropertyDeclarations() {
+    return std::make_shared<ArrayCollection>();
+}
+std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getUpdatePropertyDeclarations() {
+    return std::make_shared<ArrayCollection>();
+}
+std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getRemovePropertyDeclarations() {
+    return std::make_shared<ArrayCollection>();
+}
+Text World2PersistableObjectImpl::getPropertyDeclarationID() {
+    return Text("");
+}
+
+void World2PersistableObjectImpl::applyProductAttributes(std::shared_ptr<Object> attributes) {
+    PersistenceUtil::applyProductAttributes(attributes, ptype().view(), weak_from_this().lock());
+}
+
+void World2PersistableObjectImpl::applyAttributes(std::shared_ptr<Object> attributes) {
+    applyProductAttributes(std::move(attributes));
+}
+
+void World2PersistableObjectImpl::addEditors(std::shared_ptr<Array>) {}
+
+void World2PersistableObjectImpl::copyOnRotate(std::shared_ptr<World2Object> source) {
+    if (!source) return;
+    const Value copy = ObjectUtil::getInstance().copyObject(Value(source->properties()));
+    setProperties(copy.asObject());
+}
+
+void World2PersistableObjectImpl::injectValidationHint(Array& hints) const {
+    for (const auto& hint : hints.items())
+        if (hint.isText() && hint.asText() == ptype().view()) return;
+    hints.push(Value(ptype()));
+}
+
+}  // namespace kalvo

@@ -1,0 +1,144 @@
+#include "support/world/services/ProfileService.h"
+
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+constexpr const char* kOperations[] = {"getBaseProfileInfos", "getBasePetProfiles", "getOnlineStates",
+                                       "getProfileInfo",      "getPetProfile",      "getUserIdsByExternalUserId",
+                                       "getExternalUserId"};
+
+std::string keyOf(const Value& v) {
+    return v.isNumber() ? numberToString(toNumber(v)) : coerceText(v).str();
+}
+
+Value textOrNull(const std::string& s) {
+    return s.empty() ? Value::null() : Value(Text(s));
+}
+
+Value compactProfile(const ProfileService::User& u) {
+    return typedObject("com.kalvo.domain.BaseProfileInfo", {{"profileId", Value(static_cast<double>(u.id))},
+                                                            {"name", textOrNull(u.name)},
+                                                            {"pictureVersion", Value(u.pictureVersion)},
+                                                            {"level", Value(u.level)},
+                                                            {"isrn", textOrNull(u.room)}});
+}
+
+Value fullProfile(const ProfileService::User& u) {
+    return typedObject(
+        "com.kalvo.domain.ExternalProfileInfo",
+        {{"profileId", Value(static_cast<double>(u.id))}, {"name", textOrNull(u.name)}, {"lastLogin", Value(1000.0)}});
+}
+
+}  // namespace
+
+ProfileService::ProfileService(TestWorld& world) : world_(world) {
+    for (const char* operation : kOperations)
+        world_.setHandler(destination, operation, [this](const WorldCall& call) { return answer(call); });
+}
+
+void ProfileService::setUser(User user) {
+    std::lock_guard lock(mutex_);
+    users_[user.id] = std::move(user);
+}
+
+void ProfileService::setPet(Pet pet) {
+    std::lock_guard lock(mutex_);
+    pets_[pet.id] = std::move(pet);
+}
+
+void ProfileService::setExternalId(const std::string& affiliate, const std::string& externalId, int32_t profileId) {
+    std::lock_guard lock(mutex_);
+    external_[affiliate][externalId] = profileId;
+}
+
+void ProfileService::leaveOut(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    leftOut_.insert(id);
+}
+
+std::vector<std::vector<std::string>> ProfileService::requests(const std::string& operation) const {
+    std::lock_guard lock(mutex_);
+    auto it = requests_.find(operation);
+    return it == requests_.end() ? std::vector<std::vector<std::string>>{} : it->second;
+}
+
+WorldReply ProfileService::answer(const WorldCall& call) {
+    std::lock_guard lock(mutex_);
+    const Value first = call.arguments.empty() ? Value() : call.arguments[0];
+    const Value second = call.arguments.size() > 1 ? call.arguments[1] : Value();
+    const std::string& op = call.operation;
+    // The ids a call names: the list of the batch operations, or the one id.
+    std::vector<std::string> ids;
+    if (op == "getUserIdsByExternalUserId") {
+        for (const Value& v : itemsOf(second)) ids.push_back(keyOf(v));
+    } else if (op == "getBaseProfileInfos" || op == "getBasePetProfiles" || op == "getOnlineStates") {
+        for (const Value& v : itemsOf(first)) ids.push_back(keyOf(v));
+    } else {
+        ids.push_back(keyOf(first));
+    }
+    requests_[op].push_back(ids);
+    auto known = [&](const std::string& id) { return !leftOut_.count(id); };
+    auto user = [&](const std::string& id) -> const User* {
+        if (!known(id)) return nullptr;
+        for (const auto& [number, u] : users_)
+            if (std::to_string(number) == id) return &u;
+        return nullptr;
+    };
+
+    if (op == "getBaseProfileInfos") {
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& id : ids)
+            if (const User* u = user(id)) list->addItem(compactProfile(*u));
+        return WorldReply::ok(Value(list));
+    }
+    if (op == "getBasePetProfiles") {
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& id : ids) {
+            auto pet = pets_.find(id);
+            if (pet == pets_.end() || !known(id)) continue;
+            list->addItem(typedObject("com.kalvo.domain.BasePetProfile",
+                                      {{"profileId", Value(Text(id))}, {"name", textOrNull(pet->second.name)}}));
+        }
+        return WorldReply::ok(Value(list));
+    }
+    if (op == "getOnlineStates") {
+        auto map = makeObject();
+        for (const auto& id : ids)
+            if (const User* u = user(id)) map->set(Text(id), textOrNull(u->room));
+        return WorldReply::ok(Value(map));
+    }
+    if (op == "getProfileInfo") {
+        const User* u = user(ids[0]);
+        if (!u) return WorldReply::failure("IllegalArgument.UnknownUser", "no user " + ids[0]);
+        if (u->hidden) return WorldReply::failure("IllegalState.AccessDenied", "user " + ids[0] + " is hidden");
+        return WorldReply::ok(fullProfile(*u));
+    }
+    if (op == "getPetProfile") {
+        auto pet = pets_.find(ids[0]);
+        if (pet == pets_.end() || !known(ids[0]))
+            return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + ids[0]);
+        return WorldReply::ok(typedObject("com.kalvo.domain.PetProfile", {{"profileId", Value(Text(ids[0]))},
+                                                                          {"isrn", textOrNull(pet->second.room)},
+                                                                          {"level", Value(pet->second.level)}}));
+    }
+    if (op == "getUserIdsByExternalUserId") {
+        auto map = makeObject();
+        const auto& table = external_[keyOf(first)];
+        for (const auto& id : ids)
+            if (auto it = table.find(id); it != table.end() && known(id))
+                map->set(Text(id), Value(static_cast<double>(it->second)));
+        return WorldReply::ok(Value(map));
+    }
+    // getExternalUserId (profile id, affiliate)
+    const auto& table = external_[keyOf(second)];
+    for (const auto& [externalId, profileId] : table)
+        if (std::to_string(profileId) == ids[0] && known(externalId)) return WorldReply::ok(Value(Text(externalId)));
+    return WorldReply::ok(Value(Text("")));
+}
+
+}  // namespace kalvo::testing

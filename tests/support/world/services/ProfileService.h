@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/world/TestWorld.h"
+
+namespace kalvo::testing {
+
+// The profile lookups of the destination "ProfileService" over tables of users, pets and
+// external ids. The friendship operations are not answered here.
+//
+// - "getBaseProfileInfos" and "getBasePetProfiles": an observable list with the compact profile
+//   of each known id asked for; unknown ids and those left out (leaveOut) are not in it.
+// - "getOnlineStates": a map from each known id asked for (decimal text) to its room, null while
+//   offline; unknown ids and those left out are not in it.
+// - "getProfileInfo": the full profile; "IllegalState.AccessDenied" for a user hidden from
+//   others, "IllegalArgument.UnknownUser" for an unknown id. "getPetProfile" likewise.
+// - "getUserIdsByExternalUserId" (affiliate, ids): a map from each known external id to its
+//   profile id. "getExternalUserId" (profile id, affiliate): the external id, "" when none.
+//
+// Replies come from the tables as they stand when a call arrives; the world's scripts hold or
+// fail a call by number (TestWorld::script with WorldReply::asUsual().held(key)).
+class ProfileService {
+public:
+    static constexpr const char* destination = "ProfileService";
+
+    struct User {
+        int32_t id = 0;
+        std::string name = {};  // empty: the server's record of a deleted user
+        int32_t level = 1;
+        double pictureVersion = 1;
+        std::string room = {};  // where the user is online; empty while offline
+        bool hidden = false;    // the full profile is refused with "IllegalState.AccessDenied"
+    };
+    struct Pet {
+        std::string id = {};  // the owner's profile id, "-" and the line item id
+        std::string name = {};
+        int32_t level = 1;
+        std::string room = {};
+    };
+
+    explicit ProfileService(TestWorld& world);
+
+    // Adds or replaces, for the calls that arrive from now on.
+    void setUser(User user);
+    void setPet(Pet pet);
+    void setExternalId(const std::string& affiliate, const std::string& externalId, int32_t profileId);
+    // Ids (profile ids in decimal, or pet ids) that every reply leaves out from now on.
+    void leaveOut(const std::string& id);
+
+    // The ids of each call of operation, in order of arrival, as texts.
+    std::vector<std::vector<std::string>> requests(const std::string& operation) const;
+
+private:
+    WorldReply answer(const WorldCall& call);
+
+    TestWorld& world_;
+    mutable std::mutex mutex_;
+    std::map<int32_t, User> users_;
+    std::map<std::string, Pet> pets_;
+    std::map<std::string, std::map<std::string, int32_t>> external_;  // affiliate, external id
+    std::set<std::string> leftOut_;
+    std::map<std::string, std::vector<std::vector<std::string>>> requests_;
+};
+
+}  // namespace kalvo::testing

@@ -1,0 +1,40 @@
+#include "support/world/services/RoomManagementService.h"
+
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
+    world_.setHandler(destination, descriptionsOperation, [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> ids;
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            ids.push_back(coerceText(v).str());
+            auto room = rooms_.find(ids.back());
+            if (room == rooms_.end()) continue;
+            const Room& r = room->second;
+            list->addItem(
+                typedObject("com.kalvo.domain.BaseRoomDescription",
+                            {{"isrn", Value(Text(r.isrn))},
+                             {"name", Value(Text(r.name))},
+                             {"templateName", r.templateName.empty() ? Value::null() : Value(Text(r.templateName))}}));
+        }
+        requests_.push_back(std::move(ids));
+        return WorldReply::ok(Value(list));
+    });
+}
+
+void RoomManagementService::setRoom(Room room) {
+    std::lock_guard lock(mutex_);
+    rooms_[room.isrn] = std::move(room);
+}
+
+std::vector<std::vector<std::string>> RoomManagementService::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+}  // namespace kalvo::testing
