@@ -47,6 +47,7 @@
 #include "core/user/UserData.h"
 #include "core/versioning/Versions.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "domain/catalogue/AvatarMeshImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
@@ -387,6 +388,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         FormUtil::Configuration forms;
         forms.propertyForComponent = &FormValidationUtil::getPropertyForComponent;
         FormUtil::configure(std::move(forms));
+        // An editing tool's mesh validation reminds, as a developer alert, to save a converted mesh's component.
+        AvatarMeshImpl::setDebugAlert(
+            [](const Text& text, const Text& title) { KalvoAlert::show(LogLevel::DEBUG, text, title); });
         // 13.
         auto soundManager = std::make_shared<SoundManager>();
         // 14.
