@@ -3,6 +3,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/References.gen.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -11,6 +12,16 @@ namespace {
 
 struct DelegateSettings {
     AvatarConfigDelegate::Factory factory;
+};
+
+// Without a lookup installed: defaults and compression work, owned items cannot be found.
+class NoLookup final : public AvatarConfigDelegate {
+public:
+    void extractLineItemsFromSkus(Text, std::shared_ptr<Object>, const Deliveries&) override { refuse(); }
+    void extractLineItems(Text, const IdLists&, const Deliveries&) override { refuse(); }
+
+private:
+    [[noreturn]] static void refuse() { throw Error("no line-item lookup is installed to find the owned items"); }
 };
 
 DelegateSettings& settings() {
@@ -49,8 +60,10 @@ void AvatarConfigDelegate::compressLineItemIds(std::shared_ptr<ArrayCollection> 
 }
 
 std::shared_ptr<AvatarConfigDelegate> AvatarConfigDelegate::createDefault() {
+    // A configuration made outside any runtime (a plain value in a test) has no lookup either.
+    if (!Runtime::currentOrNull()) return std::make_shared<NoLookup>();
     const Factory& factory = settings().factory;
-    return factory ? factory() : nullptr;
+    return factory ? factory() : std::make_shared<NoLookup>();
 }
 
 void AvatarConfigDelegate::setDefaultFactory(Factory factory) {

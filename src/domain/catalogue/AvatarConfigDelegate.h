@@ -42,7 +42,8 @@ public:
                                      std::shared_ptr<Object> compressedSkus);
 
     // The lookup a new configuration starts with: what the factory installed for this runtime
-    // makes (start-up installs the one over the shop service); null without one.
+    // makes (start-up installs the one over the shop service); without one, a lookup that
+    // builds defaults and SKU lists but refuses, with an Error, to look up owned items.
     static std::shared_ptr<AvatarConfigDelegate> createDefault();
     static void setDefaultFactory(Factory factory);
 };
