@@ -81,11 +81,11 @@ AvatarDescriptionLoader::~AvatarDescriptionLoader() {
 }
 
 Text AvatarDescriptionLoader::descriptionName(int32_t profileId) {
-    return Text("object:" + ProfileHost::getInstance()->getUserDir(profileId).str() + "AvatarDescription");
+    return Text("object:" + PathBuilder::buildUserDir(profileId).str() + "/AvatarDescription");
 }
 
 Text AvatarDescriptionLoader::configName(int32_t profileId, std::size_t styleIndex) {
-    std::string name = "object:" + ProfileHost::getInstance()->getUserDir(profileId).str() + "AvatarConfig";
+    std::string name = "object:" + PathBuilder::buildUserDir(profileId).str() + "/AvatarConfig";
     if (styleIndex > 0) name += std::to_string(styleIndex + 1);
     return Text(name);
 }

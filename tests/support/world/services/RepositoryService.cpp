@@ -76,6 +76,13 @@ void RepositoryService::put(const std::string& uri, std::string bytes) {
     urls_[uri] = "http://" + host_ + ":" + std::to_string(world_.port(host_)) + path;
 }
 
+void RepositoryService::putMissing(const std::string& uri) {
+    const auto colon = uri.find(':');
+    const std::string path = "/repository/" + uri.substr(0, colon) + uri.substr(colon + 1);
+    std::lock_guard lock(mutex_);
+    urls_[uri] = "http://" + host_ + ":" + std::to_string(world_.port(host_)) + path;
+}
+
 void RepositoryService::putBroken(const std::string& uri) {
     std::lock_guard lock(mutex_);
     urls_[uri] = "";

@@ -21,6 +21,8 @@ public:
     void put(const std::string& uri, std::string bytes);
     // An entry that claims content but has no public URL.
     void putBroken(const std::string& uri);
+    // An entry whose public URL answers 404 (an object the repository does not hold).
+    void putMissing(const std::string& uri);
     std::string publicUrlOf(const std::string& uri) const;
 
     struct Stored {
