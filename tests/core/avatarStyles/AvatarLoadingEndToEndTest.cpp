@@ -5,6 +5,7 @@
 #include "../profile/ProfileCacheTest.h"
 #include "core/avatar/ShopAvatarConfigDelegate.h"
 #include "core/avatarStyles/AvatarConfigLoader.h"
+#include "core/builder/PathBuilder.h"
 #include "core/cache/InstanceCache.h"
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
@@ -187,10 +188,21 @@ TEST_F(AvatarLoading, WhatCannotBeFetchedGivesTheUntrustedSubstituteFromTheAvata
     ASSERT_TRUE(substitute);
     EXPECT_EQ(stylesOf(substitute)[0]->name(), "Style 1");
     EXPECT_FALSE(substitute->success());
+
+    // The substitute's configuration is missing too: the fault function hears of it, once.
+    repository.putMissing(std::string(kDir) + "AvatarConfig");
+    auto configs = std::make_shared<AvatarConfigLoader>(kOwnId);
+    std::vector<std::string> heard;
+    configs->loadSelectedAvatarConfig([&](const Value&) { heard.push_back("result"); },
+                                      [&](const Value& e) { heard.push_back(e.as<FaultEvent>() ? "fault" : "?"); });
+    ASSERT_TRUE(waitFrames([&] { return !heard.empty(); }));
+    loop->runUntil([] { return false; }, 100);
+    EXPECT_EQ(heard, std::vector<std::string>{"fault"});
 }
 
 TEST_F(AvatarLoading, TheFirstStylesConfigurationExtractsOwnedItemsAndItemsStillToBuy) {
-    put(std::string(kDir) + "AvatarDescription", description({style("one", "s3:/a"), style("two", "s3:/b")}, -1));
+    put(std::string(kDir) + "AvatarDescription",
+        description({style("one", "s3:/a"), style("two", "s3:/User/000/001/000/Styles/3")}, -1));
     auto config = std::make_shared<AvatarConfigImpl>();
     auto skus = makeObject();
     skus->set(Text("head"), Value(makeArray({Value("h 1")})));
@@ -229,6 +241,13 @@ TEST_F(AvatarLoading, TheFirstStylesConfigurationExtractsOwnedItemsAndItemsStill
     for (const auto& list : {got->hair(), got->trouser(), got->feet(), got->extra(), got->animation(),
                              got->appearanceEffect(), got->defaultTorso()})
         EXPECT_EQ(list->length(), 0u);
+
+    // With none selected, the style shown is the one whose files are the avatar directory.
+    PathBuilder::setS3Bases(Text("http://cdn.kalvo.com"), Text("http://secure.kalvo.com"));
+    host->getBaseProfileInfo(kOwnId)->setAvatarDir(Text("http://files.kalvo.com/User/000/001/000/Styles/3/swf"));
+    EXPECT_EQ(loader->descriptionLoader()->getCurrentlySelectedAvatarStyle()->name(), "two");
+    host->getBaseProfileInfo(kOwnId)->setAvatarDir(Text("http://files.kalvo.com/User/000/001/000/Styles/9/swf"));
+    EXPECT_EQ(loader->descriptionLoader()->getCurrentlySelectedAvatarStyle()->name(), "one");
 }
 
 }  // namespace
