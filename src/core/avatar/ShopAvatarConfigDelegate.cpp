@@ -112,15 +112,10 @@ std::shared_ptr<ShopService> ShopAvatarConfigDelegate::shop(const Round& round) 
 void ShopAvatarConfigDelegate::fetchOwned(const std::shared_ptr<Round>& round) {
     auto shop = this->shop(*round);
     if (!shop) return;
-    std::weak_ptr<ShopAvatarConfigDelegate> weak = weak_from_this();
-    shop->getLineItems(makeResponder(
-                           [weak, round](const Value& event) {
-                               if (auto self = weak.lock())
-                                   self->ownedArrived(round, resultOf(event));
-                               else
-                                   fail(*round, "the lookup is gone");
-                           },
-                           [round](const Value& event) { fail(*round, faultText(event)); }),
+    // The round keeps its lookup alive until the answer, even when the configuration moved on.
+    auto self = shared_from_this();
+    shop->getLineItems(makeResponder([self, round](const Value& event) { self->ownedArrived(round, resultOf(event)); },
+                                     [round](const Value& event) { fail(*round, faultText(event)); }),
                        round->tag);
 }
 
@@ -160,16 +155,12 @@ void ShopAvatarConfigDelegate::ownedArrived(const std::shared_ptr<Round>& round,
     if (!shop) return;
     auto skus = makeArray();
     for (const Text& sku : missing) skus->push(Value(sku));
-    std::weak_ptr<ShopAvatarConfigDelegate> weak = weak_from_this();
-    shop->getProductsBySku(makeResponder(
-                               [weak, round](const Value& event) {
-                                   if (auto self = weak.lock())
-                                       self->productsArrived(round, resultOf(event));
-                                   else
-                                       fail(*round, "the lookup is gone");
-                               },
-                               [round](const Value& event) { fail(*round, faultText(event)); }),
-                           skus);
+    // The round keeps its lookup alive until the answer, even when the configuration moved on.
+    auto self = shared_from_this();
+    shop->getProductsBySku(
+        makeResponder([self, round](const Value& event) { self->productsArrived(round, resultOf(event)); },
+                      [round](const Value& event) { fail(*round, faultText(event)); }),
+        skus);
 }
 
 void ShopAvatarConfigDelegate::productsArrived(const std::shared_ptr<Round>& round, const Value& products) {
