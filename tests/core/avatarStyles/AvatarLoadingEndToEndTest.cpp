@@ -250,5 +250,23 @@ TEST_F(AvatarLoading, TheFirstStylesConfigurationExtractsOwnedItemsAndItemsStill
     EXPECT_EQ(loader->descriptionLoader()->getCurrentlySelectedAvatarStyle()->name(), "one");
 }
 
+TEST_F(AvatarLoading, AFailedLookupStillEndsTheExtractionWithEmptySlots) {
+    world.script("ShopService", "getLineItems", 1, WorldReply::failure("Server.Processing", "down"));
+    auto config = std::make_shared<AvatarConfigImpl>();
+    auto skus = makeObject();
+    skus->set(Text("head"), Value(makeArray({Value("h1")})));
+    config->setCompressedSkus(skus);
+    int extracted = 0;
+    auto s = config->addEventListener(Text("extracted"), [&](Event&) { ++extracted; });
+    config->extract(false);
+    ASSERT_TRUE(wait([&] { return extracted > 0; }));
+    EXPECT_EQ(extracted, 1);
+    for (const auto& list : {config->head(), config->hair(), config->torso(), config->appearanceEffect()}) {
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->length(), 0u);
+    }
+    EXPECT_EQ(world.callCount("ShopService", "getProductsBySku"), 0);
+}
+
 }  // namespace
 }  // namespace kalvo::profiletest
