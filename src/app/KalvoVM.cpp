@@ -7,6 +7,7 @@
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "core/adapter/SimpleAdopter.h"
+#include "core/avatar/ShopAvatarConfigDelegate.h"
 #include "core/cache/ImageCache.h"
 #include "core/cache/InstanceCache.h"
 #include "core/context/ContextManager.h"
@@ -407,6 +408,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ObjectRefImpl::setInstanceCache(instanceCache);
         // Failed names are invalidated at the repository through the same manager.
         ObjectRefImpl::setRPCManager(std::weak_ptr<IKalvoRPCManager>(rpcManager_));
+        // Avatar and pet configurations look their items up at the shop through the same manager.
+        ShopAvatarConfigDelegate::install(std::weak_ptr<IRPCManager>(rpcManager_));
         // 17. One loading queue for references, pictures and the facade.
         auto queue = std::make_shared<Queue>(8);
         ResourceRefImpl::setLoadingQueue(queue);

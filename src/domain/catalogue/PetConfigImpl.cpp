@@ -29,13 +29,18 @@ const ValueList* itemsOf(const Value& v) {
 
 struct PetConfigImpl::ExtractRun {
     uint64_t id = 0;
-    std::array<ValueList, 9> worn;
-    std::array<bool, 9> wornDone{};
-    int wornLeft = 9;
-    std::array<ValueList, 9> defaults;
-    std::array<bool, 9> defaultsDone{};
-    int defaultsLeft = 0;
+    std::array<bool, 9> arrived{};
+    bool finished = false;
 };
+
+PetConfigImpl::PetConfigImpl() : delegate_(AvatarConfigDelegate::createDefault()) {}
+
+void PetConfigImpl::injectValidationHint(const std::shared_ptr<Array>& hints) {
+    if (!hints) return;
+    const auto& items = hints->items();
+    if (!items.empty() && items.front().isText() && items.front().asText() == "Pet") return;
+    hints->push(Value(Text("Pet")));
+}
 
 const std::array<PetConfigImpl::Slot, 9>& PetConfigImpl::slots() {
     using P = PetConfig;
@@ -153,77 +158,68 @@ void PetConfigImpl::extract(bool startEmpty) {
     if (!delegate_) throw Error("PetConfigImpl.extract: no delegate to look up the owned items");
     auto run = std::make_shared<ExtractRun>();
     run->id = id;
-    const auto& skus = compressedSkus();
     const auto& all = slots();
     std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Slot& s = all[i];
-        ValueList keys;
-        if (skus) {
-            const Value* entry = skus->members().find(s.name);
-            if (entry)
-                if (const ValueList* list = itemsOf(*entry)) keys = *list;
-        } else {
-            if (!(this->*s.ids)()) (this->*s.setIds)(emptyList());
-            keys = (this->*s.ids)()->items();
-        }
-        delegate->lookUpWornItems(Text(s.name), skus != nullptr, std::move(keys), [weakSelf, run, i](ValueList items) {
-            auto self = std::static_pointer_cast<PetConfigImpl>(weakSelf.lock());
-            if (!self || self->extractRuns_ != run->id || run->wornDone[i]) return;
-            run->wornDone[i] = true;
-            run->worn[i] = std::move(items);
-            if (--run->wornLeft == 0) self->wornItemsArrived(run);
+    AvatarConfigDelegate::Deliveries deliveries;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        deliveries.emplace_back(Text(all[i].name), [weakSelf, run, i](std::shared_ptr<ArrayCollection> items) {
+            if (auto self = std::static_pointer_cast<PetConfigImpl>(weakSelf.lock()))
+                self->slotArrived(run, i, std::move(items));
         });
+    auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile
+    if (compressedSkus()) {
+        delegate->extractLineItemsFromSkus(inventoryTag_, compressedSkus(), deliveries);
+        return;
     }
+    AvatarConfigDelegate::IdLists ids;
+    for (const Slot& s : all) {
+        if (!(this->*s.ids)()) (this->*s.setIds)(emptyList());
+        ids.emplace_back(Text(s.name), (this->*s.ids)());
+    }
+    delegate->extractLineItems(inventoryTag_, ids, deliveries);
 }
 
-void PetConfigImpl::wornItemsArrived(const std::shared_ptr<ExtractRun>& run) {
+void PetConfigImpl::slotArrived(const std::shared_ptr<ExtractRun>& run, std::size_t slot,
+                                std::shared_ptr<ArrayCollection> items) {
+    // An older round's answers, and a second answer for one slot, change nothing.
+    if (run->id != extractRuns_ || run->arrived[slot]) return;
+    run->arrived[slot] = true;
     const auto& all = slots();
+    (this->*all[slot].setWorn)(items ? std::move(items) : emptyList());
+    if (run->finished) return;
     for (std::size_t i = 0; i < all.size(); ++i)
-        (this->*all[i].setWorn)(std::make_shared<ArrayCollection>(std::move(run->worn[i])));
-    for (const Slot& s : all)
-        if (s.defaults) ++run->defaultsLeft;
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto delegate = delegate_;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Slot& s = all[i];
-        if (!s.defaults) continue;
-        if (!(this->*s.references)()) (this->*s.setReferences)(emptyList());
-        delegate->makeDefaultItems(Text(s.name), (this->*s.references)()->items(), [weakSelf, run, i](ValueList items) {
-            auto self = std::static_pointer_cast<PetConfigImpl>(weakSelf.lock());
-            if (!self || self->extractRuns_ != run->id || run->defaultsDone[i]) return;
-            run->defaultsDone[i] = true;
-            run->defaults[i] = std::move(items);
-            if (--run->defaultsLeft == 0) self->finishExtract(run);
-        });
-    }
+        if (all[i].defaults && !run->arrived[i]) return;
+    finishExtract(run);
 }
 
 void PetConfigImpl::finishExtract(const std::shared_ptr<ExtractRun>& run) {
+    run->finished = true;
     const auto& all = slots();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].defaults)
-            (this->*all[i].setDefaults)(std::make_shared<ArrayCollection>(std::move(run->defaults[i])));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Slot& s = all[i];
+        if (!s.defaults) {
+            // What the pet wears there is kept, so that compress stores it again.
+            if (!run->arrived[i]) (this->*s.setWorn)(emptyList());
+            continue;
+        }
+        if (!(this->*s.references)()) (this->*s.setReferences)(emptyList());
+        auto defaults = delegate_ ? delegate_->createDefaultLineItems((this->*s.references)(), Text(s.type)) : nullptr;
+        (this->*s.setDefaults)(defaults ? defaults : emptyList());
+    }
     dispatchEvent(std::make_shared<Event>(Text(EXTRACTED)));
 }
 
 void PetConfigImpl::compress() {
+    if (!delegate_) throw Error("PetConfigImpl.compress: no delegate to write the skus");
     // The entries in their stored order: hair before head.
     static constexpr std::array<std::size_t, 9> kOrder = {1, 0, 2, 3, 4, 5, 6, 7, 8};
     const auto& all = slots();
-    auto map = makeObject();
+    setCompressedSkus(makeObject());
     for (std::size_t i : kOrder) {
         const Slot& s = all[i];
         if (!(this->*s.worn)()) (this->*s.setWorn)(emptyList());
-        auto skus = makeArray();
-        for (const Value& v : (this->*s.worn)()->items()) {
-            const auto* item = v.isObject() ? dynamic_cast<const ILineItem*>(v.asObject().get()) : nullptr;
-            if (item && item->product()) skus->push(Value(item->product()->sku()));
-        }
-        map->members().append(Text(s.name), Value(std::static_pointer_cast<Object>(skus)));
+        delegate_->compressLineItemIds((this->*s.worn)(), Text(s.name), compressedSkus());
     }
-    setCompressedSkus(map);
     // The hat, move and appearance-effect ids stay as they are.
     for (Setter clear :
          {&PetConfig::setHeadLineItemIds, &PetConfig::setHairLineItemIds, &PetConfig::setTorsoLineItemIds,

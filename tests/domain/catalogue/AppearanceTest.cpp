@@ -217,7 +217,9 @@ TEST(PetConfigImpl, MeshKeysFollowTheSizeAndTheTorsoCutDepth) {
     auto pet = std::make_shared<PetConfigImpl>();
     pet->setSize(PetSize::M);
     pet->extract(true);
-    EXPECT_EQ(pet->getUpCut(), 1);
+    EXPECT_EQ(pet->getUpCut(), 0);  // until setUpCut
+    pet->setUpCut();
+    EXPECT_EQ(pet->getUpCut(), 1);  // nothing worn
     pet->setDefaultTorso(listOf({wornItem(9, "defaultTorso", "PET_TORSO", 3)}));
     pet->setUpCut();
     EXPECT_EQ(pet->getUpCut(), 3);  // no worn torso: the default one
@@ -298,20 +300,27 @@ TEST(PetConfigImpl, CompressNamesTheWornProductsPerSlotAndDropsSixIdLists) {
     EXPECT_FALSE(pet->inventoryContainsProduct(nullptr));
 }
 
-// Answers every look-up later, when the test releases it.
-class DeferredDelegate : public RenderConfigDelegate {
+// Answers every slot later, when the test releases it: one item per key, named by the slot.
+class DeferredDelegate : public AvatarConfigDelegate {
 public:
-    void lookUpWornItems(const Text& slot, bool bySku, ValueList keys, Done done) override {
-        asked.push_back(slot.str() + (bySku ? ":sku:" : ":id:") + std::to_string(keys.size()));
-        pending.push_back([slot, keys, done] {
-            ValueList items;
-            for (std::size_t i = 0; i < keys.size(); ++i) items.push_back(Value(Text(slot.str() + "-item")));
-            done(std::move(items));
-        });
+    void extractLineItemsFromSkus(Text tag, std::shared_ptr<Object> skus, const Deliveries& deliveries) override {
+        for (const auto& [slot, deliver] : deliveries) {
+            const Value entry = skus->get(slot.view());
+            const std::size_t n = entry.as<Array>() ? entry.as<Array>()->length() : 0;
+            answer(tag.str() + " " + slot.str() + ":sku:" + std::to_string(n), slot, n, deliver);
+        }
     }
-    void makeDefaultItems(const Text& slot, ValueList references, Done done) override {
-        asked.push_back(slot.str() + ":defaults:" + std::to_string(references.size()));
-        pending.push_back([slot, done] { done({Value(Text(slot.str() + "-default"))}); });
+    void extractLineItems(Text tag, const IdLists& ids, const Deliveries& deliveries) override {
+        for (std::size_t i = 0; i < deliveries.size(); ++i) {
+            const std::size_t n = ids[i].second ? ids[i].second->length() : 0;
+            answer(tag.str() + " " + ids[i].first.str() + ":id:" + std::to_string(n), deliveries[i].first, n,
+                   deliveries[i].second);
+        }
+    }
+    std::shared_ptr<ArrayCollection> createDefaultLineItems(std::shared_ptr<ArrayCollection> references,
+                                                            Text type) override {
+        asked.push_back(type.str() + ":defaults:" + std::to_string(references ? references->length() : 0));
+        return std::make_shared<ArrayCollection>(ValueList{Value(Text(type.str() + "-default"))});
     }
     void releaseAll() {
         while (!pending.empty()) {
@@ -322,6 +331,16 @@ public:
     }
     std::vector<std::string> asked;
     std::vector<std::function<void()>> pending;
+
+private:
+    void answer(std::string label, const Text& slot, std::size_t n, const Deliver& deliver) {
+        asked.push_back(std::move(label));
+        pending.push_back([slot, n, deliver] {
+            ValueList items;
+            for (std::size_t i = 0; i < n; ++i) items.push_back(Value(Text(slot.str() + "-item")));
+            deliver(std::make_shared<ArrayCollection>(std::move(items)));
+        });
+    }
 };
 
 TEST(PetConfigImpl, ExtractFillsEveryListBeforeItAnnounces) {
@@ -334,25 +353,36 @@ TEST(PetConfigImpl, ExtractFillsEveryListBeforeItAnnounces) {
     EXPECT_EQ(pet->hat()->length(), 0u);
     ASSERT_NE(pet->defaultHatReferences(), nullptr);
 
-    EXPECT_THROW(pet->extract(false), Error);  // nowhere to look the items up
+    EXPECT_THROW(pet->extract(false), Error);  // no lookup installed for owned items
 
     auto delegate = std::make_shared<DeferredDelegate>();
     pet->setDelegate(delegate);
+    pet->setInventoryTag(Text("pet1000-7"));
     auto skus = makeObject();
     skus->set(Text("hat"), Value(makeArray({Value("h1"), Value("h2")})));
+    skus->set(Text("animation"), Value(makeArray({Value("jump")})));
     pet->setCompressedSkus(skus);
     pet->extract(false);
     EXPECT_EQ(extracted, 1);
     ASSERT_EQ(delegate->asked.size(), 9u);
-    EXPECT_EQ(delegate->asked[2], "hat:sku:2");
-    EXPECT_EQ(delegate->asked[0], "head:sku:0");
-    delegate->releaseAll();
+    EXPECT_EQ(delegate->asked[0], "pet1000-7 head:sku:0");
+    EXPECT_EQ(delegate->asked[2], "pet1000-7 hat:sku:2");
+    // The seven body slots complete the extraction; the move that came before it is kept.
+    auto answers = std::move(delegate->pending);
+    delegate->pending.clear();
+    answers[7]();  // animation
+    for (std::size_t i = 0; i < 7; ++i) answers[i]();
     EXPECT_EQ(extracted, 2);
     EXPECT_EQ(pet->hat()->length(), 2u);
     EXPECT_EQ(pet->hat()->items()[0].asText(), "hat-item");
-    EXPECT_EQ(pet->defaultHat()->items()[0].asText(), "hat-default");
-    EXPECT_EQ(pet->defaultExtra()->items()[0].asText(), "extra-default");
+    ASSERT_EQ(pet->animation()->length(), 1u);
+    EXPECT_EQ(pet->appearanceEffect()->length(), 0u);  // nothing came: empty
+    EXPECT_EQ(pet->defaultHat()->items()[0].asText(), "PET_HAT-default");
+    EXPECT_EQ(pet->defaultExtra()->items()[0].asText(), "PET_EXTRA-default");
     EXPECT_EQ(delegate->asked.size(), 16u);  // nine slots, then seven defaults
+    answers[8]();                            // a late effect is still stored, without a second announcement
+    EXPECT_EQ(extracted, 2);
+    EXPECT_EQ(pet->appearanceEffect()->length(), 0u);  // its own answer: no items
 
     // Without compressed skus the id lists are used, a missing one made empty first; a newer
     // extract makes the older one's answers void.
@@ -360,8 +390,8 @@ TEST(PetConfigImpl, ExtractFillsEveryListBeforeItAnnounces) {
     pet->setHeadLineItemIds(std::make_shared<ArrayCollection>(ValueList{Value(5)}));
     delegate->asked.clear();
     pet->extract(false);
-    EXPECT_EQ(delegate->asked[0], "head:id:1");
-    EXPECT_EQ(delegate->asked[1], "hair:id:0");
+    EXPECT_EQ(delegate->asked[0], "pet1000-7 head:id:1");
+    EXPECT_EQ(delegate->asked[1], "pet1000-7 hair:id:0");
     ASSERT_NE(pet->hairLineItemIds(), nullptr);
     auto stale = std::move(delegate->pending);
     delegate->pending.clear();
@@ -370,6 +400,19 @@ TEST(PetConfigImpl, ExtractFillsEveryListBeforeItAnnounces) {
     for (auto& answer : stale) answer();
     EXPECT_EQ(extracted, 3);
     EXPECT_EQ(pet->head()->length(), 0u);
+}
+
+TEST(PetConfigImpl, NamesItsKindForValidationOnce) {
+    PetConfigImpl pet;
+    EXPECT_EQ(pet.inventoryTag(), "pet");
+    auto hints = makeArray();
+    pet.injectValidationHint(hints);
+    pet.injectValidationHint(hints);
+    ASSERT_EQ(hints->length(), 1u);
+    EXPECT_EQ(hints->items()[0].asText(), "Pet");
+    auto other = makeArray({Value("Room")});
+    pet.injectValidationHint(other);
+    EXPECT_EQ(other->length(), 2u);
 }
 
 }  // namespace

@@ -5,7 +5,44 @@
 
 namespace kalvo::testing {
 
+namespace {
+
+Value productValue(const ShopService::Product& p) {
+    return typedObject("com.kalvo.domain.Product", {{"id", Value(p.id)}, {"sku", Value(Text(p.sku))}});
+}
+
+}  // namespace
+
+void ShopService::addProduct(Product product) {
+    std::lock_guard lock(mutex_);
+    products_[product.sku] = std::move(product);
+}
+
+void ShopService::addLineItem(const std::string& inventoryTag, int32_t lineItemId, Product product) {
+    std::lock_guard lock(mutex_);
+    lineItems_[inventoryTag].emplace_back(lineItemId, std::move(product));
+}
+
 ShopService::ShopService(TestWorld& world) : world_(world) {
+    world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string tag = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
+        auto items = makeArray();
+        for (const auto& [id, product] : lineItems_[tag]) {
+            Value itemId = typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
+            items->push(
+                typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)}, {"itemId", itemId}}));
+        }
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
+    });
+    world_.setHandler(destination, "getProductsBySku", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        auto products = makeArray();
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0]))
+            if (auto it = products_.find(coerceText(v).str()); it != products_.end())
+                products->push(productValue(it->second));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
+    });
     world_.setHandler(destination, attributeMapOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<int32_t> ids;

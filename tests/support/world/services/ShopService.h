@@ -16,6 +16,8 @@ namespace kalvo::testing {
 // name); ids without attributes are left out. A request can be held or failed on demand.
 // "getSellCountsForSkus" answers a list with the sell count of each sku asked for, in order (0
 // for a sku without one); holds and faults by call number go through TestWorld::script.
+// "getLineItems" (inventory tag) answers the owned items put under that tag, "getProductsBySku"
+// the known products of the skus asked for, in order (unknown skus left out).
 class ShopService {
 public:
     static constexpr const char* destination = "ShopService";
@@ -23,6 +25,15 @@ public:
     static constexpr const char* sellCountsOperation = "getSellCountsForSkus";
 
     explicit ShopService(TestWorld& world);
+
+    struct Product {
+        int32_t id = 0;
+        std::string sku = {};
+    };
+    // A product that getProductsBySku knows.
+    void addProduct(Product product);
+    // An owned item of the inventory tag: its line-item id and its product.
+    void addLineItem(const std::string& inventoryTag, int32_t lineItemId, Product product);
 
     // Replaces the attributes of id, for the requests that arrive from now on.
     void setAttributes(int32_t id, std::map<std::string, std::string> attributes);
@@ -40,6 +51,8 @@ public:
 
 private:
     TestWorld& world_;
+    std::map<std::string, Product> products_;
+    std::map<std::string, std::vector<std::pair<int32_t, Product>>> lineItems_;
     mutable std::mutex mutex_;
     std::map<int32_t, std::map<std::string, std::string>> attributes_;
     std::map<int, std::string> holds_;                           // by request number
