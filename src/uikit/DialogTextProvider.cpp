@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/utils/StringUtils.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 
@@ -15,31 +16,16 @@ const ClassInfo& DialogTextProvider::classInfoStatic() {
 
 Text DialogTextProvider::escapeOutsideText(const Text& text) {
     if (text.isNull()) return Text("");
+    const Text escaped = StringUtils::escapeHTML(text);
+    const std::string_view in = escaped.view();
     std::string out;
-    const std::string_view in = text.view();
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
-        const char c = in[i];
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\r':
-                if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
-                out += "<br>";
-                break;
-            case '\n':
-                out += "<br>";
-                break;
-            default:
-                out.push_back(c);
-        }
+        if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') ++i;
+        if (in[i] == '\r' || in[i] == '\n')
+            out += "<br>";
+        else
+            out.push_back(in[i]);
     }
     return Text(out);
 }

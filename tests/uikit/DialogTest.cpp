@@ -22,11 +22,10 @@ public:
         graphics().endFill();
     }
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test::DialogPicture",
-                                     .base = &Sprite::classInfoStatic(),
-                                     .factory = [] {
-                                         return std::static_pointer_cast<Object>(std::make_shared<DialogPicture>());
-                                     }});
+        static const ClassInfo info(
+            {.qualifiedName = "test::DialogPicture", .base = &Sprite::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<DialogPicture>());
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -70,9 +69,7 @@ protected:
         return dialog;
     }
     // The centre of a component in stage coordinates.
-    static Point centre(const UIComponent& c) {
-        return c.localToGlobal({c.width() / 2, c.height() / 2});
-    }
+    static Point centre(const UIComponent& c) { return c.localToGlobal({c.width() / 2, c.height() / 2}); }
 
     CanvasPtr window;
 };
@@ -268,8 +265,8 @@ TEST_F(DialogTest, TheStandardButtonReportsEveryClickAndCanBeHidden) {
 
 TEST_F(DialogTest, MultipleChoicesShowTheCallersButtonsInARowAndANewArrayReplacesIt) {
     std::vector<std::string> called;
-    auto cancel = std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalCancelButtonLabel"),
-                                                                [&] { called.push_back("cancel"); }, Text("buttonGrey"));
+    auto cancel = std::make_shared<MultipleChoicesDialogButton>(
+        Text("toolbar"), Text("generalCancelButtonLabel"), [&] { called.push_back("cancel"); }, Text("buttonGrey"));
     auto ok = std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"),
                                                             [&] { called.push_back("ok"); });
     auto dialog = std::make_shared<MultipleChoicesDialog>();

@@ -20,9 +20,10 @@ public:
         graphics().endFill();
     }
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test::WarnIcon",
-                                     .base = &Sprite::classInfoStatic(),
-                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<WarnIcon>()); }});
+        static const ClassInfo info(
+            {.qualifiedName = "test::WarnIcon", .base = &Sprite::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<WarnIcon>());
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -88,9 +89,9 @@ TEST_F(KalvoAlertTest, MaskBelongsToItsRuntime) {
 
 TEST_F(KalvoAlertTest, AShownAlertIsTheFrameworksAlertBoxWithItsArguments) {
     std::vector<int> details;
-    AlertPtr alert = KalvoAlert::show(LogLevel::USER, Text("Room is full"), Text("Sorry"), Alert::OK | Alert::CANCEL,
-                                      nullptr, [&](CloseEvent& e) { details.push_back(e.detail); },
-                                      &WarnIcon::classInfoStatic(), Alert::CANCEL);
+    AlertPtr alert = KalvoAlert::show(
+        LogLevel::USER, Text("Room is full"), Text("Sorry"), Alert::OK | Alert::CANCEL, nullptr,
+        [&](CloseEvent& e) { details.push_back(e.detail); }, &WarnIcon::classInfoStatic(), Alert::CANCEL);
     ui.runFrames(10);
     ASSERT_FALSE(isFake(alert));
     EXPECT_EQ(alert->text(), "Room is full");
