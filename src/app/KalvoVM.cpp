@@ -7,16 +7,23 @@
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "core/adapter/SimpleAdopter.h"
-#include "core/avatar/AvatarViewUtils.h"
 #include "core/cache/ImageCache.h"
 #include "core/cache/InstanceCache.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
-#include "core/emergency/ClientCloseDispatcher.h"
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
 #include "core/factory/GenericFactory.h"
+#include "core/user/UserHost.h"
+#include "core/utils/BadwordsController.h"
+#include "core/utils/ConverterUtil.h"
+#include "core/utils/TickProvider.h"
+#include "module/builtin/BusMediator.h"
+#include "module/error/ErrorManagerMediator.h"
+#include "module/user/KalvoResourceManager.h"
+#include "module/user/UserController.h"
+#include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/GreyLoggingTarget.h"
@@ -26,12 +33,13 @@
 #include "core/module/BuiltinModuleInfo.h"
 #include "core/module/KalvoModuleManager.h"
 #include "core/mvc/KalvoFacade.h"
-#include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
-#include "core/or/ReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/or/ObjectByUriLoader.h"
+#include "core/or/ReferenceResolver.h"
 #include "core/profile/PhotoUtils.h"
 #include "core/profile/ProfileHost.h"
+#include "core/avatar/AvatarViewUtils.h"
 #include "core/queue/Queue.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/RPCManager.h"
@@ -39,36 +47,28 @@
 #include "core/shop/ProductHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
-#include "core/utils/BadwordsController.h"
-#include "core/utils/ConverterUtil.h"
-#include "core/utils/TickProvider.h"
 #include "core/versioning/Versions.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
-#include "module/builtin/BusMediator.h"
-#include "module/error/ErrorManagerMediator.h"
 #include "module/logindialog/LoginMediator.h"
-#include "module/user/KalvoResourceManager.h"
-#include "module/user/UserController.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
 #include "module/world2/persistence/SendMessageToRoom.h"
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
 #include "module/world2/persistence/WatchFunctionalItemAmount.h"
 #include "platform/host/Security.h"
+#include "platform/ui/ToolTipManager.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
-#include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
-#include "platform/ui/ToolTipManager.h"
-#include "platform/ui/skins/SkinRegistry.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "platform/ui/skins/SkinRegistry.h"
 #include "uikit/Canvas.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAlert.h"
@@ -121,32 +121,19 @@ std::string describe(const std::shared_ptr<T>& object) {
 
 const std::vector<Text>& KalvoVM::builtinContextNames() {
     static const std::vector<Text> names{
-        Text("com.kalvo::ProfileManager"),
-        Text("com.kalvo::GenericFactory"),
-        Text("com.kalvo::ActionUtil"),
-        Text("com.kalvo::RPCManager"),
-        Text("com.kalvo.module::SoundManager"),
-        Text("com.google::Analytics"),
-        Text("com.kalvo::FenloTracker"),
-        Text("com.kalvo::Inventory"),
-        Text("com.kalvo::ResourceManager"),
-        Text("com.kalvo::ErrorManager"),
-        Text("com.kalvo.bus::User"),
-        Text("com.kalvo.bus::World"),
-        Text("com.kalvo::User"),
-        Text("com.kalvo::GuiManager"),
-        Text("com.kalvo::LockManager"),
-        Text("com.kalvo::PropertyManager"),
-        Text("com.kalvo::BubbleManager"),
-        Text("com.kalvo.module.logging::Manager"),
-        Text("com.kalvo::GiftManager"),
-        Text("com.kalvo::LocalStateManager"),
-        Text("com.kalvo.hlo::HLOUtil"),
-        Text("com.kalvo.utils::ConverterUtil"),
-        Text("com.kalvo::UserInteraction"),
-        Text("com.kalvo::HappyHour"),
-        Text("com.kalvo::DualPlayerProductController"),
-        Text("com.kalvo::Badwords"),
+        Text("com.kalvo::ProfileManager"),      Text("com.kalvo::GenericFactory"),
+        Text("com.kalvo::ActionUtil"),          Text("com.kalvo::RPCManager"),
+        Text("com.kalvo.module::SoundManager"), Text("com.google::Analytics"),
+        Text("com.kalvo::FenloTracker"),        Text("com.kalvo::Inventory"),
+        Text("com.kalvo::ResourceManager"),     Text("com.kalvo::ErrorManager"),
+        Text("com.kalvo.bus::User"),            Text("com.kalvo.bus::World"),
+        Text("com.kalvo::User"),                Text("com.kalvo::GuiManager"),
+        Text("com.kalvo::LockManager"),         Text("com.kalvo::PropertyManager"),
+        Text("com.kalvo::BubbleManager"),       Text("com.kalvo.module.logging::Manager"),
+        Text("com.kalvo::GiftManager"),         Text("com.kalvo::LocalStateManager"),
+        Text("com.kalvo.hlo::HLOUtil"),         Text("com.kalvo.utils::ConverterUtil"),
+        Text("com.kalvo::UserInteraction"),     Text("com.kalvo::HappyHour"),
+        Text("com.kalvo::DualPlayerProductController"), Text("com.kalvo::Badwords"),
         Text("com.kalvo.app::Adverts"),
     };
     return names;
@@ -179,8 +166,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     Mapping& mapping = Mapping::getInstance();
     mapping.allowedDomains.clear();
     if (!domainPrefix.isNull() && !domainPrefix.str().empty()) {
-        for (const auto& domain : settings_.operatorDomains())
-            mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
+        for (const auto& domain : settings_.operatorDomains()) mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
         mapping.allowedDomains.push_back(settings_.fileServerBucketHost);
         mapping.allowedDomains.push_back(settings_.objectRepositoryBucketHost);
     }
@@ -200,9 +186,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
                             mapping.allowedDomains.push_back(domain);
                     }
                 } catch (const std::exception& e) {
-                    Log::instance()
-                        .getLogger("com.kalvo.KalvoVM")
-                        ->warn("getDocumentDomain failed: {0}", {Value(Text(e.what()))});
+                    Log::instance().getLogger("com.kalvo.KalvoVM")->warn("getDocumentDomain failed: {0}", {Value(Text(e.what()))});
                 }
             }
             break;
@@ -316,8 +300,7 @@ void KalvoVM::checkInitComplete() {
     initializationDone_ = true;
     ScriptHost& host = ScriptHost::getInstance();
     host.registerCommand(Text("sendMessageToRoom"), std::make_shared<SendMessageToRoom>());
-    host.registerCommand(Text("createPropertyStateChangeMessage"),
-                         std::make_shared<CreatePropertyStateChangeMessage>());
+    host.registerCommand(Text("createPropertyStateChangeMessage"), std::make_shared<CreatePropertyStateChangeMessage>());
     host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());
     host.registerCommand(Text("unwatchFICount"), std::make_shared<UnwatchFunctionalItemAmount>());
     auto complete = std::make_shared<Event>(Text("complete"));
@@ -343,8 +326,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         }
         // 3.
         line("application: ", application_->url());
-        line("serviceRepositoryUrl: ",
-             parameters.serviceRepositoryUrl.isNull() ? "null" : parameters.serviceRepositoryUrl.str());
+        line("serviceRepositoryUrl: ", parameters.serviceRepositoryUrl.isNull() ? "null" : parameters.serviceRepositoryUrl.str());
         if (parameters.serviceRepositoryUrl.isNull() || parameters.serviceRepositoryUrl.str().empty())
             throw Error("serviceRepositoryUrl is required");
         // 4.
@@ -365,9 +347,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             if (id && mapping.labelForDomainId(*id)) {
                 domain = *id;
             } else {
-                Log::instance()
-                    .getLogger("com.kalvo.KalvoVM")
-                    ->warn("ignoring the unknown domainId {0}", {Value(domainId)});
+                Log::instance().getLogger("com.kalvo.KalvoVM")->warn("ignoring the unknown domainId {0}", {Value(domainId)});
             }
         }
         // 8.
@@ -391,10 +371,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         serverLogTarget_ = std::make_shared<GreyLoggingTarget>();
         serverLogTarget_->setFilters({"com.kalvo*"});
         serverLogTarget_->includeCategory = true;
-        serverLogTarget_->setRuntimeVersionSource([app = std::weak_ptr<Application>(application_)] {
-            auto held = app.lock();
-            return Mapping::getInstance().runtimeVersionForLogs(held && held->installed());
-        });
+        serverLogTarget_->setRuntimeVersionSource(
+            [app = std::weak_ptr<Application>(application_)] {
+                auto held = app.lock();
+                return Mapping::getInstance().runtimeVersionForLogs(held && held->installed());
+            });
         Log::instance().setTargetLevel(serverLogTarget_, LogEventLevel::WARN);
         // 11.
         rpcManager_ = createRPCManager(parameters.serviceRepositoryUrl, userDataObject_, serverLogTarget_);
@@ -461,13 +442,13 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 26.
         userDataObject_->setFacade(facade_);
         // 27. The member classes compiled into the client, nameable by declaration scripts.
-        for (const ClassInfo* cls :
-             {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
-              &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
-              &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(), &Analytics::classInfoStatic(),
-              &GoogleAnalytics::classInfoStatic(), &FenloTracker::classInfoStatic(),
-              &BadwordsController::classInfoStatic(), &TickProvider::classInfoStatic(), &BusMediator::classInfoStatic(),
-              &UserController::classInfoStatic()}) {
+        for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
+                                     &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
+                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
+                                     &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
+                                     &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
+                                     &TickProvider::classInfoStatic(), &BusMediator::classInfoStatic(),
+                                     &UserController::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
@@ -618,10 +599,10 @@ void KalvoVM::startup(const Text& mainContext, const Text& environment) {
             const char* male;
         };
         const std::string& env = environment.str();
-        const Hosts hosts =
-            env == "production" ? Hosts{settings_.productionAvatarHost, true, "Fem2018_02_28_001", "Male2018_02_28_004"}
-            : env == "fixes"    ? Hosts{settings_.fixesContentHost, true, "Avatar_female03r", "Avatar_male04"}
-                                : Hosts{settings_.stagingStorageHost, false, "female_2015", "Male_2015"};
+        const Hosts hosts = env == "production" ? Hosts{settings_.productionAvatarHost, true, "Fem2018_02_28_001",
+                                                        "Male2018_02_28_004"}
+                            : env == "fixes"    ? Hosts{settings_.fixesContentHost, true, "Avatar_female03r", "Avatar_male04"}
+                                                : Hosts{settings_.stagingStorageHost, false, "female_2015", "Male_2015"};
         AvatarViewUtils::setS3SwfUrl(Text(hosts.avatars));
         if (hosts.photos) PhotoUtils::setS3SwfUrl(Text(hosts.avatars));
         AvatarViewUtils::setMobileReplacements(
