@@ -15,10 +15,10 @@
 #include "core/utils/TickProvider.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "module/user/SessionNeighbours.h"
 #include "module/user/UserController.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
-#include "module/user/SessionNeighbours.h"
 
 namespace kalvo::sessiontest {
 

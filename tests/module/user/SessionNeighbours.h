@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "domain/Messages.gen.h"
+#include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
@@ -142,9 +143,7 @@ namespace kalvo::sessiontest {
 class Messaging : public RecordingMember, public IMessagingManager::Unbuilt {
 public:
     explicit Messaging(Log& log) : RecordingMember(log, "MessagingManager") {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IMessagingManager::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IMessagingManager::desc}; }
     void connectUser(std::shared_ptr<IResponder> responder) override {
         log_.push_back("connectUser");
         connect = std::move(responder);

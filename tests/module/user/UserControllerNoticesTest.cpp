@@ -25,6 +25,14 @@ std::shared_ptr<BadgeStatus> status(std::string_view val) {
     return val.empty() ? nullptr : std::make_shared<BadgeStatus>(Text(val));
 }
 
+// Counts the in-place updates a list announces.
+struct UpdateCount : platform::CollectionObserver {
+    int count = 0;
+    void collectionChanged(const CollectionChange& change) override {
+        if (change.kind == CollectionChangeKind::Update) ++count;
+    }
+};
+
 using NoticesTest = SessionTest;
 
 TEST_F(NoticesTest, BadgeUpdatesMoveProgressAndStatusAndAnnounceWhatWasReached) {
@@ -62,8 +70,8 @@ TEST_F(NoticesTest, BadgeUpdatesMoveProgressAndStatusAndAnnounceWhatWasReached) 
         open->addItem(Value(std::static_pointer_cast<Object>(badge)));
         profile->setOpenBadges(open);
         profile->setAchievedBadgeCount(3);
-        int updates = 0;
-        auto heard = open->addEventListener(Text("collectionChange"), [&](Event&) { ++updates; });
+        auto updates = std::make_shared<UpdateCount>();
+        open->setChangeObserver(updates);
         log.clear();
 
         auto update = std::make_shared<BadgeUpdate>();
@@ -78,7 +86,7 @@ TEST_F(NoticesTest, BadgeUpdatesMoveProgressAndStatusAndAnnounceWhatWasReached) 
         EXPECT_EQ(profile->achievedBadgeCount(), c.wantAchieved);
         EXPECT_EQ(log, c.announced ? Log{"notice BadgeAchievementMessage"} : Log{});
         const bool stale = c.value == c.before && !c.forced;
-        EXPECT_EQ(updates, stale ? 0 : 1);
+        EXPECT_EQ(updates->count, stale ? 0 : 1);
     }
     auto achievement = postOffice->filed.at(0)->content().as<BadgeAchievementMessage>();
     ASSERT_TRUE(achievement);
@@ -105,8 +113,8 @@ TEST_F(NoticesTest, AProfileChangeWritesOnlySentFieldsAndRaisesTheirEvents) {
     std::vector<Subscription> subs;
     for (const char* type : {"privilegesChanged", "roomSlotLimitChanged"})
         subs.push_back(user->addEventListener(Text(type), [&, type](Event&) { events.push_back(type); }));
-    subs.push_back(profile->addEventListener(Text("payingUserChanged"),
-                                             [&](Event&) { events.push_back("payingUserChanged"); }));
+    subs.push_back(
+        profile->addEventListener(Text("payingUserChanged"), [&](Event&) { events.push_back("payingUserChanged"); }));
     auto privileges = std::make_shared<ArrayCollection>();
     privileges->addItem(Value(Text("EDIT_OBJECTS")));
     auto map = makeObject();
@@ -114,7 +122,7 @@ TEST_F(NoticesTest, AProfileChangeWritesOnlySentFieldsAndRaisesTheirEvents) {
     map->set(Text("intrinsicPrivileges"), Value(std::static_pointer_cast<Object>(privileges)));
     map->set(Text("payingUser"), Value(true));
     map->set(Text("followingPet"), Value(Text("pet-1")));  // client-only: skipped
-    map->set(Text("noSuchField"), Value(1));             // not declared: skipped
+    map->set(Text("noSuchField"), Value(1));               // not declared: skipped
     auto message = std::make_shared<MyProfileChangedMessage>();
     message->setChangeMap(map);
     push("com.kalvo.service.room.message.MyProfileChangedMessage", message);
