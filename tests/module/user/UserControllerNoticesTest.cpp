@@ -128,7 +128,7 @@ TEST_F(NoticesTest, AProfileChangeWritesOnlySentFieldsAndRaisesTheirEvents) {
     push("com.kalvo.service.room.message.MyProfileChangedMessage", message);
     EXPECT_EQ(profile->motto(), "hi");
     EXPECT_TRUE(profile->payingUser());
-    EXPECT_TRUE(user->hasIntristicPrivilege(Text("EDIT_OBJECTS")));
+    EXPECT_EQ(profile->intrinsicPrivileges(), privileges);
     EXPECT_TRUE(profile->followingPet().isNull());
     EXPECT_EQ(events, (Log{"privilegesChanged", "payingUserChanged"}));
 }

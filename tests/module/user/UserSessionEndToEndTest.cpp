@@ -161,6 +161,13 @@ protected:
         Runtime::Scope scope(c.runtime);
         f();
     }
+    // Starts the clients and waits until their remote-call managers know the servers (and so
+    // have their messaging members), as sign-on does.
+    void start(bool both) {
+        a = std::make_unique<Client>(world, kA);
+        if (both) b = std::make_unique<Client>(world, kB);
+        ASSERT_TRUE(run([&] { return a->rpc->serviceRepository() && (!b || b->rpc->serviceRepository()); }));
+    }
     bool subscribed(const Client& c) const {
         return world.subscriberCount(kUserDestination, "user." + std::to_string(c.id)) == 1;
     }
@@ -180,9 +187,14 @@ protected:
 };
 
 TEST_F(UserSessionEndToEndTest, TheCoinBalanceIsFetchedAtConnectAndPushesApplyNewestFirst) {
-    a = std::make_unique<Client>(world, kA);
+    start(false);
     a->signOn();
-    ASSERT_TRUE(run([&] { return a->record->storedBalance() == 500; }));
+    ASSERT_TRUE(run([&] { return a->record->storedBalance() == 500; })) << [&] {
+        std::string s;
+        for (auto& c : world.calls()) s += c.destination + "." + c.operation + "\n";
+        for (auto& l : a->log) s += l + "\n";
+        return s;
+    }();
     EXPECT_EQ(world.callCount("AccountingService", "getTransientBalance"), 1);
 
     // An older balance, then energy: when the energy is there the balance was passed over.
@@ -200,7 +212,7 @@ TEST_F(UserSessionEndToEndTest, TheCoinBalanceIsFetchedAtConnectAndPushesApplyNe
 TEST_F(UserSessionEndToEndTest, ABalanceFetchFaultTellsTheUserAndFetchesAgainAfterWholeMinutes) {
     world.script("AccountingService", "getTransientBalance", 1,
                  testing::WorldReply::failure("Server.Processing", "accounting is down"));
-    a = std::make_unique<Client>(world, kA);
+    start(false);
     in(*a, [&] {
         auto texts = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
         texts->set(Text("uninspiredResourceNameFromFlash1"), Value(Text("No coins for now")));
@@ -230,8 +242,7 @@ TEST_F(UserSessionEndToEndTest, ABalanceFetchFaultTellsTheUserAndFetchesAgainAft
 }
 
 TEST_F(UserSessionEndToEndTest, ABlacklistEntryMarksTheOtherClientsCachedProfileAndVisitsAreAnnounced) {
-    a = std::make_unique<Client>(world, kA);
-    b = std::make_unique<Client>(world, kB);
+    start(true);
     a->signOn();
     b->signOn();
     ASSERT_TRUE(run([&] { return subscribed(*a) && subscribed(*b); }));
