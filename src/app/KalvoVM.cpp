@@ -19,8 +19,10 @@
 #include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
 #include "core/utils/TickProvider.h"
+#include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/user/KalvoResourceManager.h"
+#include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
 #include "core/logging/ErrorLevel.h"
@@ -445,7 +447,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic()}) {
+                                     &TickProvider::classInfoStatic(), &BusMediator::classInfoStatic(),
+                                     &UserController::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

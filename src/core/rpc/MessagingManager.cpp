@@ -11,12 +11,14 @@
 #include "core/rpc/ServiceLookup.h"
 #include "core/rpc/Services.h"
 #include "domain/Core.gen.h"
+#include "domain/support/MessageInterfaces.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncResponder.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -490,7 +492,28 @@ void MessagingManager::dispatchTo(const std::vector<std::shared_ptr<Object>>& ma
     }
 }
 
+const char* MessagingManager::forgeryOf(const AsyncMessage& message) {
+    const Value stamp = message.header(SENDER_HEADER);
+    if (stamp.isUndefined() || stamp.isNull()) return nullptr;
+    const int32_t publisher = platform::toInt32(stamp);
+    const Text type = message.header(kTypeHeader).asText();
+    const Object* body = message.body.asObject().get();
+    if ((!type.isNull() && isServerOnlyType(type.view())) || dynamic_cast<const IServerOriginatingMessage*>(body))
+        return "only the servers send it";
+    const Value source = message.header("srcProfileId");
+    if (!source.isUndefined() && !source.isNull() && platform::toInt32(source) != publisher)
+        return "its srcProfileId is not its publisher";
+    if (auto* peer = dynamic_cast<const IClientOriginatingMessage*>(body); peer && peer->senderId() != publisher)
+        return "its senderId is not its publisher";
+    return nullptr;
+}
+
 void MessagingManager::dispatchUser(const std::shared_ptr<AsyncMessage>& message) {
+    if (const char* why = forgeryOf(*message)) {
+        log_->warn("dropped {0} from client {1} on the user channel: {2}",
+                   {message->header(kTypeHeader), message->header(SENDER_HEADER), Value(Text(why))});
+        return;
+    }
     dispatchTo(userMaps_, message);
 }
 

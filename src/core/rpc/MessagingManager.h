@@ -75,6 +75,12 @@ public:
     bool roomConnected(const std::string& roomId) const;
     // Types that only the servers send: dropped when they arrive on a room subtopic.
     static bool isServerOnlyType(std::string_view type);
+    // The header in which the broker names the profile id of the client that published a
+    // message; messages of the servers carry none.
+    static constexpr const char* SENDER_HEADER = "KalvoSenderId";
+    // Why a message a client published cannot be what it claims (a server-only type or body, or a
+    // sender other than the publisher), or null when it can.
+    static const char* forgeryOf(const platform::AsyncMessage& message);
 
 private:
     // One messaging destination: its servers' channels, once looked up, and what waits for them.

@@ -15,13 +15,6 @@ namespace kalvo {
 
 namespace {
 
-// What the client runs on, as the server log's reader needs it to place a failure.
-std::string capabilityString() {
-    utsname name{};
-    if (uname(&name) != 0) return "OS=unknown";
-    return std::string("OS=") + name.sysname + " " + name.release + "&ARCH=" + name.machine;
-}
-
 // The fault message as the server log shows it: what it is and where it failed, never its body
 // or headers (they may carry credentials and the user's data).
 std::string faultMessageText(const platform::FaultEvent& event) {
@@ -32,6 +25,12 @@ std::string faultMessageText(const platform::FaultEvent& event) {
 }
 
 }  // namespace
+
+std::string ServerLogReporter::capabilityString() {
+    utsname name{};
+    if (uname(&name) != 0) return "OS=unknown";
+    return std::string("OS=") + name.sysname + " " + name.release + "&ARCH=" + name.machine;
+}
 
 void ServerLogReporter::send(Kind kind, const platform::FaultEventPtr& event, const CallRecordPtr& record) {
     try {

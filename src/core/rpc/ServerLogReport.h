@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/rpc/CallRecord.h"
 #include "platform/remoting/FaultEvent.h"
 
@@ -17,6 +19,8 @@ public:
     explicit ServerLogReporter(RPCManagerBase& manager) : manager_(manager) {}
 
     void send(Kind kind, const platform::FaultEventPtr& event, const CallRecordPtr& record);
+    // What the client runs on, as a reader of the server log needs it to place a report.
+    static std::string capabilityString();
 
 private:
     RPCManagerBase& manager_;

@@ -204,6 +204,7 @@ private:
     Subscription profileIdChanged_;
     Subscription clientClose_;
     Subscription localeChanged_;
+    std::vector<Subscription> pageCallbacks_;
 
     // --- heartbeat, reconnect
     platform::TimerHandle updateOnlineStateTimer_;

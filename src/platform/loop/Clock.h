@@ -14,6 +14,9 @@ public:
     virtual int64_t nowMs() const = 0;
     // Milliseconds since 1970-01-01T00:00:00Z.
     virtual double wallTimeMs() const = 0;
+    // Milliseconds from a fixed origin that go on counting while the machine sleeps and never
+    // follow a change of the time of day; a clock without such a source gives nowMs.
+    virtual int64_t sinceBootMs() const { return nowMs(); }
     // True when the time moves by itself, so waiting makes timers due. A manual clock
     // moves only when a test moves it.
     virtual bool followsRealTime() const = 0;

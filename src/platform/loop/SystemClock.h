@@ -11,6 +11,7 @@ class SystemClock final : public Clock {
 public:
     int64_t nowMs() const override;
     double wallTimeMs() const override;
+    int64_t sinceBootMs() const override;
     bool followsRealTime() const override { return true; }
 
     // The steady clock in milliseconds; the loop's real-time timers (network) always use it.

@@ -34,7 +34,9 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
         {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
-        {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
+        {"com.kalvo.bus::User", "com.kalvo.module.builtin::BusMediator"},
+        {"com.kalvo.bus::World", "com.kalvo.module.builtin::BusMediator"},
+        {"com.kalvo::User", "com.kalvo.core.user::UserHost com.kalvo.module.user::UserController"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
     };
@@ -50,7 +52,17 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     auto declare = [&](const std::string& name, std::string script = {}) {
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
-        if (auto it = members.find(name); it != members.end()) script = "(add \"" + it->second + "\")";
+        if (auto it = members.find(name); it != members.end()) {
+            // One or more class names, separated by spaces: one add each, in that order.
+            std::string adds;
+            for (std::size_t at = 0; at < it->second.size();) {
+                std::size_t end = it->second.find(' ', at);
+                if (end == std::string::npos) end = it->second.size();
+                adds += " (add \"" + it->second.substr(at, end - at) + "\")";
+                at = end + 1;
+            }
+            script = "(seq" + adds + ")";
+        }
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
         if (!script.empty()) {
             ContextStateRecord state;

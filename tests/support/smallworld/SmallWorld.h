@@ -36,7 +36,8 @@ public:
                                                 const std::string& everyContext = {});
     // The contexts start-up loads by name, in its order.
     static const std::vector<std::string>& loadedContexts();
-    // The members the small world's contexts get: context name -> member class name.
+    // The members the small world's contexts get: context name -> member class names, separated
+    // by spaces.
     static const std::map<std::string, std::string>& defaultMembers();
 
 private:

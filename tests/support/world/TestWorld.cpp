@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -541,6 +542,15 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
     res.set_content(std::string(bytes.begin(), bytes.end()), "application/x-amf");
 }
 
+namespace {
+int32_t publisherId(const std::string& login) {
+    int32_t id = 0;
+    const char* end = login.data() + login.size();
+    auto [at, error] = std::from_chars(login.data(), end, id);
+    return error == std::errc() && at == end ? id : 0;
+}
+}  // namespace
+
 TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
                                             std::unique_lock<std::recursive_mutex>& lock) {
     if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m, lock);
@@ -596,6 +606,9 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
     }
     // A published message: to every subscriber of its destination and subtopic.
     if (auto async = std::dynamic_pointer_cast<AsyncMessage>(m)) {
+        // The broker names the publisher, whatever the client wrote there: the profile id it
+        // logged in with, 0 for a session without one.
+        async->setHeader(senderHeader, Value(publisherId(session.user)));
         fanOut(async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), Value(m));
         return {false, ack(Value::null())};
     }

@@ -36,7 +36,8 @@ class LookupService;
 //
 // The broker: sessions (a cookie per listener, a client id "DSId" per connect), login and logout,
 // ping, subscribe, multi-subscribe, poll and publish with fan-out by subtopic to every subscriber
-// of the world (the publisher included), and scripted services: per destination, operation and
+// of the world (the publisher included; each published message stamped with its publisher's
+// profile id in senderHeader), and scripted services: per destination, operation and
 // call number a result, a fault, a hold until the test releases it, messages piggy-backed in
 // "KalvoPiggy", or a dropped connection. The services themselves live one per file under
 // services/ and install their handlers with setHandler; the lookup destination
@@ -53,6 +54,8 @@ public:
     static constexpr const char* pollingPath = "/kalvo-services/messagebroker/amfpolling";
     static constexpr const char* amfEndpointType = "flex.messaging.endpoints.AMFEndpoint";
     static constexpr const char* amfClientType = "mx.messaging.channels.AMFChannel";
+    // Set by the broker on every message a client publishes: the publisher's profile id.
+    static constexpr const char* senderHeader = "KalvoSenderId";
 
     TestWorld();
     TestWorld(const TestWorld&) = delete;
