@@ -207,6 +207,29 @@ TEST_F(UserSessionEndToEndTest, TheCoinBalanceIsFetchedAtConnectAndPushesApplyNe
     ASSERT_TRUE(run([&] { return a->profile->energy() == 10; }));
     EXPECT_EQ(a->record->storedBalance(), 500);
     ASSERT_TRUE(run([&] { return a->logged("increment energy 10"); }));
+
+    // The own compact profile is not cached yet: its home value is set once it has arrived.
+    pushTo(*a, "com.kalvo.service.room.message.HomeValueChangedMessage",
+           typedObject("com.kalvo.domain.HomeValueChangedMessage",
+                       {{"homeValue", Value(2500.0)}, {"delta", Value(5.0)}, {"transactionId", Value(1.0)}}));
+    ASSERT_TRUE(run([&] { return a->cache->hasBaseProfileInfo(kA); }));
+    EXPECT_EQ(a->profile->homeValue(), 2500);
+    in(*a, [&] { EXPECT_EQ(a->cache->getBaseProfileInfo(kA)->homeValue(), 2500); });
+}
+
+TEST_F(UserSessionEndToEndTest, ADumpRequestSendsOneUserInfoRecordToTheServerLog) {
+    world.setHandler("EmailService", "log", [](const testing::WorldCall&) { return testing::WorldReply::ok(); });
+    start(false);
+    a->signOn();
+    ASSERT_TRUE(run([&] { return subscribed(*a); }));
+    pushTo(*a, "com.kalvo.client.DumpInfoMessage", Value::null());
+    ASSERT_TRUE(run([&] { return world.callCount("EmailService", "log") >= 1; }));
+    run([] { return false; }, 2000);
+    const auto records = world.calls("EmailService", "log");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].arguments.find("Debug.DumpUserInfo"), std::string::npos) << records[0].arguments;
+    EXPECT_NE(records[0].arguments.find("Notice"), std::string::npos);
+    EXPECT_NE(records[0].arguments.find("profileId: " + std::to_string(kA)), std::string::npos);
 }
 
 TEST_F(UserSessionEndToEndTest, ABalanceFetchFaultTellsTheUserAndFetchesAgainAfterWholeMinutes) {
