@@ -7,14 +7,20 @@
 #include "core/utils/TickProvider.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
+#include "platform/log/Log.h"
 
 namespace kalvo {
 
 namespace {
 
-// The tick provider, or none while its context has no member to answer.
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.module.user.HelpsTimer");
+}
+
+// The tick provider; none while its context is not there (before start-up has made it, or
+// after shutdown has removed it, when no countdown of it is left either).
 std::shared_ptr<CallProxy> tickProvider() {
-    return Contexts::get(TickProvider::CONTEXT);
+    return Contexts::available(TickProvider::CONTEXT);
 }
 
 }  // namespace
@@ -58,12 +64,18 @@ void HelpsTimer::start() {
     }
     const double seconds = HelpConfig::INCREMENT_INTERVAL - info_->lastIncrementDelta();
     info_->setClientSecondsTillNextIncrement(seconds);
-    auto state = ITickProvider::Stub(tickProvider()).registerTargetTimer(Value(shared_from_this()), seconds, 0);
+    auto ticks = tickProvider();
+    if (!ticks) {
+        logger().warn("no tick provider: the help counter does not count between server reports");
+        return;
+    }
+    auto state = ITickProvider::Stub(ticks).registerTargetTimer(Value(shared_from_this()), seconds, 0);
     if (state) follow(state);
 }
 
 void HelpsTimer::stop() {
-    ITickProvider::Stub(tickProvider()).unregisterAllStatesByRegistee(Value(shared_from_this()));
+    if (auto ticks = tickProvider())
+        ITickProvider::Stub(ticks).unregisterAllStatesByRegistee(Value(shared_from_this()));
     info_->setClientSecondsTillNextIncrement(0);
 }
 

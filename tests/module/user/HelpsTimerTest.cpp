@@ -109,5 +109,18 @@ TEST_F(HelpsTimerTest, ARestartFollowsTheServerAndDisposeStopsForGood) {
     EXPECT_EQ(countdowns(timer), 0u);
 }
 
+TEST_F(HelpsTimerTest, WithoutATickProviderTheCounterFollowsTheServerAndDisposalStaysQuiet) {
+    auto info = help(1, 5, 0);
+    auto timer = HelpsTimer::create(info);
+    facade->deleteContext(Text(TickProvider::CONTEXT));  // shutdown takes it first
+    EXPECT_NO_THROW(timer->dispose());
+
+    auto late = HelpsTimer::create(help(2, 5, 0));
+    EXPECT_EQ(late->helpInfo()->clientCount(), 2);
+    loop->advance(2 * kInterval * kSecond);
+    EXPECT_EQ(late->helpInfo()->clientCount(), 2);
+    EXPECT_NO_THROW(late->dispose());
+}
+
 }  // namespace
 }  // namespace kalvo
