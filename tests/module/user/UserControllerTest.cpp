@@ -77,6 +77,7 @@ public:
         log_.push_back("sendToUser " + std::to_string(receiver) + " " + message->header("KalvoType").asText().str());
     }
     void removeServer(Text serverId) override { log_.push_back("removeServer " + serverId.str()); }
+    std::shared_ptr<IKalvoService> getRemoteService(Text) override { return nullptr; }
     void disableRPC() override { log_.push_back("disableRPC"); }
 
     std::vector<std::shared_ptr<IResponder>> connects;

@@ -1,0 +1,121 @@
+#include "module/user/HelpsTimer.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/utils/TickEvent.h"
+#include "core/utils/TickProvider.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "platform/log/Log.h"
+
+namespace kalvo {
+
+namespace {
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.module.user.HelpsTimer");
+}
+
+// The tick provider; none while its context is not there (before start-up has made it, or
+// after shutdown has removed it, when no countdown of it is left either).
+std::shared_ptr<CallProxy> tickProvider() {
+    return Contexts::available(TickProvider::CONTEXT);
+}
+
+}  // namespace
+
+struct HelpsTimer::Key {};
+
+HelpsTimer::HelpsTimer(const Key&, std::shared_ptr<HelpInfo> info) : info_(std::move(info)) {}
+
+HelpsTimer::~HelpsTimer() = default;
+
+const ClassInfo& HelpsTimer::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.user::HelpsTimer", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+std::shared_ptr<HelpsTimer> HelpsTimer::create(std::shared_ptr<HelpInfo> info) {
+    auto timer = std::make_shared<HelpsTimer>(Key{}, std::move(info));
+    timer->start();
+    return timer;
+}
+
+void HelpsTimer::restartByUpdatedHelpInfo() {
+    if (!info_) return;
+    stop();
+    start();
+}
+
+void HelpsTimer::dispose() {
+    if (!info_) return;
+    stop();
+    info_.reset();
+}
+
+void HelpsTimer::start() {
+    // The client counter follows the server's at every start.
+    info_->setClientCount(info_->count());
+    if (info_->clientCount() >= info_->maxCount()) {
+        info_->setClientSecondsTillNextIncrement(0);
+        return;
+    }
+    const double seconds = HelpConfig::INCREMENT_INTERVAL - info_->lastIncrementDelta();
+    info_->setClientSecondsTillNextIncrement(seconds);
+    auto ticks = tickProvider();
+    if (!ticks) {
+        logger().warn("no tick provider: the help counter does not count between server reports");
+        return;
+    }
+    auto state = ITickProvider::Stub(ticks).registerTargetTimer(Value(shared_from_this()), seconds, 0);
+    if (state) follow(state);
+}
+
+void HelpsTimer::stop() {
+    if (auto ticks = tickProvider())
+        ITickProvider::Stub(ticks).unregisterAllStatesByRegistee(Value(shared_from_this()));
+    info_->setClientSecondsTillNextIncrement(0);
+}
+
+void HelpsTimer::follow(const std::shared_ptr<ITickState>& state) {
+    state_ = state;
+    std::weak_ptr<HelpsTimer> self = std::static_pointer_cast<HelpsTimer>(shared_from_this());
+    std::weak_ptr<ITickState> weakState = state;
+    auto on = [self, weakState](void (HelpsTimer::*handler)(const std::shared_ptr<ITickState>&)) {
+        return [self, weakState, handler](Event&) {
+            auto timer = self.lock();
+            auto s = weakState.lock();
+            if (timer && s) (timer.get()->*handler)(s);
+        };
+    };
+    tick_ = state->addEventListener(Text(TickEvent::TICK), on(&HelpsTimer::onTick));
+    done_ = state->addEventListener(Text(TickEvent::DONE), on(&HelpsTimer::onDone));
+    unregistered_ = state->addEventListener(Text(TickEvent::UNREGISTERED), on(&HelpsTimer::onUnregistered));
+}
+
+void HelpsTimer::onTick(const std::shared_ptr<ITickState>& state) {
+    if (info_) info_->setClientSecondsTillNextIncrement(state->currentSeconds());
+}
+
+void HelpsTimer::onDone(const std::shared_ptr<ITickState>& state) {
+    if (!info_) return;
+    info_->setClientCount(info_->clientCount() + info_->addPerUpdate());
+    if (info_->clientCount() < info_->maxCount()) {
+        info_->setClientSecondsTillNextIncrement(HelpConfig::INCREMENT_INTERVAL);
+        state->restart(HelpConfig::INCREMENT_INTERVAL);
+    } else if (info_->clientCount() > info_->maxCount()) {
+        info_->setClientCount(info_->maxCount());
+    }
+}
+
+void HelpsTimer::onUnregistered(const std::shared_ptr<ITickState>& state) {
+    if (state != state_) return;
+    tick_.reset();
+    done_.reset();
+    unregistered_.reset();
+    state_.reset();
+}
+
+}  // namespace kalvo
