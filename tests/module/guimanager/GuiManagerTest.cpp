@@ -174,6 +174,26 @@ TEST_F(GuiManagerScreenTest, BlockingHidingAndKicking) {
     EXPECT_FALSE(screen().mouseChildren());
 }
 
+TEST_F(GuiManagerScreenTest, ABlockedGuiTakesNoClicks) {
+    start();
+    proxy().hideLoader();
+    int invites = 0;
+    auto sub = screen().toolbar->addEventListener(Text(Toolbar::OPEN_INVITE), [&](platform::Event& e) {
+        ++invites;
+        e.stopPropagation();
+    });
+    ui.runFrames(1);
+    const auto at = screen().toolbar->getInviteIcon()->localToGlobal({10, 10});
+    ui.click(at.x, at.y);
+    EXPECT_EQ(invites, 1);
+    proxy().blockGui();
+    ui.click(at.x, at.y);
+    EXPECT_EQ(invites, 1);
+    proxy().unblockGui();
+    ui.click(at.x, at.y);
+    EXPECT_EQ(invites, 2);
+}
+
 TEST_F(GuiManagerScreenTest, RawObjectsAndComponentsInFrontOfAPart) {
     start();
     auto raw = std::make_shared<platform::Shape>();
