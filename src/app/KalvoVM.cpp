@@ -25,6 +25,7 @@
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/GuiManagerClass.h"
 #include "module/user/KalvoResourceManager.h"
 #include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -469,7 +470,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
-                                     &UserController::classInfoStatic()}) {
+                                     &UserController::classInfoStatic(), &guiManagerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -38,6 +38,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.bus::World", "com.kalvo.module.builtin::BusMediator"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost com.kalvo.module.user::UserController"},
         {"com.kalvo::BubbleManager", "com.kalvo.module.guimanager::BubbleManager"},
+        {"com.kalvo::GuiManager", "com.kalvo.module.guimanager::GuiManager"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
         {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
