@@ -11,9 +11,11 @@
 #include "module/activity/ActivityClientClasses.gen.h"
 #include "module/shop/ShopClientClasses.gen.h"
 #include "module/world2/World2ClientClasses.gen.h"
+#include "module/world2/objects/PartDisplays.h"
 #include "module/world2/objects/World2AdPartImpl.h"
 #include "module/world2/objects/World2DoorObjectImpl.h"
 #include "module/world2/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/World2PartSprite.h"
 #include "module/world2/objects/World2ToolboxPartImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/objects/editors/DoorEditor.h"
@@ -83,6 +85,9 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<MAVOneCounter>());
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<VideoScreen>());
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<HLO>());
+
+    // 7. The displays that each part kind makes.
+    World2PartSprite::registerMakers(PartDisplays::getInstance());
 }
 
 }  // namespace kalvo

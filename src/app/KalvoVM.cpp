@@ -14,6 +14,7 @@
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
+#include "core/external/SocialNetworkUtils.h"
 #include "core/factory/GenericFactory.h"
 #include "core/user/UserHost.h"
 #include "core/utils/ActionUtil.h"
@@ -21,6 +22,7 @@
 #include "core/utils/ConverterUtil.h"
 #include "core/utils/TickProvider.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "module/guimanager/BubbleManager.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
@@ -445,13 +447,19 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
         // 26.
         userDataObject_->setFacade(facade_);
+        // The social network members, nameable by declaration scripts as the classes below.
+        for (const ClassInfo* cls : SocialNetworkUtils::memberClasses()) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // 27. The member classes compiled into the client, nameable by declaration scripts.
         for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
                                      &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic()}) {
+                                     &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
+                                     &BubbleManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -3,6 +3,7 @@
 #include "callproxy/TypeBridge.h"
 #include "core/cache/IPrimeQueue.h"
 #include "core/external/AppRatingCondition.h"
+#include "core/external/PostStrategy.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/UserProfileData.h"
 #include "core/user/ViewPort.h"
@@ -31,6 +32,7 @@ void registerCoreTypeBridges(TypeBridges& bridges) {
     registerPlatformTypeBridges(bridges);
     registerDomainTypeBridges(bridges);
     bridges.registerType<AppRatingCondition>("kalvo::AppRatingCondition");
+    bridges.registerType<PostStrategy>("kalvo::PostStrategy");
     bridges.registerType<ITickState>("kalvo::ITickState");
     bridges.registerType<TickDirection>("kalvo::TickDirection");
     bridges.registerType<IPrimeQueue>("kalvo::IPrimeQueue");

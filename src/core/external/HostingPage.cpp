@@ -15,15 +15,18 @@ std::shared_ptr<PageHost> HostingPage::current() {
 }
 
 bool HostingPage::callQuietly(std::string_view function, Args args) {
+    return callForAnswer(function, args).has_value();
+}
+
+std::optional<Value> HostingPage::callForAnswer(std::string_view function, Args args) {
     auto page = current();
-    if (!page) return false;
+    if (!page) return std::nullopt;
     try {
-        page->call(function, args);
-        return true;
+        return page->call(function, args);
     } catch (const std::exception&) {
         platform::trace(Text("page function " + std::string(function) +
                              " failed: " + platform::errorStackTrace(std::current_exception())));
-        return false;
+        return std::nullopt;
     }
 }
 

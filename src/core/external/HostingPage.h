@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/host/PageHost.h"
@@ -19,6 +20,9 @@ public:
     // developer trace with the stack and otherwise ignored: reports never fail their callers.
     // False when there was no page or the call failed.
     static bool callQuietly(std::string_view function, Args args);
+    // The same for a function whose answer counts: the answer, or nothing when there was no
+    // page or the call failed (written to the trace as above).
+    static std::optional<Value> callForAnswer(std::string_view function, Args args);
 };
 
 }  // namespace kalvo

@@ -29,6 +29,10 @@ void broadcastStage(const DisplayObjectPtr& o, const char* type) {
 }
 }  // namespace
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (const auto& child : children_) child->setParent(nullptr);
+}
+
 const ClassInfo& DisplayObjectContainer::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "kalvo.platform.display::DisplayObjectContainer",
                                  .base = &InteractiveObject::classInfoStatic()});

@@ -13,6 +13,8 @@ class DisplayObjectContainer : public InteractiveObject {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    // Children that others keep alive are left without a parent.
+    ~DisplayObjectContainer() override;
 
     // The child operations. Each goes through its overridable do... form below, so a subclass
     // that keeps its own order or hides children changes them for every caller.

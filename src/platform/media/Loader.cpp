@@ -16,6 +16,15 @@
 namespace kalvo::platform {
 
 namespace {
+// The runtime's movie reader.
+struct MovieReaderSlot {
+    Loader::MovieReader read;
+};
+
+MovieReaderSlot& movieReader() {
+    return Runtime::current().lazy<MovieReaderSlot>([] { return std::make_shared<MovieReaderSlot>(); });
+}
+
 // Signed addresses carry their secret in the query; messages name the address without it.
 std::string withoutQuery(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
@@ -32,6 +41,10 @@ const ClassInfo& Loader::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "kalvo.platform.display::Loader", .base = &DisplayObjectContainer::classInfoStatic()});
     return info;
+}
+
+void Loader::setMovieReader(MovieReader reader) {
+    movieReader().read = std::move(reader);
 }
 
 Loader::Loader() : info_(std::make_shared<LoaderInfo>()) {}
@@ -122,6 +135,12 @@ void Loader::loadBytes(std::vector<uint8_t> bytes, LoaderContextPtr context) {
 void Loader::finishWithBytes(const std::vector<uint8_t>& bytes) {
     ImageFormat format = ImageDecoder::sniff(bytes);
     if (format == ImageFormat::Unknown) {
+        try {
+            if (finishWithMovie(bytes)) return;
+        } catch (const Error& e) {
+            fail(std::string(kUnknownTypeText) + " (" + e.what() + ")", 0);
+            return;
+        }
         fail(kUnknownTypeText, 0);
         return;
     }
@@ -132,16 +151,28 @@ void Loader::finishWithBytes(const std::vector<uint8_t>& bytes) {
         fail(std::string(kUnknownTypeText) + " (" + e.what() + ")", 0);
         return;
     }
-    info_->bytesLoaded_ = bytes.size();
+    show(std::make_shared<Bitmap>(std::move(pixels)), std::string(ImageDecoder::mimeType(format)), bytes.size());
+}
+
+bool Loader::finishWithMovie(const std::vector<uint8_t>& bytes) {
+    const MovieReader& read = movieReader().read;
+    if (!read) return false;
+    DisplayObjectPtr clip = read(bytes);
+    if (!clip) return false;
+    show(std::move(clip), kMovieContentType, bytes.size());
+    return true;
+}
+
+void Loader::show(DisplayObjectPtr content, std::string contentType, std::size_t bytes) {
+    info_->bytesLoaded_ = bytes;
     if (info_->bytesTotal_ < info_->bytesLoaded_) info_->bytesTotal_ = info_->bytesLoaded_;
-    info_->contentType_ = std::string(ImageDecoder::mimeType(format));
-    auto bitmap = std::make_shared<Bitmap>(std::move(pixels));
-    info_->content_ = bitmap;
-    addChild(bitmap);
+    info_->contentType_ = std::move(contentType);
+    info_->content_ = content;
+    addChild(content);
     uint64_t generation = generation_;
     info_->dispatchEvent(std::make_shared<Event>(Text(LoaderInfo::INIT)));
     // A listener of "init" may have started another load or unloaded.
-    if (generation != generation_ || info_->content_ != bitmap) return;
+    if (generation != generation_ || info_->content_ != content) return;
     info_->dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,15 +20,23 @@ class URLLoader;
 // Loads a picture (PNG, JPEG, GIF) from an address or from bytes and shows it as its one
 // child, a Bitmap. Progress, status, completion and failure go to contentLoaderInfo(), each
 // in a loop turn of its own, never inside load(). Bytes that are not a picture of a known
-// format (a movie file, an error page) end in "ioError": content carrying code is not run.
+// format (a movie file, an error page) end in "ioError": content carrying code is not run,
+// unless the runtime's movie reader reads them as data (then the content type is
+// kMovieContentType and the reader's clip is the child).
 //
 // Made with std::make_shared. The HttpClient and the loop default to the current runtime's.
 class Loader : public DisplayObjectContainer {
 public:
     static constexpr const char* kUnknownTypeText = "Loaded file is of an unknown type";
     static constexpr const char* kNotFoundText = "URL not found: ";
-    // The content type of movie files; such content is never shown here (it carries code).
+    // The content type of movie files; their code never runs here, only a movie reader's data.
     static constexpr const char* kMovieContentType = "application/x-shockwave-flash";
+
+    // Reads a file that is not a picture into a display object, as data: the root of a content
+    // clip. Null for bytes it does not know. An Error it throws ends the load in "ioError".
+    using MovieReader = std::function<DisplayObjectPtr(const std::vector<uint8_t>& bytes)>;
+    // The reader of the current runtime's loaders (none at first; null removes it).
+    static void setMovieReader(MovieReader reader);
 
     Loader();
     Loader(HttpClient& client, EventLoop& loop);
@@ -58,6 +67,9 @@ private:
     // must not do so when a new load replaces the content.
     void unloadContent();
     void finishWithBytes(const std::vector<uint8_t>& bytes);
+    // False when no reader knows the bytes.
+    bool finishWithMovie(const std::vector<uint8_t>& bytes);
+    void show(DisplayObjectPtr content, std::string contentType, std::size_t bytes);
     void fail(const std::string& text, int errorID);
     void retireDownload();
     HttpClient& client();

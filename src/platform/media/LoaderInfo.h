@@ -26,7 +26,8 @@ public:
     const std::string& url() const noexcept { return url_; }
     uint64_t bytesLoaded() const noexcept { return bytesLoaded_; }
     uint64_t bytesTotal() const noexcept { return bytesTotal_; }
-    // "image/png", "image/jpeg", "image/gif"; empty until content is there.
+    // "image/png", "image/jpeg", "image/gif", or Loader::kMovieContentType for a clip read by the
+    // movie reader; empty until content is there.
     const std::string& contentType() const noexcept { return contentType_; }
     // Whether the content lets its parent reach into it. Without cross-domain rules here,
     // pictures always do; the field stays so callers keep their branch for content that does not.

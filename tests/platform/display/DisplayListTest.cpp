@@ -181,6 +181,12 @@ TEST(DisplayObjectContainerTest, ChildOrderAndErrors) {
     EXPECT_EQ(order(), "ca");
     EXPECT_EQ(b->parent(), a);
     EXPECT_TRUE(p->contains(b.get()));
+    // A child kept alive elsewhere outlives its parent without a parent.
+    a.reset();
+    p->removeChildren();
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(b->parentRaw(), nullptr);
+    EXPECT_EQ(b->root(), b.get());
 }
 
 // A container that keeps its own record of its children hears every outside child operation

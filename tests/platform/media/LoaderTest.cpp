@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/media/HTTPStatusEvent.h"
@@ -12,6 +13,7 @@
 #include "platform/media/Loader.h"
 #include "platform/media/ProgressEvent.h"
 #include "platform/net/HttpClient.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "support/PictureBytes.h"
 #include "support/StaticFileServer.h"
@@ -135,6 +137,39 @@ TEST_F(LoaderTest, LoadBytesDecodesInALaterTurn) {
     EXPECT_EQ(events, std::vector<std::string>{"unload"}) << "the earlier content went first";
     loop->runOnce();
     EXPECT_EQ(events.back(), "ioError");
+}
+
+TEST_F(LoaderTest, AMovieReaderReadsClipFilesAsDataAndOthersStillFail) {
+    Loader::MovieReader reader = [](const std::vector<uint8_t>& bytes) -> DisplayObjectPtr {
+        const std::string text(bytes.begin(), bytes.end());
+        if (text.rfind("CWS", 0) != 0) return nullptr;
+        if (text.find("broken") != std::string::npos) throw Error("a clip without frames");
+        return std::make_shared<Sprite>();
+    };
+    Loader::setMovieReader(reader);
+    loader->load(URLRequest(server.url("/clip.swf")));
+    ASSERT_TRUE(runUntilEvent("complete"));
+    EXPECT_EQ(loader->contentLoaderInfo()->contentType(), Loader::kMovieContentType);
+    ASSERT_NE(loader->content(), nullptr);
+    EXPECT_EQ(loader->getChildAt(0), loader->content());
+
+    struct Row {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } rows[] = {
+        {{'n', 'o', 'p', 'e'}, Loader::kUnknownTypeText},
+        {{'C', 'W', 'S', 'b', 'r', 'o', 'k', 'e', 'n'}, "Loaded file is of an unknown type (a clip without frames)"}};
+    for (auto& row : rows) {
+        events.clear();
+        loader->loadBytes(row.bytes);
+        ASSERT_TRUE(runUntilEvent("ioError"));
+        EXPECT_EQ(errorText, row.text);
+        EXPECT_EQ(loader->content(), nullptr);
+    }
+    Loader::setMovieReader(nullptr);
+    events.clear();
+    loader->loadBytes({'C', 'W', 'S'});
+    EXPECT_TRUE(runUntilEvent("ioError"));
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ struct TestWorld::Listener {
     uint64_t generation = 0;  // advances at each stop: what was held for an older one is dropped
     std::map<std::string, Session> sessions;
     std::map<std::string, int> requests;
+    std::vector<std::string> gets;
     std::map<int, int> commands;
     std::vector<std::string> logins;
     int duplicateSessions = 0;
@@ -454,6 +455,16 @@ void TestWorld::addFile(const std::string& path, std::string body, std::string c
     files_[path] = {std::move(body), std::move(contentType)};
 }
 
+void TestWorld::holdFile(const std::string& path, const std::string& key) {
+    std::lock_guard lock(mutex_);
+    heldFiles_[path] = key;
+}
+
+std::vector<std::string> TestWorld::fileRequests(const std::string& host) const {
+    std::lock_guard lock(mutex_);
+    return listener(host).gets;
+}
+
 std::string TestWorld::newId() {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%08llX-0000-4000-8000-%012llX", 0xC0DE0000ull + nextId_,
@@ -464,8 +475,20 @@ std::string TestWorld::newId() {
 
 void TestWorld::handleGet(Listener& l, const httplib::Request& req, httplib::Response& res) {
     res.set_header("Connection", "close");
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     ++l.requests[req.path];
+    l.gets.push_back(req.path);
+    if (auto held = heldFiles_.find(req.path); held != heldFiles_.end() && !released_.count(held->second)) {
+        const std::string key = held->second;
+        const uint64_t generation = l.generation;
+        ++waiting_[key];
+        changed_.wait(lock, [&] { return stopping_ || l.generation != generation || released_.count(key); });
+        --waiting_[key];
+        if (!released_.count(key)) {
+            res.status = 503;
+            return;
+        }
+    }
     if (req.path == "/crossdomain.xml") {
         res.set_content(
             "<?xml version=\"1.0\"?><cross-domain-policy><allow-access-from domain=\"*\"/></cross-domain-policy>",

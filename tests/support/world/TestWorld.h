@@ -154,6 +154,10 @@ public:
 
     // --- static files
     void addFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream");
+    // Replies for path wait under key until release(key), as held calls do.
+    void holdFile(const std::string& path, const std::string& key);
+    // The paths of the GET requests host received, in the order they arrived.
+    std::vector<std::string> fileRequests(const std::string& host) const;
 
     // The world's own class registry (the messaging classes are registered in it).
     const ClassRegistry& classes() const { return runtime_->classes(); }
@@ -215,6 +219,7 @@ private:
     std::vector<Subscription> subscriptions_;
     std::map<std::string, std::vector<Value>> queues_;  // by flex client id
     std::map<std::string, std::pair<std::string, std::string>> files_;
+    std::map<std::string, std::string> heldFiles_;  // path -> hold key
     uint64_t nextId_ = 1;
     std::unique_ptr<LookupService> lookup_;
 };

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kOperations[] = {"getBaseProfileInfos", "getBasePetProfiles", "getOnlineStates",
                                        "getProfileInfo",      "getPetProfile",      "getUserIdsByExternalUserId",
-                                       "getExternalUserId"};
+                                       "getExternalUserId",   "getLevels"};
 
 std::string keyOf(const Value& v) {
     return v.isNumber() ? numberToString(toNumber(v)) : coerceText(v).str();
@@ -76,7 +76,8 @@ WorldReply ProfileService::answer(const WorldCall& call) {
     std::vector<std::string> ids;
     if (op == "getUserIdsByExternalUserId") {
         for (const Value& v : itemsOf(second)) ids.push_back(keyOf(v));
-    } else if (op == "getBaseProfileInfos" || op == "getBasePetProfiles" || op == "getOnlineStates") {
+    } else if (op == "getBaseProfileInfos" || op == "getBasePetProfiles" || op == "getOnlineStates" ||
+               op == "getLevels") {
         for (const Value& v : itemsOf(first)) ids.push_back(keyOf(v));
     } else {
         ids.push_back(keyOf(first));
@@ -110,6 +111,12 @@ WorldReply ProfileService::answer(const WorldCall& call) {
         auto map = makeObject();
         for (const auto& id : ids)
             if (const User* u = user(id)) map->set(Text(id), textOrNull(u->room));
+        return WorldReply::ok(Value(map));
+    }
+    if (op == "getLevels") {
+        auto map = makeObject();
+        for (const auto& id : ids)
+            if (const User* u = user(id)) map->set(Text(id), Value(u->level));
         return WorldReply::ok(Value(map));
     }
     if (op == "getProfileInfo") {

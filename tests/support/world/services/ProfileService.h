@@ -20,6 +20,7 @@ namespace kalvo::testing {
 //   offline; unknown ids and those left out are not in it.
 // - "getProfileInfo": the full profile; "IllegalState.AccessDenied" for a user hidden from
 //   others, "IllegalArgument.UnknownUser" for an unknown id. "getPetProfile" likewise.
+// - "getLevels" (ids): a map from each known id asked for (decimal text) to its level.
 // - "getUserIdsByExternalUserId" (affiliate, ids): a map from each known external id to its
 //   profile id. "getExternalUserId" (profile id, affiliate): the external id, "" when none.
 //

@@ -2,6 +2,7 @@
 
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
+#include "support/PictureBytes.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::testing {
@@ -68,12 +69,60 @@ RepositoryService::RepositoryService(TestWorld& world, std::string host) : world
     });
 }
 
-void RepositoryService::put(const std::string& uri, std::string bytes) {
+std::string RepositoryService::pathOf(const std::string& uri) {
     const auto colon = uri.find(':');
-    const std::string path = "/repository/" + uri.substr(0, colon) + uri.substr(colon + 1);
+    return "/repository/" + uri.substr(0, colon) + uri.substr(colon + 1);
+}
+
+void RepositoryService::put(const std::string& uri, std::string bytes) {
+    const std::string path = pathOf(uri);
     world_.addFile(path, std::move(bytes));
     std::lock_guard lock(mutex_);
     urls_[uri] = "http://" + host_ + ":" + std::to_string(world_.port(host_)) + path;
+}
+
+void RepositoryService::putPicture(const std::string& uri, int w, int h, uint32_t rgb) {
+    const auto png = makePng(w, h, std::vector<uint32_t>(static_cast<std::size_t>(w) * h, 0xFF000000u | rgb));
+    put(uri, std::string(png.begin(), png.end()));
+}
+
+std::string RepositoryService::clipBytes(const std::string& name) {
+    return "FWS\x0A" + name;
+}
+
+std::string RepositoryService::clipName(const std::vector<uint8_t>& bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    return text.rfind("FWS\x0A", 0) == 0 ? text.substr(4) : std::string();
+}
+
+void RepositoryService::putClip(const std::string& uri, const std::string& name) {
+    put(uri, clipBytes(name));
+}
+
+void RepositoryService::putFailing(const std::string& uri) {
+    const std::string path = pathOf(uri);
+    std::lock_guard lock(mutex_);
+    urls_[uri] = "http://" + host_ + ":" + std::to_string(world_.port(host_)) + path;
+}
+
+void RepositoryService::hold(const std::string& uri) {
+    world_.holdFile(pathOf(uri), "repository " + uri);
+}
+
+void RepositoryService::release(const std::string& uri) {
+    world_.release("repository " + uri);
+}
+
+std::vector<std::string> RepositoryService::fileRequests() const {
+    std::vector<std::string> names;
+    for (const std::string& path : world_.fileRequests(host_)) {
+        const std::string prefix = "/repository/";
+        if (path.rfind(prefix, 0) != 0) continue;
+        const std::string rest = path.substr(prefix.size());
+        const auto slash = rest.find('/');
+        names.push_back(slash == std::string::npos ? rest : rest.substr(0, slash) + ":" + rest.substr(slash));
+    }
+    return names;
 }
 
 void RepositoryService::putBroken(const std::string& uri) {

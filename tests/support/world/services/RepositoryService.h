@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +22,22 @@ public:
     void put(const std::string& uri, std::string bytes);
     // An entry that claims content but has no public URL.
     void putBroken(const std::string& uri);
+    // A w x h PNG picture of one opaque colour 0xRRGGBB.
+    void putPicture(const std::string& uri, int w, int h, uint32_t rgb);
+    // A content clip file: clipBytes(name), which a test's clip source reads.
+    void putClip(const std::string& uri, const std::string& name);
+    // An entry whose public URL answers 404.
+    void putFailing(const std::string& uri);
+    // The content of uri is served only once release(uri) is called (hold before put).
+    void hold(const std::string& uri);
+    void release(const std::string& uri);
+    // The repository names whose content host was asked for, in the order the requests arrived.
+    std::vector<std::string> fileRequests() const;
+
+    // The bytes of a clip file named name: a movie file's signature, then the name.
+    static std::string clipBytes(const std::string& name);
+    // The name in clip bytes, empty for other bytes.
+    static std::string clipName(const std::vector<uint8_t>& bytes);
     std::string publicUrlOf(const std::string& uri) const;
 
     struct Stored {
@@ -36,6 +53,8 @@ public:
     std::vector<std::vector<std::string>> getRefsCalls() const;
 
 private:
+    static std::string pathOf(const std::string& uri);
+
     TestWorld& world_;
     std::string host_;
     mutable std::mutex mutex_;

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/mvc/ControllerMediator.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/World2ObjectSprite.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/media/Loader.h"
+#include "platform/util/Subscription.h"
+
+namespace kalvo {
+
+// The member "Mediator" of a room object's context: builds the object's display, places it and
+// the container's shadow into the layers its host hands over, and moves the context from
+// "initialized" to "complete" at the display's first completion. Kind mediators choose the
+// display class (objectFactory) before initialize builds the display.
+class World2ObjectMediator : public Mediator {
+public:
+    static constexpr std::string_view NAME = "Mediator";
+    static constexpr int32_t kShadowPriority = -10;
+    static constexpr double kFadeDelaySeconds = 2;
+    static constexpr double kFadeSeconds = 1;
+
+    using DisplayFactory = std::function<std::shared_ptr<World2ObjectSprite>(const std::shared_ptr<World2Object>&)>;
+
+    World2ObjectMediator();
+
+    Text getMediatorName() const override { return Text(NAME); }
+    void initialize() override;
+    void dispose() override;
+
+    const std::shared_ptr<World2ObjectSprite>& view() const { return view_; }
+    const std::shared_ptr<World2Object>& object() const { return object_; }
+    const std::shared_ptr<Loader>& shadow() const { return shadow_; }
+
+    // Moves the display on top of layer.
+    void setContainer(const std::shared_ptr<DisplayObjectContainer>& layer);
+    // Shows the container's shadow in layer, when this is the container's first object and no
+    // shadow is shown yet.
+    void setShadowContainer(const std::shared_ptr<DisplayObjectContainer>& layer);
+    // With fade, the display also stops taking the mouse at once and fades out over 1 s after 2 s.
+    void setColorTransform(const ColorTransform& transform, bool fade = false);
+    void showFrontier();
+    void hideFrontier();
+
+    // Called when the room context enters or leaves a state (and on entering, once at
+    // initialisation with its current state). Kinds override them.
+    virtual void roomEntersState(const Text& state);
+    virtual void roomExitsState(const Text& state);
+
+protected:
+    DisplayFactory objectFactory;
+
+private:
+    void displayComplete();
+    void releaseShadow();
+    void placeShadow();
+    void shadowLoaded();
+
+    std::shared_ptr<World2Object> object_;
+    std::shared_ptr<World2ObjectSprite> view_;
+    std::shared_ptr<Loader> shadow_;
+    std::weak_ptr<DisplayObjectContainer> shadowLayer_;
+    std::shared_ptr<IContextFacade> roomContext_;
+    Subscription onComplete_;
+    std::vector<Subscription> roomEvents_;
+    std::vector<Subscription> shadowEvents_;
+};
+
+// Seats, beds and microphones: only their display classes differ.
+class World2ChairObjectMediator : public World2ObjectMediator {
+public:
+    World2ChairObjectMediator();
+};
+class World2BedObjectMediator : public World2ObjectMediator {
+public:
+    World2BedObjectMediator();
+};
+class World2MicroPhoneMediator : public World2ObjectMediator {
+public:
+    World2MicroPhoneMediator();
+};
+
+// Interactive objects brighten while the pointer is over them.
+class World2InteractiveObjectMediator : public World2ObjectMediator {
+public:
+    World2InteractiveObjectMediator();
+    void initialize() override;
+    void dispose() override;
+
+    // Multipliers 1 and offsets 0 where left out.
+    void setOverTransform(double r = 1, double g = 1, double b = 1, double a = 1, double ro = 0, double go = 0,
+                          double bo = 0, double ao = 0);
+    void resetOverTransform();
+    void setDefaultTransform(double r = 1, double g = 1, double b = 1, double a = 1, double ro = 0, double go = 0,
+                             double bo = 0, double ao = 0);
+    void resetDefaultTransform();
+    void resetToDefaultTransform();
+
+    bool pointerOver() const { return over_; }
+    static ColorTransform standardOverTransform();
+
+private:
+    ColorTransform overTransform_ = standardOverTransform();
+    ColorTransform defaultTransform_;
+    bool over_ = false;
+    std::vector<Subscription> pointer_;
+};
+
+class World2HttpLinkObjectMediator : public World2InteractiveObjectMediator {
+public:
+    World2HttpLinkObjectMediator();
+    void initialize() override;
+};
+class World2DoorObjectMediator : public World2ObjectMediator {
+public:
+    World2DoorObjectMediator();
+};
+class World2UserImageObjectMediator : public World2ObjectMediator {
+public:
+    World2UserImageObjectMediator();
+};
+
+}  // namespace kalvo
