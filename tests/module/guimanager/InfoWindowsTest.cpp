@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-// First: the window fixture brings the local stores before the window's own declarations.
-#include "uikit/KalvoWindowFixture.h"
-// Then the shell.
+#include "GuiManagerFixture.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -72,19 +70,16 @@ public:
     Text room;
 };
 
-// A real GUI manager in its context on the 800 x 600 window stage, fades on the test clock.
-class InfoWindowsTest : public WindowTest {
+// The GUI manager in its context with the signed-on user and a recording page-link host.
+class InfoWindowsTest : public GuiManagerTest {
 protected:
     InfoWindowsTest() {
-        FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().disableFeature("sportBets");
-        FeatureHost::getInstance().disableFeature("featureKalvoImprint");
+        for (const char* feature : {"sportBets", "featureKalvoImprint"})
+            FeatureHost::getInstance().disableFeature(feature);
         facade->getContextManager().setHttpHost(http);
         users->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        gui = std::make_shared<GuiManager>();
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        ui.runFrames(2);
+        start();
     }
     ~InfoWindowsTest() override { TimeLog::setUi(nullptr); }
 
@@ -94,11 +89,10 @@ protected:
     static bool onScreen(const DisplayObject& o) { return o.parentRaw() != nullptr; }
     // The windows of that type in the windows layer, bottom first.
     template <class W>
-    std::vector<std::shared_ptr<W>> shown() const {
+    std::vector<std::shared_ptr<W>> shown() {
         std::vector<std::shared_ptr<W>> out;
-        auto& layer = *gui->guiContainer()->windows;
-        for (int i = 0; i < layer.numChildren(); ++i)
-            if (auto w = std::dynamic_pointer_cast<W>(layer.getChildAt(i))) out.push_back(w);
+        for (const auto& child : screen().windows->contentChildren())
+            if (auto w = std::dynamic_pointer_cast<W>(child)) out.push_back(w);
         return out;
     }
     static std::vector<std::string> labels(const ModuleInfoWindow& w) {
@@ -108,7 +102,7 @@ protected:
     }
     static void close(KalvoWindow& w) { w.dispatchEvent(std::make_shared<Event>(Text("close"))); }
     // Lets the fades run out.
-    void settle() { ui.loop().advance(1000); }
+    void settle() { runMs(1000); }
     // Dispatches the event on the target and tells whether it went on to the target's ancestors.
     static bool propagated(EventDispatcher& target, const char* type) {
         auto event = std::make_shared<Event>(Text(type), true);
@@ -119,7 +113,6 @@ protected:
     std::shared_ptr<RecordingHttpHost> http = std::make_shared<RecordingHttpHost>();
     std::shared_ptr<UserHost> users = std::make_shared<UserHost>();
     std::shared_ptr<RoomUser> user = std::make_shared<RoomUser>();
-    std::shared_ptr<GuiManager> gui;
     Calls calls;
 };
 
@@ -193,7 +186,7 @@ TEST_F(InfoWindowsTest, TheStatisticsDisplayCountsFramesOverASecond) {
     auto stats = std::dynamic_pointer_cast<Stats>(shown<KalvoWindow>().at(0)->getChildAt(0));
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->framesPerSecond(), 0);
-    ui.loop().advance(2100);
+    runMs(2100);
     // The stage runs at its frame rate on the test clock.
     EXPECT_NEAR(stats->framesPerSecond(), ui.stage().frameRate(), 1);
     EXPECT_NE(stats->field()->text().view().find("FPS: "), std::string_view::npos);
