@@ -39,10 +39,9 @@ struct GuiManager::InfoState {
 
 namespace {
 
-const IKalvoLogger& infoLogger() {
-    static thread_local std::shared_ptr<IKalvoLogger> logger;
-    if (!logger) logger = LogUtil::getLogger("com.kalvo.module.guimanager::GuiManager");
-    return *logger;
+// Loggers belong to the runtime: asked for each time, never kept across runtimes.
+std::shared_ptr<IKalvoLogger> infoLogger() {
+    return LogUtil::getLogger("com.kalvo.module.guimanager::GuiManager");
 }
 
 // Whether the client runs in the Facebook canvas, as the Facebook context says; a build or a
@@ -52,7 +51,7 @@ Text facebookCanvasMode() {
         auto facebook = Contexts::get("com.kalvo.facebook::FacebookController");
         return Text(facebook->as<IFacebookController>().isFacebookCanvas() ? "true" : "false");
     } catch (const Error& e) {
-        infoLogger().debug("no Facebook context for the module list: {0}", {Value(Text(e.what()))});
+        infoLogger()->debug("no Facebook context for the module list: {0}", {Value(Text(e.what()))});
         return Text("false");
     }
 }
@@ -138,16 +137,17 @@ void GuiManager::openTimeLogWindow() {
 }
 
 void GuiManager::onOpenImprint(platform::Event&) {
+    const bool own = FeatureHost::getInstance().haveFeature("featureKalvoImprint");
+    const Text link =
+        own ? AffilateResourceManager::getString("toolbar", "imprintLink")
+            : platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("alternativeImprintLink"));
     auto host = facade() ? facade()->httpHost() : nullptr;
-    if (!host) throw Error("no page-link host to open the imprint");
-    if (FeatureHost::getInstance().haveFeature("featureKalvoImprint")) {
-        const Text link = AffilateResourceManager::getString("toolbar", "imprintLink");
-        host->openLink(link.view(), "kalvo");
-    } else {
-        const Text link =
-            platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("alternativeImprintLink"));
-        host->openLink(link.view(), "imprint");
+    // A click is no place to fail: without a link or a host the imprint stays closed, and the log says why.
+    if (link.empty() || !host) {
+        infoLogger()->warn("the imprint cannot open: {0}", {Value(Text(!host ? "no page-link host" : "no link text"))});
+        return;
     }
+    host->openLink(link.view(), own ? "kalvo" : "imprint");
 }
 
 void GuiManager::onSportBets(platform::Event&) {

@@ -292,6 +292,10 @@ TEST_F(InfoWindowsTest, ToolbarButtonsStopTheirEventTrackAndOpen) {
 }
 
 TEST_F(InfoWindowsTest, TheImprintOpensTheAffiliateLinkOrTheAlternativeOne) {
+    // Without a link text nothing opens.
+    screen().dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
+    EXPECT_TRUE(http->links.empty());
+
     auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
     bundle->set(Text("alternativeImprintLink"), Value(Text("https://example.test/imprint")));
     platform::ResourceManager::getInstance().addResourceBundle(bundle);
