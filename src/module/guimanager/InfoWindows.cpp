@@ -1,24 +1,196 @@
 // Info windows and the page-level openers of the container's links and the toolbar's buttons.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/http/IHttpHost.h"
+#include "core/logging/LogUtil.h"
+#include "core/logging/TimeLog.h"
+#include "core/mapping/Mapping.h"
+#include "core/module/KalvoModuleManager.h"
+#include "core/mvc/IContextFacade.h"
+#include "module/guimanager/AffilateResourceManager.h"
 #include "module/guimanager/GuiManager.h"
+#include "module/guimanager/ModuleInfoWindow.h"
+#include "module/guimanager/RainbowInfoWindow.h"
+#include "module/guimanager/Stats.h"
+#include "module/guimanager/TimeLogWindow.h"
+#include "platform/events/Event.h"
+#include "platform/ui/containers/Panel.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Error.h"
 
 namespace kalvo {
 
+struct GuiManager::InfoState {
+    // The close listeners of the info windows, made with each window.
+    std::vector<Subscription> closeListeners;
+    // The close listeners of the statistics windows, each with its window; pruned once the
+    // window is gone.
+    std::vector<std::pair<std::weak_ptr<KalvoWindow>, Subscription>> statsWindows;
+};
+
+namespace {
+
+// Loggers belong to the runtime: asked for each time, never kept across runtimes.
+std::shared_ptr<IKalvoLogger> infoLogger() {
+    return LogUtil::getLogger("com.kalvo.module.guimanager::GuiManager");
+}
+
+// Whether the client runs in the Facebook canvas, as the Facebook context says; a build or a
+// start-up without that context is not in the canvas.
+Text facebookCanvasMode() {
+    try {
+        auto facebook = Contexts::get("com.kalvo.facebook::FacebookController");
+        return Text(facebook->as<IFacebookController>().isFacebookCanvas() ? "true" : "false");
+    } catch (const Error& e) {
+        infoLogger()->debug("no Facebook context for the module list: {0}", {Value(Text(e.what()))});
+        return Text("false");
+    }
+}
+
+void trackPage(std::string_view page) {
+    if (auto analytics = Contexts::available("com.google::Analytics"))
+        analytics->as<IAnalytics>().trackPage(Text(page));
+}
+
+}  // namespace
+
 void GuiManager::openModuleInfo() {
-    IGuiManager::Unbuilt::openModuleInfo();
+    if (!infoState_) infoState_ = std::make_shared<InfoState>();
+    if (!moduleInfoWindow_) {
+        moduleInfoWindow_ = std::make_shared<ModuleInfoWindow>();
+        std::weak_ptr<GuiManager> weak = self();
+        infoState_->closeListeners.push_back(
+            moduleInfoWindow_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
+                if (auto me = weak.lock()) me->removeWindow(me->moduleInfoWindow_);
+            }));
+    }
+    std::vector<ModuleInfoRow> rows;
+    rows.push_back({Text("faceboolCanvasMode: " + std::string(facebookCanvasMode().view()))});
+    rows.push_back({Text("scripts: " + std::string(Mapping::getInstance().scriptsVersion.view()))});
+    for (const auto& line : KalvoModuleManager::getInstance().getModuleRevisionCollection()) rows.push_back({line});
+    std::static_pointer_cast<ModuleInfoWindow>(moduleInfoWindow_)->setModuleList(std::move(rows));
+    addWindow(moduleInfoWindow_, true);
 }
+
 void GuiManager::openStatsInfo() {
-    IGuiManager::Unbuilt::openStatsInfo();
+    if (!infoState_) infoState_ = std::make_shared<InfoState>();
+    if (!stats_) stats_ = std::make_shared<Stats>();
+    auto window = std::make_shared<KalvoWindow>();
+    window->setShowCloseButton(true);
+    window->setWidth(Stats::WIDTH);
+    window->setHeight(Stats::HEIGHT);
+    // Adding moves the display out of the window it was in: it is the only child of the new one.
+    window->addChild(stats_);
+    std::weak_ptr<GuiManager> weak = self();
+    std::weak_ptr<KalvoWindow> weakWindow = window;
+    auto& windows = infoState_->statsWindows;
+    std::erase_if(windows, [](const auto& entry) { return entry.first.expired(); });
+    windows.emplace_back(
+        window, window->addEventListener(Text(platform::TitleWindow::CLOSE), [weak, weakWindow](platform::Event&) {
+            auto me = weak.lock();
+            auto w = weakWindow.lock();
+            if (me && w) me->removeChromelessWindow(w);
+        }));
+    addWindow(window, true);
 }
+
 void GuiManager::openRainbow() {
-    IGuiManager::Unbuilt::openRainbow();
+    if (!infoState_) infoState_ = std::make_shared<InfoState>();
+    if (!rainbow_) {
+        rainbow_ = std::make_shared<RainbowInfoWindow>();
+        std::weak_ptr<GuiManager> weak = self();
+        infoState_->closeListeners.push_back(
+            rainbow_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
+                if (auto me = weak.lock()) me->removeWindow(me->rainbow_);
+            }));
+    }
+    addWindow(rainbow_, true);
 }
+
 void GuiManager::openTimeLogWindow() {
-    IGuiManager::Unbuilt::openTimeLogWindow();
+    if (!infoState_) infoState_ = std::make_shared<InfoState>();
+    if (!timeLog_) {
+        timeLog_ = std::make_shared<TimeLogWindow>();
+        std::weak_ptr<GuiManager> weak = self();
+        infoState_->closeListeners.push_back(
+            timeLog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
+                auto me = weak.lock();
+                if (!me) return;
+                me->removeWindow(me->timeLog_);
+                TimeLog::setUi(nullptr);
+                std::static_pointer_cast<TimeLogWindow>(me->timeLog_)->setMessages(std::nullopt);
+            }));
+    }
+    auto window = std::static_pointer_cast<TimeLogWindow>(timeLog_);
+    window->setMessages(TimeLog::cachedMessages());
+    TimeLog::setUi(window);
+    addWindow(timeLog_, true);
 }
-void GuiManager::onOpenImprint(platform::Event&) {}
-void GuiManager::onSportBets(platform::Event&) {}
-void GuiManager::onOpenVIP(platform::Event&) {}
-void GuiManager::onOpenInvite(platform::Event&) {}
-void GuiManager::onOpenPromotion(platform::Event&) {}
+
+void GuiManager::onOpenImprint(platform::Event&) {
+    const bool own = FeatureHost::getInstance().haveFeature("featureKalvoImprint");
+    const Text link =
+        own ? AffilateResourceManager::getString("toolbar", "imprintLink")
+            : platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("alternativeImprintLink"));
+    auto host = facade() ? facade()->httpHost() : nullptr;
+    // A click is no place to fail: without a link or a host the imprint stays closed, and the log says why.
+    if (link.empty() || !host) {
+        infoLogger()->warn("the imprint cannot open: {0}", {Value(Text(!host ? "no page-link host" : "no link text"))});
+        return;
+    }
+    host->openLink(link.view(), own ? "kalvo" : "imprint");
+}
+
+void GuiManager::onSportBets(platform::Event&) {
+    auto button = guiContainer_->sportBets;
+    if (!button) return;
+    button->setMouseEnabled(false);
+    if (!FeatureHost::getInstance().haveFeature("sportBets")) return;
+    std::weak_ptr<platform::Button> weakButton = button;
+    Contexts::resolve({Text("com.kalvo.games::SportBets")}, [weakButton](const std::vector<Value>& proxies) {
+        auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+        if (!proxy) return;
+        proxy->as<ISportBets>().openWindow();
+        if (auto b = weakButton.lock()) b->setMouseEnabled(true);
+    });
+}
+
+void GuiManager::onOpenVIP(platform::Event& event) {
+    event.stopPropagation();
+    trackPage("/Client/topToolbar/VIP/Open");
+    Contexts::resolve({Text("com.kalvo::PremiumMembership")}, [](const std::vector<Value>& proxies) {
+        if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+            proxy->as<IPremiumMembership>().openPremiumMembershipDialog();
+    });
+}
+
+void GuiManager::onOpenInvite(platform::Event& event) {
+    event.stopPropagation();
+    trackPage("/Client/topToolbar/inviteFriends/Open");
+    auto user = Contexts::available("com.kalvo::User");
+    if (!user) return;
+    auto authUser = user->as<IUserHost>().authUser();
+    if (!authUser) return;
+    const Text room = authUser->currentRoom();
+    if (room.empty()) return;
+    if (facade()) facade()->dispatchEvent(std::make_shared<platform::Event>(Text("invite")));
+}
+
+void GuiManager::onOpenPromotion(platform::Event& event) {
+    event.stopPropagation();
+    Contexts::resolve({Text("com.kalvo::Promotion")}, [](const std::vector<Value>& proxies) {
+        if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+            proxy->as<IPromotion>().setGalleryMode(true);
+    });
+}
 
 }  // namespace kalvo
