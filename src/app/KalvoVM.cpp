@@ -21,6 +21,7 @@
 #include "core/utils/ConverterUtil.h"
 #include "core/utils/TickProvider.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "module/guimanager/BubbleManager.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
@@ -451,7 +452,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic()}) {
+                                     &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
+                                     &BubbleManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

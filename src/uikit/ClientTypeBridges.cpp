@@ -5,6 +5,8 @@
 #include "uikit/IManagedSound.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/SoundVolumeObject.h"
+#include "uikit/bubbles/IBubble.h"
+#include "uikit/bubbles/ISimpleBubble.h"
 
 namespace kalvo {
 
@@ -13,6 +15,9 @@ void registerClientTypeBridges(TypeBridges& bridges) {
     bridges.registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
     bridges.registerType<IManagedSound>("kalvo::IManagedSound");
     bridges.registerType<KalvoWindow>("kalvo::KalvoWindow");
+    bridges.registerType<IBubble>("kalvo::IBubble");
+    bridges.registerType<ISimpleBubble>("kalvo::ISimpleBubble");
+    bridges.registerType<IMoveableCanvas>("kalvo::IMoveableCanvas");
 }
 
 }  // namespace kalvo

@@ -235,6 +235,24 @@ void UIComponent::move(double x, double y) {
     setY(y);
 }
 
+void UIComponent::setScaleX(double v) {
+    if (v == scaleX()) return;
+    Sprite::setScaleX(v);
+    dispatchIfListened("scaleXChanged");
+}
+
+void UIComponent::setScaleY(double v) {
+    if (v == scaleY()) return;
+    Sprite::setScaleY(v);
+    dispatchIfListened("scaleYChanged");
+}
+
+void UIComponent::setVisible(bool v) {
+    if (v == visible()) return;
+    Sprite::setVisible(v);
+    dispatchIfListened(v ? "show" : "hide");
+}
+
 void UIComponent::setActualSize(double w, double h) {
     bool changed = false;
     if (!same(w, width_)) {

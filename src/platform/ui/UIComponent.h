@@ -97,6 +97,12 @@ public:
     void setX(double v);
     void setY(double v);
     void move(double x, double y);
+    // Dispatch "scaleXChanged" / "scaleYChanged" on a change, as x and y do.
+    void setScaleX(double v);
+    void setScaleY(double v);
+    // Dispatches "show" or "hide" on a change, so overlays that follow the component hide
+    // with it.
+    void setVisible(bool v);
     void setActualSize(double w, double h);
 
     double explicitWidth() const { return explicitWidth_; }

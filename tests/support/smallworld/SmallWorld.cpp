@@ -35,6 +35,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
+        {"com.kalvo::BubbleManager", "com.kalvo.module.guimanager::BubbleManager"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
         {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},

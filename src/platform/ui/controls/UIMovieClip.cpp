@@ -50,18 +50,6 @@ void UIMovieClip::gotoAndPlay(std::string_view label) {
     invalidateSize();
 }
 
-void UIMovieClip::setScaleX(double v) {
-    if (v == scaleX()) return;
-    UIComponent::setScaleX(v);
-    if (hasEventListener("scaleXChanged")) dispatchEvent(std::make_shared<Event>(Text("scaleXChanged")));
-}
-
-void UIMovieClip::setScaleY(double v) {
-    if (v == scaleY()) return;
-    UIComponent::setScaleY(v);
-    if (hasEventListener("scaleYChanged")) dispatchEvent(std::make_shared<Event>(Text("scaleYChanged")));
-}
-
 void UIMovieClip::measure() {
     Rectangle b = clip_->getBounds(clip_.get());
     setMeasuredWidth(b.x + b.width);

@@ -11,8 +11,6 @@ namespace kalvo::platform {
 // Timeline artwork as a component: it holds a MovieClip, measures as the clip's current
 // frame, scales the clip to the size its layout gives it when it has an explicit or percent
 // size (else the clip keeps its own size), and moves through the clip's frames.
-// scaleX and scaleY dispatch "scaleXChanged" and "scaleYChanged" when someone listens, as
-// x and y do.
 class UIMovieClip : public UIComponent {
 public:
     explicit UIMovieClip(std::shared_ptr<MovieClip> clip = nullptr);
@@ -33,9 +31,6 @@ public:
     void gotoAndPlay(std::string_view label);
     void play() { clip_->play(); }
     void stop() { clip_->stop(); }
-
-    void setScaleX(double v);
-    void setScaleY(double v);
 
 protected:
     void createChildren() override;
