@@ -6,6 +6,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/Event.h"
 #include "platform/ui/UIComponent.h"
+#include "platform/ui/containers/Container.h"
 
 namespace kalvo {
 
@@ -44,6 +45,48 @@ struct GuiShellParts {
     std::function<void(bool)> setHasSidebar;
     std::function<void(platform::Event&)> onChatFadeIn;
     std::function<void()> handleScreenOrientationChanged;
+};
+
+// The child operations of a layer as its users see them: a UI container's content children, else
+// the display container's own children.
+struct LayerChildren {
+    static int indexOf(platform::DisplayObjectContainer& layer, const platform::DisplayObjectPtr& child) {
+        if (!child) return -1;
+        if (auto* c = dynamic_cast<platform::Container*>(&layer)) return c->getChildIndex(child);
+        return layer.getChildIndex(child);
+    }
+    static int count(platform::DisplayObjectContainer& layer) {
+        if (auto* c = dynamic_cast<platform::Container*>(&layer)) return c->numChildren();
+        return layer.numChildren();
+    }
+    static platform::DisplayObjectPtr at(platform::DisplayObjectContainer& layer, int index) {
+        if (auto* c = dynamic_cast<platform::Container*>(&layer)) return c->getChildAt(index);
+        return layer.getChildAt(index);
+    }
+    static void add(platform::DisplayObjectContainer& layer, const platform::DisplayObjectPtr& child) {
+        if (auto* c = dynamic_cast<platform::Container*>(&layer))
+            c->addChild(child);
+        else
+            layer.addChild(child);
+    }
+    static void addAt(platform::DisplayObjectContainer& layer, const platform::DisplayObjectPtr& child, int index) {
+        if (auto* c = dynamic_cast<platform::Container*>(&layer))
+            c->addChildAt(child, index);
+        else
+            layer.addChildAt(child, index);
+    }
+    // Nothing for an object that is not a child.
+    static bool remove(platform::DisplayObjectContainer& layer, const platform::DisplayObjectPtr& child) {
+        if (indexOf(layer, child) < 0) return false;
+        if (auto* c = dynamic_cast<platform::Container*>(&layer))
+            c->removeChild(child);
+        else
+            layer.removeChild(child);
+        return true;
+    }
+    static void removeAll(platform::DisplayObjectContainer& layer) {
+        while (count(layer) > 0) remove(layer, at(layer, count(layer) - 1));
+    }
 };
 
 }  // namespace kalvo

@@ -35,8 +35,14 @@ bool feature(std::string_view name) {
     return FeatureHost::getInstance().haveFeature(name);
 }
 
-bool isChildOf(const platform::DisplayObjectContainer& layer, const platform::DisplayObjectPtr& view) {
-    return view && view->parentRaw() == &layer;
+bool isChildOf(platform::DisplayObjectContainer& layer, const platform::DisplayObjectPtr& view) {
+    return LayerChildren::indexOf(layer, view) >= 0;
+}
+
+std::vector<platform::DisplayObjectPtr> childrenOf(platform::DisplayObjectContainer& layer) {
+    std::vector<platform::DisplayObjectPtr> out;
+    for (int i = 0; i < LayerChildren::count(layer); ++i) out.push_back(LayerChildren::at(layer, i));
+    return out;
 }
 
 void clearPositionStyles(KalvoWindow& window) {
@@ -61,8 +67,8 @@ ScreenDocking::~ScreenDocking() {
 
 void ScreenDocking::addRoom(const platform::DisplayObjectPtr& view) {
     if (!parts_.room || !view) return;
-    parts_.room->removeChildren();
-    parts_.room->addChild(view);
+    LayerChildren::removeAll(*parts_.room);
+    LayerChildren::add(*parts_.room, view);
 }
 
 void ScreenDocking::removeRoom(const platform::DisplayObjectPtr& view) {
@@ -71,23 +77,23 @@ void ScreenDocking::removeRoom(const platform::DisplayObjectPtr& view) {
         LogContexts::logToWindow(LogLevel::ERROR, REMOVE_ROOM_ERROR);
         return;
     }
-    parts_.room->removeChild(view);
+    LayerChildren::remove(*parts_.room, view);
 }
 
 void ScreenDocking::disableRooms() {
     if (parts_.room)
-        for (const auto& child : parts_.room->children()) setMouseInput(child, false);
+        for (const auto& child : childrenOf(*parts_.room)) setMouseInput(child, false);
 }
 
 void ScreenDocking::enableRooms() {
     if (parts_.room)
-        for (const auto& child : parts_.room->children()) setMouseInput(child, true);
+        for (const auto& child : childrenOf(*parts_.room)) setMouseInput(child, true);
 }
 
 void ScreenDocking::addLink(const platform::DisplayObjectPtr& view) {
     if (!parts_.links || !view) return;
-    parts_.links->removeChildren();
-    parts_.links->addChild(view);
+    LayerChildren::removeAll(*parts_.links);
+    LayerChildren::add(*parts_.links, view);
 }
 
 void ScreenDocking::removeLink(const platform::DisplayObjectPtr& view) {
@@ -96,11 +102,11 @@ void ScreenDocking::removeLink(const platform::DisplayObjectPtr& view) {
         LogContexts::logToWindow(LogLevel::ERROR, REMOVE_LINK_ERROR);
         return;
     }
-    parts_.links->removeChild(view);
+    LayerChildren::remove(*parts_.links, view);
 }
 
 void ScreenDocking::addGuide(const platform::DisplayObjectPtr& view) {
-    if (parts_.guide && view) parts_.guide->addChild(view);
+    if (parts_.guide && view) LayerChildren::add(*parts_.guide, view);
 }
 
 // --- top bar
@@ -110,11 +116,11 @@ void ScreenDocking::addTopBar(const platform::UIComponentPtr& topBar) {
     topBarRef_ = topBar;
     if (parts_.cockpit) topBar->setVisible(parts_.cockpit->visible());
     if (parts_.container && parts_.links) {
-        const int links = parts_.container->getChildIndex(parts_.links.get());
+        const int links = LayerChildren::indexOf(*parts_.container, parts_.links);
         if (links >= 0)
-            parts_.container->addChildAt(topBar, links + 1);
+            LayerChildren::addAt(*parts_.container, topBar, links + 1);
         else
-            parts_.container->addChild(topBar);
+            LayerChildren::add(*parts_.container, topBar);
     }
     topBarBindings_.clear();
     if (auto links = std::dynamic_pointer_cast<platform::UIComponent>(parts_.links))
@@ -167,13 +173,12 @@ void ScreenDocking::addSideBar(const platform::UIComponentPtr& sideBar) {
     removeSideBar();
     sideBar_ = sideBar;
     if (!sideBar_) return;
-    if (parts_.sidebarContainer) parts_.sidebarContainer->addChild(sideBar_);
+    if (parts_.sidebarContainer) LayerChildren::add(*parts_.sidebarContainer, sideBar_);
     if (parts_.setHasSidebar) parts_.setHasSidebar(true);
 }
 
 void ScreenDocking::removeSideBar() {
-    if (sideBar_ && parts_.sidebarContainer && isChildOf(*parts_.sidebarContainer, sideBar_))
-        parts_.sidebarContainer->removeChild(sideBar_);
+    if (sideBar_ && parts_.sidebarContainer) LayerChildren::remove(*parts_.sidebarContainer, sideBar_);
     sideBar_ = nullptr;
     if (parts_.setHasSidebar) parts_.setHasSidebar(false);
 }
@@ -324,13 +329,12 @@ void ScreenDocking::addFullScreenEffect(const platform::DisplayObjectPtr& effect
     }
     effect->setX(lw / 2);
     effect->setY(lh / 2);
-    parts_.fullScreenEffect->addChild(effect);
+    LayerChildren::add(*parts_.fullScreenEffect, effect);
 }
 
 void ScreenDocking::removeFullScreenEffect(const platform::DisplayObjectPtr& effect) {
     platform::trace(Text("GuiManager: Removing animation effect from the screen"));
-    if (effect && parts_.fullScreenEffect && isChildOf(*parts_.fullScreenEffect, effect))
-        parts_.fullScreenEffect->removeChild(effect);
+    if (effect && parts_.fullScreenEffect) LayerChildren::remove(*parts_.fullScreenEffect, effect);
 }
 
 }  // namespace kalvo

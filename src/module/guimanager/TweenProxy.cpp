@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/mvc/IContextFacade.h"
+#include "module/guimanager/GuiShellParts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
 #include "platform/ui/containers/ClassInfoFor.h"
@@ -40,7 +41,11 @@ TweenProxy::TweenProxy(const KalvoWindowPtr& window, const platform::DisplayObje
     : window_(window), entry_(entry), facade_(facade), layer_(layer) {
     setMouseEnabled(false);
     setMouseChildren(false);
-    addChild(picture_);
+}
+
+void TweenProxy::createChildren() {
+    UIComponent::createChildren();
+    if (!picture_->parent()) addChild(picture_);
 }
 
 TweenProxy::~TweenProxy() {
@@ -73,7 +78,9 @@ void TweenProxy::minimize() {
     takeWindow(*window);
     // The window leaves its layer now: a modal layer must be free of it once "minimize" is
     // answered.
-    if (auto parent = window->parent()) parent->removeChild(window);
+    auto layer = layer_.lock();
+    if (!layer || !LayerChildren::remove(*layer, window))
+        if (auto parent = window->parent()) parent->removeChild(window);
     fly(1);
 }
 
@@ -94,6 +101,7 @@ void TweenProxy::reverse() {
 }
 
 void TweenProxy::takeWindow(KalvoWindow& window) {
+    if (!picture_->parent()) addChild(picture_);
     auto layer = layer_.lock();
     auto parent = window.parent();
     const double w = shownWidth(window), h = shownHeight(window);
@@ -144,16 +152,17 @@ void TweenProxy::fly(double to) {
 }
 
 void TweenProxy::landed() {
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<TweenProxy>(shared_from_this());
     auto layer = layer_.lock();
     auto window = window_.lock();
     detach();
     if (window && layer && progress_ <= 0 && !window->parent()) {
         // Back where the picture stands, so the window keeps its place among the others.
-        const int at = layer->getChildIndex(this);
-        layer->addChildAt(window, at >= 0 ? at : layer->numChildren());
+        const int at = LayerChildren::indexOf(*layer, self);
+        LayerChildren::addAt(*layer, window, at >= 0 ? at : LayerChildren::count(*layer));
     }
-    if (auto parent = this->parent()) parent->removeChild(this);
+    if (!layer || !LayerChildren::remove(*layer, self))
+        if (auto parent = this->parent()) parent->removeChild(this);
     picture_->setBitmapData(nullptr);
 }
 

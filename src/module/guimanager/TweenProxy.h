@@ -53,6 +53,9 @@ public:
     const platform::Rectangle& windowRect() const { return windowRect_; }
     const platform::Rectangle& entryRect() const { return entryRect_; }
 
+protected:
+    void createChildren() override;
+
 private:
     // The window's place and picture, taken while it still shows its last layout.
     void takeWindow(KalvoWindow& window);
