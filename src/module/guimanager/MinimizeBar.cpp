@@ -1,6 +1,7 @@
 #include "module/guimanager/MinimizeBar.h"
 
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "uikit/MinimizedItem.h"
 
 namespace kalvo {
 
@@ -10,23 +11,13 @@ const ClassInfo& MinimizeBar::classInfoStatic() {
     return info;
 }
 
-MinimizeBar::MinimizeBar() {
-    setStyle(Text("horizontalGap"), Value(GAP));
+void MinimizeBar::addMinimizedItem(const std::shared_ptr<MinimizedItem>& item) {
+    if (!item || getChildIndex(item) >= 0) return;
+    addChild(item);
 }
 
-void MinimizeBar::addMinimizedItem(const MinimizedItemPtr& item) {
-    if (!item || hasMinimizedItem(item)) return;
-    int at = numChildren();
-    while (at > 0) {
-        auto* before = dynamic_cast<const MinimizedItem*>(getChildAt(at - 1).get());
-        if (!before || before->slot <= item->slot) break;
-        --at;
-    }
-    addChildAt(item, at);
-}
-
-void MinimizeBar::removeMinimizedItem(const MinimizedItemPtr& item) {
-    if (item && hasMinimizedItem(item)) removeChild(item);
+void MinimizeBar::removeMinimizedItem(const std::shared_ptr<MinimizedItem>& item) {
+    if (item && getChildIndex(item) >= 0) removeChild(item);
 }
 
 }  // namespace kalvo

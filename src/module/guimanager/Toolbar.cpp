@@ -3,133 +3,143 @@
 #include <algorithm>
 
 #include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "uikit/KalvoWindow.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarSlotPosition.h"
 
 namespace kalvo {
 
+namespace {
+
+// The slots run from the left; the buttons of the shell sit at the right end.
+constexpr double kButtonWidth = 60;
+constexpr double kButtonHeight = 24;
+constexpr double kChatLeft = 10;
+
+}  // namespace
+
 const ClassInfo& Toolbar::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<Toolbar>("com.kalvo.module.guimanager::Toolbar",
-                                                                      platform::Canvas::classInfoStatic()));
+    static const ClassInfo info(
+        platform::componentClassInit<Toolbar>("com.kalvo.module.guimanager::Toolbar", Canvas::classInfoStatic()));
     return info;
 }
 
 Toolbar::Toolbar() {
-    setStyleName(Text(STYLE));
-    setPercentWidth(100);
-    setHeight(HEIGHT);
+    setName(Text("toolbar"));
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    items_->setStyle(Text("horizontalGap"), Value(ITEM_GAP));
-    items_->setStyle(Text("right"), Value(RIGHT_MARGIN));
-    items_->setStyle(Text("bottom"), Value(0));
-    inviteIcon_->setName(Text("toolbarInvite"));
-    inviteIcon_->slot = ToolbarSlotPosition::NONE;
-    vipButton_->setName(Text("toolbarVip"));
-    vipButton_->setLabel(Text("VIP"));
-    promotionIcon_->setName(Text("toolbarPromotion"));
-    promotionIcon_->setLabel(Text("%"));
-    // Shown only while the promotion feature asks for it.
-    promotionIcon_->setVisible(false);
-    promotionIcon_->setIncludeInLayout(false);
-    fullscreenIcon_->setName(Text("toolbarFullscreen"));
-    fullscreenIcon_->setVisible(false);
-    fullscreenIcon_->setIncludeInLayout(false);
-    for (const CanvasPtr& layer : {cover_, bubbles_}) {
-        layer->setPercentWidth(100);
-        layer->setPercentHeight(100);
-        layer->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
-        layer->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    }
-    cover_->setName(Text("toolbarCover"));
-    cover_->setStyle(Text("backgroundColor"), Value(0x000000));
-    cover_->setStyle(Text("backgroundAlpha"), Value(0.5));
-    cover_->setVisible(false);
-    bubbles_->setName(Text("toolbarBubbles"));
-    // Bubbles take their own clicks; the empty area lets the pointer through to the entries.
-    bubbles_->setMouseEnabled(false);
-    inviteClick_ = inviteIcon_->addEventListener(Text(MouseEvent::CLICK), [this](Event& e) { relay(e, OPEN_INVITE); });
-    vipClick_ = vipButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event& e) { relay(e, OPEN_VIP); });
-    promotionClick_ =
-        promotionIcon_->addEventListener(Text(MouseEvent::CLICK), [this](Event& e) { relay(e, OPEN_PROMOTION); });
+    setHeight(HEIGHT);
+}
+
+std::shared_ptr<platform::Button> Toolbar::makeButton(const char* name, const char* label, const char* eventType) {
+    auto button = std::make_shared<platform::Button>();
+    button->setName(Text(name));
+    button->setLabel(Text(label));
+    button->setWidth(kButtonWidth);
+    button->setHeight(kButtonHeight);
+    std::weak_ptr<Toolbar> weak = std::static_pointer_cast<Toolbar>(shared_from_this());
+    const Text type(eventType);
+    button
+        ->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            [weak, type](platform::Event&) {
+                if (auto self = weak.lock()) {
+                    auto event = std::make_shared<platform::Event>(type, true, true);
+                    self->dispatchEvent(event);
+                }
+            },
+            weak)
+        .detach();
+    addChild(button);
+    return button;
 }
 
 void Toolbar::createChildren() {
     Canvas::createChildren();
-    if (items_->parent()) return;
-    for (const platform::UIComponentPtr& fixed :
-         std::vector<platform::UIComponentPtr>{inviteIcon_, promotionIcon_, vipButton_, fullscreenIcon_})
-        items_->addChild(fixed);
-    addChild(items_);
+    chatArea_ = std::make_shared<Canvas>();
+    chatArea_->setName(Text("chatArea"));
+    addChild(chatArea_);
+    inviteIcon_ = makeButton("inviteIcon", "Invite", OPEN_INVITE);
+    vipIcon_ = makeButton("vipIcon", "VIP", OPEN_VIP);
+    promotionIcon_ = makeButton("promotionIcon", "Promotion", OPEN_PROMOTION);
+    bubbles_ = std::make_shared<Canvas>();
+    bubbles_->setName(Text("bubbles"));
+    bubbles_->setMouseEnabled(false);
     addChild(bubbles_);
+    cover_ = std::make_shared<Canvas>();
+    cover_->setName(Text("cover"));
+    cover_->setVisible(false);
     addChild(cover_);
 }
 
-void Toolbar::relay(Event& e, const char* type) {
-    if (e.target() != e.currentTarget()) return;
-    dispatchEvent(std::make_shared<Event>(Text(type)));
+void Toolbar::updateDisplayList(double w, double h) {
+    Canvas::updateDisplayList(w, h);
+    for (const auto& item : items_) {
+        const int32_t slot = item->slot == ToolbarSlotPosition::NONE ? 0 : item->slot;
+        item->move(slot * ToolbarItem::WIDTH, 0);
+    }
+    double right = w;
+    for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_}) {
+        if (!button) continue;
+        right -= kButtonWidth + 4;
+        button->move(right, (h - kButtonHeight) / 2);
+    }
+    if (cover_) cover_->setActualSize(w, h);
+    if (bubbles_) bubbles_->setActualSize(w, h);
 }
 
-void Toolbar::addToolbarItemAt(const ToolbarItemPtr& item) {
-    if (!item) return;
-    removeToolbarItem(item);
-    // Behind every entry of a lower or equal slot.
-    auto at = std::upper_bound(entries_.begin(), entries_.end(), item->slot,
-                               [](int32_t slot, const ToolbarItemPtr& e) { return slot < e->slot; });
-    const int index = static_cast<int>(at - entries_.begin());
-    entries_.insert(at, item);
-    items_->addChildAt(item, index);
+void Toolbar::addToolbarItemAt(const std::shared_ptr<ToolbarItem>& item, int32_t position) {
+    if (!item || std::find(items_.begin(), items_.end(), item) != items_.end()) return;
+    if (position >= 0) item->slot = position;
+    items_.push_back(item);
+    // Entries lie beneath the cover and the bubble area.
+    addChildAt(item, cover_ ? std::max(0, getChildIndex(bubbles_)) : numChildren());
+    invalidateDisplayList();
 }
 
-void Toolbar::removeToolbarItem(const ToolbarItemPtr& item) {
-    auto it = std::find(entries_.begin(), entries_.end(), item);
-    if (it == entries_.end()) return;
-    entries_.erase(it);
-    if (items_->getChildIndex(item) >= 0) items_->removeChild(item);
+void Toolbar::removeToolbarItem(const std::shared_ptr<ToolbarItem>& item) {
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end()) return;
+    items_.erase(it);
+    if (getChildIndex(item) >= 0) removeChild(item);
+    invalidateDisplayList();
 }
 
-std::vector<ToolbarItemPtr> Toolbar::toolbarItems() const {
-    return entries_;
+void Toolbar::dockChat(const std::shared_ptr<KalvoWindow>& window) {
+    if (!window || !chatArea_) return;
+    if (window->parent()) window->parent()->removeChild(window);
+    chatArea_->addChild(window);
+    window->setStyle(Text("left"), Value(kChatLeft));
 }
 
-void Toolbar::dockChat(const KalvoWindowPtr& window) {
-    if (!window) return;
-    dockedChat_ = window;
-    // Beneath the bubbles and the cover.
-    addChildAt(window, std::max(0, getChildIndex(bubbles_)));
+void Toolbar::unDockChat(const std::shared_ptr<KalvoWindow>& window) {
+    if (window && chatArea_ && chatArea_->getChildIndex(window) >= 0) chatArea_->removeChild(window);
 }
 
-void Toolbar::unDockChat(const KalvoWindowPtr& window) {
-    if (!window) return;
-    if (dockedChat_.lock() == window) dockedChat_.reset();
-    if (getChildIndex(window) >= 0) removeChild(window);
-}
-
-std::shared_ptr<ToolbarItem> Toolbar::itemAtSlot(int32_t slot) const {
-    for (const auto& e : entries_)
-        if (e->slot == slot) return e;
+std::shared_ptr<ToolbarItem> Toolbar::itemInSlot(int32_t slot) const {
+    for (const auto& item : items_)
+        if (item->slot == slot) return item;
     return nullptr;
 }
 
-platform::Rectangle Toolbar::boundsOf(const std::shared_ptr<ToolbarItem>& item,
-                                      const platform::DisplayObject& space) const {
-    return item ? item->getBounds(&space) : platform::Rectangle{};
+std::shared_ptr<ToolbarItem> Toolbar::getStageViewToolbarIcon() {
+    return itemInSlot(ToolbarSlotPosition::USER_ROOM);
 }
 
 platform::Rectangle Toolbar::getStageViewBounds(const platform::DisplayObject& space) {
-    return boundsOf(itemAtSlot(ToolbarSlotPosition::USER_ROOM), space);
-}
-
-std::shared_ptr<ToolbarItem> Toolbar::getStageViewToolbarIcon() {
-    return itemAtSlot(ToolbarSlotPosition::USER_ROOM);
+    auto item = getStageViewToolbarIcon();
+    return item ? item->getBounds(&space) : platform::Rectangle{};
 }
 
 platform::Rectangle Toolbar::getShoppingCartBounds(const platform::DisplayObject& space) {
-    return boundsOf(itemAtSlot(ToolbarSlotPosition::ALL_SHOPS), space);
+    auto item = itemInSlot(ToolbarSlotPosition::ALL_SHOPS);
+    return item ? item->getBounds(&space) : platform::Rectangle{};
 }
 
-void Toolbar::updateFullscreenAvailable(bool available) {
-    fullscreenIcon_->setVisible(available);
-    fullscreenIcon_->setIncludeInLayout(available);
+std::shared_ptr<platform::DisplayObjectContainer> Toolbar::getFullscreenToolbarIcon() {
+    return nullptr;
 }
 
 }  // namespace kalvo
