@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/mvc/IContextFacade.h"
-#include "module/guimanager/GuiShellParts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
 #include "platform/ui/containers/ClassInfoFor.h"
@@ -37,7 +36,7 @@ const ClassInfo& TweenProxy::classInfoStatic() {
 }
 
 TweenProxy::TweenProxy(const KalvoWindowPtr& window, const platform::DisplayObjectPtr& entry,
-                       const std::shared_ptr<IContextFacade>& facade, const platform::DisplayObjectContainerPtr& layer)
+                       const std::shared_ptr<IContextFacade>& facade, const std::shared_ptr<platform::Container>& layer)
     : window_(window), entry_(entry), facade_(facade), layer_(layer) {
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -79,8 +78,10 @@ void TweenProxy::minimize() {
     // The window leaves its layer now: a modal layer must be free of it once "minimize" is
     // answered.
     auto layer = layer_.lock();
-    if (!layer || !LayerChildren::remove(*layer, window))
-        if (auto parent = window->parent()) parent->removeChild(window);
+    if (layer && layer->getChildIndex(window) >= 0)
+        layer->removeChild(window);
+    else if (auto parent = window->parent())
+        parent->removeChild(window);
     fly(1);
 }
 
@@ -158,11 +159,13 @@ void TweenProxy::landed() {
     detach();
     if (window && layer && progress_ <= 0 && !window->parent()) {
         // Back where the picture stands, so the window keeps its place among the others.
-        const int at = LayerChildren::indexOf(*layer, self);
-        LayerChildren::addAt(*layer, window, at >= 0 ? at : LayerChildren::count(*layer));
+        const int at = layer->getChildIndex(self);
+        layer->addChildAt(window, at >= 0 ? at : layer->numChildren());
     }
-    if (!layer || !LayerChildren::remove(*layer, self))
-        if (auto parent = this->parent()) parent->removeChild(this);
+    if (layer && layer->getChildIndex(self) >= 0)
+        layer->removeChild(self);
+    else if (auto parent = this->parent())
+        parent->removeChild(this);
     picture_->setBitmapData(nullptr);
 }
 

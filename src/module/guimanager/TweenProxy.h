@@ -6,6 +6,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/ui/UIComponent.h"
+#include "platform/ui/containers/Container.h"
 #include "platform/ui/tweens/Tween.h"
 #include "uikit/KalvoWindow.h"
 
@@ -31,7 +32,7 @@ public:
 
     // The facade is the GUI manager's, kept weakly for the callers the proxy may need.
     TweenProxy(const KalvoWindowPtr& window, const platform::DisplayObjectPtr& entry,
-               const std::shared_ptr<IContextFacade>& facade, const platform::DisplayObjectContainerPtr& layer);
+               const std::shared_ptr<IContextFacade>& facade, const std::shared_ptr<platform::Container>& layer);
     ~TweenProxy() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -67,7 +68,7 @@ private:
     std::weak_ptr<KalvoWindow> window_;
     std::weak_ptr<platform::DisplayObject> entry_;
     std::weak_ptr<IContextFacade> facade_;
-    std::weak_ptr<platform::DisplayObjectContainer> layer_;
+    std::weak_ptr<platform::Container> layer_;
     std::shared_ptr<platform::Bitmap> picture_ = std::make_shared<platform::Bitmap>(nullptr, true);
     platform::Rectangle windowRect_;
     platform::Rectangle entryRect_;
