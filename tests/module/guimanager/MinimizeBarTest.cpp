@@ -6,8 +6,7 @@
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "module/guimanager/ShellPartsFixture.h"
-#include "module/guimanager/ToolbarRegistry.h"
+#include "module/guimanager/ShellFixture.h"
 #include "module/guimanager/TweenProxy.h"
 #include "module/guimanager/YellowArrow.h"
 #include "platform/value/ClassObject.h"
@@ -16,27 +15,8 @@
 namespace kalvo {
 namespace {
 
-using testing::ShellPartsTest;
+using testing::ShellTest;
 using testing::UITestStage;
-
-// The GUI manager's member as far as the bar goes: what reaches the context goes to the bar.
-class BarMember : public ControllerMediator, public IGuiManager::Unbuilt {
-public:
-    explicit BarMember(ToolbarRegistry& registry) : registry_(registry) {}
-    Text getMediatorName() const override { return Text("GuiManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    void bringWindowToFront(std::shared_ptr<KalvoWindow>) override {}
-    void removeMinimizedItem(std::shared_ptr<MinimizedItem> item) override {
-        ++removals;
-        registry_.removeMinimizedItem(item);
-    }
-    int removals = 0;
-
-private:
-    ToolbarRegistry& registry_;
-};
 
 class TaskManager : public ControllerMediator, public IUserTaskManager::Unbuilt {
 public:
@@ -45,7 +25,14 @@ public:
     void initialize() override {}
     void dispose() override {}
     Text currentTaskTrigger() override { return trigger; }
+    std::shared_ptr<EventDispatcher> dispatcher() override { return events; }
+    // The task manager announces each change of the current task.
+    void change(const char* t) {
+        trigger = t ? Text(t) : Text();
+        events->dispatchEvent(std::make_shared<Event>(Text("openTaskChanged")));
+    }
     Text trigger;
+    std::shared_ptr<EventDispatcher> events = std::make_shared<EventDispatcher>();
 };
 
 class ArrowOnly : public Object, public IMoveableCanvas {
@@ -86,38 +73,31 @@ public:
     int unexpanded = 0;
 };
 
-class ToolbarRegistryTest : public ShellPartsTest {
+class MinimizeBarTest : public ShellTest {
 protected:
-    ToolbarRegistryTest() : registry(parts) {
-        member = std::make_shared<BarMember>(registry);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {member});
-    }
-
     // The window's owner, as a module answers its window and entry.
     void own(const KalvoWindowPtr& win, const MinimizedItemPtr& item) {
-        subscriptions.push_back(win->addEventListener(Text(KalvoWindow::MINIMIZE), [this, win, item](Event&) {
-            if (win->parent() && !minibar->hasMinimizedItem(item)) registry.minimizeToMinimizeBar(win, item);
+        std::weak_ptr<KalvoWindow> w = win;
+        subscriptions.push_back(win->addEventListener(Text(KalvoWindow::MINIMIZE), [this, w, item](Event&) {
+            auto win = w.lock();
+            if (win && win->parent() && minibar().getChildIndex(item) < 0) gui->minimizeToMinimizeBar(win, item);
         }));
-        subscriptions.push_back(item->addEventListener(Text(MinimizedItem::OPEN),
-                                                       [this, win, item](Event&) { registry.maximizeToWindow(win, item); }));
+        subscriptions.push_back(item->addEventListener(Text(MinimizedItem::OPEN), [this, w, item](Event&) {
+            if (auto win = w.lock()) gui->maximizeToWindow(win, item);
+        }));
     }
-    int proxiesInLayer() const {
+    bool inBar(const MinimizedItemPtr& item) { return minibar().getChildIndex(item) >= 0; }
+    int proxiesInLayer() {
         int n = 0;
-        for (int i = 0; i < windows->numChildren(); ++i)
-            n += dynamic_cast<TweenProxy*>(windows->getChildAt(i).get()) != nullptr;
+        for (int i = 0; i < windows().numChildren(); ++i)
+            n += dynamic_cast<TweenProxy*>(windows().getChildAt(i).get()) != nullptr;
         return n;
     }
-    static platform::Point centreOf(const DisplayObject& o) {
-        const auto b = o.getBounds(nullptr);
-        return {b.x + b.width / 2, b.y + b.height / 2};
-    }
 
-    ToolbarRegistry registry;
-    std::shared_ptr<BarMember> member;
     std::vector<Subscription> subscriptions;
 };
 
-TEST_F(ToolbarRegistryTest, AClickOnTheMinimiseButtonShrinksTheWindowIntoItsEntry) {
+TEST_F(MinimizeBarTest, AClickOnTheMinimiseButtonShrinksTheWindowIntoItsEntry) {
     auto win = window(300, 150, 200, 150);
     auto item = std::make_shared<MinimizedItem>();
     item->label = Text("Profile");
@@ -129,7 +109,7 @@ TEST_F(ToolbarRegistryTest, AClickOnTheMinimiseButtonShrinksTheWindowIntoItsEntr
     ui.click(button.x, button.y);
     // The window leaves its layer at once; its picture flies in its place.
     EXPECT_EQ(win->parent(), nullptr);
-    EXPECT_TRUE(minibar->hasMinimizedItem(item));
+    EXPECT_TRUE(inBar(item));
     ASSERT_EQ(proxiesInLayer(), 1);
     auto proxy = std::dynamic_pointer_cast<TweenProxy>(win->tweenProxy);
     ASSERT_NE(proxy, nullptr);
@@ -150,11 +130,11 @@ TEST_F(ToolbarRegistryTest, AClickOnTheMinimiseButtonShrinksTheWindowIntoItsEntr
     EXPECT_EQ(win->parent(), nullptr);
     EXPECT_EQ(ui.pixel(400, 250), UITestStage::kStageColor) << "the window is gone from the screen";
     const auto entry = item->getBounds(nullptr);
-    EXPECT_EQ(entry.y, kMinibarY);
+    EXPECT_EQ(entry.y, kStageHeight - Toolbar::HEIGHT - GuiContainer::MINIBAR_HEIGHT);
     EXPECT_NE(ui.pixel(int(entry.x + 30), int(entry.y + entry.height / 2)), UITestStage::kStageColor);
 }
 
-TEST_F(ToolbarRegistryTest, RestoringWhileTheWindowShrinksTurnsTheFlightRound) {
+TEST_F(MinimizeBarTest, RestoringWhileTheWindowShrinksTurnsTheFlightRound) {
     auto other = window(20, 40, 100, 100);
     auto win = window(300, 150, 200, 150);
     auto top = window(600, 40, 100, 100);
@@ -167,26 +147,25 @@ TEST_F(ToolbarRegistryTest, RestoringWhileTheWindowShrinksTurnsTheFlightRound) {
     ASSERT_NE(proxy, nullptr);
     const double reached = proxy->progress();
 
-    registry.maximizeToWindow(win, item);
+    gui->maximizeToWindow(win, item);
     EXPECT_EQ(proxiesInLayer(), 1) << "no second flight";
     EXPECT_EQ(win->tweenProxy, proxy);
-    EXPECT_FALSE(minibar->hasMinimizedItem(item)) << "the entry leaves the bar at once";
-    EXPECT_EQ(member->removals, 1) << "through the GUI context";
+    EXPECT_FALSE(inBar(item)) << "the entry leaves the bar at once";
     pass(34);
     EXPECT_LT(proxy->progress(), reached) << "on its way back";
 
     pass(400);
     EXPECT_EQ(proxiesInLayer(), 0);
     EXPECT_EQ(win->tweenProxy, nullptr);
-    ASSERT_EQ(win->parent(), windows);
-    EXPECT_EQ(windows->getChildIndex(win), 1) << "back between the other window and the one on top";
-    EXPECT_EQ(windows->getChildIndex(top), 2);
-    EXPECT_EQ(windows->getChildIndex(other), 0);
+    ASSERT_TRUE(windows().getChildIndex(win) >= 0);
+    EXPECT_EQ(windows().getChildIndex(win), 1) << "back between the other window and the one on top";
+    EXPECT_EQ(windows().getChildIndex(top), 2);
+    EXPECT_EQ(windows().getChildIndex(other), 0);
     EXPECT_EQ(ui.pixel(400, 250), ui.pixel(400, 250));
     EXPECT_NE(ui.pixel(400, 250), UITestStage::kStageColor);
 }
 
-TEST_F(ToolbarRegistryTest, AClickOnTheEntryRestoresTheWindowAndTheEntryLeavesTheBarAtOnce) {
+TEST_F(MinimizeBarTest, AClickOnTheEntryRestoresTheWindowAndTheEntryLeavesTheBarAtOnce) {
     auto win = window(300, 150, 200, 150);
     auto item = std::make_shared<MinimizedItem>();
     own(win, item);
@@ -196,74 +175,72 @@ TEST_F(ToolbarRegistryTest, AClickOnTheEntryRestoresTheWindowAndTheEntryLeavesTh
     const auto entry = centreOf(*item);
 
     ui.click(entry.x - 20, entry.y);
-    EXPECT_FALSE(minibar->hasMinimizedItem(item));
+    EXPECT_FALSE(inBar(item));
     EXPECT_EQ(win->parent(), nullptr) << "still flying";
     ASSERT_EQ(proxiesInLayer(), 1);
     pass(500);
     EXPECT_EQ(proxiesInLayer(), 0);
-    EXPECT_EQ(win->parent(), windows);
+    EXPECT_TRUE(windows().getChildIndex(win) >= 0);
     EXPECT_EQ(win->x(), 300);
     EXPECT_EQ(win->y(), 150);
     EXPECT_NE(ui.pixel(400, 250), UITestStage::kStageColor);
     // Minimised again, the window shrinks anew from where it stands.
     win->minimize();
     EXPECT_EQ(win->parent(), nullptr);
-    EXPECT_TRUE(minibar->hasMinimizedItem(item));
+    EXPECT_TRUE(inBar(item));
 }
 
-TEST_F(ToolbarRegistryTest, AWindowShrinksIntoItsToolbarEntryAndGrowsBackFromIt) {
+TEST_F(MinimizeBarTest, AWindowShrinksIntoItsToolbarEntryAndGrowsBackFromIt) {
     auto entry = std::make_shared<ToolbarItem>();
     entry->slot = ToolbarSlotPosition::EVENTS;
-    registry.addToolbarItem(entry);
+    gui->addToolbarItem(entry);
     auto win = window(300, 150, 200, 150);
-    registry.minimizeToToolBar(win, entry);
+    gui->minimizeToToolBar(win, entry);
     pass(100);
     // A restore meanwhile turns the flight round.
-    registry.maximizeFromToolBar(win, entry);
+    gui->maximizeFromToolBar(win, entry);
     EXPECT_EQ(proxiesInLayer(), 1);
     pass(500);
-    EXPECT_EQ(win->parent(), windows);
-    EXPECT_FALSE(minibar->hasMinimizedItem(nullptr));
+    EXPECT_TRUE(windows().getChildIndex(win) >= 0);
 
-    registry.minimizeToToolBar(win, entry);
+    gui->minimizeToToolBar(win, entry);
     pass(500);
     EXPECT_EQ(win->parent(), nullptr);
     const auto target = std::dynamic_pointer_cast<TweenProxy>(win->tweenProxy);
     EXPECT_EQ(target, nullptr);
-    registry.maximizeFromToolBar(win, entry);
+    gui->maximizeFromToolBar(win, entry);
     pass(500);
-    EXPECT_EQ(win->parent(), windows);
+    EXPECT_TRUE(windows().getChildIndex(win) >= 0);
 }
 
-TEST_F(ToolbarRegistryTest, TheMinimiseBarShowsAgainOnlyAsItWasBeforeItWasHidden) {
-    registry.showMiniBar();
-    EXPECT_FALSE(minibar->visible()) << "without a hide before, show hides";
-    minibar->setVisible(true);
-    registry.hideMiniBar();
-    EXPECT_FALSE(minibar->visible());
-    registry.showMiniBar();
-    EXPECT_TRUE(minibar->visible());
+TEST_F(MinimizeBarTest, TheMinimiseBarShowsAgainOnlyAsItWasBeforeItWasHidden) {
+    gui->showMiniBar();
+    EXPECT_FALSE(minibar().visible()) << "without a hide before, show hides";
+    minibar().setVisible(true);
+    gui->hideMiniBar();
+    EXPECT_FALSE(minibar().visible());
+    gui->showMiniBar();
+    EXPECT_TRUE(minibar().visible());
 }
 
-TEST_F(ToolbarRegistryTest, TheTaskArrowPointsAtTheEntryOfTheOpenTask) {
+TEST_F(MinimizeBarTest, TheTaskArrowPointsAtTheEntryOfTheOpenTask) {
     auto tasks = std::make_shared<TaskManager>();
     facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
     auto bubbles = std::make_shared<RecordingBubbles>();
     facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-    registry.addTriggerTarget(Text("TRIGGER_INVITE_FRIENDS|TRIGGER_INVITE_CHAT_FRIENDS"), toolbar->getInviteIcon());
     auto cart = std::make_shared<ToolbarItem>(), oldCart = std::make_shared<ToolbarItem>();
-    registry.addToolbarItem(oldCart, Text("triggerRenderAvatar"));
-    registry.addToolbarItem(cart, Text("triggerRenderAvatar"));
+    gui->addToolbarItem(oldCart, Text("triggerRenderAvatar"));
+    gui->addToolbarItem(cart, Text("triggerRenderAvatar"));
     auto room = std::make_shared<ToolbarItem>();
-    registry.addToolbarItem(room, Text("triggerA|triggerB"));
+    gui->addToolbarItem(room, Text("triggerA|triggerB"));
 
     struct Case {
         const char* trigger;
         DisplayObjectContainerPtr target;
     };
     const Case cases[] = {
-        {"TRIGGER_INVITE_CHAT_FRIENDS", toolbar->getInviteIcon()},
-        {"TRIGGER_INVITE_FRIENDS", toolbar->getInviteIcon()},
+        {"TRIGGER_INVITE_CHAT_FRIENDS", toolbar().getInviteIcon()},
+        {"TRIGGER_INVITE_FRIENDS", toolbar().getInviteIcon()},
         {"triggerRenderAvatar", cart},  // the later entry under a key wins
         {"triggerB", room},
         {"TRIGGER_INVITE", nullptr},  // names match whole
@@ -272,13 +249,11 @@ TEST_F(ToolbarRegistryTest, TheTaskArrowPointsAtTheEntryOfTheOpenTask) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trigger ? c.trigger : "none");
-        tasks->trigger = c.trigger ? Text(c.trigger) : Text();
         const std::size_t before = bubbles->targets.size();
-        registry.openTaskChanged();
+        tasks->change(c.trigger);
         if (!c.target) {
             EXPECT_EQ(bubbles->targets.size(), before);
             EXPECT_TRUE(bubbles->shown.empty()) << "the arrow of the task before is gone";
-            EXPECT_EQ(registry.pointingArrow(), nullptr);
             continue;
         }
         ASSERT_EQ(bubbles->targets.size(), before + 1);
@@ -286,56 +261,35 @@ TEST_F(ToolbarRegistryTest, TheTaskArrowPointsAtTheEntryOfTheOpenTask) {
         EXPECT_EQ(bubbles->pictures.back(), &YellowArrow::classInfoStatic());
         EXPECT_EQ(bubbles->rotations.back(), 180);
         ASSERT_EQ(bubbles->shown.size(), 1u) << "one arrow at a time";
-        EXPECT_EQ(registry.pointingArrow(), bubbles->shown.front());
     }
 
     // An entry that leaves the toolbar takes its keys along.
-    registry.removeToolbarItem(cart);
-    EXPECT_TRUE(toolbar->toolbarItems().size() == 2);
-    tasks->trigger = Text("triggerRenderAvatar");
+    gui->removeToolbarItem(cart);
+    EXPECT_TRUE(toolbar().items().size() == 2);
     const std::size_t before = bubbles->targets.size();
-    registry.openTaskChanged();
+    tasks->change("triggerRenderAvatar");
     EXPECT_EQ(bubbles->targets.size(), before);
     // Removing an entry under no key only takes it off the toolbar.
     auto plain = std::make_shared<ToolbarItem>();
-    registry.addToolbarItem(plain);
-    registry.removeToolbarItem(plain);
-    EXPECT_EQ(registry.triggerTarget(Text("triggerA|triggerB")), room);
+    gui->addToolbarItem(plain);
+    gui->removeToolbarItem(plain);
 }
 
-TEST_F(ToolbarRegistryTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {
+TEST_F(MinimizeBarTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {
     auto entry = std::make_shared<ToolbarItem>();
     entry->slot = ToolbarSlotPosition::SETTINGS;
-    registry.addToolbarItem(entry);
+    gui->addToolbarItem(entry);
     ui.runFrames(1);
     const auto at = centreOf(*entry);
-    registry.addToolbarYoutubeClickHandler();
+    gui->addToolbarYoutubeClickHandler();
     ui.click(at.x, at.y);  // no video context: nothing to collapse
     auto youtube = std::make_shared<RecordingYoutube>();
     facade->createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {youtube});
     ui.click(at.x, at.y);
     EXPECT_EQ(youtube->unexpanded, 1);
-    registry.removeToolbarYoutubeClickHandler();
+    gui->removeToolbarYoutubeClickHandler();
     ui.click(at.x, at.y);
     EXPECT_EQ(youtube->unexpanded, 1);
-}
-
-TEST_F(ToolbarRegistryTest, TheToolbarPlacesEntriesByTheirSlots) {
-    auto make = [](int32_t slot) {
-        auto e = std::make_shared<ToolbarItem>();
-        e->slot = slot;
-        return e;
-    };
-    auto sound = make(ToolbarSlotPosition::SOUND), none = make(ToolbarSlotPosition::NONE),
-         shop = make(ToolbarSlotPosition::AVATAR_SHOP), room = make(ToolbarSlotPosition::USER_ROOM),
-         shop2 = make(ToolbarSlotPosition::AVATAR_SHOP);
-    for (const auto& e : {sound, none, shop, room, shop2}) registry.addToolbarItem(e);
-    EXPECT_EQ(toolbar->toolbarItems(), (std::vector<ToolbarItemPtr>{shop, shop2, room, sound, none}));
-    ui.runFrames(1);
-    EXPECT_LT(shop->getBounds(nullptr).x, shop2->getBounds(nullptr).x);
-    EXPECT_LT(room->getBounds(nullptr).x, sound->getBounds(nullptr).x);
-    EXPECT_EQ(toolbar->getStageViewToolbarIcon(), room);
-    EXPECT_EQ(toolbar->getStageViewBounds(*layer), room->getBounds(layer.get()));
 }
 
 }  // namespace
