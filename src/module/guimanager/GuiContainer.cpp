@@ -12,6 +12,9 @@ std::shared_ptr<Canvas> fullLayer(const char* name) {
     layer->setName(Text(name));
     layer->setPercentWidth(100);
     layer->setPercentHeight(100);
+    // A layer follows the screen, whatever its children reach.
+    layer->setMinWidth(0);
+    layer->setMinHeight(0);
     layer->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     layer->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     layer->setClipContent(false);
@@ -23,6 +26,8 @@ WindowsCanvasPtr windowLayer(const char* name) {
     layer->setName(Text(name));
     layer->setPercentWidth(100);
     layer->setPercentHeight(100);
+    layer->setMinWidth(0);
+    layer->setMinHeight(0);
     return layer;
 }
 
@@ -83,18 +88,23 @@ GuiContainer::GuiContainer() {
     relay(moduleInfoLink, OPEN_MODULE_INFO);
     relay(statsInfoLink, OPEN_STATS_INFO);
     relay(sportBets, SPORT_BETS);
-    for (const auto& child : {platform::DisplayObjectPtr(minibar), platform::DisplayObjectPtr(toolbar),
-                              platform::DisplayObjectPtr(sportBets), platform::DisplayObjectPtr(roomStatus),
-                              platform::DisplayObjectPtr(imprintLink), platform::DisplayObjectPtr(moduleInfoLink),
-                              platform::DisplayObjectPtr(statsInfoLink)})
-        cockpit->addChild(child);
-
     // Beside the undocked mobile chat panel; hidden and out of the layout until it shows.
     chatFadeOutButton = makeButton("chatFadeOutButton", "Chat", false);
     youtubeButton = makeButton("youtubeButton", "Video", false);
     newsButton = makeButton("newsButton", "News", false);
     vipButton = makeButton("vipButton", "VIP", false);
     videoToCoinsButton = makeButton("videoToCoinsButton", "Coins", false);
+    rawLayer_ = std::make_shared<platform::Sprite>();
+    rawLayer_->setName(Text("rawChildren"));
+}
+
+void GuiContainer::createChildren() {
+    Canvas::createChildren();
+    for (const auto& child : {platform::DisplayObjectPtr(minibar), platform::DisplayObjectPtr(toolbar),
+                              platform::DisplayObjectPtr(sportBets), platform::DisplayObjectPtr(roomStatus),
+                              platform::DisplayObjectPtr(imprintLink), platform::DisplayObjectPtr(moduleInfoLink),
+                              platform::DisplayObjectPtr(statsInfoLink)})
+        cockpit->addChild(child);
 
     for (const auto& child :
          {platform::DisplayObjectPtr(room), platform::DisplayObjectPtr(links), platform::DisplayObjectPtr(guide),
@@ -107,8 +117,6 @@ GuiContainer::GuiContainer() {
           platform::DisplayObjectPtr(modalLoader), platform::DisplayObjectPtr(modal)})
         addChild(child);
 
-    rawLayer_ = std::make_shared<platform::Sprite>();
-    rawLayer_->setName(Text("rawChildren"));
     rawChildren().addChild(rawLayer_);
 }
 

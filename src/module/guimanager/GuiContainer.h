@@ -35,7 +35,7 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    // --- the named parts (made with the container)
+    // --- the named parts (made with the container, on screen from its initialisation)
     std::shared_ptr<Canvas> room, links, guide;
     WindowsCanvasPtr windows, modalWindows, videoWindow;
     std::shared_ptr<Canvas> cockpit;
@@ -68,6 +68,7 @@ public:
     const platform::SpritePtr& rawLayer() const { return rawLayer_; }
 
 protected:
+    void createChildren() override;
     void updateDisplayList(double w, double h) override;
 
 private:

@@ -76,6 +76,7 @@ const ClassInfo& GuiManager::classInfoStatic() {
 }
 
 GuiManager::GuiManager() : guiContainer_(std::make_shared<GuiContainer>()) {
+    guiContainer_->initialize();
     // 1. The container's own events.
     auto on = [this](const char* type, void (GuiManager::*handler)(platform::Event&)) {
         subscriptions_.push_back(
@@ -170,6 +171,8 @@ void GuiManager::initialize() {
 // --- start-up
 
 void GuiManager::onGuiContainerComplete() {
+    placedWidth_ = guiContainer_->width();
+    placedHeight_ = guiContainer_->height();
     // 1.
     showLoader();
     // 2. A custom preloader the application carried goes now.
@@ -547,8 +550,8 @@ void GuiManager::onApplicationResize() {
         return;
     }
     if (!std::isnan(resizeWidth_) || !std::isnan(resizeHeight_)) return;
-    resizeWidth_ = guiContainer_->width();
-    resizeHeight_ = guiContainer_->height();
+    resizeWidth_ = std::isnan(placedWidth_) ? guiContainer_->width() : placedWidth_;
+    resizeHeight_ = std::isnan(placedHeight_) ? guiContainer_->height() : placedHeight_;
     // Checked from the next frame on, once per frame while pending.
     if (!mobileResizeCheck_.active())
         mobileResizeCheck_ =

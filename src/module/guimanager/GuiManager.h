@@ -256,6 +256,9 @@ private:
     // Part of windows.
     std::shared_ptr<KalvoWindow> lastHiddenWindow_;
     double resizeWidth_ = NaN, resizeHeight_ = NaN;
+    // The screen's size when the windows were last placed: what a resize is compared with,
+    // as the screen already has its new size when the resize event comes.
+    double placedWidth_ = NaN, placedHeight_ = NaN;
     std::map<const Object*, std::shared_ptr<KalvoWindow>> nativeWindowsByContent_;
     std::map<const Object*, std::shared_ptr<platform::UIComponent>> nativeWindowContentByWindow_;
     std::map<const Object*, std::vector<Subscription>> nativeWindowListeners_;

@@ -460,6 +460,10 @@ void GuiManager::checkMobileResize() {
 }
 
 void GuiManager::repositionWindows() {
+    // The layers take the new size first.
+    guiContainer_->validateNow();
+    placedWidth_ = guiContainer_->width();
+    placedHeight_ = guiContainer_->height();
     positionWindowChildren(*guiContainer_->windows);
     positionWindowChildren(*guiContainer_->modalWindows);
     positionWindowChildren(*guiContainer_->videoWindow);
