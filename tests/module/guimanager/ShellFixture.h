@@ -32,6 +32,8 @@ protected:
         gui = std::make_shared<GuiManager>();
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
         ui.runFrames(2);
+        // The start-up loader covers the screen until the first room.
+        gui->hideLoader();
     }
     ~ShellTest() override { gui.reset(); }
 
