@@ -1,5 +1,6 @@
 // Rooms, links, guides, the side bar, the top bar, chat docking and the room-change notices.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "core/logging/LogLevel.h"
 #include "core/user/UserDataEventTypes.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "domain/support/WireEventSource.h"
 #include "module/guimanager/GuiManager.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/log/Log.h"
@@ -32,7 +35,9 @@ struct GuiManager::RoomsState {
     static void layoutChatPanel(GuiManager& gui);
 
     std::vector<std::shared_ptr<ChangeWatcher>> topBarBindings;
-    std::vector<std::shared_ptr<ChangeWatcher>> profileBindings;
+    std::vector<Subscription> profileBindings;
+    Subscription balanceBinding, groupBinding;
+    std::shared_ptr<std::function<void()>> refreshProfileAmounts;
     Subscription profileChanged, landscapeChanged, chatFadeIn;
     SoftKeyboardUpdatePtr keyboardHandler;
     ~RoomsState() {
@@ -81,6 +86,21 @@ void showBeside(const platform::UIComponentPtr& button, bool show) {
 
 std::shared_ptr<IUserData> authUser() {
     return Contexts::has("com.kalvo::User") ? Contexts::get("com.kalvo::User")->as<IUserHost>().authUser() : nullptr;
+}
+
+// A listener on an event dispatcher or on a wire object with observable fields; none on others.
+Subscription listen(const void* object, const EventDispatcher* asDispatcher, WireEventSource* asWire, const char* type,
+                    EventHandler handler) {
+    if (!object) return Subscription();
+    if (asDispatcher) return const_cast<EventDispatcher*>(asDispatcher)->addEventListener(Text(type), std::move(handler));
+    if (asWire) return asWire->addEventListener(Text(type), std::move(handler));
+    return Subscription();
+}
+
+template <class T>
+Subscription listen(T* object, const char* type, EventHandler handler) {
+    return listen(object, dynamic_cast<const EventDispatcher*>(object), dynamic_cast<WireEventSource*>(object), type,
+                  std::move(handler));
 }
 
 double minimumPanelHeight(const KalvoWindow* panel) {
@@ -152,13 +172,23 @@ void GuiManager::addTopBar(std::shared_ptr<platform::UIComponent> topBar) {
     auto user = authUser();
     auto userObject = std::dynamic_pointer_cast<Object>(user);
     if (!userObject) return;
-    state.topBarBindings.push_back(BindingUtils::bindProperty(topBar, Text("currentBalance"), userObject, "balance"));
+    auto* userEvents = dynamic_cast<EventDispatcher*>(userObject.get());
+    std::weak_ptr<platform::UIComponent> bar = topBar;
+    std::weak_ptr<IUserData> weakUser = user;
+    auto showBalance = [bar, weakUser] {
+        auto b = bar.lock();
+        auto u = weakUser.lock();
+        if (b && u) b->set(Text("currentBalance"), Value(u->balance()));
+    };
+    showBalance();
+    if (userEvents)
+        state.balanceBinding = userEvents->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
+                                                            [showBalance](Event&) { showBalance(); });
     // 4.
     if (user->profileId() != 0) return RoomsState::makeProfileBindings(*this);
-    auto* events = dynamic_cast<EventDispatcher*>(userObject.get());
-    if (!events) return;
+    if (!userEvents) return;
     std::weak_ptr<GuiManager> weak = self();
-    state.profileChanged = events->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED), [weak](Event&) {
+    state.profileChanged = userEvents->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED), [weak](Event&) {
         if (auto me = weak.lock()) RoomsState::makeProfileBindings(*me);
     });
 }
@@ -166,25 +196,34 @@ void GuiManager::addTopBar(std::shared_ptr<platform::UIComponent> topBar) {
 void GuiManager::RoomsState::makeProfileBindings(GuiManager& gui) {
     RoomsState& state = *gui.roomsState_;
     state.profileBindings.clear();
-    auto topBar = gui.topBarRef_;
+    state.groupBinding = Subscription();
     auto user = authUser();
+    std::weak_ptr<platform::UIComponent> target = gui.topBarRef_;
     // Only an own profile carries the amounts.
-    auto profile = user ? std::dynamic_pointer_cast<Object>(user->profile()) : nullptr;
-    if (!topBar || !profile) return;
-    using Link = ChangeWatcher::Link;
-    auto bind = [&](const char* property, std::vector<Link> chain) {
-        std::weak_ptr<platform::UIComponent> target = topBar;
-        state.profileBindings.push_back(ChangeWatcher::watch(
-            profile, std::move(chain),
-            [target, property](const Value& v) {
-                if (auto t = target.lock()) t->set(Text(property), v);
-            },
-            topBar));
+    std::shared_ptr<IMyProfileInfo> profile = user ? user->profile() : nullptr;
+    if (!target.lock() || !profile) return;
+    std::weak_ptr<IMyProfileInfo> weakProfile = profile;
+    std::weak_ptr<RoomsState> weakState = gui.roomsState_;
+    auto refresh = std::make_shared<std::function<void()>>();
+    *refresh = [target, weakProfile, weakState, refresh = std::weak_ptr<std::function<void()>>(refresh)] {
+        auto bar = target.lock();
+        auto profile = weakProfile.lock();
+        auto state = weakState.lock();
+        if (!bar || !profile || !state) return;
+        bar->set(Text("currentEnergy"), Value(profile->energy()));
+        bar->set(Text("currentDimes"), Value(profile->dimes()));
+        auto group = std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo());
+        bar->set(Text("currentGroupCoins"), Value(group ? group->groupCoins() : 0));
+        // The group record may be replaced: the coins follow the one the profile holds now.
+        state->groupBinding = Subscription();
+        state->groupBinding = listen(group.get(), "groupCoinsBalanceChanged", [refresh](Event&) {
+            if (auto r = refresh.lock()) (*r)();
+        });
     };
-    bind("currentEnergy", {Link{Text("energy"), Text()}});
-    bind("currentDimes", {Link{Text("dimes"), Text("dimesBalanceChanged")}});
-    bind("currentGroupCoins",
-         {Link{Text("groupMemberInfo"), Text()}, Link{Text("groupCoins"), Text("groupCoinsBalanceChanged")}});
+    state.refreshProfileAmounts = refresh;
+    for (const char* type : {"propertyChange", "dimesBalanceChanged", "groupCoinsBalanceChanged"})
+        state.profileBindings.push_back(listen(profile.get(), type, [refresh](Event&) { (*refresh)(); }));
+    (*refresh)();
 }
 
 // --- side bar

@@ -104,10 +104,12 @@ TEST_F(RoomsAndChatTest, TheKeyboardTeachesThePortraitHeightAndTheStoreKeepsIt) 
     keyboard->show(150);
     EXPECT_EQ(chat->height(), 250);
 
-    // A keyboard in landscape or a hidden one changes nothing.
+    // In landscape the keyboard teaches nothing.
     FeatureHost::getInstance().enableFeature("landscape");
+    const double landscapeHeight = chat->height();
     keyboard->show(700);
-    EXPECT_EQ(chat->height(), 250);
+    EXPECT_EQ(chat->height(), landscapeHeight);
+    EXPECT_EQ(storedHeight().asNumber(), 250);
 }
 
 TEST_F(RoomsAndChatTest, AStoredPortraitHeightIsUsedUnlessItIsTooSmall) {
