@@ -1,7 +1,7 @@
 // Rooms, links, guides, the side bar, the top bar, chat docking and the room-change notices.
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -92,7 +92,8 @@ std::shared_ptr<IUserData> authUser() {
 Subscription listen(const void* object, const EventDispatcher* asDispatcher, WireEventSource* asWire, const char* type,
                     EventHandler handler) {
     if (!object) return Subscription();
-    if (asDispatcher) return const_cast<EventDispatcher*>(asDispatcher)->addEventListener(Text(type), std::move(handler));
+    if (asDispatcher)
+        return const_cast<EventDispatcher*>(asDispatcher)->addEventListener(Text(type), std::move(handler));
     if (asWire) return asWire->addEventListener(Text(type), std::move(handler));
     return Subscription();
 }

@@ -24,7 +24,9 @@ public:
     void registerSoftKeyboardUpdate(const SoftKeyboardUpdatePtr& callback, bool) override {
         callbacks.push_back(callback);
     }
-    void unregisterSoftKeyboardUpdate(const SoftKeyboardUpdatePtr& callback) override { std::erase(callbacks, callback); }
+    void unregisterSoftKeyboardUpdate(const SoftKeyboardUpdatePtr& callback) override {
+        std::erase(callbacks, callback);
+    }
     void show(int32_t top) {
         for (const auto& c : std::vector<SoftKeyboardUpdatePtr>(callbacks)) (*c)(top, 1);
     }
@@ -220,6 +222,33 @@ TEST_F(RoomsAndChatTest, TheRoomLayerHoldsOneRoomAndIgnoresAStrangerRemoval) {
     EXPECT_TRUE(second->mouseEnabled());
     gui->removeRoom(second);
     EXPECT_EQ(screen().room->numChildren(), 0);
+}
+
+TEST_F(RoomsAndChatTest, ASecondSideBarTakesThePlaceOfTheFirst) {
+    auto first = std::make_shared<Canvas>(), second = std::make_shared<Canvas>();
+    gui->addSideBar(first);
+    gui->addSideBar(second);
+    EXPECT_LT(screen().sidebarContainer->getChildIndex(first), 0);
+    EXPECT_GE(screen().sidebarContainer->getChildIndex(second), 0);
+    gui->removeSideBar();
+    EXPECT_FALSE(gui->hasSidebar());
+    EXPECT_EQ(screen().sidebarContainer->numChildren(), 0);
+}
+
+TEST_F(RoomsAndChatTest, AFullScreenEffectFillsTheScreenFromItsCentre) {
+    // A 400 x 200 drawing centred on its origin.
+    auto effect = std::make_shared<Sprite>();
+    effect->graphics().beginFill(0xFF0000);
+    effect->graphics().drawRect(-200, -100, 400, 200);
+    effect->graphics().endFill();
+    gui->addFullScreenEffect(effect);
+    EXPECT_EQ(effect->scaleX(), 2);  // min(800 / 400, 600 / 200)
+    EXPECT_EQ(effect->scaleY(), 2);
+    EXPECT_EQ(effect->x(), 400);
+    EXPECT_EQ(effect->y(), 300);
+    EXPECT_EQ(ui.pixel(10, 300), 0xFF0000u);
+    gui->removeFullScreenEffect(effect);
+    EXPECT_EQ(effect->parent(), nullptr);
 }
 
 }  // namespace
