@@ -11,6 +11,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "module/guimanager/GuiManagerClass.h"
 #include "module/guimanager/ModulePreloader.h"
 #include "module/guimanager/PreloaderViews.h"
 #include "platform/display/Stage.h"
@@ -73,6 +74,10 @@ const ClassInfo& GuiManager::classInfoStatic() {
              return std::static_pointer_cast<Object>(std::make_shared<GuiManager>());
          }});
     return info;
+}
+
+const ClassInfo& guiManagerClassInfo() {
+    return GuiManager::classInfoStatic();
 }
 
 GuiManager::GuiManager() : guiContainer_(std::make_shared<GuiContainer>()) {
