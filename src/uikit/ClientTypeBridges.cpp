@@ -3,8 +3,11 @@
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "uikit/IManagedSound.h"
+#include "uikit/IToolBar.h"
 #include "uikit/KalvoWindow.h"
+#include "uikit/MinimizedItem.h"
 #include "uikit/SoundVolumeObject.h"
+#include "uikit/ToolbarItem.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/bubbles/ISimpleBubble.h"
 
@@ -15,6 +18,9 @@ void registerClientTypeBridges(TypeBridges& bridges) {
     bridges.registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
     bridges.registerType<IManagedSound>("kalvo::IManagedSound");
     bridges.registerType<KalvoWindow>("kalvo::KalvoWindow");
+    bridges.registerType<MinimizedItem>("kalvo::MinimizedItem");
+    bridges.registerType<ToolbarItem>("kalvo::ToolbarItem");
+    bridges.registerType<IToolBar>("kalvo::IToolBar");
     bridges.registerType<IBubble>("kalvo::IBubble");
     bridges.registerType<ISimpleBubble>("kalvo::ISimpleBubble");
     bridges.registerType<IMoveableCanvas>("kalvo::IMoveableCanvas");

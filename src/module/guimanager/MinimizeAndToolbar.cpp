@@ -1,24 +1,77 @@
 // Minimise bar and toolbar registry.
+#include <string_view>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
 #include "module/guimanager/GuiManager.h"
+#include "module/guimanager/TweenProxy.h"
+#include "module/guimanager/YellowArrow.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/value/ClassObject.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/ToolbarItem.h"
+#include "uikit/bubbles/IMoveableCanvas.h"
 
 namespace kalvo {
 
+namespace {
+
+constexpr int32_t kArrowRotation = 180;
+
+// Whether one of the "|"-separated names of key is exactly trigger.
+bool keyNames(std::string_view key, std::string_view trigger) {
+    while (true) {
+        const std::size_t bar = key.find('|');
+        if (key.substr(0, bar) == trigger) return true;
+        if (bar == std::string_view::npos) return false;
+        key.remove_prefix(bar + 1);
+    }
+}
+
+// The flight running for the window, if any.
+TweenProxy* runningProxy(const KalvoWindow& window) {
+    auto* proxy = dynamic_cast<TweenProxy*>(window.tweenProxy.get());
+    return proxy && proxy->running() ? proxy : nullptr;
+}
+
+// A second minimise or restore while a window flies turns its flight round; otherwise a new
+// flight starts: from the window's place into the entry, or from the entry back (beneath the
+// windows that stay on top, or among them for a window that stays on top itself).
+void fly(GuiManager& gui, const std::shared_ptr<KalvoWindow>& window, const platform::DisplayObjectPtr& entry,
+         bool minimizing) {
+    if (!window) return;
+    if (TweenProxy* running = runningProxy(*window)) return running->reverse();
+    auto proxy = std::make_shared<TweenProxy>(window, entry, gui.facade(), gui.guiContainer()->windows);
+    gui.addWindowPositioned(proxy, minimizing ? false : window->stayOnTop());
+    if (minimizing)
+        proxy->minimize();
+    else
+        proxy->maximize();
+}
+
+}  // namespace
+
 void GuiManager::minimizeToMinimizeBar(std::shared_ptr<KalvoWindow> window, std::shared_ptr<MinimizedItem> item) {
-    IGuiManager::Unbuilt::minimizeToMinimizeBar(std::move(window), std::move(item));
+    addMinimizedItem(item);
+    fly(*this, window, item, true);
 }
 
 void GuiManager::maximizeToWindow(std::shared_ptr<KalvoWindow> window, std::shared_ptr<MinimizedItem> item) {
-    IGuiManager::Unbuilt::maximizeToWindow(std::move(window), std::move(item));
+    fly(*this, window, item, false);
+    // Every member of the GUI context that keeps a minimise bar hears of it.
+    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+        gui->as<IGuiManager>().removeMinimizedItem(item);
+    else
+        removeMinimizedItem(item);
 }
 
 void GuiManager::minimizeToToolBar(std::shared_ptr<KalvoWindow> window, std::shared_ptr<ToolbarItem> item) {
-    IGuiManager::Unbuilt::minimizeToToolBar(std::move(window), std::move(item));
+    fly(*this, window, item, true);
 }
 
 void GuiManager::maximizeFromToolBar(std::shared_ptr<KalvoWindow> window, std::shared_ptr<ToolbarItem> item) {
-    IGuiManager::Unbuilt::maximizeFromToolBar(std::move(window), std::move(item));
+    fly(*this, window, item, false);
 }
 
 void GuiManager::addMinimizedItem(std::shared_ptr<MinimizedItem> item) {
@@ -39,6 +92,7 @@ void GuiManager::showMiniBar() {
 }
 
 void GuiManager::addToolbarItem(std::shared_ptr<ToolbarItem> item, Text taskTrigger) {
+    if (!item) return;
     guiContainer_->toolbar->addToolbarItemAt(item);
     if (taskTrigger.isNull()) return;
     for (auto& entry : toolbarTriggers_)
@@ -50,12 +104,11 @@ void GuiManager::addToolbarItem(std::shared_ptr<ToolbarItem> item, Text taskTrig
 }
 
 void GuiManager::removeToolbarItem(std::shared_ptr<ToolbarItem> item) {
+    if (!item) return;
     guiContainer_->toolbar->removeToolbarItem(item);
-    for (auto it = toolbarTriggers_.begin(); it != toolbarTriggers_.end(); ++it)
-        if (it->second == item) {
-            toolbarTriggers_.erase(it);
-            return;
-        }
+    // Every key of the entry goes: the task arrow must never point at an entry that left the
+    // toolbar.
+    std::erase_if(toolbarTriggers_, [&](const auto& entry) { return entry.second.get() == item.get(); });
 }
 
 std::shared_ptr<IToolBar> GuiManager::getToolbar() {
@@ -63,13 +116,36 @@ std::shared_ptr<IToolBar> GuiManager::getToolbar() {
 }
 
 void GuiManager::addToolbarYoutubeClickHandler() {
-    IGuiManager::Unbuilt::addToolbarYoutubeClickHandler();
+    toolbarYoutubeClicks_ = guiContainer_->toolbar->addEventListener(Text(MouseEvent::CLICK), [](Event&) {
+        // The enlarged video collapses when the user turns to the toolbar.
+        if (Contexts::has("com.kalvo.youtube::Youtube"))
+            Contexts::get("com.kalvo.youtube::Youtube")->as<IYoutube>().unexpand();
+    });
 }
 
 void GuiManager::removeToolbarYoutubeClickHandler() {
-    IGuiManager::Unbuilt::removeToolbarYoutubeClickHandler();
+    toolbarYoutubeClicks_ = Subscription();
 }
 
-void GuiManager::onOpenTaskChanged() {}
+void GuiManager::onOpenTaskChanged() {
+    auto bubbles = Contexts::available("com.kalvo::BubbleManager");
+    if (pointingArrow_) {
+        auto arrow = std::dynamic_pointer_cast<IMoveableCanvas>(std::move(pointingArrow_));
+        pointingArrow_ = nullptr;
+        if (bubbles && arrow) bubbles->as<IBubbleManager>().removePointingArrow(arrow);
+    }
+    auto tasks = Contexts::available("com.kalvo::UserTaskManager");
+    if (!tasks) return;
+    const Text trigger = tasks->as<IUserTaskManager>().currentTaskTrigger();
+    if (trigger.isNull() || trigger.empty()) return;
+    for (const auto& [key, entry] : toolbarTriggers_) {
+        if (!keyNames(key.view(), trigger.view())) continue;
+        auto target = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(entry);
+        if (bubbles && target)
+            pointingArrow_ = std::dynamic_pointer_cast<Object>(bubbles->as<IBubbleManager>().createPointingArrow(
+                target, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), kArrowRotation));
+        return;
+    }
+}
 
 }  // namespace kalvo

@@ -1,0 +1,64 @@
+#include "module/guimanager/TopBar.h"
+
+#include <string>
+
+#include "platform/value/Coerce.h"
+
+namespace kalvo {
+
+namespace {
+
+template <int32_t (TopBar::*Get)() const, void (TopBar::*Set)(int32_t)>
+PropertyInfo amount(std::string_view name) {
+    return {name, "int", true, [](const Object& o) { return Value((static_cast<const TopBar&>(o).*Get)()); },
+            [](Object& o, const Value& v) { (static_cast<TopBar&>(o).*Set)(platform::toInt32(v)); }};
+}
+
+const PropertyInfo kProperties[] = {
+    amount<&TopBar::currentBalance, &TopBar::setCurrentBalance>("currentBalance"),
+    amount<&TopBar::currentEnergy, &TopBar::setCurrentEnergy>("currentEnergy"),
+    amount<&TopBar::currentDimes, &TopBar::setCurrentDimes>("currentDimes"),
+    amount<&TopBar::currentGroupCoins, &TopBar::setCurrentGroupCoins>("currentGroupCoins"),
+};
+
+}  // namespace
+
+const ClassInfo& TopBar::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::TopBar",
+                                 .base = &platform::HBox::classInfoStatic(),
+                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TopBar>()); },
+                                 .properties = kProperties});
+    return info;
+}
+
+TopBar::TopBar() {
+    setStyleName(Text(STYLE));
+    setPercentWidth(100);
+    setHeight(HEIGHT);
+}
+
+void TopBar::change(int32_t& field, int32_t v, const char* property) {
+    if (field == v) return;
+    const int32_t old = field;
+    field = v;
+    invalidateProperties();
+    dispatchPropertyChange(Text(property), Value(old), Value(v));
+}
+
+void TopBar::createChildren() {
+    HBox::createChildren();
+    for (auto& label : labels_) {
+        if (label) continue;
+        label = std::make_shared<platform::Label>();
+        addChild(label);
+    }
+}
+
+void TopBar::commitProperties() {
+    HBox::commitProperties();
+    const int32_t amounts[4] = {currentBalance_, currentEnergy_, currentDimes_, currentGroupCoins_};
+    for (int i = 0; i < 4; ++i)
+        if (labels_[i]) labels_[i]->setText(Text(std::to_string(amounts[i])));
+}
+
+}  // namespace kalvo
