@@ -414,12 +414,21 @@ void World2RoomImpl::setHighestInRoom(std::string_view kind, int32_t id) {
 }
 
 void World2RoomImpl::markHighestInRoom(std::vector<std::string_view> kinds) {
-    if (!avatarIndex()) return;
+    if (kinds.empty() || !avatarIndex()) return;
     auto chat = availableContext(kChatContext);
     if (!chat) {
+        // One retry at a time, carrying every kind still to mark.
+        for (auto kind : kinds)
+            if (std::find(retryKinds_.begin(), retryKinds_.end(), kind) == retryKinds_.end())
+                retryKinds_.push_back(kind);
+        auto& loop = EventLoop::of(Runtime::current());
+        if (chatTimeout_ && loop.isPending(chatTimeout_)) return;
         std::weak_ptr<Object> weak = weak_from_this();
-        chatTimeout_ = EventLoop::of(Runtime::current()).setTimeout(HIGHEST_IN_ROOM_RETRY_MS, [weak, kinds] {
-            if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->markHighestInRoom(kinds);
+        chatTimeout_ = loop.setTimeout(HIGHEST_IN_ROOM_RETRY_MS, [weak] {
+            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
+            if (!self) return;
+            self->chatTimeout_ = {};
+            self->markHighestInRoom(std::exchange(self->retryKinds_, {}));
         });
         return;
     }

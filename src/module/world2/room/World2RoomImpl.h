@@ -133,6 +133,7 @@ private:
     bool discardOnDispose_ = false;
     bool wasValid_ = true;
     TimerHandle chatTimeout_{};
+    std::vector<std::string_view> retryKinds_;
     Subscription tilesHandler_;
     Subscription objectsHandler_;
     Subscription avatarsHandler_;
