@@ -16,9 +16,11 @@
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
+#include "platform/amf/Amf3Reader.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
+#include "support/world/RoomBuilder.h"
 
 namespace kalvo {
 namespace {
@@ -351,6 +353,33 @@ TEST_F(RoomModelTest, TilesBelongToTheRoomWhileInItsListAndValidateTheirPictureA
     tile->setInventoryInfo(second);
     EXPECT_FALSE(first->parent());
     EXPECT_EQ(second->parent().get(), tile.get());
+}
+
+TEST_F(RoomModelTest, RoomFilesWithAFieldOfTheWrongKindFailWithAClearError) {
+    using testing::RoomBuilder;
+    using testing::typedObject;
+    auto& classes = runtime.classes();
+    classes.registerAlias(World2Room::ALIAS, World2RoomImpl::classInfoStatic());
+    classes.registerAlias(P2D::ALIAS, P2D::classInfoStatic());
+    classes.registerAlias(World2RoomCfg::ALIAS, World2RoomCfg::classInfoStatic());
+    const auto decode = [&](const Value& file) {
+        const std::string bytes = RoomBuilder::bytes(file, classes);
+        return decodeAmf3(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), classes);
+    };
+    // A sound file decodes to the room model.
+    const Value good = decode(RoomBuilder::room({}, {}, {RoomBuilder::point(0, 0), RoomBuilder::point(9, 0)}));
+    auto decoded = good.as<World2RoomImpl>();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->walkableArea()->length(), 2u);
+
+    const std::pair<const char*, Value> wrong[] = {
+        {"walkable area as text", typedObject(World2Room::ALIAS, {{"walkableArea", Value(Text("oops"))}})},
+        {"configuration of another class", typedObject(World2Room::ALIAS, {{"config", RoomBuilder::point(1, 2)}})},
+    };
+    for (const auto& [what, file] : wrong) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(decode(file), Error);
+    }
 }
 
 }  // namespace
