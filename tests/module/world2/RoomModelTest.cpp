@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/CoreFixture.h"
+#include "core/logging/ServerLog.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/World2Fixture.h"
@@ -256,6 +257,63 @@ TEST_F(RoomModelTest, TheRestoreTableMatchesRoomSkusExactly) {
               "object:/Catalog/World/Tiles/Hippie_Background");
     EXPECT_TRUE(World2RoomImpl::restoredTileUri("ur_int_bistro").isNull());
     EXPECT_TRUE(World2RoomImpl::restoredTileUri("UR_INT_Unknown").isNull());
+}
+
+TEST_F(RoomModelTest, ARoomWithoutTilesGetsItsTileFromItsSkuAndTheRepairIsLogged) {
+    struct Row {
+        const char* sku;
+        const char* uri;  // null: nothing restored
+    };
+    const Row rows[] = {
+        {"UR_INT_Bistro", "object:/Catalog/World/Tiles/100_ur_intern/Bistro/001"},
+        {"UR_INT_RockRooom", "object:/Catalog/World/Tiles/100_ur_intern/UR_INT_RockRoom/UR_INT_RockRoom_2"},
+        {"UR_INT_PowerFlower", "object:/Catalog/World/Tiles/Hippie_Background"},
+        {"ur_int_bistro", nullptr},
+        {"UR_INT_Unknown", nullptr},
+    };
+    room->setIsrn(Text("0-3100-1"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sku);
+        room->setConfig(std::make_shared<World2RoomCfg>());
+        auto info = std::make_shared<InventoryInfoImpl>();
+        info->setSku(Text(row.sku));
+        info->setUri(Text("object:/Room/1"));
+        room->setInventoryInfo(info);
+        const std::size_t logged = ServerLog::instance().pending().size();
+        room->restoreMissingBackgroundTile();
+
+        const auto& tiles = room->config()->backgrounds();
+        ASSERT_EQ(ServerLog::instance().pending().size(), logged + 1);
+        const auto& record = ServerLog::instance().pending().back();
+        if (row.uri) {
+            ASSERT_TRUE(tiles && tiles->length() == 1);
+            auto tile = tiles->getItemAt(0).as<World2TileCfg>();
+            EXPECT_EQ(tile->inventoryInfo()->uri().str(), row.uri);
+            EXPECT_EQ(tile->position()->x(), 0);
+            EXPECT_EQ(record.shortMessage.str(), "Restoring backgroundtile");
+            EXPECT_EQ(record.faultCode.str(), "IllegalState.RestoringBackgroundTile");
+        } else {
+            EXPECT_TRUE(!tiles || tiles->length() == 0);
+            EXPECT_EQ(record.shortMessage.str(), "Missing backgroundtile");
+            EXPECT_EQ(record.faultCode.str(), "IllegalState.MissingBackgroundTile");
+        }
+        EXPECT_EQ(record.logSeverity.str(), "Warning");
+        EXPECT_EQ(record.message.str(), record.shortMessage.str() +
+                                            "\nclass: World2RoomImpl\nprofileId: 0\nisrn: 0-3100-1\nsku " + row.sku +
+                                            "\nuri object:/Room/1");
+    }
+    // A configuration with a tile, or a room without inventory information, is left alone.
+    auto withTile = std::make_shared<World2RoomCfg>();
+    withTile->setBackgrounds(listOf({std::make_shared<World2TileCfg>()}));
+    room->setConfig(withTile);
+    const std::size_t logged = ServerLog::instance().pending().size();
+    room->restoreMissingBackgroundTile();
+    EXPECT_EQ(withTile->backgrounds()->length(), 1u);
+    room->setInventoryInfo(nullptr);
+    room->setConfig(std::make_shared<World2RoomCfg>());
+    room->restoreMissingBackgroundTile();
+    EXPECT_FALSE(room->config()->backgrounds());
+    EXPECT_EQ(ServerLog::instance().pending().size(), logged);
 }
 
 TEST_F(RoomModelTest, AvatarsAreIndexedByTypeAndProfileIdAndThoseWithoutPlaceLeave) {

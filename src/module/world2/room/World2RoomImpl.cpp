@@ -11,7 +11,9 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/ServerLog.h"
 #include "core/logging/Trazer.h"
+#include "core/mapping/Mapping.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -23,6 +25,7 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
+#include "module/world2/room/InventoryInfoImpl.h"
 #include "platform/events/Event.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/collections/CollectionEvent.h"
@@ -610,6 +613,32 @@ Text World2RoomImpl::restoredTileUri(std::string_view sku) {
     for (const auto& [key, uri] : kRestoreTable)
         if (key == sku) return Text(uri);
     return Text();
+}
+
+void World2RoomImpl::restoreMissingBackgroundTile() {
+    const auto& cfg = config();
+    const auto& info = inventoryInfo();
+    if (!cfg || !info || (cfg->backgrounds() && cfg->backgrounds()->length() > 0)) return;
+    const Text uri = restoredTileUri(info->sku().view());
+    const bool restored = !uri.isNull();
+    if (restored) {
+        auto tileInfo = std::make_shared<InventoryInfoImpl>();
+        tileInfo->setUri(uri);
+        auto tileCfg = std::make_shared<World2TileCfg>();
+        tileCfg->setInventoryInfo(tileInfo);
+        tileCfg->setPosition(point(0, 0));
+        if (!cfg->backgrounds()) cfg->setBackgrounds(std::make_shared<ArrayCollection>());
+        cfg->backgrounds()->addItem(Value(std::static_pointer_cast<Object>(tileCfg)));
+    }
+    const std::string shortMessage = restored ? "Restoring backgroundtile" : "Missing backgroundtile";
+    std::string message = shortMessage + "\nclass: World2RoomImpl\nprofileId: " + std::to_string(signedOnProfileId());
+    const Text version = Mapping::getInstance().runtimeVersion;
+    if (restored && !version.empty() && version.view() != "unset") message += "\nair version: " + version.str();
+    message += "\nisrn: " + isrn().str() + "\nsku " + info->sku().str() + "\nuri " + info->uri().str();
+    ServerLog::instance().send(
+        {Text(shortMessage), Text(message),
+         Text(restored ? "IllegalState.RestoringBackgroundTile" : "IllegalState.MissingBackgroundTile"),
+         Text("Warning")});
 }
 
 // --- disposal

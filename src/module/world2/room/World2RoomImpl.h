@@ -96,6 +96,9 @@ public:
     std::shared_ptr<Array> validate() override;
     // The tile uri the restore table gives a room SKU (letter case counts); null when none.
     static Text restoredTileUri(std::string_view sku);
+    // A configuration without any tile gets the tile the room's SKU names in the restore table;
+    // the repair, or that none was possible, goes to the server log.
+    void restoreMissingBackgroundTile();
 
     bool isReplacing() const { return isReplacing_; }
     void setIsReplacing(bool value) { isReplacing_ = value; }
