@@ -41,58 +41,25 @@ constexpr std::size_t kUidLength = 8;
 constexpr const char* kHloDoubleClickStore = "avoidHLODoubleClicks";
 constexpr const char* kChatContext = "com.kalvo.chat::Chat";
 
-// The room product SKUs whose background tile can be restored, and that tile's uri.
+// The room product SKUs whose background tile can be restored, and that tile's uri. Only the rooms
+// whose tile is known to the client are listed; the other rooms' tiles are catalogue data of the
+// deployment, and a room missing here is reported as "Missing backgroundtile" rather than guessed.
 constexpr std::pair<std::string_view, std::string_view> kRestoreTable[] = {
-    {"UR_INT_StartRaumTemplate_AOs", "object:/Catalog/World/Tiles/100_ur_intern/StartRaumTemplate_AOs/001"},
-    {"UR_ROM_Bathroom_002_gry", "object:/Catalog/World/Tiles/100_ur_intern/Bathroom/002_gry"},
-    {"UR_INT_Leveling_Magic_Cave001",
-     "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_Leveling_Magic_Cave/001"},
-    {"UR_INT_SportStudio", "object:/Catalog/World/Tiles/100_ur_intern/SportStudio/001"},
-    {"ur_wueste_01", "object:/Catalog/World/Tiles/100_ur_intern/Wueste/001"},
     {"UR_INT_Bistro", "object:/Catalog/World/Tiles/100_ur_intern/Bistro/001"},
     {"UR_INT_LEV_Garten002", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Garten/001"},
     {"ur_room_Villa_002", "object:/Catalog/World/Tiles/100_ur_intern/Villa/Villa001"},
-    {"UR_INT_LEV_Musik001", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Musik/001"},
-    {"UR_ROM_LobbyCarpet_001", "object:/Catalog/World/Tiles/100_ur_intern/Lobby/Carpet_001"},
     {"UR_Room_WG22_70", "object:/Catalog/World/Tiles/UR_BG_WG22_70"},
-    {"UR_INT_LEV_Badezimmer_002", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Badezimmer/002"},
-    {"UR_INT_StartRaumTemplate", "object:/Catalog/World/Tiles/100_ur_intern/StartRaumTemplate/001"},
-    {"UR_INT_Beach_Hut_001", "object:/Catalog/World/Tiles/100_ur_intern/Beach_Hut/001"},
-    {"UR_ROM_LobbyMarble_001", "object:/Catalog/World/Tiles/100_ur_intern/Lobby/Marble_001"},
     {"UR_INT_PowerFlower", "object:/Catalog/World/Tiles/Hippie_Background"},
-    {"UR_Room_Music-Studio01", "object:/Catalog/World/Tiles/100_ur_intern/Music-Studio/001"},
     {"UR_Room_WG19_pink", "object:/Catalog/World/Tiles/UR_BG_WG19_pink"},
     {"UR_INT_LEV_Garten001", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Garten/001"},
-    {"UR_ROM_LobbyParquet", "object:/Catalog/World/Tiles/100_ur_intern/Lobby/Parquet"},
-    {"UR_INT_LEV_Garage", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Garage/001"},
-    {"UR_INT_LEV_Kueche_002", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Kueche/002"},
-    {"UR_INT_SuedseeInsel", "object:/Catalog/World/Tiles/100_ur_intern/SuedseeInsel/001"},
-    {"Ur_Room_Luxury01", "object:/Catalog/World/Tiles/100_ur_intern/Luxury/001"},
-    {"hochzeitsraum_002", "object:/Catalog/World/Tiles/100_ur_intern/Hochzeitsraum/002"},
     {"UR_Room_Holz_blau_rasen", "object:/Catalog/World/Tiles/UR_BG_Holz_blau_rasen"},
-    {"UR_ROM_LobbyMarble_002_003", "object:/Catalog/World/Tiles/100_ur_intern/Lobby/Marble_002_003"},
-    {"UR_INT_PartyRoom", "object:/Catalog/World/Tiles/100_ur_intern/PartyRoom/001"},
     {"UR_OVL_Holzraum_Terrasse_Moebel", "object:/Catalog/World/Tiles/BG_Userroom_Holzboden_Terrasse"},
-    {"UR_INT_LEV_Loft_Wohn", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Loft_Wohn/001"},
-    {"UR_INT_LEV_Kinderzimmer", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Kinderzimmer/001"},
-    {"UR_ROM_Bathroom_001_ora", "object:/Catalog/World/Tiles/100_ur_intern/Bathroom/001_ora"},
     {"UR_INT_Leveling_Scifi001", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_Leveling_Scifi/005"},
     {"ur_room_Villa001", "object:/Catalog/World/Tiles/100_ur_intern/Villa/Villa001"},
-    {"UR_INT_2Etagen_2_blau", "object:/Catalog/World/Tiles/100_ur_intern/2Etagen/2_blau"},
-    {"ur_Gothic_01", "object:/Catalog/World/Tiles/100_ur_intern/Gothic/001"},
-    {"UR_INT_JapaneseGarden", "object:/Catalog/World/Tiles/100_ur_intern/JapaneseGarden/001"},
-    {"UR_INT_Leveling_Luxury_Male001",
-     "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_Leveling_Luxury_Male/001"},
-    {"UR_INT_MAV_AfricaRoom_001", "object:/Catalog/World/Tiles/100_ur_intern/MAV/AfricaRoom_001"},
-    {"UR_INT_Leveling_White_Palace",
-     "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_Leveling_White_Palace/001"},
-    {"UR_INT_LEV_Hobbyraum", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Hobbyraum/001"},
     {"UR_INT_LEV_Schlafzimmer", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Schlafzimmer/001"},
     {"UR_INT_LEV_Schlafzimmer_002", "object:/Catalog/World/Tiles/100_ur_intern/Leveling/UR_INT_LEV_Schlafzimmer/001"},
-    {"UR_INT_2RaumWohnung_dunkel", "object:/Catalog/World/Tiles/100_ur_intern/2RaumWohnung/dunkel"},
     {"UR_INT_RockRooom", "object:/Catalog/World/Tiles/100_ur_intern/UR_INT_RockRoom/UR_INT_RockRoom_2"},
     {"UR_Room_Beton_dark", "object:/Catalog/World/Tiles/UR_BG_Beton_dark"},
-    {"UR_INT_Promotion_Room", "object:/Catalog/World/Tiles/100_ur_intern/Promotion/001"},
 };
 
 std::shared_ptr<P2D> point(double x, double y) {
