@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/CoreFixture.h"
+#include "core/logging/ServerLog.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/world2/World2Fixture.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/World2TileImpl.h"
+#include "platform/amf/Amf3Reader.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/value/Error.h"
+#include "support/world/RoomBuilder.h"
+
+namespace kalvo {
+namespace {
+
+std::shared_ptr<World2ObjectContainerImpl> container(const char* uid, int32_t lineItem = 0, const char* sku = nullptr) {
+    auto c = std::make_shared<World2ObjectContainerImpl>();
+    if (uid) c->setUid(Text(uid));
+    auto info = std::make_shared<InventoryInfoImpl>();
+    info->setLineItemId(lineItem);
+    if (sku) info->setSku(Text(sku));
+    c->setInventoryInfo(info);
+    return c;
+}
+
+std::shared_ptr<ArrayCollection> listOf(std::initializer_list<std::shared_ptr<Object>> items) {
+    auto list = std::make_shared<ArrayCollection>();
+    for (const auto& item : items) list->addItem(Value(item));
+    return list;
+}
+
+std::vector<std::string> uidsOf(const ArrayCollection& list) {
+    std::vector<std::string> uids;
+    for (const auto& item : list.items()) uids.push_back(item.as<World2ObjectContainer>()->uid().str());
+    return uids;
+}
+
+std::vector<std::string> textsOf(const std::shared_ptr<Array>& list) {
+    std::vector<std::string> texts;
+    for (const auto& v : list->items()) texts.push_back(v.asText().str());
+    return texts;
+}
+
+std::shared_ptr<P2D> at(double x, double y) {
+    auto p = std::make_shared<P2D>();
+    p->setX(x);
+    p->setY(y);
+    return p;
+}
+
+std::shared_ptr<World2AvatarImpl> avatar(int32_t id) {
+    auto a = std::make_shared<World2AvatarImpl>();
+    a->setType(Text("Avatar"));
+    a->setProfileId(Text(std::to_string(id)));
+    a->setId(id);
+    a->setScreenPosition(at(0, 0));
+    a->setAttitude(std::make_shared<Attitude>());
+    return a;
+}
+
+class RecordingChat : public testing::LambdaMediator, public IChat::Unbuilt {
+public:
+    RecordingChat() : LambdaMediator(Text("Chat"), {&IChat::desc}) {}
+    void highestInRoom(Text field, int32_t profileId) override {
+        told.push_back(field.str() + " " + std::to_string(profileId));
+    }
+    std::vector<std::string> told;
+};
+
+class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+public:
+    explicit UserHost(int32_t id)
+        : LambdaMediator(Text("UserHost"), {&IUserHost::desc}), user_(std::make_shared<testing::FakeUserData>(id)) {}
+    std::shared_ptr<IUserData> authUser() override { return user_; }
+
+private:
+    std::shared_ptr<IUserData> user_;
+};
+
+class RoomModelTest : public testing::CoreTest {
+protected:
+    RoomModelTest() {
+        EventLoop::install(runtime, loop);
+        room = std::make_shared<World2RoomImpl>();
+        room->setObjects(std::make_shared<ArrayCollection>());
+    }
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 7);
+    std::shared_ptr<World2RoomImpl> room;
+};
+
+TEST_F(RoomModelTest, UidsComeFromTheConfigurationTheLineItemOrChance) {
+    EXPECT_EQ(World2RoomImpl::configuredUid(Text("3fa9c2d1e7")).str(), "3FA9C2D1");
+    EXPECT_EQ(World2RoomImpl::configuredUid(Text("ab")).str(), "AB");
+
+    auto owned = container(nullptr, 255);
+    auto unowned = container(nullptr, 0);
+    room->objects()->addItem(Value(owned));
+    room->objects()->addItem(Value(unowned));
+    EXPECT_EQ(owned->uid().str(), "000000FF");
+    const std::string random = unowned->uid().str();
+    ASSERT_EQ(random.size(), 8u);
+    EXPECT_EQ(random.find_first_not_of("0123456789ABCDEF"), std::string::npos) << random;
+    EXPECT_TRUE(room->children()->members().find("000000FF"));
+    EXPECT_TRUE(room->children()->members().find(random));
+}
+
+TEST_F(RoomModelTest, ASetListKeepsTheFirstOfAUidAndAddingReplacesTheMapEntry) {
+    auto first = container("AAAA0001");
+    auto twin = container("AAAA0001");
+    auto other = container("BBBB0002");
+    room->setObjects(listOf({first, twin, other, first}));
+    EXPECT_EQ(uidsOf(*room->objects()), (std::vector<std::string>{"AAAA0001", "BBBB0002"}));
+    EXPECT_EQ(room->children()->members().find("AAAA0001")->asObject().get(), first.get());
+    EXPECT_EQ(first->parent().get(), room.get());
+    EXPECT_EQ(other->parent().get(), room.get());
+
+    // Added later, the second container takes the map entry; both stand in the list.
+    int parentCreated = 0;
+    auto sub = twin->addEventListener(Text("parentCreated"), [&](Event&) { ++parentCreated; });
+    room->objects()->addItem(Value(twin));
+    EXPECT_EQ(room->objects()->length(), 3u);
+    EXPECT_EQ(room->children()->members().find("AAAA0001")->asObject().get(), twin.get());
+    EXPECT_EQ(parentCreated, 1);
+
+    // A new list: the previous containers lose their room.
+    room->setObjects(listOf({other}));
+    EXPECT_FALSE(first->parent());
+    EXPECT_EQ(other->parent().get(), room.get());
+    EXPECT_FALSE(room->children()->members().find("AAAA0001"));
+}
+
+TEST_F(RoomModelTest, TakingAContainerOutKeepsAPendingOneAndRemembersTheUidOfALineItem) {
+    room->setIsrn(Text("0-1234567-2"));
+    auto moving = container("MOVE0001", 12);
+    auto sold = container("SOLD0077", 77);
+    room->objects()->addItem(Value(moving));
+    room->objects()->addItem(Value(sold));
+
+    moving->setIsPending(true);
+    room->objects()->removeItemAt(0);
+    room->pendingObjectCollection()->addItem(Value(moving));
+    EXPECT_EQ(moving->parent().get(), room.get());
+    EXPECT_TRUE(room->children()->members().find("MOVE0001"));
+    EXPECT_TRUE(room->removedUidFor(12).isNull());
+
+    room->objects()->removeItemAt(0);
+    EXPECT_FALSE(sold->parent());
+    EXPECT_FALSE(room->children()->members().find("SOLD0077"));
+    EXPECT_EQ(room->removedUidFor(77).str(), "SOLD0077");
+}
+
+TEST_F(RoomModelTest, TheRoomIsValidExactlyWhileNoContainerIsPending) {
+    int changes = 0;
+    auto sub = room->addEventListener(Text("isValidChanged"), [&](Event&) { ++changes; });
+    EXPECT_TRUE(room->isValid());
+    auto moving = container("MOVE0001");
+    room->pendingObjectCollection()->addItem(Value(moving));
+    EXPECT_FALSE(room->isValid());
+    room->pendingObjectCollection()->removeItemAt(0);
+    EXPECT_TRUE(room->isValid());
+    EXPECT_EQ(changes, 2);
+    try {
+        room->setIsValid(true);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "cannot set isValid");
+    }
+}
+
+TEST_F(RoomModelTest, TheRoomIdNamesOwnerAndPublicRooms) {
+    struct Row {
+        const char* isrn;
+        int32_t owner;
+        bool isPublic;
+    };
+    for (const Row& row : {Row{nullptr, 0, false}, Row{"1-3100-0", 3100, true}, Row{"0-1234567-0", 1234567, false},
+                           Row{"0-12x-0", 0, false}}) {
+        room->setIsrn(row.isrn ? Text(row.isrn) : Text());
+        EXPECT_EQ(room->owner(), row.owner) << (row.isrn ? row.isrn : "none");
+        EXPECT_EQ(room->isPublicRoom(), row.isPublic) << (row.isrn ? row.isrn : "none");
+    }
+}
+
+TEST_F(RoomModelTest, ItemsWithASkuButNoLineItemAreHiddenFromVisitorsOfPrivateRooms) {
+    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>(3100)});
+    struct Row {
+        const char* who;
+        const char* isrn;
+        int32_t lineItem;
+        const char* sku;
+        bool hidden;
+    };
+    const Row rows[] = {
+        {"visitor", "0-4200-0", 0, "UR_LAMP", true},        {"visitor, owned copy", "0-4200-0", 9, "UR_LAMP", false},
+        {"visitor, no sku", "0-4200-0", 0, nullptr, false}, {"owner", "0-3100-0", 0, "UR_LAMP", false},
+        {"public room", "1-4200-0", 0, "UR_LAMP", false},   {"template", nullptr, 0, "UR_LAMP", false},
+    };
+    for (const auto& row : rows) {
+        room->setIsrn(row.isrn ? Text(row.isrn) : Text());
+        EXPECT_EQ(room->hidesContainer(*container("C", row.lineItem, row.sku)), row.hidden) << row.who;
+    }
+}
+
+TEST_F(RoomModelTest, ValidationLimitsThePaddedPlaceableArea) {
+    struct Row {
+        double x, y;
+        std::vector<std::string> problems;
+    };
+    const std::string limit = "8191pixels";
+    const Row rows[] = {
+        {8181, 100, {}},
+        {8182, 100, {"placeable area too wide, must not be wider than " + limit}},
+        {100, 8182, {"placeable area too high, must not be higher than " + limit}},
+        {4086, 4086, {"placeable area too large, must not cover a rectangle with more than 16777215pixels"}},
+        {4085.9, 4086, {}},
+    };
+    for (const auto& row : rows) {
+        room->setWalkableArea(listOf({at(0, 0), at(1, 0), at(0, 1)}));
+        room->setPlaceableArea(listOf({at(0, 0), at(row.x, 0), at(0, row.y)}));
+        EXPECT_EQ(textsOf(room->validate()), row.problems) << row.x << " x " << row.y;
+    }
+    room->setWalkableArea(listOf({at(0, 0), at(1, 0)}));
+    room->setPlaceableArea(nullptr);
+    EXPECT_EQ(textsOf(room->validate()), (std::vector<std::string>{"invalid walkable area", "invalid placeable area"}));
+}
+
+TEST_F(RoomModelTest, ANewRoomHasEmptyListsAndTriangleAreas) {
+    room->initDefaults();
+    EXPECT_EQ(room->objects()->length(), 0u);
+    EXPECT_EQ(room->backgrounds()->length(), 0u);
+    EXPECT_EQ(room->walkableArea()->length(), 3u);
+    EXPECT_EQ(room->placeableArea()->length(), 3u);
+    EXPECT_EQ(room->ppm(), 50u);
+    EXPECT_EQ(room->type()->val().str(), "ROOM");
+    EXPECT_TRUE(textsOf(room->validate()).empty());
+}
+
+TEST_F(RoomModelTest, TheRestoreTableMatchesRoomSkusExactly) {
+    EXPECT_EQ(World2RoomImpl::restoredTileUri("UR_INT_Bistro").str(),
+              "object:/Catalog/World/Tiles/100_ur_intern/Bistro/001");
+    EXPECT_EQ(World2RoomImpl::restoredTileUri("UR_INT_RockRooom").str(),
+              "object:/Catalog/World/Tiles/100_ur_intern/UR_INT_RockRoom/UR_INT_RockRoom_2");
+    EXPECT_EQ(World2RoomImpl::restoredTileUri("UR_INT_PowerFlower").str(),
+              "object:/Catalog/World/Tiles/Hippie_Background");
+    EXPECT_TRUE(World2RoomImpl::restoredTileUri("ur_int_bistro").isNull());
+    EXPECT_TRUE(World2RoomImpl::restoredTileUri("UR_INT_Unknown").isNull());
+}
+
+TEST_F(RoomModelTest, ARoomWithoutTilesGetsItsTileFromItsSkuAndTheRepairIsLogged) {
+    struct Row {
+        const char* sku;
+        const char* uri;  // null: nothing restored
+    };
+    const Row rows[] = {
+        {"UR_INT_Bistro", "object:/Catalog/World/Tiles/100_ur_intern/Bistro/001"},
+        {"UR_INT_RockRooom", "object:/Catalog/World/Tiles/100_ur_intern/UR_INT_RockRoom/UR_INT_RockRoom_2"},
+        {"UR_INT_PowerFlower", "object:/Catalog/World/Tiles/Hippie_Background"},
+        {"ur_int_bistro", nullptr},
+        {"UR_INT_Unknown", nullptr},
+    };
+    room->setIsrn(Text("0-3100-1"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sku);
+        room->setConfig(std::make_shared<World2RoomCfg>());
+        auto info = std::make_shared<InventoryInfoImpl>();
+        info->setSku(Text(row.sku));
+        info->setUri(Text("object:/Room/1"));
+        room->setInventoryInfo(info);
+        const std::size_t logged = ServerLog::instance().pending().size();
+        room->restoreMissingBackgroundTile();
+
+        const auto& tiles = room->config()->backgrounds();
+        ASSERT_EQ(ServerLog::instance().pending().size(), logged + 1);
+        const auto& record = ServerLog::instance().pending().back();
+        if (row.uri) {
+            ASSERT_TRUE(tiles && tiles->length() == 1);
+            auto tile = tiles->getItemAt(0).as<World2TileCfg>();
+            EXPECT_EQ(tile->inventoryInfo()->uri().str(), row.uri);
+            EXPECT_EQ(tile->position()->x(), 0);
+            EXPECT_EQ(record.shortMessage.str(), "Restoring backgroundtile");
+            EXPECT_EQ(record.faultCode.str(), "IllegalState.RestoringBackgroundTile");
+        } else {
+            EXPECT_TRUE(!tiles || tiles->length() == 0);
+            EXPECT_EQ(record.shortMessage.str(), "Missing backgroundtile");
+            EXPECT_EQ(record.faultCode.str(), "IllegalState.MissingBackgroundTile");
+        }
+        EXPECT_EQ(record.logSeverity.str(), "Warning");
+        EXPECT_EQ(record.message.str(), record.shortMessage.str() +
+                                            "\nclass: World2RoomImpl\nprofileId: 0\nisrn: 0-3100-1\nsku " + row.sku +
+                                            "\nuri object:/Room/1");
+    }
+    // A configuration with a tile, or a room without inventory information, is left alone.
+    auto withTile = std::make_shared<World2RoomCfg>();
+    withTile->setBackgrounds(listOf({std::make_shared<World2TileCfg>()}));
+    room->setConfig(withTile);
+    const std::size_t logged = ServerLog::instance().pending().size();
+    room->restoreMissingBackgroundTile();
+    EXPECT_EQ(withTile->backgrounds()->length(), 1u);
+    room->setInventoryInfo(nullptr);
+    room->setConfig(std::make_shared<World2RoomCfg>());
+    room->restoreMissingBackgroundTile();
+    EXPECT_FALSE(room->config()->backgrounds());
+    EXPECT_EQ(ServerLog::instance().pending().size(), logged);
+}
+
+TEST_F(RoomModelTest, AvatarsAreIndexedByTypeAndProfileIdAndThoseWithoutPlaceLeave) {
+    auto user = avatar(42);
+    auto unplaced = avatar(43);
+    unplaced->setScreenPosition(nullptr);
+    auto pet = std::make_shared<World2PetAvatarImplImpl>();
+    pet->setType(Text("Pet"));
+    pet->setProfileId(Text("42-7"));
+    pet->setScreenPosition(at(1, 1));
+    pet->setAttitude(std::make_shared<Attitude>());
+    room->setAvatars(listOf({user, unplaced, pet}));
+    EXPECT_EQ(room->avatars()->length(), 2u);
+    EXPECT_EQ(room->avatarsById()->members().find("Avatar42")->asObject().get(), user.get());
+    EXPECT_EQ(room->avatarsById()->members().find("Pet42-7")->asObject().get(), pet.get());
+    EXPECT_EQ(pet->parent().get(), room.get());
+
+    room->removeAvatar(user);
+    EXPECT_FALSE(room->avatarsById()->members().find("Avatar42"));
+    room->removeAvatar(user);  // not there: nothing happens
+    EXPECT_EQ(room->avatars()->length(), 1u);
+}
+
+TEST_F(RoomModelTest, AHighestInRoomMarkWaitsForItsAvatarAndTheChatAndIsToldOnce) {
+    auto chat = std::make_shared<RecordingChat>();
+    facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
+    room->setMostFamousProfileId(42);
+    EXPECT_TRUE(chat->told.empty());
+
+    auto user = avatar(42);
+    room->addAvatar(user);
+    room->addAvatar(avatar(7));
+    EXPECT_TRUE(user->isMostFamousUser());
+    // Setting the same id again clears and marks again.
+    room->setMostFamousProfileId(42);
+    EXPECT_EQ(chat->told, (std::vector<std::string>{"mostFamous 42", "mostFamous 42"}));
+
+    room->setMostValuableHomeProfileId(7);
+    EXPECT_EQ(chat->told.back(), "highestHomeValue 7");
+    // Another user takes the mark: the previous holder's flag goes.
+    room->setMostFamousProfileId(7);
+    EXPECT_FALSE(user->isMostFamousUser());
+    EXPECT_EQ(chat->told.back(), "mostFamous 7");
+}
+
+TEST_F(RoomModelTest, WithoutTheChatTheMarksAreRetriedEvery500Ms) {
+    room->addAvatar(avatar(42));
+    room->setHighestReputationProfileId(42);
+    loop->advance(1200);
+    auto chat = std::make_shared<RecordingChat>();
+    facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
+    EXPECT_TRUE(chat->told.empty());
+    loop->advance(500);
+    EXPECT_EQ(chat->told, std::vector<std::string>{"mostSocial 42"});
+    loop->advance(2000);
+    EXPECT_EQ(chat->told.size(), 1u);
+    EXPECT_EQ(loop->pendingTimers(), 0u);
+}
+
+TEST_F(RoomModelTest, DisposalCancelsTheRetryAndReleasesTheChildren) {
+    auto standing = container("C0000001");
+    room->objects()->addItem(Value(standing));
+    room->addAvatar(avatar(42));
+    room->setMostFamousProfileId(42);
+    ASSERT_EQ(loop->pendingTimers(), 1u);
+    room->dispose();
+    EXPECT_EQ(loop->pendingTimers(), 0u);
+    EXPECT_FALSE(standing->parent());
+    EXPECT_FALSE(room->objects());
+    EXPECT_FALSE(room->children());
+    EXPECT_FALSE(room->avatars());
+    EXPECT_FALSE(room->avatarsById());
+    EXPECT_FALSE(room->pendingObjectCollection());
+}
+
+TEST_F(RoomModelTest, TilesBelongToTheRoomWhileInItsListAndValidateTheirPictureAndPlace) {
+    room->setBackgrounds(std::make_shared<ArrayCollection>());
+    auto tile = std::make_shared<World2TileImpl>();
+    room->backgrounds()->addItem(Value(tile));
+    EXPECT_EQ(tile->parent().get(), room.get());
+    room->backgrounds()->removeItemAt(0);
+    EXPECT_FALSE(tile->parent());
+
+    EXPECT_EQ(textsOf(tile->validate()), (std::vector<std::string>{"position not set", "resource not set"}));
+    tile->initDefaults();
+    EXPECT_EQ(tile->position()->x(), 0);
+    EXPECT_EQ(tile->type()->val().str(), "BACKGROUND");
+    tile->setResource(makeObject());
+    EXPECT_TRUE(textsOf(tile->validate()).empty());
+
+    auto first = std::make_shared<InventoryInfoImpl>();
+    auto second = std::make_shared<InventoryInfoImpl>();
+    tile->setInventoryInfo(first);
+    EXPECT_EQ(first->parent().get(), tile.get());
+    tile->setInventoryInfo(second);
+    EXPECT_FALSE(first->parent());
+    EXPECT_EQ(second->parent().get(), tile.get());
+}
+
+TEST_F(RoomModelTest, RoomFilesWithAFieldOfTheWrongKindFailWithAClearError) {
+    using testing::RoomBuilder;
+    using testing::typedObject;
+    auto& classes = runtime.classes();
+    classes.registerAlias(World2Room::ALIAS, World2RoomImpl::classInfoStatic());
+    classes.registerAlias(P2D::ALIAS, P2D::classInfoStatic());
+    classes.registerAlias(World2RoomCfg::ALIAS, World2RoomCfg::classInfoStatic());
+    const auto decode = [&](const Value& file) {
+        const std::string bytes = RoomBuilder::bytes(file, classes);
+        return decodeAmf3(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), classes);
+    };
+    // A sound file decodes to the room model.
+    const Value good = decode(RoomBuilder::room({}, {}, {RoomBuilder::point(0, 0), RoomBuilder::point(9, 0)}));
+    auto decoded = good.as<World2RoomImpl>();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->walkableArea()->length(), 2u);
+
+    const std::pair<const char*, Value> wrong[] = {
+        {"walkable area as text", typedObject(World2Room::ALIAS, {{"walkableArea", Value(Text("oops"))}})},
+        {"configuration of another class", typedObject(World2Room::ALIAS, {{"config", RoomBuilder::point(1, 2)}})},
+    };
+    for (const auto& [what, file] : wrong) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(decode(file), Error);
+    }
+}
+
+}  // namespace
+}  // namespace kalvo
