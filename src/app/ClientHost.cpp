@@ -4,7 +4,10 @@
 #include <sstream>
 
 #include "app/StartupScreen.h"
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/ContextManager.h"
+#include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/RPCSettings.h"
 #include "core/versioning/Versions.h"
@@ -210,6 +213,8 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
         screen_->failed();
         std::cerr << "kalvo: start-up failed: " << failure_ << std::endl;
     }
+    // Nothing asks for a start room yet, so the GUI's start-up loader goes when start-up is over.
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().hideLoader();
     std::weak_ptr<ClientHost*> self = alive_;
     EventLoop::of(Runtime::current()).later([self] {
         auto host = self.lock();

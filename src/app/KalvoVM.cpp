@@ -24,6 +24,7 @@
 #include "core/utils/TickProvider.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/GuiManagerClass.h"
 #include "module/user/KalvoResourceManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
@@ -462,7 +463,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
-                                     &BubbleManager::classInfoStatic()}) {
+                                     &BubbleManager::classInfoStatic(), &guiManagerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -34,6 +34,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
         {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
+        {"com.kalvo::GuiManager", "com.kalvo.module.guimanager::GuiManager"},
         {"com.kalvo::User", "com.kalvo.core.user::UserHost"},
         {"com.kalvo::BubbleManager", "com.kalvo.module.guimanager::BubbleManager"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},

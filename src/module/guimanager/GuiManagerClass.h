@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/value/ClassInfo.h"
+
+namespace kalvo {
+
+// The class of the GUI manager, for registering it by name without its view headers (the
+// start-up code also sees the image cache's Image, which the kit's headers would clash with).
+const ClassInfo& guiManagerClassInfo();
+
+}  // namespace kalvo

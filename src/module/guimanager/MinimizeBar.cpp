@@ -1,0 +1,23 @@
+#include "module/guimanager/MinimizeBar.h"
+
+#include "platform/ui/containers/ClassInfoFor.h"
+#include "uikit/MinimizedItem.h"
+
+namespace kalvo {
+
+const ClassInfo& MinimizeBar::classInfoStatic() {
+    static const ClassInfo info(platform::componentClassInit<MinimizeBar>("com.kalvo.module.guimanager::MinimizeBar",
+                                                                          platform::HBox::classInfoStatic()));
+    return info;
+}
+
+void MinimizeBar::addMinimizedItem(const std::shared_ptr<MinimizedItem>& item) {
+    if (!item || getChildIndex(item) >= 0) return;
+    addChild(item);
+}
+
+void MinimizeBar::removeMinimizedItem(const std::shared_ptr<MinimizedItem>& item) {
+    if (item && getChildIndex(item) >= 0) removeChild(item);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,71 @@
+#include "module/guimanager/PreloaderViews.h"
+
+#include "platform/ui/containers/ClassInfoFor.h"
+
+namespace kalvo {
+
+const ClassInfo& PreloaderProgressBarUiComponent::classInfoStatic() {
+    static const ClassInfo info(platform::componentClassInit<PreloaderProgressBarUiComponent>(
+        "com.kalvo.module.guimanager::PreloaderProgressBarUiComponent", UIComponent::classInfoStatic()));
+    return info;
+}
+
+PreloaderProgressBarUiComponent::PreloaderProgressBarUiComponent() {
+    setName(Text("preloaderProgressBar"));
+}
+
+void PreloaderProgressBarUiComponent::createChildren() {
+    bar_ = PreloaderProgressBar::create();
+    addChild(bar_);
+}
+
+void PreloaderProgressBarUiComponent::measure() {
+    setMeasuredWidth(bar_ ? bar_->areaWidth : 0);
+    setMeasuredHeight(bar_ ? bar_->areaHeight : 0);
+}
+
+const ClassInfo& KalvoSPreloader::classInfoStatic() {
+    static const ClassInfo info(platform::componentClassInit<KalvoSPreloader>(
+        "com.kalvo.module.guimanager::KalvoSPreloader", UIComponent::classInfoStatic()));
+    return info;
+}
+
+KalvoSPreloader::KalvoSPreloader() {
+    setName(Text("startupPreloader"));
+}
+
+void KalvoSPreloader::createChildren() {
+    bar_ = PreloaderProgressBar::create();
+    addChild(bar_);
+}
+
+void KalvoSPreloader::updateDisplayList(double w, double h) {
+    graphics().clear();
+    graphics().beginFill(background());
+    graphics().drawRect(0, 0, w, h);
+    graphics().endFill();
+    if (bar_) bar_->moveTo((w - bar_->areaWidth) / 2, (h - bar_->areaHeight) / 2);
+}
+
+const ClassInfo& KalvoSDPreloader::classInfoStatic() {
+    static const ClassInfo info(platform::componentClassInit<KalvoSDPreloader>(
+        "com.kalvo.module.guimanager::KalvoSDPreloader", KalvoSPreloader::classInfoStatic()));
+    return info;
+}
+
+const ClassInfo& ClientHeader::classInfoStatic() {
+    static const ClassInfo info(platform::componentClassInit<ClientHeader>("com.kalvo.module.guimanager::ClientHeader",
+                                                                           UIComponent::classInfoStatic()));
+    return info;
+}
+
+ClientHeader::ClientHeader() {
+    setName(Text("clientHeader"));
+}
+
+void ClientHeader::measure() {
+    setMeasuredWidth(0);
+    setMeasuredHeight(HEIGHT);
+}
+
+}  // namespace kalvo

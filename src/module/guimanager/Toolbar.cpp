@@ -1,0 +1,145 @@
+#include "module/guimanager/Toolbar.h"
+
+#include <algorithm>
+
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+#include "platform/ui/containers/ClassInfoFor.h"
+#include "uikit/KalvoWindow.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarSlotPosition.h"
+
+namespace kalvo {
+
+namespace {
+
+// The slots run from the left; the buttons of the shell sit at the right end.
+constexpr double kButtonWidth = 60;
+constexpr double kButtonHeight = 24;
+constexpr double kChatLeft = 10;
+
+}  // namespace
+
+const ClassInfo& Toolbar::classInfoStatic() {
+    static const ClassInfo info(
+        platform::componentClassInit<Toolbar>("com.kalvo.module.guimanager::Toolbar", Canvas::classInfoStatic()));
+    return info;
+}
+
+Toolbar::Toolbar() {
+    setName(Text("toolbar"));
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    setHeight(HEIGHT);
+}
+
+std::shared_ptr<platform::Button> Toolbar::makeButton(const char* name, const char* label, const char* eventType) {
+    auto button = std::make_shared<platform::Button>();
+    button->setName(Text(name));
+    button->setLabel(Text(label));
+    button->setWidth(kButtonWidth);
+    button->setHeight(kButtonHeight);
+    std::weak_ptr<Toolbar> weak = std::static_pointer_cast<Toolbar>(shared_from_this());
+    const Text type(eventType);
+    button
+        ->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            [weak, type](platform::Event&) {
+                if (auto self = weak.lock()) {
+                    auto event = std::make_shared<platform::Event>(type, true, true);
+                    self->dispatchEvent(event);
+                }
+            },
+            weak)
+        .detach();
+    addChild(button);
+    return button;
+}
+
+void Toolbar::createChildren() {
+    Canvas::createChildren();
+    chatArea_ = std::make_shared<Canvas>();
+    chatArea_->setName(Text("chatArea"));
+    addChild(chatArea_);
+    inviteIcon_ = makeButton("inviteIcon", "Invite", OPEN_INVITE);
+    vipIcon_ = makeButton("vipIcon", "VIP", OPEN_VIP);
+    promotionIcon_ = makeButton("promotionIcon", "Promotion", OPEN_PROMOTION);
+    bubbles_ = std::make_shared<Canvas>();
+    bubbles_->setName(Text("bubbles"));
+    bubbles_->setMouseEnabled(false);
+    addChild(bubbles_);
+    cover_ = std::make_shared<Canvas>();
+    cover_->setName(Text("cover"));
+    cover_->setVisible(false);
+    addChild(cover_);
+}
+
+void Toolbar::updateDisplayList(double w, double h) {
+    Canvas::updateDisplayList(w, h);
+    for (const auto& item : items_) {
+        const int32_t slot = item->slot == ToolbarSlotPosition::NONE ? 0 : item->slot;
+        item->move(slot * ToolbarItem::WIDTH, 0);
+    }
+    double right = w;
+    for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_}) {
+        if (!button) continue;
+        right -= kButtonWidth + 4;
+        button->move(right, (h - kButtonHeight) / 2);
+    }
+    if (cover_) cover_->setActualSize(w, h);
+    if (bubbles_) bubbles_->setActualSize(w, h);
+}
+
+void Toolbar::addToolbarItemAt(const std::shared_ptr<ToolbarItem>& item, int32_t position) {
+    if (!item || std::find(items_.begin(), items_.end(), item) != items_.end()) return;
+    if (position >= 0) item->slot = position;
+    items_.push_back(item);
+    // Entries lie beneath the cover and the bubble area.
+    addChildAt(item, cover_ ? std::max(0, getChildIndex(bubbles_)) : numChildren());
+    invalidateDisplayList();
+}
+
+void Toolbar::removeToolbarItem(const std::shared_ptr<ToolbarItem>& item) {
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end()) return;
+    items_.erase(it);
+    if (getChildIndex(item) >= 0) removeChild(item);
+    invalidateDisplayList();
+}
+
+void Toolbar::dockChat(const std::shared_ptr<KalvoWindow>& window) {
+    if (!window || !chatArea_) return;
+    if (window->parent()) window->parent()->removeChild(window);
+    chatArea_->addChild(window);
+    window->setStyle(Text("left"), Value(kChatLeft));
+}
+
+void Toolbar::unDockChat(const std::shared_ptr<KalvoWindow>& window) {
+    if (window && chatArea_ && chatArea_->getChildIndex(window) >= 0) chatArea_->removeChild(window);
+}
+
+std::shared_ptr<ToolbarItem> Toolbar::itemInSlot(int32_t slot) const {
+    for (const auto& item : items_)
+        if (item->slot == slot) return item;
+    return nullptr;
+}
+
+std::shared_ptr<ToolbarItem> Toolbar::getStageViewToolbarIcon() {
+    return itemInSlot(ToolbarSlotPosition::USER_ROOM);
+}
+
+platform::Rectangle Toolbar::getStageViewBounds(const platform::DisplayObject& space) {
+    auto item = getStageViewToolbarIcon();
+    return item ? item->getBounds(&space) : platform::Rectangle{};
+}
+
+platform::Rectangle Toolbar::getShoppingCartBounds(const platform::DisplayObject& space) {
+    auto item = itemInSlot(ToolbarSlotPosition::ALL_SHOPS);
+    return item ? item->getBounds(&space) : platform::Rectangle{};
+}
+
+std::shared_ptr<platform::DisplayObjectContainer> Toolbar::getFullscreenToolbarIcon() {
+    return nullptr;
+}
+
+}  // namespace kalvo
