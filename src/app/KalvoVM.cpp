@@ -80,6 +80,7 @@
 #include "uikit/ObjectRefEditor.h"
 #include "uikit/QueuedPicture.h"
 #include "uikit/SoundManager.h"
+#include "uikit/ScaledPopUpManager.h"
 #include "uikit/ToolTipManagers.h"
 
 namespace kalvo {
@@ -148,8 +149,11 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     if (!application_) throw Error("KalvoVM needs an application object");
     Runtime& runtime = Runtime::current();
     // The installed application shows no framework tooltips: its tooltip manager is the inert
-    // one, installed before the framework makes its own.
-    if (application_->installed()) DisabledToolTipManagerImpl::install(runtime);
+    // one; its pop-ups are scaled to the device screen. Both before the framework makes its own.
+    if (application_->installed()) {
+        DisabledToolTipManagerImpl::install(runtime);
+        ScaledPopUpManagerImpl::install(runtime);
+    }
     // Before anything crosses a call interface: a static link keeps only what is called.
     registerClientTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.

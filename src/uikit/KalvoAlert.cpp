@@ -1,10 +1,9 @@
 #include "uikit/KalvoAlert.h"
 
-#include <vector>
-
 #include "core/logging/LogLevel.h"
-#include "core/vm/KalvoVMGlobals.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -19,18 +18,45 @@ AlertLevelState& alertState() {
     return Runtime::current().lazy<AlertLevelState>([] { return std::make_shared<AlertLevelState>(); });
 }
 
-std::vector<AlertWindow::Button> buttonsFor(uint32_t flags) {
-    static constexpr std::pair<uint32_t, const char*> kButtons[] = {
-        {KalvoAlert::YES, "Yes"}, {KalvoAlert::NO, "No"}, {KalvoAlert::OK, "OK"}, {KalvoAlert::CANCEL, "Cancel"}};
-    std::vector<AlertWindow::Button> out;
-    for (const auto& [bit, label] : kButtons)
-        if (flags & bit) out.push_back({Text(label), bit});
-    // An alert always has a way to close it.
-    if (out.empty()) out.push_back({Text("OK"), KalvoAlert::OK});
-    return out;
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.uikit.KalvoAlert");
+}
+
+// What an alert without a parent is shown over: the application, else the screen.
+DisplayObject* defaultParent() {
+    SystemManager* sm = SystemManager::topLevel();
+    if (!sm) return nullptr;
+    if (const auto& app = sm->application()) return app.get();
+    return sm;
 }
 
 }  // namespace
+
+const ClassInfo& FakeAlert::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::FakeAlert", .base = &Alert::classInfoStatic()});
+    return info;
+}
+
+FakeAlert::FakeAlert() {
+    setVisible(false);
+}
+
+std::shared_ptr<FakeAlert> FakeAlert::create() {
+    auto alert = std::make_shared<FakeAlert>();
+    alert->start();
+    return alert;
+}
+
+void FakeAlert::start() {
+    auto& loop = EventLoop::of(Runtime::current());
+    std::weak_ptr<FakeAlert> weak = std::static_pointer_cast<FakeAlert>(shared_from_this());
+    timer_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->timer_.reset();
+        self->dispatchEvent(std::make_shared<CloseEvent>(Text(CloseEvent::CLOSE)));
+    }));
+}
 
 void KalvoAlert::setAlertLevel(uint32_t mask) {
     alertState().mask = mask;
@@ -54,61 +80,17 @@ bool KalvoAlert::passes(uint32_t level, uint32_t mask) {
     }
 }
 
-const ClassInfo& KalvoAlert::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::KalvoAlert", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
-std::shared_ptr<KalvoAlert> KalvoAlert::show(uint32_t level, const Text& text, const Text& title, uint32_t flags,
-                                             std::shared_ptr<DisplayObjectContainer> parent, CloseHandler closeHandler,
-                                             uint32_t defaultButton) {
-    auto alert = std::make_shared<KalvoAlert>(level, text, title, defaultButton);
-    if (passes(level, alertLevel()))
-        alert->open(flags, parent, std::move(closeHandler));
-    else
-        alert->startFilteredClose();
-    return alert;
-}
-
-void KalvoAlert::open(uint32_t flags, const std::shared_ptr<DisplayObjectContainer>& parent,
-                      CloseHandler closeHandler) {
-    shown_ = true;
-    closeHandler_ = std::move(closeHandler);
-    DisplayObjectContainer* over = parent.get();
-    std::shared_ptr<Sprite> root;
-    if (!over) {
-        // Headless runs have no application yet: the alert counts as shown without a window.
-        if (auto globals = KalvoVMGlobals::getInstance()) root = globals->systemManager();
-        over = root.get();
+AlertPtr KalvoAlert::show(uint32_t level, const Text& text, const Text& title, uint32_t flags,
+                          const DisplayObjectPtr& parent, std::function<void(CloseEvent&)> closeHandler,
+                          const ClassInfo* iconClass, uint32_t defaultButton) {
+    auto fake = [] { return FakeAlert::create(); };
+    if (!passes(level, alertLevel())) return fake();
+    DisplayObject* over = parent ? parent.get() : defaultParent();
+    if (!over || !over->stage()) {
+        logger().warn("no screen to show the alert \"{0}\" on", {Value(title)});
+        return fake();
     }
-    if (!over) return;
-    window_ = AlertWindow::create(title_, text_, buttonsFor(flags));
-    std::weak_ptr<KalvoAlert> weak = std::static_pointer_cast<KalvoAlert>(shared_from_this());
-    window_->setButtonHandler([weak](uint32_t detail) {
-        if (auto self = weak.lock()) self->close(detail);
-    });
-    window_->showOver(*over);
-}
-
-void KalvoAlert::close(uint32_t detail) {
-    if (!shown_ || closed_) return;
-    closed_ = true;
-    auto keep = shared_from_this();
-    if (window_) window_->close();
-    if (auto handler = std::move(closeHandler_)) handler(detail);
-    dispatchEvent(std::make_shared<Event>(Text(CLOSE)));
-}
-
-void KalvoAlert::startFilteredClose() {
-    auto& loop = EventLoop::of(Runtime::current());
-    std::weak_ptr<KalvoAlert> weak = std::static_pointer_cast<KalvoAlert>(shared_from_this());
-    timer_ = loop.subscribe(loop.setTimeout(kFilteredCloseDelayMs, [weak] {
-        auto self = weak.lock();
-        if (!self || self->closed_) return;
-        self->closed_ = true;
-        self->dispatchEvent(std::make_shared<Event>(Text(CLOSE)));
-    }));
+    return Alert::show(text, title, flags, over, std::move(closeHandler), iconClass, defaultButton);
 }
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "uikit/DataEvent.h"
+#include "uikit/ScaledPopUpManager.h"
 
 namespace kalvo {
 
@@ -72,8 +73,9 @@ void DisabledToolTipManagerImpl::registerErrorString(DisplayObject& target, cons
 }
 
 MobileToolTip::MobileToolTip() {
-    setScaleX(kBubbleScale);
-    setScaleY(kBubbleScale);
+    const double scale = ScaledPopUpManagerImpl::bubbleScaleInForce();
+    setScaleX(scale);
+    setScaleY(scale);
 }
 
 const ClassInfo& MobileToolTip::classInfoStatic() {

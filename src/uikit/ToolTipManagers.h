@@ -41,12 +41,10 @@ public:
     void destroyToolTip(const ToolTipPtr&) override {}
 };
 
-// A tip shown through the forced manager: scaled like a bubble.
+// A tip shown through the forced manager: scaled like a bubble, by the bubble scale of the pop-up
+// manager in force (1 where that is not the scaled one).
 class MobileToolTip : public ToolTip {
 public:
-    // The bubble scale of the scaled pop-up manager.
-    static constexpr double kBubbleScale = 1.2;
-
     MobileToolTip();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -1,59 +1,79 @@
 #include <gtest/gtest.h>
 
 #include "core/logging/LogLevel.h"
-#include "core/vm/KalvoVMGlobals.h"
-#include "platform/display/MouseEvent.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/value/Runtime.h"
+#include "platform/ui/managers/SystemManager.h"
+#include "platform/value/ClassObject.h"
+#include "support/ui/UITestStage.h"
 #include "uikit/KalvoAlert.h"
 
 namespace kalvo {
 namespace {
 
+using testing::UITestStage;
+
+// A 12 x 12 picture class for the icon argument.
+class WarnIcon : public Sprite {
+public:
+    WarnIcon() {
+        graphics().beginFill(0xFF8800);
+        graphics().drawRect(0, 0, 12, 12);
+        graphics().endFill();
+    }
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info(
+            {.qualifiedName = "test::WarnIcon", .base = &Sprite::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<WarnIcon>());
+             }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
 class KalvoAlertTest : public ::testing::Test {
 protected:
     KalvoAlertTest() {
-        loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1));
+        sm = platform::SystemManager::create(ui.stagePtr());
+        app = std::make_shared<UIComponent>();
+        sm->setApplication(app);
+        ui.runFrames(1);
     }
-    // An application whose display root already shows something.
-    std::shared_ptr<Sprite> withDisplayRoot() {
-        auto app = std::make_shared<Application>(stage, std::map<std::string, std::string>{}, nullptr);
-        app->systemManager()->addChild(std::make_shared<Sprite>());
-        KalvoVMGlobals::create(app, app->systemManager(), nullptr);
-        return app->systemManager();
-    }
+    ~KalvoAlertTest() override { sm->setApplication(nullptr); }
 
-    Runtime runtime;
-    EventLoop* loop = nullptr;
-    std::shared_ptr<Stage> stage = std::make_shared<Stage>(800, 600);
+    static bool isFake(const AlertPtr& a) { return dynamic_cast<FakeAlert*>(a.get()) != nullptr; }
+
+    UITestStage ui{400, 300};
+    platform::SystemManagerPtr sm;
+    UIComponentPtr app;
 };
 
-TEST_F(KalvoAlertTest, LevelRule) {
+TEST_F(KalvoAlertTest, TheMaskDecidesWhichLevelsShow) {
     struct Row {
         uint32_t mask;
         uint32_t level;
         bool shown;
     };
     const uint32_t user = LogLevel::USER;
+    const uint32_t six = user | 6;  // start-up with "loglevel" 6: WARNING and DEBUG
     const Row rows[] = {
         {0, LogLevel::USER, true},  // before start-up set the mask
         {0, LogLevel::ERROR, false},
         {0, 3, true},  // a combination of bits is no level: always shown
+        {user, 3, true},
         {user, LogLevel::DEBUG, false},
-        {user, LogLevel::INFO, false},
-        {user | LogLevel::DEBUG, LogLevel::DEBUG, true},
-        {user | LogLevel::DEBUG, LogLevel::ERROR, false},
-        {user | LogLevel::WARNING | LogLevel::DEBUG, LogLevel::WARNING, true},
-        {user | LogLevel::WARNING | LogLevel::DEBUG, LogLevel::INFO, false},
+        {six, LogLevel::WARNING, true},
+        {six, LogLevel::DEBUG, true},
+        {six, LogLevel::ERROR, false},
+        {six, LogLevel::INFO, false},
+        {six, LogLevel::USER, true},
         {0xFFFFFFFF, LogLevel::NONE, false},  // NONE never shows
         {0xFFFFFFFF, LogLevel::INFO, true},
-        {0, 32, true},
     };
     for (const auto& row : rows) {
         KalvoAlert::setAlertLevel(row.mask);
-        EXPECT_EQ(KalvoAlert::show(row.level, Text("t"))->shown(), row.shown)
-            << "mask " << row.mask << " level " << row.level;
+        AlertPtr alert = KalvoAlert::show(row.level, Text("t"));
+        EXPECT_EQ(!isFake(alert), row.shown) << "mask " << row.mask << " level " << row.level;
+        EXPECT_EQ(alert->parent() != nullptr, row.shown) << "mask " << row.mask << " level " << row.level;
+        if (row.shown) alert->close(Alert::OK);
     }
 }
 
@@ -67,59 +87,64 @@ TEST_F(KalvoAlertTest, MaskBelongsToItsRuntime) {
     EXPECT_EQ(KalvoAlert::alertLevel(), LogLevel::USER | LogLevel::DEBUG);
 }
 
-TEST_F(KalvoAlertTest, ShownAlertSitsOnTopOfTheDisplayRootUntilAButtonClosesIt) {
-    auto root = withDisplayRoot();
-    std::vector<uint32_t> handled;
-    int closes = 0;
-    auto alert =
-        KalvoAlert::show(LogLevel::USER, Text("Room is full"), Text("Sorry"), KalvoAlert::OK | KalvoAlert::CANCEL,
-                         nullptr, [&](uint32_t detail) { handled.push_back(detail); });
-    auto sub = alert->addEventListener(Text(KalvoAlert::CLOSE), [&](Event&) { ++closes; });
-    ASSERT_TRUE(alert->shown());
-    ASSERT_TRUE(alert->window());
-    ASSERT_EQ(root->numChildren(), 2);
-    EXPECT_EQ(root->getChildAt(1), alert->window());
-    EXPECT_EQ(alert->window()->titleField()->text(), "Sorry");
-    EXPECT_EQ(alert->window()->textField()->text(), "Room is full");
-    ASSERT_EQ(alert->window()->buttons().size(), 2u);
-
-    alert->window()->buttons()[1]->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::CLICK)));
-    EXPECT_EQ(handled, std::vector<uint32_t>{KalvoAlert::CANCEL});
-    EXPECT_EQ(closes, 1);
-    EXPECT_EQ(root->numChildren(), 1);
-    EXPECT_TRUE(alert->closed());
-
-    alert->window()->press(0);  // a closed alert stays closed
-    EXPECT_EQ(handled.size(), 1u);
-    EXPECT_EQ(closes, 1);
+TEST_F(KalvoAlertTest, AShownAlertIsTheFrameworksAlertBoxWithItsArguments) {
+    std::vector<int> details;
+    AlertPtr alert = KalvoAlert::show(
+        LogLevel::USER, Text("Room is full"), Text("Sorry"), Alert::OK | Alert::CANCEL, nullptr,
+        [&](CloseEvent& e) { details.push_back(e.detail); }, &WarnIcon::classInfoStatic(), Alert::CANCEL);
+    ui.runFrames(10);
+    ASSERT_FALSE(isFake(alert));
+    EXPECT_EQ(alert->text(), "Room is full");
+    EXPECT_EQ(alert->title(), "Sorry");
+    EXPECT_EQ(alert->defaultButtonFlag(), Alert::CANCEL);
+    EXPECT_EQ(sm->popUpChildren()->numChildren(), 2) << "over the veil, in the pop-up layer";
+    ASSERT_NE(alert->icon(), nullptr);
+    EXPECT_NE(dynamic_cast<WarnIcon*>(alert->icon().get()), nullptr);
+    // The icon sits left of the text.
+    Point icon = alert->icon()->localToGlobal({6, 6});
+    EXPECT_EQ(ui.pixel(static_cast<int>(icon.x), static_cast<int>(icon.y)), 0xFF8800u);
+    ASSERT_EQ(alert->buttons().size(), 2u);
+    auto cancel = alert->buttons()[1].second;
+    Point at = cancel->localToGlobal({cancel->width() / 2, cancel->height() / 2});
+    ui.click(at.x, at.y);
+    EXPECT_EQ(details, std::vector<int>{static_cast<int>(Alert::CANCEL)});
+    EXPECT_EQ(alert->parent(), nullptr);
 }
 
-TEST_F(KalvoAlertTest, FilteredAlertIsNeverShownAndReportsItselfClosedOnce) {
-    auto root = withDisplayRoot();
-    KalvoAlert::setAlertLevel(LogLevel::USER);
+TEST_F(KalvoAlertTest, AFilteredAlertIsNeverShownAndReportsItselfClosedOnceAfterThreeSeconds) {
+    KalvoAlert::setAlertLevel(LogLevel::USER | 6);
     bool handlerCalled = false;
+    AlertPtr alert = KalvoAlert::show(LogLevel::ERROR, Text("x"), Text("y"), Alert::OK, nullptr,
+                                      [&](CloseEvent&) { handlerCalled = true; });
+    ASSERT_TRUE(isFake(alert));
     int closes = 0;
-    auto alert = KalvoAlert::show(LogLevel::ERROR, Text("x"), Text(), KalvoAlert::OK, nullptr,
-                                  [&](uint32_t) { handlerCalled = true; });
-    auto sub = alert->addEventListener(Text(KalvoAlert::CLOSE), [&](Event&) { ++closes; });
-    EXPECT_FALSE(alert->shown());
-    EXPECT_FALSE(alert->window());
-    EXPECT_EQ(root->numChildren(), 1);
-    loop->advance(KalvoAlert::kFilteredCloseDelayMs - 1);
+    int detail = 0;
+    auto sub = alert->addEventListener(Text(CloseEvent::CLOSE), [&](Event& e) {
+        ++closes;
+        detail = static_cast<CloseEvent&>(e).detail;
+    });
+    EXPECT_FALSE(alert->visible());
+    EXPECT_EQ(alert->parent(), nullptr);
+    EXPECT_EQ(sm->popUpChildren()->numChildren(), 0);
+    EXPECT_TRUE(alert->text().empty()) << "the arguments are not passed on";
+    ui.loop().advance(FakeAlert::CLOSE_DELAY_MS - 1);
     EXPECT_EQ(closes, 0);
-    loop->advance(1);
+    ui.loop().advance(1);
     EXPECT_EQ(closes, 1);
-    loop->advance(10000);
+    EXPECT_EQ(detail, -1) << "no button closed it";
+    ui.loop().advance(10000);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(handlerCalled);
 }
 
-TEST_F(KalvoAlertTest, HeadlessAlertCountsAsShownWithoutAWindow) {
-    auto alert = KalvoAlert::show(LogLevel::USER, Text("x"));
-    EXPECT_TRUE(alert->shown());
-    EXPECT_FALSE(alert->window());
-    alert->close(KalvoAlert::OK);
-    EXPECT_TRUE(alert->closed());
+TEST(KalvoAlertWithoutScreen, AnAlertWithNowhereToShowGivesAFakeAlert) {
+    UITestStage ui;
+    AlertPtr alert = KalvoAlert::show(LogLevel::USER, Text("x"));
+    EXPECT_NE(dynamic_cast<FakeAlert*>(alert.get()), nullptr);
+    int closes = 0;
+    auto sub = alert->addEventListener(Text(CloseEvent::CLOSE), [&](Event&) { ++closes; });
+    ui.loop().advance(FakeAlert::CLOSE_DELAY_MS);
+    EXPECT_EQ(closes, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/managers/Singleton.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/DataEvent.h"
+#include "uikit/ScaledPopUpManager.h"
 #include "uikit/ToolTipManagers.h"
 
 namespace kalvo {
@@ -82,7 +83,9 @@ TEST(DisabledToolTipManager, RelaysErrorTextOnlyToAListener) {
 
 TEST(MobileForcedToolTipManager, ForcedTipsAreScaledAndOutliveAPress) {
     UITestStage ui;
-    DisabledToolTipManagerImpl::install(ui.runtime());  // as on the installed application
+    // As on the installed application.
+    DisabledToolTipManagerImpl::install(ui.runtime());
+    ScaledPopUpManagerImpl::install(ui.runtime());
     MobileToolTipManagerImpl* manager = MobileForcedToolTipManager::manager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(MobileForcedToolTipManager::manager(), manager) << "one manager for the run";
@@ -118,6 +121,14 @@ TEST(MobileForcedToolTipManager, ForcedTipsAreScaledAndOutliveAPress) {
     EXPECT_DOUBLE_EQ(made->scaleX(), 1.2);
     MobileForcedToolTipManager::destroyToolTip(made);
     EXPECT_EQ(made->parent(), nullptr);
+}
+
+TEST(MobileForcedToolTipManager, WithTheFrameworksPopUpManagerTipsKeepTheirSize) {
+    UITestStage ui;
+    auto tip = MobileForcedToolTipManager::createToolTip(Text("Here"), 20, 40);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_DOUBLE_EQ(tip->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(tip->scaleY(), 1);
 }
 
 }  // namespace

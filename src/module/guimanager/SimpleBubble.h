@@ -35,6 +35,7 @@ public:
     const UIComponentPtr& border() const { return border_; }
 
     bool scaleOnMobile = true;
+    bool scalesOnMobile() const override { return scaleOnMobile; }
 
 protected:
     void createChildren() override;

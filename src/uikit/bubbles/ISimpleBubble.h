@@ -19,6 +19,8 @@ public:
     virtual DisplayObjectContainerPtr bubbleOwner() const = 0;
     // The style name the caller asked for ("auto", say), fixed when the bubble is made.
     virtual const Text& originalStyleName() const = 0;
+    // Whether the installed application's pop-up manager magnifies it like the other bubbles.
+    virtual bool scalesOnMobile() const { return true; }
 };
 
 }  // namespace kalvo

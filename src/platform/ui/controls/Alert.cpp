@@ -52,13 +52,15 @@ void Alert::setPopUpFunctions(AddPopUp add, RemovePopUp remove) {
 }
 
 std::shared_ptr<Alert> Alert::show(const Text& text, const Text& title, uint32_t flags, DisplayObject* parent,
-                                   std::function<void(CloseEvent&)> closeHandler, uint32_t defaultButtonFlag) {
+                                   std::function<void(CloseEvent&)> closeHandler, const ClassInfo* iconClass,
+                                   uint32_t defaultButtonFlag) {
     if (!parent || !parent->stage()) throw Error(Text("An alert needs a parent on the screen."));
     auto alert = std::make_shared<Alert>();
     alert->text_ = text;
     alert->title_ = title;
     alert->flags_ = (flags & (YES | NO | OK | CANCEL)) ? flags : (flags | OK);
     alert->defaultButtonFlag_ = defaultButtonFlag;
+    alert->iconClass_ = iconClass;
     if (closeHandler)
         alert
             ->addEventListener(Text(CloseEvent::CLOSE),
@@ -104,6 +106,11 @@ void Alert::createChildren() {
     message_ = std::make_shared<TextControl>();
     message_->setText(text_);
     addChild(message_);
+    if (iconClass_ && iconClass_->factory()) {
+        icon_ = std::dynamic_pointer_cast<DisplayObject>(iconClass_->factory()());
+        if (!icon_) throw Error(Text("An alert's icon class must make a display object."));
+        addChild(icon_);
+    }
     const std::pair<uint32_t, const Text*> kinds[] = {
         {YES, &yesLabel}, {NO, &noLabel}, {OK, &okLabel}, {CANCEL, &cancelLabel}};
     for (auto [flag, label] : kinds) {
@@ -117,6 +124,10 @@ void Alert::createChildren() {
         addChild(b);
         buttons_.emplace_back(flag, b);
     }
+}
+
+double Alert::iconSpace() const {
+    return icon_ ? icon_->width() + kPadding : 0;
 }
 
 double Alert::titleHeight() const {
@@ -135,8 +146,9 @@ void Alert::measure() {
         rowW += b->getExplicitOrMeasuredWidth() + (rowW > 0 ? kPadding : 0);
         rowH = std::max(rowH, b->getExplicitOrMeasuredHeight());
     }
-    double w = std::max({textW, rowW, titleLabel_->measuredWidth()}) + 2 * kPadding;
-    double h = kPadding + titleHeight() + message_->getExplicitOrMeasuredHeight() + kPadding + rowH + kPadding;
+    const double bodyH = std::max(message_->getExplicitOrMeasuredHeight(), icon_ ? icon_->height() : 0.0);
+    double w = std::max({iconSpace() + textW, rowW, titleLabel_->measuredWidth()}) + 2 * kPadding;
+    double h = kPadding + titleHeight() + bodyH + kPadding + rowH + kPadding;
     setMeasuredWidth(std::ceil(w));
     setMeasuredHeight(std::ceil(h));
 }
@@ -159,9 +171,13 @@ void Alert::updateDisplayList(double w, double h) {
         titleLabel_->setActualSize(w - 2 * kPadding, titleLabel_->getExplicitOrMeasuredHeight());
         y += titleHeight();
     }
-    message_->move(kPadding, y);
-    message_->setActualSize(w - 2 * kPadding, message_->getExplicitOrMeasuredHeight());
-    y += message_->getExplicitOrMeasuredHeight() + kPadding;
+    if (icon_) {
+        icon_->setX(kPadding);
+        icon_->setY(y);
+    }
+    message_->move(kPadding + iconSpace(), y);
+    message_->setActualSize(w - 2 * kPadding - iconSpace(), message_->getExplicitOrMeasuredHeight());
+    y += std::max(message_->getExplicitOrMeasuredHeight(), icon_ ? icon_->height() : 0.0) + kPadding;
 
     double rowW = 0;
     for (const auto& [flag, b] : buttons_) rowW += b->getExplicitOrMeasuredWidth() + (rowW > 0 ? kPadding : 0);

@@ -50,11 +50,12 @@ public:
     static void setPopUpFunctions(AddPopUp add, RemovePopUp remove);
 
     // Shows an alert over parent (which must be on a stage) and gives it back. flags: the
-    // buttons (OK when none), NONMODAL; closeHandler hears "close".
+    // buttons (OK when none), NONMODAL; closeHandler hears "close"; iconClass: a picture class
+    // shown left of the text (none: no icon).
     static std::shared_ptr<Alert> show(const Text& text, const Text& title = Text(), uint32_t flags = OK,
                                        DisplayObject* parent = nullptr,
                                        std::function<void(CloseEvent&)> closeHandler = nullptr,
-                                       uint32_t defaultButtonFlag = OK);
+                                       const ClassInfo* iconClass = nullptr, uint32_t defaultButtonFlag = OK);
 
     Alert();
     static const ClassInfo& classInfoStatic();
@@ -64,6 +65,9 @@ public:
     const Text& title() const { return title_; }
     uint32_t buttonFlags() const { return flags_; }
     uint32_t defaultButtonFlag() const { return defaultButtonFlag_; }
+    const ClassInfo* iconClass() const { return iconClass_; }
+    // The icon made from iconClass, left of the text; null without one.
+    const DisplayObjectPtr& icon() const { return icon_; }
     // The buttons in the row, left to right, with the flag of each.
     const std::vector<std::pair<uint32_t, std::shared_ptr<Button>>>& buttons() const { return buttons_; }
     // The pop-up manager's veil under a modal alert; null otherwise.
@@ -81,11 +85,15 @@ private:
     static void defaultAdd(const std::shared_ptr<UIComponent>& popUp, DisplayObject& parent, bool modal);
     static void defaultRemove(const std::shared_ptr<UIComponent>& popUp);
     double titleHeight() const;
+    // The icon's width and the gap after it; 0 without an icon.
+    double iconSpace() const;
 
     Text text_;
     Text title_;
     uint32_t flags_ = OK;
     uint32_t defaultButtonFlag_ = OK;
+    const ClassInfo* iconClass_ = nullptr;
+    DisplayObjectPtr icon_;
     bool closed_ = false;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<TextControl> message_;
