@@ -21,11 +21,10 @@ const Logger& logger() {
 class WrappedExternalClipComponent : public platform::UIComponent {
 public:
     WrappedExternalClipComponent(const platform::DisplayObjectPtr& clip, int width, int height)
-        : width_(width), height_(height) {
-        addChild(clip);
-    }
+        : clip_(clip), width_(width), height_(height) {}
 
 protected:
+    void createChildren() override { addChild(clip_); }
     void measure() override {
         setMeasuredWidth(width_);
         setMeasuredHeight(height_);
@@ -34,6 +33,7 @@ protected:
     }
 
 private:
+    platform::DisplayObjectPtr clip_;
     int width_, height_;
 };
 
@@ -46,19 +46,26 @@ const ClassInfo& WrappedExternalClip::classInfoStatic() {
 }
 
 WrappedExternalClip::WrappedExternalClip(platform::DisplayObjectPtr clip, int width, int height)
-    : wrappedClip_(std::move(clip)), expectedWidth_(width + 2 * MARGIN), expectedHeight_(height + 2 * MARGIN) {
+    : wrappedClip_(std::move(clip)),
+      clipWidth_(width),
+      clipHeight_(height),
+      expectedWidth_(width + 2 * MARGIN),
+      expectedHeight_(height + 2 * MARGIN) {
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setStyle(Text("borderSkin"), Value::null());
     setStyle(Text("borderStyle"), Value::null());
     setClipContent(true);
+}
 
-    auto holder = std::make_shared<WrappedExternalClipComponent>(wrappedClip_, width, height);
+void WrappedExternalClip::createChildren() {
+    platform::Container::createChildren();
+    auto holder = std::make_shared<WrappedExternalClipComponent>(wrappedClip_, clipWidth_, clipHeight_);
     holder->move(MARGIN, MARGIN);
     addChild(holder);
 
     closeButton_ = std::make_shared<uikit::CloseButton>();
-    closeButton_->move(width + MARGIN, CLOSE_BUTTON_Y);
+    closeButton_->move(clipWidth_ + MARGIN, CLOSE_BUTTON_Y);
     addChild(closeButton_);
 
     std::weak_ptr<platform::DisplayObject> weakClip = wrappedClip_;

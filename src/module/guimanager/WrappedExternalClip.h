@@ -24,13 +24,16 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const platform::DisplayObjectPtr& wrappedClip() const { return wrappedClip_; }
+    // Made when the wrapper is first added to the screen.
     const std::shared_ptr<uikit::CloseButton>& closeButton() const { return closeButton_; }
 
 protected:
+    void createChildren() override;
     void measure() override;
 
 private:
     platform::DisplayObjectPtr wrappedClip_;
+    int clipWidth_, clipHeight_;
     int expectedWidth_, expectedHeight_;
     std::shared_ptr<uikit::CloseButton> closeButton_;
     Subscription closeClick_;
