@@ -44,6 +44,7 @@
 #include "support/RecordingPageHost.h"
 #include "support/smallworld/SmallWorld.h"
 #include "uikit/KalvoAlert.h"
+#include "uikit/ScaledPopUpManager.h"
 #include "uikit/ToolTipManagers.h"
 
 namespace kalvo {
@@ -412,7 +413,7 @@ TEST_F(KalvoVMTest, PageCallbacksCloseTheClient) {
     EXPECT_EQ(RecordingErrorManager::last().lock()->shown, (std::vector<std::pair<int32_t, int32_t>>{{100, 24}}));
 }
 
-TEST_F(KalvoVMTest, AnInstalledApplicationShowsNoFrameworkTooltips) {
+TEST_F(KalvoVMTest, AnInstalledApplicationShowsNoFrameworkTooltipsAndScalesItsPopUps) {
     app = makeApplication();
     app->setInstalled(true);
     vm = std::make_unique<KalvoVM>(app, Text(""));
@@ -420,11 +421,13 @@ TEST_F(KalvoVMTest, AnInstalledApplicationShowsNoFrameworkTooltips) {
     EXPECT_NE(dynamic_cast<DisabledToolTipManagerImpl*>(&tips), nullptr);
     tips.setEnabled(true);
     EXPECT_FALSE(tips.enabled());
+    EXPECT_NE(ScaledPopUpManagerImpl::getInstance(), nullptr);
 }
 
-TEST_F(KalvoVMTest, AWebClientKeepsTheFrameworksTooltips) {
+TEST_F(KalvoVMTest, AWebClientKeepsTheFrameworksTooltipsAndPopUps) {
     make();
     EXPECT_EQ(dynamic_cast<DisabledToolTipManagerImpl*>(&ToolTipManager::getInstance()), nullptr);
+    EXPECT_EQ(ScaledPopUpManagerImpl::getInstance(), nullptr);
 }
 
 TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {

@@ -112,6 +112,7 @@ TEST_F(DialogTest, ADialogFillsItsWindowWithTheBoxInTheMiddleAndThePictureOnlyWh
     Point c = centre(box);
     EXPECT_NEAR(c.x, 50 + 200, 1);
     EXPECT_NEAR(c.y, 40 + 150, 1);
+    EXPECT_EQ(box.maxHeight(), kStageHeight - 40) << "without a GUI manager, the stage's own height";
     EXPECT_EQ(dialog->headlineText()->width(), BaseDialog::TEXT_WIDTH);
     EXPECT_EQ(dialog->headlineText()->styleName(), Text("yellowFont16Bold"));
 

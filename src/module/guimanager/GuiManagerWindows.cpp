@@ -135,11 +135,14 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
     // 5.
     WindowsCanvasPtr layer = layerOfWindow(*window);
     if (have("popupFocus") && window->isModalOnPopupFocus()) {
-        const double scale = std::min(layer->width() / w, layer->height() / h);
-        window->setScaleX(scale);
-        window->setScaleY(scale);
-        w *= scale;
-        h *= scale;
+        // A window without a size keeps its scale (a scale from a division by 0 would lose it).
+        if (w > 0 && h > 0) {
+            const double scale = std::min(layer->width() / w, layer->height() / h);
+            window->setScaleX(scale);
+            window->setScaleY(scale);
+            w *= scale;
+            h *= scale;
+        }
         Mapping::getInstance().setModalDialogRequestsObjectHide(true);
         setPointingArrowVisibility(false);
     }
@@ -487,7 +490,7 @@ void GuiManager::positionWindowChildren(WindowsCanvas& layer) {
             window->setHeight(landscape ? window->landscapeHeight() : window->portraitHeight());
         }
         double w = window->width(), h = window->height();
-        if (have("popupFocus") && window->isModalOnPopupFocus()) {
+        if (have("popupFocus") && window->isModalOnPopupFocus() && w > 0 && h > 0) {
             const double scale = std::min(layerW / w, layerH / h);
             window->setScaleX(scale);
             window->setScaleY(scale);

@@ -6,6 +6,7 @@
 #include "module/guimanager/PreloaderViews.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/LayoutManager.h"
+#include "platform/value/Error.h"
 
 namespace kalvo::testing {
 namespace {
@@ -172,6 +173,44 @@ TEST_F(GuiManagerScreenTest, BlockingHidingAndKicking) {
     // "kicked" comes by name from the world bus.
     Contexts::get("com.kalvo::GuiManager")->call("kicked", {});
     EXPECT_FALSE(screen().mouseChildren());
+}
+
+TEST_F(GuiManagerScreenTest, StageHandlersAndTheDisplayState) {
+    start();
+    int resizes = 0;
+    auto handler = std::make_shared<Function>([&](Args) {
+        ++resizes;
+        return Value();
+    });
+    proxy().addStageEventHandler(Text("resize"), handler);
+    ui.stage().resize(700, 500);
+    proxy().removeStageEventHandler(Text("resize"), handler);
+    ui.stage().resize(600, 500);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(proxy().stageDisplayState(), "normal");
+    proxy().setStageDisplayState(Text("fullScreenInteractive"));
+    EXPECT_EQ(ui.stage().displayState(), platform::StageDisplayState::FullScreenInteractive);
+    EXPECT_THROW(proxy().setStageDisplayState(Text("maximised")), Error);
+}
+
+TEST_F(GuiManagerScreenTest, ABlockedGuiTakesNoClicks) {
+    start();
+    proxy().hideLoader();
+    int invites = 0;
+    auto sub = screen().toolbar->addEventListener(Text(Toolbar::OPEN_INVITE), [&](platform::Event& e) {
+        ++invites;
+        e.stopPropagation();
+    });
+    ui.runFrames(1);
+    const auto at = screen().toolbar->getInviteIcon()->localToGlobal({10, 10});
+    ui.click(at.x, at.y);
+    EXPECT_EQ(invites, 1);
+    proxy().blockGui();
+    ui.click(at.x, at.y);
+    EXPECT_EQ(invites, 1);
+    proxy().unblockGui();
+    ui.click(at.x, at.y);
+    EXPECT_EQ(invites, 2);
 }
 
 TEST_F(GuiManagerScreenTest, RawObjectsAndComponentsInFrontOfAPart) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/mapping/Mapping.h"
 #include "module/guimanager/GuiManagerFixture.h"
 
@@ -168,6 +170,16 @@ TEST_F(WindowPlacementTest, ModalWindowsUnderPopupFocusAreShownOneAtATime) {
     EXPECT_EQ(gui->lastHiddenWindow(), n);
     EXPECT_FALSE(bubbles->arrowVisibility.empty());
     EXPECT_FALSE(bubbles->arrowVisibility.front());
+}
+
+TEST_F(WindowPlacementTest, AModalWindowWithoutASizeKeepsItsScale) {
+    start({"popupFocus"});
+    auto m = window(0, 0);
+    m->setIsModalOnPopupFocus(true);
+    proxy().addWindow(m, false);
+    EXPECT_DOUBLE_EQ(m->scaleX(), 1);
+    EXPECT_TRUE(std::isfinite(m->x()));
+    EXPECT_TRUE(Mapping::getInstance().modalDialogRequestsObjectHide());
 }
 
 TEST_F(WindowPlacementTest, AModalWindowWithAMinimiseButtonIsAskedToMinimise) {
