@@ -25,6 +25,7 @@ void registerPlatformTypeBridges(TypeBridges& bridges) {
     bridges.registerType<platform::Sprite>("kalvo::platform::Sprite");
     bridges.registerType<platform::BitmapData>("kalvo::platform::BitmapData");
     bridges.registerType<platform::UIComponent>("kalvo::platform::UIComponent");
+    bridges.registerType<platform::IFlexDisplayObject>("kalvo::platform::IFlexDisplayObject");
     bridges.registerType<platform::AbstractMessage>("kalvo::platform::AbstractMessage");
 }
 

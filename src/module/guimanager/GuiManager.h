@@ -18,6 +18,7 @@
 namespace kalvo {
 
 class ModulePreloader;
+class StackPopupManager;
 namespace platform {
 class Stage;
 class SystemManager;
@@ -195,6 +196,8 @@ public:
     void dropModalStack();
     // Centres the dialog on screen after a resize.
     void centerCurrentModalDialog();
+    // The modal dialog stack; null once the client has closed.
+    const std::shared_ptr<StackPopupManager>& stackPopupManager();
 
     // --- state, for the other files of this class and for tests
     const GuiContainerPtr& guiContainer() const { return guiContainer_; }
@@ -275,6 +278,7 @@ private:
     std::shared_ptr<RoomsState> roomsState_;
     std::shared_ptr<InfoState> infoState_;
     std::shared_ptr<ModalState> modalState_;
+    ModalState& modalState();
 
     // Minimise bar and toolbar registry.
     std::vector<std::pair<Text, std::shared_ptr<platform::DisplayObject>>> toolbarTriggers_;

@@ -1,54 +1,158 @@
 // The modal dialog stack, window-local modal dialogs and wrapped external clips.
+#include <algorithm>
+#include <cmath>
+
+#include "core/features/FeatureHost.h"
 #include "module/guimanager/GuiManager.h"
+#include "module/guimanager/StackPopupManager.h"
+#include "module/guimanager/WrappedExternalClip.h"
+#include "platform/events/Event.h"
+#include "platform/ui/managers/PopUpManager.h"
+#include "uikit/ILocalModalDialogContainer.h"
 
 namespace kalvo {
 
+struct GuiManager::ModalState {
+    // Null once the client has closed.
+    std::shared_ptr<StackPopupManager> stack;
+    // Open wrapped clips with their wrappers, in the order they were opened.
+    std::vector<std::pair<platform::DisplayObjectPtr, std::shared_ptr<WrappedExternalClip>>> openWrappedExternalClips;
+};
+
+namespace {
+
+platform::DisplayObjectPtr displayObjectOf(const std::shared_ptr<platform::IFlexDisplayObject>& dialog) {
+    return std::dynamic_pointer_cast<platform::DisplayObject>(dialog);
+}
+
+// The nearest window-local dialog container at or above target.
+ILocalModalDialogContainer* localContainerOf(const std::shared_ptr<platform::IFlexDisplayObject>& target) {
+    platform::DisplayObjectPtr object = displayObjectOf(target);
+    while (object) {
+        if (auto* container = dynamic_cast<ILocalModalDialogContainer*>(object.get())) return container;
+        object = object->parent();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GuiManager::ModalState& GuiManager::modalState() {
+    if (!modalState_) {
+        modalState_ = std::make_shared<ModalState>();
+        if (modalStackExists_)
+            modalState_->stack =
+                std::make_shared<StackPopupManager>([this](bool visible) { setPointingArrowVisibility(visible); });
+    }
+    return *modalState_;
+}
+
+const std::shared_ptr<StackPopupManager>& GuiManager::stackPopupManager() {
+    return modalState().stack;
+}
+
 void GuiManager::addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool isAddingBelow,
                                 bool isBgClosing, bool isHidingAvatars, bool isHidingPointingArrows) {
-    if (!modalStackExists_) return;
-    IGuiManager::Unbuilt::addModalDialog(std::move(dialog), isAddingBelow, isBgClosing, isHidingAvatars,
-                                         isHidingPointingArrows);
+    platform::DisplayObjectPtr object = displayObjectOf(dialog);
+    if (!object) return;
+    // 1. With "popupFocus" this also takes the dialog on screen off it.
+    hideModalsIfNeeded();
+    // 2.
+    if (auto* component = dynamic_cast<platform::UIComponent*>(object.get())) {
+        component->setStyle(Text("modalTransparency"), Value(0.85));
+        component->clearStyle(Text("modalTransparencyDuration"));
+    }
+    // 3.
+    const auto& stack = stackPopupManager();
+    if (!stack) return;
+    if (FeatureHost::getInstance().haveFeature("popupFocus")) isHidingAvatars = true;
+    stack->addStackPopup(object, guiContainer_, isAddingBelow, isBgClosing, isHidingAvatars, isHidingPointingArrows);
+    object->dispatchEvent(std::make_shared<platform::Event>(Text("show")));
 }
 
 void GuiManager::removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) {
-    if (!modalStackExists_) return;
-    IGuiManager::Unbuilt::removeModalDialog(std::move(dialog));
+    const auto& stack = stackPopupManager();
+    if (!stack) return;
+    stack->removeStackPopupByWindow(displayObjectOf(dialog));
+    if (lastHiddenWindow_) {
+        std::shared_ptr<KalvoWindow> window = std::move(lastHiddenWindow_);
+        lastHiddenWindow_ = nullptr;
+        addWindow(window, false);
+    }
 }
 
 bool GuiManager::hasModalDialog() {
-    return false;
+    const auto& stack = stackPopupManager();
+    return stack && stack->has();
 }
 
 void GuiManager::addWindowLocalModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog,
                                            std::shared_ptr<platform::IFlexDisplayObject> target, Text styleName) {
-    IGuiManager::Unbuilt::addWindowLocalModalDialog(std::move(dialog), std::move(target), std::move(styleName));
+    if (auto* container = localContainerOf(target))
+        container->addWindowLocalModalDialog(displayObjectOf(dialog), styleName);
 }
 
 void GuiManager::removeWindowLocalModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog,
                                               std::shared_ptr<platform::IFlexDisplayObject> target) {
-    IGuiManager::Unbuilt::removeWindowLocalModalDialog(std::move(dialog), std::move(target));
+    if (auto* container = localContainerOf(target)) container->removeWindowLocalModalDialog(displayObjectOf(dialog));
 }
 
 void GuiManager::wrapExternalClipInModalDialog(std::shared_ptr<platform::DisplayObject> clip, int32_t width,
                                                int32_t height, bool isHidingAvatars) {
-    IGuiManager::Unbuilt::wrapExternalClipInModalDialog(std::move(clip), width, height, isHidingAvatars);
+    if (!clip) return;
+    // 1. A margin of 50 pixels around the clip must fit on the screen.
+    constexpr double margin = 50;
+    const double sw = stageWidth(), sh = stageHeight();
+    if (width + margin > sw || height + margin > sh) {
+        const double scale = std::min(sw / (width + margin), sh / (height + margin));
+        clip->setScaleX(scale);
+        clip->setScaleY(scale);
+        width = static_cast<int32_t>(width * scale);
+        height = static_cast<int32_t>(height * scale);
+    }
+    // 2.-5.
+    auto wrapper = std::make_shared<WrappedExternalClip>(clip, width, height);
+    addModalDialog(wrapper, false, false, isHidingAvatars);
+    auto& open = modalState().openWrappedExternalClips;
+    auto entry = std::find_if(open.begin(), open.end(), [&](const auto& e) { return e.first == clip; });
+    if (entry != open.end())
+        entry->second = wrapper;
+    else
+        open.emplace_back(clip, wrapper);
+    PopUpManager::centerPopUp(wrapper);
 }
 
 void GuiManager::closeWrappedExternalClip(std::shared_ptr<platform::DisplayObject> clip) {
-    IGuiManager::Unbuilt::closeWrappedExternalClip(std::move(clip));
+    auto& open = modalState().openWrappedExternalClips;
+    auto entry = std::find_if(open.begin(), open.end(), [&](const auto& e) { return e.first == clip; });
+    if (entry == open.end()) return;
+    std::shared_ptr<WrappedExternalClip> wrapper = entry->second;
+    open.erase(entry);
+    removeModalDialog(wrapper);
 }
 
 void GuiManager::closeWrappedExternalClips() {
-    IGuiManager::Unbuilt::closeWrappedExternalClips();
+    // Taken first: the clips' owners may close them again from their close handlers.
+    auto open = std::move(modalState().openWrappedExternalClips);
+    modalState().openWrappedExternalClips.clear();
+    for (const auto& [clip, wrapper] : open) {
+        clip->dispatchEvent(std::make_shared<platform::Event>(Text("close")));
+        removeModalDialog(wrapper);
+    }
 }
 
-// No dialog is on screen while the stack holds none.
-void GuiManager::removeCurrentStackPopupFromScreen() {}
+void GuiManager::removeCurrentStackPopupFromScreen() {
+    if (const auto& stack = stackPopupManager()) stack->removeCurrentStackPopupFromScreen();
+}
 
 void GuiManager::dropModalStack() {
+    if (const auto& stack = stackPopupManager()) stack->removeCurrentStackPopupFromScreen();
+    modalState().stack = nullptr;
     modalStackExists_ = false;
 }
 
-void GuiManager::centerCurrentModalDialog() {}
+void GuiManager::centerCurrentModalDialog() {
+    if (const auto& stack = stackPopupManager()) stack->centerCurrentModalDialog();
+}
 
 }  // namespace kalvo

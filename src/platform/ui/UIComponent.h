@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/Sprite.h"
+#include "platform/ui/IFlexDisplayObject.h"
 #include "platform/ui/State.h"
 #include "platform/ui/ValidationResult.h"
 #include "platform/ui/style/CSSStyleDeclaration.h"
@@ -40,7 +41,7 @@ class StyleManager;
 //
 // Also the part forms rely on: named members (a view's fields by id), values of its own
 // properties that validators read, and an invalid state showing one error message.
-class UIComponent : public Sprite {
+class UIComponent : public Sprite, public IFlexDisplayObject {
 public:
     static constexpr double DEFAULT_MAX_WIDTH = 10000;
     static constexpr double DEFAULT_MAX_HEIGHT = 10000;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/containers/Container.h"
+#include "platform/util/Subscription.h"
+
+namespace kalvo {
+
+namespace uikit {
+class CloseButton;
+}
+
+// An outside display object (an external clip) made a closable modal dialog: a container
+// without scroll bars, border or overflow that holds the clip at (32, 32) and a close button at
+// (width + 32, 17), and reports width + 64 by height + 64 as its size.
+class WrappedExternalClip : public platform::Container {
+public:
+    static constexpr int MARGIN = 32;
+    static constexpr double CLOSE_BUTTON_Y = 17;
+
+    WrappedExternalClip(platform::DisplayObjectPtr clip, int width, int height);
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const platform::DisplayObjectPtr& wrappedClip() const { return wrappedClip_; }
+    // Made when the wrapper is first added to the screen.
+    const std::shared_ptr<uikit::CloseButton>& closeButton() const { return closeButton_; }
+
+protected:
+    void createChildren() override;
+    void measure() override;
+
+private:
+    platform::DisplayObjectPtr wrappedClip_;
+    int clipWidth_, clipHeight_;
+    int expectedWidth_, expectedHeight_;
+    std::shared_ptr<uikit::CloseButton> closeButton_;
+    Subscription closeClick_;
+};
+
+}  // namespace kalvo
