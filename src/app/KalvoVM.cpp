@@ -26,7 +26,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
-#include "module/user/KalvoResourceManager.h"
+#include "module/resources/KalvoResourceManager.h"
 #include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"

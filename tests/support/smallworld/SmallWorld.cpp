@@ -32,7 +32,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::GenericFactory", "com.kalvo.core.factory::GenericFactory"},
         {"com.google::Analytics", "com.kalvo.core.analytics::Analytics"},
         {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
-        {"com.kalvo::ResourceManager", "com.kalvo.module.user::KalvoResourceManager"},
+        {"com.kalvo::ResourceManager", "com.kalvo.module.resources::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
         {"com.kalvo.bus::User", "com.kalvo.module.builtin::BusMediator"},
         {"com.kalvo.bus::World", "com.kalvo.module.builtin::BusMediator"},

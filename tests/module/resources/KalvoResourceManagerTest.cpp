@@ -2,7 +2,7 @@
 
 #include "core/CoreFixture.h"
 #include "core/shop/ProductHost.h"
-#include "module/user/KalvoResourceManager.h"
+#include "module/resources/KalvoResourceManager.h"
 
 namespace kalvo {
 namespace {

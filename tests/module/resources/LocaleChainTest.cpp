@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreFixture.h"
-#include "module/user/KalvoResourceManager.h"
+#include "module/resources/KalvoResourceManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo {
@@ -10,14 +10,15 @@ namespace {
 class LocaleChainTest : public testing::CoreTest {
 protected:
     LocaleChainTest() {
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {},
-                              {std::make_shared<KalvoResourceManager>()});
         for (const char* locale : {"en_US", "de_DE"}) {
             auto b = std::make_shared<ResourceBundle>(Text(locale), Text("prfile"));
             b->set(Text("logoutLoaderMessage"), Value(std::string(locale) == "en_US" ? "Logging out" : "Abmelden"));
             if (std::string(locale) == "en_US") b->set(Text("only"), Value("English only"));
             bundles.addResourceBundle(b);
         }
+        // Made after the built-in bundles are there, as at start-up.
+        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {},
+                              {std::make_shared<KalvoResourceManager>()});
         changeSub = bundles.addEventListener(Text(ResourceManager::CHANGE), [this](Event&) { ++changes; });
     }
     IKalvoResourceManager::Stub resources() {
@@ -44,6 +45,35 @@ TEST_F(LocaleChainTest, TheSelectedLanguageSetsTheChainTheBundlesFollow) {
     EXPECT_EQ(bundles.localeChain(), std::vector<Text>{Text("en_US")});
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(text("logoutLoaderMessage").str(), "Logging out");
+}
+
+TEST_F(LocaleChainTest, ABundleAModuleAddedIsFetchedOnceForTheSelectedLocale) {
+    std::vector<std::string> fetched;
+    KalvoResourceManager::setBundleLoader([&](ResourceManager& registry, const Text& name, const Text& locale) {
+        fetched.push_back(name.str() + "/" + locale.str());
+        auto b = std::make_shared<ResourceBundle>(locale, name);
+        b->set(Text("buy"), Value("Acheter"));
+        registry.addResourceBundle(b);
+    });
+    // Added after the member was made: not built in. A bad name never reaches an address.
+    for (const char* name : {"shop", "../x"}) {
+        auto b = std::make_shared<ResourceBundle>(Text("en_US"), Text(name));
+        b->set(Text("buy"), Value("Buy"));
+        bundles.addResourceBundle(b);
+    }
+
+    resources().selectLanguage(Text("en"));
+    EXPECT_TRUE(fetched.empty());
+    resources().selectLanguage(Text("fr_FR"));
+    EXPECT_EQ(fetched, std::vector<std::string>{"shop/fr_FR"});  // "prfile" is built in
+    EXPECT_EQ(bundles.getString(Text("shop"), Text("buy")).str(), "Acheter");
+
+    resources().selectLanguage(Text("de"));     // the built-in de_DE bundle is there; shop is fetched
+    resources().selectLanguage(Text("fr_FR"));  // present now: not fetched again
+    EXPECT_EQ(fetched, (std::vector<std::string>{"shop/fr_FR", "shop/de_DE"}));
+    resources().selectLanguage(Text("xx"));  // no locale shape: nothing goes into an address
+    EXPECT_EQ(fetched.size(), 2u);
+    KalvoResourceManager::setBundleLoader({});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
+#include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo {
 
@@ -19,7 +21,14 @@ public:
     // A selected locale that makes the chain this one locale alone.
     static constexpr std::string_view kResourceLocale = "resource";
 
+    // Fetches one bundle for one locale and adds it to the registry it is given.
+    using BundleLoader = std::function<void(ResourceManager& registry, const Text& bundleName, const Text& locale)>;
+
     KalvoResourceManager();
+
+    // Who fetches the bundles a selected locale lacks; class-wide, none at first (then a missing
+    // bundle falls back along the chain to "en_US").
+    static void setBundleLoader(BundleLoader loader);
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -53,6 +62,10 @@ public:
 private:
     void rebuildLocaleChain();
 
+    void loadMissingBundles(const Text& locale);
+
+    // The bundles present for "en_US" when the member was made: built in, never fetched.
+    std::vector<Text> defaultBundles_;
     std::shared_ptr<Array> languages_;
     Text affiliate_{kDefaultAffiliate};
     bool resourceMode_ = false;

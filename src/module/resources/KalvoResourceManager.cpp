@@ -1,4 +1,7 @@
-#include "module/user/KalvoResourceManager.h"
+#include "module/resources/KalvoResourceManager.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include "core/mapping/Mapping.h"
 #include "core/shop/ProductHost.h"
@@ -15,19 +18,40 @@ struct LocaleState {
     Text selected;
     Text folder{KalvoResourceManager::kDefaultLocaleFolder};
     std::vector<Text> chain;
+    KalvoResourceManager::BundleLoader loader;
 };
 
 LocaleState& locales() {
     return Runtime::current().lazy<LocaleState>([] { return std::make_shared<LocaleState>(); });
 }
 
+bool isWordName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    });
+}
+
+// "xx_YY": the only locale shape that may go into a bundle address.
+bool isLocaleName(std::string_view locale) {
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    return locale.size() == 5 && lower(locale[0]) && lower(locale[1]) && locale[2] == '_' && upper(locale[3]) &&
+           upper(locale[4]);
+}
+
 }  // namespace
 
-KalvoResourceManager::KalvoResourceManager() : languages_(makeArray({Value(Text(DEFAULT_LOCALE))})) {}
+KalvoResourceManager::KalvoResourceManager()
+    : defaultBundles_(ResourceManager::getInstance().getBundleNamesForLocale(Text(DEFAULT_LOCALE))),
+      languages_(makeArray({Value(Text(DEFAULT_LOCALE))})) {}
+
+void KalvoResourceManager::setBundleLoader(BundleLoader loader) {
+    locales().loader = std::move(loader);
+}
 
 const ClassInfo& KalvoResourceManager::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.user::KalvoResourceManager",
+        {.qualifiedName = "com.kalvo.module.resources::KalvoResourceManager",
          .base = &Object::classInfoStatic(),
          .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<KalvoResourceManager>()); }});
     return info;
@@ -39,9 +63,24 @@ void KalvoResourceManager::selectLanguage(Text language) {
     if (!state.selected.isNull() && state.selected == locale) return;
     state.selected = locale;
     rebuildLocaleChain();
-    // The client carries no locale bundle files, so there are none to fetch for the new locale;
-    // the product texts follow the language all the same.
+    if (state.selected != DEFAULT_LOCALE) loadMissingBundles(state.selected);
     ProductHost::getInstance().changeLanguage();
+}
+
+void KalvoResourceManager::loadMissingBundles(const Text& locale) {
+    auto& registry = ResourceManager::getInstance();
+    const auto& loader = locales().loader;
+    // A locale of another shape would go unchecked into a bundle address; its texts fall back
+    // along the chain instead.
+    if (!loader || !isLocaleName(locale.view())) return;
+    const auto present = registry.getBundleNamesForLocale(locale);
+    auto has = [](const std::vector<Text>& names, const Text& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const auto& name : registry.getBundleNamesForLocale(Text(DEFAULT_LOCALE))) {
+        if (has(present, name) || has(defaultBundles_, name) || !isWordName(name.view())) continue;
+        loader(registry, name, locale);
+    }
 }
 
 Text KalvoResourceManager::currentLocale() {
