@@ -470,7 +470,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
-                                     &UserController::classInfoStatic(), &guiManagerClassInfo()}) {
+                                     &UserController::classInfoStatic(), &guiManagerClassInfo(),
+                                     &qualityControllerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -125,6 +125,8 @@ void buildPath(cairo_t* cr, const std::vector<PathSegment>& path, bool closeSubp
 struct Renderer::Impl {
     std::unique_ptr<PangoTextLayout> ownText;
     Matrix globalToDevice;  // for masks, which live elsewhere in the tree
+    // Edges of vector shapes: smoothed, except at the stage's low quality.
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
 
     PangoTextLayout& text() {
         if (Runtime* rt = Runtime::currentOrNull())
@@ -405,6 +407,7 @@ void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matri
     Surface s = wrap(target);
     {
         Context c(s.s);
+        cairo_set_antialias(c.cr, impl_->antialias);
         if (clipRect) {
             cairo_rectangle(c.cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
             cairo_clip(c.cr);
@@ -426,6 +429,11 @@ void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matri
 
 void Renderer::renderStage(Stage& stage, BitmapData& target) {
     target.fillRect(target.rect(), 0xFF000000u | stage.color());
+    impl_->antialias = stage.quality() == StageQuality::Low ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT;
+    struct Restore {
+        Impl& impl;
+        ~Restore() { impl.antialias = CAIRO_ANTIALIAS_DEFAULT; }
+    } restore{*impl_};
     draw(stage, target);
 }
 

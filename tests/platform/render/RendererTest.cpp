@@ -99,6 +99,40 @@ TEST(RendererTest, BitmapWithColourTransformAndNestedAlpha) {
     expectMatchesGolden(*shot, "bitmap_color_transform", 2);
 }
 
+// At the stage's low quality shape edges are not smoothed: every pixel is the fill or the
+// background; at high quality the circle's rim blends the two.
+TEST(RendererTest, LowStageQualityDrawsHardEdges) {
+    auto stage = std::make_shared<Stage>(40, 40);
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0x000000);
+    s->graphics().drawCircle(20, 20, 13.3);
+    s->graphics().endFill();
+    stage->addChild(s);
+    auto mixed = [](const BitmapData& bd) {
+        int n = 0;
+        for (int y = 0; y < bd.height(); ++y)
+            for (int x = 0; x < bd.width(); ++x) {
+                const uint32_t p = bd.getPixel32(x, y);
+                n += p != 0xFF000000u && p != 0xFFFFFFFFu;
+            }
+        return n;
+    };
+    stage->setQuality(StageQuality::High);
+    auto high = Renderer().snapshot(*stage);
+    stage->setQuality(StageQuality::Low);
+    auto low = Renderer().snapshot(*stage);
+    EXPECT_GT(mixed(*high), 20);
+    EXPECT_EQ(mixed(*low), 0);
+    EXPECT_EQ(low->getPixel32(20, 20), 0xFF000000u);
+    EXPECT_EQ(low->getPixel32(1, 1), 0xFFFFFFFFu);
+    // A plain draw into a bitmap, after a low-quality stage, is smoothed again.
+    BitmapData bd(40, 40, false, 0xFFFFFFFFu);
+    Renderer r;
+    r.snapshot(*stage);
+    r.draw(*s, bd);
+    EXPECT_GT(mixed(bd), 20);
+}
+
 TEST(RendererTest, BlurredShapeSpreadsEvenly) {
     auto stage = std::make_shared<Stage>(40, 40);
     auto s = rect(15, 15, 10, 10, 0x000000);
