@@ -24,6 +24,8 @@
 #include "core/utils/TickProvider.h"
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "module/lock/LockManager.h"
+#include "module/state/LocalStateManager.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
 #include "module/user/KalvoResourceManager.h"
@@ -470,7 +472,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
-                                     &UserController::classInfoStatic(), &guiManagerClassInfo()}) {
+                                     &UserController::classInfoStatic(), &guiManagerClassInfo(),
+                                     &LockManager::classInfoStatic(), &LocalStateManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
