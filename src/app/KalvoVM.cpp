@@ -24,6 +24,8 @@
 #include "core/utils/TickProvider.h"
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "module/lock/LockManager.h"
+#include "module/state/LocalStateManager.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
 #include "module/resources/KalvoResourceManager.h"
@@ -471,7 +473,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
                                      &UserController::classInfoStatic(), &guiManagerClassInfo(),
-                                     &qualityControllerClassInfo()}) {
+                                     &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
+                                     &LocalStateManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -43,6 +43,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
         {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
+        {"com.kalvo::LockManager", "com.kalvo.module.lock::LockManager"},
+        {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
     };
     return members;
 }

@@ -1,0 +1,183 @@
+#include "module/lock/LockManager.h"
+
+#include "callproxy/CallProxy.h"
+#include "core/context/Contexts.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/utils/StringUtils.h"
+#include "domain/Shared.gen.h"
+#include "domain/services/CallerServices.gen.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+#include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
+constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
+constexpr std::string_view kUser = "com.kalvo::User";
+
+EventLoop& loop() {
+    return EventLoop::of(Runtime::current());
+}
+
+// The profile id of the signed-on user; 0 before sign-on.
+int32_t ownProfileId() {
+    auto user = Contexts::available(kUser);
+    if (!user) return 0;
+    auto data = user->as<IUserHost>().authUser();
+    return data ? data->profileId() : 0;
+}
+
+// Outside text, made safe for the error manager's HTML.
+std::string escaped(const std::string& text) {
+    return StringUtils::escapeHTML(Text(text)).str();
+}
+
+// What a fault value says: the fault string of a fault event, else the value as text.
+std::string faultText(const Value& info) {
+    if (auto event = info.as<FaultEvent>()) return event->fault->faultString.str();
+    return platform::toDisplayText(info).str();
+}
+
+}  // namespace
+
+LockManager::~LockManager() = default;
+
+const ClassInfo& LockManager::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.lock::LockManager", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<LockManager>());
+         }});
+    return info;
+}
+
+std::weak_ptr<LockManager> LockManager::weakSelf() {
+    return std::static_pointer_cast<LockManager>(shared_from_this());
+}
+
+void LockManager::initialize() {
+    if (auto rpc = Contexts::available(kRpcManager))
+        service_ = std::dynamic_pointer_cast<LockService>(rpc->as<IRPCManager>().getRemoteService(Text("LockService")));
+}
+
+void LockManager::dispose() {
+    // Held locks are not released: the server lets them lapse without refreshes.
+    stopRefresh();
+    service_.reset();
+}
+
+LockService& LockManager::service() {
+    if (!service_) initialize();
+    if (!service_) throw Error("no lock service");
+    return *service_;
+}
+
+bool LockManager::aquireLock(Text lockId, std::shared_ptr<IResponder> responder) {
+    const std::string name = lockId.str();
+    if (acquiring_.contains(name) || held_.contains(name)) return false;
+    LockService& lockService = service();
+    acquiring_.insert(name);
+    auto weak = weakSelf();
+    auto reply = std::make_shared<Responder>(
+        [weak, name, responder](const Value& data) {
+            if (auto self = weak.lock()) self->lockReply(name, responder, data);
+        },
+        [weak, name, responder](const Value& info) {
+            if (auto self = weak.lock()) self->lockFault(name, responder, info);
+        });
+    try {
+        lockService.lock(reply, lockId);
+    } catch (...) {
+        acquiring_.erase(name);  // nothing was sent: the name is free again
+        throw;
+    }
+    return true;
+}
+
+void LockManager::lockReply(const std::string& name, const std::shared_ptr<IResponder>& responder, const Value& data) {
+    acquiring_.erase(name);
+    auto info = data.as<LockInfo>();
+    const int32_t own = ownProfileId();
+    if (info && own != 0 && info->lockingProfileId() == own) {
+        held_.insert(name);
+        if (held_.size() == 1) startRefresh();
+        if (responder) responder->result(data);
+        return;
+    }
+    const std::string holder = info ? info->lockingNick().str() : std::string();
+    showInfo("could not aquire lock " + escaped(name) + " because " + escaped(holder) + " already holds the lock");
+    auto refused = std::make_shared<FaultEvent>(std::make_shared<Fault>(Text(), Text()), nullptr, nullptr);
+    if (responder) responder->fault(Value(refused));
+}
+
+void LockManager::lockFault(const std::string& name, const std::shared_ptr<IResponder>& responder, const Value& info) {
+    acquiring_.erase(name);
+    if (responder) responder->fault(info);
+}
+
+void LockManager::releaseLock(Text lockId) {
+    const std::string name = lockId.str();
+    if (!held_.contains(name)) throw Error("trying to release lock " + name + " but i am not holding the lock");
+    // A second release before the answer would send a second unlock: the first one stands.
+    if (releasing_.contains(name)) return;
+    LockService& lockService = service();
+    releasing_.insert(name);
+    auto weak = weakSelf();
+    auto reply = std::make_shared<Responder>(
+        [weak, name](const Value&) {
+            if (auto self = weak.lock()) self->unlockDone(name, nullptr);
+        },
+        [weak, name](const Value& info) {
+            if (auto self = weak.lock()) self->unlockDone(name, &info);
+        });
+    try {
+        lockService.unlock(reply, lockId);
+    } catch (...) {
+        releasing_.erase(name);
+        throw;
+    }
+}
+
+void LockManager::unlockDone(const std::string& name, const Value* fault) {
+    releasing_.erase(name);
+    // The lock counts as released either way.
+    if (held_.erase(name) != 0 && held_.empty()) stopRefresh();
+    if (fault)
+        showInfo("could not release lock " + escaped(name) +
+                 " no idea why. maybe this helps: " + escaped(faultText(*fault)));
+}
+
+void LockManager::refresh() {
+    if (!service_) return;
+    // Answers are ignored: a failed refresh does not drop the lock.
+    for (const std::string& name : std::set<std::string>(held_))
+        service_->refresh(std::make_shared<Responder>(nullptr, nullptr), Text(name));
+}
+
+void LockManager::startRefresh() {
+    stopRefresh();
+    auto weak = weakSelf();
+    refreshTimer_ = loop().setInterval(REFRESH_INTERVAL_MS, [weak] {
+        if (auto self = weak.lock()) self->refresh();
+    });
+}
+
+void LockManager::stopRefresh() {
+    if (refreshTimer_) loop().clearTimer(refreshTimer_);
+    refreshTimer_ = {};
+}
+
+bool LockManager::refreshRunning() const {
+    return refreshTimer_ && loop().isPending(refreshTimer_);
+}
+
+void LockManager::showInfo(const std::string& text) {
+    if (auto errors = Contexts::available(kErrorManager))
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, Text(text));
+}
+
+}  // namespace kalvo
