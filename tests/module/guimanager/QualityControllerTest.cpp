@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,7 +78,7 @@ protected:
     std::shared_ptr<LocalStores> stores;
     std::shared_ptr<KalvoVMGlobals> globals;
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("kalvo-quality-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                ("kalvo-quality-" + std::to_string(::getpid()) +
                                  "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
 };
 
