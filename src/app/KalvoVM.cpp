@@ -26,6 +26,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
+#include "module/logging/LogManager.h"
 #include "module/user/KalvoResourceManager.h"
 #include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -470,7 +471,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
-                                     &UserController::classInfoStatic(), &guiManagerClassInfo()}) {
+                                     &UserController::classInfoStatic(), &guiManagerClassInfo(),
+                                     &LogManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

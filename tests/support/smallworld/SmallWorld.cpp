@@ -42,6 +42,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
         {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
+        {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
     };
     return members;
 }
