@@ -26,7 +26,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
-#include "module/logging/LogManager.h"
+#include "module/logging/LogManagerClass.h"
 #include "module/user/KalvoResourceManager.h"
 #include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -472,7 +472,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
                                      &UserController::classInfoStatic(), &guiManagerClassInfo(),
-                                     &LogManager::classInfoStatic()}) {
+                                     &logManagerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

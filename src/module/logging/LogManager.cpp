@@ -6,6 +6,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
+#include "module/logging/LogManagerClass.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
 
@@ -149,6 +150,10 @@ void LogManager::removeWindow() {
     if (!shown_) return;
     shown_ = false;
     if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeWindow(window_, true);
+}
+
+const ClassInfo& logManagerClassInfo() {
+    return LogManager::classInfoStatic();
 }
 
 }  // namespace kalvo
