@@ -28,6 +28,7 @@
 #include "module/state/LocalStateManager.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
+#include "module/logging/LogManagerClass.h"
 #include "module/resources/KalvoResourceManager.h"
 #include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -474,7 +475,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
                                      &UserController::classInfoStatic(), &guiManagerClassInfo(),
                                      &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
-                                     &LocalStateManager::classInfoStatic()}) {
+                                     &LocalStateManager::classInfoStatic(), &logManagerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

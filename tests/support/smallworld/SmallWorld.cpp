@@ -45,6 +45,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
         {"com.kalvo::LockManager", "com.kalvo.module.lock::LockManager"},
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
+        {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
     };
     return members;
 }
