@@ -380,6 +380,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             mainDomain = settings_.fixesDomain;
         }
         mapping.mainDomain = Text(mainDomain);
+        mapping.productionDomain = Text(settings_.productionDomain);
+        mapping.errorCounterHost = Text(settings_.errorCounterHost);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);
