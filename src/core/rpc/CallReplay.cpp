@@ -22,6 +22,11 @@ void CallReplayer::replayCall(const CallRecordPtr& record, bool forced) {
 void CallReplayer::replayCallImpl(const CallRecordPtr& record, bool forced) {
     const platform::RemoteObjectPtr& remoteObject = record->remoteObject;
     if (!remoteObject) return;
+    // A replay that comes due after the client was shut down stays unsent.
+    if (record->interceptable && manager_.isDisabledDueToLogout() && record->method != "logoutUser") {
+        manager_.dropCall(record->destination, record->method, record->responder, "remote calls are disabled");
+        return;
+    }
     if (forced && remoteObject->channelSet())
         if (auto amf = std::dynamic_pointer_cast<AMFChannelBase>(remoteObject->channelSet()->currentChannel()))
             amf->forceFailOver();

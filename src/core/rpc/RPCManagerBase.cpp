@@ -283,6 +283,12 @@ bool RPCManagerBase::hasSession(const std::string& host) const {
 AsyncTokenPtr RPCManagerBase::send(const Text& destination, const Text& method, bool interceptable,
                                    const std::shared_ptr<IResponder>& responder, const ValueList& args,
                                    const RemoteObjectPtr& remoteObject) {
+    // A call held for a session or a lookup may come due after the client was shut down; only
+    // the logout itself still goes out then.
+    if (interceptable && isDisabledDueToLogout_ && method != "logoutUser") {
+        dropCall(destination, method, responder, "remote calls are disabled");
+        return nullptr;
+    }
     Value body = ObjectUtil::getInstance().copyObject(Value(makeArray(args)));
     auto token = remoteObject->callWithBody(method, body);
     auto record = std::make_shared<CallRecord>();
