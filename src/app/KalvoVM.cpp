@@ -475,7 +475,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
                                      &UserController::classInfoStatic(), &guiManagerClassInfo(),
                                      &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
-                                     &LocalStateManager::classInfoStatic(), &logManagerClassInfo()}) {
+                                     &LocalStateManager::classInfoStatic(), &logManagerClassInfo(),
+                                     &snapShotControllerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
