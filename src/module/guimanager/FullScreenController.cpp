@@ -138,10 +138,9 @@ void FullScreenController::dispose() {
 void FullScreenController::setIsFullScreen(bool value) {
     if (value == isFullScreen_) return;
     isFullScreen_ = value;
-    bindings_->dispatchEvent(
-        std::make_shared<platform::PropertyChangeEvent>(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-                                                        Text(platform::PropertyChangeEvent::UPDATE),
-                                                        Text("isFullScreen"), Value(!value), Value(value), this));
+    bindings_->dispatchEvent(std::make_shared<platform::PropertyChangeEvent>(
+        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), Text(platform::PropertyChangeEvent::UPDATE),
+        Text("isFullScreen"), Value(!value), Value(value), this));
 }
 
 void FullScreenController::setGuiManager(const std::shared_ptr<GuiManager>& manager) {

@@ -47,9 +47,7 @@ public:
 // flag isFullScreen, invites the user to full screen at the first room after each return to
 // windowed mode (the teaser, or a bubble at the toolbar's full-screen icon), reports the switch
 // to the user tasks, and lets the hosting page end full screen ("exitFullScreen").
-class FullScreenController : public ControllerMediator,
-                             public IFullScreenManager,
-                             public IRoomChangeListener {
+class FullScreenController : public ControllerMediator, public IFullScreenManager, public IRoomChangeListener {
 public:
     static constexpr const char* NAME = "FullScreenController";
     static constexpr const char* PAGE_CALLBACK = "exitFullScreen";

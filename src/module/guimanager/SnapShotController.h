@@ -35,7 +35,9 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ISnapShotController::desc}; }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&ISnapShotController::desc};
+    }
     void initialize() override;
     void dispose() override;
 

@@ -42,9 +42,11 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
     void initialize() override {}
     void dispose() override {}
-    std::shared_ptr<IBubble> createBubble(DisplayObjectContainerPtr, Text position, Value content, Value, bool closeable,
-                                          std::shared_ptr<Array>, bool, std::shared_ptr<IProduct>) override {
-        created.push_back(position.str() + " " + platform::toDisplayText(content).str() + (closeable ? " closeable" : ""));
+    std::shared_ptr<IBubble> createBubble(DisplayObjectContainerPtr, Text position, Value content, Value,
+                                          bool closeable, std::shared_ptr<Array>, bool,
+                                          std::shared_ptr<IProduct>) override {
+        created.push_back(position.str() + " " + platform::toDisplayText(content).str() +
+                          (closeable ? " closeable" : ""));
         return nullptr;
     }
     std::vector<std::string> created;
@@ -120,8 +122,8 @@ TEST_P(FullScreenInvitationTest, TheFirstRoomInvitesByTheSessionCountAndTheBubbl
     enterRoom();
     ui.runFrames(2);
     EXPECT_EQ(teaserOnScreen(), c.teaser);
-    EXPECT_EQ(bubbleRecorder->created,
-              c.bubble ? std::vector<std::string>{"bubbleBottomRightRight null closeable"} : std::vector<std::string>{});
+    EXPECT_EQ(bubbleRecorder->created, c.bubble ? std::vector<std::string>{"bubbleBottomRightRight null closeable"}
+                                                : std::vector<std::string>{});
     // Only the first room after a return to windowed mode invites.
     EXPECT_FALSE(controller->checkOnNextRoom());
     if (controller->teaser()) controller->teaser()->dispatchEvent(std::make_shared<platform::Event>(Text("close")));
@@ -137,8 +139,10 @@ TEST_P(FullScreenInvitationTest, TheFirstRoomInvitesByTheSessionCountAndTheBubbl
 INSTANTIATE_TEST_SUITE_P(Sessions, FullScreenInvitationTest,
                          ::testing::Values(InvitationCase{1, true, false, false}, InvitationCase{1, false, true, false},
                                            InvitationCase{2, true, false, true}, InvitationCase{5, false, true, false},
-                                           InvitationCase{10, false, true, false}, InvitationCase{11, false, false, true},
-                                           InvitationCase{20, true, false, true}, InvitationCase{21, true, false, false},
+                                           InvitationCase{10, false, true, false},
+                                           InvitationCase{11, false, false, true},
+                                           InvitationCase{20, true, false, true},
+                                           InvitationCase{21, true, false, false},
                                            InvitationCase{25, false, false, false}));
 
 TEST_F(FullScreenControllerTest, TheTeasersRequestSwitchesReportsAndTheSecondToggleReturns) {
@@ -168,7 +172,8 @@ TEST_F(FullScreenControllerTest, TheTeasersRequestSwitchesReportsAndTheSecondTog
         fullScreen().toggleFullscreen();
         ADD_FAILURE() << "the failure of the task report must reach the caller";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "tasks are down FullScreenController error while taskCompleted triggerFullscreen");
+        EXPECT_EQ(std::string(e.what()),
+                  "tasks are down FullScreenController error while taskCompleted triggerFullscreen");
     }
     EXPECT_EQ(state(), StageDisplayState::FullScreenInteractive);
 }

@@ -157,14 +157,14 @@ TEST_F(SnapShotControllerTest, VideoContentHidesWhileTheScreenIsDrawn) {
         facade->createContext(Text(name), Text(), {}, {std::make_shared<Idle>()});
         for (const char* type : {"hideVideoContent", "showVideoContent"}) {
             subs.push_back(Contexts::get(name)->facade()->addEventListener(
-                Text(type), [&heard, name, type](platform::Event&) { heard.push_back(std::string(type) + " " + name); }));
+                Text(type),
+                [&heard, name, type](platform::Event&) { heard.push_back(std::string(type) + " " + name); }));
         }
     }
     snapshots().getSnapShot(false);
-    EXPECT_EQ(heard, (std::vector<std::string>{"hideVideoContent com.kalvo.world::Room1-23-0",
-                                               "hideVideoContent com.kalvo::Billing",
-                                               "showVideoContent com.kalvo.world::Room1-23-0",
-                                               "showVideoContent com.kalvo::Billing"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "hideVideoContent com.kalvo.world::Room1-23-0", "hideVideoContent com.kalvo::Billing",
+                         "showVideoContent com.kalvo.world::Room1-23-0", "showVideoContent com.kalvo::Billing"}));
 }
 
 }  // namespace

@@ -234,15 +234,15 @@ TEST_F(DummyWindowTest, TheWindowCoversTheScreenWhileTheStageIsFullScreenAndEsca
     auto covers = [&] { return (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     int changes = 0;
     auto sub = scene.stage->addEventListener(Event::FULLSCREEN, [&](Event&) { ++changes; });
-    for (auto state : {StageDisplayState::FullScreenInteractive, StageDisplayState::Normal, StageDisplayState::FullScreen}) {
+    for (auto state :
+         {StageDisplayState::FullScreenInteractive, StageDisplayState::Normal, StageDisplayState::FullScreen}) {
         scene.stage->setDisplayState(state);
         window.frame();
         EXPECT_EQ(covers(), state != StageDisplayState::Normal) << int(state);
     }
     std::vector<uint32_t> keys;
-    auto down = scene.stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
-        keys.push_back(static_cast<KeyboardEvent&>(e).keyCode);
-    });
+    auto down = scene.stage->addEventListener(
+        KeyboardEvent::KEY_DOWN, [&](Event& e) { keys.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
     SDL_Event escape{};
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;

@@ -103,7 +103,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
-    const LockService locks(world_);  // every name is free; the handlers keep the holders
+    const LockService locks(world_);         // every name is free; the handlers keep the holders
 }
 
 std::string SmallWorld::clientBase() const {
