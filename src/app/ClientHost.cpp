@@ -216,7 +216,11 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
         std::cerr << "kalvo: start-up failed: " << failure_ << std::endl;
     }
     // Nothing asks for a start room yet, so the GUI's start-up loader goes when start-up is over.
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().hideLoader();
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) {
+        gui->as<IGuiManager>().hideLoader();
+        // Full screen is offered once the client is up (the GUI manager knows where it is not).
+        if (outcome == Outcome::Reached) gui->as<IGuiManager>().checkFullscreen();
+    }
     std::weak_ptr<ClientHost*> self = alive_;
     EventLoop::of(Runtime::current()).later([self] {
         auto host = self.lock();

@@ -482,7 +482,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &UserController::classInfoStatic(), &guiManagerClassInfo(),
                                      &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
                                      &LocalStateManager::classInfoStatic(), &logManagerClassInfo(),
-                                     &PropertyManager::classInfoStatic()}) {
+                                     &PropertyManager::classInfoStatic(), &snapShotControllerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -11,6 +11,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "module/guimanager/FullScreenController.h"
 #include "module/guimanager/GuiManagerClass.h"
 #include "module/guimanager/ModulePreloader.h"
 #include "module/guimanager/PreloaderViews.h"
@@ -483,9 +484,12 @@ void GuiManager::unsetSilentMode() {
 // --- full screen
 
 void GuiManager::checkFullscreen() {
-    if (have("isAir")) return;
-    // The full-screen controller is a member of its own that this client does not carry yet.
-    IGuiManager::Unbuilt::checkFullscreen();
+    if (have("isAir") || !facade()) return;
+    // One controller per context: a second would invite and switch twice.
+    if (facade()->retrieveMediator(Text(FullScreenController::NAME))) return;
+    auto controller = std::make_shared<FullScreenController>();
+    facade()->registerMediator(controller);
+    controller->setGuiManager(self());
 }
 
 // --- raw objects and extra components

@@ -9,5 +9,7 @@ namespace kalvo {
 const ClassInfo& guiManagerClassInfo();
 // The same for the render quality controller beside it.
 const ClassInfo& qualityControllerClassInfo();
+// The same for the snapshot controller.
+const ClassInfo& snapShotControllerClassInfo();
 
 }  // namespace kalvo

@@ -7,6 +7,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
@@ -100,7 +101,9 @@ bool LockManager::aquireLock(Text lockId, std::shared_ptr<IResponder> responder)
 
 void LockManager::lockReply(const std::string& name, const std::shared_ptr<IResponder>& responder, const Value& data) {
     acquiring_.erase(name);
-    auto info = data.as<LockInfo>();
+    // The remote-call layer hands over a result event; the lock info is its result.
+    auto event = data.as<ResultEvent>();
+    auto info = (event ? event->result : data).as<LockInfo>();
     const int32_t own = ownProfileId();
     if (info && own != 0 && info->lockingProfileId() == own) {
         held_.insert(name);

@@ -60,6 +60,7 @@ struct StageWindow::Impl {
     bool pointerHidden = false;
     std::size_t pointerShape = 0;  // PointerShape::Arrow: the window's default
     SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
+    bool fullScreen = false;  // what the window shows
     uint64_t frames = 0;
 
     Impl(EventLoop& l, StagePtr s, StageWindowOptions o)
@@ -145,6 +146,13 @@ struct StageWindow::Impl {
             // Keys pressed or released while another window had the focus did not reach us.
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 input.setModifiers(uint16_t(SDL_GetModState()));
+            // Escape always leaves full screen, and goes no further: no content can keep the
+            // user there.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
+                stage->displayState() != StageDisplayState::Normal) {
+                stage->setDisplayState(StageDisplayState::Normal);
+                continue;
+            }
             input.handle(e);
         }
         syncWindowSize();
@@ -209,10 +217,24 @@ struct StageWindow::Impl {
         SDL_SetCursor(cursors[shape] ? cursors[shape] : SDL_GetDefaultCursor());
     }
 
+    // The window covers the screen while the stage is in a full-screen state. A window that
+    // cannot go full screen puts the stage back, so the client knows it stayed windowed.
+    void followDisplayState() {
+        const bool wanted = stage->displayState() != StageDisplayState::Normal;
+        if (wanted == fullScreen) return;
+        if (SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+            fullScreen = wanted;
+            syncWindowSize();
+        } else if (wanted) {
+            stage->setDisplayState(StageDisplayState::Normal);
+        }
+    }
+
     void frame() {
         if (window) pumpEvents();
         stage->tick();
         if (window) {
+            followDisplayState();
             present();
             placeTextInput();
             showPointer();

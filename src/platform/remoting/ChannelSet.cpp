@@ -8,30 +8,12 @@
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/MessageAgent.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/util/Base64.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
 
 namespace {
-
-std::string base64(std::string_view in) {
-    static constexpr char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-        for (int k = 18; k >= 0; k -= 6) out.push_back(table[(v >> k) & 63]);
-    }
-    if (i < in.size()) {
-        uint32_t v = uint8_t(in[i]) << 16;
-        if (i + 1 < in.size()) v |= uint8_t(in[i + 1]) << 8;
-        out.push_back(table[(v >> 18) & 63]);
-        out.push_back(table[(v >> 12) & 63]);
-        out.push_back(i + 1 < in.size() ? table[(v >> 6) & 63] : '=');
-        out.push_back('=');
-    }
-    return out;
-}
 
 bool isLoopbackName(std::string_view host) {
     if (host == "localhost" || host == "[::1]" || host == "::1") return true;
@@ -87,7 +69,7 @@ bool ChannelSet::credentialsAllowed(std::string_view url, const HttpClient& http
 void ChannelSet::setCredentials(Text user, Text password, Text charset) {
     // The password is a secret of the session: it never shows in a log line.
     Log::instance().setSecret("channelPassword", password.view());
-    credentials_ = Text(base64(user.str() + ":" + password.str()));
+    credentials_ = Text(Base64::encode(user.str() + ":" + password.str()));
     Log::instance().setSecret("channelCredentials", credentials_.view());
     charset_ = std::move(charset);
     authenticated_ = false;

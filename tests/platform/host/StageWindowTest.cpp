@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/Clipboard.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -223,6 +224,38 @@ TEST_F(DummyWindowTest, ResizingTheWindowResizesANoScaleStage) {
     ASSERT_NE(window.lastFrame(), nullptr);
     EXPECT_EQ(window.lastFrame()->width(), 120);  // drawn at the new size in the same frame
     EXPECT_EQ(window.lastFrame()->getPixel32(100, 80), 0xFF204060u);
+}
+
+TEST_F(DummyWindowTest, TheWindowCoversTheScreenWhileTheStageIsFullScreenAndEscapeLeaves) {
+    Scene scene;
+    EventLoop loop;
+    StageWindow window(loop, scene.stage);
+    ASSERT_FALSE(window.headless()) << window.headlessReason();
+    auto covers = [&] { return (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    int changes = 0;
+    auto sub = scene.stage->addEventListener(Event::FULLSCREEN, [&](Event&) { ++changes; });
+    for (auto state :
+         {StageDisplayState::FullScreenInteractive, StageDisplayState::Normal, StageDisplayState::FullScreen}) {
+        scene.stage->setDisplayState(state);
+        window.frame();
+        EXPECT_EQ(covers(), state != StageDisplayState::Normal) << int(state);
+    }
+    std::vector<uint32_t> keys;
+    auto down = scene.stage->addEventListener(
+        KeyboardEvent::KEY_DOWN, [&](Event& e) { keys.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    push(escape);
+    window.frame();
+    EXPECT_EQ(scene.stage->displayState(), StageDisplayState::Normal);
+    EXPECT_FALSE(covers());
+    EXPECT_TRUE(keys.empty()) << "the key that left full screen reaches no content";
+    EXPECT_EQ(changes, 4);
+    push(escape);
+    window.frame();
+    EXPECT_EQ(keys.size(), 1u) << "in a window Escape is a key like any other";
 }
 
 TEST_F(DummyWindowTest, ThePointerHidesWhileTheStageAsks) {

@@ -5,6 +5,7 @@
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
 #include "support/world/services/BadWordsService.h"
+#include "support/world/services/LockService.h"
 
 namespace kalvo::testing {
 
@@ -39,7 +40,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::User", "com.kalvo.core.user::UserHost com.kalvo.module.user::UserController"},
         {"com.kalvo::BubbleManager", "com.kalvo.module.guimanager::BubbleManager"},
         {"com.kalvo::GuiManager",
-         "com.kalvo.module.guimanager::GuiManager com.kalvo.module.guimanager::QualityController"},
+         "com.kalvo.module.guimanager::GuiManager com.kalvo.module.guimanager::QualityController "
+         "com.kalvo.module.guimanager::SnapShotController"},
         {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
         {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
         {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
@@ -102,6 +104,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
+    const LockService locks(world_);         // every name is free; the handlers keep the holders
 }
 
 std::string SmallWorld::clientBase() const {

@@ -19,6 +19,7 @@
 #include "platform/remoting/ErrorMessage.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/remoting/RemotingMessage.h"
+#include "platform/util/Base64.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/LookupService.h"
@@ -145,31 +146,6 @@ struct TestWorld::Outcome {
 };
 
 namespace {
-
-std::string decodeBase64(std::string_view in) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::string out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : in) {
-        int v = value(c);
-        if (v < 0) continue;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(static_cast<char>((bits >> count) & 0xFF));
-        }
-    }
-    return out;
-}
 
 std::string firstLabel(const std::string& host) {
     return host.substr(0, host.find('.'));
@@ -673,7 +649,8 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
             a->setHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER, Value(flexClientId));
             return {false, a};
         case CommandMessage::LOGIN_OPERATION: {
-            const std::string pair = decodeBase64(textOf(m->body));
+            const auto bytes = Base64::decode(textOf(m->body)).value_or(std::vector<uint8_t>{});
+            const std::string pair(bytes.begin(), bytes.end());
             const auto colon = pair.find(':');
             const std::string user = pair.substr(0, colon);
             const std::string password = colon == std::string::npos ? std::string() : pair.substr(colon + 1);
