@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/context/Context.h"
 #include "core/context/ContextDeclaration.h"
+#include "core/context/ContextLoader.h"
 #include "core/context/ContextManager.h"
 #include "core/profile/ProfileHost.h"
 #include "core/user/UserHost.h"
@@ -383,6 +384,24 @@ TEST_F(UserToolbarTest, TheAvatarEntryShowsItsLoaderWhileTheShopStarts) {
     EXPECT_FALSE(controller->isLoadingShop());
     EXPECT_EQ(std::count(log.begin(), log.end(), "openShop inventory"), 1);
     EXPECT_FALSE(Contexts::get("com.kalvo::AvatarShop")->as<IShopWithInventory>().openInventoryFlag());
+}
+
+TEST_F(UserToolbarTest, AnAvatarShopThatFailsToStartLetsALaterClickTryAgain) {
+    reachLevel(5);
+    std::vector<ContextLoader*> loads;
+    facade->getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    addAll();
+    const auto& avatar = entries().avatar;
+    clickOn(*avatar);  // the shop's context is not there: it is loaded
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_TRUE(avatar->loader());
+    loads[0]->fail();
+    ui.runFrames(1);
+    EXPECT_EQ(avatar->loader(), nullptr);
+    EXPECT_FALSE(controller->isLoadingShop());
+    clickOn(*avatar);
+    EXPECT_TRUE(controller->isLoadingShop());
+    EXPECT_TRUE(avatar->loader());
 }
 
 TEST_F(UserToolbarTest, TheSearchArrowFollowsTheOpenTask) {
