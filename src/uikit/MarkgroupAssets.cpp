@@ -18,7 +18,7 @@ struct PictureSpec {
     int glyph;  // the white mark on the badge, 0 to 4
 };
 
-enum class Family { MarkGroup, Emote, MenuItem, Teaser, GroupFrame, Animation };
+enum class Family { MarkGroup, Emote, MenuItem, Teaser, GroupFrame, Animation, Toolbar };
 
 struct KeySpec {
     Family family;
@@ -166,6 +166,26 @@ constexpr PictureSpec kPictures[] = {
     {"com.kalvo.uikit.icons::GroupFramePlatinum", 64, 64, 0x39E5A1, 0},
     {"com.kalvo.uikit.icons::GroupFrameDiamond", 64, 64, 0xE56F39, 1},
     {"com.kalvo.uikit.icons::GroupFrameMaster", 64, 64, 0x3D39E5, 2},
+    // The toolbar entries and their pop-ups.
+    {"com.kalvo.uikit.icons::ToolbarIconSearch", 40, 40, 0x2E86DE, 0},
+    {"com.kalvo.uikit.icons::ToolbarIconTasksBadgesAndHighscore", 40, 40, 0xF5A623, 1},
+    {"com.kalvo.uikit.icons::ToolbarIconEvent", 40, 40, 0xE84393, 2},
+    {"com.kalvo.uikit.icons::ToolbarIconEventDisabled", 40, 40, 0x8E8E8E, 2},
+    {"com.kalvo.uikit.icons::ToolbarIconGroup", 40, 40, 0x27AE60, 3},
+    {"com.kalvo.uikit.icons::ToolbarIconGroupDisabled", 40, 40, 0x9A9A9A, 3},
+    {"com.kalvo.uikit.icons::ToolbarIconCart", 40, 40, 0xE67E22, 4},
+    {"com.kalvo.uikit.icons::ToolbarIconShop", 40, 40, 0x8E44AD, 0},
+    {"com.kalvo.uikit.icons::ToolbarIconUserRoom", 40, 40, 0xC0392B, 1},
+    {"com.kalvo.uikit.icons::IconSettings35x35", 35, 35, 0x34495E, 2},
+    {"com.kalvo.uikit.icons::Lautstaerke1", 40, 40, 0x16A085, 3},
+    {"com.kalvo.uikit.icons::Lautstaerke3", 40, 40, 0x7F8C8D, 4},
+    {"com.kalvo.uikit.icons::NewsTitleLogo", 50, 30, 0xD35400, 0},
+    {"com.kalvo.uikit.icons::ToolbarIconHighscore", 40, 40, 0xF1C40F, 1},
+    {"com.kalvo.uikit.icons::ToolbarIconBadges", 40, 40, 0x1ABC9C, 2},
+    {"com.kalvo.uikit.icons::ToolbarIconUserTasks", 40, 40, 0x3498DB, 3},
+    {"com.kalvo.uikit.icons::ToolbarIconRoomShop", 40, 40, 0x9B59B6, 4},
+    {"com.kalvo.uikit.icons::ToolbarIconWorldShop", 40, 40, 0x2ECC71, 0},
+    {"com.kalvo.uikit.icons::ToolbarIconAvatarShop", 40, 40, 0xE74C3C, 1},
 };
 
 constexpr KeySpec kKeys[] = {
@@ -339,6 +359,25 @@ constexpr KeySpec kKeys[] = {
     {Family::Animation, "idle2", 76},
     {Family::Animation, "appear", 76},
     {Family::Animation, "wave", 102},
+    {Family::Toolbar, "ToolbarIconSearch", 138},
+    {Family::Toolbar, "ToolbarIconTasksBadgesAndHighscore", 139},
+    {Family::Toolbar, "ToolbarIconEvent", 140},
+    {Family::Toolbar, "ToolbarIconEventDisabled", 141},
+    {Family::Toolbar, "ToolbarIconGroup", 142},
+    {Family::Toolbar, "ToolbarIconGroupDisabled", 143},
+    {Family::Toolbar, "ToolbarIconCart", 144},
+    {Family::Toolbar, "ToolbarIconShop", 145},
+    {Family::Toolbar, "ToolbarIconUserRoom", 146},
+    {Family::Toolbar, "IconSettings35x35", 147},
+    {Family::Toolbar, "Lautstaerke1", 148},
+    {Family::Toolbar, "Lautstaerke3", 149},
+    {Family::Toolbar, "NewsTitleLogo", 150},
+    {Family::Toolbar, "ToolbarIconHighscore", 151},
+    {Family::Toolbar, "ToolbarIconBadges", 152},
+    {Family::Toolbar, "ToolbarIconUserTasks", 153},
+    {Family::Toolbar, "ToolbarIconRoomShop", 154},
+    {Family::Toolbar, "ToolbarIconWorldShop", 155},
+    {Family::Toolbar, "ToolbarIconAvatarShop", 156},
 };
 
 constexpr std::size_t kPictureCount = std::size(kPictures);
@@ -439,6 +478,8 @@ MarkgroupAssets::MarkgroupAssets() {
                     return teasers_;
                 case Family::GroupFrame:
                     return groupFrames_;
+                case Family::Toolbar:
+                    return toolbarIcons_;
                 case Family::Animation:
                     break;
             }

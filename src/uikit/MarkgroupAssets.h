@@ -13,9 +13,10 @@ class ClassRegistry;
 }
 
 // The catalogue of small pictures that features pick by a key built from data: mark-group
-// badges, emotes, action-menu icons, invitation teasers, group ranking frames and animation
-// types. Each key names one of the kit's picture classes (keys that share a picture name the
-// same class); the caller makes the instance. A key a family does not hold gives none.
+// badges, emotes, action-menu icons, invitation teasers, group ranking frames, animation
+// types and the toolbar's entries. Each key names one of the kit's picture classes (keys that
+// share a picture name the same class); the caller makes the instance. A key a family does not
+// hold gives none.
 class MarkgroupAssets {
 public:
     static const MarkgroupAssets& instance();
@@ -30,6 +31,9 @@ public:
     const ClassInfo* getTeaserById(std::string_view key) const { return find(teasers_, key); }
     // "group_frame_<TIER>".
     const ClassInfo* getGroupAssetById(std::string_view key) const { return find(groupFrames_, key); }
+    // The pictures of the toolbar's entries by their picture name ("ToolbarIconSearch",
+    // "Lautstaerke1", ...).
+    const ClassInfo* toolbarIconByID(std::string_view key) const { return find(toolbarIcons_, key); }
     // "still", "walk", ... give the dance picture, "wave" the waving one.
     static const ClassInfo* getAnimationByType(std::string_view type) { return find(instance().animations_, type); }
 
@@ -38,7 +42,7 @@ private:
     MarkgroupAssets();
     static const ClassInfo* find(const Map& map, std::string_view key);
 
-    Map markGroups_, emotes_, menuItems_, teasers_, groupFrames_, animations_;
+    Map markGroups_, emotes_, menuItems_, teasers_, groupFrames_, animations_, toolbarIcons_;
 };
 
 // The base of the catalogue's pictures: a badge of its own size and colour drawn by code.

@@ -46,6 +46,9 @@ public:
     void setCurrentLevel(uint32_t v);
     bool locked() const { return currentLevel_ < levelBorder_; }
     int32_t slot = ToolbarSlotPosition::NONE;
+    // The name test automation finds the entry by (several entries may share one).
+    const Text& automationName() const { return automationName_; }
+    void setAutomationName(const Text& t) { automationName_ = t; }
     // The tooltip text of the unlocked entry.
     const Text& label() const { return label_; }
     void setLabel(const Text& t) { label_ = t; }
@@ -80,6 +83,7 @@ private:
     uint32_t levelBorder_ = 0;
     uint32_t currentLevel_ = 0;
     Text label_;
+    Text automationName_;
     int32_t iconHorizonalCenter_ = 0;
     std::vector<std::shared_ptr<UIComponent>> subComponents_;
     bool iconChanged_ = false;

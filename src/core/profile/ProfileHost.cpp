@@ -27,6 +27,7 @@
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "domain/support/WireEventSource.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
@@ -460,8 +461,12 @@ void ProfileHost::updateBaseProfileInfo(std::shared_ptr<IBaseProfileInfo> record
     if (auto held = baseProfileCache_.heldOf(key)) {
         if (held != record) {
             const bool keepBlock = keepBlocking && held->isBlockingMe() && !record->isBlockingMe();
+            const int32_t levelBefore = held->level();
             baseProfileInfoProperties_.copy(dynamic_cast<const Object&>(*record), dynamic_cast<Object&>(*held),
                                             keepBlock ? "isBlockingMe" : "");
+            if (held->level() != levelBefore)
+                if (auto* events = dynamic_cast<WireEventSource*>(held.get()))
+                    events->dispatchEvent(std::make_shared<Event>(Text(HAS_LEVEL_CHANGED)));
         }
     } else if (baseProfileCache_.isPending(key)) {
         baseProfileCache_.resolve(key, record, pending::resultEvent(Value(std::dynamic_pointer_cast<Object>(record))));

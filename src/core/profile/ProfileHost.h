@@ -50,6 +50,9 @@ class ProfileHost : public Mediator, public IProfileHost {
 public:
     static constexpr std::string_view POLL_NOTIFICATION = "pollNotification";
     static constexpr std::string_view ROOM_USER_PROFILE_IDS_CHANGED = "roomUserProfileIdsChanged";
+    // Raised on a held compact profile after its level changed, so that level-gated features
+    // (the user's toolbar entries among them) can follow a level-up without polling.
+    static constexpr std::string_view HAS_LEVEL_CHANGED = "hasLevelChanged";
     static constexpr int64_t pollingInterval = 30000;
     // Fault code and text of the readers of a compact profile or compact pet profile that a
     // reply left out or whose request failed.

@@ -278,6 +278,11 @@ void ScriptHost::registerBuiltinCommands() {
             s.replace(pos, from.size(), to);
         return Value(Text(s));
     });
+    // (call operation args...): calls an operation on the scope's own context, as the event
+    // scripts of a declaration do to set their members up.
+    add("call", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
+        return f->callProxy()->call(textArg(a, 0).view(), a.size() > 1 ? a.subspan(1) : Args());
+    });
     // Hands a property update to the scope's context, whose members send it to the room.
     add("sendPropertyUpdateCommand", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
         return f->callProxy()->call("sendPropertyUpdate", a);

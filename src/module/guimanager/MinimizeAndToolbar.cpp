@@ -6,11 +6,11 @@
 #include "core/context/Contexts.h"
 #include "module/guimanager/GuiManager.h"
 #include "module/guimanager/TweenProxy.h"
-#include "module/guimanager/YellowArrow.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/ToolbarItem.h"
+#include "uikit/YellowArrow.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 
 namespace kalvo {

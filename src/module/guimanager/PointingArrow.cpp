@@ -1,9 +1,9 @@
 #include "module/guimanager/PointingArrow.h"
 
 #include "module/guimanager/BubbleManager.h"
-#include "module/guimanager/YellowArrow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
+#include "uikit/YellowArrow.h"
 
 namespace kalvo {
 

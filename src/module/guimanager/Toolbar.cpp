@@ -13,7 +13,8 @@ namespace kalvo {
 
 namespace {
 
-// The slots run from the left; the buttons of the shell sit at the right end.
+// The slots run from the left; the buttons of the shell sit at the right end, each at least
+// this wide.
 constexpr double kButtonWidth = 60;
 constexpr double kButtonHeight = 24;
 constexpr double kChatLeft = 10;
@@ -37,7 +38,6 @@ std::shared_ptr<platform::Button> Toolbar::makeButton(const char* name, const ch
     auto button = std::make_shared<platform::Button>();
     button->setName(Text(name));
     button->setLabel(Text(label));
-    button->setWidth(kButtonWidth);
     button->setHeight(kButtonHeight);
     std::weak_ptr<Toolbar> weak = std::static_pointer_cast<Toolbar>(shared_from_this());
     const Text type(eventType);
@@ -76,14 +76,29 @@ void Toolbar::createChildren() {
 
 void Toolbar::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
-    for (const auto& item : items_) {
-        const int32_t slot = item->slot == ToolbarSlotPosition::NONE ? 0 : item->slot;
-        item->move(slot * ToolbarItem::WIDTH, 0);
+    // Entries stand side by side from the left in the order of their slots, each as wide as it
+    // is; entries without a slot follow the others. Equal slots keep the order they came in.
+    std::vector<ToolbarItem*> order;
+    order.reserve(items_.size());
+    for (const auto& item : items_) order.push_back(item.get());
+    std::stable_sort(order.begin(), order.end(), [](const ToolbarItem* a, const ToolbarItem* b) {
+        const auto rank = [](int32_t slot) { return slot < 0 ? ToolbarSlotPosition::NONE : slot; };
+        return rank(a->slot) < rank(b->slot);
+    });
+    double x = 0;
+    for (ToolbarItem* item : order) {
+        item->move(x, 0);
+        const double width = item->getExplicitOrMeasuredWidth();
+        x += width > 0 ? width : ToolbarItem::WIDTH;
     }
     double right = w;
     for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_}) {
-        if (!button) continue;
-        right -= kButtonWidth + 4;
+        // A button taken out of the layout (the promotion while there is none) leaves no gap.
+        if (!button || !button->includeInLayout()) continue;
+        // As wide as its label needs, so a long label never runs past the bar's right edge.
+        const double width = std::max(kButtonWidth, button->measuredWidth());
+        right -= width + 4;
+        button->setActualSize(width, kButtonHeight);
         button->move(right, (h - kButtonHeight) / 2);
     }
     if (cover_) cover_->setActualSize(w, h);

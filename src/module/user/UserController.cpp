@@ -196,6 +196,8 @@ void UserController::initialize() {
         });
     // 7. The heartbeat timer exists, stopped; the first heartbeat only records the time without a room.
     heartbeat();
+    // 8. The search entry's arrow follows the user's current task.
+    registerSearchArrow();
 }
 
 void UserController::registerWorldBusInterests() {
@@ -235,6 +237,10 @@ void UserController::signOn() {
     tableRegistered_ = true;
     startHelpsTimer();
     offerPageCallbacks();
+    // Toolbar entries that wait for the own level can ask for it now.
+    auto waiting = std::move(awaitingSignOn_);
+    awaitingSignOn_.clear();
+    for (auto& fn : waiting) fn();
 }
 
 // --- the user channel
@@ -589,6 +595,7 @@ void UserController::clientClosing() {
 void UserController::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    disposeToolbar();
     profileIdChanged_.reset();
     localeChanged_.reset();
     pageCallbacks_.clear();

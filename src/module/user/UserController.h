@@ -18,10 +18,16 @@ namespace kalvo {
 
 namespace platform {
 class AsyncMessage;
+class MouseEvent;
 }  // namespace platform
 
+class AvatarShopToolbarItem;
 class CallProxy;
 class HelpsTimer;
+class HomeValueToolbarItem;
+class IBaseProfileInfo;
+class ToolbarItem;
+class ToolbarItemPopup;
 class IMyProfileInfo;
 class ProtectedUserData;
 class UserData;
@@ -32,12 +38,13 @@ class UserData;
 // privileges in step with the world; it sends the heartbeat, renews the access code and
 // reconnects a lost channel (or ends the client with a fatal code); it applies pushed balances,
 // counters, the help counter, badges, the blacklist and profile changes, and hands notices on to
-// the notification centre.
+// the notification centre; it puts the user's own entries on the toolbar and opens what they
+// stand for.
 //
 // The class is defined over several files: UserController.cpp (start, channel, message table,
 // room state, heartbeat, reconnect, fatal disconnects), UserControllerCounters.cpp (balances,
-// counters, help counter) and UserControllerNotices.cpp (badges, blacklist, profile changes,
-// notices).
+// counters, help counter), UserControllerNotices.cpp (badges, blacklist, profile changes,
+// notices) and UserControllerToolbar.cpp (toolbar entries, their pop-ups, the search arrow).
 class UserController : public ControllerMediator, public IUserController::Unbuilt, public IRoomChangeListener {
 public:
     static constexpr std::string_view NAME = "Controller";
@@ -84,8 +91,18 @@ public:
     bool decrementEnergyDirectly(uint32_t amount) override;
     bool decrementHelpsDirectly(uint32_t amount) override;
 
-    // The toolbar operations are not built here: Unbuilt answers them with "accessing abstract
-    // method".
+    // --- IUserController: the user's toolbar entries (UserControllerToolbar.cpp). Each is meant
+    // to be called once, by the event scripts of the context's declaration.
+    void addSearchToToolbar() override;
+    void addHighscoreToToolbar() override;
+    void addEventToToolbar() override;
+    void addGroupsToToolbar() override;
+    void addShopCartToToolbar() override;
+    void addAvatarCreatorToToolbar() override;
+    void addUserRoomToToolbar() override;
+    void addSettingsToToolbar() override;
+    void addNewsToToolbar() override;
+    void addServiceSamplerToToolbar() override {}
 
     // --- IRoomChangeListener (relayed by the world bus)
     void enterRoom(Text roomId) override;
@@ -99,6 +116,18 @@ public:
     bool heartbeatRunning() const;
     int32_t reconnectConnectCount() const { return reconnectConnectCount_; }
     bool reconnectPending() const;
+    // The toolbar entries made so far (null where the operation was not called or made none).
+    struct ToolbarEntries {
+        std::shared_ptr<ToolbarItem> search, achievements, events, groups;
+        std::shared_ptr<AvatarShopToolbarItem> shops, avatar;
+        std::shared_ptr<HomeValueToolbarItem> userRoom;
+        std::shared_ptr<ToolbarItem> settings, sound, news;
+    };
+    const ToolbarEntries& toolbarEntries() const { return entries_; }
+    // True while a shop is being opened from the toolbar.
+    bool isLoadingShop() const { return isLoadingShop_; }
+    const std::shared_ptr<ToolbarItemPopup>& achievementsPopup() const { return achievementsPopup_; }
+    const std::shared_ptr<ToolbarItemPopup>& shopsPopup() const { return shopsPopup_; }
     // The pushed types the table answers, the channel-disconnect notice among them.
     std::vector<Text> messageTypes() const;
 
@@ -191,6 +220,62 @@ private:
     void startHelpsTimer();
     void disposeHelpsTimer();
 
+    // --- toolbar entries (UserControllerToolbar.cpp)
+    using EntryClick = void (UserController::*)(platform::MouseEvent&);
+    // Gives the entry its pictures, slot, automation name, a label that follows the locale and
+    // a click that does nothing while the entry is locked.
+    void setUpEntry(const std::shared_ptr<ToolbarItem>& item, std::string_view picture, std::string_view disabled,
+                    int32_t slot, std::string_view automationName, std::string_view bundle, std::string_view key,
+                    EntryClick click);
+    void relabelEntries();
+    void putOnToolbar(const std::shared_ptr<ToolbarItem>& item, const Text& triggers = Text());
+    void takeOffToolbar(const std::shared_ptr<ToolbarItem>& item);
+    bool isOnToolbar(const std::shared_ptr<ToolbarItem>& item) const;
+    // Calls fn with the own compact profile, now or when it arrives (after sign-on when the
+    // user is not known yet); a failed fetch never calls it.
+    void withOwnBaseProfile(std::function<void(const std::shared_ptr<IBaseProfileInfo>&)> fn);
+    // Follows "hasLevelChanged" of the profile into the given subscription.
+    void followLevel(Subscription& slot, const std::shared_ptr<IBaseProfileInfo>& profile,
+                     void (UserController::*onLevel)(int32_t));
+    void eventsLevel(int32_t level);
+    void groupsLevel(int32_t level);
+    void avatarLevel(int32_t level);
+    void showSoundPicture();
+    void applyLandscapeRule();
+    void track(std::string_view path);
+    void showPopup(const std::shared_ptr<ToolbarItem>& entry, std::shared_ptr<ToolbarItemPopup>& popup,
+                   void (UserController::*make)());
+    void makeAchievementsPopup();
+    void makeShopsPopup();
+    void closePopups();
+    std::shared_ptr<ToolbarItem> popupEntry(std::string_view picture, std::string_view automationName,
+                                            std::string_view key, EntryClick click);
+    bool editorMode(const platform::MouseEvent& click) const;
+    void openShopFromPopup(std::string_view page, platform::MouseEvent& click, int which);
+    void openAvatarShopOnInventory();
+    void openAvatarShopNow();
+    void avatarShopFailed();
+    void registerSearchArrow();
+    void checkSearchArrow();
+    void disposeToolbar();
+    // Clicks, by entry.
+    void searchClicked(platform::MouseEvent&);
+    void achievementsClicked(platform::MouseEvent&);
+    void eventsClicked(platform::MouseEvent&);
+    void groupsClicked(platform::MouseEvent&);
+    void shopsClicked(platform::MouseEvent&);
+    void userRoomClicked(platform::MouseEvent&);
+    void avatarClicked(platform::MouseEvent&);
+    void settingsClicked(platform::MouseEvent&);
+    void soundClicked(platform::MouseEvent&);
+    void newsClicked(platform::MouseEvent&);
+    void highscoreClicked(platform::MouseEvent&);
+    void badgesClicked(platform::MouseEvent&);
+    void tasksClicked(platform::MouseEvent&);
+    void roomShopClicked(platform::MouseEvent&);
+    void furnitureShopClicked(platform::MouseEvent&);
+    void avatarShopClicked(platform::MouseEvent&);
+
     // --- session state
     std::shared_ptr<IUserData> authUser_;
     std::shared_ptr<ProtectedUserData> writable_;
@@ -223,6 +308,22 @@ private:
     platform::TimerHandle transientTimeout_;
     std::shared_ptr<HelpsTimer> helpsTimer_;
     Subscription helpInfoChanges_;
+
+    // --- toolbar entries
+    struct EntryLabel {
+        std::weak_ptr<ToolbarItem> item;
+        std::string_view bundle, key;
+    };
+    ToolbarEntries entries_;
+    std::vector<EntryLabel> labels_;
+    std::vector<ToolbarItem*> onToolbar_;
+    std::vector<Subscription> entryClicks_;
+    Subscription toolbarLocale_, eventsLevel_, groupsLevel_, avatarLevel_;
+    Subscription volumeChanged_, landscapeChanged_, popupRollOut_, openTaskChanged_;
+    std::vector<std::function<void()>> awaitingSignOn_;
+    std::shared_ptr<ToolbarItemPopup> achievementsPopup_, shopsPopup_;
+    std::shared_ptr<Object> searchArrow_;
+    bool isLoadingShop_ = false;
 
     // --- notices: per sender, the time (running clock, ms) of the last notice posted
     std::map<int32_t, int64_t> userRoomEnteredMessages_;

@@ -22,6 +22,8 @@ TEST_F(ProfileCacheTest, FreshDataIsCopiedIntoTheHeldRecordThroughItsSetters) {
     auto sub = held->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [&](Event& e) {
         changed.push_back(static_cast<PropertyChangeEvent&>(e).property().str());
     });
+    int levelChanges = 0;
+    auto levels = held->addEventListener(Text(ProfileHost::HAS_LEVEL_CHANGED), [&](Event&) { ++levelChanges; });
 
     auto fresh = compact(9, "nine again", 5);
     host->updateBaseProfileInfo(fresh);
@@ -29,12 +31,16 @@ TEST_F(ProfileCacheTest, FreshDataIsCopiedIntoTheHeldRecordThroughItsSetters) {
     EXPECT_EQ(held->name(), "nine again");
     EXPECT_EQ(held->level(), 5);
     EXPECT_EQ(changed, std::vector<std::string>{"level"}) << "its own setters raised the change";
+    EXPECT_EQ(levelChanges, 1) << "a new level is announced";
+    host->updateBaseProfileInfo(compact(9, "nine again", 5));
+    EXPECT_EQ(levelChanges, 1) << "the same level is not";
     EXPECT_EQ(friendNine->level(), 5);
 
     // Through the world: a refresh merges the answer into the same record.
     profiles.setUser({.id = 9, .name = "nine from the server", .level = 6});
     EXPECT_EQ(host->getBaseProfileInfo(9, true, true), held);
     ASSERT_TRUE(frameThen([&] { return held->level() == 6; }));
+    EXPECT_EQ(levelChanges, 2);
     EXPECT_EQ(held->name(), "nine from the server");
     EXPECT_EQ(host->getBaseProfileInfo(9), held);
 }

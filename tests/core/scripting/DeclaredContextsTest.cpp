@@ -6,6 +6,7 @@
 #include "core/events/KalvoVMEvent.h"
 #include "platform/value/ItemPendingError.h"
 #include "core/scripting/ScriptHost.h"
+#include "core/user/RecordingNeighbours.h"
 #include "domain/room/RoomContextNames.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -244,6 +245,18 @@ TEST_F(ScriptHostTest, CommandsRegisterOnceAndReturnValuesToScripts) {
     Value v = ScriptHost::getInstance().interpret(scope, {Script::parse("(twice (twice 3))")});
     EXPECT_EQ(v.asInt(), 12);
     EXPECT_EQ(ScriptHost::getInstance().interpret(scope, {Script::parse("(loadContext \"t::Scope\")")}).asBool(), true);
+}
+
+TEST_F(ScriptHostTest, CallRunsAnOperationOfTheScopesOwnContextWithItsArguments) {
+    std::vector<std::string> calls;
+    scope->registerCommand(Text("addEntry"), std::make_shared<usertest::FnFactory>([&](Args a) {
+                               calls.push_back(a.empty() ? "none" : platform::toDisplayText(a[0]).str());
+                               return Value(static_cast<int32_t>(a.size()));
+                           }));
+    Value v = ScriptHost::getInstance().interpret(scope,
+                                                  {Script::parse("(seq (call \"addEntry\") (call \"addEntry\" 7 8))")});
+    EXPECT_EQ(calls, (std::vector<std::string>{"none", "7"}));
+    EXPECT_EQ(v.asInt(), 2);
 }
 
 TEST_F(ScriptHostTest, FeatureCommandsSwitchFeatures) {

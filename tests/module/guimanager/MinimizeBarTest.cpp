@@ -8,8 +8,8 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "module/guimanager/ShellFixture.h"
 #include "module/guimanager/TweenProxy.h"
-#include "module/guimanager/YellowArrow.h"
 #include "platform/value/ClassObject.h"
+#include "uikit/YellowArrow.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 
 namespace kalvo {
@@ -273,6 +273,39 @@ TEST_F(MinimizeBarTest, TheTaskArrowPointsAtTheEntryOfTheOpenTask) {
     auto plain = std::make_shared<ToolbarItem>();
     gui->addToolbarItem(plain);
     gui->removeToolbarItem(plain);
+}
+
+TEST_F(MinimizeBarTest, ToolbarEntriesStandSideBySideAndTheButtonsInsideTheBar) {
+    // Out of slot order, one without a slot, two in one slot.
+    std::vector<std::shared_ptr<ToolbarItem>> entries;
+    for (int32_t slot : {ToolbarSlotPosition::GROUPS, ToolbarSlotPosition::NONE, ToolbarSlotPosition::ROOM_CHOOSER,
+                         ToolbarSlotPosition::GROUPS}) {
+        auto entry = std::make_shared<ToolbarItem>();
+        entry->slot = slot;
+        gui->addToolbarItem(entry);
+        entries.push_back(entry);
+    }
+    ui.runFrames(2);
+    const auto x = [](const std::shared_ptr<ToolbarItem>& e) { return e->getBounds(nullptr).x; };
+    EXPECT_EQ(x(entries[2]), 0);
+    EXPECT_EQ(x(entries[0]), ToolbarItem::WIDTH);
+    EXPECT_EQ(x(entries[3]), 2 * ToolbarItem::WIDTH);
+    EXPECT_EQ(x(entries[1]), 3 * ToolbarItem::WIDTH) << "an entry without a slot comes last";
+
+    // Each button is as wide as its label and ends inside the bar.
+    const double barRight = toolbar().getBounds(nullptr).x + toolbar().width();
+    auto promotion = toolbar().getPromotionIcon();
+    for (const auto& button : {std::static_pointer_cast<platform::UIComponent>(toolbar().getInviteIcon()),
+                               std::static_pointer_cast<platform::UIComponent>(toolbar().vipIcon()), promotion}) {
+        EXPECT_GE(button->width(), button->measuredWidth());
+        EXPECT_LE(button->getBounds(nullptr).x + button->width(), barRight);
+    }
+    // Without the promotion the VIP button takes its place at the end.
+    promotion->setVisible(false);
+    promotion->setIncludeInLayout(false);
+    toolbar().invalidateDisplayList();
+    ui.runFrames(2);
+    EXPECT_EQ(toolbar().vipIcon()->getBounds(nullptr).x + toolbar().vipIcon()->width(), barRight - 4);
 }
 
 TEST_F(MinimizeBarTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {

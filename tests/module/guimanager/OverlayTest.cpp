@@ -4,9 +4,9 @@
 #include "module/guimanager/MoveablePopUp.h"
 #include "module/guimanager/PointingArrow.h"
 #include "module/guimanager/SimpleBubble.h"
-#include "module/guimanager/ToolbarItemPopup.h"
-#include "module/guimanager/YellowArrow.h"
 #include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarItemPopup.h"
+#include "uikit/YellowArrow.h"
 
 namespace kalvo::testing {
 namespace {

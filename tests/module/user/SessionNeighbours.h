@@ -83,6 +83,11 @@ public:
     void handleMaxHelpsChange(int32_t before, int32_t after) override {
         log_.push_back("handleMaxHelpsChange " + std::to_string(before) + " " + std::to_string(after));
     }
+    std::shared_ptr<EventDispatcher> dispatcher() override { return events; }
+    Text currentTaskTrigger() override { return trigger; }
+    // Where "openTaskChanged" is raised; the trigger of the open task (none: no task).
+    std::shared_ptr<EventDispatcher> events = std::make_shared<EventDispatcher>();
+    Text trigger;
 };
 
 // "com.kalvo.hlo::FunctionalItemInventoryController".

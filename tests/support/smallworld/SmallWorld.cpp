@@ -53,6 +53,23 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
     return members;
 }
 
+namespace {
+
+// What a context's scripts call once its members are in, when the member that answers is among
+// them: the user session puts its entries on the toolbar.
+std::string calls(const std::string& context, const std::string& members) {
+    if (context != "com.kalvo::User" || members.find("com.kalvo.module.user::UserController") == std::string::npos)
+        return {};
+    std::string script;
+    for (const char* op : {"addAvatarCreatorToToolbar", "addShopCartToToolbar", "addUserRoomToToolbar",
+                           "addSearchToToolbar", "addHighscoreToToolbar", "addEventToToolbar", "addGroupsToToolbar",
+                           "addServiceSamplerToToolbar", "addSettingsToToolbar", "addNewsToToolbar"})
+        script += std::string(" (call \"") + op + "\")";
+    return script;
+}
+
+}  // namespace
+
 std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std::string>& members,
                                                  const std::string& everyContext) {
     Runtime runtime;
@@ -71,7 +88,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
                 adds += " (add \"" + it->second.substr(at, end - at) + "\")";
                 at = end + 1;
             }
-            script = "(seq" + adds + ")";
+            script = "(seq" + adds + calls(name, it->second) + ")";
         }
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
         if (!script.empty()) {

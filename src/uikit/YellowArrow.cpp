@@ -1,4 +1,4 @@
-#include "module/guimanager/YellowArrow.h"
+#include "uikit/YellowArrow.h"
 
 #include "platform/display/Shape.h"
 #include "platform/ui/containers/ClassInfoFor.h"

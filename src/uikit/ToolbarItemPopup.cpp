@@ -1,4 +1,4 @@
-#include "module/guimanager/ToolbarItemPopup.h"
+#include "uikit/ToolbarItemPopup.h"
 
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
@@ -11,7 +11,7 @@ namespace kalvo {
 
 const ClassInfo& ToolbarItemPopup::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::ToolbarItemPopup", .base = &uikit::Canvas::classInfoStatic()});
+        {.qualifiedName = "com.kalvo.uikit::ToolbarItemPopup", .base = &uikit::Canvas::classInfoStatic()});
     return info;
 }
 
