@@ -48,6 +48,7 @@ protected:
         // The web host is no messaging server: the user channel has nowhere to fail over to.
         world.setServers(std::string(Services::USERMESSAGES), {world.serverOf(kServer)});
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
+        world.setHandler("AccountingService", "getTransientBalance", [](const WorldCall&) { return WorldReply::ok(); });
         for (const char* feature : {"desktop", "editor", "mobile"}) FeatureHost::getInstance().disableFeature(feature);
         ClientCloseDispatcher::setOwnSandbox(true);
         DefaultClassMappings::registerDefaultClassMappings(ui.runtime().classes());
