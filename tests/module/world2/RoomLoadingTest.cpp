@@ -80,6 +80,20 @@ public:
     std::vector<std::string> tracked;
 };
 
+// The product cache: the products it holds, and a pending lookup for every other SKU.
+class ProductCache : public testing::LambdaMediator, public IProductCacheController::Unbuilt {
+public:
+    ProductCache() : LambdaMediator(Text("HLOFIProductCache"), {&IProductCacheController::desc}) {}
+    std::shared_ptr<IProduct> getProductBySku(Text sku) override {
+        asked.push_back(sku.str());
+        for (const auto& p : products)
+            if (p->sku() == sku) return p;
+        throw ItemPendingError(std::make_shared<PendingState>());
+    }
+    std::vector<std::shared_ptr<ProductImpl>> products;
+    std::vector<std::string> asked;
+};
+
 // A persistable functional item as the repository stores it inside a container: its status is
 // server-fed state, so it arrives without one.
 Value functionalItem(const char* uid) {
@@ -365,6 +379,40 @@ TEST_F(RoomLoadingTest, CompactionFillsTheUrisOfSkuOnlyItemsAndDropsItemsWithout
     // The waiting caller's second pass finds nothing to look up and stores the room as it stands.
     room->compact();
     EXPECT_EQ(room->config()->objects()->length(), 2u);
+}
+
+TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromTheCacheOrTheShop) {
+    auto cache = std::make_shared<ProductCache>();
+    auto cached = std::make_shared<ProductImpl>();
+    cached->setSku(Text("FI_WELL"));
+    auto attributes = makeObject();
+    attributes->set(Text("client.textCeiling"), Value(Text("Full")));
+    cached->setAttributes(attributes);
+    cache->products.push_back(cached);
+    facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
+    shop.addProduct({8, "FI_OVEN", "", {{"title", "Oven"}, {"server.cost", "9"}}});
+    repository.put("object:/Catalog/Hlo/SE",
+                   RoomBuilder::bytes(containerWith("HLOS", {functionalItem("A")}), runtime.classes()));
+
+    auto room = makeRoom(roomCfg({}, {Value(containerCfg("WELL", info("object:/Catalog/Hlo", 5, "FI_WELL"))),
+                                      Value(containerCfg("OVEN1", info("object:/Catalog/Hlo", 6, "FI_OVEN"))),
+                                      Value(containerCfg("OVEN2", info("object:/Catalog/Hlo", 7, "FI_OVEN")))}));
+    join(room);
+    room->ensurePreInitialization();
+    const auto property = [&](const char* uid, const char* name) {
+        auto container = room->children()->members().find(uid);
+        if (!container) return std::string("no container");
+        auto object = container->as<World2ObjectContainer>()->objects()->getItemAt(0).as<World2PersistableObject>();
+        const Value* value = object->properties() ? object->properties()->members().find(name) : nullptr;
+        return value ? coerceText(*value).str() : std::string("none");
+    };
+    ASSERT_TRUE(waitFrames([&] { return property("OVEN2", "title") == "Oven"; }));
+    EXPECT_EQ(property("WELL", "textCeiling"), "Full");
+    EXPECT_EQ(property("OVEN1", "title"), "Oven");
+    EXPECT_EQ(property("OVEN1", "cost"), "none");
+    // One shop request for the SKUs the cache lacks, each SKU once.
+    EXPECT_EQ(world.callCount("ShopService", "getProductsBySku"), 1);
+    EXPECT_EQ(cache->asked, (std::vector<std::string>{"FI_WELL", "FI_OVEN", "FI_OVEN"}));
 }
 
 }  // namespace
