@@ -24,7 +24,9 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
 #include "platform/amf/Amf3Reader.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
@@ -586,6 +588,27 @@ TEST_F(RoomModelTest, AFunctionalItemWithoutStatusDeclaresItsStatusAgainUnlessIt
         EXPECT_EQ(d->sku().str(), "FI_WELL");
         EXPECT_TRUE(d->value().isNull());
     }
+}
+
+TEST_F(RoomModelTest, APictureIsScaledDownToWholePixelsAndStoredAsJpeg) {
+    struct Row {
+        int width, height;
+        double factor;
+        int expectedWidth, expectedHeight;
+    };
+    for (const Row& row : {Row{40, 20, 0.5, 20, 10}, Row{45, 31, 0.42, 18, 13}, Row{16, 8, 1, 16, 8}}) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " at " + std::to_string(row.factor));
+        auto picture = std::make_shared<platform::BitmapData>(row.width, row.height, false, 0xFFCC2020);
+        const auto bytes = World2RoomImpl::resizeAndCompress(picture, row.factor);
+        auto decoded = platform::ImageDecoder::decode(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width(), row.expectedWidth);
+        EXPECT_EQ(decoded->height(), row.expectedHeight);
+        const uint32_t middle = decoded->getPixel(row.expectedWidth / 2, row.expectedHeight / 2);
+        EXPECT_NEAR(static_cast<int>(middle >> 16), 0xCC, 12);
+        EXPECT_NEAR(static_cast<int>((middle >> 8) & 0xFF), 0x20, 12);
+    }
+    EXPECT_THROW(World2RoomImpl::resizeAndCompress(std::make_shared<platform::BitmapData>(4, 4), 0.1), Error);
 }
 
 // --- save reminder

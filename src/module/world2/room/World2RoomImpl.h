@@ -17,6 +17,10 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/VectorObject.h"
 
+namespace kalvo::platform {
+class BitmapData;
+}  // namespace kalvo::platform
+
 namespace kalvo {
 
 class InventoryInfoImpl;
@@ -174,6 +178,9 @@ public:
     static void forgetDuplicateLineItemCheck(const Text& isrn);
 
     // --- helpers of saving and adding products
+    // The picture drawn smoothly at factor times its size (whole pixels, rounded down) as a
+    // JPEG of quality 50.
+    static std::vector<uint8_t> resizeAndCompress(const std::shared_ptr<platform::BitmapData>& picture, double factor);
     // The line item of an inventory information tagged "room".
     static std::shared_ptr<LineItemId> mapInventoryInfoToLineItemId(const std::shared_ptr<InventoryInfo>& info,
                                                                     int32_t index = 0, const Value& list = {});

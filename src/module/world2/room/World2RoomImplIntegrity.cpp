@@ -1,5 +1,7 @@
 // The room model's integrity check and its answers to leaving an edited own room.
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <set>
@@ -21,7 +23,10 @@
 #include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/events/Event.h"
+#include "platform/render/JpegCodec.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -174,6 +179,20 @@ void World2RoomImpl::forgetDuplicateLineItemCheck(const Text& isrn) {
 }
 
 // --- helpers of saving and adding products
+
+std::vector<uint8_t> World2RoomImpl::resizeAndCompress(const std::shared_ptr<platform::BitmapData>& picture,
+                                                       double factor) {
+    if (!picture) throw Error(Text("no picture to compress"));
+    const double width = std::floor(picture->width() * factor);
+    const double height = std::floor(picture->height() * factor);
+    // BitmapData refuses sizes outside its limits with a clear error.
+    auto scaled = std::make_shared<platform::BitmapData>(static_cast<int>(width), static_cast<int>(height), false);
+    platform::Bitmap source(picture, true);
+    platform::Matrix scale;
+    scale.scale(factor, factor);
+    scaled->draw(source, scale, nullptr, platform::BlendMode::Normal, nullptr, true);
+    return platform::JpegCodec::encode(*scaled, 50);
+}
 
 std::shared_ptr<LineItemId> World2RoomImpl::mapInventoryInfoToLineItemId(const std::shared_ptr<InventoryInfo>& info,
                                                                          int32_t, const Value&) {
