@@ -26,9 +26,9 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/media/ImageDecoder.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/value/Error.h"
 #include "support/world/RoomBuilder.h"
 
@@ -597,7 +597,8 @@ TEST_F(RoomModelTest, APictureIsScaledDownToWholePixelsAndStoredAsJpeg) {
         int expectedWidth, expectedHeight;
     };
     for (const Row& row : {Row{40, 20, 0.5, 20, 10}, Row{45, 31, 0.42, 18, 13}, Row{16, 8, 1, 16, 8}}) {
-        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " at " + std::to_string(row.factor));
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " at " +
+                     std::to_string(row.factor));
         auto picture = std::make_shared<platform::BitmapData>(row.width, row.height, false, 0xFFCC2020);
         const auto bytes = World2RoomImpl::resizeAndCompress(picture, row.factor);
         auto decoded = platform::ImageDecoder::decode(std::span<const uint8_t>(bytes.data(), bytes.size()));

@@ -184,6 +184,9 @@ public:
     // The line item of an inventory information tagged "room".
     static std::shared_ptr<LineItemId> mapInventoryInfoToLineItemId(const std::shared_ptr<InventoryInfo>& info,
                                                                     int32_t index = 0, const Value& list = {});
+    // Tints every object of the container that has a context red and fades it out (the server
+    // moved its item elsewhere); the container itself stays where it is.
+    static void highlightAndRemoveObjectContainer(const std::shared_ptr<World2ObjectContainer>& container);
     // Shows "implFault " and the fault's message at level DEBUG.
     static void implFault(const Value& fault, const Value& token = {});
     static void lineItemFault(const Value& fault, const Value& token = {});

@@ -19,6 +19,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/flex/RoomSaveReminder.h"
+#include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/RoomModelSupport.h"
@@ -200,6 +201,22 @@ std::shared_ptr<LineItemId> World2RoomImpl::mapInventoryInfoToLineItemId(const s
     id->setId(info ? info->lineItemId() : 0);
     id->setTag(Text("room"));
     return id;
+}
+
+void World2RoomImpl::highlightAndRemoveObjectContainer(const std::shared_ptr<World2ObjectContainer>& container) {
+    if (!container || !container->objects()) return;
+    ColorTransform highlight;
+    highlight.redOffset = 200;
+    highlight.greenOffset = 1;
+    highlight.blueOffset = 1;
+    for (const auto& item : container->objects()->items()) {
+        auto* member = item.asPtr<WorldModelMember>();
+        const auto context = member ? member->facade() : nullptr;
+        if (!context) continue;
+        auto mediator = std::dynamic_pointer_cast<World2ObjectMediator>(
+            context->retrieveMediator(Text(World2ObjectMediator::NAME)));
+        if (mediator) mediator->setColorTransform(highlight, true);
+    }
 }
 
 void World2RoomImpl::implFault(const Value& fault, const Value&) {
