@@ -407,6 +407,9 @@ TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromThe
         return value ? coerceText(*value).str() : std::string("none");
     };
     ASSERT_TRUE(waitFrames([&] { return property("OVEN2", "title") == "Oven"; }));
+    // The integrity check's line item lookup of these functional items is answered too.
+    ASSERT_TRUE(wait([&] { return shop.lineItemIdRequests().size() == 1; }));
+    settle();
     EXPECT_EQ(property("WELL", "textCeiling"), "Full");
     EXPECT_EQ(property("OVEN1", "title"), "Oven");
     EXPECT_EQ(property("OVEN1", "cost"), "none");
