@@ -641,5 +641,23 @@ TEST_F(ObjectViewTest, AnInteractiveObjectBrightensWhileThePointerIsOverIt) {
     EXPECT_TRUE(view->colorTransform().isIdentity());
 }
 
+TEST_F(ObjectViewTest, AContainerWhoseItemMovedElsewhereIsTintedAndFadesOut) {
+    auto shown = placed("c0", true, {partWith()});
+    auto unshown = objectWith({partWith()});
+    containers.back()->objects()->addItem(Value(std::static_pointer_cast<Object>(unshown)));
+    auto mediator = std::make_shared<World2ObjectMediator>();
+    contextOf(shown, mediator);
+    World2RoomImpl::highlightAndRemoveObjectContainer(containers.back());
+    const auto tint = mediator->view()->colorTransform();
+    EXPECT_DOUBLE_EQ(tint.redOffset, 200);
+    EXPECT_DOUBLE_EQ(tint.greenOffset, 1);
+    EXPECT_DOUBLE_EQ(tint.blueOffset, 1);
+    EXPECT_DOUBLE_EQ(tint.alphaOffset, 0);
+    EXPECT_DOUBLE_EQ(tint.redMultiplier, 1);
+    EXPECT_FALSE(mediator->view()->mouseEnabled());
+    loop->advance(3100);
+    EXPECT_DOUBLE_EQ(mediator->view()->alpha(), 0);
+}
+
 }  // namespace
 }  // namespace kalvo

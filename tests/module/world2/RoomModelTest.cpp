@@ -4,22 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/CoreFixture.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/logging/ServerLog.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/World2Fixture.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/persistence/HLO.h"
+#include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
 #include "platform/amf/Amf3Reader.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/value/Error.h"
 #include "support/world/RoomBuilder.h"
 
@@ -438,6 +447,257 @@ TEST_F(RoomModelTest, RoomFilesWithAFieldOfTheWrongKindFailWithAClearError) {
         SCOPED_TRACE(what);
         EXPECT_THROW(decode(file), Error);
     }
+}
+
+// --- integrity check
+
+// A persistence kind whose objects always lack their state, or whose check fails outright.
+class MissingState : public IPersistenceStrategy {
+public:
+    explicit MissingState(bool throws) : throws_(throws) {}
+    Text type() const override { return Text(throws_ ? "Broken" : "Missing"); }
+    void applyProductAttributes(const std::shared_ptr<Object>&, const std::shared_ptr<Object>&) override {}
+    ValueList checkStatusAndInjectAddDeclarationsIfMissing(const std::shared_ptr<Object>&) override {
+        if (throws_) throw Error("state unreadable");
+        ++asked;
+        return {};
+    }
+    int asked = 0;
+
+private:
+    bool throws_;
+};
+
+TEST_F(RoomModelTest, TheIntegrityCheckRunsOnceAndOnlyPastReplacingAndAMissingConfiguration) {
+    auto strategy = std::make_shared<MissingState>(false);
+    PersistenceUtil::registerPersistenceStrategy(strategy);
+    room->setIsrn(Text("0-42-1"));
+    auto standing = container("C0000001");
+    auto object = std::make_shared<World2PersistableObjectImpl>();
+    object->setPtype(Text("Missing"));
+    standing->setObjects(listOf({object}));
+    room->objects()->addItem(Value(standing));
+
+    // Each turned-back trigger leaves the model unmarked, so a later one still runs the check.
+    room->setIsReplacing(true);
+    room->setConfig(std::make_shared<World2RoomCfg>());
+    room->integrityCheck();
+    EXPECT_FALSE(room->integrityCheckRan());
+    room->setIsReplacing(false);
+    room->setConfig(nullptr);
+    room->integrityCheck();
+    EXPECT_FALSE(room->integrityCheckRan());
+    EXPECT_EQ(strategy->asked, 0);
+    room->setConfig(std::make_shared<World2RoomCfg>());
+    room->integrityCheck();
+    room->integrityCheck();
+    EXPECT_TRUE(room->integrityCheckRan());
+    EXPECT_EQ(strategy->asked, 1);
+}
+
+TEST_F(RoomModelTest, AFailingIntegrityCheckIsLoggedAndNotRepeated) {
+    PersistenceUtil::registerPersistenceStrategy(std::make_shared<MissingState>(true));
+    room->setIsrn(Text("0-42-1"));
+    room->setConfig(std::make_shared<World2RoomCfg>());
+    auto standing = container("C0000001");
+    auto object = std::make_shared<World2PersistableObjectImpl>();
+    object->setPtype(Text("Broken"));
+    standing->setObjects(listOf({object}));
+    room->objects()->addItem(Value(standing));
+    const std::size_t logged = ServerLog::instance().pending().size();
+    room->integrityCheck();
+    room->integrityCheck();
+    ASSERT_EQ(ServerLog::instance().pending().size(), logged + 1);
+    const auto& record = ServerLog::instance().pending().back();
+    EXPECT_EQ(record.shortMessage.str(), "Exception while integrity check");
+    EXPECT_EQ(record.faultCode.str(), "IllegalStage.IntegrityCheckFailed");
+    EXPECT_EQ(record.logSeverity.str(), "Warning");
+    const std::string head =
+        "Exception while integrity check\nclass: [object World2RoomImpl]\nprofileId: 0\nisrn: 0-42-1\n";
+    EXPECT_EQ(record.message.str().substr(0, head.size()), head);
+}
+
+TEST_F(RoomModelTest, RepeatedLineItemsAreLoggedOncePerRoomUntilAFullSave) {
+    room->setIsrn(Text("0-42-3"));
+    auto info = std::make_shared<InventoryInfoImpl>();
+    info->setSku(Text("UR_INT_Bistro"));
+    room->setInventoryInfo(info);
+    int n = 0;
+    for (int32_t lineItem : {42, 17, 42, 0, 0, -3, -3, 17, 42, 5}) {
+        room->objects()->addItem(Value(container(("C" + std::to_string(++n)).c_str(), lineItem)));
+    }
+    const std::size_t logged = ServerLog::instance().pending().size();
+    room->logObjectContainersWithDuplicateIds();
+    ASSERT_EQ(ServerLog::instance().pending().size(), logged + 1);
+    const auto record = ServerLog::instance().pending().back();
+    EXPECT_EQ(record.shortMessage.str(), "Duplicate LineItemIDs in same room");
+    EXPECT_EQ(record.message.str(),
+              "User 0 has duplicate LineItemIDs in room 0-42-3 (UR_INT_Bistro): 17 (2x), 42 (3x)");
+    EXPECT_EQ(record.logSeverity.str(), "Error");
+    EXPECT_EQ(record.faultCode.str(), "RoomError.duplicateLineItemIDs");
+
+    // Once per room id in a run, for every model of that room, until its full save.
+    auto again = std::make_shared<World2RoomImpl>();
+    again->setIsrn(Text("0-42-3"));
+    again->setObjects(std::make_shared<ArrayCollection>());
+    again->objects()->addItem(Value(container("D1", 9)));
+    again->objects()->addItem(Value(container("D2", 9)));
+    again->logObjectContainersWithDuplicateIds();
+    EXPECT_EQ(ServerLog::instance().pending().size(), logged + 1);
+    World2RoomImpl::forgetDuplicateLineItemCheck(Text("0-42-3"));
+    again->logObjectContainersWithDuplicateIds();
+    ASSERT_EQ(ServerLog::instance().pending().size(), logged + 2);
+    EXPECT_EQ(ServerLog::instance().pending().back().message.str(),
+              "User 0 has duplicate LineItemIDs in room 0-42-3 (): 9 (2x)");
+}
+
+TEST_F(RoomModelTest, AFunctionalItemWithoutStatusDeclaresItsStatusAgainUnlessItHasNoSku) {
+    struct Row {
+        const char* what;
+        const char* sku;
+        bool hasTransients;
+        Value status;
+        bool declared;
+    };
+    const Row rows[] = {
+        {"no transients", "FI_WELL", false, Value(), true},
+        {"null status", "FI_WELL", true, Value::null(), true},
+        {"status", "FI_WELL", true, Value(Text("ENABLED")), false},
+        {"no sku", nullptr, false, Value(), false},
+    };
+    HLO strategy;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto standing = container("CONT0001", 12, row.sku);
+        auto item = std::make_shared<World2PersistableObjectImpl>();
+        item->setUid(Text("ITEM"));
+        item->setPtype(Text("HLO"));
+        if (row.hasTransients) {
+            item->setTransients(makeObject());
+            if (!row.status.isUndefined()) item->transients()->set(Text("status"), row.status);
+        }
+        standing->setObjects(listOf({item}));
+        const ValueList declarations = strategy.checkStatusAndInjectAddDeclarationsIfMissing(item);
+        ASSERT_EQ(declarations.size(), row.declared ? 1u : 0u);
+        if (!row.declared) continue;
+        auto d = declarations[0].as<AddPropertyDeclaration>();
+        EXPECT_EQ(d->key().str(), "children.ITEM.transients.status");
+        EXPECT_EQ(d->path().str(), "children.CONT0001");
+        EXPECT_EQ(d->type().str(), "HLO");
+        EXPECT_EQ(d->lineItemId(), 12);
+        EXPECT_EQ(d->sku().str(), "FI_WELL");
+        EXPECT_TRUE(d->value().isNull());
+    }
+}
+
+TEST_F(RoomModelTest, APictureIsScaledDownToWholePixelsAndStoredAsJpeg) {
+    struct Row {
+        int width, height;
+        double factor;
+        int expectedWidth, expectedHeight;
+    };
+    for (const Row& row : {Row{40, 20, 0.5, 20, 10}, Row{45, 31, 0.42, 18, 13}, Row{16, 8, 1, 16, 8}}) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " at " +
+                     std::to_string(row.factor));
+        auto picture = std::make_shared<platform::BitmapData>(row.width, row.height, false, 0xFFCC2020);
+        const auto bytes = World2RoomImpl::resizeAndCompress(picture, row.factor);
+        auto decoded = platform::ImageDecoder::decode(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width(), row.expectedWidth);
+        EXPECT_EQ(decoded->height(), row.expectedHeight);
+        const uint32_t middle = decoded->getPixel(row.expectedWidth / 2, row.expectedHeight / 2);
+        EXPECT_NEAR(static_cast<int>(middle >> 16), 0xCC, 12);
+        EXPECT_NEAR(static_cast<int>((middle >> 8) & 0xFF), 0x20, 12);
+    }
+    EXPECT_THROW(World2RoomImpl::resizeAndCompress(std::make_shared<platform::BitmapData>(4, 4), 0.1), Error);
+}
+
+// --- save reminder
+
+class RecordingGui : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+public:
+    RecordingGui() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
+        shown.push_back(dialog);
+    }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) override { removed.push_back(dialog); }
+    std::vector<std::shared_ptr<platform::IFlexDisplayObject>> shown, removed;
+};
+
+// Saving as a later part of the client does it: it records the call and takes the reminder.
+class SavingRoom : public World2RoomImpl {
+public:
+    void commitChanges(bool interactive, bool suppressRoomStatus) override {
+        saves.push_back(std::string(interactive ? "interactive" : "quiet") + (suppressRoomStatus ? " suppressed" : ""));
+        removeLeaveWindow();
+    }
+    std::vector<std::string> saves;
+};
+
+TEST_F(RoomModelTest, TheReminderButtonsFollowTheRoomsValidityAndTheModelAnswersEach) {
+    struct Row {
+        bool valid;
+        int button;  // 0 cancelButton, 1 noSaveButton, 2 saveButton
+        const char* event;
+    };
+    const Row rows[] = {
+        {true, 0, "leaveDialogCancel"},  {true, 1, "leaveDialogNoSave"},  {true, 2, "leaveDialogSave"},
+        {false, 0, "leaveDialogNoSave"}, {false, 1, "leaveDialogCancel"}, {false, 2, "leaveDialogSave"},
+    };
+    registerPlatformTypeBridges(TypeBridges::of(runtime));
+    registerCoreTypeBridges(TypeBridges::of(runtime));
+    auto gui = std::make_shared<RecordingGui>();
+    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.event) + (row.valid ? " valid" : " not valid"));
+        auto model = std::make_shared<SavingRoom>();
+        model->setObjects(std::make_shared<ArrayCollection>());
+        if (!row.valid) model->pendingObjectCollection()->addItem(Value(container("MOVE0001")));
+        model->setHasChanges(true);
+        std::vector<std::string> replayed;
+        auto replay = std::make_shared<Function>([&](Args args) {
+            replayed.push_back(args.size() ? args[0].asText().str() : std::string("?"));
+            return Value();
+        });
+        gui->shown.clear();
+        gui->removed.clear();
+        model->showRoomSaveReminder(replay, {Value(Text("0-9-1"))}, true);
+        auto reminder = model->saveReminder();
+        ASSERT_TRUE(reminder);
+        EXPECT_TRUE(reminder->isSticky());
+        ASSERT_EQ(gui->shown.size(), 1u);
+        // A second request while it is open shows no second reminder.
+        model->showRoomSaveReminder(nullptr, {});
+        EXPECT_EQ(gui->shown.size(), 1u);
+        EXPECT_EQ(model->saveReminder(), reminder);
+
+        reminder->initialize();
+        std::vector<std::string> raised;
+        auto sub = reminder->addEventListener(Text(row.event), [&](Event& e) { raised.push_back(e.type().str()); });
+        const std::shared_ptr<platform::Button> buttons[] = {reminder->cancelButton(), reminder->noSaveButton(),
+                                                             reminder->saveButton()};
+        buttons[row.button]->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        EXPECT_EQ(raised, std::vector<std::string>{row.event});
+
+        const std::string event = row.event;
+        EXPECT_FALSE(model->saveReminder());
+        EXPECT_EQ(gui->removed.size(), 1u);
+        EXPECT_EQ(model->hasChanges(), event != "leaveDialogNoSave");
+        EXPECT_EQ(model->discardOnDispose(), event == "leaveDialogNoSave");
+        EXPECT_EQ(replayed,
+                  event == "leaveDialogNoSave" ? std::vector<std::string>{"0-9-1"} : std::vector<std::string>{});
+        EXPECT_EQ(model->saves, event == "leaveDialogSave" ? std::vector<std::string>{"interactive suppressed"}
+                                                           : std::vector<std::string>{});
+    }
+}
+
+TEST_F(RoomModelTest, ARoomModelThatCannotSaveKeepsTheReminderOpen) {
+    room->showRoomSaveReminder(nullptr, {});
+    auto reminder = room->saveReminder();
+    reminder->dispatchEvent(std::make_shared<Event>(Text(RoomSaveReminder::LEAVE_DIALOG_SAVE)));
+    EXPECT_EQ(room->saveReminder(), reminder);
+    room->dispose();
+    EXPECT_FALSE(room->saveReminder());
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ public:
     Text type() const override { return Text(TYPE); }
     void applyProductAttributes(const std::shared_ptr<Object>& persistable,
                                 const std::shared_ptr<Object>& attributes) override;
+    // A functional item without a status (no transients, or a null status) declares its status
+    // place again, with a null value: the server creates the status. An item whose container has
+    // no SKU is refused: nothing is declared for it.
+    ValueList checkStatusAndInjectAddDeclarationsIfMissing(const std::shared_ptr<Object>& persistable) override;
 };
 
 }  // namespace kalvo

@@ -17,6 +17,12 @@ public:
     // object's properties; kinds that take nothing from the product do nothing.
     virtual void applyProductAttributes(const std::shared_ptr<Object>& persistable,
                                         const std::shared_ptr<Object>& attributes) = 0;
+    // The add declarations (AddPropertyDeclaration) to send again when the object's server-owned
+    // state is missing; empty when nothing is missing or the kind keeps no such state.
+    virtual ValueList checkStatusAndInjectAddDeclarationsIfMissing(const std::shared_ptr<Object>& persistable) {
+        (void)persistable;
+        return {};
+    }
 };
 
 }  // namespace kalvo

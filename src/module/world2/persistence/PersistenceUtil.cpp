@@ -42,4 +42,22 @@ void PersistenceUtil::applyProductAttributes(const std::shared_ptr<Object>& attr
     if (auto strategy = getPersistenceStrategy(type)) strategy->applyProductAttributes(persistable, attributes);
 }
 
+ValueList PersistenceUtil::checkStatusAndInjectAddDeclarationsIfMissing(std::string_view type,
+                                                                        const std::shared_ptr<Object>& persistable) {
+    auto strategy = getPersistenceStrategy(type);
+    return strategy ? strategy->checkStatusAndInjectAddDeclarationsIfMissing(persistable) : ValueList{};
+}
+
+PersistenceUtil::PersistenceUtil() {
+    reset();
+}
+
+void PersistenceUtil::reset() {
+    auto declarations = std::make_shared<PropertyDeclarations>();
+    declarations->setAdd(std::make_shared<ArrayCollection>());
+    declarations->setUpdate(std::make_shared<ArrayCollection>());
+    declarations->setRemove(std::make_shared<ArrayCollection>());
+    propertyDeclarations_ = std::move(declarations);
+}
+
 }  // namespace kalvo

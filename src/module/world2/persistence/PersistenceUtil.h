@@ -4,15 +4,20 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/persistence/IPersistenceStrategy.h"
 
 namespace kalvo {
 
 // The strategies of the persistable kinds, by type name, per runtime. A later registration of a
 // type replaces the earlier one; nothing is ever unregistered.
+//
+// An instance is the declaration accumulator of one own room: what the next save declares about
+// the room's shared properties and pets.
 class PersistenceUtil {
 public:
-    PersistenceUtil() = delete;
+    // Holds empty declarations.
+    PersistenceUtil();
 
     static void registerPersistenceStrategy(std::shared_ptr<IPersistenceStrategy> strategy);
     // The strategy registered for the type, or null.
@@ -20,6 +25,22 @@ public:
     // Forwards to the type's strategy; a type without one changes nothing.
     static void applyProductAttributes(const std::shared_ptr<Object>& attributes, std::string_view type,
                                        const std::shared_ptr<Object>& persistable);
+    // The type's add declarations for the object's missing server-owned state; empty without a
+    // strategy for the type.
+    static ValueList checkStatusAndInjectAddDeclarationsIfMissing(std::string_view type,
+                                                                  const std::shared_ptr<Object>& persistable);
+
+    const std::shared_ptr<PropertyDeclarations>& propertyDeclarations() const { return propertyDeclarations_; }
+    void setPropertyDeclarations(std::shared_ptr<PropertyDeclarations> d) { propertyDeclarations_ = std::move(d); }
+    // Created, filled and read by the room model; a reset keeps it.
+    const std::shared_ptr<PetDeclarations>& petDeclarations() const { return petDeclarations_; }
+    void setPetDeclarations(std::shared_ptr<PetDeclarations> d) { petDeclarations_ = std::move(d); }
+    // Empties the three property declaration lists.
+    void reset();
+
+private:
+    std::shared_ptr<PropertyDeclarations> propertyDeclarations_;
+    std::shared_ptr<PetDeclarations> petDeclarations_;
 };
 
 }  // namespace kalvo

@@ -26,6 +26,7 @@
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/RoomModelSupport.h"
 #include "platform/events/Event.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/collections/CollectionEvent.h"
@@ -89,20 +90,8 @@ Text avatarKey(int32_t profileId) {
     return Text("Avatar" + std::to_string(profileId));
 }
 
-// A context that is there and initialized; none in a runtime without contexts.
-std::shared_ptr<CallProxy> availableContext(std::string_view name) {
-    Runtime* rt = Runtime::currentOrNull();
-    if (!rt || !rt->instance<Contexts>()) return nullptr;
-    return Contexts::available(name);
-}
-
-// The signed-on user's profile id; 0 while nobody is signed on.
-int32_t signedOnProfileId() {
-    auto user = availableContext("com.kalvo::User");
-    if (!user) return 0;
-    auto authUser = user->as<IUserHost>().authUser();
-    return authUser ? authUser->profileId() : 0;
-}
+using roommodel::availableContext;
+using roommodel::signedOnProfileId;
 
 std::shared_ptr<LocalStore> hloDoubleClickStore() {
     auto globals = KalvoVMGlobals::getInstance();
@@ -448,6 +437,7 @@ bool World2RoomImpl::hidesContainer(const World2ObjectContainer& container) cons
 
 void World2RoomImpl::setFacade(std::shared_ptr<IContextFacade> context) {
     const bool changed = context != facade();
+    if (context) hadContext_ = true;
     WorldModelMember::setFacade(std::move(context));
     if (changed && hasEventListener("propertyChange")) dispatchEvent(std::make_shared<Event>(Text("propertyChange")));
 }
@@ -619,6 +609,8 @@ void World2RoomImpl::dispose() {
     }
     if (chatTimeout_) EventLoop::of(Runtime::current()).clearTimer(chatTimeout_);
     chatTimeout_ = {};
+    if (discardOnDispose_) discardRoomChanges(false);
+    removeLeaveWindow();
     setAvatars(nullptr);
     setBackgrounds(nullptr);
     World2Room::setInventoryInfo(nullptr);

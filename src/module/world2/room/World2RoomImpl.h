@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,11 +14,24 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/VectorObject.h"
+
+namespace kalvo::platform {
+class BitmapData;
+}  // namespace kalvo::platform
 
 namespace kalvo {
 
+class InventoryInfoImpl;
+class LineItemId;
+class PersistenceUtil;
+class PropertyState;
+class RoomSaveReminder;
 class ShopService;
 class World2ObjectContainer;
+class World2ObjectContainerCfg;
+class World2TileCfg;
 class WorldBaseAvatar;
 
 // The room model: what a decoded room file or room template becomes, and the member "Model"
@@ -34,6 +49,9 @@ public:
     static constexpr int32_t PET_PER_ROOM_LIMIT = 5;
     static constexpr int LIST_PRIORITY = 999;
     static constexpr int64_t HIGHEST_IN_ROOM_RETRY_MS = 500;
+    // Delay of the repeated "roomIncomplete" and of the integrity check of a room complete on joining.
+    static constexpr int64_t DEFERRED_STEP_MS = 50;
+    static constexpr std::string_view NO_METADATA_RETRY = "no metadata this is a retry";
 
     World2RoomImpl();
     ~World2RoomImpl() override;
@@ -108,9 +126,100 @@ public:
     void setDiscardOnDispose(bool value) { discardOnDispose_ = value; }
     const std::shared_ptr<ShopService>& shopService() const { return shopService_; }
 
+    // --- configuration and loading
+    // Builds missing tiles and containers from the configuration; tiles and containers already
+    // there take their configuration. Items that must be fetched are counted until they arrive.
+    void applyConfig(std::shared_ptr<Object> cfg, bool useWeakConfigs = false) override;
+    // The first call builds the children from config; later calls complete a room that awaits
+    // nothing, or announce its failed items again.
+    void ensurePreInitialization();
+    // The room context took the model.
+    void initialize() override;
+    bool roomComplete() const { return roomComplete_; }
+    void setRoomComplete(bool value);
+    // Tiles and containers whose data is awaited (failed ones stay counted), and failed ones.
+    int32_t pendingObjectDataCount() const { return pendingObjectDataCount_; }
+    int32_t pendingObjectFaults() const { return pendingObjectFaults_; }
+    void checkSuggestedHloHelp();
+    // Before the room is stored: config follows the children, and items known by SKU alone get
+    // their uri; that lookup throws the pending-data error ("uris pending") its caller waits on.
+    void compact();
+    // A property state for a container not in the room yet: applied when it arrives.
+    void deferPropertyState(const Text& uid, std::shared_ptr<PropertyState> state);
+    // How a property state is applied to the room (the per-room controller's rule).
+    using PropertyStateRule = std::function<void(World2RoomImpl&, const std::shared_ptr<PropertyState>&)>;
+    void setPropertyStateRule(PropertyStateRule rule) { propertyStateRule_ = std::move(rule); }
+    // Present in an own room with an id once the room context took the model (unless replacing).
+    const std::shared_ptr<PersistenceUtil>& persistenceUtil() const { return persistenceUtil_; }
+
+    // --- leaving an edited own room
+    // Shows the save reminder for the refused operation; nothing while one is open.
+    void showRoomSaveReminder(std::shared_ptr<Function> callback, ValueList params, bool suppressRoomStatus = false,
+                              std::shared_ptr<Function> callbackSaveStarted = nullptr);
+    void removeLeaveWindow();
+    const std::shared_ptr<RoomSaveReminder>& saveReminder() const { return saveReminder_; }
+    // Drops the edit marks of the line items; an edited room is loaded again when reload is set.
+    void discardRoomChanges(bool reload = true);
+    // Saving, which takes over the reminder's refused operation. The model itself cannot save:
+    // the saving room model overrides it.
+    virtual void commitChanges(bool interactive, bool suppressRoomStatus);
+
+    // --- integrity check
+    // Runs the check once per model, unless replacing or without configuration.
+    void integrityCheck();
+    bool integrityCheckRan() const { return integrityCheckRan_; }
+    // Persistable objects missing their server-owned state are re-declared for the line items
+    // the shop confirms as this room's.
+    void collectBrokenPersistableObjects();
+    // Line items standing more than once in the room go to the server log, once per room id in
+    // a run.
+    void logObjectContainersWithDuplicateIds();
+    // A full save lets the room's containers be examined again.
+    static void forgetDuplicateLineItemCheck(const Text& isrn);
+
+    // --- helpers of saving and adding products
+    // The picture drawn smoothly at factor times its size (whole pixels, rounded down) as a
+    // JPEG of quality 50.
+    static std::vector<uint8_t> resizeAndCompress(const std::shared_ptr<platform::BitmapData>& picture, double factor);
+    // The line item of an inventory information tagged "room".
+    static std::shared_ptr<LineItemId> mapInventoryInfoToLineItemId(const std::shared_ptr<InventoryInfo>& info,
+                                                                    int32_t index = 0, const Value& list = {});
+    // Tints every object of the container that has a context red and fades it out (the server
+    // moved its item elsewhere); the container itself stays where it is.
+    static void highlightAndRemoveObjectContainer(const std::shared_ptr<World2ObjectContainer>& container);
+    // Shows "implFault " and the fault's message at level DEBUG.
+    static void implFault(const Value& fault, const Value& token = {});
+    static void lineItemFault(const Value& fault, const Value& token = {});
+    static void lineItemUpdateFault(const Value& fault, const Value& token = {});
+
     void dispose() override;
 
 private:
+    // --- loading
+    void applyTileConfig(const Value& item, std::size_t index, bool useWeakConfigs);
+    void applyContainerConfig(const Value& item, bool useWeakConfigs);
+    void placeContainer(const std::shared_ptr<World2ObjectContainer>& container,
+                        const std::shared_ptr<World2ObjectContainerCfg>& cfg, bool useWeakConfigs);
+    void awaitItem(ItemPendingError& pending, const std::shared_ptr<Object>& cfg, bool isTile, bool useWeakConfigs);
+    void tileArrived(const std::shared_ptr<World2TileCfg>& cfg, bool useWeakConfigs);
+    void containerArrived(const std::shared_ptr<World2ObjectContainerCfg>& cfg, bool useWeakConfigs);
+    void itemFailed(const Value& info, const std::string& why);
+    bool leftOrDisposed(bool isTile) const;
+    void applyDeferredPropertyStates(const Text& uid);
+    void evaluateCompletion();
+    void applyProductAttributes();
+    void completionHloCalls();
+    void trackFirstCompletion();
+    std::shared_ptr<VectorObject> hloObjectList() const;
+    void compactAnswered(const Value& reply, const ItemPendingError& pending,
+                         const std::vector<std::pair<Text, ValueList>>& bySku);
+    // --- leaving
+    void reminderAnswered(const std::string& event);
+    // --- integrity
+    void lineItemResult(const Value& reply, const ValueList& declarations);
+    void sendTemplateLog(std::string_view shortMessage, const std::string& details, std::string_view severity,
+                         std::string_view faultCode);
+
     void tilesChanged(const Event& event);
     void objectsChanged(const Event& event);
     void avatarsChanged(const Event& event);
@@ -130,6 +239,18 @@ private:
     std::shared_ptr<ArrayCollection> pendingObjectCollection_;
     std::shared_ptr<ShopService> shopService_;
     std::map<int32_t, Text> removedUidsByLineItemId_;
+    std::map<std::string, std::vector<std::shared_ptr<PropertyState>>> asyncObjectUpdatesByUid_;
+    PropertyStateRule propertyStateRule_;
+    std::shared_ptr<PersistenceUtil> persistenceUtil_;
+    std::shared_ptr<RoomSaveReminder> saveReminder_;
+    std::vector<Subscription> reminderAnswers_;
+    int32_t pendingObjectDataCount_ = 0;
+    int32_t pendingObjectFaults_ = 0;
+    bool roomComplete_ = false;
+    bool integrityCheckRan_ = false;
+    bool applyingConfig_ = false;
+    // Set once the room context took the model: a model without context after that has left.
+    bool hadContext_ = false;
     bool hloDoubleClick_ = true;
     bool immutable_ = false;
     bool isReplacing_ = false;

@@ -8,7 +8,22 @@ namespace kalvo::testing {
 namespace {
 
 Value productValue(const ShopService::Product& p) {
-    return typedObject("com.kalvo.domain.Product", {{"id", Value(p.id)}, {"sku", Value(Text(p.sku))}});
+    std::vector<std::pair<const char*, Value>> members{{"id", Value(p.id)}, {"sku", Value(Text(p.sku))}};
+    if (!p.uri.empty())
+        members.emplace_back("productImpl", typedObject("com.kalvo.domain.ObjectRef",
+                                                        {{"uri", Value(Text(p.uri))}, {"isObject", Value(true)}}));
+    if (!p.attributes.empty()) {
+        auto map = makeObject();
+        for (const auto& [name, value] : p.attributes) map->set(Text(name), Value(Text(value)));
+        members.emplace_back("attributes", Value(map));
+    }
+    return typedObject("com.kalvo.domain.Product", std::move(members));
+}
+
+Value memberOf(const Value& object, std::string_view name) {
+    auto o = object.asObject();
+    const Value* v = o ? o->members().find(name) : nullptr;
+    return v ? *v : Value();
 }
 
 }  // namespace
@@ -43,6 +58,26 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
                 products->push(productValue(it->second));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
     });
+    world_.setHandler(destination, "getLineItemsById", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<AskedLineItem> asked;
+        auto items = makeArray();
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            asked.push_back({coerceText(memberOf(v, "tag")).str(), toInt32(memberOf(v, "id"))});
+            auto known = lineItemTags_.find(asked.back().id);
+            if (known == lineItemTags_.end()) continue;
+            Value itemId = typedObject("com.kalvo.domain.LineItemId",
+                                       {{"tag", Value(Text(known->second))}, {"id", Value(known->first)}});
+            items->push(typedObject("com.kalvo.domain.LineItem", {{"itemId", itemId}}));
+        }
+        lineItemIdRequests_.push_back(std::move(asked));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
+    });
+    world_.setHandler(destination, "clearEditTags", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        ++clearEditTags_;
+        return WorldReply::ok();
+    });
     world_.setHandler(destination, attributeMapOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<int32_t> ids;
@@ -75,6 +110,21 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         sellCountRequests_.push_back(std::move(skus));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(counts)));
     });
+}
+
+void ShopService::setLineItemTag(int32_t lineItemId, const std::string& tag) {
+    std::lock_guard lock(mutex_);
+    lineItemTags_[lineItemId] = tag;
+}
+
+std::vector<std::vector<ShopService::AskedLineItem>> ShopService::lineItemIdRequests() const {
+    std::lock_guard lock(mutex_);
+    return lineItemIdRequests_;
+}
+
+int ShopService::clearEditTagsCount() const {
+    std::lock_guard lock(mutex_);
+    return clearEditTags_;
 }
 
 void ShopService::setSellCount(const std::string& sku, int32_t count) {

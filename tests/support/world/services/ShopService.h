@@ -17,7 +17,10 @@ namespace kalvo::testing {
 // "getSellCountsForSkus" answers a list with the sell count of each sku asked for, in order (0
 // for a sku without one); holds and faults by call number go through TestWorld::script.
 // "getLineItems" (inventory tag) answers the owned items put under that tag, "getProductsBySku"
-// the known products of the skus asked for, in order (unknown skus left out).
+// the known products of the skus asked for, in order (unknown skus left out), with their
+// implementation's uri and their attributes where given. "getLineItemsById" answers, for each
+// LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
+// keeps for it (whatever tag was asked with); "clearEditTags" is counted.
 class ShopService {
 public:
     static constexpr const char* destination = "ShopService";
@@ -29,11 +32,25 @@ public:
     struct Product {
         int32_t id = 0;
         std::string sku = {};
+        std::string uri = {};                                // of its implementation; empty: none
+        std::map<std::string, std::string> attributes = {};  // empty: none
+    };
+    // One LineItemId of a getLineItemsById request.
+    struct AskedLineItem {
+        std::string tag;
+        int32_t id = 0;
+        bool operator==(const AskedLineItem&) const = default;
     };
     // A product that getProductsBySku knows.
     void addProduct(Product product);
     // An owned item of the inventory tag: its line-item id and its product.
     void addLineItem(const std::string& inventoryTag, int32_t lineItemId, Product product);
+
+    // The tag the server keeps for the line item, which getLineItemsById answers with.
+    void setLineItemTag(int32_t lineItemId, const std::string& tag);
+    // The ids of every getLineItemsById request, in order of arrival.
+    std::vector<std::vector<AskedLineItem>> lineItemIdRequests() const;
+    int clearEditTagsCount() const;
 
     // Replaces the attributes of id, for the requests that arrive from now on.
     void setAttributes(int32_t id, std::map<std::string, std::string> attributes);
@@ -54,6 +71,9 @@ private:
     std::map<std::string, Product> products_;
     std::map<std::string, std::vector<std::pair<int32_t, Product>>> lineItems_;
     mutable std::mutex mutex_;
+    std::map<int32_t, std::string> lineItemTags_;
+    std::vector<std::vector<AskedLineItem>> lineItemIdRequests_;
+    int clearEditTags_ = 0;
     std::map<int32_t, std::map<std::string, std::string>> attributes_;
     std::map<int, std::string> holds_;                           // by request number
     std::map<int, std::pair<std::string, std::string>> faults_;  // code and text, by request number

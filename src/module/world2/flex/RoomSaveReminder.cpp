@@ -1,0 +1,103 @@
+#include "module/world2/flex/RoomSaveReminder.h"
+
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+
+namespace kalvo {
+
+const ClassInfo& RoomSaveReminder::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.flex::RoomSaveReminder", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+RoomSaveReminder::RoomSaveReminder() {
+    setAutomationName(Text("roomSaveReminder"));
+    setTitle(Text("Unsaved changes"));
+    setShowCloseButton(false);
+    setMinWidth(360);
+    setWidth(360);
+    setHeight(160);
+}
+
+void RoomSaveReminder::setRoomIsValid(bool valid) {
+    roomIsValid_ = valid;
+    if (!cancelButton_) return;
+    // The labels follow the events, so each button says what it does.
+    cancelButton_->setLabel(Text(valid ? "Stay" : "Leave without saving"));
+    noSaveButton_->setLabel(Text(valid ? "Leave without saving" : "Stay"));
+}
+
+const char* RoomSaveReminder::eventOf(const platform::Button& button) const {
+    if (&button == saveButton_.get()) return LEAVE_DIALOG_SAVE;
+    const bool first = &button == cancelButton_.get();
+    return first == roomIsValid_ ? LEAVE_DIALOG_CANCEL : LEAVE_DIALOG_NO_SAVE;
+}
+
+std::shared_ptr<platform::Button> RoomSaveReminder::makeButton(const char* label, const char* name) {
+    auto button = std::make_shared<platform::Button>();
+    button->setLabel(Text(label));
+    button->setName(Text(name));
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    std::weak_ptr<platform::Button> weakButton = button;
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf, weakButton](Event&) {
+        auto self = std::static_pointer_cast<RoomSaveReminder>(weakSelf.lock());
+        auto pressed = weakButton.lock();
+        if (self && pressed) self->dispatchEvent(std::make_shared<Event>(Text(self->eventOf(*pressed))));
+    }));
+    return button;
+}
+
+void RoomSaveReminder::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    message_ = std::make_shared<platform::Label>();
+    message_->setText(Text("This room has changes that are not saved yet. Save them before you leave?"));
+    column->addChild(message_);
+    auto row = std::make_shared<platform::HBox>();
+    cancelButton_ = makeButton("Stay", "cancelButton");
+    noSaveButton_ = makeButton("Leave without saving", "noSaveButton");
+    saveButton_ = makeButton("Save", "saveButton");
+    row->addChild(cancelButton_);
+    row->addChild(noSaveButton_);
+    row->addChild(saveButton_);
+    column->addChild(row);
+    addChild(column);
+    setRoomIsValid(roomIsValid_);
+}
+
+const ClassInfo& RoomSaveButNotValidReminder::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.flex::RoomSaveButNotValidReminder",
+                                 .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+RoomSaveButNotValidReminder::RoomSaveButNotValidReminder() {
+    setAutomationName(Text("roomSaveButNotValidReminder"));
+    setTitle(Text("Room not saved"));
+    setShowCloseButton(true);
+    setWidth(320);
+    setHeight(140);
+}
+
+void RoomSaveButNotValidReminder::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    auto message = std::make_shared<platform::Label>();
+    message->setText(Text("Some items are not placed inside the room yet. Place them, then save again."));
+    column->addChild(message);
+    okButton_ = std::make_shared<platform::Button>();
+    okButton_->setLabel(Text("OK"));
+    okButton_->setName(Text("okButton"));
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    click_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf](Event&) {
+        if (auto self = std::static_pointer_cast<RoomSaveButNotValidReminder>(weakSelf.lock()))
+            self->dispatchEvent(std::make_shared<Event>(Text("close")));
+    });
+    column->addChild(okButton_);
+    addChild(column);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Runtime.h"
+
+// What the parts of the room model share: the contexts it reaches and the answers it reads.
+namespace kalvo::roommodel {
+
+// A context that is there and initialized; none in a runtime without contexts.
+inline std::shared_ptr<CallProxy> availableContext(std::string_view name) {
+    Runtime* rt = Runtime::currentOrNull();
+    if (!rt || !rt->instance<Contexts>()) return nullptr;
+    return Contexts::available(name);
+}
+
+// The signed-on user's profile id; 0 while nobody is signed on.
+inline int32_t signedOnProfileId() {
+    auto user = availableContext("com.kalvo::User");
+    if (!user) return 0;
+    auto authUser = user->as<IUserHost>().authUser();
+    return authUser ? authUser->profileId() : 0;
+}
+
+// The result a remote answer carries.
+inline Value resultOf(const Value& answer) {
+    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
+    return answer;
+}
+
+// The items of a list answer of either kind; none for anything else.
+inline ValueList itemsOf(const Value& list) {
+    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
+    if (auto array = list.as<Array>()) return ValueList(array->items());
+    return {};
+}
+
+}  // namespace kalvo::roommodel

@@ -1,0 +1,487 @@
+// The room model's configuration and loading: children from the configuration, the awaited
+// counts, completion and what completion starts, joining the room context, compaction.
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/Trazer.h"
+#include "core/or/ObjectRefImpl.h"
+#include "core/proxy/ObjectPoolManager.h"
+#include "core/proxy/ObjectUtil.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "domain/room/PersistableInterfaces.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "domain/room/RoomUpdates.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/world2/persistence/PersistenceUtil.h"
+#include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/events/Event.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+namespace {
+
+using roommodel::availableContext;
+using roommodel::itemsOf;
+using roommodel::resultOf;
+
+constexpr const char* kHloManager = "com.kalvo.world2::HLOManager";
+constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
+constexpr const char* kPartnerTracker = "com.kalvo::FenloTracker";
+
+// Whether no room of this client run has told the partner tracker of its completion yet.
+struct FirstCompletion {
+    bool isFirst = true;
+};
+
+FirstCompletion& firstCompletion() {
+    return Runtime::current().lazy<FirstCompletion>([] { return std::make_shared<FirstCompletion>(); });
+}
+
+std::string errorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+// --- applying a configuration
+
+void World2RoomImpl::applyConfig(std::shared_ptr<Object> cfg, bool useWeakConfigs) {
+    auto config = std::dynamic_pointer_cast<World2RoomCfg>(cfg);
+    if (!config) throw Error(Text("a room applies a room configuration, not " + toDisplayText(Value(cfg)).str()));
+    // Completion is evaluated once, at the end, not after each item that fails at once.
+    applyingConfig_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{applyingConfig_};
+    if (config->backgrounds()) {
+        const ValueList tiles = config->backgrounds()->items();
+        for (std::size_t i = 0; i < tiles.size(); ++i) applyTileConfig(tiles[i], i, useWeakConfigs);
+    }
+    if (config->objects()) {
+        const ValueList containers = config->objects()->items();
+        for (const auto& item : containers) applyContainerConfig(item, useWeakConfigs);
+    }
+    applyingConfig_ = false;
+    evaluateCompletion();
+}
+
+void World2RoomImpl::applyTileConfig(const Value& item, std::size_t index, bool useWeakConfigs) {
+    auto cfg = item.as<World2TileCfg>();
+    if (!cfg) {
+        // Room files are outside bytes: an entry of another kind fails as that item.
+        ++pendingObjectDataCount_;
+        return itemFailed(Value::null(), "not a tile configuration: " + toDisplayText(item).str());
+    }
+    if (backgrounds() && index < backgrounds()->length()) {
+        if (auto tile = backgrounds()->getItemAt(index).as<World2Tile>()) tile->applyConfig(cfg, useWeakConfigs);
+        return;
+    }
+    auto info = std::dynamic_pointer_cast<InventoryInfoImpl>(cfg->inventoryInfo());
+    if (!info) return;
+    info->setParent(cfg);
+    try {
+        const Value data = info->data();
+        if (data.isNullish()) return;
+        auto tile = data.as<World2Tile>();
+        if (!tile) throw Error(Text("the tile " + info->toString().str() + " is no tile"));
+        tile->applyConfig(cfg, useWeakConfigs);
+        if (backgrounds()) backgrounds()->addItem(data);
+        // The tile is the loaded copy: the info must not keep it.
+        info->resetData();
+    } catch (ItemPendingError& pending) {
+        awaitItem(pending, cfg, true, useWeakConfigs);
+    } catch (const std::exception&) {
+        ++pendingObjectDataCount_;
+        info->resetData();
+        itemFailed(Value(std::static_pointer_cast<Object>(info)), errorText(std::current_exception()));
+    }
+}
+
+void World2RoomImpl::applyContainerConfig(const Value& item, bool useWeakConfigs) {
+    auto cfg = item.as<World2ObjectContainerCfg>();
+    if (!cfg) {
+        ++pendingObjectDataCount_;
+        return itemFailed(Value::null(), "not a container configuration: " + toDisplayText(item).str());
+    }
+    cfg->setUid(configuredUid(cfg->uid()));
+    if (children() && !cfg->uid().isNull()) {
+        if (const Value* held = children()->members().find(cfg->uid().view())) {
+            if (auto container = held->as<World2ObjectContainer>()) container->applyConfig(cfg, useWeakConfigs);
+            return;
+        }
+    }
+    auto info = std::dynamic_pointer_cast<InventoryInfoImpl>(cfg->inventoryInfo());
+    if (!info) return;
+    info->setParent(cfg);
+    try {
+        const Value data = info->data();
+        if (data.isNullish()) return;
+        auto container = data.as<World2ObjectContainer>();
+        if (!container) throw Error(Text("the item " + info->toString().str() + " is no object container"));
+        placeContainer(container, cfg, useWeakConfigs);
+        info->resetData();
+    } catch (ItemPendingError& pending) {
+        awaitItem(pending, cfg, false, useWeakConfigs);
+        if (!cfg->uid().isNull()) asyncObjectUpdatesByUid_.try_emplace(cfg->uid().str());
+    } catch (const std::exception&) {
+        ++pendingObjectDataCount_;
+        info->resetData();
+        itemFailed(Value(std::static_pointer_cast<Object>(info)), errorText(std::current_exception()));
+    }
+}
+
+void World2RoomImpl::placeContainer(const std::shared_ptr<World2ObjectContainer>& container,
+                                    const std::shared_ptr<World2ObjectContainerCfg>& cfg, bool useWeakConfigs) {
+    container->applyConfig(cfg, useWeakConfigs);
+    // A line item that was taken out of the room comes back under its old uid: the server's
+    // property keys name it by that uid.
+    if (const auto& info = container->inventoryInfo(); info && info->lineItemId() != 0) {
+        if (Text uid = removedUidFor(info->lineItemId()); !uid.isNull()) container->setUid(uid);
+    }
+    if (hidesContainer(*container) || !objects()) return;
+    objects()->addItem(Value(std::static_pointer_cast<Object>(container)));
+    applyDeferredPropertyStates(container->uid());
+}
+
+void World2RoomImpl::awaitItem(ItemPendingError& pending, const std::shared_ptr<Object>& cfg, bool isTile,
+                               bool useWeakConfigs) {
+    std::weak_ptr<Object> weak = weak_from_this();
+    Value info;
+    if (auto tile = std::dynamic_pointer_cast<World2TileCfg>(cfg)) info = Value(tile->inventoryInfo());
+    if (auto container = std::dynamic_pointer_cast<World2ObjectContainerCfg>(cfg))
+        info = Value(container->inventoryInfo());
+    pending.addResponder(makeResponder(
+        [weak, cfg, isTile, useWeakConfigs](const Value&) {
+            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
+            if (!self) return;
+            if (isTile)
+                self->tileArrived(std::static_pointer_cast<World2TileCfg>(cfg), useWeakConfigs);
+            else
+                self->containerArrived(std::static_pointer_cast<World2ObjectContainerCfg>(cfg), useWeakConfigs);
+        },
+        [weak, info](const Value& fault) {
+            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
+            if (!self || !self->objects()) return;
+            self->itemFailed(info, "loading failed: " + toDisplayText(fault).str());
+        }));
+    ++pendingObjectDataCount_;
+}
+
+bool World2RoomImpl::leftOrDisposed(bool isTile) const {
+    // A room model is made before its room context: only one that had a context and lost it has
+    // left the room.
+    if (!isrn().empty() && hadContext_ && !facade()) return true;
+    return isTile ? !backgrounds() : !objects();
+}
+
+void World2RoomImpl::tileArrived(const std::shared_ptr<World2TileCfg>& cfg, bool useWeakConfigs) {
+    if (leftOrDisposed(true)) return;
+    auto info = std::dynamic_pointer_cast<InventoryInfoImpl>(cfg->inventoryInfo());
+    try {
+        const Value data = info ? info->data() : Value();
+        auto tile = data.as<World2Tile>();
+        if (!tile) throw Error(Text("the tile " + (info ? info->toString().str() : std::string("?")) + " is no tile"));
+        tile->applyConfig(cfg, useWeakConfigs);
+        backgrounds()->addItem(data);
+        info->resetData();
+    } catch (const std::exception&) {
+        if (info) info->resetData();
+        return itemFailed(Value(std::static_pointer_cast<Object>(info)), errorText(std::current_exception()));
+    }
+    if (--pendingObjectDataCount_ == 0) evaluateCompletion();
+}
+
+void World2RoomImpl::containerArrived(const std::shared_ptr<World2ObjectContainerCfg>& cfg, bool useWeakConfigs) {
+    if (leftOrDisposed(false)) return;
+    auto info = std::dynamic_pointer_cast<InventoryInfoImpl>(cfg->inventoryInfo());
+    --pendingObjectDataCount_;
+    try {
+        const Value data = info ? info->data() : Value();
+        auto container = data.as<World2ObjectContainer>();
+        if (!container)
+            throw Error(
+                Text("the item " + (info ? info->toString().str() : std::string("?")) + " is no object container"));
+        placeContainer(container, cfg, useWeakConfigs);
+        dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("objectDataAvailable"), Value(container->uid())));
+        info->resetData();
+    } catch (const std::exception&) {
+        if (info) info->resetData();
+        ++pendingObjectDataCount_;
+        return itemFailed(Value(std::static_pointer_cast<Object>(info)), errorText(std::current_exception()));
+    }
+    evaluateCompletion();
+}
+
+void World2RoomImpl::itemFailed(const Value& info, const std::string& why) {
+    Trazer::traze(Value(shared_from_this()), {Value(Text("room item failed: " + why))});
+    ++pendingObjectFaults_;
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("roomIncomplete"), info));
+    // Everything still awaited may have failed now.
+    if (!applyingConfig_) evaluateCompletion();
+}
+
+void World2RoomImpl::deferPropertyState(const Text& uid, std::shared_ptr<PropertyState> state) {
+    if (!state) return;
+    asyncObjectUpdatesByUid_[uid.str()].push_back(std::move(state));
+}
+
+void World2RoomImpl::applyDeferredPropertyStates(const Text& uid) {
+    auto it = asyncObjectUpdatesByUid_.find(uid.str());
+    if (it == asyncObjectUpdatesByUid_.end()) return;
+    const auto states = std::move(it->second);
+    asyncObjectUpdatesByUid_.erase(it);
+    if (states.empty()) return;
+    if (!propertyStateRule_) {
+        Trazer::traze(Value(shared_from_this()),
+                      {Value(Text("property states of " + uid.str() + " dropped: no property state rule"))});
+        return;
+    }
+    for (const auto& state : states) propertyStateRule_(*this, state);
+}
+
+// --- completion
+
+void World2RoomImpl::evaluateCompletion() {
+    if (pendingObjectDataCount_ == 0 && !roomComplete_) {
+        integrityCheck();
+        setRoomComplete(true);
+        applyProductAttributes();
+        if (userIsOwner()) logObjectContainersWithDuplicateIds();
+    } else if (pendingObjectDataCount_ != 0 && pendingObjectDataCount_ == pendingObjectFaults_) {
+        applyProductAttributes();
+    }
+}
+
+void World2RoomImpl::setRoomComplete(bool value) {
+    roomComplete_ = value;
+    if (!value) return;
+    if (facade()) {
+        completionHloCalls();
+        checkSuggestedHloHelp();
+        trackFirstCompletion();
+    }
+    dispatchEvent(std::make_shared<Event>(Text("complete")));
+    if (userIsOwner()) integrityCheck();
+}
+
+std::shared_ptr<VectorObject> World2RoomImpl::hloObjectList() const {
+    auto list = std::make_shared<VectorObject>(Text("World2PersistableObject"), getHloPersistableObjects());
+    list->setElementClass(&World2PersistableObject::classInfoStatic());
+    return list;
+}
+
+void World2RoomImpl::completionHloCalls() {
+    auto hlo = availableContext(kHloManager);
+    if (!hlo) return;
+    auto manager = hlo->as<IHLOManager>();
+    if (userIsOwner()) manager.roomCompleteSyncHLOStates(isrn(), hloObjectList());
+    manager.roomCompleteLoadHLObjectDescriptors(isrn(), hloObjectList());
+}
+
+void World2RoomImpl::trackFirstCompletion() {
+    auto& first = firstCompletion();
+    if (!first.isFirst) return;
+    first.isFirst = false;
+    if (auto tracker = availableContext(kPartnerTracker)) tracker->as<IFenloTracker>().track(Text("onLoadingComplete"));
+}
+
+void World2RoomImpl::checkSuggestedHloHelp() {
+    auto hlo = availableContext(kHloManager);
+    if (!hlo) return;
+    auto manager = hlo->as<IHLOManager>();
+    if (!isPublicRoom() && !userIsOwner())
+        manager.checkSuggestedHloHelp(isrn(), hloObjectList());
+    else
+        manager.clearSuggestedHloHelp(isrn());
+}
+
+void World2RoomImpl::applyProductAttributes() {
+    if (!objects()) return;
+    std::vector<std::pair<Text, ValueList>> waiting;  // by SKU, in the order first met
+    auto cache = availableContext(kProductCache);
+    for (const auto& item : objects()->items()) {
+        auto container = item.as<World2ObjectContainer>();
+        if (!container || !container->objects()) continue;
+        const auto& info = container->inventoryInfo();
+        if (!info || info->sku().empty()) continue;
+        for (const auto& object : container->objects()->items()) {
+            auto* inherits = object.asPtr<IInheritAttributes>();
+            if (!inherits) continue;
+            std::shared_ptr<IProduct> product;
+            if (cache) {
+                try {
+                    product = cache->as<IProductCacheController>().getProductBySku(info->sku());
+                } catch (const ItemPendingError&) {
+                    // Still loading: fetched below like a product the cache does not have.
+                }
+            }
+            if (product) {
+                inherits->applyAttributes(product->attributes());
+                continue;
+            }
+            auto it =
+                std::find_if(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == info->sku(); });
+            if (it == waiting.end()) it = waiting.emplace(waiting.end(), info->sku(), ValueList{});
+            it->second.push_back(object);
+        }
+    }
+    if (waiting.empty()) return;
+    if (!shopService_) {
+        Trazer::traze(Value(shared_from_this()), {Value(Text("product attributes not fetched: no shop service"))});
+        return;
+    }
+    auto skus = makeArray();
+    for (const auto& [sku, objects] : waiting) skus->push(Value(sku));
+    shopService_->getProductsBySku(makeResponder(
+                                       [waiting](const Value& reply) {
+                                           for (const auto& item : itemsOf(resultOf(reply))) {
+                                               auto product = item.as<Product>();
+                                               if (!product) continue;
+                                               for (const auto& [sku, objects] : waiting) {
+                                                   if (sku != product->sku()) continue;
+                                                   for (const auto& object : objects)
+                                                       if (auto* inherits = object.asPtr<IInheritAttributes>())
+                                                           inherits->applyAttributes(product->attributes());
+                                               }
+                                           }
+                                       },
+                                       // The objects keep the attributes they have.
+                                       [](const Value&) {}),
+                                   skus);
+}
+
+// --- preparing the children and joining the room context
+
+void World2RoomImpl::ensurePreInitialization() {
+    if (!objects()) {
+        setObjects(std::make_shared<ArrayCollection>());
+        setBackgrounds(std::make_shared<ArrayCollection>());
+        if (!config()) return;
+        restoreMissingBackgroundTile();
+        applyConfig(config(), true);
+        return;
+    }
+    if (pendingObjectDataCount_ == 0) {
+        evaluateCompletion();
+    } else if (pendingObjectFaults_ > 0) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        EventLoop::of(Runtime::current()).setTimeout(DEFERRED_STEP_MS, [weak] {
+            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
+            if (!self) return;
+            self->dispatchEvent(
+                std::make_shared<KalvoVMDataEvent>(Text("roomIncomplete"), Value(Text(NO_METADATA_RETRY))));
+        });
+    }
+}
+
+void World2RoomImpl::initialize() {
+    if (!placeableArea() && walkableArea()) {
+        const Value copy =
+            ObjectUtil::getInstance().copyObject(Value(std::static_pointer_cast<Object>(walkableArea())));
+        setPlaceableArea(copy.as<ArrayCollection>());
+    }
+    if (isrn().empty()) return;
+    if (userIsOwner()) {
+        if (!isReplacing_) persistenceUtil_ = std::make_shared<PersistenceUtil>();
+        if (roomComplete_) {
+            std::weak_ptr<Object> weak = weak_from_this();
+            EventLoop::of(Runtime::current()).setTimeout(DEFERRED_STEP_MS, [weak] {
+                if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->integrityCheck();
+            });
+        }
+    }
+    if (roomComplete_) {
+        completionHloCalls();
+        trackFirstCompletion();
+        checkSuggestedHloHelp();
+    }
+}
+
+// --- compaction
+
+void World2RoomImpl::compact() {
+    if (objects() && backgrounds() && pendingObjectDataCount_ == 0)
+        setConfig(std::static_pointer_cast<World2RoomCfg>(getConfig(nullptr)));
+    ValueList infos;
+    ObjectUtil::getInstance().collectObjectsByType(Value(shared_from_this()), InventoryInfoImpl::classInfoStatic(),
+                                                   infos);
+    std::vector<std::pair<Text, ValueList>> bySku;
+    for (const auto& item : infos) {
+        auto info = item.as<InventoryInfoImpl>();
+        if (!info || info->sku().empty() || !info->uri().empty()) continue;
+        auto it = std::find_if(bySku.begin(), bySku.end(), [&](const auto& e) { return e.first == info->sku(); });
+        if (it == bySku.end()) it = bySku.emplace(bySku.end(), info->sku(), ValueList{});
+        it->second.push_back(item);
+    }
+    if (bySku.empty()) return;
+    if (!shopService_) throw Error(Text("the room cannot look up the uris of its items: no shop service"));
+    const ItemPendingError pending = ObjectPoolManager::getItemPendingError(Text("uris pending"));
+    auto skus = makeArray();
+    for (const auto& [sku, list] : bySku) skus->push(Value(sku));
+    std::weak_ptr<Object> weak = weak_from_this();
+    shopService_->getProductsBySku(makeResponder(
+                                       [weak, pending, bySku](const Value& reply) {
+                                           if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
+                                               self->compactAnswered(reply, pending, bySku);
+                                       },
+                                       [pending](const Value& fault) {
+                                           const auto responders = pending.responders();
+                                           ObjectPoolManager::releaseItemPendingError(pending);
+                                           for (const auto& r : responders) r->fault(fault);
+                                       }),
+                                   skus);
+    throw pending;
+}
+
+void World2RoomImpl::compactAnswered(const Value& reply, const ItemPendingError& pending,
+                                     const std::vector<std::pair<Text, ValueList>>& bySku) {
+    std::vector<Text> answered;
+    for (const auto& item : itemsOf(resultOf(reply))) {
+        auto product = item.as<Product>();
+        if (!product || !product->productImpl()) continue;
+        answered.push_back(product->sku());
+        for (const auto& [sku, infos] : bySku) {
+            if (sku != product->sku()) continue;
+            for (const auto& info : infos) info.as<InventoryInfoImpl>()->setUri(product->productImpl()->uri());
+        }
+    }
+    // An item whose product no longer exists cannot be stored: its container leaves the room.
+    for (const auto& [sku, infos] : bySku) {
+        if (std::find(answered.begin(), answered.end(), sku) != answered.end() || !objects()) continue;
+        for (std::size_t i = 0; i < objects()->length();) {
+            auto container = objects()->getItemAt(i).as<World2ObjectContainer>();
+            const bool holds = container && std::any_of(infos.begin(), infos.end(), [&](const Value& info) {
+                                   return info.asObject().get() == container->inventoryInfo().get();
+                               });
+            if (holds)
+                objects()->removeItemAt(i);
+            else
+                ++i;
+        }
+    }
+    const auto responders = pending.responders();
+    ObjectPoolManager::releaseItemPendingError(pending);
+    const Value answer(
+        std::static_pointer_cast<Object>(std::make_shared<platform::ResultEvent>(reply, nullptr, nullptr)));
+    for (const auto& r : responders) r->result(answer);
+}
+
+}  // namespace kalvo
