@@ -43,6 +43,7 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "allow-insecure-grants",
                                                          "allowed-page-functions",
                                                          "operator-domain-word",
+                                                         "error-counter-host",
                                                          "channel-user",
                                                          "channel-password"};
     return keys;
@@ -284,6 +285,7 @@ const char* AppOptions::usage() {
            "                     allow-insecure-grants (true/false), allowed-page-functions (comma-separated\n"
            "                     page functions that callJS links may call; none by default),\n"
            "                     operator-domain-word (default kalvo),\n"
+           "                     error-counter-host (the web host that counts fatal errors),\n"
            "                     channel-user, channel-password\n"
            "  --help             show this text\n"
            "Exit status: 0 when the client reached its main context (or shows only its panel), 1 when\n"

@@ -68,6 +68,8 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
             s.environmentWebDomainSuffix = value;
         else if (key == "web-host-prefix")
             s.webHostPrefix = value;
+        else if (key == "error-counter-host")
+            s.errorCounterHost = value;
         else if (key == "allowed-page-functions")
             s.allowedPageFunctions = splitList(value);
         else if (key == "allow-insecure-grants") {

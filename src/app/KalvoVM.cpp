@@ -26,10 +26,12 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/lock/LockManager.h"
 #include "module/state/LocalStateManager.h"
+#include "module/properties/PropertyManager.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuiManagerClass.h"
 #include "module/logging/LogManagerClass.h"
 #include "module/resources/KalvoResourceManager.h"
+#include "module/resources/LocaleBundleLoader.h"
 #include "module/user/UserController.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
@@ -378,6 +380,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             mainDomain = settings_.fixesDomain;
         }
         mapping.mainDomain = Text(mainDomain);
+        mapping.productionDomain = Text(settings_.productionDomain);
+        mapping.errorCounterHost = Text(settings_.errorCounterHost);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);
@@ -425,6 +429,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ResourceRefImpl::setLoadingQueue(queue);
         ImageCache::getInstance().setQueue(queue);
         facade_->loadingQueue = queue;
+        // The locale manager fetches the bundles a selected locale lacks through the same queue.
+        LocaleBundleLoader::install(queue);
         // 18. The manager reaches the facade through its context once it is registered there.
         // 19.
         contextManager_ = &facade_->getContextManager();
@@ -475,7 +481,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
                                      &UserController::classInfoStatic(), &guiManagerClassInfo(),
                                      &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
-                                     &LocalStateManager::classInfoStatic(), &logManagerClassInfo()}) {
+                                     &LocalStateManager::classInfoStatic(), &logManagerClassInfo(),
+                                     &PropertyManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

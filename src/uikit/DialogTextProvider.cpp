@@ -16,8 +16,12 @@ const ClassInfo& DialogTextProvider::classInfoStatic() {
 
 Text DialogTextProvider::escapeOutsideText(const Text& text) {
     if (text.isNull()) return Text("");
-    const Text escaped = StringUtils::escapeHTML(text);
-    const std::string_view in = escaped.view();
+    return lineBreaksAsHtml(StringUtils::escapeHTML(text));
+}
+
+Text DialogTextProvider::lineBreaksAsHtml(const Text& text) {
+    if (text.isNull()) return Text("");
+    const std::string_view in = text.view();
     std::string out;
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {

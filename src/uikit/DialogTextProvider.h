@@ -28,6 +28,8 @@ public:
     static std::shared_ptr<DialogTextProvider> outside(const Text& text) { return fixed(escapeOutsideText(text)); }
     // "&", "<" and ">" as entities, each line break ("\r\n", "\n" or "\r") as "<br>".
     static Text escapeOutsideText(const Text& text);
+    // Each line break ("\r\n", "\n" or "\r") as "<br>", the rest as it is.
+    static Text lineBreaksAsHtml(const Text& text);
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -38,11 +38,13 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/ErrorMessage.h"
 #include "platform/store/LocalStore.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/services/LocaleFiles.h"
 #include "uikit/KalvoAlert.h"
 #include "uikit/ScaledPopUpManager.h"
 #include "uikit/ToolTipManagers.h"
@@ -204,6 +206,7 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     EXPECT_EQ(started, SmallWorld::loadedContexts());
     // The members the declarations name are there.
     EXPECT_TRUE(Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"));
+    EXPECT_TRUE(Contexts::available("com.kalvo::PropertyManager")->hasMethodName("replace"));
     EXPECT_TRUE(Contexts::available("com.kalvo.utils::ConverterUtil")->hasMethodName("convertSecondsTo_h_min_sec"));
     auto links = Contexts::available("com.kalvo::ActionUtil")->as<IActionUtil>();
     EXPECT_EQ(links.getRequiredLevel(Text("action://gift/7")), 30);
@@ -217,6 +220,19 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
                                kWait));
     // Without an environment the addresses stay unset.
     EXPECT_TRUE(Mapping::getInstance().registrationUrl.isNull() || Mapping::getInstance().registrationUrl.str().empty());
+
+    // A bundle a module added later comes for a selected locale from the client's locale folder.
+    testing::LocaleFiles localeFiles(world, SmallWorld::kHost);
+    localeFiles.add("fr_FR", "shop", {{"buy", "Acheter"}});
+    auto shop = std::make_shared<ResourceBundle>(Text("en_US"), Text("shop"));
+    shop->set(Text("buy"), Value(Text("Buy")));
+    ResourceManager::getInstance().addResourceBundle(shop);
+    auto locales = Contexts::available("com.kalvo::ResourceManager")->as<IKalvoResourceManager>();
+    locales.selectLanguage(Text("en"));
+    locales.selectLanguage(Text("fr"));
+    ASSERT_TRUE(loop->runUntil(
+        [] { return ResourceManager::getInstance().getString(Text("shop"), Text("buy")).str() == "Acheter"; }, kWait));
+    EXPECT_EQ(localeFiles.requestCount("fr_FR", "shop"), 1);
 }
 
 TEST_F(KalvoVMTest, WithAScriptBasePathCompletionComesWithoutAFetch) {

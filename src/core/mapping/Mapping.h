@@ -45,6 +45,10 @@ public:
 
     // --- settings of the environment and the session
     Text mainDomain;
+    // The production main domain (a setting): the clients whose mainDomain it is count their
+    // fatal errors at errorCounterHost (a web address without a path).
+    Text productionDomain;
+    Text errorCounterHost;
     Text supportUrl;
     bool isHttps = false;
     Text registrationUrl;

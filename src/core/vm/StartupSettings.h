@@ -35,6 +35,8 @@ struct StartupSettings {
     std::string webHostPrefix = "www.";
     // The hosting page's script functions that "callJS" action links may call (none by default).
     std::vector<std::string> allowedPageFunctions;
+    // The operator's web host that counts the fatal errors of production clients.
+    std::string errorCounterHost = "https://www.kalvo.com";
     // Plain-HTTP origins get cross-scripting grants only when this is on (test worlds).
     bool allowInsecureGrants = false;
 

@@ -31,8 +31,9 @@ bool isWordName(std::string_view name) {
     });
 }
 
-// "xx_YY": the only locale shape that may go into a bundle address.
+// "xx_YY", or the special locale: the only locales that may go into a bundle address.
 bool isLocaleName(std::string_view locale) {
+    if (locale == KalvoResourceManager::kResourceLocale) return true;
     auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
     auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
     return locale.size() == 5 && lower(locale[0]) && lower(locale[1]) && locale[2] == '_' && upper(locale[3]) &&
@@ -105,6 +106,10 @@ void KalvoResourceManager::setAffiliate(Text value) {
 }
 
 Text KalvoResourceManager::LOCALE_FOLDER() {
+    return localeFolder();
+}
+
+Text KalvoResourceManager::localeFolder() {
     return locales().folder;
 }
 

@@ -58,6 +58,8 @@ public:
 
     // The locales texts are looked up in, in order: the selected one, then "en_US".
     static std::vector<Text> localeChain();
+    // The folder of the locale files, below the client's base address (class-wide).
+    static Text localeFolder();
 
 private:
     void rebuildLocaleChain();

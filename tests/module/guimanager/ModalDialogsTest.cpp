@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "module/guimanager/GuiManagerFixture.h"
@@ -29,6 +31,26 @@ protected:
         graphics().endFill();
     }
 };
+
+// Each channel within 1 of the other (the renderer's rounding of a half-transparent fill).
+::testing::AssertionResult near(uint32_t actual, uint32_t expected) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 1)
+            return ::testing::AssertionFailure() << std::hex << actual << " is not near " << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// c over the background at opacity a.
+uint32_t blend(uint32_t c, uint32_t background, double a) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const double v = ((c >> shift) & 0xFF) * a + ((background >> shift) & 0xFF) * (1 - a);
+        out |= static_cast<uint32_t>(v + 0.5) << shift;
+    }
+    return out;
+}
 
 class ActiveKeyboard : public SoftKeyboardHandler {
 public:
@@ -121,6 +143,46 @@ TEST_F(ModalDialogsTest, WithPopupFocusEveryDialogHidesObjects) {
     EXPECT_TRUE(mapping().modalDialogRequestsObjectHide());
     ASSERT_TRUE(gui->stackPopupManager()->currentStackPopup());
     EXPECT_TRUE(gui->stackPopupManager()->currentStackPopup()->isHidingAvatars);
+}
+
+TEST_F(ModalDialogsTest, TheVeilUnderAStackDialogShadesTheScreenAtItsModalTransparency) {
+    start();
+    ui.runFrames(2);
+    const uint32_t under = ui.pixel(5, 5);
+    auto d = dialog("A");
+    d->setStyle(Text("modalTransparencyDuration"), 5000.0);  // the stack clears it: no slow fade
+    proxy().addModalDialog(d);
+    runMs(500);
+    EXPECT_TRUE(near(ui.pixel(5, 5), blend(UITestStage::kModalColor, under, 0.85)));
+    EXPECT_EQ(ui.pixel(kWidth / 2, kHeight / 2), 0x3366CCu) << "the dialog is above its veil";
+    proxy().removeModalDialog(d);
+    EXPECT_EQ(ui.pixel(5, 5), under);
+}
+
+TEST_F(ModalDialogsTest, WithPopupFocusADialogTakesTheModalWindowOffAndItsReturnHidesTheWaitingDialog) {
+    start({"popupFocus"});
+    auto a = dialog("A"), b = dialog("B");
+    proxy().addModalDialog(b);
+    // The modal window takes the dialog on screen off it; the dialog stays in the stack.
+    auto m = named("M", window(400, 300, false, true));
+    m->setIsModalOnPopupFocus(true);
+    proxy().addWindow(m, false);
+    ASSERT_EQ(names(*screen().modalWindows), std::vector<std::string>{"M"});
+    EXPECT_FALSE(onScreen(b));
+
+    proxy().addModalDialog(a, false, false, false);
+    EXPECT_TRUE(names(*screen().modalWindows).empty());
+    EXPECT_EQ(gui->lastHiddenWindow(), m);
+    EXPECT_TRUE(onScreen(a));
+    EXPECT_TRUE(mapping().modalDialogRequestsObjectHide()) << "every dialog hides objects";
+
+    // A goes: B is shown, M comes back, and M's own hiding step takes B off the screen again.
+    proxy().removeModalDialog(a);
+    EXPECT_EQ(names(*screen().modalWindows), std::vector<std::string>{"M"});
+    EXPECT_FALSE(gui->lastHiddenWindow());
+    EXPECT_FALSE(onScreen(b));
+    EXPECT_EQ(gui->stackPopupManager()->stackPopups().size(), 1u);
+    EXPECT_FALSE(proxy().hasModalDialog());
 }
 
 TEST_F(ModalDialogsTest, APressBesideABackgroundClosingDialogClosesIt) {

@@ -46,6 +46,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::LockManager", "com.kalvo.module.lock::LockManager"},
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
+        {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
     };
     return members;
 }

@@ -131,6 +131,7 @@ struct TestWorld::Listener {
     std::map<std::string, Session> sessions;
     std::map<std::string, int> requests;
     std::vector<std::string> gets;
+    std::vector<std::string> errorCounts;  // the queries of the error counter's requests
     std::map<int, int> commands;
     std::vector<std::string> logins;
     int duplicateSessions = 0;
@@ -466,6 +467,11 @@ std::vector<std::string> TestWorld::fileRequests(const std::string& host) const 
     return listener(host).gets;
 }
 
+std::vector<std::string> TestWorld::errorCounterQueries(const std::string& host) const {
+    std::lock_guard lock(mutex_);
+    return listener(host).errorCounts;
+}
+
 std::string TestWorld::newId() {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%08llX-0000-4000-8000-%012llX", 0xC0DE0000ull + nextId_,
@@ -489,6 +495,12 @@ void TestWorld::handleGet(Listener& l, const httplib::Request& req, httplib::Res
             res.status = 503;
             return;
         }
+    }
+    if (req.path == errorCounterPath) {
+        const auto query = req.target.find('?');
+        l.errorCounts.push_back(query == std::string::npos ? std::string() : req.target.substr(query + 1));
+        res.set_content("OK", "text/plain");
+        return;
     }
     if (req.path == "/crossdomain.xml") {
         res.set_content(

@@ -56,6 +56,8 @@ public:
     static constexpr const char* amfClientType = "mx.messaging.channels.AMFChannel";
     // Set by the broker on every message a client publishes: the publisher's profile id.
     static constexpr const char* senderHeader = "KalvoSenderId";
+    // Where the operator's web host counts the clients' fatal errors: every listener answers it.
+    static constexpr const char* errorCounterPath = "/kalvo-web/client/errors/incr.do";
 
     TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -161,6 +163,8 @@ public:
     void holdFile(const std::string& path, const std::string& key);
     // The paths of the GET requests host received, in the order they arrived.
     std::vector<std::string> fileRequests(const std::string& host) const;
+    // The queries ("err=30&pid=7") of the error counter requests host received, in order.
+    std::vector<std::string> errorCounterQueries(const std::string& host) const;
 
     // The world's own class registry (the messaging classes are registered in it).
     const ClassRegistry& classes() const { return runtime_->classes(); }

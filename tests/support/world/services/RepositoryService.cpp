@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/amf/Amf3Writer.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"
@@ -107,6 +108,19 @@ void RepositoryService::put(const std::string& uri, std::string bytes) {
     world_.addFile(path, std::move(bytes));
     std::lock_guard lock(mutex_);
     urls_[uri] = "http://" + host_ + ":" + std::to_string(world_.port(host_)) + path;
+}
+
+std::string RepositoryService::propertyBundleUri(const std::string& name, int domain) {
+    return "object:/Properties/" + name + "/" + std::to_string(domain);
+}
+
+void RepositoryService::putPropertyBundle(const std::string& name, int domain,
+                                          const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto table = std::make_shared<Object>();
+    for (const auto& [key, value] : entries) table->members().set(Text(key), Value(Text(value)));
+    platform::Amf3Writer writer(world_.classes());
+    writer.writeValue(Value(std::static_pointer_cast<Object>(table)));
+    put(propertyBundleUri(name, domain), std::string(writer.bytes().begin(), writer.bytes().end()));
 }
 
 void RepositoryService::putPicture(const std::string& uri, int w, int h, uint32_t rgb) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/world/TestWorld.h"
@@ -21,6 +22,10 @@ public:
 
     // An entry with content: the bytes served at its public URL.
     void put(const std::string& uri, std::string bytes);
+    // A property bundle of a domain: a plain object of texts at "object:/Properties/<name>/<domain>".
+    void putPropertyBundle(const std::string& name, int domain,
+                           const std::vector<std::pair<std::string, std::string>>& entries);
+    static std::string propertyBundleUri(const std::string& name, int domain);
     // An entry that claims content but has no public URL.
     void putBroken(const std::string& uri);
     // A w x h PNG picture of one opaque colour 0xRRGGBB.
