@@ -4,6 +4,7 @@
 #include "core/bridges/CoreTypeBridges.h"
 #include "uikit/IManagedSound.h"
 #include "uikit/IToolBar.h"
+#include "uikit/IUserStreamViewMediator.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/SoundVolumeObject.h"
@@ -20,6 +21,7 @@ void registerClientTypeBridges(TypeBridges& bridges) {
     bridges.registerType<KalvoWindow>("kalvo::KalvoWindow");
     bridges.registerType<MinimizedItem>("kalvo::MinimizedItem");
     bridges.registerType<ToolbarItem>("kalvo::ToolbarItem");
+    bridges.registerType<IUserStreamViewMediator>("kalvo::IUserStreamViewMediator");
     bridges.registerType<IToolBar>("kalvo::IToolBar");
     bridges.registerType<IBubble>("kalvo::IBubble");
     bridges.registerType<ISimpleBubble>("kalvo::ISimpleBubble");

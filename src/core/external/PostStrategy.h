@@ -45,7 +45,7 @@ public:
     std::shared_ptr<Object> generatePostParameters(const std::shared_ptr<Object>& parameters,
                                                    std::string_view quote = {});
     // Hands the post on and tracks it; the outcome is the page's or the web view's business.
-    void startPosting(const std::shared_ptr<Object>& parameters = nullptr);
+    virtual void startPosting(const std::shared_ptr<Object>& parameters = nullptr);
 
     // The web view's argument: the post map of the plain texts as JSON, every text escaped and
     // every character beyond ASCII written as an escape, so no value can end the text early in

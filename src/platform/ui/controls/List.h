@@ -159,8 +159,7 @@ using ListPtr = std::shared_ptr<List>;
 
 }  // namespace kalvo::platform
 
+// The kit has a List of its own (uikit/List.h), so only the base is named here.
 namespace kalvo {
-using platform::List;
 using platform::ListBase;
-using platform::ListPtr;
 }  // namespace kalvo

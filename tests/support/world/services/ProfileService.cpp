@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kOperations[] = {"getBaseProfileInfos", "getBasePetProfiles", "getOnlineStates",
                                        "getProfileInfo",      "getPetProfile",      "getUserIdsByExternalUserId",
-                                       "getExternalUserId",   "getLevels"};
+                                       "getExternalUserId",   "getLevels",          "postDorvasActivity"};
 
 std::string keyOf(const Value& v) {
     return v.isNumber() ? numberToString(toNumber(v)) : coerceText(v).str();
@@ -79,10 +79,13 @@ WorldReply ProfileService::answer(const WorldCall& call) {
     } else if (op == "getBaseProfileInfos" || op == "getBasePetProfiles" || op == "getOnlineStates" ||
                op == "getLevels") {
         for (const Value& v : itemsOf(first)) ids.push_back(keyOf(v));
+    } else if (op == "postDorvasActivity") {
+        ids = {keyOf(first), keyOf(second)};  // the activity's title and text
     } else {
         ids.push_back(keyOf(first));
     }
     requests_[op].push_back(ids);
+    if (op == "postDorvasActivity") return WorldReply::ok();
     auto known = [&](const std::string& id) { return !leftOut_.count(id); };
     auto user = [&](const std::string& id) -> const User* {
         if (!known(id)) return nullptr;

@@ -23,6 +23,8 @@ namespace kalvo::testing {
 // - "getLevels" (ids): a map from each known id asked for (decimal text) to its level.
 // - "getUserIdsByExternalUserId" (affiliate, ids): a map from each known external id to its
 //   profile id. "getExternalUserId" (profile id, affiliate): the external id, "" when none.
+// - "postDorvasActivity" (title, text): recorded (requests gives the two texts) and answered
+//   without a result.
 //
 // Replies come from the tables as they stand when a call arrives; the world's scripts hold or
 // fail a call by number (TestWorld::script with WorldReply::asUsual().held(key)).

@@ -1,5 +1,7 @@
 #include "support/world/services/RepositoryService.h"
 
+#include <set>
+
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
@@ -63,6 +65,32 @@ RepositoryService::RepositoryService(TestWorld& world, std::string host) : world
         stores_.push_back(stored);
         return WorldReply::ok(Value(true));
     });
+    // Folders and objects directly below a path, from the entries put: a name with further
+    // segments below the path makes a folder, one without an object.
+    auto below = [this](const WorldCall& call, bool folders) {
+        std::lock_guard lock(mutex_);
+        std::string path = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
+        while (!path.empty() && path.back() == '/') path.pop_back();
+        const std::string prefix = path + "/";
+        std::set<std::string> names;
+        auto reply = std::make_shared<Array>();
+        for (const auto& [uri, url] : urls_) {
+            if (uri.rfind(prefix, 0) != 0) continue;
+            const std::string rest = uri.substr(prefix.size());
+            const auto slash = rest.find('/');
+            if (folders && slash != std::string::npos && names.insert(prefix + rest.substr(0, slash)).second)
+                reply->push(Value(Text(prefix + rest.substr(0, slash))));
+            if (!folders && slash == std::string::npos)
+                reply->push(typedObject(kObjectRef, {{"publicUrl", url.empty() ? Value::null() : Value(Text(url))},
+                                                     {"uri", Value(Text(uri))},
+                                                     {"isObject", Value(true)},
+                                                     {"hasContent", Value(true)},
+                                                     {"isTrashed", Value(false)}}));
+        }
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(reply)));
+    };
+    world_.setHandler("ObjectRepository", "listFolders", [below](const WorldCall& call) { return below(call, true); });
+    world_.setHandler("ObjectRepository", "list", [below](const WorldCall& call) { return below(call, false); });
     world_.setHandler("ObjectRepository", "invalidate", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         invalidated_.push_back(call.arguments.empty() ? std::string() : call.arguments[0].asText().str());

@@ -1,0 +1,29 @@
+#include "uikit/ListRenderFactoryDefinition.h"
+
+#include "platform/ui/UIComponent.h"
+
+namespace kalvo {
+
+ListRenderFactoryDefinition::ListRenderFactoryDefinition(const ClassInfo* itemClass, const ClassInfo* rendererClass,
+                                                         Text rendererStylename, bool selectable)
+    : itemClass(itemClass), rendererStylename(std::move(rendererStylename)), selectable(selectable) {
+    setRendererClass(rendererClass);
+}
+
+const ClassInfo& ListRenderFactoryDefinition::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.uikit.list::ListRenderFactoryDefinition",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ListRenderFactoryDefinition>()); }});
+    return info;
+}
+
+void ListRenderFactoryDefinition::setRendererClass(const ClassInfo* cls) {
+    rendererClass_ = cls;
+    factory_ = std::make_shared<const ItemRendererFactory>([cls]() -> std::shared_ptr<UIComponent> {
+        if (!cls || !cls->factory()) return nullptr;
+        return std::dynamic_pointer_cast<UIComponent>(cls->factory()());
+    });
+}
+
+}  // namespace kalvo
