@@ -44,7 +44,9 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "allowed-page-functions",
                                                          "operator-domain-word",
                                                          "channel-user",
-                                                         "channel-password"};
+                                                         "channel-password",
+                                                         "sign-on-token",
+                                                         "sign-on-secret"};
     return keys;
 }
 
@@ -284,7 +286,7 @@ const char* AppOptions::usage() {
            "                     allow-insecure-grants (true/false), allowed-page-functions (comma-separated\n"
            "                     page functions that callJS links may call; none by default),\n"
            "                     operator-domain-word (default kalvo),\n"
-           "                     channel-user, channel-password\n"
+           "                     channel-user, channel-password, sign-on-token, sign-on-secret\n"
            "  --help             show this text\n"
            "Exit status: 0 when the client reached its main context (or shows only its panel), 1 when\n"
            "the start failed or did not get there, 2 for a usage error.\n";

@@ -20,6 +20,7 @@ class IMyProfileInfo;
 class LoginDialog;
 class RememberedLogin;
 class SSOMediator;
+class UserImportDescription;
 
 // The member "LoginManager" of the start-up context: takes the client from its start to a
 // known, logged-in user (common links, sign-on with the host's token, the registration of a
@@ -48,6 +49,8 @@ public:
     static void setEnforceSso(bool value);
     static double DIALOG_OFFSET_Y();
     static void setDIALOG_OFFSET_Y(double value);
+    // The channel credential pair of the deployment (settings "channel-user", "channel-password").
+    static void setChannelCredentialPair(Text user, Text password);
 
     Text getMediatorName() const override { return Text(NAME); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ILoginManager::desc}; }
@@ -117,6 +120,29 @@ protected:
     std::shared_ptr<SessionStartState> sessionStartState;
 
 private:
+    std::weak_ptr<LoginMediator> weakSelf();
+    IRPCManager& rpc();
+    void retrieveCommonInfos();
+    void commonLinksResult(const Value& result);
+    void commonLinksRetry();
+    void scheduleRetry(void (LoginMediator::*step)());
+    void startSSO(const std::shared_ptr<UserImportDescription>& offer, bool mock);
+    void signOnResult(const Value& result);
+    void signOnFault(const Value& info);
+    // The fatal reactions shared by sign-on and login; false for any other code.
+    bool fatalFault(const Text& code);
+    void loginUserOnServer(const Text& email, const Text& password);
+    void loginFault(const Value& info);
+    void onProfileResult(const Value& result, const Text& password);
+    void onProfileFault(const Value& info);
+    void handlePwdChanged();
+    // The Dorvas check, then the session start unless the check takes over.
+    void handOn(const std::shared_ptr<IMyProfileInfo>& profile);
+    void closeLogoutDialog();
+    void logoutDialogHandler();
+    void doLogoutHandler();
+    void sendLogout();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

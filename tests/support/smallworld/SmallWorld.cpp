@@ -5,6 +5,7 @@
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
 #include "support/world/services/BadWordsService.h"
+#include "support/world/services/SignOnService.h"
 
 namespace kalvo::testing {
 
@@ -46,6 +47,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::LockManager", "com.kalvo.module.lock::LockManager"},
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
+        {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
     };
     return members;
 }
@@ -101,7 +103,16 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
+    // The sign-on: the run command's token signs the small world's user on; the same user can
+    // log in with e-mail and password.
+    signOn_ = std::make_unique<SignOnService>(world_);
+    signOn_->setReply(kSignOnToken, WorldReply::ok(SignOnService::profile(kUserId, kUserName)));
+    auth_ = std::make_unique<AuthenticationService>(world_);
+    auth_->addAccount({kUserEmail, kUserPassword, Value(Text("small-world-access-code")),
+                       SignOnService::profile(kUserId, kUserName)});
 }
+
+SmallWorld::~SmallWorld() = default;
 
 std::string SmallWorld::clientBase() const {
     const std::string host = world_.hosts().front();
