@@ -45,7 +45,9 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "operator-domain-word",
                                                          "error-counter-host",
                                                          "channel-user",
-                                                         "channel-password"};
+                                                         "channel-password",
+                                                         "sign-on-token",
+                                                         "sign-on-secret"};
     return keys;
 }
 
@@ -286,7 +288,7 @@ const char* AppOptions::usage() {
            "                     page functions that callJS links may call; none by default),\n"
            "                     operator-domain-word (default kalvo),\n"
            "                     error-counter-host (the web host that counts fatal errors),\n"
-           "                     channel-user, channel-password\n"
+           "                     channel-user, channel-password, sign-on-token, sign-on-secret\n"
            "  --help             show this text\n"
            "Exit status: 0 when the client reached its main context (or shows only its panel), 1 when\n"
            "the start failed or did not get there, 2 for a usage error.\n";

@@ -9,6 +9,7 @@
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
+#include "module/logindialog/DesktopLoginMediator.h"
 #include "core/rpc/RPCSettings.h"
 #include "core/versioning/Versions.h"
 #include "platform/loop/EventLoop.h"
@@ -90,6 +91,16 @@ ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, 
     if (!options_.clientBase.empty()) Versions::setClientBase(options_.clientBase);
     if (auto word = options_.settings.find("operator-domain-word"); word != options_.settings.end())
         RPCSettings::getInstance().operatorDomainWord = Text(word->second);
+    // The login's deployment settings: the channel credential pair and the host's sign-on token,
+    // which the desktop host hands out again when the sign-on restarts.
+    auto setting = [this](const char* key) {
+        auto it = options_.settings.find(key);
+        return it == options_.settings.end() ? Text() : Text(it->second);
+    };
+    LoginMediator::setChannelCredentialPair(setting("channel-user"), setting("channel-password"));
+    Mapping::getInstance().setSignOnToken(setting("sign-on-token"));
+    Mapping::getInstance().setSecret(setting("sign-on-secret"));
+    DesktopLoginMediator::setTokenRequest([token = setting("sign-on-token")] { return token; });
 
     application_ = std::make_shared<Application>(
         stage, std::map<std::string, std::string>(options_.launchParameters.begin(), options_.launchParameters.end()),

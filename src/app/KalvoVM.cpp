@@ -64,6 +64,7 @@
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
 #include "module/world2/persistence/SendMessageToRoom.h"
@@ -483,6 +484,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
                                      &LocalStateManager::classInfoStatic(), &logManagerClassInfo(),
                                      &PropertyManager::classInfoStatic(), &snapShotControllerClassInfo()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The login managers of the start-up context (the shared one and the desktop application's).
+        for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

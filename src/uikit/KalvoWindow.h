@@ -18,11 +18,12 @@
 namespace kalvo {
 
 class IKalvoLogger;
-class LocalStore;
 namespace platform {
+class LocalStore;
 class SystemManager;
 class Tween;
 }  // namespace platform
+using platform::LocalStore;
 
 // The base of every floating window of the client: a title window with minimise and maximise
 // buttons beside the close button, a title icon, a title cut to the header's width, placement

@@ -21,6 +21,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/services/SignOnService.h"
 
 extern char** environ;
 
@@ -350,7 +351,10 @@ protected:
                  << "environment = testing\n"
                  << "testing-domain = kalvo.test\n"
                  << "allow-insecure-grants = true\n"
-                 << "param.affiliate = kalvo_de\n";
+                 << "param.affiliate = kalvo_de\n"
+                 << "sign-on-token = " << testing::SmallWorld::kSignOnToken << "\n"
+                 << "channel-user = " << testing::SmallWorld::kChannelUser << "\n"
+                 << "channel-password = " << testing::SmallWorld::kChannelPassword << "\n";
         for (const auto& rule : rules) settings << "connect = " << rule << "\n";
         return path.string();
     }
@@ -394,6 +398,23 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
         }
     EXPECT_GT(panel, 10000);
     EXPECT_GT(white, 500);
+}
+
+// With the small world's token the login manager of the main context signs its user on: the
+// sign-on reaches the world with the launch values, and no login is needed.
+TEST_F(SmallWorldRunTest, TheSmallWorldsTokenSignsItsUserOn) {
+    const ProgramRun run = runHeadless(
+        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const auto signOns = small.signOnService().signOns();
+    ASSERT_GE(signOns.size(), 1u) << run.out << run.err;
+    EXPECT_EQ(signOns[0].token, testing::SmallWorld::kSignOnToken);
+    EXPECT_EQ(signOns[0].text, "null;kalvo_de;null;null");
+    EXPECT_GE(world.callCount("ProfileService", "getCommonLinks"), 1);
+    EXPECT_EQ(world.callCount("AuthenticationService", "login"), 0);
+    // The channel password never reaches the terminal.
+    EXPECT_EQ(run.out.find(testing::SmallWorld::kChannelPassword), std::string::npos);
+    EXPECT_EQ(run.err.find(testing::SmallWorld::kChannelPassword), std::string::npos);
 }
 
 // Headless, a failed start ends the run at once with the error on the terminal.

@@ -43,6 +43,8 @@
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
+#include "module/logindialog/LoginMediator.h"
+#include "module/logindialog/LoginMediatorSessionStartStub.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/services/LocaleFiles.h"
 #include "uikit/KalvoAlert.h"
@@ -100,11 +102,21 @@ protected:
         traceSub = Log::instance().onTrace([this](const Text& t) { traces.push_back(t.str()); });
     }
     ~KalvoVMTest() override {
+        settleLogin();
         traceSub.reset();
         vm.reset();
         std::filesystem::remove_all(storeDir);
     }
 
+    // The main context's login manager signs on as soon as it starts: its calls are answered
+    // (the login dialog opens, or the session starts) before the client goes.
+    void settleLogin() {
+        if (!vm || !vm->facade()) return;
+        auto member = std::dynamic_pointer_cast<LoginMediator>(
+            vm->facade()->retrieveMediator(Text(SmallWorld::kMainContext), Text(LoginMediator::NAME)));
+        if (!member) return;
+        loop->runUntil([&] { return member->loginDialog || !sessionStartRecord().handled.empty(); }, kWait);
+    }
     std::shared_ptr<Application> makeApplication(std::map<std::string, std::string> parameters = {}) {
         auto app = std::make_shared<Application>(stage, std::move(parameters), page);
         app->setUrls("http://s1.kalvo.test/client/kalvo", "http://s1.kalvo.test/client/kalvo");

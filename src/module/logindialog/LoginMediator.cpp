@@ -1,6 +1,41 @@
 #include "module/logindialog/LoginMediator.h"
 
+#include <cmath>
+#include <ctime>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/builder/PathBuilder.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/logging/LogUtil.h"
+#include "core/logging/TimeLog.h"
+#include "core/mapping/Mapping.h"
+#include "core/preloading/StartUpProgress.h"
+#include "core/rpc/ErrorCheckUtil.h"
+#include "core/rpc/KalvoAccessCode.h"
+#include "core/rpc/RPCManagerBase.h"
+#include "core/user/UserData.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/CommonLinkInfo.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "module/logindialog/ChangePasswordDialog.h"
+#include "module/logindialog/LoginDialog.h"
+#include "module/logindialog/LoginEvent.h"
+#include "module/logindialog/LoginTexts.h"
+#include "module/logindialog/RememberedLogin.h"
+#include "module/logindialog/SSOMediator.h"
+#include "platform/log/Log.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Error.h"
+#include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "uikit/DialogTextProvider.h"
+#include "uikit/Preloader.h"
+#include "uikit/StandardDialog.h"
 
 namespace kalvo {
 
@@ -10,28 +45,528 @@ namespace {
 struct LoginState {
     std::weak_ptr<IRPCManager> rpcManager;
     std::weak_ptr<IFacade> mainFacade;
+    bool enforceSso = false;
+    double dialogOffsetY = 0;
+    Text channelUser, channelPassword;
 };
 
 LoginState& state() {
     return Runtime::current().lazy<LoginState>([] { return std::make_shared<LoginState>(); });
 }
 
+std::shared_ptr<IKalvoLogger> logger() { return LogUtil::getLogger(LoginMediator::classInfoStatic()); }
+
+constexpr const char* kProgressPart = "login";
+
+bool startsWith(const Text& text, std::string_view head) {
+    return !text.isNull() && text.view().substr(0, head.size()) == head;
+}
+
+// The data of a remote call's answer, which comes as a result event.
+Value resultOf(const Value& answer) {
+    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
+    return answer;
+}
+
+platform::FaultEvent* faultEventOf(const Value& info) {
+    return info.isObject() ? dynamic_cast<platform::FaultEvent*>(info.asObject().get()) : nullptr;
+}
+
+// UTC minus local time, in minutes, at the loop's wall-clock time.
+int32_t timezoneOffsetMinutes() {
+    const auto nowMs = EventLoop::of(Runtime::current()).clock().wallTimeMs();
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(nowMs / 1000.0));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return static_cast<int32_t>(-local.tm_gmtoff / 60);
+}
+
+void showError(int32_t level, const Text& text) {
+    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+        errors->as<IErrorManager>().showErrorText(level, text);
+}
+
+void showErrorCode(int32_t code) {
+    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+        errors->as<IErrorManager>().showErrorCode(ErrorLevel::FATAL, code);
+}
+
+void logAnalyticsEvent(const char* category, const char* action, const char* label) {
+    if (auto analytics = Contexts::available("com.google::Analytics"))
+        analytics->as<IGoogleAnalytics>().logEvent(Text(category), Text(action), Text(label));
+}
+
 }  // namespace
 
-void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) {
-    state().rpcManager = std::move(manager);
+struct LoginMediator::Impl {
+    std::vector<Subscription> loginDialogListeners;
+    Subscription passwordListener;
+    Subscription ssoRetryTimer;
+};
+
+LoginMediator::LoginMediator() : impl_(std::make_unique<Impl>()) {}
+LoginMediator::~LoginMediator() = default;
+
+const ClassInfo& LoginMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.logindialog::LoginMediator",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<LoginMediator>()); }});
+    return info;
 }
 
-std::shared_ptr<IRPCManager> LoginMediator::rpcManager() {
-    return state().rpcManager.lock();
+void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) { state().rpcManager = std::move(manager); }
+std::shared_ptr<IRPCManager> LoginMediator::rpcManager() { return state().rpcManager.lock(); }
+void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) { state().mainFacade = std::move(facade); }
+std::shared_ptr<IFacade> LoginMediator::mainFacade() { return state().mainFacade.lock(); }
+bool LoginMediator::enforceSso() { return state().enforceSso; }
+void LoginMediator::setEnforceSso(bool value) { state().enforceSso = value; }
+double LoginMediator::DIALOG_OFFSET_Y() { return state().dialogOffsetY; }
+void LoginMediator::setDIALOG_OFFSET_Y(double value) { state().dialogOffsetY = value; }
+
+void LoginMediator::setChannelCredentialPair(Text user, Text password) {
+    // Never shown in clear, wherever a text holding them is logged.
+    Log::instance().setSecret("channelUser", user.view());
+    Log::instance().setSecret("channelPassword", password.view());
+    state().channelUser = std::move(user);
+    state().channelPassword = std::move(password);
 }
 
-void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) {
-    state().mainFacade = std::move(facade);
+std::weak_ptr<LoginMediator> LoginMediator::weakSelf() {
+    return std::static_pointer_cast<LoginMediator>(shared_from_this());
 }
 
-std::shared_ptr<IFacade> LoginMediator::mainFacade() {
-    return state().mainFacade.lock();
+IRPCManager& LoginMediator::rpc() {
+    auto manager = rpcManager();
+    if (!manager) throw Error("the login manager has no remote-call manager");
+    return *manager;
+}
+
+// --- start
+
+void LoginMediator::initialize() {
+    guiManager = Contexts::available("com.kalvo::GuiManager");
+    if (auto user = Contexts::available("com.kalvo::User")) authUser = user->as<IUserHost>().authUser();
+    retrieveCommonInfos();
+}
+
+void LoginMediator::retrieveCommonInfos() {
+    auto weak = weakSelf();
+    rpc().callRemoteMethod(Text("ProfileService"), Text("getCommonLinks"),
+                           makeResponder(
+                               [weak](const Value& result) {
+                                   if (auto self = weak.lock()) self->commonLinksResult(resultOf(result));
+                               },
+                               [weak](const Value&) {
+                                   if (auto self = weak.lock()) self->scheduleRetry(&LoginMediator::commonLinksRetry);
+                               }));
+}
+
+void LoginMediator::commonLinksResult(const Value& result) {
+    StartUpProgress::updateProgress(kProgressPart, 0.5);
+    auto links = std::dynamic_pointer_cast<ICommonLinkInfo>(result.asObject());
+    Mapping::getInstance().isHttps = links && startsWith(links->baseUrl(), "https://");
+    if (auto user = std::dynamic_pointer_cast<UserData>(authUser))
+        user->getRestrictedNamespace(UserDataAccess())->setCommonLinkInfo(links);
+    if (links) {
+        PathBuilder::setS3Bases(Mapping::getInstance().isHttps ? links->s3ProtectedBaseUrl() : links->s3PublicBaseUrl(),
+                                links->s3ProtectedBaseUrl());
+    }
+    signOn();
+}
+
+void LoginMediator::scheduleRetry(void (LoginMediator::*step)()) {
+    auto weak = weakSelf();
+    auto& loop = EventLoop::of(Runtime::current());
+    impl_->ssoRetryTimer = loop.subscribe(loop.setTimeout(SSO_RETRY_DELAY_MS, [weak, step] {
+        if (auto self = weak.lock()) (self.get()->*step)();
+    }));
+}
+
+void LoginMediator::commonLinksRetry() {
+    // Counted like a failed sign-on, so that a start whose links never come ends in the restart.
+    ++ssoRetryCount;
+    if (ssoRetryCount < static_cast<int64_t>(ssoRetryMaxAmount))
+        retrieveCommonInfos();
+    else
+        restartSignOn();
+}
+
+// --- sign-on
+
+void LoginMediator::signOn() {
+    if (enforceSso()) {
+        startSSO(nullptr, true);
+        return;
+    }
+    signOnWithToken();
+}
+
+void LoginMediator::startSSO(const std::shared_ptr<UserImportDescription>& offer, bool mock) {
+    auto context = facade();
+    if (!context) return;
+    if (context->retrieveMediator(Text(SSOMediator::NAME))) context->removeMediator(Text(SSOMediator::NAME));
+    auto sso = std::make_shared<SSOMediator>();
+    context->registerMediator(sso);
+    sso->startSSO(offer, mock);
+}
+
+void LoginMediator::signOnWithToken(Text domainId, Text affiliate, Text languages, Text selectedLanguage) {
+    auto facade = mainFacade();
+    auto part = [&facade](const Text& given, const char* parameter) -> std::string {
+        if (!given.isNull()) return given.str();
+        const Text launch = facade ? facade->getParameter(Text(parameter)) : Text();
+        return launch.isNull() ? std::string("null") : launch.str();
+    };
+    const std::string text = part(domainId, "domainId") + ";" + part(affiliate, "affiliate") + ";" +
+                             part(languages, "languages") + ";" + part(selectedLanguage, "selectedLanguage");
+    domainID = domainId.isNull() ? 0 : static_cast<int32_t>(std::strtol(domainId.str().c_str(), nullptr, 10));
+    const Mapping& mapping = Mapping::getInstance();
+    auto weak = weakSelf();
+    const Value args[] = {Value(mapping.signOnToken()), Value(Text(text)), Value(mapping.secret()),
+                          Value(timezoneOffsetMinutes())};
+    rpc().callRemoteMethodUninterceptable(
+        Text("SignOnService"), Text("signOn"),
+        makeResponder(
+            [weak](const Value& result) {
+                if (auto self = weak.lock()) self->signOnResult(resultOf(result));
+            },
+            [weak](const Value& info) {
+                if (auto self = weak.lock()) self->signOnFault(info);
+            }),
+        args);
+}
+
+void LoginMediator::signOnResult(const Value& result) {
+    StartUpProgress::updateProgress(kProgressPart, 0.5);
+    logAnalyticsEvent("registration", "sign_in", "successful");
+    logger()->debug("the sign-on answered {0}",
+                    {Value(Text(result.isObject() ? std::string(result.asObject()->classInfo().qualifiedName())
+                                                  : std::string(result.isNull() ? "null" : "a value")))});
+    if (auto profile = std::dynamic_pointer_cast<IMyProfileInfo>(result.asObject())) {
+        handOn(profile);
+        return;
+    }
+    if (auto offer = std::dynamic_pointer_cast<UserImportDescription>(result.asObject())) {
+        startSSO(offer, false);
+        return;
+    }
+    loginUser();
+}
+
+bool LoginMediator::fatalFault(const Text& code) {
+    if (code == "IllegalState.UserTooYoung") {
+        showError(ErrorLevel::FATAL, loginText("auth", "sso_ErrTooYoung"));
+    } else if (code == "IllegalState.UserBannedException") {
+        showErrorCode(27);
+    } else if (code == "IllegalState.SsoFailed") {
+        showErrorCode(28);
+    } else if (code == "IllegalState.UserDeletedDelay") {
+        showErrorCode(31);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LoginMediator::signOnFault(const Value& info) {
+    auto* event = faultEventOf(info);
+    const platform::Fault* fault = event ? event->fault.get() : nullptr;
+    if (fault && ErrorCheckUtil::isDuplicateSessionFault(*fault)) {
+        // The broker ends the doubled session; the next attempt gets a new one. Not counted, and
+        // after the same short random pause as every replay of a duplicate session.
+        auto weak = weakSelf();
+        auto& loop = EventLoop::of(Runtime::current());
+        const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
+        impl_->ssoRetryTimer = loop.subscribe(loop.setTimeout(delay, [weak] {
+            if (auto self = weak.lock()) self->signOn();
+        }));
+        return;
+    }
+    if (fault && fatalFault(fault->faultCode)) return;
+    if (fault && !fault->faultString.isNull() &&
+        fault->faultString.view().find("UserPasswordHashMismatchException") != std::string_view::npos) {
+        openLoginDialog();
+        return;
+    }
+    scheduleRetry(&LoginMediator::ssoFailedRedoSignOn);
+}
+
+void LoginMediator::ssoFailedRedoSignOn() {
+    ++ssoRetryCount;
+    if (ssoRetryCount < static_cast<int64_t>(ssoRetryMaxAmount)) {
+        if (auto context = facade(); context && context->retrieveMediator(Text(SSOMediator::NAME)))
+            context->removeMediator(Text(SSOMediator::NAME));
+        signOn();
+        return;
+    }
+    restartSignOn();
+}
+
+void LoginMediator::setDomainIdByAffiliate() {
+    Text affiliate;
+    if (auto resources = Contexts::available("com.kalvo::ResourceManager")) {
+        const Value value = resources->getProperty("affiliate");
+        if (value.isText()) affiliate = value.asText();
+    }
+    std::string label = affiliate.isNull() ? std::string() : affiliate.str();
+    if (auto at = label.find("kalvo_"); at != std::string::npos) label.erase(at, 6);
+    if (label == "us") label = "en";
+    for (const auto& row : Mapping::getInstance().domainMappings) {
+        if (row.label == label) {
+            domainID = static_cast<int32_t>(row.data);
+            return;
+        }
+    }
+}
+
+// --- login
+
+void LoginMediator::loginUser(Text email, Text password, bool informWeb) {
+    informWebAfterLogin = informWeb;
+    const FeatureHost& features = FeatureHost::getInstance();
+    if ((features.haveFeature("mobile") || features.haveFeature("desktop")) && (email.isNull() || password.isNull())) {
+        const auto remembered = RememberedLogin::read();
+        if (!remembered.email.isNull()) email = remembered.email;
+        if (!remembered.password.isNull()) password = remembered.password;
+    }
+    if (email.isNull() || password.isNull()) {
+        openLoginDialog();
+        return;
+    }
+    loginUserOnServer(email, password);
+}
+
+void LoginMediator::openLoginDialog() {
+    TimeLog::log("show login");
+    closeLoginScreen();
+    loginDialog = std::make_shared<LoginDialog>();
+    viewComponent_ = Value(std::static_pointer_cast<Object>(loginDialog));
+    auto weak = weakSelf();
+    impl_->loginDialogListeners.push_back(
+        loginDialog->addEventListener(Text(LoginEvent::LOGINEVENT), [weak](Event& event) {
+            if (auto self = weak.lock()) self->authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
+        }));
+    if (guiManager) guiManager->as<IGuiManager>().addModalDialog(loginDialog);
+}
+
+void LoginMediator::authenticateLogin(const EventPtr& event) {
+    TimeLog::log("start login");
+    auto login = std::dynamic_pointer_cast<LoginEvent>(event);
+    if (!login) return;
+    loginUserOnServer(login->nick, login->password);
+}
+
+void LoginMediator::loginUserOnServer(const Text& email, const Text& password) {
+    Log::instance().setSecret("loginPassword", password.view());
+    auto form = std::make_shared<LoginForm>();
+    form->initForm(Text(), Text(), false, FeatureHost::getInstance().haveFeature("mobile"), 0);
+    form->setEmail(email);
+    form->setPassword(password);
+    auto weak = weakSelf();
+    const Value args[] = {Value(std::static_pointer_cast<Object>(form))};
+    // The password rides with the call (in memory only): a demanded change starts from it.
+    rpc().callRemoteMethodUninterceptable(
+        Text("AuthenticationService"), Text("login"),
+        makeResponder(
+            [weak, password](const Value& result) {
+                if (auto self = weak.lock()) self->loginResult(resultOf(result), password);
+            },
+            [weak](const Value& info) {
+                if (auto self = weak.lock()) self->loginFault(info);
+            }),
+        args);
+}
+
+void LoginMediator::loginResult(const Value& result, const Text& typedPassword) {
+    StartUpProgress::updateProgress(kProgressPart, 1);
+    Text password = typedPassword;
+    if (auto answer = std::dynamic_pointer_cast<LoginResult>(result.asObject())) {
+        if (!answer->changePassword()) password = Text();
+        setAccessCode(answer->ac());
+    }
+    if (result.isUndefined() || result.isNull()) {
+        onProfileFault(Value());
+        return;
+    }
+    if (result.isText()) {
+        password = Text();
+        setAccessCode(result.asText());
+    }
+    setChannelCredentials();
+    auto weak = weakSelf();
+    rpc().callRemoteMethod(Text("AuthenticationService"), Text("helloWorld"),
+                           makeResponder(
+                               [weak, password](const Value& profile) {
+                                   if (auto self = weak.lock()) self->onProfileResult(resultOf(profile), password);
+                               },
+                               [weak](const Value& info) {
+                                   if (auto self = weak.lock()) self->onProfileFault(info);
+                               }));
+}
+
+void LoginMediator::loginFault(const Value& info) {
+    auto* event = faultEventOf(info);
+    if (event && event->fault && fatalFault(event->fault->faultCode)) return;
+    onProfileFault(info);
+}
+
+void LoginMediator::onProfileResult(const Value& result, const Text& password) {
+    auto profile = std::dynamic_pointer_cast<IMyProfileInfo>(result.asObject());
+    // Without the own profile there is nobody to start a session for: the login failed.
+    if (!profile) {
+        onProfileFault(Value());
+        return;
+    }
+    if (!password.isNull()) {
+        if (!changePassword) {
+            changePassword = std::make_shared<ChangePasswordDialog>();
+            auto weak = weakSelf();
+            impl_->passwordListener = changePassword->addEventListener(Text(Event::CHANGE), [weak](Event&) {
+                if (auto self = weak.lock()) self->handlePwdChanged();
+            });
+        }
+        changePassword->setOldPwd(password);
+        changePassword->setMyProfileInfo(profile);
+        if (guiManager) guiManager->as<IGuiManager>().addModalDialog(changePassword, false, false, true, true);
+        return;
+    }
+    handOn(profile);
+}
+
+void LoginMediator::handlePwdChanged() {
+    impl_->passwordListener = {};
+    auto dialog = changePassword;
+    if (!dialog) return;
+    auto profile = dialog->myProfileInfo();
+    handOn(profile);
+    dialog->setMyProfileInfo(nullptr);
+    changePassword.reset();
+}
+
+void LoginMediator::handOn(const std::shared_ptr<IMyProfileInfo>& profile) {
+    if (!checkDorvasUser(profile)) handleLoggedInUser(profile);
+}
+
+void LoginMediator::onProfileFault(const Value& info) {
+    if (loginDialog)
+        loginDialog->setCurrentState(Text());
+    else
+        openLoginDialog();
+    showError(ErrorLevel::WARNING, loginText("auth", "invalidLogin"));
+    if (auto* event = faultEventOf(info)) event->preventDefault();
+    if (auto manager = std::dynamic_pointer_cast<RPCManagerBase>(rpcManager())) manager->logout();
+    // The manager forgot the pair: the next login hands it over again.
+    credentialsSet = false;
+}
+
+// --- access code and credentials
+
+void LoginMediator::setAccessCode(const Text& ac) {
+    Log::instance().setSecret("ac", ac.view());
+    KalvoAccessCode::set(ac);
+}
+
+void LoginMediator::setChannelCredentials() {
+    if (credentialsSet) return;
+    auto manager = std::dynamic_pointer_cast<RPCManagerBase>(rpcManager());
+    // A deployment without a pair has nothing to hand over.
+    if (!manager || state().channelUser.isNull()) return;
+    credentialsSet = true;
+    try {
+        manager->setCredentials(state().channelUser, state().channelPassword);
+    } catch (const std::exception& e) {
+        logger()->warn("the channel credentials were not handed over: {0}", {Value(Text(e.what()))});
+    }
+}
+
+// --- reconnect and logout
+
+void LoginMediator::reconnect(Text roomId, std::shared_ptr<Function> callback) {
+    reconnecting = std::move(roomId);
+    onReconnected = std::move(callback);
+    setEnforceSso(false);
+    informWebAfterLogin = false;
+    signOn();
+}
+
+void LoginMediator::ssoSignOn(bool) {}
+void LoginMediator::signonLinkAccount() {}
+
+void LoginMediator::logoutUser(bool, bool confirm) {
+    if (!confirm) {
+        sendLogout();
+        return;
+    }
+    auto dialog = std::make_shared<MultipleChoicesDialog>();
+    dialog->setCopyText(std::make_shared<DialogTextProvider>(Text("prfile"), Text("logoutWarningText")));
+    dialog->setDialogImageSource(Value(Text("info")));
+    auto weak = weakSelf();
+    auto cancel = std::make_shared<MultipleChoicesDialogButton>(
+        Text("prfile"), Text("buttonCancel"),
+        [weak] {
+            if (auto self = weak.lock()) self->logoutDialogHandler();
+        },
+        Text("buttonGrey"));
+    auto logout = std::make_shared<MultipleChoicesDialogButton>(
+        Text("prfile"), Text("logoutLabel"),
+        [weak] {
+            if (auto self = weak.lock()) self->doLogoutHandler();
+        },
+        Text("StandardButton"));
+    dialog->setButtons(MultipleChoicesDialog::Buttons{cancel, logout});
+    logoutDialog = dialog;
+    if (guiManager) guiManager->as<IGuiManager>().addModalDialog(dialog);
+}
+
+void LoginMediator::closeLogoutDialog() {
+    auto dialog = std::dynamic_pointer_cast<MultipleChoicesDialog>(logoutDialog);
+    logoutDialog.reset();
+    if (dialog && guiManager) guiManager->as<IGuiManager>().removeModalDialog(dialog);
+}
+
+void LoginMediator::logoutDialogHandler() { closeLogoutDialog(); }
+
+void LoginMediator::doLogoutHandler() {
+    closeLogoutDialog();
+    auto loader = std::make_shared<CenteredPreloaderWithText>();
+    loader->setPreloadingText(loginText("prfile", "logoutLoaderMessage"));
+    loader->setLoaderBackgroundAlpha(0);
+    if (guiManager) {
+        auto gui = guiManager->as<IGuiManager>();
+        loader->setWidth(gui.stageWidth());
+        loader->setHeight(gui.stageHeight());
+        gui.addModalDialog(loader);
+    }
+    sendLogout();
+}
+
+void LoginMediator::sendLogout() {
+    auto weak = weakSelf();
+    auto completed = [weak](const Value&) {
+        if (auto self = weak.lock()) self->logoutCompleted();
+    };
+    rpc().callRemoteMethod(Text("AuthenticationService"), Text("logoutUser"), makeResponder(completed, completed));
+}
+
+// --- closing
+
+void LoginMediator::closeLoginScreen() {
+    auto dialog = std::move(loginDialog);
+    loginDialog.reset();
+    impl_->loginDialogListeners.clear();
+    if (!dialog) return;
+    if (auto* s = dialog->stage()) s->setFocus(nullptr);
+    if (guiManager) guiManager->as<IGuiManager>().removeModalDialog(dialog);
+    viewComponent_ = Value();
+}
+
+void LoginMediator::dispose() {
+    impl_->ssoRetryTimer = {};
+    impl_->passwordListener = {};
+    closeLoginScreen();
+    authUser.reset();
+    guiManager.reset();
 }
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 #include "platform/value/Runtime.h"
 #include "support/world/services/BadWordsService.h"
 #include "support/world/services/LockService.h"
+#include "support/world/services/SignOnService.h"
 
 namespace kalvo::testing {
 
@@ -49,6 +50,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
+        {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
     };
     return members;
 }
@@ -122,7 +124,16 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
     const LockService locks(world_);         // every name is free; the handlers keep the holders
+    // The sign-on: the run command's token signs the small world's user on; the same user can
+    // log in with e-mail and password.
+    signOn_ = std::make_unique<SignOnService>(world_);
+    signOn_->setReply(kSignOnToken, WorldReply::ok(SignOnService::profile(kUserId, kUserName)));
+    auth_ = std::make_unique<AuthenticationService>(world_);
+    auth_->addAccount({kUserEmail, kUserPassword, Value(Text("small-world-access-code")),
+                       SignOnService::profile(kUserId, kUserName)});
 }
+
+SmallWorld::~SmallWorld() = default;
 
 std::string SmallWorld::clientBase() const {
     const std::string host = world_.hosts().front();

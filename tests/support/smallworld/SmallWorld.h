@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/world/TestWorld.h"
 
 namespace kalvo::testing {
+
+class AuthenticationService;
+class SignOnService;
 
 // A small world in the test world: what the client needs to start. The client files under
 // "/client/" (a version manifest and the declaration file it names, with the built-in contexts
@@ -18,8 +22,18 @@ public:
     static constexpr const char* kVersion = "v7";
     static constexpr const char* kManifest = "versions.txt";
     static constexpr const char* kMainContext = "Vuvivevere";
+    // The small world's user: signed on with the token, or logged in with e-mail and password.
+    static constexpr const char* kSignOnToken = "small-world-sign-on-token";
+    static constexpr int32_t kUserId = 1001;
+    static constexpr const char* kUserName = "Smalla";
+    static constexpr const char* kUserEmail = "smalla@kalvo.test";
+    static constexpr const char* kUserPassword = "Small-World-1";
+    // The channel credential pair the small world's client is set up with.
+    static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
+    static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
 
     explicit SmallWorld(TestWorld& world);
+    ~SmallWorld();
 
     // "http://s1.kalvo.test:PORT/client/": where the client's own files are.
     std::string clientBase() const;
@@ -40,8 +54,13 @@ public:
     // by spaces.
     static const std::map<std::string, std::string>& defaultMembers();
 
+    SignOnService& signOnService() { return *signOn_; }
+    AuthenticationService& authenticationService() { return *auth_; }
+
 private:
     TestWorld& world_;
+    std::unique_ptr<SignOnService> signOn_;
+    std::unique_ptr<AuthenticationService> auth_;
 };
 
 }  // namespace kalvo::testing

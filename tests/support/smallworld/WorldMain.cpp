@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
                 << "main-context = " << kalvo::testing::SmallWorld::kMainContext << "\n"
                 << "environment = testing\n"
                 << "testing-domain = kalvo.test\n"
-                << "allow-insecure-grants = true\n";
+                << "allow-insecure-grants = true\n"
+                << "sign-on-token = " << kalvo::testing::SmallWorld::kSignOnToken << "\n"
+                << "channel-user = " << kalvo::testing::SmallWorld::kChannelUser << "\n"
+                << "channel-password = " << kalvo::testing::SmallWorld::kChannelPassword << "\n";
             for (const auto& rule : small.connectRules()) out << "connect = " << rule << "\n";
             if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
         }

@@ -1,0 +1,379 @@
+#include "module/logindialog/SSOMediator.h"
+
+#include <cmath>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mapping/Mapping.h"
+#include "core/vm/KalvoVMGlobals.h"
+#include "domain/forms/FormEvent.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "module/logindialog/LoginMediator.h"
+#include "module/logindialog/LoginTexts.h"
+#include "module/logindialog/SSOView.h"
+#include "platform/store/LocalStores.h"
+#include "platform/value/ByteArray.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+struct StoreState {
+    SSOMediator::StoreProvider provider;
+};
+
+StoreState& storeState() {
+    return Runtime::current().lazy<StoreState>([] { return std::make_shared<StoreState>(); });
+}
+
+std::shared_ptr<LocalStore> authStore() {
+    if (storeState().provider) return storeState().provider();
+    auto globals = KalvoVMGlobals::getInstance();
+    auto app = globals ? globals->application() : nullptr;
+    if (!app || !app->localStores()) return nullptr;
+    return app->localStores()->getLocal(SSOMediator::AUTH_STORE, "/");
+}
+
+bool installedApplication() {
+    const FeatureHost& f = FeatureHost::getInstance();
+    return f.haveFeature("mobile") || f.haveFeature("desktop");
+}
+
+}  // namespace
+
+SSOMediator::SSOMediator() = default;
+SSOMediator::~SSOMediator() = default;
+
+const ClassInfo& SSOMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.logindialog::SSOMediator",
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SSOMediator>()); }});
+    return info;
+}
+
+void SSOMediator::setAuthStoreProvider(StoreProvider provider) { storeState().provider = std::move(provider); }
+
+std::weak_ptr<SSOMediator> SSOMediator::weakSelf() {
+    return std::static_pointer_cast<SSOMediator>(shared_from_this());
+}
+
+std::shared_ptr<LoginMediator> SSOMediator::loginManager() const {
+    auto context = facade();
+    return context ? std::dynamic_pointer_cast<LoginMediator>(context->retrieveMediator(Text(LoginMediator::NAME)))
+                   : nullptr;
+}
+
+bool SSOMediator::registered() const {
+    auto context = facade();
+    return context && context->retrieveMediator(Text(NAME)).get() == static_cast<const IControllerMediator*>(this);
+}
+
+void SSOMediator::logEvent(const char* action, const Text& label) {
+    auto analytics = Contexts::available("com.google::Analytics");
+    if (!analytics) return;
+    if (std::string_view(action) == "finished")
+        analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("finished"));
+    else
+        analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("avatar_chooser"), Text(action),
+                                                   label);
+}
+
+void SSOMediator::addModal(const std::shared_ptr<KalvoWindow>& window) {
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().addModalDialog(window);
+}
+
+void SSOMediator::removeModal(const std::shared_ptr<KalvoWindow>& window) {
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(window);
+}
+
+void SSOMediator::initialize() {
+    view_ = std::make_shared<SSOView>();
+    viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
+    auto weak = weakSelf();
+    auto on = [this, weak](const char* type, std::function<void(SSOMediator&, Event&)> handler) {
+        viewListeners_.push_back(view_->addEventListener(Text(type), [weak, handler](Event& e) {
+            if (auto self = weak.lock()) handler(*self, e);
+        }));
+    };
+    on(SSOLoginEvent::LOGIN_OPEN, [](SSOMediator& m, Event&) { m.loginOpen(); });
+    on(SSOEvent::FINISHED_AVATARS, [](SSOMediator& m, Event& e) { m.avatarsFinished(static_cast<SSOEvent&>(e).result); });
+    on(SSOEvent::FINISHED_BIRTHDAY, [](SSOMediator& m, Event& e) { m.birthdayFinished(static_cast<SSOEvent&>(e).result); });
+    on(SSOEvent::FINISHED_LOGIN, [](SSOMediator& m, Event& e) { m.loginFinished(static_cast<SSOEvent&>(e).result); });
+    on(SSOLoginEvent::LOGIN_FAILED, [](SSOMediator& m, Event&) { m.loginFailed(); });
+    on(SSOEvent::REQUEST_KILL, [](SSOMediator& m, Event&) {
+        if (auto context = m.facade()) context->removeMediator(Text(NAME));
+    });
+}
+
+void SSOMediator::dispose() {
+    viewListeners_.clear();
+    landscape_ = {};
+    formListeners_.clear();
+    fieldWatch_.clear();
+    if (view_) {
+        removeModal(view_);
+        view_->discard();
+    }
+    view_.reset();
+    viewComponent_ = Value();
+}
+
+void SSOMediator::startSSO(std::shared_ptr<UserImportDescription> offer, bool mock) {
+    logEvent("visible");
+    if (mock) {
+        isMocked_ = true;
+        if (offer) {
+            startSSO(std::move(offer), false);
+            return;
+        }
+        auto tool = std::make_shared<UserImportDescriptionTestTool>();
+        closePopup();
+        popup_ = tool;
+        auto weak = weakSelf();
+        popupListeners_.push_back(tool->addEventListener(Text(SSOMockEvent::MOCK_SELECTED), [weak](Event& e) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto chosen = static_cast<SSOMockEvent&>(e).userImportDescription;
+            self->closePopup();
+            self->startSSO(chosen, false);
+        }));
+        addModal(tool);
+        return;
+    }
+    offer_ = std::move(offer);
+    if (!view_) return;
+    view_->userImportDescription = offer_;
+    view_->isMocked = isMocked_;
+    showView();
+    if (FeatureHost::getInstance().haveFeature("mobile")) {
+        updatePortrait();
+        auto weak = weakSelf();
+        landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
+            if (auto self = weak.lock()) self->updatePortrait();
+        });
+        view_->isMobile = true;
+    }
+    if (offer_ && offer_->mustAcceptTos()) {
+        std::shared_ptr<LocalStore> store;
+        try {
+            store = authStore();
+        } catch (const std::exception&) {
+            store = nullptr;  // no store: the terms are asked for
+        }
+        const Value tos = store ? store->get(TOS_KEY) : Value();
+        if (tos.isBool() && tos.asBool())
+            acceptTosAutomatically();
+        else
+            openTosPopup();
+        return;
+    }
+    presetSex();
+}
+
+void SSOMediator::updatePortrait() {
+    if (view_) view_->portrait = !FeatureHost::getInstance().haveFeature("landscape");
+}
+
+void SSOMediator::showView() {
+    if (registered() && view_) addModal(view_);
+}
+
+void SSOMediator::presetSex() {
+    if (!view_) return;
+    if (!offer_ || offer_->chooseSex() || !offer_->sex())
+        view_->sex = Sex::UNKNOWN;
+    else
+        view_->sex = offer_->sex();
+}
+
+void SSOMediator::closePopup() {
+    popupListeners_.clear();
+    fieldWatch_.clear();
+    if (popup_) removeModal(popup_);
+    popup_.reset();
+}
+
+void SSOMediator::openTosPopup() {
+    closePopup();
+    auto tos = std::make_shared<SSOTosPopup>();
+    tos->userImportDescription = offer_;
+    popup_ = tos;
+    auto weak = weakSelf();
+    popupListeners_.push_back(tos->addEventListener(Text(SSOTosEvent::ACCEPTED_TOS), [weak](Event& e) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto& accepted = static_cast<SSOTosEvent&>(e);
+        if (self->view_) self->view_->tosEmailEnabled = accepted.tosEmailEnabled;
+        const Value result = accepted.result;
+        self->closePopup();
+        if (!self->applyResult(result)) return;
+        self->presetSex();
+        if (self->view_) self->view_->setCurrentState(Text());
+    }));
+    addModal(tos);
+}
+
+void SSOMediator::acceptTosAutomatically() {
+    form_ = std::make_shared<UserdataUpdateForm>();
+    form_->initForm(offer_, Text(), std::nan(""), false, false, 0);
+    form_->setHasAcceptedTOS(true);
+    auto weak = weakSelf();
+    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITED), [weak](Event& e) {
+        auto self = weak.lock();
+        if (!self) return;
+        const Value result = static_cast<FormEvent&>(e).result;
+        self->formListeners_.clear();
+        try {
+            if (auto store = authStore()) {
+                store->set(TOS_KEY, Value(true));
+                store->flush();
+            }
+        } catch (const std::exception&) {
+            // A failed flush is ignored: the next registration asks again.
+        }
+        if (!self->applyResult(result)) return;
+        if (self->offer_) self->offer_->setMustAcceptTos(false);
+        self->presetSex();
+        if (self->view_) self->view_->setCurrentState(Text());
+    }));
+    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITFAULT), [weak](Event&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->offer_) self->offer_->setMustAcceptTos(true);
+        self->formListeners_.clear();
+        self->openTosPopup();
+    }));
+    form_->commitForm();
+}
+
+bool SSOMediator::applyResult(const Value& result) {
+    const auto object = result.asObject();
+    if (auto profile = std::dynamic_pointer_cast<IMyProfileInfo>(object)) {
+        finishSSO(profile);
+        return false;
+    }
+    if (auto offer = std::dynamic_pointer_cast<UserImportDescription>(object)) {
+        offer_ = offer;
+        if (view_) view_->encryptedUserData = offer->encryptedUserData();
+    } else if (auto bytes = std::dynamic_pointer_cast<ByteArray>(object)) {
+        if (view_) view_->encryptedUserData = bytes;
+    }
+    return true;
+}
+
+void SSOMediator::chooseStateFromOffer() {
+    if (!view_) return;
+    const bool base = offer_ && (offer_->changeEmail() || offer_->chooseSex());
+    view_->setCurrentState(base ? Text() : Text(SSOView::STATE_NICKNAME_BIRTHDAY));
+}
+
+void SSOMediator::avatarsFinished(const Value& result) {
+    logEvent("selected", Mapping::getInstance().ssoAvatarTemplateName());
+    if (isMocked_) {
+        if (offer_ && (offer_->changeEmail() || offer_->chooseSex()))
+            view_->setCurrentState(Text());
+        else if (offer_ && (offer_->chooseBirthday() || offer_->chooseNickName()))
+            view_->setCurrentState(Text(SSOView::STATE_NICKNAME_BIRTHDAY));
+        else
+            finishSSO(nullptr);
+        return;
+    }
+    if (!applyResult(result)) return;
+    chooseStateFromOffer();
+}
+
+void SSOMediator::birthdayFinished(const Value& result) {
+    if (isMocked_) {
+        finishSSO(nullptr);
+        return;
+    }
+    if (!applyResult(result)) return;
+    chooseStateFromOffer();
+}
+
+void SSOMediator::loginOpen() {
+    if (installedApplication()) {
+        logEvent("existing_account");
+        if (view_) removeModal(view_);
+        if (auto main = Contexts::available("Vuvivevere")) main->as<ILoginManager>().ssoSignOn(true);
+        return;
+    }
+    closePopup();
+    auto login = std::make_shared<SSOLoginPopup>();
+    login->userImportDescription = offer_;
+    popup_ = login;
+    auto weak = weakSelf();
+    popupListeners_.push_back(login->addEventListener(Text(SSOLoginEvent::DO_LOGIN), [weak](Event& e) {
+        auto self = weak.lock();
+        if (self && self->view_) self->view_->sendForm(static_cast<SSOLoginEvent&>(e).loginForm);
+    }));
+    popupListeners_.push_back(login->addEventListener(Text(SSOLoginEvent::LOGIN_CLOSE), [weak](Event&) {
+        if (auto self = weak.lock()) self->closePopup();
+    }));
+    addModal(login);
+}
+
+void SSOMediator::loginFailed() {
+    auto login = std::dynamic_pointer_cast<SSOLoginPopup>(popup_);
+    if (!login) return;
+    login->isSomeFormCommitting = false;
+    const Text error = loginText("auth", "sso_ErrExternalizeFault");
+    const std::vector<ValidationResult> shown{{true, Text(), Text("externalizeFault"), error}};
+    login->field_email()->applyValidationResults(Text("text"), shown);
+    login->field_password()->applyValidationResults(Text("text"), shown);
+    fieldWatch_.clear();
+    auto clear = [weak = weakSelf(), field = std::weak_ptr<SSOLoginPopup>(login)](Event&) {
+        auto self = weak.lock();
+        auto popup = field.lock();
+        if (!self || !popup) return;
+        popup->field_email()->applyValidationResults(Text("text"), {});
+        popup->field_password()->applyValidationResults(Text("text"), {});
+        self->fieldWatch_.clear();
+    };
+    fieldWatch_.push_back(login->field_email()->addEventListener(Text(Event::CHANGE), clear));
+    fieldWatch_.push_back(login->field_password()->addEventListener(Text(Event::CHANGE), clear));
+}
+
+void SSOMediator::loginFinished(const Value& result) {
+    if (isMocked_) {
+        finishSSO(nullptr);
+        return;
+    }
+    if (auto profile = std::dynamic_pointer_cast<IMyProfileInfo>(result.asObject())) finishSSO(profile);
+}
+
+void SSOMediator::finishSSO(std::shared_ptr<IMyProfileInfo> profile) {
+    logEvent("finished");
+    auto manager = loginManager();
+    auto context = facade();
+    // Kept alive until the end of this call, whatever the login manager does with the member.
+    auto self = shared_from_this();
+    if (manager) {
+        if (isMocked_)
+            manager->loginUser();
+        else
+            manager->handleLoggedInUser(std::move(profile));
+    }
+    if (context && registered()) context->removeMediator(Text(NAME));
+}
+
+void SSOMediator::ssoFailedRedoSignOn() {
+    auto weak = weakSelf();
+    auto& loop = EventLoop::of(Runtime::current());
+    redoTimers_.push_back(loop.subscribe(loop.setTimeout(REDO_DELAY_MS, [weak] {
+        auto self = weak.lock();
+        if (!self || !self->registered()) return;
+        if (auto manager = self->loginManager()) manager->ssoFailedRedoSignOn();
+    })));
+}
+
+void SSOMediator::vanishAvatarSelection() { Mapping::getInstance().setSsoAvatarTemplateName(Text()); }
+
+}  // namespace kalvo
