@@ -258,6 +258,8 @@ private:
 
     // Part of windows.
     std::shared_ptr<KalvoWindow> lastHiddenWindow_;
+    // Dialogs added while lastHiddenWindow_ is away; it returns when the last of them goes.
+    std::vector<std::weak_ptr<platform::DisplayObject>> dialogsHidingWindow_;
     double resizeWidth_ = NaN, resizeHeight_ = NaN;
     // The screen's size when the windows were last placed: what a resize is compared with,
     // as the screen already has its new size when the resize event comes.

@@ -205,11 +205,17 @@ void GuiManager::moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow> wind
 // --- hiding the modal windows
 
 void GuiManager::hideModalsIfNeeded() {
-    lastHiddenWindow_.reset();
-    if (!have("popupFocus")) return;
     std::vector<std::shared_ptr<KalvoWindow>> modals;
-    for (const auto& child : guiContainer_->modalWindows->contentChildren())
-        if (auto window = std::dynamic_pointer_cast<KalvoWindow>(child)) modals.push_back(window);
+    if (have("popupFocus"))
+        for (const auto& child : guiContainer_->modalWindows->contentChildren())
+            if (auto window = std::dynamic_pointer_cast<KalvoWindow>(child)) modals.push_back(window);
+    // A window still off screen for an earlier dialog stays remembered while there is nothing
+    // new to hide; forgetting it here would keep it away for good.
+    if (!modals.empty() || !have("popupFocus")) {
+        lastHiddenWindow_.reset();
+        dialogsHidingWindow_.clear();
+    }
+    if (!have("popupFocus")) return;
     for (const auto& window : modals) {
         if (window->showMinimizeButton()) {
             window->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE)));
@@ -272,6 +278,7 @@ void GuiManager::doRemoveWindow(const std::shared_ptr<KalvoWindow>& window) {
     // 7. Whatever was removed, the modal window hidden for another comes back.
     if (auto hidden = std::move(lastHiddenWindow_)) {
         lastHiddenWindow_.reset();
+        dialogsHidingWindow_.clear();
         addWindow(hidden, false);
     }
 }
