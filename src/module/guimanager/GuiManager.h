@@ -20,6 +20,7 @@ namespace kalvo {
 class ModulePreloader;
 class StackPopupManager;
 namespace platform {
+class NativeWindows;
 class Stage;
 class SystemManager;
 }  // namespace platform
@@ -239,6 +240,7 @@ private:
     // Native windows of the desktop editor: a second window of the desktop shell.
     void openNativeShellWindow(const std::shared_ptr<KalvoWindow>& window);
     void closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& window);
+    static platform::NativeWindows* nativeWindowHost();
     void relayNativeEvent(const std::shared_ptr<KalvoWindow>& window, platform::Event& event);
     void takeChromelessOff(const std::shared_ptr<platform::UIComponent>& component);
 

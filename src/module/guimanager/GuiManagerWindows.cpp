@@ -9,6 +9,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
 #include "module/guimanager/GuiManager.h"
+#include "platform/display/NativeWindows.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
@@ -438,6 +439,24 @@ void GuiManager::openNativeShellWindow(const std::shared_ptr<KalvoWindow>& windo
     screen->addChild(window);
     window->setIsPopUp(true);
     nativeStages_[window.get()] = screen;
+    // Beside the main window where the host shows one; otherwise the stage stays off screen.
+    if (auto* host = nativeWindowHost()) {
+        std::weak_ptr<KalvoWindow> weakWindow = window;
+        host->open(screen, window->title().str(), [weakWindow] {
+            // The user's close goes as the window's own: "closing", then "close", each of
+            // which the content may refuse.
+            auto w = weakWindow.lock();
+            if (!w) return;
+            auto closing = std::make_shared<platform::Event>(Text("closing"), false, true);
+            if (!w->dispatchEvent(closing)) return;
+            w->dispatchEvent(std::make_shared<platform::Event>(Text("close"), false, true));
+        });
+    }
+}
+
+platform::NativeWindows* GuiManager::nativeWindowHost() {
+    Runtime* runtime = Runtime::currentOrNull();
+    return runtime ? runtime->instance<platform::NativeWindows>() : nullptr;
 }
 
 void GuiManager::closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& window) {
@@ -445,6 +464,7 @@ void GuiManager::closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& wind
     if (it == nativeStages_.end()) return;
     if (window->parentRaw() == it->second.get()) it->second->removeChild(window);
     window->setIsPopUp(false);
+    if (auto* host = nativeWindowHost()) host->close(*it->second);
     nativeStages_.erase(it);
 }
 
