@@ -15,6 +15,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/guimanager/GuiManager.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/host/PageHost.h"
@@ -154,7 +155,14 @@ void FullScreenController::setGuiManager(const std::shared_ptr<GuiManager>& mana
         return Value();
     });
     manager->addStageEventHandler(Text(kFullScreenEvent), stageHandler_);
-    if (auto toolbar = manager->getToolbar()) toolbar->updateFullscreenAvailable(true);
+    if (auto toolbar = manager->getToolbar()) {
+        toolbar->updateFullscreenAvailable(true);
+        // The toolbar's full-screen button switches, as the teaser's does.
+        if (auto icon = toolbar->getFullscreenToolbarIcon())
+            iconClicks_ = icon->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+                if (auto self = weak.lock()) self->toggleFullscreen();
+            });
+    }
 }
 
 void FullScreenController::stopListeningToStage() {
@@ -163,6 +171,7 @@ void FullScreenController::stopListeningToStage() {
     if (gui && acceptedHandler_) gui->removeStageEventHandler(Text(kInteractiveAccepted), acceptedHandler_);
     stageHandler_.reset();
     acceptedHandler_.reset();
+    iconClicks_ = Subscription();
 }
 
 Text FullScreenController::displayState() const {

@@ -124,6 +124,7 @@ private:
     std::shared_ptr<Function> acceptedHandler_;
     Subscription nextFrame_;
     Subscription pageCallback_;
+    Subscription iconClicks_;
     bool busRegistered_ = false;
     int leftCount_ = 0;
 };

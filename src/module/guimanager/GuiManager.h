@@ -20,6 +20,7 @@ namespace kalvo {
 class ModulePreloader;
 class StackPopupManager;
 namespace platform {
+class NativeWindows;
 class Stage;
 class SystemManager;
 }  // namespace platform
@@ -239,6 +240,7 @@ private:
     // Native windows of the desktop editor: a second window of the desktop shell.
     void openNativeShellWindow(const std::shared_ptr<KalvoWindow>& window);
     void closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& window);
+    static platform::NativeWindows* nativeWindowHost();
     void relayNativeEvent(const std::shared_ptr<KalvoWindow>& window, platform::Event& event);
     void takeChromelessOff(const std::shared_ptr<platform::UIComponent>& component);
 
@@ -258,6 +260,8 @@ private:
 
     // Part of windows.
     std::shared_ptr<KalvoWindow> lastHiddenWindow_;
+    // Dialogs added while lastHiddenWindow_ is away; it returns when the last of them goes.
+    std::vector<std::weak_ptr<platform::DisplayObject>> dialogsHidingWindow_;
     double resizeWidth_ = NaN, resizeHeight_ = NaN;
     // The screen's size when the windows were last placed: what a resize is compared with,
     // as the screen already has its new size when the resize event comes.

@@ -9,6 +9,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
 #include "module/guimanager/GuiManager.h"
+#include "platform/display/NativeWindows.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
@@ -205,11 +206,17 @@ void GuiManager::moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow> wind
 // --- hiding the modal windows
 
 void GuiManager::hideModalsIfNeeded() {
-    lastHiddenWindow_.reset();
-    if (!have("popupFocus")) return;
     std::vector<std::shared_ptr<KalvoWindow>> modals;
-    for (const auto& child : guiContainer_->modalWindows->contentChildren())
-        if (auto window = std::dynamic_pointer_cast<KalvoWindow>(child)) modals.push_back(window);
+    if (have("popupFocus"))
+        for (const auto& child : guiContainer_->modalWindows->contentChildren())
+            if (auto window = std::dynamic_pointer_cast<KalvoWindow>(child)) modals.push_back(window);
+    // A window still off screen for an earlier dialog stays remembered while there is nothing
+    // new to hide; forgetting it here would keep it away for good.
+    if (!modals.empty() || !have("popupFocus")) {
+        lastHiddenWindow_.reset();
+        dialogsHidingWindow_.clear();
+    }
+    if (!have("popupFocus")) return;
     for (const auto& window : modals) {
         if (window->showMinimizeButton()) {
             window->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE)));
@@ -272,6 +279,7 @@ void GuiManager::doRemoveWindow(const std::shared_ptr<KalvoWindow>& window) {
     // 7. Whatever was removed, the modal window hidden for another comes back.
     if (auto hidden = std::move(lastHiddenWindow_)) {
         lastHiddenWindow_.reset();
+        dialogsHidingWindow_.clear();
         addWindow(hidden, false);
     }
 }
@@ -431,6 +439,24 @@ void GuiManager::openNativeShellWindow(const std::shared_ptr<KalvoWindow>& windo
     screen->addChild(window);
     window->setIsPopUp(true);
     nativeStages_[window.get()] = screen;
+    // Beside the main window where the host shows one; otherwise the stage stays off screen.
+    if (auto* host = nativeWindowHost()) {
+        std::weak_ptr<KalvoWindow> weakWindow = window;
+        host->open(screen, window->title().str(), [weakWindow] {
+            // The user's close goes as the window's own: "closing", then "close", each of
+            // which the content may refuse.
+            auto w = weakWindow.lock();
+            if (!w) return;
+            auto closing = std::make_shared<platform::Event>(Text("closing"), false, true);
+            if (!w->dispatchEvent(closing)) return;
+            w->dispatchEvent(std::make_shared<platform::Event>(Text("close"), false, true));
+        });
+    }
+}
+
+platform::NativeWindows* GuiManager::nativeWindowHost() {
+    Runtime* runtime = Runtime::currentOrNull();
+    return runtime ? runtime->instance<platform::NativeWindows>() : nullptr;
 }
 
 void GuiManager::closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& window) {
@@ -438,6 +464,7 @@ void GuiManager::closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& wind
     if (it == nativeStages_.end()) return;
     if (window->parentRaw() == it->second.get()) it->second->removeChild(window);
     window->setIsPopUp(false);
+    if (auto* host = nativeWindowHost()) host->close(*it->second);
     nativeStages_.erase(it);
 }
 

@@ -57,6 +57,7 @@ void GuiManager::addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> di
     if (!object) return;
     // 1. With "popupFocus" this also takes the dialog on screen off it.
     hideModalsIfNeeded();
+    if (lastHiddenWindow_) dialogsHidingWindow_.push_back(object);
     // 2.
     if (auto* component = dynamic_cast<platform::UIComponent*>(object.get())) {
         component->setStyle(Text("modalTransparency"), Value(0.85));
@@ -73,8 +74,16 @@ void GuiManager::addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> di
 void GuiManager::removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) {
     const auto& stack = stackPopupManager();
     if (!stack) return;
-    stack->removeStackPopupByWindow(displayObjectOf(dialog));
-    if (lastHiddenWindow_) {
+    const platform::DisplayObjectPtr object = displayObjectOf(dialog);
+    stack->removeStackPopupByWindow(object);
+    // The hidden window returns once every dialog that came while it was away has gone.
+    std::erase_if(dialogsHidingWindow_, [&](const std::weak_ptr<platform::DisplayObject>& weak) {
+        auto other = weak.lock();
+        if (!other || other == object) return true;
+        const auto& open = stack->stackPopups();
+        return std::none_of(open.begin(), open.end(), [&](const auto& p) { return p->window == other; });
+    });
+    if (lastHiddenWindow_ && dialogsHidingWindow_.empty()) {
         std::shared_ptr<KalvoWindow> window = std::move(lastHiddenWindow_);
         lastHiddenWindow_ = nullptr;
         addWindow(window, false);

@@ -64,6 +64,7 @@ void Toolbar::createChildren() {
     inviteIcon_ = makeButton("inviteIcon", "Invite", OPEN_INVITE);
     vipIcon_ = makeButton("vipIcon", "VIP", OPEN_VIP);
     promotionIcon_ = makeButton("promotionIcon", "Promotion", OPEN_PROMOTION);
+    fullscreenIcon();
     bubbles_ = std::make_shared<Canvas>();
     bubbles_->setName(Text("bubbles"));
     bubbles_->setMouseEnabled(false);
@@ -92,7 +93,7 @@ void Toolbar::updateDisplayList(double w, double h) {
         x += width > 0 ? width : ToolbarItem::WIDTH;
     }
     double right = w;
-    for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_}) {
+    for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_, fullscreenIcon_}) {
         // A button taken out of the layout (the promotion while there is none) leaves no gap.
         if (!button || !button->includeInLayout()) continue;
         // As wide as its label needs, so a long label never runs past the bar's right edge.
@@ -153,8 +154,31 @@ platform::Rectangle Toolbar::getShoppingCartBounds(const platform::DisplayObject
     return item ? item->getBounds(&space) : platform::Rectangle{};
 }
 
+std::shared_ptr<platform::Button> Toolbar::fullscreenIcon() {
+    // Made on first use, so that a controller asking before the bar's children exist finds it.
+    if (!fullscreenIcon_) {
+        fullscreenIcon_ = std::make_shared<platform::Button>();
+        fullscreenIcon_->setName(Text("fullscreenIcon"));
+        fullscreenIcon_->setLabel(Text("Full screen"));
+        fullscreenIcon_->setHeight(kButtonHeight);
+        fullscreenIcon_->setVisible(fullscreenAvailable_);
+        fullscreenIcon_->setIncludeInLayout(fullscreenAvailable_);
+        // Beneath the cover and the bubble area, as the entries.
+        addChildAt(fullscreenIcon_, bubbles_ ? std::max(0, getChildIndex(bubbles_)) : numChildren());
+    }
+    return fullscreenIcon_;
+}
+
+void Toolbar::updateFullscreenAvailable(bool available) {
+    fullscreenAvailable_ = available;
+    auto icon = fullscreenIcon();
+    icon->setVisible(available);
+    icon->setIncludeInLayout(available);
+    invalidateDisplayList();
+}
+
 std::shared_ptr<platform::DisplayObjectContainer> Toolbar::getFullscreenToolbarIcon() {
-    return nullptr;
+    return fullscreenIcon();
 }
 
 }  // namespace kalvo

@@ -34,6 +34,9 @@ public:
     // The invite button; null when the bar has none.
     std::shared_ptr<platform::Button> getInviteIcon() const { return inviteIcon_; }
     std::shared_ptr<platform::Button> vipIcon() const { return vipIcon_; }
+    // The full-screen button: on the bar only once full screen is available; its owner (the
+    // full-screen controller) listens for its clicks.
+    std::shared_ptr<platform::Button> fullscreenIcon();
 
     // The public chat window docked into the bar's area, or let go.
     void dockChat(const std::shared_ptr<KalvoWindow>& window);
@@ -49,7 +52,7 @@ public:
     platform::Rectangle getShoppingCartBounds(const platform::DisplayObject& space) override;
     bool isHighQuality() const override { return highQuality_; }
     void setIsHighQuality(bool v) override { highQuality_ = v; }
-    void updateFullscreenAvailable(bool available) override { fullscreenAvailable_ = available; }
+    void updateFullscreenAvailable(bool available) override;
     bool fullscreenAvailable() const { return fullscreenAvailable_; }
 
 protected:
@@ -61,7 +64,7 @@ private:
     std::shared_ptr<platform::Button> makeButton(const char* name, const char* label, const char* eventType);
 
     std::vector<std::shared_ptr<ToolbarItem>> items_;
-    std::shared_ptr<platform::Button> inviteIcon_, vipIcon_, promotionIcon_;
+    std::shared_ptr<platform::Button> inviteIcon_, vipIcon_, promotionIcon_, fullscreenIcon_;
     std::shared_ptr<Canvas> cover_, bubbles_, chatArea_;
     bool highQuality_ = true;
     bool fullscreenAvailable_ = false;

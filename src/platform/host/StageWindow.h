@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/NativeWindows.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageInput.h"
 #include "platform/util/Subscription.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace kalvo::platform {
 
@@ -33,7 +35,10 @@ struct StageWindowOptions {
 // Without a display (no DISPLAY or WAYLAND_DISPLAY and no SDL_VIDEODRIVER chosen), when SDL
 // cannot open a window, or when asked, it runs headless: no window, frames still tick.
 //
-// One window per process: SDL has one event queue, and the window takes every event in it.
+// SDL has one event queue per process: the window takes every event in it and hands each to
+// the window it is addressed to, itself or one of its further windows (nativeWindows(), which
+// it also offers as its runtime's NativeWindows). Headless the further stages stay off screen,
+// each under an id of its own, and run their frames with the main one.
 class StageWindow {
 public:
     StageWindow(EventLoop& loop, StagePtr stage, StageWindowOptions options = {});
@@ -55,6 +60,9 @@ public:
 
     // One frame now, as the loop runs it on each tick.
     void frame();
+    // One event of SDL's queue, to the window it is addressed to.
+    void handleEvent(const SDL_Event& event);
+    NativeWindows& nativeWindows();
     // Draws the stage as it is now and writes it as a PNG image; throws Error on failure.
     void writeScreenshot(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include "module/guimanager/FullScreenController.h"
 #include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/Toolbar.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "support/RecordingPageHost.h"
@@ -42,14 +43,16 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
     void initialize() override {}
     void dispose() override {}
-    std::shared_ptr<IBubble> createBubble(DisplayObjectContainerPtr, Text position, Value content, Value,
+    std::shared_ptr<IBubble> createBubble(DisplayObjectContainerPtr anchor, Text position, Value content, Value,
                                           bool closeable, std::shared_ptr<Array>, bool,
                                           std::shared_ptr<IProduct>) override {
+        anchors.push_back(anchor);
         created.push_back(position.str() + " " + platform::toDisplayText(content).str() +
                           (closeable ? " closeable" : ""));
         return nullptr;
     }
     std::vector<std::string> created;
+    std::vector<DisplayObjectContainerPtr> anchors;
 };
 
 class SignedOnUser : public IUserData::Unbuilt {
@@ -176,6 +179,46 @@ TEST_F(FullScreenControllerTest, TheTeasersRequestSwitchesReportsAndTheSecondTog
                   "tasks are down FullScreenController error while taskCompleted triggerFullscreen");
     }
     EXPECT_EQ(state(), StageDisplayState::FullScreenInteractive);
+}
+
+TEST_F(FullScreenControllerTest, TheToolbarsIconAnchorsTheBubbleAndItsClickSwitches) {
+    startWith(15);
+    auto& toolbar = dynamic_cast<Toolbar&>(*gui->getToolbar());
+    auto icon = toolbar.fullscreenIcon();
+    ui.runFrames(2);
+    ASSERT_EQ(toolbar.getFullscreenToolbarIcon(), icon);
+    EXPECT_TRUE(icon->visible() && icon->includeInLayout()) << "full screen is available";
+    enterRoom();
+    ASSERT_EQ(bubbleRecorder->anchors.size(), 1u);
+    EXPECT_EQ(bubbleRecorder->anchors.front(), icon);
+
+    // A click at the icon's place on the screen switches, a second returns.
+    const platform::Rectangle box = icon->getBounds(ui.stagePtr().get());
+    ASSERT_GT(box.width, 0);
+    const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+    ui.click(x, y);
+    EXPECT_EQ(state(), StageDisplayState::FullScreenInteractive);
+    EXPECT_EQ(tasks->triggers, std::vector<std::string>{"triggerFullscreen"});
+    ui.runFrames(2);
+    ui.click(x, y);
+    EXPECT_EQ(state(), StageDisplayState::Normal);
+
+    // Gone with its controller: the icon no longer switches.
+    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    icon->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(state(), StageDisplayState::Normal);
+}
+
+TEST(ToolbarTest, TheFullScreenIconIsOnTheBarOnlyWhileFullScreenIsAvailable) {
+    auto toolbar = std::make_shared<Toolbar>();
+    auto icon = toolbar->fullscreenIcon();
+    EXPECT_GE(toolbar->getChildIndex(icon), 0);
+    EXPECT_FALSE(icon->visible() || icon->includeInLayout());
+    for (bool available : {true, false}) {
+        toolbar->updateFullscreenAvailable(available);
+        EXPECT_EQ(icon->visible(), available);
+        EXPECT_EQ(icon->includeInLayout(), available);
+    }
 }
 
 TEST_F(FullScreenControllerTest, ThePageEndsFullScreenAndTheInvitationComesBack) {

@@ -1,9 +1,14 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/mapping/Mapping.h"
 #include "module/guimanager/GuiManagerFixture.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/NativeWindows.h"
+#include "platform/host/StageWindow.h"
+#include "platform/loop/EventLoop.h"
 
 namespace kalvo::testing {
 namespace {
@@ -312,6 +317,64 @@ TEST_F(WindowPlacementTest, NativeWindowsRelayClosingToTheirContent) {
         ui.runFrames(12);
         EXPECT_FALSE(window->parentRaw());
     }
+}
+
+// The editor's native window beside a headless host: a stage of its own that the host knows,
+// input addressed to it reaches it alone, and the user's close removes it unless refused.
+TEST_F(WindowPlacementTest, EditorNativeWindowsGetAStageOfTheirOwnInTheHost) {
+    FeatureHost::getInstance().enableFeature("editor");
+    start();
+    EventLoop loop;
+    StageWindowOptions headless;
+    headless.headless = true;
+    StageWindow host(loop, ui.stagePtr(), headless);
+    platform::NativeWindows& natives = host.nativeWindows();
+    auto content = std::make_shared<TitledContent>();
+    content->setWidth(500);
+    content->setHeight(400);
+    std::vector<std::string> log;
+    bool veto = true;
+    std::vector<Subscription> subs;
+    for (const char* type : {"closing", "close"})
+        subs.push_back(content->addEventListener(Text(type), [&log, &veto, type](platform::Event& e) {
+            log.push_back(type);
+            if (veto && std::string(type) == "close") e.preventDefault();
+        }));
+    subs.push_back(ui.stagePtr()->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN),
+                                                   [&log](platform::Event&) { log.push_back("main down"); }));
+    gui->addNativeWindow(content);
+    auto window = gui->nativeWindowOf(*content);
+    ASSERT_TRUE(window);
+    auto stage = gui->nativeStageOf(*window);
+    ASSERT_TRUE(stage);
+    ASSERT_TRUE(natives.isOpen(*stage));
+    const uint32_t id = natives.windowId(*stage);
+    subs.push_back(stage->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN),
+                                           [&log](platform::Event&) { log.push_back("native down"); }));
+    host.frame();
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 250;
+    down.button.y = 200;
+    down.button.windowID = id;
+    host.handleEvent(down);
+    EXPECT_EQ(log, std::vector<std::string>{"native down"});
+    log.clear();
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = id;
+    host.handleEvent(close);
+    EXPECT_EQ(log, (std::vector<std::string>{"closing", "close"}));
+    EXPECT_TRUE(natives.isOpen(*stage)) << "the content refused";
+    veto = false;
+    host.handleEvent(close);
+    EXPECT_FALSE(gui->nativeWindowOf(*content));
+    EXPECT_FALSE(natives.isOpen(*stage));
+    EXPECT_FALSE(host.input().quitRequested());
 }
 
 }  // namespace

@@ -185,6 +185,27 @@ TEST_F(ModalDialogsTest, WithPopupFocusADialogTakesTheModalWindowOffAndItsReturn
     EXPECT_FALSE(proxy().hasModalDialog());
 }
 
+TEST_F(ModalDialogsTest, WithPopupFocusTheHiddenModalWindowReturnsOnceEveryLaterDialogHasGone) {
+    start({"popupFocus"});
+    auto m = named("M", window(400, 300, false, true));
+    m->setIsModalOnPopupFocus(true);
+    proxy().addWindow(m, false);
+    auto a = dialog("A"), b = dialog("B");
+    proxy().addModalDialog(a, false, false, false);
+    proxy().addModalDialog(b, false, false, false);
+    EXPECT_TRUE(names(*screen().modalWindows).empty());
+    EXPECT_EQ(gui->lastHiddenWindow(), m) << "the second dialog keeps the window remembered";
+
+    // B goes: A is shown again and the window waits for it.
+    proxy().removeModalDialog(b);
+    EXPECT_TRUE(names(*screen().modalWindows).empty());
+    EXPECT_TRUE(onScreen(a));
+    proxy().removeModalDialog(a);
+    EXPECT_EQ(names(*screen().modalWindows), std::vector<std::string>{"M"});
+    EXPECT_FALSE(gui->lastHiddenWindow());
+    EXPECT_FALSE(proxy().hasModalDialog());
+}
+
 TEST_F(ModalDialogsTest, APressBesideABackgroundClosingDialogClosesIt) {
     start();
     auto d = dialog("D");

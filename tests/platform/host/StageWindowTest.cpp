@@ -9,6 +9,7 @@
 #include "platform/display/Clipboard.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/NativeWindows.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -288,6 +289,63 @@ TEST_F(DummyWindowTest, TextFieldsUseTheSystemClipboardWhileTheWindowIsOpen) {
         EXPECT_EQ(Clipboard::current()->text(), "from the system");
     }
     EXPECT_EQ(rt.instance<Clipboard>(), nullptr);  // gone with the window
+}
+
+// A further stage beside the main one, in a window of its own (off screen headless): events
+// addressed to it reach it alone, a close request goes to its owner, and it runs its frames.
+TEST_F(DummyWindowTest, FurtherStagesTakeTheEventsAddressedToThemAndCloseOnRequest) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "dummy window");
+        Runtime rt;
+        Scene main, editor;
+        std::vector<std::string> log;
+        auto mainDown = main.stage->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) { log.push_back("main"); });
+        auto editorDown =
+            editor.stage->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) { log.push_back("editor"); });
+        int editorFrames = 0;
+        auto ticks = editor.stage->addEventListener(Event::ENTER_FRAME, [&](Event& e) {
+            if (e.target() == editor.stage.get()) ++editorFrames;
+        });
+        EventLoop loop;
+        StageWindow window(loop, main.stage, headless ? headlessOptions() : StageWindowOptions{});
+        ASSERT_EQ(window.headless(), headless) << window.headlessReason();
+        NativeWindows& natives = window.nativeWindows();
+        EXPECT_EQ(rt.instance<NativeWindows>(), &natives) << "modules reach it through the runtime";
+        int closeRequests = 0;
+        natives.open(editor.stage, "Editor", [&] { ++closeRequests; });
+        const uint32_t id = natives.windowId(*editor.stage);
+        EXPECT_NE(id, 0u);
+        EXPECT_NE(id, natives.windowId(*main.stage));
+        EXPECT_EQ(SDL_GetWindowFromID(id) != nullptr, !headless);
+
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = 15;
+        down.button.y = 12;
+        for (uint32_t to : {id, natives.windowId(*main.stage)}) {
+            down.button.windowID = to;
+            window.handleEvent(down);
+        }
+        EXPECT_EQ(log, (std::vector<std::string>{"editor", "main"}));
+
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = id;
+        window.handleEvent(close);
+        EXPECT_EQ(closeRequests, 1);
+        EXPECT_FALSE(window.input().quitRequested()) << "closing a further window does not end the client";
+        EXPECT_TRUE(natives.isOpen(*editor.stage)) << "its owner decides";
+        window.frame();
+        EXPECT_EQ(editorFrames, 1);
+
+        natives.close(*editor.stage);
+        EXPECT_FALSE(natives.isOpen(*editor.stage));
+        EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
+        window.frame();
+        EXPECT_EQ(editorFrames, 1);
+    }
 }
 
 }  // namespace
