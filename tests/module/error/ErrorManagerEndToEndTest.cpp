@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,7 +190,12 @@ TEST_F(ErrorManagerEndToEndTest, FatalCodesAreCountedInProductionOnlyAndNeverCod
         const std::size_t expected = seen + row.counted.size();
         ASSERT_TRUE(waitReal([&] { return counted().size() >= expected; }));
         const auto all = counted();
-        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end()), row.counted);
+        // Each request is a connection of its own: they may arrive in either order.
+        std::vector<std::string> got(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+        std::vector<std::string> want = row.counted;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
         seen = all.size();
     }
 }
