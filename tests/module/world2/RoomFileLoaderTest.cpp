@@ -20,6 +20,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2RoomLoader.h"
 #include "platform/net/HttpClient.h"
+#include "platform/value/Error.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
 
@@ -35,10 +36,14 @@ constexpr const char* kRoomFile = "object:/Rooms/0/42/1/Room";
 
 class RecordingController : public World2RoomControllerBase {
 public:
-    void setRoom(std::shared_ptr<World2RoomImpl> room) override { rooms.push_back(std::move(room)); }
+    void setRoom(std::shared_ptr<World2RoomImpl> room) override {
+        rooms.push_back(std::move(room));
+        if (failSetUp) throw Error(Text("the room's set-up failed"));
+    }
     void cancelRoomChange() override { ++cancels; }
     std::vector<std::shared_ptr<World2RoomImpl>> rooms;
     int cancels = 0;
+    bool failSetUp = false;
 };
 
 // Property bundles: the ones named loaded, every other one still loading, its pending error kept.
@@ -155,16 +160,22 @@ TEST_F(RoomFileLoaderTest, BundlesAreAwaitedAndAFailingOneDoesNotHoldTheRoomBack
     struct Case {
         const char* name;
         ValueList bundles;
-        bool fail;  // how the loading bundle answers
+        bool fail;       // how the loading bundle answers
+        bool failSetUp;  // the controller's set-up throws inside the hand-over
     };
+    const ValueList loadedAndLoading = {Value(Text("loaded")), Value(Text("loading"))};
     const std::vector<Case> cases = {
-        {"none awaited", {}, false},
-        {"one loading that arrives", {Value(Text("loaded")), Value(Text("loading"))}, false},
-        {"one loading that fails", {Value(Text("loaded")), Value(Text("loading"))}, true},
+        {"none awaited", {}, false, false},
+        {"one loading that arrives", loadedAndLoading, false, false},
+        {"one loading that fails", loadedAndLoading, true, false},
+        {"a set-up that fails at once", {}, false, true},
+        {"a set-up that fails after a wait", loadedAndLoading, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         controller->rooms.clear();
+        controller->cancels = 0;
+        controller->failSetUp = c.failSetUp;
         bundles->pending.clear();
         bundles->asked.clear();
         putRoom(roomFile({{"walkableArea", points({})}, {"bundles", RoomBuilder::list(c.bundles)}}));
@@ -180,7 +191,7 @@ TEST_F(RoomFileLoaderTest, BundlesAreAwaitedAndAFailingOneDoesNotHoldTheRoomBack
             }
         }
         ASSERT_EQ(controller->rooms.size(), 1u);
-        EXPECT_EQ(controller->cancels, 0);
+        EXPECT_EQ(controller->cancels, c.failSetUp ? 1 : 0);
     }
 }
 

@@ -145,7 +145,13 @@ void World2RoomLoader::awaitBundles(const std::shared_ptr<World2RoomImpl>& room)
 
 void World2RoomLoader::bundleAnswered() {
     if (--awaitedBundles_ > 0) return;
-    handOver();
+    // This runs in a bundle's answer: a failing set-up must end the room change, not the loop.
+    try {
+        handOver();
+    } catch (...) {
+        logger().warn("room {0} not set up: {1}", {Value(isrn_), Value(Text(errorText(std::current_exception())))});
+        controller_->cancelRoomChange();
+    }
 }
 
 void World2RoomLoader::handOver() {
