@@ -378,6 +378,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             mainDomain = settings_.fixesDomain;
         }
         mapping.mainDomain = Text(mainDomain);
+        mapping.webHost = Text(settings_.webHostPrefix + mainDomain);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);

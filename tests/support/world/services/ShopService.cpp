@@ -8,7 +8,15 @@ namespace kalvo::testing {
 namespace {
 
 Value productValue(const ShopService::Product& p) {
-    return typedObject("com.kalvo.domain.Product", {{"id", Value(p.id)}, {"sku", Value(Text(p.sku))}});
+    std::vector<std::pair<const char*, Value>> members = {{"id", Value(p.id)}, {"sku", Value(Text(p.sku))}};
+    if (!p.type2.empty())
+        members.emplace_back("type2", typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(p.type2))}}));
+    if (!p.attributes.empty()) {
+        auto attributes = makeObject();
+        for (const auto& [name, value] : p.attributes) attributes->set(Text(name), Value(Text(value)));
+        members.emplace_back("attributes", Value(attributes));
+    }
+    return typedObject("com.kalvo.domain.Product", std::move(members));
 }
 
 }  // namespace
@@ -42,6 +50,9 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
             if (auto it = products_.find(coerceText(v).str()); it != products_.end())
                 products->push(productValue(it->second));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
+    });
+    world_.setHandler(destination, "purchase", [](const WorldCall&) {
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray())));
     });
     world_.setHandler(destination, attributeMapOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);

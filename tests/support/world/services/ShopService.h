@@ -17,7 +17,9 @@ namespace kalvo::testing {
 // "getSellCountsForSkus" answers a list with the sell count of each sku asked for, in order (0
 // for a sku without one); holds and faults by call number go through TestWorld::script.
 // "getLineItems" (inventory tag) answers the owned items put under that tag, "getProductsBySku"
-// the known products of the skus asked for, in order (unknown skus left out).
+// the known products of the skus asked for, in order (unknown skus left out). "purchase"
+// (inventory tag, main request, further requests, purchase type) answers an empty list; faults
+// and holds by call number go through TestWorld::script.
 class ShopService {
 public:
     static constexpr const char* destination = "ShopService";
@@ -29,6 +31,8 @@ public:
     struct Product {
         int32_t id = 0;
         std::string sku = {};
+        std::string type2 = {};  // a ProductType2 value; none when empty
+        std::map<std::string, std::string> attributes = {};
     };
     // A product that getProductsBySku knows.
     void addProduct(Product product);
