@@ -259,6 +259,39 @@ TEST_F(SessionStart, ASetUpThatCannotLoadTheTemplateStillStartsTheSession) {
     EXPECT_TRUE(repository.stores().empty());
 }
 
+TEST_F(SessionStart, WithoutAChosenTemplateTheUserPicksOneAndMayPickAgainAfterAFailure) {
+    Mapping::getInstance().setSsoAvatarTemplateName(Text());
+    auto templates = std::make_shared<AvatarSelectedTemplates>();
+    auto female = std::make_shared<ArrayCollection>();
+    female->addItem(Value(Text("Missing")));
+    female->addItem(Value(Text("Fem02")));
+    templates->setFemaleTemplateNames(female);
+    put("object:/Shared/AvatarTemplates/SelectedTemplates", templates);
+    repository.putFailing("object:/Shared/AvatarTemplates/Missing");
+    put("object:/Shared/AvatarTemplates/Fem02", std::make_shared<AvatarConfig>());
+
+    auto profile = newProfile("/FirstRun/female.png");
+    login->handleLoggedInUser(profile);
+    auto view = modal->top<AvatarSetupView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->sexValue(), "FEMALE");
+    ASSERT_TRUE(waitFrames([&] { return view->templateNames().size() == 2; }));
+    view->choose(Text("Missing"));
+    ASSERT_TRUE(waitFrames([&] { return view->errorText() == "Error loading avatar config!"; }));
+    EXPECT_FALSE(logged("login"));  // the set-up waits for another choice
+    EXPECT_TRUE(modal->top<AvatarSetupView>());
+
+    view->choose(Text("Fem02"));
+    ASSERT_TRUE(waitFrames([&] { return calls("ProfileService", "setAvatarBaseUri") == 1; }));
+    EXPECT_TRUE(logged("login"));
+    EXPECT_EQ(calls("ShopService", "purchase"), 0);  // a template without items buys nothing
+    ASSERT_EQ(repository.stores().size(), 1u);
+    const auto baseCalls = world.calls("ProfileService", "setAvatarBaseUri");
+    ASSERT_EQ(baseCalls.size(), 1u);
+    EXPECT_NE(baseCalls[0].arguments.find("s3:/Shared/AvatarTemplates/Fem02"), std::string::npos);
+    EXPECT_FALSE(modal->top<AvatarSetupView>());  // removed with the member
+}
+
 TEST_F(SessionStart, ADefaultAvatarGetsTheDefaultTemplateOfTheSexAndItsDescriptionRewritten) {
     Mapping::getInstance().setSsoAvatarTemplateName(Text("FromRegistration"));
     auto templates = std::make_shared<AvatarSelectedTemplates>();
