@@ -312,6 +312,10 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
                 complete(base);
             },
             nullptr));
+    } catch (const std::exception& e) {
+        // Without the own base profile the entry keeps level 0 and the directory check waits
+        // for the next start; the session itself goes on.
+        logger().warn("no own base profile at the session start: {0}", {Value(Text(e.what()))});
     }
 
     // 8 and 9

@@ -51,8 +51,8 @@ TEST_F(HttpsLoginTest, TheSignOnCarriesTheLaunchValuesAndAKnownUserReachesTheSes
         EXPECT_EQ(PathBuilder::s3PublicBase(), "https://protected.kalvo.test");
         EXPECT_EQ(PathBuilder::s3ProtectedBase(), "https://protected.kalvo.test");
         ASSERT_TRUE(c.record->commonLinkInfo());
-        EXPECT_EQ(sessionStartRecord().handled[0]->profileId(), 4711u);
     });
+    EXPECT_EQ(c.startedId(), 4711u);
     EXPECT_TRUE(c.has("event registration sign_in successful"));
     EXPECT_TRUE(c.modal->shown.empty());
 }
@@ -206,10 +206,10 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
         EXPECT_EQ(str(dialog->field_password()->text()), "");
         EXPECT_EQ(str(dialog->field_passwordConfirm()->text()), "");
         EXPECT_EQ(RememberedLogin::read().password, newPassword.c_str());
-        ASSERT_EQ(sessionStartRecord().handled.size(), 1u);
-        EXPECT_EQ(sessionStartRecord().handled[0]->profileId(), 4711u);
         EXPECT_FALSE(c.manager->changePassword);
     });
+    ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
+    EXPECT_EQ(c.startedId(), 4711u);
     EXPECT_EQ(auth.newPasswords(), std::vector<std::string>{newPassword});
     // The pair was handed over once, and the channels logged in with it.
     const auto logins = world.logins("s1.kalvo.test");
@@ -231,7 +231,8 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
 // What a login answers decides what follows: a LoginResult or a bare text is the access code
 // (only a demanded change brings the password dialog); no answer takes the failed path.
 TEST_F(LoginWorldTest, ABareTextAnswerIsTheAccessCodeAndNoAnswerFailsTheLogin) {
-    auth.addAccount({kEmail, kPassword, Value(Text("bare-code-77")), SignOnService::profile(4711, "Ada")});
+    // The profile of the session carries the code the login gave.
+    auth.addAccount({kEmail, kPassword, Value(Text("bare-code-77")), SignOnService::profile(4711, "Ada", "bare-code-77")});
     auto& c = makeClient();
     c.start();
     ASSERT_TRUE(c.settle([&] { return c.modal->top<LoginDialog>() != nullptr; }));
