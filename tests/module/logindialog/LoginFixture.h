@@ -82,15 +82,19 @@ public:
 };
 
 // The error manager and the analytics, as lines.
-class Recorder : public ControllerMediator, public IErrorManager::Unbuilt, public IGoogleAnalytics {
+class Recorder : public ControllerMediator,
+                 public IErrorManager::Unbuilt,
+                 public IGoogleAnalytics,
+                 public IAnalytics::Unbuilt {
 public:
     explicit Recorder(std::vector<std::string>& lines, Text name) : lines_(lines), name_(std::move(name)) {}
     Text getMediatorName() const override { return name_; }
     void initialize() override {}
     void dispose() override {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IErrorManager::desc, &IGoogleAnalytics::desc};
+        return {&IErrorManager::desc, &IGoogleAnalytics::desc, &IAnalytics::desc};
     }
+    void trackPage(Text page) override { lines_.push_back("page " + page.str()); }
     void showErrorText(int32_t level, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
         lines_.push_back("error " + std::to_string(level) + " " + text.str());
     }
