@@ -383,6 +383,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         mapping.mainDomain = Text(mainDomain);
         mapping.productionDomain = Text(settings_.productionDomain);
         mapping.errorCounterHost = Text(settings_.errorCounterHost);
+        mapping.webHost = Text(settings_.webHostPrefix + mainDomain);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);

@@ -412,6 +412,9 @@ TEST_F(SmallWorldRunTest, TheSmallWorldsTokenSignsItsUserOn) {
     EXPECT_EQ(signOns[0].text, "null;kalvo_de;null;null");
     EXPECT_GE(world.callCount("ProfileService", "getCommonLinks"), 1);
     EXPECT_EQ(world.callCount("AuthenticationService", "login"), 0);
+    // The session started with the signed-on user and went through to its last step.
+    EXPECT_GE(world.callCount("ProfileService", "claimRewards"), 1);
+    EXPECT_NE((run.out + run.err).find("log in complete"), std::string::npos) << run.out << run.err;
     // The channel password never reaches the terminal.
     EXPECT_EQ(run.out.find(testing::SmallWorld::kChannelPassword), std::string::npos);
     EXPECT_EQ(run.err.find(testing::SmallWorld::kChannelPassword), std::string::npos);

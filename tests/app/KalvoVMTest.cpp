@@ -44,7 +44,6 @@
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
 #include "module/logindialog/LoginMediator.h"
-#include "module/logindialog/LoginMediatorSessionStartStub.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/services/LocaleFiles.h"
 #include "uikit/KalvoAlert.h"
@@ -115,7 +114,9 @@ protected:
         auto member = std::dynamic_pointer_cast<LoginMediator>(
             vm->facade()->retrieveMediator(Text(SmallWorld::kMainContext), Text(LoginMediator::NAME)));
         if (!member) return;
-        loop->runUntil([&] { return member->loginDialog || !sessionStartRecord().handled.empty(); }, kWait);
+        loop->runUntil([&] { return member->loginDialog || (member->authUser && member->authUser->profile()); }, kWait);
+        // The session start's own calls are answered too.
+        for (int i = 0; i < 6; ++i) loop->runUntil([] { return false; }, 25);
     }
     std::shared_ptr<Application> makeApplication(std::map<std::string, std::string> parameters = {}) {
         auto app = std::make_shared<Application>(stage, std::move(parameters), page);

@@ -14,6 +14,12 @@ std::shared_ptr<PageHost> HostingPage::current() {
     return page && page->available() ? page : nullptr;
 }
 
+bool HostingPage::openInNewWindow(std::string_view url) {
+    auto globals = KalvoVMGlobals::getInstance();
+    auto page = globals && globals->application() ? globals->application()->page() : nullptr;
+    return page && page->navigateToUrl(url, "_blank");
+}
+
 bool HostingPage::callQuietly(std::string_view function, Args args) {
     return callForAnswer(function, args).has_value();
 }

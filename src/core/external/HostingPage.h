@@ -23,6 +23,9 @@ public:
     // The same for a function whose answer counts: the answer, or nothing when there was no
     // page or the call failed (written to the trace as above).
     static std::optional<Value> callForAnswer(std::string_view function, Args args);
+    // Opens the address in a new browser window ("_blank") through the client's page host,
+    // which also serves where no page can be called. False when there is none or it refused.
+    static bool openInNewWindow(std::string_view url);
 };
 
 }  // namespace kalvo

@@ -49,6 +49,13 @@ public:
     // fatal errors at errorCounterHost (a web address without a path).
     Text productionDomain;
     Text errorCounterHost;
+    // The operator's web host of the main domain (the policy pages live there).
+    Text webHost;
+    // The mail domain the server gives accounts imported from the Dorvas partner network; such
+    // accounts see the Dorvas panel before their session starts.
+    Text dorvasPlaceholderMailDomain{"@dorvas.kalvo-import.com"};
+    // The support link of the Peltoris partner edition.
+    Text peltorisSupportUrl{"mailto:support@peltoris.com"};
     Text supportUrl;
     bool isHttps = false;
     Text registrationUrl;

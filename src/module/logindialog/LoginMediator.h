@@ -16,6 +16,7 @@ namespace kalvo {
 
 class CallProxy;
 class ChangePasswordDialog;
+class IBaseProfileInfo;
 class IMyProfileInfo;
 class LoginDialog;
 class RememberedLogin;
@@ -76,6 +77,11 @@ public:
     void initializeStuffIfFirstSession();
     // The Dorvas account check: true when it takes over (the login manager then waits).
     bool checkDorvasUser(std::shared_ptr<IMyProfileInfo> profile);
+
+    // --- Session start: the fame level the partner tracker hears, and the avatar directory check
+    static int32_t calculateLevel(double famePoints);
+    void checkForFakeAvatarDir(const std::shared_ptr<IBaseProfileInfo>& baseProfile,
+                               const std::shared_ptr<IMyProfileInfo>& profile);
 
     // Sets the access code: Mapping.ac and the messaging classes' ac.
     static void setAccessCode(const Text& ac);

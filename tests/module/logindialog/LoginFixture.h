@@ -22,6 +22,7 @@
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
+#include "core/profile/ProfileHost.h"
 #include "core/rpc/RPCManager.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -30,8 +31,8 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginDialog.h"
-#include "module/logindialog/LoginMediatorSessionStartStub.h"
 #include "module/logindialog/RememberedLogin.h"
+#include "platform/display/Stage.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
 #include "platform/loop/EventLoop.h"
@@ -81,15 +82,19 @@ public:
 };
 
 // The error manager and the analytics, as lines.
-class Recorder : public ControllerMediator, public IErrorManager::Unbuilt, public IGoogleAnalytics {
+class Recorder : public ControllerMediator,
+                 public IErrorManager::Unbuilt,
+                 public IGoogleAnalytics,
+                 public IAnalytics::Unbuilt {
 public:
     explicit Recorder(std::vector<std::string>& lines, Text name) : lines_(lines), name_(std::move(name)) {}
     Text getMediatorName() const override { return name_; }
     void initialize() override {}
     void dispose() override {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IErrorManager::desc, &IGoogleAnalytics::desc};
+        return {&IErrorManager::desc, &IGoogleAnalytics::desc, &IAnalytics::desc};
     }
+    void trackPage(Text page) override { lines_.push_back("page " + page.str()); }
     void showErrorText(int32_t level, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
         lines_.push_back("error " + std::to_string(level) + " " + text.str());
     }
@@ -113,10 +118,12 @@ private:
 // remembered login in a folder of its own, and the login manager in "Vuvivevere" once start()
 // registers it. The loop runs on a manual clock.
 struct LoginClient {
-    explicit LoginClient(TestWorld& world, std::filesystem::path folder) : folder(std::move(folder)) {
+    explicit LoginClient(TestWorld& world, std::filesystem::path folder) : world(world), folder(std::move(folder)) {
         Runtime::Scope scope(runtime);
         EventLoop::install(runtime, loop);
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
+        // As in the client: the own profile arrives as its client class.
+        DefaultClassMappings::registerClientClasses(runtime.classes());
         platform::registerMessagingClasses(runtime.classes());
         registerCoreTypeBridges(TypeBridges::of(runtime));
         world.connect(HttpClient::of(runtime));
@@ -133,6 +140,8 @@ struct LoginClient {
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modal});
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        profiles = ProfileHost::create(rpc, std::make_shared<Stage>());
+        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
@@ -150,9 +159,15 @@ struct LoginClient {
     }
     ~LoginClient() {
         Runtime::Scope scope(runtime);
+        // Answers still on their way (the session start's own calls) reach their callers first.
+        for (int i = 0; i < 6; ++i) {
+            loop->runFrames(1);
+            loop->runUntil([] { return false; }, 25);
+        }
         if (facade && facade->contextExists(Text("Vuvivevere"))) facade->deleteContext(Text("Vuvivevere"));
         if (rpc) rpc->disableRPC();
         rpc.reset();
+        profiles.reset();
         facade.reset();
         repository.reset();
         facadeRef.reset();
@@ -180,8 +195,16 @@ struct LoginClient {
         return f();
     }
     bool has(const std::string& line) const { return std::count(lines.begin(), lines.end(), line) > 0; }
+    // How many session starts the profile reached: it is the user's profile and the start went
+    // on to claim the waiting rewards.
     std::size_t handedOn() {
-        return in([] { return sessionStartRecord().handled.size(); });
+        return in([&] {
+            return user->profile() ? static_cast<std::size_t>(world.callCount("ProfileService", "claimRewards")) : 0u;
+        });
+    }
+    // The id of the profile the session started with; 0 before.
+    uint32_t startedId() {
+        return in([&] { return user->profile() ? user->profile()->profileId() : 0u; });
     }
     // Every byte the client keeps on disk.
     std::string storedBytes() const {
@@ -197,6 +220,7 @@ struct LoginClient {
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
 
+    TestWorld& world;
     Runtime runtime;
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 7);
@@ -212,6 +236,7 @@ struct LoginClient {
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<RPCManager> rpc;
+    std::shared_ptr<ProfileHost> profiles;
     std::filesystem::path folder;
     std::shared_ptr<LocalStores> stores;
     std::shared_ptr<LoginMediator> manager;

@@ -4,8 +4,11 @@
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
+#include "module/logindialog/AvatarSetupView.h"
 #include "module/logindialog/ChangePasswordDialog.h"
 #include "module/logindialog/LoginFixture.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "support/world/WorldValues.h"
 #include "uikit/StandardDialog.h"
 
 namespace kalvo::logintest {
@@ -51,8 +54,8 @@ TEST_F(HttpsLoginTest, TheSignOnCarriesTheLaunchValuesAndAKnownUserReachesTheSes
         EXPECT_EQ(PathBuilder::s3PublicBase(), "https://protected.kalvo.test");
         EXPECT_EQ(PathBuilder::s3ProtectedBase(), "https://protected.kalvo.test");
         ASSERT_TRUE(c.record->commonLinkInfo());
-        EXPECT_EQ(sessionStartRecord().handled[0]->profileId(), 4711u);
     });
+    EXPECT_EQ(c.startedId(), 4711u);
     EXPECT_TRUE(c.has("event registration sign_in successful"));
     EXPECT_TRUE(c.modal->shown.empty());
 }
@@ -67,6 +70,50 @@ TEST_F(LoginWorldTest, APlainBaseKeepsThePublicBucket) {
         EXPECT_EQ(PathBuilder::s3PublicBase(), "http://public.kalvo.test");
         EXPECT_EQ(PathBuilder::s3ProtectedBase(), "https://protected.kalvo.test");
     });
+}
+
+// The profile a real sign-on answers starts the session: an ordinary start, or the first
+// session of a user whose avatar is still the first-run one.
+TEST_F(LoginWorldTest, TheSignedOnProfileStartsAnOrdinaryOrAFirstSession) {
+    struct Case {
+        const char* name;
+        const char* thumb;
+        std::vector<std::string> pages;
+        bool avatarSetup;  // the first session lets the user choose an avatar
+    };
+    const Case cases[] = {
+        {"ordinary", "/User/000/004/711/Avatars/1/thumb.png", {"page /Client/Login"}, false},
+        {"first session", "/FirstRun/female.png", {"page /Client/Login/Firstsession", "page /Client/Login"}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        signOn.setReply(kToken, WorldReply::ok(testing::typedObject(
+                                    "com.kalvo.domain.MyProfileInfo", {{"profileId", Value(4711.0)},
+                                                                       {"name", Value(Text("Ada"))},
+                                                                       {"ac", Value(Text("ac-of-ada"))},
+                                                                       {"avatarThumb", Value(Text(k.thumb))}})));
+        auto& c = makeClient();
+        c.start();
+        ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
+        EXPECT_EQ(c.startedId(), 4711u);
+        c.in([&] {
+            EXPECT_EQ(Mapping::getInstance().ac(), "ac-of-ada");
+            auto own = c.user->profile()->mySocialNetworkFriendInfo();
+            ASSERT_TRUE(own);
+            EXPECT_EQ(own->profileId(), 4711);
+        });
+        std::vector<std::string> pages;
+        for (const auto& line : c.lines)
+            if (line.rfind("page ", 0) == 0) pages.push_back(line);
+        EXPECT_EQ(pages, k.pages);
+        // Signed on: no login dialog; only a first session shows the avatar choice.
+        EXPECT_FALSE(c.modal->top<LoginDialog>());
+        EXPECT_EQ(c.modal->top<AvatarSetupView>() != nullptr, k.avatarSetup);
+        EXPECT_EQ(c.modal->shown.size(), k.avatarSetup ? 1u : 0u);
+        EXPECT_EQ(world.callCount("AuthenticationService", "login"), 0);
+        client.reset();
+        std::filesystem::remove_all(folder);
+    }
 }
 
 // Ordinary faults are retried 5000 ms apart; a duplicate session in between is retried after a
@@ -206,10 +253,10 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
         EXPECT_EQ(str(dialog->field_password()->text()), "");
         EXPECT_EQ(str(dialog->field_passwordConfirm()->text()), "");
         EXPECT_EQ(RememberedLogin::read().password, newPassword.c_str());
-        ASSERT_EQ(sessionStartRecord().handled.size(), 1u);
-        EXPECT_EQ(sessionStartRecord().handled[0]->profileId(), 4711u);
         EXPECT_FALSE(c.manager->changePassword);
     });
+    ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
+    EXPECT_EQ(c.startedId(), 4711u);
     EXPECT_EQ(auth.newPasswords(), std::vector<std::string>{newPassword});
     // The pair was handed over once, and the channels logged in with it.
     const auto logins = world.logins("s1.kalvo.test");
@@ -231,7 +278,8 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
 // What a login answers decides what follows: a LoginResult or a bare text is the access code
 // (only a demanded change brings the password dialog); no answer takes the failed path.
 TEST_F(LoginWorldTest, ABareTextAnswerIsTheAccessCodeAndNoAnswerFailsTheLogin) {
-    auth.addAccount({kEmail, kPassword, Value(Text("bare-code-77")), SignOnService::profile(4711, "Ada")});
+    // The profile of the session carries the code the login gave.
+    auth.addAccount({kEmail, kPassword, Value(Text("bare-code-77")), SignOnService::profile(4711, "Ada", "bare-code-77")});
     auto& c = makeClient();
     c.start();
     ASSERT_TRUE(c.settle([&] { return c.modal->top<LoginDialog>() != nullptr; }));

@@ -1,5 +1,6 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
 #include "module/logindialog/LoginFixture.h"
 #include "module/logindialog/SSOMediator.h"
 #include "module/logindialog/SSOView.h"
@@ -94,13 +95,14 @@ TEST_F(SSOMediatorTest, AProfileResultEndsTheRegistrationAtOnce) {
         ASSERT_TRUE(client->facade->retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)));
     });
     const Value profile = client->in([] {
-        auto p = std::make_shared<MyProfileInfo>();
+        auto p = std::make_shared<MyProfileInfoImpl>();
         p->setProfileId(5);
         return Value(std::static_pointer_cast<Object>(p));
     });
     step(m, SSOEvent::FINISHED_AVATARS, profile);
     EXPECT_FALSE(sso());
-    EXPECT_EQ(client->handedOn(), 1u);
+    ASSERT_TRUE(client->settle([&] { return client->handedOn() == 1; }));
+    EXPECT_EQ(client->startedId(), 5u);
     EXPECT_TRUE(client->in([&] { return m->view() == nullptr; }));
 }
 

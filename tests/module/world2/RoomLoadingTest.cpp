@@ -390,7 +390,7 @@ TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromThe
     cached->setAttributes(attributes);
     cache->products.push_back(cached);
     facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
-    shop.addProduct({8, "FI_OVEN", "", {{"title", "Oven"}, {"server.cost", "9"}}});
+    shop.addProduct({.id = 8, .sku = "FI_OVEN", .attributes = {{"title", "Oven"}, {"server.cost", "9"}}});
     repository.put("object:/Catalog/Hlo/SE",
                    RoomBuilder::bytes(containerWith("HLOS", {functionalItem("A")}), runtime.classes()));
 

@@ -131,6 +131,12 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     auth_ = std::make_unique<AuthenticationService>(world_);
     auth_->addAccount({kUserEmail, kUserPassword, Value(Text("small-world-access-code")),
                        SignOnService::profile(kUserId, kUserName)});
+    // The session start's fetches are answered (no balance, no stored objects), so a run that ends
+    // has nothing left on its way.
+    world_.setHandler("AccountingService", "getTransientBalance", [](const WorldCall&) { return WorldReply::ok(); });
+    world_.setHandler("ObjectRepository", "getRefs", [](const WorldCall&) {
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(std::make_shared<Array>())));
+    });
 }
 
 SmallWorld::~SmallWorld() = default;

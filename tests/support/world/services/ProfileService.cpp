@@ -39,6 +39,24 @@ Value fullProfile(const ProfileService::User& u) {
 ProfileService::ProfileService(TestWorld& world) : world_(world) {
     for (const char* operation : kOperations)
         world_.setHandler(destination, operation, [this](const WorldCall& call) { return answer(call); });
+    for (const char* operation : {"acceptTC", "requestFriendship", "requestFriendshipByInvitationCode"})
+        world_.setHandler(destination, operation, [](const WorldCall&) { return WorldReply::ok(); });
+    world_.setHandler(destination, "claimRewards", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& reward : rewards_) list->addItem(Value(Text(reward)));
+        return WorldReply::ok(Value(list));
+    });
+    world_.setHandler(destination, "setAvatarBaseUri", [](const WorldCall& call) {
+        std::string base = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
+        if (base.rfind("s3:", 0) == 0) base.erase(0, 3);
+        return WorldReply::ok(Value(Text(std::string(avatarHost) + base + "/swf")));
+    });
+}
+
+void ProfileService::setRewards(std::vector<std::string> rewards) {
+    std::lock_guard lock(mutex_);
+    rewards_ = std::move(rewards);
 }
 
 void ProfileService::setUser(User user) {

@@ -26,6 +26,11 @@ namespace kalvo::testing {
 // - "postDorvasActivity" (title, text): recorded (requests gives the two texts) and answered
 //   without a result.
 //
+// The session start's operations: "acceptTC" and "requestFriendship" /
+// "requestFriendshipByInvitationCode" answer null, "claimRewards" the rewards set here (none
+// by default), "setAvatarBaseUri" (uri, ...) the avatar directory of that base: for
+// "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf".
+//
 // Replies come from the tables as they stand when a call arrives; the world's scripts hold or
 // fail a call by number (TestWorld::script with WorldReply::asUsual().held(key)).
 class ProfileService {
@@ -56,6 +61,11 @@ public:
     // Ids (profile ids in decimal, or pet ids) that every reply leaves out from now on.
     void leaveOut(const std::string& id);
 
+    // --- session start
+    static constexpr const char* avatarHost = "https://avatars.kalvo.test";
+    // What "claimRewards" answers from now on: a list of these reward texts.
+    void setRewards(std::vector<std::string> rewards);
+
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
@@ -68,6 +78,7 @@ private:
     std::map<std::string, Pet> pets_;
     std::map<std::string, std::map<std::string, int32_t>> external_;  // affiliate, external id
     std::set<std::string> leftOut_;
+    std::vector<std::string> rewards_;
     std::map<std::string, std::vector<std::vector<std::string>>> requests_;
 };
 

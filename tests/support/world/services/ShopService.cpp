@@ -12,6 +12,8 @@ Value productValue(const ShopService::Product& p) {
     if (!p.uri.empty())
         members.emplace_back("productImpl", typedObject("com.kalvo.domain.ObjectRef",
                                                         {{"uri", Value(Text(p.uri))}, {"isObject", Value(true)}}));
+    if (!p.type2.empty())
+        members.emplace_back("type2", typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(p.type2))}}));
     if (!p.attributes.empty()) {
         auto map = makeObject();
         for (const auto& [name, value] : p.attributes) map->set(Text(name), Value(Text(value)));
@@ -77,6 +79,9 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         std::lock_guard lock(mutex_);
         ++clearEditTags_;
         return WorldReply::ok();
+    });
+    world_.setHandler(destination, "purchase", [](const WorldCall&) {
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray())));
     });
     world_.setHandler(destination, attributeMapOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);

@@ -20,7 +20,9 @@ namespace kalvo::testing {
 // the known products of the skus asked for, in order (unknown skus left out), with their
 // implementation's uri and their attributes where given. "getLineItemsById" answers, for each
 // LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
-// keeps for it (whatever tag was asked with); "clearEditTags" is counted.
+// keeps for it (whatever tag was asked with); "clearEditTags" is counted. "purchase"
+// (inventory tag, main request, further requests, purchase type) answers an empty list; faults
+// and holds by call number go through TestWorld::script.
 class ShopService {
 public:
     static constexpr const char* destination = "ShopService";
@@ -33,6 +35,7 @@ public:
         int32_t id = 0;
         std::string sku = {};
         std::string uri = {};                                // of its implementation; empty: none
+        std::string type2 = {};                              // a ProductType2 value; none when empty
         std::map<std::string, std::string> attributes = {};  // empty: none
     };
     // One LineItemId of a getLineItemsById request.

@@ -1,0 +1,69 @@
+#include "module/logindialog/DorvasMediator.h"
+
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/logindialog/DorvasPanel.h"
+#include "module/logindialog/SessionStartSupport.h"
+#include "platform/events/Event.h"
+#include "platform/log/Log.h"
+
+namespace kalvo {
+
+const ClassInfo& DorvasMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.logindialog::DorvasMediator", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+DorvasMediator::DorvasMediator(std::shared_ptr<IMyProfileInfo> profile)
+    : myProfileInfo_(std::move(profile)), dispatcher_(std::make_unique<platform::EventDispatcher>(this)) {}
+
+DorvasMediator::~DorvasMediator() = default;
+
+void DorvasMediator::initialize() {
+    guiManager_ = Contexts::get(sessionstart::kGuiContext);
+    rpcManager_ = Contexts::get(sessionstart::kRpcContext);
+    panel_ = std::make_shared<DorvasPanel>();
+    panel_->setMyProfileInfo(myProfileInfo_);
+    std::weak_ptr<Object> weak = weak_from_this();
+    panelClose_ = panel_->addEventListener(Text(DorvasPanel::CLOSE), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<DorvasMediator>(weak.lock())) self->panelClosed();
+    });
+    guiManager_->as<IGuiManager>().addModalDialog(panel_);
+}
+
+void DorvasMediator::panelClosed() {
+    if (auto context = facade()) context->removeMediator(Text(NAME));
+}
+
+void DorvasMediator::dispose() {
+    if (panel_) {
+        try {
+            if (guiManager_) guiManager_->as<IGuiManager>().removeModalDialog(panel_);
+        } catch (const std::exception& e) {
+            platform::trace(Text(std::string("DorvasMediator: panel not removed: ") + e.what()));
+        }
+        panelClose_.reset();
+        panel_.reset();
+    }
+    rpcManager_.reset();
+    guiManager_.reset();
+    // Listeners read the profile while they hear the close; it goes right after.
+    if (dispatcher_) dispatcher_->dispatchEvent(std::make_shared<Event>(Text(CLOSE)));
+    myProfileInfo_.reset();
+    dispatcher_.reset();
+}
+
+Subscription DorvasMediator::addEventListener(Text type, platform::EventHandler handler) {
+    if (!dispatcher_) return {};
+    return dispatcher_->addEventListener(std::move(type), std::move(handler));
+}
+
+bool DorvasMediator::dispatchEvent(const EventPtr& event) {
+    return dispatcher_ ? dispatcher_->dispatchEvent(event) : true;
+}
+
+bool DorvasMediator::hasEventListener(std::string_view type) const {
+    return dispatcher_ && dispatcher_->hasEventListener(type);
+}
+
+}  // namespace kalvo

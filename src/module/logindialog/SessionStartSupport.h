@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "platform/remoting/Fault.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Error.h"
+#include "platform/value/Value.h"
+
+// What the session start's members share: the answer inside a result event, the code and text
+// of a fault, the signed-on user and the remote services by name.
+namespace kalvo::sessionstart {
+
+inline constexpr std::string_view kUserContext = "com.kalvo::User";
+inline constexpr std::string_view kRpcContext = "com.kalvo::RPCManager";
+inline constexpr std::string_view kGuiContext = "com.kalvo::GuiManager";
+inline constexpr std::string_view kInventoryContext = "com.kalvo::Inventory";
+
+// The answer a responder was given: the result of a result event, else the value itself.
+inline Value resultOf(const Value& event) {
+    if (auto result = event.as<platform::ResultEvent>()) return result->result;
+    return event;
+}
+
+inline std::string faultCodeOf(const Value& event) {
+    auto fault = event.as<platform::FaultEvent>();
+    return fault && fault->fault ? fault->fault->faultCode.str() : std::string();
+}
+
+inline std::string faultStringOf(const Value& event) {
+    auto fault = event.as<platform::FaultEvent>();
+    return fault && fault->fault ? fault->fault->faultString.str() : std::string();
+}
+
+// The signed-on user of "com.kalvo::User"; null before there is one.
+inline std::shared_ptr<IUserData> authUser() {
+    auto user = Contexts::available(kUserContext);
+    return user ? user->as<IUserHost>().authUser() : nullptr;
+}
+
+// The stub of a remote service; throws when the remote-call manager or the service is missing.
+template <class Service>
+std::shared_ptr<Service> remoteService(std::string_view name) {
+    auto rpc = Contexts::available(kRpcContext);
+    if (!rpc) throw Error("no remote-call manager for " + std::string(name));
+    auto service = std::dynamic_pointer_cast<Service>(rpc->as<IRPCManager>().getRemoteService(Text(name)));
+    if (!service) throw Error("no remote service " + std::string(name));
+    return service;
+}
+
+}  // namespace kalvo::sessionstart
