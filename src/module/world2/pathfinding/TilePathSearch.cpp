@@ -1,0 +1,272 @@
+#include "module/world2/pathfinding/TilePathSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace kalvo {
+
+namespace {
+
+struct Step {
+    int32_t dx;
+    int32_t dy;
+    uint32_t bit;
+    int32_t cost;
+};
+
+// The candidates of a tile, in the order they are considered.
+constexpr std::array<Step, 8> kSteps = {{
+    {0, 1, BaseTile::S, TilePathSearch::kStraightCost},
+    {-1, 0, BaseTile::W, TilePathSearch::kStraightCost},
+    {0, -1, BaseTile::N, TilePathSearch::kStraightCost},
+    {1, 0, BaseTile::E, TilePathSearch::kStraightCost},
+    {1, -1, BaseTile::NE, TilePathSearch::kDiagonalCost},
+    {1, 1, BaseTile::SE, TilePathSearch::kDiagonalCost},
+    {-1, 1, BaseTile::SW, TilePathSearch::kDiagonalCost},
+    {-1, -1, BaseTile::NW, TilePathSearch::kDiagonalCost},
+}};
+
+// A min-heap on (f, push order) through the standard heap functions, which keep the largest first.
+constexpr auto laterOut = [](const auto& a, const auto& b) { return a.f != b.f ? a.f > b.f : a.order > b.order; };
+
+int32_t estimate(const BaseTile& a, const BaseTile& b) {
+    return TilePathSearch::kEstimatePerCell * (std::abs(a.x - b.x) + std::abs(a.y - b.y));
+}
+
+// The diagonal runs that the first pass of the simplification follows, in the order tried.
+constexpr std::array<std::pair<int32_t, int32_t>, 4> kRunDirections = {{{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}};
+
+enum class Side { Right, Top, Left, Bottom };
+
+// The sides of a ring in scan order, starting at the corner towards the other cell.
+constexpr std::array<Side, 4> sideOrder(int dx, int dy) {
+    if (dx > 0 && dy < 0) return {Side::Right, Side::Top, Side::Left, Side::Bottom};
+    if (dx > 0) return {Side::Top, Side::Left, Side::Bottom, Side::Right};
+    if (dy > 0) return {Side::Left, Side::Bottom, Side::Right, Side::Top};
+    return {Side::Bottom, Side::Right, Side::Top, Side::Left};
+}
+
+// Whether the side's fixed line has left the grid at distance d: then it stays out for good.
+bool sideOut(Side side, const TileMap& map, TileCell c, int64_t d) {
+    switch (side) {
+        case Side::Right:
+            return c.x + d >= map.width();
+        case Side::Top:
+            return c.y + d >= map.height();
+        case Side::Left:
+            return c.x - d < 0;
+        case Side::Bottom:
+            return c.y - d < 0;
+    }
+    return true;
+}
+
+// The first tile of one side of the ring at distance d, scanning only its cells inside the grid.
+BaseTile* scanSide(Side side, const TileMap& map, TileCell c, int64_t d) {
+    const int64_t w = map.width(), h = map.height();
+    switch (side) {
+        case Side::Right: {
+            const int64_t x = c.x + d;
+            if (x < 0) return nullptr;
+            for (int64_t y = std::max<int64_t>(c.y - d, 0), end = std::min(c.y + d - 1, h - 1); y <= end; ++y)
+                if (auto* t = map.tileAt(x, y)) return t;
+            return nullptr;
+        }
+        case Side::Top: {
+            const int64_t y = c.y + d;
+            if (y < 0) return nullptr;
+            for (int64_t x = std::min(c.x + d, w - 1), end = std::max<int64_t>(c.x - d + 1, 0); x >= end; --x)
+                if (auto* t = map.tileAt(x, y)) return t;
+            return nullptr;
+        }
+        case Side::Left: {
+            const int64_t x = c.x - d;
+            if (x >= w) return nullptr;
+            for (int64_t y = std::min(c.y + d, h - 1), end = std::max<int64_t>(c.y - d + 1, 0); y >= end; --y)
+                if (auto* t = map.tileAt(x, y)) return t;
+            return nullptr;
+        }
+        case Side::Bottom: {
+            const int64_t y = c.y - d;
+            if (y >= h) return nullptr;
+            for (int64_t x = std::max<int64_t>(c.x - d, 0), end = std::min(c.x + d - 1, w - 1); x <= end; ++x)
+                if (auto* t = map.tileAt(x, y)) return t;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// How far c lies outside the grid, counted as the larger of the two cell differences.
+int64_t distanceToGrid(const TileMap& map, TileCell c) {
+    auto outside = [](int64_t v, int64_t size) -> int64_t { return v < 0 ? -v : (v >= size ? v - (size - 1) : 0); };
+    return std::max(outside(c.x, map.width()), outside(c.y, map.height()));
+}
+
+}  // namespace
+
+TilePathSearch::TilePathSearch() {
+    heap_.reserve(kInitialHeapSize);
+}
+
+std::optional<TileCell> TilePathSearch::cellOf(const Point& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    const double cx = std::floor(p.x / TileMap::mapScale), cy = std::floor(p.y / TileMap::mapScale);
+    constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    if (cx < lo || cx > hi || cy < lo || cy > hi) return std::nullopt;
+    return TileCell{int64_t(cx), int64_t(cy)};
+}
+
+BaseTile* TilePathSearch::getNextTileAtDistance(const TileMap& map, TileCell c, TileCell o) {
+    if (map.width() <= 0 || map.height() <= 0) return nullptr;
+    const auto order = sideOrder(c.x <= o.x ? 1 : -1, c.y <= o.y ? 1 : -1);
+    // Rings that do not meet the grid hold nothing: start at the first one that does.
+    for (int64_t d = std::max<int64_t>(1, distanceToGrid(map, c));; ++d) {
+        bool allOut = true;
+        for (Side side : order) {
+            if (sideOut(side, map, c, d)) continue;
+            allOut = false;
+            if (auto* t = scanSide(side, map, c, d)) return t;
+        }
+        if (allOut) return nullptr;
+    }
+}
+
+BaseTile* TilePathSearch::findNearestWalkableTile(const TileMap& map, TileCell c, TileCell o) {
+    if (auto* t = map.tileAt(c.x, c.y)) return t;
+    if (auto* t = getNextTileAtDistance(map, c, o)) return t;
+    return map.tileAt(o.x, o.y);
+}
+
+bool TilePathSearch::getPathToTargetPosition(TileMap& map, const Point& from, const Point& to) {
+    path_.clear();
+    raw_.clear();
+    hasFoundPath_ = false;
+    destTile_ = nullptr;
+    const auto startCell = cellOf(from), goalCell = cellOf(to);
+    if (!startCell || !goalCell) return false;
+    BaseTile* s = findNearestWalkableTile(map, *startCell, *goalCell);
+    BaseTile* t = findNearestWalkableTile(map, *goalCell, *startCell);
+    if (!s || !t) return false;
+    aStar(map, *s, *t);
+    for (BaseTile* p = destTile_; p; p = p->parent) raw_.push_back(p);
+    simplify();
+    return true;
+}
+
+void TilePathSearch::touch(BaseTile& t) const {
+    if (t.stamp == stamp_) return;
+    t.stamp = stamp_;
+    t.g = 0;
+    t.h = 0;
+    t.tmpG = 0;
+    t.marked = false;
+    t.parent = nullptr;
+}
+
+void TilePathSearch::push(BaseTile& t) {
+    heap_.push_back({t.g + t.h, order_++, &t});
+    std::push_heap(heap_.begin(), heap_.end(), laterOut);
+}
+
+void TilePathSearch::aStar(TileMap& map, BaseTile& s, BaseTile& t) {
+    // A new stamp resets every tile.
+    stamp_ = map.nextStamp();
+    heap_.clear();
+    order_ = 0;
+    touch(s);
+    touch(t);
+    push(s);
+    BaseTile* closest = nullptr;
+    std::array<BaseTile*, 8> candidates{};
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), laterOut);
+        BaseTile& c = *heap_.back().tile;
+        heap_.pop_back();
+        if (c.marked) continue;
+        c.marked = true;
+        if (&c == &t) {
+            destTile_ = &t;
+            hasFoundPath_ = true;
+            return;
+        }
+        c.h = estimate(c, t);
+        if (!closest || c.h < closest->h) closest = &c;
+        std::size_t count = 0;
+        for (const Step& step : kSteps) {
+            if (!(c.neighbours & step.bit)) continue;
+            BaseTile& n = *map.neighbourOf(c, step.dx, step.dy);
+            touch(n);
+            if (n.h == 0) n.h = estimate(n, t);
+            n.tmpG = step.cost;
+            // Insertion keeps it stable: largest g + h first, equal sums in the fixed order.
+            std::size_t k = count++;
+            while (k > 0 && candidates[k - 1]->g + candidates[k - 1]->h < n.g + n.h) {
+                candidates[k] = candidates[k - 1];
+                --k;
+            }
+            candidates[k] = &n;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            BaseTile& n = *candidates[k];
+            if (n.marked) continue;
+            if (!n.parent || c.g + n.tmpG < n.g) {
+                n.parent = &c;
+                n.g = c.g + n.tmpG;
+                push(n);
+            }
+        }
+    }
+    destTile_ = closest;
+}
+
+void TilePathSearch::simplify() {
+    turns_.clear();
+    kept_.clear();
+    if (raw_.empty()) return;
+    // First pass: only the turning points stay.
+    BaseTile* a = raw_.front();
+    turns_.push_back(a);
+    int32_t r = 1;
+    for (std::size_t k = 1; k < raw_.size(); ++k) {
+        BaseTile* p = raw_[k];
+        const BaseTile* n = p->parent;
+        if (n && ((a->x == p->x && p->x == n->x) || (a->y == p->y && p->y == n->y))) continue;
+        if (n) {
+            bool diagonal = false;
+            for (const auto& [sx, sy] : kRunDirections) {
+                if (p->x == a->x + r * sx && p->y == a->y + r * sy && n->x == p->x + sx && n->y == p->y + sy) {
+                    diagonal = true;
+                    break;
+                }
+            }
+            if (diagonal) {
+                ++r;
+                continue;
+            }
+        }
+        turns_.push_back(p);
+        a = p;
+        r = 1;
+    }
+    // Second pass: a point within 2 cells of the last one kept, in both directions, is dropped.
+    const BaseTile* anchor = turns_.front();
+    kept_.push_back(turns_.front());
+    for (std::size_t k = 1; k < turns_.size(); ++k) {
+        BaseTile* q = turns_[k];
+        const int64_t dx = q->x - anchor->x, dy = q->y - anchor->y;
+        if (dx * dx > kSimplifyThreshold || dy * dy > kSimplifyThreshold) {
+            kept_.push_back(q);
+            anchor = q;
+        }
+    }
+    if (kept_.back() != turns_.back()) kept_.push_back(turns_.back());
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+        path_.push_back({double(TileMap::mapScale) * (*it)->x + TileMap::mapScale / 2,
+                         double(TileMap::mapScale) * (*it)->y + TileMap::mapScale / 2});
+}
+
+}  // namespace kalvo

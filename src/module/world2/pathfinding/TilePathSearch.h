@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "module/world2/pathfinding/TileMap.h"
+#include "platform/geom/Point.h"
+
+namespace kalvo {
+
+// A cell of the grid by its column and row; outside cells are allowed (they hold nothing).
+struct TileCell {
+    int64_t x = 0;
+    int64_t y = 0;
+};
+
+// Finds paths between two room points on a TileMap: an A* search with fixed step costs, a ring
+// search for ends that fall off the walkable cells, and a two-pass simplification. One search
+// object keeps its heap and its outputs between queries, so a query allocates nothing once they
+// have grown; a stamp of the grid per query stands for resetting every tile.
+//
+// Ties are fixed so results repeat: a heap entry keeps the g + h of its push and equal ones
+// leave in push order; candidates are sorted stably, equal sums keeping their fixed order.
+class TilePathSearch {
+public:
+    static constexpr int32_t kStraightCost = 11;
+    static constexpr int32_t kDiagonalCost = 13;
+    static constexpr int32_t kEstimatePerCell = 10;
+    static constexpr int32_t kSimplifyThreshold = 5;
+    static constexpr std::size_t kInitialHeapSize = 1024;
+
+    TilePathSearch();
+
+    // The cell of a room point; none when a coordinate is not finite or its cell does not fit
+    // 32 bits (such a position has no path).
+    static std::optional<TileCell> cellOf(const Point& p);
+
+    // Finds the path from one room point to another. False (no result) when no start or goal
+    // tile can be found; else path(), rawPath() and hasFoundPath() tell the result.
+    bool getPathToTargetPosition(TileMap& map, const Point& from, const Point& to);
+
+    // The tile of cell c, or else the first tile on the nearest ring around c scanned from the
+    // ring's corner towards o, or else the tile of cell o; null when none of them is one.
+    static BaseTile* findNearestWalkableTile(const TileMap& map, TileCell c, TileCell o);
+    // Only the ring search: null when every side of the ring has left the grid.
+    static BaseTile* getNextTileAtDistance(const TileMap& map, TileCell c, TileCell o);
+
+    // The last result: the simplified room points from the start; the raw tiles from the end
+    // tile back to the start tile; whether the search reached the goal tile; the end tile.
+    const std::vector<Point>& path() const { return path_; }
+    const std::vector<BaseTile*>& rawPath() const { return raw_; }
+    bool hasFoundPath() const { return hasFoundPath_; }
+    BaseTile* destTile() const { return destTile_; }
+
+private:
+    struct HeapEntry {
+        int32_t f;
+        uint32_t order;
+        BaseTile* tile;
+    };
+
+    void aStar(TileMap& map, BaseTile& s, BaseTile& t);
+    void touch(BaseTile& t) const;
+    void push(BaseTile& t);
+    void simplify();
+
+    std::vector<HeapEntry> heap_;
+    uint32_t order_ = 0;
+    uint32_t stamp_ = 0;
+    std::vector<BaseTile*> raw_;
+    std::vector<BaseTile*> turns_;
+    std::vector<BaseTile*> kept_;
+    std::vector<Point> path_;
+    bool hasFoundPath_ = false;
+    BaseTile* destTile_ = nullptr;
+};
+
+}  // namespace kalvo

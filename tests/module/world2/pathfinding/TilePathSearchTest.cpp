@@ -1,0 +1,370 @@
+// The tile grid and the path search on grids given as walkable cells: exact paths on small grids,
+// the ring search's side order and its bounds, the simplification's two passes, and the
+// invariants of every answer on random grids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "module/world2/pathfinding/TileMap.h"
+#include "module/world2/pathfinding/TilePathSearch.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+namespace {
+
+// '.' walkable, anything else not; row j from the top.
+void build(TileMap& map, const std::vector<std::string_view>& rows) {
+    const int32_t h = int32_t(rows.size()), w = h ? int32_t(rows[0].size()) : 0;
+    std::vector<bool> cells;
+    for (auto row : rows) {
+        EXPECT_EQ(int32_t(row.size()), w);
+        for (char c : row) cells.push_back(c == '.');
+    }
+    map.buildFromWalkable(w, h, cells);
+}
+
+std::string describe(const TilePathSearch& s, bool answered) {
+    if (!answered) return "none";
+    std::string out = s.hasFoundPath() ? "found" : "nearest";
+    for (const auto& p : s.path()) out += " " + std::to_string(int64_t(p.x)) + "," + std::to_string(int64_t(p.y));
+    return out;
+}
+
+struct PathCase {
+    const char* name;
+    std::vector<std::string_view> rows;
+    Point from;
+    Point to;
+    std::string expected;
+};
+
+TEST(TilePathSearchTest, ExactPathsOnSmallGrids) {
+    const std::vector<PathCase> cases = {
+        {"a diagonal step between two blocked cells", {".#", "#."}, {4, 4}, {12, 12}, "found 4,4 12,12"},
+        {"ten cells straight give their two ends", {".........."}, {1, 2}, {79, 7}, "found 4,4 76,4"},
+        {"ten cells straight, from the far end", {".........."}, {79, 7}, {1, 2}, "found 76,4 4,4"},
+        {"ten cells straight down",
+         {".", ".", ".", ".", ".", ".", ".", ".", ".", "."},
+         {4, 4},
+         {4, 76},
+         "found 4,4 4,76"},
+        {"ten cells diagonal on an open grid give their two ends",
+         {"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", "..........", ".........."},
+         {0, 0},
+         {79, 79},
+         "found 4,4 76,76"},
+        {"ten cells diagonal, the other way",
+         {"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", "..........", ".........."},
+         {79, 0},
+         {0, 79},
+         "found 76,4 4,76"},
+        {"start and goal in one cell give that cell's centre", {"..", ".."}, {9, 9}, {15, 14}, "found 12,12"},
+        {"a turn within 2 cells of the end is dropped by the second pass",
+         {"....#", "###.#", "###.."},
+         {4, 4},
+         {36, 20},
+         "found 4,4 36,20"},
+        {"a turn 3 cells away stays", {"....", "###.", "###.", "###."}, {4, 4}, {28, 28}, "found 4,4 20,4 28,28"},
+        {"an unreachable goal gives the reachable tile of least estimate",
+         {"..#..", "..#..", "..#.."},
+         {4, 12},
+         {36, 12},
+         "nearest 4,12 12,12"},
+        {"equal estimates keep the tile closed first", {"..#..", ".##..", "..#.."}, {4, 12}, {36, 12}, "nearest 4,12"},
+        {"a blocked start starts at the ring tile towards the goal",
+         {"...", ".#.", "..."},
+         {12, 12},
+         {20, 20},
+         "found 20,20"},
+        {"no walkable cell at all", {"##", "##"}, {4, 4}, {12, 12}, "none"},
+        {"an empty grid", {}, {4, 4}, {12, 12}, "none"},
+        {"negative coordinates lie in negative cells, off the grid",
+         {"..", ".."},
+         {-1, -1},
+         {12, 12},
+         "found 4,4 12,12"},
+    };
+    TilePathSearch shared;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileMap map;
+        build(map, c.rows);
+        TilePathSearch fresh;
+        EXPECT_EQ(describe(fresh, fresh.getPathToTargetPosition(map, c.from, c.to)), c.expected);
+        // Twice through one search: nothing of an earlier query may leak into the next.
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(describe(shared, shared.getPathToTargetPosition(map, c.from, c.to)), c.expected);
+    }
+}
+
+TEST(TilePathSearchTest, TheFirstPassKeepsOnlyTurningTiles) {
+    TileMap map;
+    build(map, {"....#", "###.#", "###.."});
+    TilePathSearch s;
+    ASSERT_TRUE(s.getPathToTargetPosition(map, {4, 4}, {36, 20}));
+    // The raw path from the goal end: one diagonal run, a straight run.
+    std::vector<std::pair<int32_t, int32_t>> raw;
+    for (const auto* t : s.rawPath()) raw.emplace_back(t->x, t->y);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{4, 2}, {3, 1}, {2, 0}, {1, 0}, {0, 0}};
+    EXPECT_EQ(raw, expected);
+    EXPECT_EQ(s.destTile(), map.tileAt(4, 2));
+}
+
+// A goal cell that holds nothing: the search aims at the first tile of the nearest ring, scanned
+// from the ring's corner that lies towards the start.
+TEST(TilePathSearchTest, ABlockedGoalAimsAtTheRingCornerTowardsTheStart) {
+    struct Case {
+        const char* name;
+        TileCell start;
+        TileCell expected;
+    };
+    const std::vector<Case> cases = {
+        {"right and up: the right side first, from its upper end", {6, 0}, {4, 2}},
+        {"right and down: the lower side first, from its right end", {6, 6}, {4, 4}},
+        {"left and down: the left side first, from its lower end", {0, 6}, {2, 4}},
+        {"left and up: the upper side first, from its left end", {0, 0}, {2, 2}},
+        {"straight above counts as right", {3, 0}, {4, 2}},
+        {"straight left counts as down", {0, 3}, {2, 4}},
+    };
+    TileMap map;
+    build(map, {".......", ".......", ".......", "...#...", ".......", ".......", "......."});
+    TilePathSearch s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TilePathSearch::getNextTileAtDistance(map, {3, 3}, c.start), map.tileAt(c.expected.x, c.expected.y));
+        ASSERT_TRUE(s.getPathToTargetPosition(map, {8.0 * c.start.x + 1, 8.0 * c.start.y + 1}, {27, 27}));
+        EXPECT_TRUE(s.hasFoundPath());
+        EXPECT_EQ(s.path().back(), (Point{8.0 * c.expected.x + 4, 8.0 * c.expected.y + 4}));
+    }
+}
+
+TEST(TilePathSearchTest, RingSearchScansOnlyWhatLiesInTheGrid) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> rows;
+        TileCell c;
+        TileCell o;
+        bool found;
+        TileCell expected;
+    };
+    const std::vector<Case> cases = {
+        {"an empty first ring goes on to the second, lower right",
+         {".###.", "#####", "#####", "#####", ".###."},
+         {2, 2},
+         {4, 4},
+         true,
+         {4, 4}},
+        {"an empty first ring goes on to the second, upper left",
+         {".###.", "#####", "#####", "#####", ".###."},
+         {2, 2},
+         {0, 0},
+         true,
+         {0, 0}},
+        // At the right edge the right side is out, and of the lower side only one cell lies inside.
+        {"a side beyond the grid is skipped", {"###", "##.", "#.#"}, {2, 1}, {9, 9}, true, {1, 2}},
+        {"a cell far left reaches the grid", {"###", "..#", "###"}, {-2000000000, 5}, {0, 0}, true, {0, 1}},
+        {"a cell far right and below reaches the grid",
+         {"###", "#.#", "###"},
+         {2147483647, 2147483647},
+         {0, 0},
+         true,
+         {1, 1}},
+        {"a cell far outside an empty grid gives none", {"###", "###"}, {-2147483648, 2147483647}, {0, 0}, false, {}},
+        {"no tile anywhere gives none", {"###", "###", "###"}, {1, 1}, {0, 0}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileMap map;
+        build(map, c.rows);
+        BaseTile* t = TilePathSearch::getNextTileAtDistance(map, c.c, c.o);
+        if (!c.found) {
+            EXPECT_EQ(t, nullptr);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t, map.tileAt(c.expected.x, c.expected.y));
+    }
+}
+
+TEST(TilePathSearchTest, WildCoordinatesGiveNoneAndNeverHang) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Point from;
+        Point to;
+        bool answered;
+    };
+    const std::vector<Case> cases = {
+        {"not a number", {nan, 4}, {4, 4}, false},
+        {"infinite goal", {4, 4}, {4, -inf}, false},
+        {"a cell beyond 32 bits", {4, 4}, {8.0 * 2147483648.0, 4}, false},
+        {"a cell below 32 bits", {8.0 * -2147483649.0, 4}, {4, 4}, false},
+        {"the largest cell that fits", {4, 4}, {8.0 * 2147483647.0, 4}, true},
+        {"the smallest cell that fits", {8.0 * -2147483648.0, -1e9}, {4, 4}, true},
+    };
+    TileMap map;
+    build(map, {"...", "..."});
+    TilePathSearch s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(s.getPathToTargetPosition(map, c.from, c.to), c.answered);
+        if (!c.answered) {
+            EXPECT_TRUE(s.path().empty());
+        }
+    }
+    EXPECT_FALSE(TilePathSearch::cellOf({nan, 0}));
+    EXPECT_EQ(TilePathSearch::cellOf({-0.5, 7.9})->x, -1);
+    EXPECT_EQ(TilePathSearch::cellOf({-0.5, 7.9})->y, 0);
+}
+
+TEST(TileMapTest, BlueValuesMakeTilesAndNeighbourBits) {
+    // Column i carries the blue value of the table; two rows, so every tile has neighbours.
+    const std::vector<int> blue = {0, 128, 129, 136, 137, 255};
+    TileMap map;
+    map.buildFromBlue(int32_t(blue.size()), 2, [&](int32_t i, int32_t) { return blue[std::size_t(i)]; });
+    const std::vector<int> weights = {-1, -1, 16, 16, 17, 31};
+    for (std::size_t i = 0; i < blue.size(); ++i) {
+        SCOPED_TRACE(blue[i]);
+        BaseTile* t = map.tileAt(int64_t(i), 0);
+        if (weights[i] < 0) {
+            EXPECT_EQ(t, nullptr);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->weight, weights[i]);
+        EXPECT_EQ(t->x, int32_t(i));
+    }
+    // Tiles fill column by column.
+    EXPECT_EQ(&map.tile(0), map.tileAt(2, 0));
+    EXPECT_EQ(&map.tile(1), map.tileAt(2, 1));
+
+    build(map, {"...", "...", "..."});
+    EXPECT_EQ(map.tileAt(1, 1)->neighbours, 0x5555u);
+    EXPECT_EQ(map.tileAt(0, 0)->neighbours, BaseTile::E | BaseTile::SE | BaseTile::S);
+    EXPECT_EQ(map.tileAt(2, 0)->neighbours, BaseTile::W | BaseTile::SW | BaseTile::S);
+    EXPECT_EQ(map.tileAt(2, 2)->neighbours, BaseTile::N | BaseTile::NW | BaseTile::W);
+    EXPECT_EQ(map.tileAt(0, 2)->neighbours, BaseTile::N | BaseTile::NE | BaseTile::E);
+    EXPECT_EQ(map.tileAt(1, 1)->neighbours & BaseTile::N, 1u << 14);
+    build(map, {".#.", "#.#", ".#."});
+    EXPECT_EQ(map.tileAt(1, 1)->neighbours, BaseTile::NE | BaseTile::SE | BaseTile::SW | BaseTile::NW);
+    EXPECT_EQ(map.tileAt(3, 0), nullptr);
+    EXPECT_EQ(map.tileAt(-1, 0), nullptr);
+}
+
+TEST(TileMapTest, BeforeTheFirstBuildAndAfterRebuilds) {
+    TileMap map;
+    EXPECT_EQ(map.width(), 2);
+    EXPECT_EQ(map.height(), 2);
+    EXPECT_EQ(map.tileCount(), 0u);
+    TilePathSearch s;
+    EXPECT_FALSE(s.getPathToTargetPosition(map, {4, 4}, {12, 12}));
+
+    // A rebuild takes its tiles from the pool: the same objects, none new.
+    build(map, {"....", "...."});
+    const BaseTile* first = &map.tile(0);
+    const BaseTile* last = &map.tile(7);
+    build(map, {"#...", "...."});
+    EXPECT_EQ(map.tileCount(), 7u);
+    EXPECT_EQ(&map.tile(0), first);
+    EXPECT_EQ(map.tileAt(0, 0), nullptr);
+    build(map, {"....", "...."});
+    EXPECT_EQ(&map.tile(7), last);
+    EXPECT_TRUE(s.getPathToTargetPosition(map, {4, 4}, {28, 12}));
+
+    std::vector<bool> wrongSize(3, true);
+    EXPECT_THROW(map.buildFromWalkable(2, 2, wrongSize), Error);
+    map.clear();
+    EXPECT_EQ(map.tileCount(), 0u);
+    EXPECT_FALSE(s.getPathToTargetPosition(map, {4, 4}, {12, 12}));
+}
+
+// Every answer on random grids: steps between neighbouring tiles, found exactly when the goal is
+// reachable, and otherwise an end of least estimate among the reachable tiles.
+TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
+    std::mt19937 random(47);
+    const int32_t w = 24, h = 17;
+    TileMap map;
+    TilePathSearch s;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<bool> cells(std::size_t(w * h));
+        const int blocked = 20 + round;
+        for (auto&& c : cells) c = int(random() % 100) >= blocked;
+        map.buildFromWalkable(w, h, cells);
+        for (int q = 0; q < 10; ++q) {
+            const Point from{double(random() % (w * 8)), double(random() % (h * 8))};
+            const Point to{double(random() % (w * 8)), double(random() % (h * 8))};
+            const auto sc = *TilePathSearch::cellOf(from), gc = *TilePathSearch::cellOf(to);
+            BaseTile* start = TilePathSearch::findNearestWalkableTile(map, sc, gc);
+            BaseTile* goal = TilePathSearch::findNearestWalkableTile(map, gc, sc);
+            const bool answered = s.getPathToTargetPosition(map, from, to);
+            ASSERT_EQ(answered, start && goal);
+            if (!answered) continue;
+            // Cells reachable from the start by 8-neighbour steps, diagonals included.
+            std::vector<int> reach(std::size_t(w * h), 0);
+            std::queue<BaseTile*> open;
+            open.push(start);
+            reach[std::size_t(start->y * w + start->x)] = 1;
+            while (!open.empty()) {
+                BaseTile* t = open.front();
+                open.pop();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (BaseTile* n = map.tileAt(t->x + dx, t->y + dy); n && !reach[std::size_t(n->y * w + n->x)]) {
+                            reach[std::size_t(n->y * w + n->x)] = 1;
+                            open.push(n);
+                        }
+            }
+            const bool reachable = reach[std::size_t(goal->y * w + goal->x)];
+            ASSERT_EQ(s.hasFoundPath(), reachable);
+            const auto& raw = s.rawPath();
+            ASSERT_FALSE(raw.empty());
+            EXPECT_EQ(raw.back(), start);
+            for (std::size_t k = 1; k < raw.size(); ++k) {
+                EXPECT_LE(std::abs(raw[k]->x - raw[k - 1]->x), 1);
+                EXPECT_LE(std::abs(raw[k]->y - raw[k - 1]->y), 1);
+                EXPECT_NE(raw[k], raw[k - 1]);
+            }
+            auto estimate = [&](const BaseTile* t) { return std::abs(t->x - goal->x) + std::abs(t->y - goal->y); };
+            if (reachable) {
+                EXPECT_EQ(raw.front(), goal);
+            } else {
+                int least = std::numeric_limits<int>::max();
+                for (std::size_t k = 0; k < map.tileCount(); ++k)
+                    if (reach[std::size_t(map.tile(k).y * w + map.tile(k).x)])
+                        least = std::min(least, estimate(&map.tile(k)));
+                EXPECT_EQ(estimate(raw.front()), least);
+            }
+            // The simplified path starts at the start tile and ends at the end tile.
+            const auto centre = [](const BaseTile* t) { return Point{8.0 * t->x + 4, 8.0 * t->y + 4}; };
+            EXPECT_EQ(s.path().front(), centre(start));
+            EXPECT_EQ(s.path().back(), centre(raw.front()));
+        }
+    }
+}
+
+// More heap entries than its first size: every tile of a large open area, most of them twice.
+TEST(TilePathSearchTest, ALargeUnreachableSearchClosesEveryReachableTile) {
+    const int32_t w = 120, h = 90;
+    std::vector<bool> cells(std::size_t(w * h), true);
+    for (int32_t j = 0; j < h; ++j) cells[std::size_t(j * w + 100)] = false;
+    TileMap map;
+    map.buildFromWalkable(w, h, cells);
+    TilePathSearch s;
+    ASSERT_TRUE(s.getPathToTargetPosition(map, {4, 4}, {8 * 110 + 4, 8 * 45 + 4}));
+    EXPECT_FALSE(s.hasFoundPath());
+    EXPECT_EQ(s.destTile(), map.tileAt(99, 45));
+    std::size_t closed = 0;
+    for (std::size_t k = 0; k < map.tileCount(); ++k) closed += map.tile(k).marked && map.tile(k).x < 100;
+    EXPECT_EQ(closed, std::size_t(100 * h));
+}
+
+}  // namespace
+}  // namespace kalvo
