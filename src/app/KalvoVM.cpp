@@ -66,6 +66,7 @@
 #include "domain/services/Services.gen.h"
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
+#include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
 #include "module/world2/persistence/SendMessageToRoom.h"
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
@@ -164,6 +165,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     }
     // Before anything crosses a call interface: a static link keeps only what is called.
     registerClientTypeBridges(TypeBridges::of(runtime));
+    registerPathFindingTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.

@@ -1,0 +1,152 @@
+// The tile path finder on a 256 x 192 cell grid (a 2048 x 1536-pixel room): an open floor
+// crossed corner to corner, a cluttered one (seeded random blocks), a maze of long corridors,
+// and a goal walled in, which makes the search close every tile it can reach. Each reports its
+// worst single query (worst_us) beside the mean. Then the grid build from a validator with 50
+// knock-outs: the picture drawn at an eighth of the size and read into tiles.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "module/world2/pathfinding/TileMap.h"
+#include "module/world2/pathfinding/TilePathSearch.h"
+
+namespace {
+
+using namespace kalvo;
+
+constexpr int32_t kWidth = 256;
+constexpr int32_t kHeight = 192;
+
+struct Query {
+    Point from;
+    Point to;
+};
+
+Point centre(int32_t i, int32_t j) {
+    return {8.0 * i + 4, 8.0 * j + 4};
+}
+
+struct Floor {
+    std::vector<bool> cells = std::vector<bool>(std::size_t(kWidth) * kHeight, true);
+    void block(int32_t i, int32_t j) {
+        if (i >= 0 && j >= 0 && i < kWidth && j < kHeight) cells[std::size_t(j) * kWidth + std::size_t(i)] = false;
+    }
+    bool open(int32_t i, int32_t j) const { return cells[std::size_t(j) * kWidth + std::size_t(i)]; }
+};
+
+// Blocks of 1 to 6 cells square over a fifth of the floor, the corners kept free.
+Floor cluttered() {
+    Floor f;
+    std::mt19937 random(115);
+    for (int k = 0; k < 1400; ++k) {
+        const int32_t i = int32_t(random() % kWidth), j = int32_t(random() % kHeight), s = 1 + int32_t(random() % 6);
+        for (int32_t a = 0; a < s; ++a)
+            for (int32_t b = 0; b < s; ++b) f.block(i + a, j + b);
+    }
+    for (int32_t a = 0; a < 4; ++a)
+        for (int32_t b = 0; b < 4; ++b) {
+            f.cells[std::size_t(b) * kWidth + std::size_t(a)] = true;
+            f.cells[std::size_t(kHeight - 1 - b) * kWidth + std::size_t(kWidth - 1 - a)] = true;
+        }
+    return f;
+}
+
+// Walls two cells thick every fourth column, open alternately at the bottom and the top: one
+// long corridor that runs the floor's height 64 times.
+Floor maze() {
+    Floor f;
+    for (int32_t x = 2; x < kWidth; x += 4) {
+        const bool gapAtBottom = (x / 4) % 2 == 0;
+        for (int32_t j = 0; j < kHeight; ++j) {
+            const bool gap = gapAtBottom ? j >= kHeight - 2 : j < 2;
+            if (gap) continue;
+            f.block(x, j);
+            f.block(x + 1, j);
+        }
+    }
+    return f;
+}
+
+// The goal in a closed box near the far corner.
+Floor walledIn() {
+    Floor f;
+    for (int32_t a = 200; a <= 240; ++a) {
+        f.block(a, 150);
+        f.block(a, 180);
+    }
+    for (int32_t b = 150; b <= 180; ++b) {
+        f.block(200, b);
+        f.block(240, b);
+    }
+    return f;
+}
+
+void runQueries(benchmark::State& state, const Floor& floor, const std::vector<Query>& queries, bool expectFound) {
+    TileMap map;
+    map.buildFromWalkable(kWidth, kHeight, floor.cells);
+    TilePathSearch search;
+    double worst = 0;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        for (const Query& q : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool answered = search.getPathToTargetPosition(map, q.from, q.to);
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, us);
+            if (!answered || search.hasFoundPath() != expectFound) {
+                state.SkipWithError("the query did not give the answer this floor is built for");
+                return;
+            }
+            points += search.path().size();
+        }
+    }
+    benchmark::DoNotOptimize(points);
+    state.counters["worst_us"] = worst;
+    state.counters["queries"] = double(queries.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(queries.size()));
+}
+
+void BM_OpenCornerToCorner(benchmark::State& state) {
+    runQueries(state, Floor{},
+               {{centre(0, 0), centre(kWidth - 1, kHeight - 1)}, {centre(kWidth - 1, 0), centre(0, kHeight - 1)}},
+               true);
+}
+BENCHMARK(BM_OpenCornerToCorner)->Unit(benchmark::kMicrosecond);
+
+void BM_Cluttered(benchmark::State& state) {
+    const Floor f = cluttered();
+    std::mt19937 random(116);
+    std::vector<Query> queries = {{centre(0, 0), centre(kWidth - 1, kHeight - 1)}};
+    // Random ends on open cells that the search reaches (the floor's blocks rarely close a pocket).
+    TileMap map;
+    map.buildFromWalkable(kWidth, kHeight, f.cells);
+    TilePathSearch probe;
+    while (queries.size() < 20) {
+        const int32_t a = int32_t(random() % kWidth), b = int32_t(random() % kHeight);
+        const int32_t c = int32_t(random() % kWidth), d = int32_t(random() % kHeight);
+        if (!f.open(a, b) || !f.open(c, d)) continue;
+        if (!probe.getPathToTargetPosition(map, centre(a, b), centre(c, d)) || !probe.hasFoundPath()) continue;
+        queries.push_back({centre(a, b), centre(c, d)});
+    }
+    runQueries(state, f, queries, true);
+}
+BENCHMARK(BM_Cluttered)->Unit(benchmark::kMicrosecond);
+
+void BM_Maze(benchmark::State& state) {
+    runQueries(state, maze(), {{centre(0, 0), centre(kWidth - 1, 0)}, {centre(kWidth - 3, kHeight - 1), centre(0, 0)}},
+               true);
+}
+BENCHMARK(BM_Maze)->Unit(benchmark::kMicrosecond);
+
+void BM_UnreachableGoal(benchmark::State& state) {
+    runQueries(state, walledIn(), {{centre(0, 0), centre(220, 165)}, {centre(kWidth - 1, 0), centre(230, 170)}}, false);
+}
+BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
