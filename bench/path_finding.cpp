@@ -10,10 +10,18 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "domain/room/Geometry.gen.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/pathfinding/PathFinderMangerTileBased.h"
 #include "module/world2/pathfinding/TileMap.h"
 #include "module/world2/pathfinding/TilePathSearch.h"
+#include "module/world2/pathfinding/World2ClickValidator.h"
+#include "platform/display/Stage.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Runtime.h"
 
 namespace {
 
@@ -122,8 +130,8 @@ BENCHMARK(BM_OpenCornerToCorner)->Unit(benchmark::kMicrosecond);
 void BM_Cluttered(benchmark::State& state) {
     const Floor f = cluttered();
     std::mt19937 random(116);
-    std::vector<Query> queries = {{centre(0, 0), centre(kWidth - 1, kHeight - 1)}};
-    // Random ends on open cells that the search reaches (the floor's blocks rarely close a pocket).
+    std::vector<Query> queries;
+    // Random ends on open cells that the search reaches (the blocks may close a pocket).
     TileMap map;
     map.buildFromWalkable(kWidth, kHeight, f.cells);
     TilePathSearch probe;
@@ -148,5 +156,48 @@ void BM_UnreachableGoal(benchmark::State& state) {
     runQueries(state, walledIn(), {{centre(0, 0), centre(220, 165)}, {centre(kWidth - 1, 0), centre(230, 170)}}, false);
 }
 BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMicrosecond);
+
+std::shared_ptr<ArrayCollection> rect(double x, double y, double w, double h) {
+    auto list = std::make_shared<ArrayCollection>();
+    for (auto [px, py] : {std::pair{x, y}, std::pair{x + w, y}, std::pair{x + w, y + h}, std::pair{x, y + h}}) {
+        auto p = std::make_shared<P2D>();
+        p->setX(px);
+        p->setY(py);
+        list->addItem(Value(std::static_pointer_cast<Object>(p)));
+    }
+    return list;
+}
+
+// The whole build at a render event: the validator's picture at an eighth of the room's size
+// (the walkable polygon with 50 footprints erased, anti-aliased) read into the tile grid.
+void BM_GridBuildFromValidator(benchmark::State& state) {
+    Runtime rt;
+    auto stage = std::make_shared<Stage>(800, 600);
+    auto validator = std::make_shared<World2ClickValidator>();
+    validator->drawWalkableArea(rect(0, 0, 8.0 * kWidth, 8.0 * kHeight), 1);
+    std::mt19937 random(114);
+    std::vector<std::shared_ptr<World2ObjectContainerImpl>> containers;
+    for (int k = 0; k < 50; ++k) {
+        auto c = std::make_shared<World2ObjectContainerImpl>();
+        auto position = std::make_shared<P2D>();
+        position->setX(double(random() % (8 * kWidth - 120)));
+        position->setY(double(random() % (8 * kHeight - 120)));
+        c->setPosition(position);
+        c->setBoundary(rect(0, 0, 20 + double(random() % 100), 20 + double(random() % 100)));
+        validator->drawKnockOut(c, 1);
+        containers.push_back(c);
+    }
+    auto finder = PathFinderMangerTileBased::getInstance();
+    finder->setClickValidator(validator);
+    stage->addChild(finder);
+    for (auto _ : state) {
+        finder->buildTileMap();
+        stage->tick();
+    }
+    if (finder->map().width() != kWidth || finder->map().height() != kHeight)
+        state.SkipWithError("the grid does not have the room's size");
+    state.counters["tiles"] = double(finder->map().tileCount());
+}
+BENCHMARK(BM_GridBuildFromValidator)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -31,21 +31,23 @@ void TileMap::begin(int32_t width, int32_t height) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        cells_.assign(std::size_t(width) * std::size_t(height), nullptr);
+        cells_.assign(std::size_t(width) * std::size_t(height), -1);
     } else {
-        std::fill(cells_.begin(), cells_.end(), nullptr);
+        std::fill(cells_.begin(), cells_.end(), -1);
     }
     used_ = 0;
 }
 
 void TileMap::place(int32_t i, int32_t j, int32_t weight) {
     if (used_ == pool_.size()) pool_.emplace_back();
-    BaseTile& t = pool_[used_++];
+    BaseTile& t = pool_[used_];
     t = BaseTile{};
     t.x = i;
     t.y = j;
     t.weight = weight;
-    cells_[std::size_t(j) * std::size_t(width_) + std::size_t(i)] = &t;
+    t.index = int32_t(used_);
+    cells_[std::size_t(j) * std::size_t(width_) + std::size_t(i)] = int32_t(used_);
+    ++used_;
 }
 
 void TileMap::finish() {
@@ -64,15 +66,6 @@ void TileMap::buildFromWalkable(int32_t width, int32_t height, const std::vector
     buildFromBlue(width, height, [&](int32_t i, int32_t j) {
         return walkable[std::size_t(j) * std::size_t(width) + std::size_t(i)] ? 255 : 0;
     });
-}
-
-uint32_t TileMap::nextStamp() {
-    // When the stamps run out, the old ones are cleared first.
-    if (++stamp_ == 0) {
-        for (std::size_t k = 0; k < used_; ++k) pool_[k].stamp = 0;
-        stamp_ = 1;
-    }
-    return stamp_;
 }
 
 void TileMap::clear() {

@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace kalvo {
 
-// One walkable cell of the path grid. The search fields belong to the search that last touched
-// the tile (its stamp); a tile of another stamp reads as reset.
+// One walkable cell of the path grid: its cell, its weight (read from the picture, used by no
+// step of the search), its index among the grid's tiles, and the bits of the neighbouring cells
+// that hold tiles. What a search works out per tile (costs, estimate, closed, parent) is kept
+// by the search, by tile index, so a query touches compact arrays only.
 struct BaseTile {
     // Bits of neighbours, one per direction.
     static constexpr uint32_t N = 1u << 14;   // (0, -1)
@@ -23,13 +24,8 @@ struct BaseTile {
     int32_t x = 0;
     int32_t y = 0;
     int32_t weight = 0;
-    int32_t g = 0;
-    int32_t h = 0;
-    int32_t tmpG = 0;
-    bool marked = false;
-    BaseTile* parent = nullptr;
+    int32_t index = 0;
     uint32_t neighbours = 0;
-    uint32_t stamp = 0;
 };
 
 // The grid of 8 x 8-pixel cells laid over a room: cell (i, j) holds a tile or nothing; cells
@@ -51,17 +47,18 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     // The tile of cell (i, j), or null (also for every cell outside the grid).
-    BaseTile* tileAt(int64_t i, int64_t j) const {
+    const BaseTile* tileAt(int64_t i, int64_t j) const {
         if (i < 0 || j < 0 || i >= width_ || j >= height_) return nullptr;
-        return cells_[std::size_t(j) * std::size_t(width_) + std::size_t(i)];
+        const int32_t k = cells_[std::size_t(j) * std::size_t(width_) + std::size_t(i)];
+        return k < 0 ? nullptr : &pool_[std::size_t(k)];
     }
-    // The tile of a neighbour cell whose bit is set: no bounds test.
-    BaseTile* neighbourOf(const BaseTile& t, int32_t dx, int32_t dy) const {
+    // The index of the tile of a neighbour cell whose bit is set: no bounds test.
+    int32_t neighbourIndex(const BaseTile& t, int32_t dx, int32_t dy) const {
         return cells_[std::size_t(t.y + dy) * std::size_t(width_) + std::size_t(t.x + dx)];
     }
     std::size_t tileCount() const { return used_; }
     // Every tile of the last build, column by column.
-    BaseTile& tile(std::size_t index) { return pool_[index]; }
+    const BaseTile& tile(std::size_t index) const { return pool_[index]; }
 
     // Builds from the blue value of each cell (0 to 255, blueAt(i, j)): above 128 a tile of weight
     // (b - 1) / 8, else nothing. Cells are read column by column.
@@ -81,10 +78,6 @@ public:
     // No cells and no pooled tiles.
     void clear();
 
-    // A stamp no tile holds yet: a search that marks the tiles it touches with it sees every other
-    // tile as reset. Kept by the grid, so searches of one grid never share a stamp.
-    uint32_t nextStamp();
-
 private:
     void begin(int32_t width, int32_t height);
     void place(int32_t i, int32_t j, int32_t weight);
@@ -92,11 +85,12 @@ private:
 
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<BaseTile*> cells_;
-    // A deque keeps the tiles in place while it grows.
-    std::deque<BaseTile> pool_;
+    // The index of each cell's tile, or -1.
+    std::vector<int32_t> cells_;
+    // Tiles stay in place between builds; a build reuses them and grows the pool only when the
+    // grid holds more tiles than ever before.
+    std::vector<BaseTile> pool_;
     std::size_t used_ = 0;
-    uint32_t stamp_ = 0;
 };
 
 }  // namespace kalvo

@@ -65,35 +65,35 @@ bool sideOut(Side side, const TileMap& map, TileCell c, int64_t d) {
 }
 
 // The first tile of one side of the ring at distance d, scanning only its cells inside the grid.
-BaseTile* scanSide(Side side, const TileMap& map, TileCell c, int64_t d) {
+const BaseTile* scanSide(Side side, const TileMap& map, TileCell c, int64_t d) {
     const int64_t w = map.width(), h = map.height();
     switch (side) {
         case Side::Right: {
             const int64_t x = c.x + d;
             if (x < 0) return nullptr;
             for (int64_t y = std::max<int64_t>(c.y - d, 0), end = std::min(c.y + d - 1, h - 1); y <= end; ++y)
-                if (auto* t = map.tileAt(x, y)) return t;
+                if (const auto* t = map.tileAt(x, y)) return t;
             return nullptr;
         }
         case Side::Top: {
             const int64_t y = c.y + d;
             if (y < 0) return nullptr;
             for (int64_t x = std::min(c.x + d, w - 1), end = std::max<int64_t>(c.x - d + 1, 0); x >= end; --x)
-                if (auto* t = map.tileAt(x, y)) return t;
+                if (const auto* t = map.tileAt(x, y)) return t;
             return nullptr;
         }
         case Side::Left: {
             const int64_t x = c.x - d;
             if (x >= w) return nullptr;
             for (int64_t y = std::min(c.y + d, h - 1), end = std::max<int64_t>(c.y - d + 1, 0); y >= end; --y)
-                if (auto* t = map.tileAt(x, y)) return t;
+                if (const auto* t = map.tileAt(x, y)) return t;
             return nullptr;
         }
         case Side::Bottom: {
             const int64_t y = c.y - d;
             if (y >= h) return nullptr;
             for (int64_t x = std::max<int64_t>(c.x - d, 0), end = std::min(c.x + d - 1, w - 1); x <= end; ++x)
-                if (auto* t = map.tileAt(x, y)) return t;
+                if (const auto* t = map.tileAt(x, y)) return t;
             return nullptr;
         }
     }
@@ -120,7 +120,7 @@ std::optional<TileCell> TilePathSearch::cellOf(const Point& p) {
     return TileCell{int64_t(cx), int64_t(cy)};
 }
 
-BaseTile* TilePathSearch::getNextTileAtDistance(const TileMap& map, TileCell c, TileCell o) {
+const BaseTile* TilePathSearch::getNextTileAtDistance(const TileMap& map, TileCell c, TileCell o) {
     if (map.width() <= 0 || map.height() <= 0) return nullptr;
     const auto order = sideOrder(c.x <= o.x ? 1 : -1, c.y <= o.y ? 1 : -1);
     // Rings that do not meet the grid hold nothing: start at the first one that does.
@@ -129,111 +129,129 @@ BaseTile* TilePathSearch::getNextTileAtDistance(const TileMap& map, TileCell c, 
         for (Side side : order) {
             if (sideOut(side, map, c, d)) continue;
             allOut = false;
-            if (auto* t = scanSide(side, map, c, d)) return t;
+            if (const auto* t = scanSide(side, map, c, d)) return t;
         }
         if (allOut) return nullptr;
     }
 }
 
-BaseTile* TilePathSearch::findNearestWalkableTile(const TileMap& map, TileCell c, TileCell o) {
-    if (auto* t = map.tileAt(c.x, c.y)) return t;
-    if (auto* t = getNextTileAtDistance(map, c, o)) return t;
+const BaseTile* TilePathSearch::findNearestWalkableTile(const TileMap& map, TileCell c, TileCell o) {
+    if (const auto* t = map.tileAt(c.x, c.y)) return t;
+    if (const auto* t = getNextTileAtDistance(map, c, o)) return t;
     return map.tileAt(o.x, o.y);
 }
 
-bool TilePathSearch::getPathToTargetPosition(TileMap& map, const Point& from, const Point& to) {
+bool TilePathSearch::getPathToTargetPosition(const TileMap& map, const Point& from, const Point& to) {
     path_.clear();
     raw_.clear();
     hasFoundPath_ = false;
     destTile_ = nullptr;
     const auto startCell = cellOf(from), goalCell = cellOf(to);
     if (!startCell || !goalCell) return false;
-    BaseTile* s = findNearestWalkableTile(map, *startCell, *goalCell);
-    BaseTile* t = findNearestWalkableTile(map, *goalCell, *startCell);
+    const BaseTile* s = findNearestWalkableTile(map, *startCell, *goalCell);
+    const BaseTile* t = findNearestWalkableTile(map, *goalCell, *startCell);
     if (!s || !t) return false;
     aStar(map, *s, *t);
-    for (BaseTile* p = destTile_; p; p = p->parent) raw_.push_back(p);
-    simplify();
+    for (int32_t k = destTile_->index; k >= 0; k = state_[std::size_t(k)].parent)
+        raw_.push_back(&map.tile(std::size_t(k)));
+    simplify(map);
     return true;
 }
 
-void TilePathSearch::touch(BaseTile& t) const {
-    if (t.stamp == stamp_) return;
-    t.stamp = stamp_;
-    t.g = 0;
-    t.h = 0;
-    t.tmpG = 0;
-    t.marked = false;
-    t.parent = nullptr;
+bool TilePathSearch::closed(const BaseTile& t) const {
+    const std::size_t k = std::size_t(t.index);
+    return k < state_.size() && state_[k].stamp == stamp_ && state_[k].marked;
 }
 
-void TilePathSearch::push(BaseTile& t) {
-    heap_.push_back({t.g + t.h, order_++, &t});
+TilePathSearch::TileState& TilePathSearch::touch(int32_t tile) {
+    TileState& st = state_[std::size_t(tile)];
+    if (st.stamp != stamp_) st = TileState{0, 0, 0, -1, stamp_, false};
+    return st;
+}
+
+void TilePathSearch::push(int32_t tile, const TileState& st) {
+    heap_.push_back({st.g + st.h, order_++, tile});
     std::push_heap(heap_.begin(), heap_.end(), laterOut);
 }
 
-void TilePathSearch::aStar(TileMap& map, BaseTile& s, BaseTile& t) {
-    // A new stamp resets every tile.
-    stamp_ = map.nextStamp();
+void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile& t) {
+    // A new stamp resets every tile; when the stamps run out, the old ones are cleared first.
+    if (state_.size() < map.tileCount()) state_.resize(map.tileCount(), TileState{0, 0, 0, -1, 0, false});
+    if (++stamp_ == 0) {
+        for (auto& st : state_) st.stamp = 0;
+        stamp_ = 1;
+    }
     heap_.clear();
     order_ = 0;
-    touch(s);
-    touch(t);
-    push(s);
-    BaseTile* closest = nullptr;
-    std::array<BaseTile*, 8> candidates{};
+    touch(t.index);
+    push(s.index, touch(s.index));
+    int32_t closest = -1;
+    int32_t closestH = 0;
+    std::array<int32_t, 8> candidates{};
     while (!heap_.empty()) {
         std::pop_heap(heap_.begin(), heap_.end(), laterOut);
-        BaseTile& c = *heap_.back().tile;
+        const int32_t ci = heap_.back().tile;
         heap_.pop_back();
+        TileState& c = state_[std::size_t(ci)];
         if (c.marked) continue;
         c.marked = true;
-        if (&c == &t) {
+        if (ci == t.index) {
             destTile_ = &t;
             hasFoundPath_ = true;
             return;
         }
-        c.h = estimate(c, t);
-        if (!closest || c.h < closest->h) closest = &c;
+        const BaseTile& ct = map.tile(std::size_t(ci));
+        c.h = estimate(ct, t);
+        if (closest < 0 || c.h < closestH) {
+            closest = ci;
+            closestH = c.h;
+        }
         std::size_t count = 0;
         for (const Step& step : kSteps) {
-            if (!(c.neighbours & step.bit)) continue;
-            BaseTile& n = *map.neighbourOf(c, step.dx, step.dy);
-            touch(n);
-            if (n.h == 0) n.h = estimate(n, t);
+            if (!(ct.neighbours & step.bit)) continue;
+            const int32_t ni = map.neighbourIndex(ct, step.dx, step.dy);
+            TileState& n = touch(ni);
+            if (n.h == 0) n.h = estimate(map.tile(std::size_t(ni)), t);
             n.tmpG = step.cost;
             // Insertion keeps it stable: largest g + h first, equal sums in the fixed order.
+            const int32_t sum = n.g + n.h;
             std::size_t k = count++;
-            while (k > 0 && candidates[k - 1]->g + candidates[k - 1]->h < n.g + n.h) {
+            while (k > 0) {
+                const TileState& before = state_[std::size_t(candidates[k - 1])];
+                if (before.g + before.h >= sum) break;
                 candidates[k] = candidates[k - 1];
                 --k;
             }
-            candidates[k] = &n;
+            candidates[k] = ni;
         }
         for (std::size_t k = 0; k < count; ++k) {
-            BaseTile& n = *candidates[k];
+            TileState& n = state_[std::size_t(candidates[k])];
             if (n.marked) continue;
-            if (!n.parent || c.g + n.tmpG < n.g) {
-                n.parent = &c;
+            if (n.parent < 0 || c.g + n.tmpG < n.g) {
+                n.parent = ci;
                 n.g = c.g + n.tmpG;
-                push(n);
+                push(candidates[k], n);
             }
         }
     }
-    destTile_ = closest;
+    destTile_ = &map.tile(std::size_t(closest));
 }
 
-void TilePathSearch::simplify() {
+void TilePathSearch::simplify(const TileMap& map) {
     turns_.clear();
     kept_.clear();
     if (raw_.empty()) return;
+    auto parentOf = [&](const BaseTile* p) -> const BaseTile* {
+        const int32_t k = state_[std::size_t(p->index)].parent;
+        return k < 0 ? nullptr : &map.tile(std::size_t(k));
+    };
     // First pass: only the turning points stay.
-    BaseTile* a = raw_.front();
+    const BaseTile* a = raw_.front();
     turns_.push_back(a);
     int32_t r = 1;
     for (std::size_t k = 1; k < raw_.size(); ++k) {
-        BaseTile* p = raw_[k];
-        const BaseTile* n = p->parent;
+        const BaseTile* p = raw_[k];
+        const BaseTile* n = parentOf(p);
         if (n && ((a->x == p->x && p->x == n->x) || (a->y == p->y && p->y == n->y))) continue;
         if (n) {
             bool diagonal = false;
@@ -256,7 +274,7 @@ void TilePathSearch::simplify() {
     const BaseTile* anchor = turns_.front();
     kept_.push_back(turns_.front());
     for (std::size_t k = 1; k < turns_.size(); ++k) {
-        BaseTile* q = turns_[k];
+        const BaseTile* q = turns_[k];
         const int64_t dx = q->x - anchor->x, dy = q->y - anchor->y;
         if (dx * dx > kSimplifyThreshold || dy * dy > kSimplifyThreshold) {
             kept_.push_back(q);

@@ -18,7 +18,7 @@ struct TileCell {
 // Finds paths between two room points on a TileMap: an A* search with fixed step costs, a ring
 // search for ends that fall off the walkable cells, and a two-pass simplification. One search
 // object keeps its heap and its outputs between queries, so a query allocates nothing once they
-// have grown; a stamp of the grid per query stands for resetting every tile.
+// have grown; a stamp per query stands for resetting every tile.
 //
 // Ties are fixed so results repeat: a heap entry keeps the g + h of its push and equal ones
 // leave in push order; candidates are sorted stably, equal sums keeping their fixed order.
@@ -38,42 +38,57 @@ public:
 
     // Finds the path from one room point to another. False (no result) when no start or goal
     // tile can be found; else path(), rawPath() and hasFoundPath() tell the result.
-    bool getPathToTargetPosition(TileMap& map, const Point& from, const Point& to);
+    bool getPathToTargetPosition(const TileMap& map, const Point& from, const Point& to);
 
     // The tile of cell c, or else the first tile on the nearest ring around c scanned from the
     // ring's corner towards o, or else the tile of cell o; null when none of them is one.
-    static BaseTile* findNearestWalkableTile(const TileMap& map, TileCell c, TileCell o);
+    static const BaseTile* findNearestWalkableTile(const TileMap& map, TileCell c, TileCell o);
     // Only the ring search: null when every side of the ring has left the grid.
-    static BaseTile* getNextTileAtDistance(const TileMap& map, TileCell c, TileCell o);
+    static const BaseTile* getNextTileAtDistance(const TileMap& map, TileCell c, TileCell o);
 
     // The last result: the simplified room points from the start; the raw tiles from the end
     // tile back to the start tile; whether the search reached the goal tile; the end tile.
     const std::vector<Point>& path() const { return path_; }
-    const std::vector<BaseTile*>& rawPath() const { return raw_; }
+    const std::vector<const BaseTile*>& rawPath() const { return raw_; }
     bool hasFoundPath() const { return hasFoundPath_; }
-    BaseTile* destTile() const { return destTile_; }
+    const BaseTile* destTile() const { return destTile_; }
+    // Whether the last search closed the tile.
+    bool closed(const BaseTile& t) const;
+    // How many entries the last search added to its heap.
+    uint32_t heapPushes() const { return order_; }
 
 private:
+    // What the search works out for one tile; a tile whose stamp is not the query's reads as
+    // reset (no parent, g and h 0, open).
+    struct TileState {
+        int32_t g;
+        int32_t h;
+        int32_t tmpG;
+        int32_t parent;
+        uint32_t stamp;
+        bool marked;
+    };
     struct HeapEntry {
         int32_t f;
         uint32_t order;
-        BaseTile* tile;
+        int32_t tile;
     };
 
-    void aStar(TileMap& map, BaseTile& s, BaseTile& t);
-    void touch(BaseTile& t) const;
-    void push(BaseTile& t);
-    void simplify();
+    void aStar(const TileMap& map, const BaseTile& s, const BaseTile& t);
+    TileState& touch(int32_t tile);
+    void push(int32_t tile, const TileState& st);
+    void simplify(const TileMap& map);
 
+    std::vector<TileState> state_;
     std::vector<HeapEntry> heap_;
     uint32_t order_ = 0;
     uint32_t stamp_ = 0;
-    std::vector<BaseTile*> raw_;
-    std::vector<BaseTile*> turns_;
-    std::vector<BaseTile*> kept_;
+    std::vector<const BaseTile*> raw_;
+    std::vector<const BaseTile*> turns_;
+    std::vector<const BaseTile*> kept_;
     std::vector<Point> path_;
     bool hasFoundPath_ = false;
-    BaseTile* destTile_ = nullptr;
+    const BaseTile* destTile_ = nullptr;
 };
 
 }  // namespace kalvo

@@ -74,7 +74,8 @@ TEST(ClickValidatorTest, PointInPolygonCountsCrossingsTowardsOneOne) {
 
 class ValidatorTest : public ::testing::Test {
 protected:
-    ValidatorTest() { validator->drawWalkableArea(rectList(10, 10, 200, 200), 1); }
+    // The floor's corners lie off the diagonal through (1, 1), which the vertex tests look along.
+    ValidatorTest() { validator->drawWalkableArea(rectList(10, 12, 200, 198), 1); }
 
     std::shared_ptr<World2ObjectContainerImpl> placed(double x, double y, double w, double h) {
         auto c = containerAt(x, y, rectList(0, 0, w, h));
@@ -176,13 +177,13 @@ TEST_F(ValidatorTest, DisplayStates) {
         bool showing;
     };
     const std::vector<Step> steps = {
-        {"showBoundaries", 1, 1, false, true},   {"hideBoundaries", 0, 0, false, false},
-        {"showEditing", 0, 0, false, false},     {"hideEditing", 0, 0, false, false},
-        {"drawEditing", 1, 0, true, false},      {"showBoundaries", 1, 1, true, true},
-        {"hideEditing", 0, 1, false, true},      {"hideBoundaries", 0, 0, false, false},
-        {"showEditing", 1, 0, true, false},      {"hideBoundaries", 1, 0, true, false},
-        {"showBoundaries", 1, 1, true, true},    {"drawEditing", 1, 1, true, true},
-        {"hideEditing", 0, 1, false, true},      {"showBoundaries", 1, 1, false, true},
+        {"showBoundaries", 1, 1, false, true}, {"hideBoundaries", 0, 0, false, false},
+        {"showEditing", 0, 0, false, false},   {"hideEditing", 0, 0, false, false},
+        {"drawEditing", 1, 0, true, false},    {"showBoundaries", 1, 1, true, true},
+        {"hideEditing", 0, 1, false, true},    {"hideBoundaries", 0, 0, false, false},
+        {"showEditing", 1, 0, true, false},    {"hideBoundaries", 1, 0, true, false},
+        {"showBoundaries", 1, 1, true, true},  {"drawEditing", 1, 1, true, true},
+        {"hideEditing", 0, 1, false, true},    {"showBoundaries", 1, 1, false, true},
     };
     EXPECT_EQ(validator->alpha(), 0);
     EXPECT_EQ(validator->roomSprite()->alpha(), 1);

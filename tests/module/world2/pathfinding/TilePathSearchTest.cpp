@@ -184,7 +184,7 @@ TEST(TilePathSearchTest, RingSearchScansOnlyWhatLiesInTheGrid) {
         SCOPED_TRACE(c.name);
         TileMap map;
         build(map, c.rows);
-        BaseTile* t = TilePathSearch::getNextTileAtDistance(map, c.c, c.o);
+        const BaseTile* t = TilePathSearch::getNextTileAtDistance(map, c.c, c.o);
         if (!c.found) {
             EXPECT_EQ(t, nullptr);
             continue;
@@ -233,7 +233,7 @@ TEST(TileMapTest, BlueValuesMakeTilesAndNeighbourBits) {
     const std::vector<int> weights = {-1, -1, 16, 16, 17, 31};
     for (std::size_t i = 0; i < blue.size(); ++i) {
         SCOPED_TRACE(blue[i]);
-        BaseTile* t = map.tileAt(int64_t(i), 0);
+        const BaseTile* t = map.tileAt(int64_t(i), 0);
         if (weights[i] < 0) {
             EXPECT_EQ(t, nullptr);
             continue;
@@ -302,22 +302,23 @@ TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
             const Point from{double(random() % (w * 8)), double(random() % (h * 8))};
             const Point to{double(random() % (w * 8)), double(random() % (h * 8))};
             const auto sc = *TilePathSearch::cellOf(from), gc = *TilePathSearch::cellOf(to);
-            BaseTile* start = TilePathSearch::findNearestWalkableTile(map, sc, gc);
-            BaseTile* goal = TilePathSearch::findNearestWalkableTile(map, gc, sc);
+            const BaseTile* start = TilePathSearch::findNearestWalkableTile(map, sc, gc);
+            const BaseTile* goal = TilePathSearch::findNearestWalkableTile(map, gc, sc);
             const bool answered = s.getPathToTargetPosition(map, from, to);
             ASSERT_EQ(answered, start && goal);
             if (!answered) continue;
             // Cells reachable from the start by 8-neighbour steps, diagonals included.
             std::vector<int> reach(std::size_t(w * h), 0);
-            std::queue<BaseTile*> open;
+            std::queue<const BaseTile*> open;
             open.push(start);
             reach[std::size_t(start->y * w + start->x)] = 1;
             while (!open.empty()) {
-                BaseTile* t = open.front();
+                const BaseTile* t = open.front();
                 open.pop();
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if (BaseTile* n = map.tileAt(t->x + dx, t->y + dy); n && !reach[std::size_t(n->y * w + n->x)]) {
+                        if (const BaseTile* n = map.tileAt(t->x + dx, t->y + dy);
+                            n && !reach[std::size_t(n->y * w + n->x)]) {
                             reach[std::size_t(n->y * w + n->x)] = 1;
                             open.push(n);
                         }
@@ -362,7 +363,7 @@ TEST(TilePathSearchTest, ALargeUnreachableSearchClosesEveryReachableTile) {
     EXPECT_FALSE(s.hasFoundPath());
     EXPECT_EQ(s.destTile(), map.tileAt(99, 45));
     std::size_t closed = 0;
-    for (std::size_t k = 0; k < map.tileCount(); ++k) closed += map.tile(k).marked && map.tile(k).x < 100;
+    for (std::size_t k = 0; k < map.tileCount(); ++k) closed += s.closed(map.tile(k)) && map.tile(k).x < 100;
     EXPECT_EQ(closed, std::size_t(100 * h));
 }
 
