@@ -16,7 +16,11 @@ PathFinderMangerTileBased::PathFinderMangerTileBased()
     : pathSprite_(std::make_shared<platform::Shape>()), runtime_(&Runtime::current()) {
     runtime_->claim<PathFinderMangerTileBased>(this, REINSTANTIATE);
     pathSprite_->setVisible(false);
-    addChild(pathSprite_);
+}
+
+// A display object takes children only once it is owned, so the overlay joins after construction.
+void PathFinderMangerTileBased::attachOverlay() {
+    if (!pathSprite_->parent()) addChild(pathSprite_);
 }
 
 PathFinderMangerTileBased::~PathFinderMangerTileBased() {
@@ -29,6 +33,7 @@ std::shared_ptr<PathFinderMangerTileBased> PathFinderMangerTileBased::getInstanc
         return std::static_pointer_cast<PathFinderMangerTileBased>(p->shared_from_this());
     auto made = std::make_shared<PathFinderMangerTileBased>();
     runtime.own(made);
+    made->attachOverlay();
     return made;
 }
 
@@ -38,6 +43,7 @@ void PathFinderMangerTileBased::setClickValidator(std::shared_ptr<World2ClickVal
 
 void PathFinderMangerTileBased::setVisualizeGraph(bool value) {
     visualizeGraph_ = value;
+    attachOverlay();
     pathSprite_->setVisible(value);
 }
 

@@ -49,6 +49,7 @@ public:
     int builds() const { return builds_; }
 
 private:
+    void attachOverlay();
     void build();
     void drawPath();
 

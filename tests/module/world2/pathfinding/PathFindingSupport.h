@@ -42,17 +42,19 @@ inline std::shared_ptr<World2ObjectContainerImpl> containerAt(double x, double y
 // layers it fills, placed wherever the test puts it.
 class TestRoomView : public platform::Sprite, public IWorld2RoomLayers {
 public:
-    TestRoomView()
-        : validation_(std::make_shared<platform::Sprite>()), avatarBackground_(std::make_shared<platform::Sprite>()) {
-        addChild(validation_);
-        addChild(avatarBackground_);
+    // A display takes children once it is owned.
+    static std::shared_ptr<TestRoomView> make() {
+        auto view = std::make_shared<TestRoomView>();
+        view->addChild(view->validation_);
+        view->addChild(view->avatarBackground_);
+        return view;
     }
     std::shared_ptr<platform::DisplayObjectContainer> validation() const override { return validation_; }
     std::shared_ptr<platform::DisplayObjectContainer> avatarBackground() const override { return avatarBackground_; }
 
 private:
-    std::shared_ptr<platform::Sprite> validation_;
-    std::shared_ptr<platform::Sprite> avatarBackground_;
+    std::shared_ptr<platform::Sprite> validation_ = std::make_shared<platform::Sprite>();
+    std::shared_ptr<platform::Sprite> avatarBackground_ = std::make_shared<platform::Sprite>();
 };
 
 }  // namespace kalvo::testing

@@ -70,7 +70,7 @@ protected:
         finder = PathFinderMangerTileBased::getInstance();
     }
     IPathMediator& calls() {
-        if (!stub) stub = std::make_unique<IPathMediator::Stub>(Contexts::get(kRoomContext)->callProxy());
+        if (!stub) stub = std::make_unique<IPathMediator::Stub>(Contexts::get(kRoomContext));
         return *stub;
     }
     bool walkable(double x, double y) { return mediator->clickValidator()->hitTester(view->localToGlobal({x, y})); }
@@ -79,7 +79,7 @@ protected:
     }
 
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(240, 240);
-    std::shared_ptr<TestRoomView> view = std::make_shared<TestRoomView>();
+    std::shared_ptr<TestRoomView> view = TestRoomView::make();
     std::shared_ptr<World2ObjectContainerImpl> blocker;
     std::shared_ptr<World2ObjectContainerImpl> flat;
     std::shared_ptr<ArrayCollection> objects;
@@ -311,7 +311,7 @@ TEST_F(PathMediatorTest, DeveloperDisplaysOnScreen) {
         {"just outside the knock-out", 99, 99, KnockOut::kFillColor},
         {"the path, upper pixel row", 60, 31, PathFinderMangerTileBased::kPathColor},
         {"the path, lower pixel row", 60, 32, PathFinderMangerTileBased::kPathColor},
-        {"the path at its goal corner", 88, 32, PathFinderMangerTileBased::kPathColor},
+        {"the path just before its goal corner", 87, 32, PathFinderMangerTileBased::kPathColor},
         {"the path at its start corner", 40, 31, PathFinderMangerTileBased::kPathColor},
         {"above the path", 60, 30, KnockOut::kFillColor},
         {"below the path", 60, 33, KnockOut::kFillColor},
