@@ -69,11 +69,11 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
-#include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
 #include "module/world2/persistence/SendMessageToRoom.h"
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
 #include "module/world2/persistence/WatchFunctionalItemAmount.h"
+#include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/host/Security.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/loop/EventLoop.h"
@@ -494,9 +494,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             Runtime::current().classes().registerClass(*cls);
         }
         // The world services: happy hours (built in), promotions, the resource cache, the dimes.
-        for (const ClassInfo* cls : {&HappyHourController::classInfoStatic(), &PromotionMediator::classInfoStatic(),
-                                     &ManageableResourceCacheManager::classInfoStatic(),
-                                     &DimesManager::classInfoStatic()}) {
+        for (const ClassInfo* cls :
+             {&HappyHourController::classInfoStatic(), &PromotionMediator::classInfoStatic(),
+              &ManageableResourceCacheManager::classInfoStatic(), &DimesManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -74,7 +74,6 @@ protected:
 };
 
 TEST_F(HappyHourControllerTest, AnAnswerKeepsTheRunningKindsAndPlansTheNextLoadAtTheNextBoundary) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* what;
         double now;
@@ -120,7 +119,6 @@ TEST_F(HappyHourControllerTest, AnAnswerKeepsTheRunningKindsAndPlansTheNextLoadA
          {{at(10, 0), at(11, 0), "fp:0,sp:-1,dimes:x,boosts:Infinity,homevalue,fi:helps:2"}},
          {{"fi:helps", 2}},
          static_cast<int64_t>(45 * kMinute)},
-        {"before the server time is known no record counts", nan, {{at(10, 0), at(11, 0), "fp:2"}}, {}, 3600000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +130,13 @@ TEST_F(HappyHourControllerTest, AnAnswerKeepsTheRunningKindsAndPlansTheNextLoadA
         EXPECT_EQ(running(kinds), c.running);
         EXPECT_EQ(controller->reloadDelay(), c.nextLoad);
     }
+}
+
+TEST_F(HappyHourControllerTest, BeforeTheServerTimeIsKnownNoRecordCountsAndTheNextLoadIsInAnHour) {
+    start(std::numeric_limits<double>::quiet_NaN());
+    answerLast({{at(10, 0), at(11, 0), "fp:2"}, {at(12, 0), at(13, 0), "sp:2"}});
+    EXPECT_EQ(running({"fp", "sp"}), (std::map<std::string, double>{}));
+    EXPECT_EQ(controller->reloadDelay(), HappyHourController::NO_HAPPY_HOUR_RELOAD_MS);
 }
 
 TEST_F(HappyHourControllerTest, TheListIsLoadedAgainWhenTheNextHappyHourBeginsAndNothingRunsWhileALoadWaits) {

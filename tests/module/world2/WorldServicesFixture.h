@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/CoreFixture.h"
 #include "core/user/UserHost.h"
 #include "core/utils/TimeUtils.h"
-#include "uikit/ClientTypeBridges.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/services/AccountingServices.gen.h"
@@ -26,6 +27,8 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/value/Coerce.h"
+#include "uikit/IToolBar.h"
+#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::worldservices {
 

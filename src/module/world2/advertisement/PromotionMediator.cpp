@@ -112,10 +112,11 @@ void PromotionMediator::initialize() {
     fetch();
     currentLanguage_ = languageNow();
     std::weak_ptr<PromotionMediator> weak = std::static_pointer_cast<PromotionMediator>(shared_from_this());
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock()) self->localeChanged();
-        });
+    localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                                              [weak](Event&) {
+                                                                                  if (auto self = weak.lock())
+                                                                                      self->localeChanged();
+                                                                              });
 }
 
 void PromotionMediator::dispose() {
@@ -186,8 +187,8 @@ void PromotionMediator::fetchFault(const Value& fault) {
     auto record = std::make_shared<LogMessage>();
     record->setShortMessage(Text("Error calling ProfileService.getPromotions()"));
     auto user = authUser();
-    std::string message = "Error calling ProfileService.getPromotions() for user: " +
-                          std::to_string(user ? user->profileId() : 0);
+    std::string message =
+        "Error calling ProfileService.getPromotions() for user: " + std::to_string(user ? user->profileId() : 0);
     const Text& version = Mapping::getInstance().runtimeVersion;
     if (!version.isNull() && !version.empty() && version != "unset") message += "\n" + version.str();
     std::string faultText = "null";
@@ -235,8 +236,7 @@ bool PromotionMediator::isInTimeWindow(Promotion& promotion, int32_t hour, int32
     if (!config) return false;
     // A window that ends at midnight reaches the end of the day.
     if (config->stopHour() == 0) config->setStopHour(24);
-    const bool started =
-        config->startHour() < hour || (config->startHour() == hour && config->startMinute() <= minute);
+    const bool started = config->startHour() < hour || (config->startHour() == hour && config->startMinute() <= minute);
     const bool notStopped = config->stopHour() > hour || (config->stopHour() == hour && config->stopMinute() >= minute);
     return started && notStopped && containsNumber(config->activeWeekdays(), weekday);
 }
@@ -290,8 +290,7 @@ void PromotionMediator::requestShowing() {
     dialogClose_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
         if (auto self = weak.lock()) self->dialogClosed();
     });
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
-        gui->as<IGuiManager>().addModalDialog(dialog_, true);
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().addModalDialog(dialog_, true);
     if (!promotionsForClientTime_.empty())
         promotionIndex_ = (promotionIndex_ + 1) % static_cast<uint32_t>(promotionsForClientTime_.size());
 }

@@ -11,9 +11,9 @@
 #include "core/features/FeatureHost.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/profile/BaseProfile.api.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/dimes/DimesAlertWindow.h"
@@ -83,9 +83,9 @@ DimesManager::~DimesManager() = default;
 
 const ClassInfo& DimesManager::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.dimes::DimesManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<DimesManager>()); }});
+        {.qualifiedName = "com.kalvo.world2.dimes::DimesManager", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<DimesManager>());
+         }});
     return info;
 }
 
@@ -93,7 +93,9 @@ std::weak_ptr<DimesManager> DimesManager::weakSelf() {
     return std::static_pointer_cast<DimesManager>(shared_from_this());
 }
 
-void DimesManager::initialize() { disposed_ = false; }
+void DimesManager::initialize() {
+    disposed_ = false;
+}
 
 void DimesManager::dispose() {
     disposed_ = true;
@@ -210,13 +212,13 @@ void DimesManager::waitForInventory() {
         }
     }
     auto weak = weakSelf();
-    ratesLoaded_ = exchangeRates_->addEventListener(Text(SortedFunctionalItemsForDimesExchange::ALL_RATES_LOADED),
-                                                    [weak](Event&) {
-                                                        auto self = weak.lock();
-                                                        if (!self || self->disposed_) return;
-                                                        self->ratesLoaded_.reset();
-                                                        self->openExchangeWindow();
-                                                    });
+    ratesLoaded_ =
+        exchangeRates_->addEventListener(Text(SortedFunctionalItemsForDimesExchange::ALL_RATES_LOADED), [weak](Event&) {
+            auto self = weak.lock();
+            if (!self || self->disposed_) return;
+            self->ratesLoaded_.reset();
+            self->openExchangeWindow();
+        });
     exchangeRates_->loadAllRates();
 }
 
@@ -240,13 +242,14 @@ void DimesManager::openExchangeWindow() {
             if (auto self = weak.lock(); self && !self->disposed_) fn(*self, event);
         };
     };
-    exchangeListeners_.push_back(window->addEventListener(
-        Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
-            auto* bar = event.targetAs<DimesConvertBar>();
-            self.exchange(bar ? bar->coins : 0);
-        })));
-    exchangeListeners_.push_back(window->addEventListener(
-        Text(DimesExchangeWindow::OPEN_BUNDLE_WINDOW), live([](DimesManager& self, Event&) { self.requestBundles(); })));
+    exchangeListeners_.push_back(
+        window->addEventListener(Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
+                                     auto* bar = event.targetAs<DimesConvertBar>();
+                                     self.exchange(bar ? bar->coins : 0);
+                                 })));
+    exchangeListeners_.push_back(
+        window->addEventListener(Text(DimesExchangeWindow::OPEN_BUNDLE_WINDOW),
+                                 live([](DimesManager& self, Event&) { self.requestBundles(); })));
     exchangeListeners_.push_back(window->addEventListener(
         Text(DimesExchangeWindow::GOTO_DIMEX_ROOM), live([](DimesManager& self, Event&) { self.gotoDimexRoom(); })));
     exchangeListeners_.push_back(window->addEventListener(
@@ -270,9 +273,8 @@ void DimesManager::exchange(int32_t amount) {
     // The item and amount sent are the ones taken from the inventory, whatever the window
     // shows when the answer comes.
     const Text sku = exchangeWindow_->fku();
-    shop->exchangeFIToDimes(
-        responder([this, sku, amount](const Value& answer) { exchanged(sku, amount, answer); }), sku, amount,
-        exchangeWindow_->exchangeRate());
+    shop->exchangeFIToDimes(responder([this, sku, amount](const Value& answer) { exchanged(sku, amount, answer); }),
+                            sku, amount, exchangeWindow_->exchangeRate());
 }
 
 void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answer) {
@@ -324,10 +326,11 @@ void DimesManager::openBundleWindow() {
             if (auto self = weak.lock(); self && !self->disposed_) fn(*self, event);
         };
     };
-    bundleListeners_.push_back(window->addEventListener(
-        Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
-            if (auto* bar = event.targetAs<DimesConvertBar>()) self.buyBundle(bar->coins, bar->bundleId);
-        })));
+    bundleListeners_.push_back(
+        window->addEventListener(Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
+                                     if (auto* bar = event.targetAs<DimesConvertBar>())
+                                         self.buyBundle(bar->coins, bar->bundleId);
+                                 })));
     bundleListeners_.push_back(window->addEventListener(
         Text(DimesBundleWindow::CONFIRM_BUY), live([](DimesManager& self, Event&) { self.closeBundleWindow(); })));
     bundleListeners_.push_back(window->addEventListener(
@@ -425,8 +428,8 @@ void DimesManager::gotoDimexRoom() {
     if (exchangeWindow_) closeExchangeWindow();
     auto profile = ownProfile();
     const bool teen = profile && profile->age() < 18;
-    const Text room =
-        properties->as<IPropertyManager>().getBundleProp(Text(ROOMS_BUNDLE), Text(teen ? TEEN_ROOM_KEY : ADULT_ROOM_KEY));
+    const Text room = properties->as<IPropertyManager>().getBundleProp(Text(ROOMS_BUNDLE),
+                                                                       Text(teen ? TEEN_ROOM_KEY : ADULT_ROOM_KEY));
     // A missing key gives no id; the world controller refuses an empty one.
     if (auto bus = Contexts::get("com.kalvo.bus::World"))
         bus->as<IWorldController>().requestRoomChange(room.isNull() ? Text("") : room, true);

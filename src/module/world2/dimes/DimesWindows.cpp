@@ -43,7 +43,9 @@ void DimesExchangeWindow::setAllRates(std::shared_ptr<SortedFunctionalItemsForDi
     setFku(fku_);
 }
 
-void DimesExchangeWindow::setDimes(int32_t dimes) { dimes_ = dimes; }
+void DimesExchangeWindow::setDimes(int32_t dimes) {
+    dimes_ = dimes;
+}
 
 void DimesExchangeWindow::setFku(Text sku) {
     if ((sku.isNull() || sku.empty()) && allRates_ && !allRates_->sortedItems().empty())
@@ -56,7 +58,9 @@ int32_t DimesExchangeWindow::exchangeRate() const {
     return allRates_ && !fku_.isNull() ? allRates_->rateOf(fku_.str()) : 0;
 }
 
-void DimesExchangeWindow::openConfirmationWindow(int32_t dimes) { confirmedDimes_ = dimes; }
+void DimesExchangeWindow::openConfirmationWindow(int32_t dimes) {
+    confirmedDimes_ = dimes;
+}
 
 void DimesExchangeWindow::updateFiCountBySku(bool) {
     if (!allRates_ || fku_.isNull()) {
@@ -67,16 +71,22 @@ void DimesExchangeWindow::updateFiCountBySku(bool) {
     fiCount_ = allRates_->amountOf(fku_.str());
 }
 
-void DimesExchangeWindow::openAlertWindow() { rateAlertShown_ = true; }
+void DimesExchangeWindow::openAlertWindow() {
+    rateAlertShown_ = true;
+}
 
 void DimesExchangeWindow::exchange(int32_t amount) {
     bar_->coins = amount;
     bar_->convert();
 }
 
-void DimesExchangeWindow::requestBundles() { dispatchFrom(*this, OPEN_BUNDLE_WINDOW); }
+void DimesExchangeWindow::requestBundles() {
+    dispatchFrom(*this, OPEN_BUNDLE_WINDOW);
+}
 
-void DimesExchangeWindow::requestDimexRoom() { dispatchFrom(*this, GOTO_DIMEX_ROOM); }
+void DimesExchangeWindow::requestDimexRoom() {
+    dispatchFrom(*this, GOTO_DIMEX_ROOM);
+}
 
 // --- bundle window
 
@@ -109,15 +119,21 @@ void DimesBundleWindow::setDimesBundle(std::shared_ptr<Array> bundles) {
     }
 }
 
-void DimesBundleWindow::openConfirmationWindow(int32_t value) { confirmedValue_ = value; }
+void DimesBundleWindow::openConfirmationWindow(int32_t value) {
+    confirmedValue_ = value;
+}
 
 void DimesBundleWindow::buy(std::size_t index) {
     if (index < bars_.size()) bars_[index]->convert();
 }
 
-void DimesBundleWindow::confirm() { dispatchFrom(*this, CONFIRM_BUY); }
+void DimesBundleWindow::confirm() {
+    dispatchFrom(*this, CONFIRM_BUY);
+}
 
-void DimesBundleWindow::requestExchange() { dispatchFrom(*this, GOTO_EXCHANGE); }
+void DimesBundleWindow::requestExchange() {
+    dispatchFrom(*this, GOTO_EXCHANGE);
+}
 
 // --- alert
 

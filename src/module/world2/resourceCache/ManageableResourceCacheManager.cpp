@@ -76,10 +76,12 @@ ManageableResourceCacheManager::ManageableResourceCacheManager() = default;
 ManageableResourceCacheManager::~ManageableResourceCacheManager() = default;
 
 const ClassInfo& ManageableResourceCacheManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.resourceCache::ManageableResourceCacheManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ManageableResourceCacheManager>()); }});
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.resourceCache::ManageableResourceCacheManager",
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] {
+                                     return std::static_pointer_cast<Object>(
+                                         std::make_shared<ManageableResourceCacheManager>());
+                                 }});
     return info;
 }
 
@@ -155,20 +157,19 @@ void ManageableResourceCacheManager::primeResources(std::shared_ptr<ClassObject>
         std::static_pointer_cast<ManageableResourceCacheManager>(shared_from_this());
     const ClassInfo* clsPtr = &cls;
     ValueList cached = cachedItems->items();
-    manageableResourcesService_->prime(
-        std::make_shared<Responder>(
-            [weak, clsPtr, type, cached, responder](const Value& answer) {
-                if (auto self = weak.lock()) self->primeAnswered(*clsPtr, type, cached, responder, answer);
-            },
-            [responder](const Value& fault) {
-                logger()->warn("priming resources failed: " + faultText(fault));
-                if (responder) responder->fault(fault);
-            }),
-        primeType, std::make_shared<ArrayCollection>(std::move(toSend)));
+    manageableResourcesService_->prime(std::make_shared<Responder>(
+                                           [weak, clsPtr, type, cached, responder](const Value& answer) {
+                                               if (auto self = weak.lock())
+                                                   self->primeAnswered(*clsPtr, type, cached, responder, answer);
+                                           },
+                                           [responder](const Value& fault) {
+                                               logger()->warn("priming resources failed: " + faultText(fault));
+                                               if (responder) responder->fault(fault);
+                                           }),
+                                       primeType, std::make_shared<ArrayCollection>(std::move(toSend)));
 }
 
-void ManageableResourceCacheManager::primeAnswered(const ClassInfo& cls, std::size_t type,
-                                                   const ValueList& cachedItems,
+void ManageableResourceCacheManager::primeAnswered(const ClassInfo& cls, std::size_t type, const ValueList& cachedItems,
                                                    const std::shared_ptr<IResponder>& responder, const Value& answer) {
     Collections& collections = enshureCache(cls);
     const ValueList answered = itemsOf(answer);
@@ -247,8 +248,8 @@ void ManageableResourceCacheManager::getResourceAnswered(const ClassInfo* cls, s
     if (ok) {
         auto known = resourceCache_.find(cls);
         Value item = known == resourceCache_.end() ? Value() : known->second[type]->itemByKey(Value(Text(identifier)));
-        answer = Value(std::make_shared<platform::ResultEvent>(item.isUndefined() ? Value::null() : item, nullptr,
-                                                               nullptr));
+        answer =
+            Value(std::make_shared<platform::ResultEvent>(item.isUndefined() ? Value::null() : item, nullptr, nullptr));
     } else {
         answer = Value(std::make_shared<FaultEvent>(
             std::make_shared<Fault>(Text(LOAD_ERROR), Text("error while loading resource: " + identifier)), nullptr,
@@ -273,22 +274,23 @@ bool ManageableResourceCacheManager::hasResource(std::shared_ptr<IClientManageab
 }
 
 bool ManageableResourceCacheManager::hasPrimeQueue(Value owner) {
-    return std::any_of(queues_.begin(), queues_.end(), [&](const auto& e) { return platform::strictEquals(e.first, owner); });
+    return std::any_of(queues_.begin(), queues_.end(),
+                       [&](const auto& e) { return platform::strictEquals(e.first, owner); });
 }
 
 std::shared_ptr<IPrimeQueue> ManageableResourceCacheManager::getPrimeQueue(Value owner) {
     for (const auto& [key, queue] : queues_)
         if (platform::strictEquals(key, owner)) return queue;
     logger()->info("a prime queue was fetched");
-    auto queue = std::make_shared<PrimeQueue>(
-        std::weak_ptr<ManageableResourceCacheManager>(
-            std::static_pointer_cast<ManageableResourceCacheManager>(shared_from_this())));
+    auto queue = std::make_shared<PrimeQueue>(std::weak_ptr<ManageableResourceCacheManager>(
+        std::static_pointer_cast<ManageableResourceCacheManager>(shared_from_this())));
     queues_.emplace_back(std::move(owner), queue);
     return queue;
 }
 
 void ManageableResourceCacheManager::releasePrimeQueue(Value owner) {
-    auto it = std::find_if(queues_.begin(), queues_.end(), [&](const auto& e) { return platform::strictEquals(e.first, owner); });
+    auto it = std::find_if(queues_.begin(), queues_.end(),
+                           [&](const auto& e) { return platform::strictEquals(e.first, owner); });
     if (it == queues_.end()) return;
     logger()->info("a prime queue was released");
     it->second->dispose();

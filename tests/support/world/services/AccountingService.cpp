@@ -31,9 +31,9 @@ void AccountingService::addDimesHandlers(TestWorld& world) {
         std::lock_guard lock(mutex_);
         auto list = makeArray();
         for (const auto& b : dimesBundles_)
-            list->push(typedObject("com.kalvo.domain.DimesExchangeBundle", {{"bundleId", Value(Text(b.bundleId))},
-                                                                            {"coins", Value(b.coins)},
-                                                                            {"dimes", Value(b.dimes)}}));
+            list->push(typedObject(
+                "com.kalvo.domain.DimesExchangeBundle",
+                {{"bundleId", Value(Text(b.bundleId))}, {"coins", Value(b.coins)}, {"dimes", Value(b.dimes)}}));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
     });
     world.setHandler(destination, "buyDimes", [this](const WorldCall& call) {

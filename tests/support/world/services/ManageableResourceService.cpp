@@ -32,8 +32,8 @@ ManageableResourceService::ManageableResourceService(TestWorld& world) {
             if (leftOut_.count(id)) continue;
             std::string alias = aliasOf(resource);
             if (alias.empty()) alias = "com.kalvo.domain.ProductTag";
-            answer->addItem(typedObject(alias, {{"identifier", Value(Text(id))},
-                                                {"title", Value(Text("title of " + id))}}));
+            answer->addItem(
+                typedObject(alias, {{"identifier", Value(Text(id))}, {"title", Value(Text("title of " + id))}}));
         }
         primes_.push_back(std::move(prime));
         return WorldReply::ok(Value(answer));

@@ -72,9 +72,9 @@ void ProfileService::addWorldServiceHandlers() {
         std::lock_guard lock(mutex_);
         auto list = std::make_shared<platform::ArrayCollection>();
         for (const auto& r : happyHours_)
-            list->addItem(typedObject("com.kalvo.domain.HappyHour", {{"start", Value(r.start)},
-                                                                     {"end", Value(r.end)},
-                                                                     {"factors", Value(Text(r.factors))}}));
+            list->addItem(
+                typedObject("com.kalvo.domain.HappyHour",
+                            {{"start", Value(r.start)}, {"end", Value(r.end)}, {"factors", Value(Text(r.factors))}}));
         return WorldReply::ok(Value(list));
     });
     world_.setHandler(destination, "getPromotions", [this](const WorldCall&) {
@@ -83,12 +83,11 @@ void ProfileService::addWorldServiceHandlers() {
         for (const auto& p : promotions_) {
             auto weekdays = std::make_shared<platform::ArrayCollection>();
             for (int32_t d : p.activeWeekdays) weekdays->addItem(Value(d));
-            Value time = typedObject("com.kalvo.domain.PromotionTimeConfig",
-                                     {{"startHour", Value(p.startHour)},
-                                      {"startMinute", Value(p.startMinute)},
-                                      {"stopHour", Value(p.stopHour)},
-                                      {"stopMinute", Value(p.stopMinute)},
-                                      {"activeWeekdays", Value(weekdays)}});
+            Value time = typedObject("com.kalvo.domain.PromotionTimeConfig", {{"startHour", Value(p.startHour)},
+                                                                              {"startMinute", Value(p.startMinute)},
+                                                                              {"stopHour", Value(p.stopHour)},
+                                                                              {"stopMinute", Value(p.stopMinute)},
+                                                                              {"activeWeekdays", Value(weekdays)}});
             std::vector<std::pair<const char*, Value>> members{
                 {"id", Value(p.id)}, {"order", Value(p.order)}, {"timeConfig", time}};
             if (!p.visibility.empty()) {
