@@ -229,9 +229,9 @@ TEST_F(DimesManagerTest, TwoFaultsAreShownAndEveryOtherIsLeftAlone) {
         bool exchangeOpen, rateAlert, vipAlert;
     };
     for (const auto& c : std::vector<Case>{{"IllegalArgument.VipOnly", false, false, true},
-                                           {"IllegalArgument.ExchangeRate", true, true, false},
                                            {"IllegalState.Other", true, false, false},
-                                           {"Call.Failed", true, false, false}}) {
+                                           {"Call.Failed", true, false, false},
+                                           {"IllegalArgument.ExchangeRate", true, true, false}}) {
         SCOPED_TRACE(c.code);
         if (manager->alertWindow()) manager->alertWindow()->dispatchEvent(std::make_shared<Event>(Text("close")));
         if (!manager->exchangeWindow()) openExchange();

@@ -32,10 +32,13 @@ std::shared_ptr<ClassObject> tagClass() {
     return std::make_shared<ClassObject>(ProductTag::classInfoStatic());
 }
 
-// The identifiers of the items of a list, an array collection or a result event carrying one.
+// The identifiers of the items of a list, an array collection or a single resource, bare or in a
+// result event.
 std::vector<std::string> identifiers(const Value& value) {
     Value list = value;
     if (auto event = value.as<platform::ResultEvent>()) list = event->result;
+    if (auto single = std::dynamic_pointer_cast<IClientManageableResource>(list.asObject()))
+        return {single->identifier().str()};
     ValueList items;
     if (auto c = list.as<ArrayCollection>()) items = ValueList(c->items());
     if (auto a = list.as<Array>()) items = a->items();

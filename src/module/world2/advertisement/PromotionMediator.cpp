@@ -1,5 +1,6 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 
+#include "module/world2/happyHour/ServiceAnswers.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -37,14 +38,6 @@ namespace {
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr int64_t kDayMs = 86400000;
 
-ValueList itemsOf(const Value& value) {
-    Value list = value;
-    if (auto event = value.as<platform::ResultEvent>()) list = event->result;
-    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
-    if (auto array = list.as<Array>()) return ValueList(array->items());
-    return {};
-}
-
 std::shared_ptr<IUserData> authUser() {
     auto user = Contexts::available("com.kalvo::User");
     return user ? user->as<IUserHost>().authUser() : nullptr;
@@ -69,7 +62,7 @@ void sortByOrder(std::vector<std::shared_ptr<Promotion>>& list) {
 }
 
 bool containsNumber(const Value& collection, int32_t number) {
-    for (const Value& v : itemsOf(collection))
+    for (const Value& v : worldservices::answerItems(collection))
         if (v.isNumber() && toNumber(v) == number) return true;
     return false;
 }
@@ -164,7 +157,7 @@ bool PromotionMediator::isForTarget(const Promotion& promotion, const Text& targ
         }
         return false;
     }
-    const ValueList targets = itemsOf(visibility);
+    const ValueList targets = worldservices::answerItems(visibility);
     if (targets.empty()) return true;
     return std::any_of(targets.begin(), targets.end(), [&](const Value& v) { return coerceText(v) == target; });
 }
@@ -172,7 +165,7 @@ bool PromotionMediator::isForTarget(const Promotion& promotion, const Text& targ
 void PromotionMediator::fetchResult(const Value& answer) {
     promotionsReady_ = true;
     promotionEntries_.clear();
-    for (const Value& item : itemsOf(answer)) {
+    for (const Value& item : worldservices::answerItems(answer)) {
         auto promotion = item.as<Promotion>();
         if (promotion && isForTarget(*promotion, promotionTarget_)) promotionEntries_.push_back(promotion);
     }

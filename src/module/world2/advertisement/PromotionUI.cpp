@@ -17,7 +17,6 @@ PromotionUI::PromotionUI() : text_(std::make_shared<platform::Label>()) {
     setAutomationName(Text("PromotionUI"));
     setShowMinimizeButton(false);
     setShowMaximizeButton(false);
-    addChild(text_);
 }
 
 PromotionUI::~PromotionUI() = default;
@@ -49,6 +48,8 @@ std::shared_ptr<Promotion> PromotionUI::shownPromotion() const {
 }
 
 void PromotionUI::refresh() {
+    // Taken in once the dialog is owned: a child needs its parent's shared ownership.
+    if (!text_->parent()) addChild(text_);
     auto shown = shownPromotion();
     text_->setText(shown ? platform::toDisplayText(shown->id()) : Text());
 }

@@ -1,5 +1,6 @@
 #include "module/world2/dimes/DimesManager.h"
 
+#include "module/world2/happyHour/ServiceAnswers.h"
 #include <algorithm>
 #include <functional>
 
@@ -55,11 +56,6 @@ Text vipStatusValue() {
 std::shared_ptr<IKalvoService> service(std::string_view name) {
     auto rpc = Contexts::available("com.kalvo::RPCManager");
     return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
-}
-
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
-    return answer;
 }
 
 std::shared_ptr<Array> listOf(const Value& value) {
@@ -163,7 +159,7 @@ void DimesManager::aquireDimes(Text functionalItemSku) {
 
 void DimesManager::menuArrived(const Value& answer) {
     std::vector<std::shared_ptr<FIExchangeItem>> menu;
-    if (auto result = resultOf(answer).as<FIExchangeRateResult>()) {
+    if (auto result = worldservices::answerResult(answer).as<FIExchangeRateResult>()) {
         auto list = listOf(result->fiList());
         for (const Value& v : list ? list->items() : ValueList{}) {
             auto item = v.as<FIExchangeItem>();
@@ -281,7 +277,7 @@ void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answe
     if (auto inventory = Contexts::available(kInventory))
         inventory->as<IFunctionalItemInventoryController>().decrementFunctionalItemAmount(
             sku, static_cast<uint32_t>(amount));
-    const int32_t dimes = toInt32(resultOf(answer));
+    const int32_t dimes = toInt32(worldservices::answerResult(answer));
     if (!exchangeWindow_) return;
     exchangeWindow_->openConfirmationWindow(dimes);
     exchangeWindow_->updateFiCountBySku(false);
@@ -307,7 +303,7 @@ void DimesManager::requestBundles() {
     accounting->getDimesExchangeBundles(responder([this](const Value& answer) {
         bundlesLoading_ = false;
         // An answer that is no list leaves the bundles unset; the next request asks again.
-        dimesBundles_ = listOf(resultOf(answer));
+        dimesBundles_ = listOf(worldservices::answerResult(answer));
         if (dimesBundles_) openBundleWindow();
     }));
 }
@@ -363,7 +359,7 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
     auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
     if (!accounting) return;
     accounting->buyDimes(responder([this](const Value& answer) {
-                             if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(resultOf(answer)));
+                             if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
                          }),
                          bundleId);
 }

@@ -33,7 +33,6 @@ DimesExchangeWindow::DimesExchangeWindow() : bar_(std::make_shared<DimesConvertB
     setAutomationName(Text("DimesExchangeWindow"));
     setShowMinimizeButton(false);
     setShowMaximizeButton(false);
-    addChild(bar_);
 }
 
 DimesExchangeWindow::~DimesExchangeWindow() = default;
@@ -76,6 +75,8 @@ void DimesExchangeWindow::openAlertWindow() {
 }
 
 void DimesExchangeWindow::exchange(int32_t amount) {
+    // Taken in once the window is owned: a child needs its parent's shared ownership.
+    if (!bar_->parent()) addChild(bar_);
     bar_->coins = amount;
     bar_->convert();
 }

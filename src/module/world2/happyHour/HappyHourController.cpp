@@ -1,5 +1,6 @@
 #include "module/world2/happyHour/HappyHourController.h"
 
+#include "module/world2/happyHour/ServiceAnswers.h"
 #include <algorithm>
 #include <cmath>
 
@@ -22,14 +23,6 @@ namespace {
 
 EventLoop& loop() {
     return EventLoop::of(Runtime::current());
-}
-
-ValueList listItems(const Value& answer) {
-    Value list = answer;
-    if (auto event = answer.as<platform::ResultEvent>()) list = event->result;
-    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
-    if (auto array = list.as<Array>()) return ValueList(array->items());
-    return {};
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ void HappyHourController::addRunning(double start, double end, const Text& facto
 void HappyHourController::loadResult(const Value& answer) {
     const double now = TimeUtils::serverTimestamp();
     std::shared_ptr<HappyHour> upcoming, firstEnding;
-    for (const Value& item : listItems(answer)) {
+    for (const Value& item : worldservices::answerItems(answer)) {
         auto record = item.as<HappyHour>();
         if (!record) continue;
         const Text factors = record->factors();

@@ -1,5 +1,6 @@
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 
+#include "module/world2/happyHour/ServiceAnswers.h"
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
@@ -38,14 +39,6 @@ std::string lowerCase(const std::shared_ptr<IClientManageableResource>& resource
     if (resource->identifier().isNull() && id.empty()) return id;
     resource->setIdentifier(Text(id));
     return id;
-}
-
-ValueList itemsOf(const Value& answer) {
-    Value list = answer;
-    if (auto event = answer.as<platform::ResultEvent>()) list = event->result;
-    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
-    if (auto array = list.as<Array>()) return ValueList(array->items());
-    return {};
 }
 
 Value resultOf(std::shared_ptr<DictionaryCollection> collection) {
@@ -172,7 +165,7 @@ void ManageableResourceCacheManager::primeResources(std::shared_ptr<ClassObject>
 void ManageableResourceCacheManager::primeAnswered(const ClassInfo& cls, std::size_t type, const ValueList& cachedItems,
                                                    const std::shared_ptr<IResponder>& responder, const Value& answer) {
     Collections& collections = enshureCache(cls);
-    const ValueList answered = itemsOf(answer);
+    const ValueList answered = worldservices::answerItems(answer);
     for (const Value& item : answered) {
         if (!asResource(item)) continue;
         lowerCase(asResource(item));

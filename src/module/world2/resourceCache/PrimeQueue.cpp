@@ -1,5 +1,6 @@
 #include "module/world2/resourceCache/PrimeQueue.h"
 
+#include "module/world2/happyHour/ServiceAnswers.h"
 #include <algorithm>
 #include <map>
 #include <string>
@@ -25,13 +26,6 @@ std::string lowerIdentifier(const Value& item) {
     return id;
 }
 
-ValueList answeredItems(const Value& answer) {
-    Value list = answer;
-    if (auto event = answer.as<platform::ResultEvent>()) list = event->result;
-    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
-    if (auto array = list.as<Array>()) return ValueList(array->items());
-    return {};
-}
 
 }  // namespace
 
@@ -97,7 +91,7 @@ std::shared_ptr<IResponder> PrimeQueue::responderFor(std::vector<PrimeQueueToken
     return std::make_shared<Responder>(
         [shared](const Value& answer) {
             std::map<std::string, Value> byIdentifier;
-            for (const Value& item : answeredItems(answer)) byIdentifier.emplace(lowerIdentifier(item), item);
+            for (const Value& item : worldservices::answerItems(answer)) byIdentifier.emplace(lowerIdentifier(item), item);
             for (const auto& token : *shared) {
                 ValueList own;
                 for (const Value& asked : token.items)
