@@ -67,10 +67,14 @@
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
+#include "module/world2/advertisement/PromotionMediator.h"
+#include "module/world2/dimes/DimesManager.h"
+#include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
 #include "module/world2/persistence/SendMessageToRoom.h"
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
 #include "module/world2/persistence/WatchFunctionalItemAmount.h"
+#include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/host/Security.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/loop/EventLoop.h"
@@ -166,6 +170,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     // Before anything crosses a call interface: a static link keeps only what is called.
     registerClientTypeBridges(TypeBridges::of(runtime));
     registerPathFindingTypeBridges(TypeBridges::of(runtime));
+    registerHappyHourTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.
@@ -487,6 +492,13 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                      &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
                                      &LocalStateManager::classInfoStatic(), &logManagerClassInfo(),
                                      &PropertyManager::classInfoStatic(), &snapShotControllerClassInfo()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The world services: happy hours (built in), promotions, the resource cache, the dimes.
+        for (const ClassInfo* cls :
+             {&HappyHourController::classInfoStatic(), &PromotionMediator::classInfoStatic(),
+              &ManageableResourceCacheManager::classInfoStatic(), &DimesManager::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -5,11 +5,44 @@
 namespace kalvo::testing {
 
 AccountingService::AccountingService(TestWorld& world) {
+    addDimesHandlers(world);
     world.setHandler(destination, transientBalanceOperation, [this](const WorldCall&) {
         std::lock_guard lock(mutex_);
         return WorldReply::ok(
             typedObject("com.kalvo.user.accounting.TransientBalanceImpl",
                         {{"balance", Value(balance_)}, {"rate", Value(rate_)}, {"tid", Value(tid_)}}));
+    });
+}
+
+// --- dime bundles
+
+void AccountingService::setDimesBundles(std::vector<DimesBundle> bundles) {
+    std::lock_guard lock(mutex_);
+    dimesBundles_ = std::move(bundles);
+}
+
+std::vector<std::string> AccountingService::boughtBundles() const {
+    std::lock_guard lock(mutex_);
+    return bought_;
+}
+
+void AccountingService::addDimesHandlers(TestWorld& world) {
+    world.setHandler(destination, "getDimesExchangeBundles", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto list = makeArray();
+        for (const auto& b : dimesBundles_)
+            list->push(typedObject(
+                "com.kalvo.domain.DimesExchangeBundle",
+                {{"bundleId", Value(Text(b.bundleId))}, {"coins", Value(b.coins)}, {"dimes", Value(b.dimes)}}));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
+    });
+    world.setHandler(destination, "buyDimes", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string id = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
+        bought_.push_back(id);
+        for (const auto& b : dimesBundles_)
+            if (b.bundleId == id) return WorldReply::ok(Value(b.dimes));
+        return WorldReply::ok(Value(0));
     });
 }
 

@@ -52,6 +52,53 @@ ProfileService::ProfileService(TestWorld& world) : world_(world) {
         if (base.rfind("s3:", 0) == 0) base.erase(0, 3);
         return WorldReply::ok(Value(Text(std::string(avatarHost) + base + "/swf")));
     });
+    addWorldServiceHandlers();
+}
+
+// --- world services
+
+void ProfileService::setHappyHours(std::vector<HappyHourRecord> records) {
+    std::lock_guard lock(mutex_);
+    happyHours_ = std::move(records);
+}
+
+void ProfileService::setPromotions(std::vector<PromotionRecord> promotions) {
+    std::lock_guard lock(mutex_);
+    promotions_ = std::move(promotions);
+}
+
+void ProfileService::addWorldServiceHandlers() {
+    world_.setHandler(destination, "getHappyHours", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& r : happyHours_)
+            list->addItem(
+                typedObject("com.kalvo.domain.HappyHour",
+                            {{"start", Value(r.start)}, {"end", Value(r.end)}, {"factors", Value(Text(r.factors))}}));
+        return WorldReply::ok(Value(list));
+    });
+    world_.setHandler(destination, "getPromotions", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& p : promotions_) {
+            auto weekdays = std::make_shared<platform::ArrayCollection>();
+            for (int32_t d : p.activeWeekdays) weekdays->addItem(Value(d));
+            Value time = typedObject("com.kalvo.domain.PromotionTimeConfig", {{"startHour", Value(p.startHour)},
+                                                                              {"startMinute", Value(p.startMinute)},
+                                                                              {"stopHour", Value(p.stopHour)},
+                                                                              {"stopMinute", Value(p.stopMinute)},
+                                                                              {"activeWeekdays", Value(weekdays)}});
+            std::vector<std::pair<const char*, Value>> members{
+                {"id", Value(p.id)}, {"order", Value(p.order)}, {"timeConfig", time}};
+            if (!p.visibility.empty()) {
+                auto targets = makeArray();
+                for (const auto& v : p.visibility) targets->push(Value(Text(v)));
+                members.emplace_back("visibility", Value(std::static_pointer_cast<Object>(targets)));
+            }
+            list->addItem(typedObject("com.kalvo.domain.Promotion", std::move(members)));
+        }
+        return WorldReply::ok(Value(list));
+    });
 }
 
 void ProfileService::setRewards(std::vector<std::string> rewards) {

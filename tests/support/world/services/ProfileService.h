@@ -31,6 +31,8 @@ namespace kalvo::testing {
 // by default), "setAvatarBaseUri" (uri, ...) the avatar directory of that base: for
 // "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf".
 //
+// The world services: "getHappyHours" and "getPromotions" answer the records set here.
+//
 // Replies come from the tables as they stand when a call arrives; the world's scripts hold or
 // fail a call by number (TestWorld::script with WorldReply::asUsual().held(key)).
 class ProfileService {
@@ -66,11 +68,29 @@ public:
     // What "claimRewards" answers from now on: a list of these reward texts.
     void setRewards(std::vector<std::string> rewards);
 
+    // --- world services
+    // "getHappyHours" answers these records; "getPromotions" these promotions (both empty by default).
+    struct HappyHourRecord {
+        double start = 0;
+        double end = 0;
+        std::string factors = {};
+    };
+    struct PromotionRecord {
+        int32_t id = 0;
+        double order = 0;
+        std::vector<std::string> visibility = {};  // empty: no visibility sent
+        int32_t startHour = 0, startMinute = 0, stopHour = 0, stopMinute = 0;
+        std::vector<int32_t> activeWeekdays = {1, 2, 3, 4, 5, 6, 7};
+    };
+    void setHappyHours(std::vector<HappyHourRecord> records);
+    void setPromotions(std::vector<PromotionRecord> promotions);
+
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
 private:
     WorldReply answer(const WorldCall& call);
+    void addWorldServiceHandlers();
 
     TestWorld& world_;
     mutable std::mutex mutex_;
@@ -80,6 +100,8 @@ private:
     std::set<std::string> leftOut_;
     std::vector<std::string> rewards_;
     std::map<std::string, std::vector<std::vector<std::string>>> requests_;
+    std::vector<HappyHourRecord> happyHours_;
+    std::vector<PromotionRecord> promotions_;
 };
 
 }  // namespace kalvo::testing

@@ -41,6 +41,7 @@ void ShopService::addLineItem(const std::string& inventoryTag, int32_t lineItemI
 }
 
 ShopService::ShopService(TestWorld& world) : world_(world) {
+    addDimesHandlers();
     world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         const std::string tag = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
@@ -114,6 +115,55 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         }
         sellCountRequests_.push_back(std::move(skus));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(counts)));
+    });
+}
+
+// --- the exchange into dimes
+
+void ShopService::setExchangeItem(const std::string& sku, int32_t rate) {
+    std::lock_guard lock(mutex_);
+    exchangeRates_[sku] = rate;
+}
+
+void ShopService::setDimes(int32_t dimes) {
+    std::lock_guard lock(mutex_);
+    dimes_ = dimes;
+}
+
+std::vector<ShopService::Exchange> ShopService::exchanges() const {
+    std::lock_guard lock(mutex_);
+    return exchanges_;
+}
+
+std::vector<std::string> ShopService::exchangeRateRequests() const {
+    std::lock_guard lock(mutex_);
+    return exchangeRateRequests_;
+}
+
+void ShopService::addDimesHandlers() {
+    world_.setHandler(destination, "getFIExchangeRates", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        exchangeRateRequests_.push_back(call.arguments.empty() ? std::string() : textOf(call.arguments[0]));
+        auto items = makeArray();
+        for (const auto& [sku, rate] : exchangeRates_) {
+            Value product = typedObject("com.kalvo.domain.Product", {{"sku", Value(Text(sku))}});
+            items->push(typedObject("com.kalvo.domain.FIExchangeItem",
+                                    {{"functionalItem", product}, {"exchangeRate", Value(rate)}}));
+        }
+        return WorldReply::ok(typedObject("com.kalvo.domain.FIExchangeRateResult",
+                                          {{"fiList", Value(std::static_pointer_cast<Object>(items))}}));
+    });
+    world_.setHandler(destination, "exchangeFIToDimes", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        Exchange exchange{call.arguments.size() > 0 ? textOf(call.arguments[0]) : std::string(),
+                          call.arguments.size() > 1 ? toInt32(call.arguments[1]) : 0,
+                          call.arguments.size() > 2 ? toInt32(call.arguments[2]) : 0};
+        exchanges_.push_back(exchange);
+        auto known = exchangeRates_.find(exchange.sku);
+        if (known == exchangeRates_.end() || known->second != exchange.rate)
+            return WorldReply::failure("IllegalArgument.ExchangeRate", "the rate of " + exchange.sku + " has changed");
+        dimes_ += exchange.amount * exchange.rate;
+        return WorldReply::ok(Value(dimes_));
     });
 }
 

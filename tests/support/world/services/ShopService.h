@@ -23,6 +23,12 @@ namespace kalvo::testing {
 // keeps for it (whatever tag was asked with); "clearEditTags" is counted. "purchase"
 // (inventory tag, main request, further requests, purchase type) answers an empty list; faults
 // and holds by call number go through TestWorld::script.
+//
+// The exchange into dimes: "getFIExchangeRates" (sku, include list) answers an FIExchangeRateResult
+// whose fiList holds an FIExchangeItem {functionalItem: Product {sku}, exchangeRate} per item set
+// with setExchangeItem, in sku order. "exchangeFIToDimes" (sku, amount, rate) is recorded; a rate
+// other than the item's is refused with "IllegalArgument.ExchangeRate", else the user's dimes
+// grow by amount times the rate and the new count is the answer.
 class ShopService {
 public:
     static constexpr const char* destination = "ShopService";
@@ -69,8 +75,27 @@ public:
     // The skus of every sell-count request, in order of arrival.
     std::vector<std::vector<std::string>> sellCountRequests() const;
 
+    // --- the exchange into dimes
+    struct Exchange {
+        std::string sku;
+        int32_t amount = 0;
+        int32_t rate = 0;
+        bool operator==(const Exchange&) const = default;
+    };
+    void setExchangeItem(const std::string& sku, int32_t rate);
+    void setDimes(int32_t dimes);
+    std::vector<Exchange> exchanges() const;
+    // The sku argument of each getFIExchangeRates call ("" for none).
+    std::vector<std::string> exchangeRateRequests() const;
+
 private:
+    void addDimesHandlers();
+
     TestWorld& world_;
+    std::map<std::string, int32_t> exchangeRates_;
+    int32_t dimes_ = 0;
+    std::vector<Exchange> exchanges_;
+    std::vector<std::string> exchangeRateRequests_;
     std::map<std::string, Product> products_;
     std::map<std::string, std::vector<std::pair<int32_t, Product>>> lineItems_;
     mutable std::mutex mutex_;

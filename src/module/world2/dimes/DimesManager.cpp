@@ -1,0 +1,434 @@
+#include "module/world2/dimes/DimesManager.h"
+
+#include "module/world2/happyHour/ServiceAnswers.h"
+#include <algorithm>
+#include <functional>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "domain/WorldServices.gen.h"
+#include "domain/profile/BaseProfile.api.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "domain/services/AccountingServices.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/world2/dimes/DimesAlertWindow.h"
+#include "module/world2/dimes/DimesBundleWindow.h"
+#include "module/world2/dimes/DimesConvertBar.h"
+#include "module/world2/dimes/DimesExchangeWindow.h"
+#include "module/world2/dimes/SortedFunctionalItemsForDimesExchange.h"
+#include "platform/events/Event.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
+constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
+
+std::shared_ptr<IUserData> authUser() {
+    auto user = Contexts::available("com.kalvo::User");
+    return user ? user->as<IUserHost>().authUser() : nullptr;
+}
+
+std::shared_ptr<IMyProfileInfo> ownProfile() {
+    auto user = authUser();
+    return user ? user->profile() : nullptr;
+}
+
+Text vipStatusValue() {
+    auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(ownProfile());
+    auto base = extended ? extended->baseProfileInfo() : nullptr;
+    return base && base->vipStatus() ? base->vipStatus()->val() : Text();
+}
+
+std::shared_ptr<IKalvoService> service(std::string_view name) {
+    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
+}
+
+std::shared_ptr<Array> listOf(const Value& value) {
+    if (auto collection = value.as<ArrayCollection>()) return makeArray(ValueList(collection->items()));
+    if (auto array = value.as<Array>()) return array;
+    return nullptr;
+}
+
+void addModal(const std::shared_ptr<KalvoWindow>& window) {
+    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().addModalDialog(window);
+}
+
+void removeModal(const std::shared_ptr<KalvoWindow>& window) {
+    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
+}
+
+}  // namespace
+
+DimesManager::DimesManager() = default;
+DimesManager::~DimesManager() = default;
+
+const ClassInfo& DimesManager::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.dimes::DimesManager", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<DimesManager>());
+         }});
+    return info;
+}
+
+std::weak_ptr<DimesManager> DimesManager::weakSelf() {
+    return std::static_pointer_cast<DimesManager>(shared_from_this());
+}
+
+void DimesManager::initialize() {
+    disposed_ = false;
+}
+
+void DimesManager::dispose() {
+    disposed_ = true;
+    if (bundleWindow_) closeBundleWindow();
+    if (exchangeWindow_) closeExchangeWindow();
+    if (alertWindow_) closeAlertWindow();
+    ratesLoaded_.reset();
+    if (exchangeRates_) exchangeRates_->dispose();
+}
+
+bool DimesManager::isDimexRoom(std::string_view roomId) {
+    for (std::string_view room : {std::string_view("1-3029-0"), std::string_view("1-3206-0-0")}) {
+        if (roomId == room) return true;
+        if (roomId.size() > room.size() && roomId.substr(0, room.size()) == room && roomId[room.size()] == '-')
+            return true;
+    }
+    return false;
+}
+
+bool DimesManager::buyDimesEnabled() const {
+    auto profile = ownProfile();
+    return profile && profile->buyDimesEnabled();
+}
+
+std::shared_ptr<IResponder> DimesManager::responder(std::function<void(const Value&)> onResult) {
+    auto weak = weakSelf();
+    return std::make_shared<Responder>(
+        [weak, onResult = std::move(onResult)](const Value& answer) {
+            if (auto self = weak.lock(); self && !self->disposed_) onResult(answer);
+        },
+        [weak](const Value& fault) {
+            if (auto self = weak.lock(); self && !self->disposed_) self->onFault(fault);
+        });
+}
+
+void DimesManager::addExcludedExchangeFIs(Text skus) {
+    exchangeFIsBlackList_.clear();
+    const std::string text = skus.str();
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string::npos) comma = text.size();
+        exchangeFIsBlackList_.push_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+}
+
+// --- the exchange
+
+void DimesManager::aquireDimes(Text functionalItemSku) {
+    if (disposed_) return;
+    if (!functionalItemSku.isNull()) currentFi_ = functionalItemSku;
+    const Text vip = vipStatusValue();
+    const bool vipChanged = !vipSeen_ || vip != userIsVIP_;
+    vipSeen_ = true;
+    userIsVIP_ = vip;
+    if (!exchangeRates_) exchangeRates_ = std::make_shared<SortedFunctionalItemsForDimesExchange>(DIMES_FIX_RATE);
+    if (!exchangeRates_->hasMenu() || vipChanged) {
+        auto shop = std::dynamic_pointer_cast<ShopService>(service(ShopService::NAME));
+        if (!shop) return;
+        shop->getFIExchangeRates(responder([this](const Value& answer) { menuArrived(answer); }), currentFi_, true);
+        return;
+    }
+    loadExchange();
+}
+
+void DimesManager::menuArrived(const Value& answer) {
+    std::vector<std::shared_ptr<FIExchangeItem>> menu;
+    if (auto result = worldservices::answerResult(answer).as<FIExchangeRateResult>()) {
+        auto list = listOf(result->fiList());
+        for (const Value& v : list ? list->items() : ValueList{}) {
+            auto item = v.as<FIExchangeItem>();
+            if (!item) continue;
+            const std::string sku = SortedFunctionalItemsForDimesExchange::skuOf(*item);
+            if (std::find(exchangeFIsBlackList_.begin(), exchangeFIsBlackList_.end(), sku) !=
+                exchangeFIsBlackList_.end())
+                continue;
+            menu.push_back(item);
+        }
+    }
+    exchangeRates_->setFiMenu(std::move(menu));
+    loadExchange();
+}
+
+void DimesManager::loadExchange() {
+    if (disposed_) return;
+    if (hasDialog() && !bundleWindow_) return;  // an open exchange or alert window stays as it is
+    if (exchangeLoading_) return;               // the window is on its way already
+    if (bundleWindow_) closeBundleWindow();
+    exchangeLoading_ = true;
+    auto weak = weakSelf();
+    Contexts::resolve({Text(kInventory)}, [weak](const std::vector<Value>&) {
+        if (auto self = weak.lock(); self && !self->disposed_) self->waitForInventory();
+    });
+}
+
+void DimesManager::waitForInventory() {
+    const auto& menu = exchangeRates_->fiMenu();
+    auto inventory = Contexts::available(kInventory);
+    if (!menu.empty() && inventory) {
+        try {
+            inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(
+                Text(SortedFunctionalItemsForDimesExchange::skuOf(*menu.front())));
+        } catch (ItemPendingError& pending) {
+            auto weak = weakSelf();
+            // A failed inventory load leaves the exchange closed.
+            pending.addResponder(std::make_shared<Responder>(
+                [weak](const Value&) {
+                    if (auto self = weak.lock(); self && !self->disposed_) self->waitForInventory();
+                },
+                [weak](const Value&) {
+                    if (auto self = weak.lock()) self->exchangeLoading_ = false;
+                }));
+            return;
+        }
+    }
+    auto weak = weakSelf();
+    ratesLoaded_ =
+        exchangeRates_->addEventListener(Text(SortedFunctionalItemsForDimesExchange::ALL_RATES_LOADED), [weak](Event&) {
+            auto self = weak.lock();
+            if (!self || self->disposed_) return;
+            self->ratesLoaded_.reset();
+            self->openExchangeWindow();
+        });
+    exchangeRates_->loadAllRates();
+}
+
+void DimesManager::openExchangeWindow() {
+    exchangeLoading_ = false;
+    if (hasDialog()) return;
+    auto window = std::make_shared<DimesExchangeWindow>();
+    exchangeWindow_ = window;
+    addModal(window);
+    auto user = authUser();
+    window->userIsInDimexRoom = user && isDimexRoom(user->currentRoom().view());
+    window->setAllRates(exchangeRates_);
+    window->dimesFixRate = DIMES_FIX_RATE;
+    auto profile = ownProfile();
+    window->setDimes(profile ? profile->dimes() : 0);
+    window->setFku(currentFi_);
+    window->buyDimesEnabled = buyDimesEnabled();
+    auto weak = weakSelf();
+    auto live = [weak](auto fn) {
+        return [weak, fn](Event& event) {
+            if (auto self = weak.lock(); self && !self->disposed_) fn(*self, event);
+        };
+    };
+    exchangeListeners_.push_back(
+        window->addEventListener(Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
+                                     auto* bar = event.targetAs<DimesConvertBar>();
+                                     self.exchange(bar ? bar->coins : 0);
+                                 })));
+    exchangeListeners_.push_back(
+        window->addEventListener(Text(DimesExchangeWindow::OPEN_BUNDLE_WINDOW),
+                                 live([](DimesManager& self, Event&) { self.requestBundles(); })));
+    exchangeListeners_.push_back(window->addEventListener(
+        Text(DimesExchangeWindow::GOTO_DIMEX_ROOM), live([](DimesManager& self, Event&) { self.gotoDimexRoom(); })));
+    exchangeListeners_.push_back(window->addEventListener(
+        Text(platform::TitleWindow::CLOSE), live([](DimesManager& self, Event&) { self.closeExchangeWindow(); })));
+}
+
+void DimesManager::closeExchangeWindow() {
+    auto window = std::move(exchangeWindow_);
+    exchangeWindow_.reset();
+    if (!window) return;
+    // The next opening preselects the item shown last.
+    currentFi_ = window->fku();
+    exchangeListeners_.clear();
+    removeModal(window);
+}
+
+void DimesManager::exchange(int32_t amount) {
+    if (amount <= 0 || !exchangeWindow_) return;
+    auto shop = std::dynamic_pointer_cast<ShopService>(service(ShopService::NAME));
+    if (!shop) return;
+    // The item and amount sent are the ones taken from the inventory, whatever the window
+    // shows when the answer comes.
+    const Text sku = exchangeWindow_->fku();
+    shop->exchangeFIToDimes(responder([this, sku, amount](const Value& answer) { exchanged(sku, amount, answer); }),
+                            sku, amount, exchangeWindow_->exchangeRate());
+}
+
+void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answer) {
+    if (auto inventory = Contexts::available(kInventory))
+        inventory->as<IFunctionalItemInventoryController>().decrementFunctionalItemAmount(
+            sku, static_cast<uint32_t>(amount));
+    const int32_t dimes = toInt32(worldservices::answerResult(answer));
+    if (!exchangeWindow_) return;
+    exchangeWindow_->openConfirmationWindow(dimes);
+    exchangeWindow_->updateFiCountBySku(false);
+    exchangeWindow_->setDimes(dimes);
+}
+
+// --- the bundles
+
+void DimesManager::aquireBundles() {
+    if (!disposed_) requestBundles();
+}
+
+void DimesManager::requestBundles() {
+    if (!buyDimesEnabled()) return;
+    if (dimesBundles_) {
+        openBundleWindow();
+        return;
+    }
+    if (bundlesLoading_) return;
+    auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
+    if (!accounting) return;
+    bundlesLoading_ = true;
+    accounting->getDimesExchangeBundles(responder([this](const Value& answer) {
+        bundlesLoading_ = false;
+        // An answer that is no list leaves the bundles unset; the next request asks again.
+        dimesBundles_ = listOf(worldservices::answerResult(answer));
+        if (dimesBundles_) openBundleWindow();
+    }));
+}
+
+void DimesManager::openBundleWindow() {
+    if (!buyDimesEnabled()) return;
+    if (hasDialog() && !exchangeWindow_) return;
+    if (exchangeWindow_) closeExchangeWindow();
+    auto window = std::make_shared<DimesBundleWindow>();
+    bundleWindow_ = window;
+    addModal(window);
+    window->setDimesBundle(dimesBundles_);
+    auto weak = weakSelf();
+    auto live = [weak](auto fn) {
+        return [weak, fn](Event& event) {
+            if (auto self = weak.lock(); self && !self->disposed_) fn(*self, event);
+        };
+    };
+    bundleListeners_.push_back(
+        window->addEventListener(Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
+                                     if (auto* bar = event.targetAs<DimesConvertBar>())
+                                         self.buyBundle(bar->coins, bar->bundleId);
+                                 })));
+    bundleListeners_.push_back(window->addEventListener(
+        Text(DimesBundleWindow::CONFIRM_BUY), live([](DimesManager& self, Event&) { self.closeBundleWindow(); })));
+    bundleListeners_.push_back(window->addEventListener(
+        Text(DimesBundleWindow::GOTO_EXCHANGE), live([](DimesManager& self, Event&) { self.aquireDimes(Text()); })));
+    bundleListeners_.push_back(window->addEventListener(
+        Text(platform::TitleWindow::CLOSE), live([](DimesManager& self, Event&) { self.closeBundleWindow(); })));
+}
+
+void DimesManager::closeBundleWindow() {
+    auto window = std::move(bundleWindow_);
+    bundleWindow_.reset();
+    if (!window) return;
+    bundleListeners_.clear();
+    removeModal(window);
+}
+
+void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
+    if (!buyDimesEnabled()) return;
+    auto user = authUser();
+    if (!user || user->balance() < coins) {
+        // Not enough coins: the payment flow instead, and nothing is sent.
+        if (FeatureHost::getInstance().haveFeature("billing")) {
+            Contexts::resolve({Text("com.kalvo::Billing")}, [](const std::vector<Value>&) {
+                if (auto billing = Contexts::available("com.kalvo::Billing"))
+                    billing->as<IBilling>().showBillingScreen();
+            });
+        }
+        return;
+    }
+    auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
+    if (!accounting) return;
+    accounting->buyDimes(responder([this](const Value& answer) {
+                             if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
+                         }),
+                         bundleId);
+}
+
+// --- the alert and the faults
+
+void DimesManager::openAlertWindow() {
+    if (exchangeWindow_) closeExchangeWindow();
+    // One dialog at a time: the bundle window gives way to the alert as well.
+    if (bundleWindow_) closeBundleWindow();
+    if (alertWindow_) return;
+    auto window = std::make_shared<DimesAlertWindow>();
+    alertWindow_ = window;
+    addModal(window);
+    auto weak = weakSelf();
+    alertListeners_.push_back(window->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
+        if (auto self = weak.lock()) self->closeAlertWindow();
+    }));
+}
+
+void DimesManager::closeAlertWindow() {
+    auto window = std::move(alertWindow_);
+    alertWindow_.reset();
+    if (!window) return;
+    alertListeners_.clear();
+    removeModal(window);
+}
+
+void DimesManager::onFault(const Value& fault) {
+    auto event = fault.as<FaultEvent>();
+    const Text code = event && event->fault ? event->fault->faultCode : Text();
+    bundlesLoading_ = false;
+    if (code == VIP_ONLY) {
+        exchangeLoading_ = false;
+        openAlertWindow();
+    } else if (code == EXCHANGE_RATE && exchangeWindow_) {
+        exchangeWindow_->openAlertWindow();
+    }
+    // Every other fault is left alone: nothing is shown and nothing retried.
+}
+
+// --- the exchange room
+
+void DimesManager::gotoDimexRoom() {
+    if (disposed_ || !FeatureHost::getInstance().haveFeature("dimexAvailable")) return;
+    auto user = authUser();
+    if (user && isDimexRoom(user->currentRoom().view())) {
+        if (exchangeWindow_) closeExchangeWindow();
+        return;
+    }
+    auto properties = Contexts::available("com.kalvo::PropertyManager");
+    if (!properties) return;
+    try {
+        properties->as<IPropertyManager>().ensureBundle(Text(ROOMS_BUNDLE));
+    } catch (ItemPendingError& pending) {
+        auto weak = weakSelf();
+        pending.addResponder(makeResponder([weak](const Value&) {
+            if (auto self = weak.lock(); self && !self->disposed_) self->gotoDimexRoom();
+        }));
+        return;
+    }
+    if (exchangeWindow_) closeExchangeWindow();
+    auto profile = ownProfile();
+    const bool teen = profile && profile->age() < 18;
+    const Text room = properties->as<IPropertyManager>().getBundleProp(Text(ROOMS_BUNDLE),
+                                                                       Text(teen ? TEEN_ROOM_KEY : ADULT_ROOM_KEY));
+    // A missing key gives no id; the world controller refuses an empty one.
+    if (auto bus = Contexts::get("com.kalvo.bus::World"))
+        bus->as<IWorldController>().requestRoomChange(room.isNull() ? Text("") : room, true);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/TypeBridge.h"
+#include "core/rpc/RPCTestFixture.h"
+#include "core/user/UserHost.h"
+#include "core/utils/TimeUtils.h"
+#include "domain/WorldServices.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/services/ProfileService.gen.h"
+#include "module/world2/dimes/DimesExchangeWindow.h"
+#include "module/world2/dimes/DimesManager.h"
+#include "module/world2/happyHour/HappyHourController.h"
+#include "module/world2/resourceCache/ManageableResourceCacheManager.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/ClassObject.h"
+#include "platform/value/Responder.h"
+#include "support/world/services/ManageableResourceService.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/ShopService.h"
+#include "uikit/ClientTypeBridges.h"
+
+namespace kalvo::rpctest {
+namespace {
+
+constexpr double kMinute = 60000;
+constexpr double kDay0 = 20000.0 * 86400000;
+
+double at(int hour, int minute) {
+    return kDay0 + hour * 60 * kMinute + minute * kMinute;
+}
+
+// The functional item inventory of the signed-on user: a count per sku.
+class Inventory : public ControllerMediator, public IFunctionalItemInventoryController::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("FunctionalItemInventoryController"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IFunctionalItemInventoryController::desc};
+    }
+    uint32_t getFunctionalItemAmount(Text sku) override { return amounts[sku.str()]; }
+    bool decrementFunctionalItemAmount(Text sku, uint32_t amount) override {
+        if (amounts[sku.str()] < amount) return false;
+        amounts[sku.str()] -= amount;
+        return true;
+    }
+    std::map<std::string, uint32_t> amounts{{"coffee", 12}};
+};
+
+// The world services over the remote-call manager to the test world's services, for user 4711.
+class WorldServicesEndToEndTest : public RPCManagerTest {
+protected:
+    WorldServicesEndToEndTest() : profiles(world), shop(world), resources(world) {
+        registerClientTypeBridges(TypeBridges::of(runtime));
+        registerHappyHourTypeBridges(TypeBridges::of(runtime));
+        // The profile service's own stub, in place of the fixture's bare one.
+        runtime.classes().registerClass(kalvo::ProfileService::classInfoStatic());
+        auto user = std::make_shared<FakeUserData>(4711, Text("Al"));
+        start(user);
+        manager->setCredentials(Text("4711"), Text("secret"));
+    }
+
+    testing::ProfileService profiles;
+    testing::ShopService shop;
+    testing::ManageableResourceService resources;
+};
+
+TEST_F(WorldServicesEndToEndTest, HappyHoursAreLoadedAgainWhenTheNextOneBegins) {
+    profiles.setHappyHours({{at(10, 0), at(11, 0), "fp:2"}, {at(10, 30), at(12, 0), "fp:3,fi:helps:2"}});
+    TimeUtils::applyServerTime(at(10, 15));
+    auto controller = std::make_shared<HappyHourController>();
+    facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {controller});
+    IHappyHours::Stub happyHours(Contexts::get("com.kalvo::HappyHour"));
+    ASSERT_TRUE(wait([&] { return controller->loaded(); }));
+    ASSERT_NE(happyHours.getHappyHour(Text("fp")), nullptr);
+    EXPECT_EQ(happyHours.getHappyHour(Text("fp"))->factor(), 2);
+    EXPECT_EQ(happyHours.getHappyHour(Text("fi:helps")), nullptr);
+    EXPECT_EQ(world.callCount("ProfileService", "getHappyHours"), 1);
+
+    loop->advance(static_cast<int64_t>(15 * kMinute));
+    ASSERT_TRUE(wait([&] { return world.callCount("ProfileService", "getHappyHours") == 2; }));
+    ASSERT_TRUE(wait([&] { return happyHours.getHappyHour(Text("fi:helps")) != nullptr; }));
+    EXPECT_EQ(happyHours.getHappyHour(Text("fp"))->factor(), 3);
+}
+
+TEST_F(WorldServicesEndToEndTest, TheServerIsAskedOnlyForResourcesNotYetPrimed) {
+    auto cache = std::make_shared<ManageableResourceCacheManager>();
+    facade->createContext(Text("com.kalvo::ManageabaleResourceCache"), Text(), {}, {cache});
+    IManageableResourceCacheManager::Stub stub(Contexts::get("com.kalvo::ManageabaleResourceCache"));
+    auto tag = [](const char* id) {
+        auto t = std::make_shared<ProductTag>();
+        t->setIdentifier(Text(id));
+        return Value(std::static_pointer_cast<Object>(t));
+    };
+    std::vector<std::string> titles;
+    auto responder = makeResponder([&](const Value& v) {
+        auto event = v.as<ResultEvent>();
+        auto list = event ? event->result.as<ArrayCollection>() : nullptr;
+        for (const Value& item : list ? list->items() : ValueList{})
+            if (auto t = item.as<ProductTag>()) titles.push_back(t->identifier().str() + "=" + t->title().str());
+    });
+    auto type = std::make_shared<ClassObject>(ProductTag::classInfoStatic());
+    stub.primeResources(type, makeArray({tag("Sex:Male"), tag("pet:Dog")}), PrimeType::LOCALIZED, responder);
+    ASSERT_TRUE(wait([&] { return titles.size() == 2; }));
+    EXPECT_EQ(titles, (std::vector<std::string>{"sex:male=title of sex:male", "pet:dog=title of pet:dog"}));
+    stub.primeResources(type, makeArray({tag("pet:dog"), tag("Cat")}), PrimeType::LOCALIZED, responder);
+    ASSERT_TRUE(wait([&] { return titles.size() == 4; }));
+    EXPECT_EQ(resources.primes(), (std::vector<testing::ManageableResourceService::Prime>{
+                                      {"LOCALIZED", {"sex:male", "pet:dog"}}, {"LOCALIZED", {"cat"}}}));
+}
+
+TEST_F(WorldServicesEndToEndTest, AnExchangeGoesToTheShopAndTheNewBalanceIsShown) {
+    shop.setExchangeItem("coffee", 3);
+    shop.setDimes(40);
+    auto own = std::make_shared<MyProfileInfoImpl>();
+    auto base = std::make_shared<BaseProfileInfo>();
+    base->setVipStatus(std::make_shared<VipStatus>(Text("NONE")));
+    own->setBaseProfileInfo(base);
+    own->setDimes(40);
+    class User : public FakeUserData {
+    public:
+        using FakeUserData::FakeUserData;
+        std::shared_ptr<IMyProfileInfo> profile() override { return own; }
+        Text currentRoom() override { return Text("1-3100-0"); }
+        std::shared_ptr<IMyProfileInfo> own;
+    };
+    auto user = std::make_shared<User>(4711, Text("Al"));
+    user->own = own;
+    auto host = std::make_shared<UserHost>();
+    host->setAuthUser(user);
+    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    auto inventory = std::make_shared<Inventory>();
+    facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
+    auto dimes = std::make_shared<DimesManager>();
+    facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {}, {dimes});
+
+    IDimesManager::Stub(Contexts::get("com.kalvo.world2::DimesManager")).aquireDimes();
+    ASSERT_TRUE(wait([&] { return dimes->exchangeWindow() != nullptr; }));
+    auto window = dimes->exchangeWindow();
+    EXPECT_EQ(window->fku(), "coffee");
+    EXPECT_EQ(window->exchangeRate(), 3);
+    window->exchange(5);
+    ASSERT_TRUE(wait([&] { return window->confirmedDimes() >= 0; }));
+    EXPECT_EQ(window->confirmedDimes(), 55);
+    EXPECT_EQ(window->dimes(), 55);
+    EXPECT_EQ(inventory->amounts["coffee"], 7u);
+    EXPECT_EQ(shop.exchanges(), (std::vector<testing::ShopService::Exchange>{{"coffee", 5, 3}}));
+}
+
+}  // namespace
+}  // namespace kalvo::rpctest

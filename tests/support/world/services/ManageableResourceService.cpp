@@ -1,0 +1,53 @@
+#include "support/world/services/ManageableResourceService.h"
+
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+Value memberOf(const Value& object, std::string_view name) {
+    auto o = object.asObject();
+    const Value* v = o ? o->members().find(name) : nullptr;
+    return v ? *v : Value();
+}
+
+std::string aliasOf(const Value& object) {
+    if (auto unknown = object.as<UnknownAliasObject>()) return unknown->alias().str();
+    return {};
+}
+
+}  // namespace
+
+ManageableResourceService::ManageableResourceService(TestWorld& world) {
+    world.setHandler(destination, "prime", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        Prime prime;
+        if (!call.arguments.empty()) prime.primeType = textOf(memberOf(call.arguments[0], "val"));
+        auto answer = std::make_shared<platform::ArrayCollection>();
+        for (const Value& resource : call.arguments.size() > 1 ? itemsOf(call.arguments[1]) : ValueList{}) {
+            const std::string id = textOf(memberOf(resource, "identifier"));
+            prime.identifiers.push_back(id);
+            if (leftOut_.count(id)) continue;
+            std::string alias = aliasOf(resource);
+            if (alias.empty()) alias = "com.kalvo.domain.ProductTag";
+            answer->addItem(
+                typedObject(alias, {{"identifier", Value(Text(id))}, {"title", Value(Text("title of " + id))}}));
+        }
+        primes_.push_back(std::move(prime));
+        return WorldReply::ok(Value(answer));
+    });
+}
+
+void ManageableResourceService::leaveOut(const std::string& identifier) {
+    std::lock_guard lock(mutex_);
+    leftOut_.insert(identifier);
+}
+
+std::vector<ManageableResourceService::Prime> ManageableResourceService::primes() const {
+    std::lock_guard lock(mutex_);
+    return primes_;
+}
+
+}  // namespace kalvo::testing
