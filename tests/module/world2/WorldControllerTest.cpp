@@ -76,17 +76,7 @@ std::shared_ptr<ArrayCollection> privileges(std::initializer_list<const char*> n
 
 // --- recording neighbours
 
-class RecordingMember : public ControllerMediator {
-public:
-    RecordingMember(Log& log, const char* name) : log_(log), name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    void initialize() override {}
-    void dispose() override {}
-
-protected:
-    Log& log_;
-    const char* name_;
-};
+using sessiontest::RecordingMember;
 
 // "com.kalvo::RPCManager": the remote calls and the messages to users, recorded.
 class RpcMember : public RecordingMember, public IRPCManager::Unbuilt {

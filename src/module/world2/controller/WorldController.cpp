@@ -31,6 +31,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/controller/BetaWelcomeScreen.h"
 #include "module/world2/controller/ConfirmAdultWarningInfoLayer.h"
+#include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -47,6 +48,9 @@
 namespace kalvo {
 
 namespace {
+
+using roommodel::availableContext;
+using roommodel::resultOf;
 
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
@@ -65,21 +69,8 @@ constexpr std::string_view kRoomEnteredType = "com.kalvo.service.notification.Us
 constexpr std::string_view kModuleLoaderName = "room change";
 constexpr std::string_view kEnterOwnRoomTrigger = "triggerEnterOwnRoom";
 
-const std::shared_ptr<IKalvoLogger>& logger() {
-    static const auto log = LogUtil::getLogger("com.kalvo.module.world2::WorldController");
-    return log;
-}
-
 EventLoop& loop() {
     return EventLoop::of(Runtime::current());
-}
-
-// The proxy of a context that is in the map now, initialised or not; null otherwise.
-std::shared_ptr<CallProxy> liveProxy(std::string_view name) {
-    auto* contexts = Runtime::current().instance<Contexts>();
-    if (!contexts) return nullptr;
-    auto context = contexts->manager().findLive(name);
-    return context ? context->callProxy() : nullptr;
 }
 
 bool feature(std::string_view name) {
@@ -162,12 +153,6 @@ Value textValue(std::string_view s) {
     return Value(Text(s));
 }
 
-// A remote answer's value: the result of a result event, or the value itself.
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<ResultEvent>()) return event->result;
-    return answer;
-}
-
 Text faultCodeOf(const Value& info) {
     if (auto event = info.as<FaultEvent>(); event && event->fault) return event->fault->faultCode;
     if (auto fault = info.as<Fault>()) return fault->faultCode;
@@ -187,6 +172,11 @@ std::string errorText(const std::exception_ptr& error) {
 }  // namespace
 
 // --- construction lives in WorldControllerServices.cpp
+
+const std::shared_ptr<IKalvoLogger>& WorldController::logger() {
+    static const auto log = LogUtil::getLogger("com.kalvo.module.world2::WorldController");
+    return log;
+}
 
 std::weak_ptr<WorldController> WorldController::weakSelf() {
     return std::static_pointer_cast<WorldController>(shared_from_this());
@@ -223,19 +213,19 @@ void WorldController::showRoomChooser(std::string_view key, std::shared_ptr<Arra
 }
 
 void WorldController::setRoomStatus(std::string_view status) const {
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().setRoomStatus(Text(status));
 }
 
 void WorldController::showErrorText(int32_t level, const Text& text) const {
-    if (auto errors = liveProxy(kErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
+    if (auto errors = availableContext(kErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
 }
 
 // --- entry operations
 
 void WorldController::requestRoomChange(Text roomId, bool ignoreWalkLock, bool forceCycle, bool sendNoLeave,
                                         bool sendLeaveFromController, bool ignoreCachedInstance) {
-    if (auto hlo = liveProxy(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(roomId);
+    if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(roomId);
     if (needUCT_) {
         // A later request replaces the kept one; the answer requests it with default flags.
         tempTargetIsrn_ = roomId;
@@ -258,12 +248,12 @@ void WorldController::suggestHloHelpWithRoomChange(Text objectKey, Text roomId, 
     if (roomId != currentIsrn_ || currentIsrn_.isNull()) {
         requestRoomChange(roomId, ignoreWalkLock, forceCycle, sendNoLeave, sendLeaveFromController,
                           ignoreCachedInstance);
-        if (auto hlo = liveProxy(kHloManager)) hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
+        if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
         return;
     }
     auto networked = currentNetworked();
     if (!networked) return;
-    if (auto hlo = liveProxy(kHloManager)) hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
+    if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
     networked->suggestHelpAtHlo(roomId);
 }
 
@@ -286,7 +276,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
         return;
     }
     // 3. Placeholders of the property bundles.
-    if (auto properties = liveProxy(kPropertyManager)) {
+    if (auto properties = availableContext(kPropertyManager)) {
         try {
             const Text replaced = properties->as<IPropertyManager>().replace(target);
             if (!replaced.isNull()) target = replaced;
@@ -431,7 +421,7 @@ void WorldController::requestInfoForNewRoom(bool isId, Text text) {
 }
 
 void WorldController::askRoomInfo(const Text& leadingId) {
-    auto rpc = rpcManager_ ? rpcManager_ : liveProxy(kRpcManager);
+    auto rpc = rpcManager_ ? rpcManager_ : availableContext(kRpcManager);
     auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(RoomManagementService::NAME)))
                        : nullptr;
@@ -502,7 +492,7 @@ void WorldController::onRoomInfoFault(const Value& info) {
         showRoomChooser();
         return;
     }
-    if (auto hlo = liveProxy(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(target);
+    if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(target);
     const int32_t owner = toInt(ownerOf(target));
     Contexts::resolve({Text(kStageView)}, [owner](const std::vector<Value>& proxies) {
         if (auto stage = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
@@ -535,7 +525,7 @@ void WorldController::showAdultLayer(std::shared_ptr<RoomInfo> info) {
             self->closeAdultLayer();
             self->cancelRoomChange(self->currentIsrn_, false, true);
         }));
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
 }
 
@@ -544,7 +534,7 @@ void WorldController::closeAdultLayer() {
     auto layer = std::move(adultLayer_);
     adultLayer_.reset();
     if (!layer) return;
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().removeModalDialog(layer);
 }
 
@@ -558,7 +548,7 @@ void WorldController::addAdultWarningLayer(std::shared_ptr<Function> onConfirm) 
             onConfirm->call(Args(&arg, 1));
         });
     adultConfirmLayers_.emplace_back(layer, std::move(sub));
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
 }
 
@@ -568,7 +558,7 @@ void WorldController::removeAdultWarningLayer(std::shared_ptr<platform::IFlexDis
         adultConfirmLayers_.erase(it);
         break;
     }
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui && layer) gui->as<IGuiManager>().removeModalDialog(layer);
 }
 
@@ -587,7 +577,7 @@ bool WorldController::hasPrivilegeInCurrentRoom(Text privilege) {
 
 void WorldController::applyRoomName(RoomInfo& info) {
     std::shared_ptr<BaseRoomDescription> description;
-    if (auto cache = liveProxy(kProfileManager)) {
+    if (auto cache = availableContext(kProfileManager)) {
         try {
             auto host = cache->as<IProfileHost>();
             if (host.hasBaseRoomDescription(info.isrn())) description = host.getBaseRoomDescription(info.isrn());
@@ -627,7 +617,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
     // 3. A level not known yet does not keep the user out.
     if (info->requiredLevel() > 0) {
         std::shared_ptr<IBaseProfileInfo> own;
-        if (auto cache = liveProxy(kProfileManager)) {
+        if (auto cache = availableContext(kProfileManager)) {
             try {
                 own = cache->as<IProfileHost>().getBaseProfileInfo(ownProfileId());
             } catch (const ItemPendingError&) {
@@ -793,7 +783,7 @@ void WorldController::rememberClone(const Text& isrn) {
 
 void WorldController::commitRoomChange() {
     if (worldGone()) return;
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     // 1.
     if (gui) gui->as<IGuiManager>().closeWrappedExternalClips();
     // 2.
@@ -851,7 +841,7 @@ void WorldController::commitRoomChange() {
     rememberClone(nextIsrn_);
     // 9. A failing task manager must not keep the entry from completing: it is logged.
     if (currentIsrn_.view() == "0-" + std::to_string(ownProfileId()) + "-0") {
-        if (auto tasks = liveProxy(kTaskManager)) {
+        if (auto tasks = availableContext(kTaskManager)) {
             try {
                 tasks->as<IUserTaskManager>().taskCompleted(Text(kEnterOwnRoomTrigger));
             } catch (...) {
@@ -880,7 +870,7 @@ void WorldController::sendRoomEnteredNotice(const RoomInfo& info) {
     auto message = std::make_shared<platform::AsyncMessage>();
     message->body = Value(std::static_pointer_cast<Object>(notice));
     message->setHeader("KalvoType", textValue(kRoomEnteredType));
-    auto rpc = rpcManager_ ? rpcManager_ : liveProxy(kRpcManager);
+    auto rpc = rpcManager_ ? rpcManager_ : availableContext(kRpcManager);
     if (rpc) rpc->as<IMessagingManager>().sendToUser(owner, message, std::make_shared<FireAndForgetResponder>());
 }
 

@@ -19,6 +19,7 @@
 namespace kalvo {
 
 class CallProxy;
+class IKalvoLogger;
 class ConfirmAdultWarningInfoLayer;
 class IUserData;
 class RoomInfo;
@@ -149,6 +150,7 @@ protected:
     void dmzReady();
 
 private:
+    static const std::shared_ptr<IKalvoLogger>& logger();
     std::weak_ptr<WorldController> weakSelf();
     bool worldGone() const;
 

@@ -31,6 +31,7 @@
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
+#include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/store/LocalStores.h"
@@ -44,6 +45,9 @@
 namespace kalvo {
 
 namespace {
+
+using roommodel::availableContext;
+using roommodel::resultOf;
 
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
@@ -66,20 +70,8 @@ constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "addAdultWarningLayer",
                                           "removeAdultWarningLayer"};
 
-const std::shared_ptr<IKalvoLogger>& logger() {
-    static const auto log = LogUtil::getLogger("com.kalvo.module.world2::WorldController");
-    return log;
-}
-
 EventLoop& loop() {
     return EventLoop::of(Runtime::current());
-}
-
-std::shared_ptr<CallProxy> liveProxy(std::string_view name) {
-    auto* contexts = Runtime::current().instance<Contexts>();
-    if (!contexts) return nullptr;
-    auto context = contexts->manager().findLive(name);
-    return context ? context->callProxy() : nullptr;
 }
 
 std::shared_ptr<LocalStores> localStores() {
@@ -102,11 +94,6 @@ struct CreationState {
 
 CreationState& creationState() {
     return Runtime::current().lazy<CreationState>([] { return std::make_shared<CreationState>(); });
-}
-
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<ResultEvent>()) return event->result;
-    return answer;
 }
 
 Value objectValue(const std::shared_ptr<Object>& o) {
@@ -166,9 +153,9 @@ void WorldController::initialize() {
     // 1.
     inited_ = loop().getTimer();
     // 2.
-    rpcManager_ = liveProxy(kRpcManager);
-    guiManager_ = liveProxy(kGuiManager);
-    if (auto user = liveProxy(kUser)) authUser_ = user->as<IUserHost>().authUser();
+    rpcManager_ = availableContext(kRpcManager);
+    guiManager_ = availableContext(kGuiManager);
+    if (auto user = availableContext(kUser)) authUser_ = user->as<IUserHost>().authUser();
     // 3. The client closing deletes the world, which disposes every controller in it.
     auto weak = weakSelf();
     clientClose_ =
@@ -241,7 +228,7 @@ void WorldController::dispose() {
 // --- client id
 
 void WorldController::requestClientId() {
-    auto rpc = rpcManager_ ? rpcManager_ : liveProxy(kRpcManager);
+    auto rpc = rpcManager_ ? rpcManager_ : availableContext(kRpcManager);
     auto service = rpc ? std::dynamic_pointer_cast<AuthenticationService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(AuthenticationService::NAME)))
                        : nullptr;
@@ -303,7 +290,7 @@ Text WorldController::startRoom() const {
 
 void WorldController::enterStartRoom() {
     requestRoomChange(startRoom(), true);
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().hideLoader();
 }
 
@@ -410,7 +397,7 @@ void WorldController::onUserRoomCreated(const Text& isrn, const Value& answer) {
     else
         description = answer.as<LayoutedPlainRoomDescription>();
     if (!description) return;
-    auto stage = liveProxy(kStageView);
+    auto stage = availableContext(kStageView);
     if (!stage) return;
     stage->as<IStageView>().addRoomDescription(description);
     auto manager = rpcMember();
@@ -475,7 +462,7 @@ void WorldController::requestCurrentRoom(Text contextName) {
     auto current = currentIsrn_.isNull() ? nullptr : controllerOf(currentIsrn_);
     auto info = current ? current->roomInfo() : nullptr;
     if (!info || info->isLocal() || contextName.isNull()) return;
-    auto target = liveProxy(contextName.view());
+    auto target = availableContext(contextName.view());
     if (target) target->call("currentRoomInfo", {Value(currentIsrn_)});
 }
 
@@ -483,7 +470,7 @@ std::shared_ptr<Array> WorldController::getUserInfosOfCurrentRoom() {
     auto result = makeArray();
     auto networked = currentNetworked();
     auto ids = networked ? networked->roomUserProfileIds() : nullptr;
-    auto cache = liveProxy(kProfileManager);
+    auto cache = availableContext(kProfileManager);
     if (!ids || !cache) return result;
     auto host = cache->as<IProfileHost>();
     for (const Value& id : ids->items()) {
@@ -633,7 +620,7 @@ void WorldController::showBetaWelcome() {
         logger()->debug("the welcome mark cannot be read: {0}", {Value(Text(e.what()))});
         return;
     }
-    auto gui = guiManager_ ? guiManager_ : liveProxy(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(std::make_shared<BetaWelcomeScreen>());
 }
 
