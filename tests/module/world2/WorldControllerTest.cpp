@@ -33,6 +33,8 @@
 #include "domain/services/Services.gen.h"
 #include "module/user/SessionNeighbours.h"
 #include "module/world2/controller/ConfirmAdultWarningInfoLayer.h"
+#include "module/world2/controller/RoomDebugOverlays.h"
+#include "module/world2/controller/SimpleRoomPreviewComponent.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
@@ -1188,6 +1190,91 @@ TEST_F(WorldControllerTest, TheInteractiveObjectReportIsLoggedAtMostOncePerMinut
     world->logHLOs();
     EXPECT_EQ(count(), 2);
     platform::Log::instance().removeTarget(*target);
+}
+
+TEST_F(WorldControllerTest, HelpAtAnObjectIsSuggestedForTheRoomEnteredOrAtOnceInTheCurrentRoom) {
+    start();
+    world->suggestHloHelpWithRoomChange(Text("c1.o1"), Text("1-1-0"), true);
+    EXPECT_EQ(askedRoom(), "1-1-0");
+    EXPECT_TRUE(has(log, "hlo pending 1-1-0 c1.o1"));
+    world->cancelRoomChange(Text("1-1-0"), true);
+    enter("1-1-0");
+    log.clear();
+    const auto calls = callsOf("getRoomInfo");
+    world->suggestHloHelpWithRoomChange(Text("c2.o2"), Text("1-1-0"), true);
+    EXPECT_EQ(callsOf("getRoomInfo"), calls);
+    EXPECT_EQ(log, (Log{"hlo pending 1-1-0 c2.o2", "suggestHelpAtHlo 1-1-0"}));
+}
+
+TEST_F(WorldControllerTest, TheAdultWarningBeforeAStartIsAModalWhoseConfirmationReachesTheCaller) {
+    start();
+    Value confirmedWith;
+    auto onConfirm = std::make_shared<Function>([&](Args a) {
+        confirmedWith = a.empty() ? Value() : a[0];
+        return Value();
+    });
+    world->addAdultWarningLayer(onConfirm);
+    ASSERT_EQ(gui->modals.size(), 1u);
+    auto layer = std::dynamic_pointer_cast<ConfirmAdultWarningInfoLayer>(gui->modals[0]);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->infoType(), ConfirmAdultWarningInfoLayer::INFO_TYPE_CONFIRM_BEFORE_START);
+    layer->dispatchEvent(std::make_shared<Event>(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM)));
+    auto event = confirmedWith.as<Event>();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type(), ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM);
+    world->removeAdultWarningLayer(layer);
+    EXPECT_TRUE(gui->modals.empty());
+    // Removed, it calls nobody any more.
+    confirmedWith = Value();
+    layer->dispatchEvent(std::make_shared<Event>(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM)));
+    EXPECT_TRUE(confirmedWith.isUndefined());
+}
+
+// The room's path mediator, drawing nothing but saying what it was asked.
+class PathOverlays : public RecordingMember, public IBoundaryOverlays {
+public:
+    explicit PathOverlays(Log& log) : RecordingMember(log, "PathMediator") {}
+    void showBoundaries() override { log_.push_back("showBoundaries"); }
+    void hideBoundaries() override { log_.push_back("hideBoundaries"); }
+    void showGraph() override { log_.push_back("showGraph"); }
+    void hideGraph() override { log_.push_back("hideGraph"); }
+};
+
+TEST_F(WorldControllerTest, DebuggingOverlaysReachTheCurrentRoomsMembersAndNothingWithoutARoom) {
+    start();
+    world->showBoundaries();
+    world->showFrontiers();
+    world->showPlaceableArea();
+    EXPECT_TRUE(log.empty());
+    enter("1-1-0");
+    auto room = std::make_shared<World2RoomImpl>();
+    facade->createContext(Text("com.kalvo.world::Room1-1-0"), Text(), {room}, {std::make_shared<PathOverlays>(log)});
+    world->made["1-1-0"]->room_ = room;
+    log.clear();
+    world->showBoundaries();
+    world->showGraph();
+    world->hideGraph();
+    world->hideBoundaries();
+    // The room has no view or editor member: those overlays reach nobody.
+    world->showFrontiers();
+    world->showPlaceableArea();
+    EXPECT_EQ(log, (Log{"showBoundaries", "showGraph", "hideGraph", "hideBoundaries"}));
+    facade->deleteContext(Text("com.kalvo.world::Room1-1-0"));
+}
+
+TEST_F(WorldControllerTest, ARoomPreviewIsAddedToTheContainerWithTheRoomAndTheFlag) {
+    start();
+    auto container = std::make_shared<platform::UIComponent>();
+    auto room = std::make_shared<World2RoomImpl>();
+    world->attachRoomPreview(container, room, false);
+    ASSERT_EQ(container->numChildren(), 1);
+    auto preview = std::dynamic_pointer_cast<SimpleRoomPreviewComponent>(container->getChildAt(0));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->room().get(), static_cast<IWorld2Room*>(room.get()));
+    EXPECT_FALSE(preview->editable());
+    EXPECT_EQ(preview->facade(), world->facade());
+    EXPECT_EQ(preview->percentWidth(), 100);
+    EXPECT_EQ(preview->percentHeight(), 100);
 }
 
 }  // namespace
