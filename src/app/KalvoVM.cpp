@@ -67,6 +67,7 @@
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
 #include "module/world2/advertisement/PromotionMediator.h"
+#include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
@@ -502,6 +503,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The world controller of the world context.
+        BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
+        Runtime::current().classes().registerClass(WorldController::classInfoStatic());
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
