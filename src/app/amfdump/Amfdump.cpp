@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/tools/ToolInput.h"
 #include "core/context/ContextDeclarationFile.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/support/ChecksumBuilder.h"
@@ -69,31 +67,6 @@ std::optional<Options> parse(std::span<const std::string_view> args) {
     }
     if (o.path.empty()) return std::nullopt;
     return o;
-}
-
-// The file's bytes, or nothing after saying on err why they cannot be had.
-std::optional<std::vector<uint8_t>> readInput(const std::string& path, std::ostream& err) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        err << "amfdump: " << path << ": no such file\n";
-        return std::nullopt;
-    }
-    if (std::filesystem::is_directory(status)) {
-        err << "amfdump: " << path << " is a folder, not a file\n";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "amfdump: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err << "amfdump: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 // Decoded graphs may hold cycles: release each however its turn ends.
@@ -200,7 +173,7 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         return 2;
     }
     try {
-        const auto input = readInput(options->path, err);
+        const auto input = tools::readToolInput("amfdump", options->path, err);
         if (!input) return 1;
         return runOn(*options, *input, out, err);
     } catch (const std::exception& e) {

@@ -21,9 +21,8 @@ class URLLoader;
 // child, a Bitmap. Progress, status, completion and failure go to contentLoaderInfo(), each
 // in a loop turn of its own, never inside load(). Bytes that are not a picture of a known
 // format (an error page) end in "ioError". Movie files are read as data, never run: by the
-// runtime's movie reader when it knows them, else by the SWF reader (SwfMovie); the content type
-// is then kMovieContentType and the clip is the child. A movie file that cannot be read is an
-// "ioError" too.
+// runtime's movie reader when it knows them, else by SwfMovie (one it cannot read: "ioError");
+// the content type is then kMovieContentType and the reader's clip is the child.
 //
 // Made with std::make_shared. The HttpClient and the loop default to the current runtime's.
 class Loader : public DisplayObjectContainer {

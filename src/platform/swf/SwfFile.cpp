@@ -175,6 +175,34 @@ std::vector<SwfTag> readSwfTags(std::span<const uint8_t> bytes, std::size_t base
     return tags;
 }
 
+void appendSwfTag(const SwfTag& tag, std::vector<uint8_t>& out) {
+    auto put16 = [&](uint32_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    const std::size_t length = tag.data.size();
+    if (!tag.longHeader && length < 63) {
+        put16(uint32_t(tag.tagType) << 6 | uint32_t(length));
+    } else {
+        put16(uint32_t(tag.tagType) << 6 | 0x3F);
+        put16(uint32_t(length));
+        put16(uint32_t(length) >> 16);
+    }
+    out.insert(out.end(), tag.data.begin(), tag.data.end());
+}
+
+std::vector<uint8_t> writeCompressedSwf(uint8_t version, const std::vector<uint8_t>& header,
+                                        const std::vector<SwfTag>& tags) {
+    std::vector<uint8_t> body = header;
+    for (const SwfTag& tag : tags) appendSwfTag(tag, body);
+    const uint32_t length = uint32_t(body.size() + 8);
+    std::vector<uint8_t> out{
+        'C', 'W', 'S', version, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    const std::vector<uint8_t> packed = zlibDeflate(body);
+    out.insert(out.end(), packed.begin(), packed.end());
+    return out;
+}
+
 Rectangle SwfFile::frameSizePixels() const {
     return {xMin / 20.0, yMin / 20.0, (int64_t(xMax) - xMin) / 20.0, (int64_t(yMax) - yMin) / 20.0};
 }

@@ -59,6 +59,14 @@ struct SwfTag {
 // baseOffset is added to each tag's offset.
 std::vector<SwfTag> readSwfTags(std::span<const uint8_t> bytes, std::size_t baseOffset = 0);
 
+// A tag's header and body: the short header when the tag was read with one and its body is
+// below 63 bytes, else the long one (a UI32 length).
+void appendSwfTag(const SwfTag& tag, std::vector<uint8_t>& out);
+// A "CWS" file of the version: the header bytes (FrameSize, FrameRate, FrameCount) and the
+// tags, zlib-compressed behind the 8-byte file header.
+std::vector<uint8_t> writeCompressedSwf(uint8_t version, const std::vector<uint8_t>& header,
+                                        const std::vector<SwfTag>& tags);
+
 // A movie file (SWF, "FWS" plain or "CWS" zlib-compressed, up to version 9) split into its
 // header and tags. Nothing in it is interpreted as code.
 struct SwfFile {
@@ -92,9 +100,11 @@ struct SwfFile {
 }  // namespace kalvo::platform
 
 namespace kalvo {
+using platform::appendSwfTag;
 using platform::readSwfTags;
 using platform::SwfFile;
 using platform::SwfTag;
 using platform::swfTagName;
+using platform::writeCompressedSwf;
 namespace SwfTagCode = platform::SwfTagCode;
 }  // namespace kalvo
