@@ -11,6 +11,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/media/IOErrorEvent.h"
+#include "platform/net/HttpClient.h"
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
 #include "support/StaticFileServer.h"
@@ -52,6 +53,23 @@ Bytes oldFileWithCode() {
     return cat({head, body});
 }
 
+// A file loader that tells when its fetch has ended, however it ended.
+class ObservedLoader : public URLLoader {
+public:
+    using URLLoader::URLLoader;
+    bool ended = false;
+
+protected:
+    void dispatchComplete() override {
+        ended = true;
+        URLLoader::dispatchComplete();
+    }
+    void dispatchIoError(const URLLoaderError& error) override {
+        ended = true;
+        URLLoader::dispatchIoError(error);
+    }
+};
+
 class MovieTest : public ::testing::Test {
 protected:
     MovieTest() {
@@ -68,7 +86,7 @@ protected:
         add("/newer.swf", newer);
         add("/damaged.swf", Bytes(walk_.begin(), walk_.begin() + 14));
         Bytes cut = platform::zlibInflate(Bytes(walk_.begin() + 8, walk_.end()));
-        cut.resize(cut.size() - 3);
+        cut.erase(cut.end() - 3, cut.end());
         add("/cut.swf", cat({{'F', 'W', 'S', 9, 0xFF, 0, 0, 0}, cut}));
         server_.failWith("/gone.swf", 404);
         server_.start();
@@ -85,10 +103,12 @@ protected:
         std::vector<Subscription> subs;
     };
 
-    // Loads path through a movie that nothing else keeps, and runs the loop a while.
+    // Loads path through a movie that nothing else keeps, until the fetch has ended and the
+    // display loader has had its turns.
     std::shared_ptr<Shown> show(const std::string& path) {
         auto shown = std::make_shared<Shown>();
-        auto movie = std::make_shared<Movie>(false);
+        auto fileLoader = std::make_shared<ObservedLoader>(platform::HttpClient::of(runtime_));
+        auto movie = std::make_shared<Movie>(false, fileLoader);
         shown->loader = movie->loadAsAvm2(URLRequest(server_.url(path)));
         movie.reset();
         for (const char* type : {"complete", "ioError"})
@@ -97,8 +117,8 @@ protected:
                     s->events.push_back(e.type().str());
                     if (auto* io = dynamic_cast<IOErrorEvent*>(&e)) s->errorText = io->text.str();
                 }));
-        loop_->runUntil([&] { return !shown->events.empty(); }, int64_t{3000});
-        loop_->runUntil([] { return false; }, int64_t{100});
+        EXPECT_TRUE(loop_->runUntil([&] { return fileLoader->ended; }, int64_t{3000}));
+        loop_->runUntil([&] { return !shown->events.empty(); }, int64_t{200});
         return shown;
     }
 
@@ -156,7 +176,8 @@ TEST_F(MovieTest, CodeTagsAreLeftOutAndFileAttributesPutFirst) {
     for (const auto& t : written->tags) codes.push_back(t.tagType);
     EXPECT_EQ(codes, (std::vector<uint16_t>{69, 43, 1, 0}));
     EXPECT_EQ(written->tags[0].data, (Bytes{0x09, 0x00, 0x00, 0x00}));
-    const Bytes inflated = platform::zlibInflate(Bytes(movie->getSWF(true).begin() + 8, movie->getSWF(true).end()));
+    const Bytes forced = movie->getSWF(true);
+    const Bytes inflated = platform::zlibInflate(Bytes(forced.begin() + 8, forced.end()));
     EXPECT_EQ(Bytes(inflated.begin() + 11, inflated.begin() + 13), (Bytes{0x44, 0x11}));
 
     auto kept = platform::SwfFile::read(movie->getSWF(false, false));
