@@ -234,11 +234,6 @@ int runOn(const Options& o, std::span<const uint8_t> input, std::ostream& out, s
             status = 1;
         }
     }
-    out.flush();
-    if (!out) {
-        err << "swfdump: cannot write the output\n";
-        return 1;
-    }
     return status;
 }
 
@@ -246,18 +241,8 @@ int runOn(const Options& o, std::span<const uint8_t> input, std::ostream& out, s
 
 int run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const auto options = parse(args);
-    if (!options) {
-        err << kUsage;
-        return 2;
-    }
-    try {
-        const auto input = tools::readToolInput("swfdump", options->path, err);
-        if (!input) return 1;
-        return runOn(*options, *input, out, err);
-    } catch (const std::exception& e) {
-        err << "swfdump: " << options->path << ": " << e.what() << "\n";
-        return 1;
-    }
+    return tools::runOnToolInput("swfdump", kUsage, options ? std::optional(options->path) : std::nullopt, out, err,
+                                 [&](std::span<const uint8_t> input) { return runOn(*options, input, out, err); });
 }
 
 }  // namespace kalvo::swfdump

@@ -1,5 +1,6 @@
 #include "app/tools/ToolInput.h"
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,29 @@ std::optional<std::vector<uint8_t>> readToolInput(std::string_view tool, const s
         return std::nullopt;
     }
     return bytes;
+}
+
+int runOnToolInput(std::string_view tool, std::string_view usage, const std::optional<std::string>& path,
+                   std::ostream& out, std::ostream& err, const std::function<int(std::span<const uint8_t>)>& body) {
+    if (!path) {
+        err << usage;
+        return 2;
+    }
+    int status = 1;
+    try {
+        const auto input = readToolInput(tool, *path, err);
+        if (!input) return 1;
+        status = body(*input);
+    } catch (const std::exception& e) {
+        err << tool << ": " << *path << ": " << e.what() << "\n";
+        return 1;
+    }
+    out.flush();
+    if (!out) {
+        err << tool << ": cannot write the output\n";
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace kalvo::tools

@@ -1,55 +1,30 @@
 // swfdump over files: the header and every tag of an animation file, a sprite's tags indented,
 // the clip it shows, and each bad input or call a clear error with its exit status.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/swfdump/Swfdump.h"
 #include "support/AnimationFileWriter.h"
+#include "support/ToolTestFolder.h"
 
 namespace kalvo::swfdump {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = kalvo::testing::ToolResult;
 
 class SwfdumpTest : public ::testing::Test {
 protected:
-    SwfdumpTest() {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("swfdump-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    ~SwfdumpTest() override { std::filesystem::remove_all(dir_); }
+    std::string write(const Bytes& data, const std::string& name = "walk.swf") { return folder_.write(data, name); }
+    static Result run(std::vector<std::string> args) { return kalvo::testing::runTool(&swfdump::run, args); }
 
-    std::string write(const Bytes& data, const std::string& name = "walk.swf") {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-        return path.string();
-    }
-    static Result run(std::vector<std::string> args) {
-        std::vector<std::string_view> views(args.begin(), args.end());
-        std::ostringstream out, err;
-        Result r;
-        r.status = swfdump::run(views, out, err);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
-
-    std::filesystem::path dir_;
+    kalvo::testing::TestFolder folder_{"swfdump-test"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 kalvo::testing::AnimationFile walk() {
