@@ -93,7 +93,7 @@ protected:
     }
 
     void add(const std::string& path, const Bytes& bytes) {
-        server_.addFile(path, std::string(bytes.begin(), bytes.end()), "application/x-shockwave-flash");
+        server_.addFile(path, std::string(bytes.begin(), bytes.end()), platform::Loader::kMovieContentType);
     }
 
     struct Shown {
