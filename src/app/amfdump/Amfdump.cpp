@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/tools/ToolInput.h"
 #include "core/context/ContextDeclarationFile.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/support/ChecksumBuilder.h"
@@ -69,31 +67,6 @@ std::optional<Options> parse(std::span<const std::string_view> args) {
     }
     if (o.path.empty()) return std::nullopt;
     return o;
-}
-
-// The file's bytes, or nothing after saying on err why they cannot be had.
-std::optional<std::vector<uint8_t>> readInput(const std::string& path, std::ostream& err) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        err << "amfdump: " << path << ": no such file\n";
-        return std::nullopt;
-    }
-    if (std::filesystem::is_directory(status)) {
-        err << "amfdump: " << path << " is a folder, not a file\n";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "amfdump: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err << "amfdump: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 // Decoded graphs may hold cycles: release each however its turn ends.
@@ -183,11 +156,6 @@ int runOn(const Options& o, std::span<const uint8_t> input, std::ostream& out, s
             }
         }
     }
-    out.flush();
-    if (!out) {
-        err << "amfdump: cannot write the output\n";
-        return 1;
-    }
     return status;
 }
 
@@ -195,18 +163,8 @@ int runOn(const Options& o, std::span<const uint8_t> input, std::ostream& out, s
 
 int run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const auto options = parse(args);
-    if (!options) {
-        err << kUsage;
-        return 2;
-    }
-    try {
-        const auto input = readInput(options->path, err);
-        if (!input) return 1;
-        return runOn(*options, *input, out, err);
-    } catch (const std::exception& e) {
-        err << "amfdump: " << options->path << ": " << e.what() << "\n";
-        return 1;
-    }
+    return tools::runOnToolInput("amfdump", kUsage, options ? std::optional(options->path) : std::nullopt, out, err,
+                                 [&](std::span<const uint8_t> input) { return runOn(*options, input, out, err); });
 }
 
 }  // namespace kalvo::amfdump

@@ -20,7 +20,9 @@ std::vector<uint8_t> zlibDeflate(std::span<const uint8_t> data) {
     return out;
 }
 
-std::vector<uint8_t> zlibInflate(std::span<const uint8_t> data, std::size_t maxSize) {
+namespace {
+// With stopAtLimit, output beyond maxSize is not an error: inflating ends there.
+std::vector<uint8_t> inflateStream(std::span<const uint8_t> data, std::size_t maxSize, bool stopAtLimit) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) throw Error(Text("zlib: cannot start inflating"));
     struct End {
@@ -44,6 +46,10 @@ std::vector<uint8_t> zlibInflate(std::span<const uint8_t> data, std::size_t maxS
         if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR)
             throw Error(Text(std::string("zlib: damaged stream (") + (zs.msg ? zs.msg : "no detail") + ")"));
         const std::size_t produced = sizeof chunk - zs.avail_out;
+        if (stopAtLimit && out.size() + produced >= maxSize) {
+            out.insert(out.end(), chunk, chunk + (maxSize - out.size()));
+            return out;
+        }
         if (out.size() + produced > maxSize)
             throw Error(Text("zlib: inflated data exceeds the limit of " + std::to_string(maxSize) + " bytes"));
         out.insert(out.end(), chunk, chunk + produced);
@@ -51,6 +57,15 @@ std::vector<uint8_t> zlibInflate(std::span<const uint8_t> data, std::size_t maxS
             throw Error(Text("zlib: truncated stream"));
     }
     return out;
+}
+}  // namespace
+
+std::vector<uint8_t> zlibInflate(std::span<const uint8_t> data, std::size_t maxSize) {
+    return inflateStream(data, maxSize, false);
+}
+
+std::vector<uint8_t> zlibInflatePrefix(std::span<const uint8_t> data, std::size_t maxSize) {
+    return inflateStream(data, maxSize, true);
 }
 
 void compressByteArray(ByteArray& bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -25,6 +26,9 @@ public:
 
     int totalFrames() const { return totalFrames_; }
     void setTotalFrames(int n);
+    // The frames whose content has arrived: all of them, unless the clip's reader says fewer.
+    int framesLoaded() const { return framesLoaded_ < 0 ? totalFrames_ : std::min(framesLoaded_, totalFrames_); }
+    void setFramesLoaded(int n) { framesLoaded_ = std::max(0, n); }
     int currentFrame() const { return currentFrame_; }
     // The label of the current frame or the latest before it; null for none.
     Text currentLabel() const;
@@ -56,6 +60,7 @@ private:
     void enterFrame(int frame);
 
     int totalFrames_ = 1;
+    int framesLoaded_ = -1;  // unset: every frame
     int currentFrame_ = 1;
     bool playing_ = true;
     std::vector<FrameLabel> labels_;

@@ -10,6 +10,7 @@
 #include "platform/media/ProgressEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
+#include "platform/swf/SwfMovie.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -155,9 +156,14 @@ void Loader::finishWithBytes(const std::vector<uint8_t>& bytes) {
 }
 
 bool Loader::finishWithMovie(const std::vector<uint8_t>& bytes) {
-    const MovieReader& read = movieReader().read;
-    if (!read) return false;
-    DisplayObjectPtr clip = read(bytes);
+    DisplayObjectPtr clip;
+    if (const MovieReader& read = movieReader().read) clip = read(bytes);
+    if (!clip && SwfFile::sniff(bytes)) {
+        // Read as data: pictures, shapes, sprites and the timeline; its code tags are passed over.
+        std::optional<SwfMovie> movie = SwfMovie::read(bytes);
+        if (!movie) throw Error(Text("a movie file that is empty or newer than version 9"));
+        clip = movie->root;
+    }
     if (!clip) return false;
     show(std::move(clip), kMovieContentType, bytes.size());
     return true;

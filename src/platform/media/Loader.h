@@ -20,9 +20,9 @@ class URLLoader;
 // Loads a picture (PNG, JPEG, GIF) from an address or from bytes and shows it as its one
 // child, a Bitmap. Progress, status, completion and failure go to contentLoaderInfo(), each
 // in a loop turn of its own, never inside load(). Bytes that are not a picture of a known
-// format (a movie file, an error page) end in "ioError": content carrying code is not run,
-// unless the runtime's movie reader reads them as data (then the content type is
-// kMovieContentType and the reader's clip is the child).
+// format (an error page) end in "ioError". Movie files are read as data, never run: by the
+// runtime's movie reader when it knows them, else by SwfMovie (one it cannot read: "ioError");
+// the content type is then kMovieContentType and the reader's clip is the child.
 //
 // Made with std::make_shared. The HttpClient and the loop default to the current runtime's.
 class Loader : public DisplayObjectContainer {

@@ -19,17 +19,14 @@
 #include "platform/amf/AmfTestClasses.h"
 #include "platform/amf/Zlib.h"
 #include "platform/value/Runtime.h"
+#include "support/ToolTestFolder.h"
 
 namespace kalvo::amfdump {
 namespace {
 
 using namespace platform::amftest;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = kalvo::testing::ToolResult;
 
 Bytes outBytes(const Result& r) {
     return Bytes(r.out.begin(), r.out.end());
@@ -37,34 +34,15 @@ Bytes outBytes(const Result& r) {
 
 class AmfdumpTest : public ::testing::Test {
 protected:
-    AmfdumpTest() {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("amfdump-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    ~AmfdumpTest() override { std::filesystem::remove_all(dir_); }
-
-    std::string write(const Bytes& data, const std::string& name = "input.bin") {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-        return path.string();
-    }
-    static Result run(std::vector<std::string> args) {
-        std::vector<std::string_view> views(args.begin(), args.end());
-        std::ostringstream out, err;
-        Result r;
-        r.status = amfdump::run(views, out, err);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
+    std::string write(const Bytes& data, const std::string& name = "input.bin") { return folder_.write(data, name); }
+    static Result run(std::vector<std::string> args) { return kalvo::testing::runTool(&amfdump::run, args); }
     Result recode(const Bytes& data, bool zlib = false) {
         const std::string path = write(data);
         return zlib ? run({"--zlib", "--recode", path}) : run({"--recode", path});
     }
 
-    std::filesystem::path dir_;
+    kalvo::testing::TestFolder folder_{"amfdump-test"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 void expectReproduced(const Result& r, const Bytes& input) {

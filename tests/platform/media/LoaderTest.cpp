@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -15,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "support/AnimationFileWriter.h"
 #include "support/PictureBytes.h"
 #include "support/StaticFileServer.h"
 
@@ -170,6 +172,41 @@ TEST_F(LoaderTest, AMovieReaderReadsClipFilesAsDataAndOthersStillFail) {
     events.clear();
     loader->loadBytes({'C', 'W', 'S'});
     EXPECT_TRUE(runUntilEvent("ioError"));
+}
+
+TEST_F(LoaderTest, ShowsAMovieFileAsAClipAndFailsOneItCannotRead) {
+    kalvo::testing::AnimationFile walk;
+    walk.images = {{"south", {.bitmap = nullptr, .color = 0xFF00FF00, .width = 4, .height = 4}},
+                   {"west", {.bitmap = nullptr, .color = 0xFF0000FF, .width = 4, .height = 4}}};
+    const auto bytes = kalvo::testing::writeAnimationFile(walk);
+    server.addFile("/walk.swf", std::string(bytes.begin(), bytes.end()), Loader::kMovieContentType);
+    loader->load(URLRequest(server.url("/walk.swf")));
+    ASSERT_TRUE(runUntilEvent("complete"));
+    EXPECT_EQ(loader->contentLoaderInfo()->contentType(), Loader::kMovieContentType);
+    auto clip = std::dynamic_pointer_cast<MovieClip>(loader->content());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(loader->getChildAt(0), clip);
+    EXPECT_EQ(clip->totalFrames(), 2);
+    ASSERT_EQ(clip->currentLabels().size(), 2u);
+    EXPECT_EQ(clip->currentLabels()[1].name, "west");
+
+    std::vector<uint8_t> newer = bytes;
+    newer[3] = 10;
+    std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + 12);
+    struct Row {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } rows[] = {
+        {damaged, "Loaded file is of an unknown type (cannot uncompress)"},
+        {newer, "Loaded file is of an unknown type (a movie file that is empty or newer than version 9)"},
+    };
+    for (auto& row : rows) {
+        events.clear();
+        loader->loadBytes(row.bytes);
+        ASSERT_TRUE(runUntilEvent("ioError"));
+        EXPECT_EQ(errorText, row.text);
+        EXPECT_EQ(loader->content(), nullptr);
+    }
 }
 
 }  // namespace
