@@ -428,8 +428,8 @@ void OwnStageViewController::roomDeleted(const std::shared_ptr<IStageViewBaseRoo
     }
     if (auto plain = std::dynamic_pointer_cast<PlainRoomDescription>(object); plain && !plain->roomBasePath().isNull())
         if (auto resolver = ResourceRefImpl::resolver())
-            resolver->invalidate(Text("resource:" + plain->roomBasePath().str() + "/" +
-                                      std::string(ServerRoomDescription::PIC_THUMB)));
+            resolver->invalidate(
+                Text("resource:" + plain->roomBasePath().str() + "/" + std::string(ServerRoomDescription::PIC_THUMB)));
     rooms->removeItemAt(static_cast<std::size_t>(at - items.begin()));
     auto profile = authUser_ ? authUser_->profile() : nullptr;
     if (profile) profile->setRoomSlotCount(profile->roomSlotCount() - 1);

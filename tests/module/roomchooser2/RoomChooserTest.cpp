@@ -14,6 +14,7 @@
 #include "module/builtin/BusMediator.h"
 #include "module/roomchooser2/RoomChooser.h"
 #include "platform/value/Coerce.h"
+#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {
 namespace {
@@ -64,6 +65,7 @@ protected:
     RoomChooserTest() {
         FeatureHost::getInstance().disableFeature("mobile");
         registerRoomChooserTypeBridges(TypeBridges::of(runtime));
+        registerClientTypeBridges(TypeBridges::of(runtime));
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<ChooserUser>());

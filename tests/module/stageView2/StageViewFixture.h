@@ -25,6 +25,7 @@
 #include "platform/ui/UIComponent.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/world/services/RoomManagementService.h"
+#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::stageviewtest {
 
@@ -77,6 +78,8 @@ public:
             layer->removeChild(view);
         lines_.push_back("removeModalDialog");
     }
+    double stageWidth() override { return 1000; }
+    double stageHeight() override { return 700; }
     // World bus and world controller.
     void requestRoomChange(Text roomId, bool ignoreWalkLock, bool, bool, bool, bool) override {
         lines_.push_back("requestRoomChange " + roomId.str() + (ignoreWalkLock ? " true" : " false"));
@@ -149,6 +152,7 @@ protected:
 
     StageViewTest() : service(world) {
         registerServiceTypeBridges(TypeBridges::of(runtime));
+        registerClientTypeBridges(TypeBridges::of(runtime));
         start(user);
         manager->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
         for (const auto& [id, name] : {std::pair{kOwnId, "Al"}, std::pair{kOtherId, "Bo"}}) {
@@ -174,9 +178,13 @@ protected:
         facade->createContext(Text(kOwnContext), Text(), {ownData}, {ownController, ownMediator});
     }
     ~StageViewTest() override {
+        // Answers still on their way reach their callers first.
+        settle();
         for (const auto& name : manager ? std::vector<std::string>{kOwnContext} : std::vector<std::string>{})
             if (facade->contextExists(Text(name))) facade->deleteContext(Text(name));
         if (manager) manager->disableRPC();
+        // Before the recorders' lists go.
+        facade->getContextManager().shutdown();
     }
     // One recorder per context; they share the fixture's lists.
     std::shared_ptr<Neighbours> part(const char* name, const InterfaceDesc* a, const InterfaceDesc* b = nullptr) {

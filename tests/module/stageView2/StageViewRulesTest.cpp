@@ -8,6 +8,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/stageView2/StageViewControllers.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -29,6 +30,12 @@ std::shared_ptr<ArrayCollection> roomsAt(const std::vector<Xyz>& layouts) {
         rooms->addItem(Value(room));
     }
     return rooms;
+}
+
+std::vector<Object*> identities(const ArrayCollection& rooms) {
+    std::vector<Object*> out;
+    for (const Value& v : rooms.items()) out.push_back(v.asObject().get());
+    return out;
 }
 
 std::vector<Xyz> layoutsOf(const ArrayCollection& rooms) {
@@ -78,10 +85,10 @@ TEST(StageViewRulesTest, ALoadedHouseIsRenumberedOnlyWhenARoomIsAboveRowOneOrTwo
     };
     for (const Case& c : cases) {
         auto rooms = roomsAt(c.loaded);
-        const auto order = rooms->items();
+        const auto order = identities(*rooms);
         EXPECT_EQ(StageViewRules::convertRoomCoordinates(*rooms), c.renumbered) << c.what;
         EXPECT_EQ(layoutsOf(*rooms), c.expected) << c.what;
-        EXPECT_EQ(rooms->items(), order) << c.what << ": the list keeps its order";
+        EXPECT_EQ(identities(*rooms), order) << c.what << ": the list keeps its order";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/IllegalOperationError.h"
+#include "domain/forms/Forms.gen.h"
 #include "module/stageView2/StageViewEvents.h"
 #include "module/stageView2/StageViewFixture.h"
 #include "uikit/StandardDialog.h"
@@ -85,6 +86,7 @@ TEST_F(StageViewEndToEndTest, OpeningTheOwnHouseShowsInitLoadsItAndThenShowsItOr
         SCOPED_TRACE(c.state);
         ownData->setRooms(nullptr);
         ownData->setRoomsLoaded(false);
+        ownData->setName(Text());
         lines.clear();
         const int loads = world.callCount("RoomManagementService", "getStageView");
         service.setHouse(kOwnId, House{c.name, {room(kOwnId, 0, "Hall", 0), room(kOwnId, 1, "Loft", 1)}});
@@ -167,7 +169,7 @@ TEST_F(StageViewEndToEndTest, MovedRoomsAreSavedOnceWhenTheWindowCloses) {
 
 TEST_F(StageViewEndToEndTest, AnotherUsersHouseIsAContextOfItsOwnMadeOnceAndDeletedOnClose) {
     service.setHouse(kOtherId, House{"", {room(kOtherId, 0, "Barn", 0)}});
-    const Text name(std::string(kOwnContext) + "::StageView_8");
+    const Text name = ownController->otherStageViewName(kOtherId);
     stageView().openStageView(kOtherId);
     stageView().openStageView(kOtherId);  // open already: nothing happens
     ASSERT_TRUE(facade->contextExists(name));
@@ -217,7 +219,7 @@ TEST_F(StageViewEndToEndTest, OpeningARoomOfADeletedOwnersHouseNeedsTheAdminPriv
         user->privileges.clear();
         if (c.admin) user->privileges.insert("ADMIN_TOOL_ACCESS");
         service.setHouse(kOtherId, House{"Farm", {room(kOtherId, 3, "Barn", 0)}});
-        const Text name(std::string(kOwnContext) + "::StageView_8");
+        const Text name = ownController->otherStageViewName(kOtherId);
         stageView().openStageView(kOtherId);
         auto mediator = memberOf<OtherStageViewMeditor>(name, "StageViewMediator");
         ASSERT_TRUE(mediator);
@@ -284,7 +286,9 @@ TEST_F(StageViewEndToEndTest, ABoughtRoomIsRetriedOnceOnAnInvalidTagAndAnnounced
         // Slot 2 is the least one free, x follows the largest.
         EXPECT_EQ(lines.at(0), "createAndJoinUserRoom item slot 2 x 3 y 0 last");
         EXPECT_EQ(errors->texts.size(), c.announced ? 1u : 0u);
-        if (c.announced) EXPECT_EQ(errors->texts[0].first, 10) << "at level WARNING";
+        if (c.announced) {
+            EXPECT_EQ(errors->texts[0].first, 10) << "at level WARNING";
+        }
         EXPECT_EQ(ownData->waitingRoomDescription() != nullptr, c.waitingKept);
         EXPECT_FALSE(ownData->isAcceptInProgress());
         EXPECT_EQ(heard.results, c.results);
@@ -393,8 +397,8 @@ TEST_F(StageViewEndToEndTest, IconStatesFollowTheAnswerAndARequestBeforeTheLoadW
     const int before = world.callCount("RoomManagementService", "getPrivateRoomIcons");
     ownController->retrieveRoomIconStates(ids);
     ASSERT_TRUE(answered("getPrivateRoomIcons", before + 1));
-    ASSERT_TRUE(
-        wait([&] { return ownData->rooms()->getItemAt(0).as<PlainRoomDescription>()->privateRoomIconTypes(); }));
+    ASSERT_TRUE(wait(
+        [&] { return ownData->rooms()->getItemAt(0).as<PlainRoomDescription>()->privateRoomIconTypes() != nullptr; }));
     auto first = ownData->rooms()->getItemAt(0).as<PlainRoomDescription>();
     auto second = ownData->rooms()->getItemAt(1).as<PlainRoomDescription>();
     EXPECT_EQ(first->privateRoomIconTypes()->length(), 1u);
