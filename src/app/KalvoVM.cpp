@@ -66,6 +66,8 @@
 #include "domain/services/Services.gen.h"
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
+#include "module/roomchooser2/RoomChooserClasses.h"
+#include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
@@ -172,6 +174,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerClientTypeBridges(TypeBridges::of(runtime));
     registerPathFindingTypeBridges(TypeBridges::of(runtime));
     registerHappyHourTypeBridges(TypeBridges::of(runtime));
+    registerRoomChooserTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.
@@ -510,6 +513,13 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
+        }
+        // The stage view's and the room chooser's members.
+        for (const auto& classes : {stageViewMemberClasses(), roomChooserMemberClasses()}) {
+            for (const ClassInfo* cls : classes) {
+                BuiltinModuleInfo::addClass(*cls);
+                Runtime::current().classes().registerClass(*cls);
+            }
         }
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         // 28.

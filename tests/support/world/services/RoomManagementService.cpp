@@ -51,6 +51,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
                           declarationsOf(memberOf(declarations, "remove"))});
         return WorldReply::ok();
     });
+    installStageView();
 }
 
 std::vector<RoomManagementService::Fix> RoomManagementService::fixes() const {
@@ -66,6 +67,131 @@ void RoomManagementService::setRoom(Room room) {
 std::vector<std::vector<std::string>> RoomManagementService::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+// --- houses of rooms
+
+Value RoomManagementService::roomValue(const HouseRoom& r) {
+    Value layout =
+        typedObject("com.kalvo.domain.StageViewLayout", {{"x", Value(r.x)}, {"y", Value(r.y)}, {"z", Value(r.z)}});
+    return typedObject("com.kalvo.domain.LayoutedPlainRoomDescription",
+                       {{"isrn", Value(Text(r.isrn))},
+                        {"name", Value(Text(r.name))},
+                        {"roomBasePath", r.roomBasePath.empty() ? Value::null() : Value(Text(r.roomBasePath))},
+                        {"layout", layout}});
+}
+
+void RoomManagementService::installStageView() {
+    world_.setHandler(destination, "getStageView", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const int32_t id = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
+        auto house = houses_.find(id);
+        if (house == houses_.end()) return WorldReply::failure("IllegalArgument.UnknownUser", "no such user");
+        auto rooms = std::make_shared<platform::ArrayCollection>();
+        for (const HouseRoom& r : house->second.rooms) rooms->addItem(roomValue(r));
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.StageViewDescription",
+                        {{"name", house->second.name.empty() ? Value::null() : Value(Text(house->second.name))},
+                         {"rooms", Value(rooms)}}));
+    });
+    world_.setHandler(destination, "updateStageView", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::map<std::string, std::vector<int32_t>> update;
+        if (auto layouts = call.arguments.empty() ? nullptr : call.arguments[0].asObject()) {
+            for (const auto& [name, layout] : layouts->members().entries())
+                update[name.str()] = {toInt32(memberOf(layout, "x")), toInt32(memberOf(layout, "y")),
+                                      toInt32(memberOf(layout, "z"))};
+        }
+        layoutUpdates_.push_back(std::move(update));
+        return WorldReply::ok();
+    });
+    world_.setHandler(destination, "getPrivateRoomIcons", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> ids;
+        auto result = std::make_shared<Object>();
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            ids.push_back(coerceText(v).str());
+            auto icons = icons_.find(ids.back());
+            if (icons == icons_.end()) continue;
+            auto types = std::make_shared<platform::ArrayCollection>();
+            for (const auto& t : icons->second) types->addItem(Value(Text(t)));
+            result->members().set(Text(ids.back()), Value(types));
+        }
+        iconRequests_.push_back(std::move(ids));
+        return WorldReply::ok(typedObject("com.kalvo.domain.PrivateRoomIconResult", {{"result", Value(result)}}));
+    });
+    world_.setHandler(destination, "listUpcomingRooms", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        int32_t x = 0;
+        for (const auto& name : upcoming_) {
+            Value layout =
+                typedObject("com.kalvo.domain.StageViewLayout", {{"x", Value(x++)}, {"y", Value(0)}, {"z", Value(0)}});
+            list->addItem(typedObject("com.kalvo.domain.UpcomingRoomDescription",
+                                      {{"name", Value(Text(name))}, {"layout", layout}}));
+        }
+        return WorldReply::ok(Value(list));
+    });
+    world_.setHandler(destination, "deleteUserRoomAndSlot", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        deletedSlots_.push_back(call.arguments.empty() ? -1 : toInt32(call.arguments[0]));
+        return WorldReply::ok(Value(std::make_shared<platform::ArrayCollection>()));
+    });
+    world_.setHandler(destination, "updateStageViewName", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+        houses_[toInt32(memberOf(form, "profileId"))].name = coerceText(memberOf(form, "name")).str();
+        return WorldReply::ok();
+    });
+    world_.setHandler(destination, "startAcceptRoom", [](const WorldCall&) {
+        return WorldReply::ok(Value(std::make_shared<platform::ArrayCollection>()));
+    });
+    world_.setHandler(destination, "acceptUserRoom", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.AcceptRoomResult", {{"roomDescription", roomValue(accepted_)}}));
+    });
+}
+
+void RoomManagementService::setHouse(int32_t profileId, House house) {
+    std::lock_guard lock(mutex_);
+    houses_[profileId] = std::move(house);
+}
+
+void RoomManagementService::setUpcomingRooms(std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    upcoming_ = std::move(names);
+}
+
+void RoomManagementService::setPrivateRoomIcons(std::map<std::string, std::vector<std::string>> icons) {
+    std::lock_guard lock(mutex_);
+    icons_ = std::move(icons);
+}
+
+void RoomManagementService::setAcceptedRoom(HouseRoom room) {
+    std::lock_guard lock(mutex_);
+    accepted_ = std::move(room);
+}
+
+std::vector<std::map<std::string, std::vector<int32_t>>> RoomManagementService::layoutUpdates() const {
+    std::lock_guard lock(mutex_);
+    return layoutUpdates_;
+}
+
+std::vector<int32_t> RoomManagementService::deletedSlots() const {
+    std::lock_guard lock(mutex_);
+    return deletedSlots_;
+}
+
+std::vector<std::vector<std::string>> RoomManagementService::iconRequests() const {
+    std::lock_guard lock(mutex_);
+    return iconRequests_;
+}
+
+std::string RoomManagementService::houseName(int32_t profileId) const {
+    std::lock_guard lock(mutex_);
+    auto house = houses_.find(profileId);
+    return house == houses_.end() ? std::string() : house->second.name;
 }
 
 }  // namespace kalvo::testing

@@ -40,7 +40,44 @@ public:
     std::vector<std::vector<std::string>> requests() const;
     std::vector<Fix> fixes() const;
 
+    // --- houses of rooms: "getStageView" answers the house of a profile (an unknown one is
+    // the fault "IllegalArgument.UnknownUser"), "updateStageViewName" names the house of the
+    // form's profile, "updateStageView" and "deleteUserRoomAndSlot" are recorded,
+    // "getPrivateRoomIcons" answers the icon types set for the ids asked for, "listUpcomingRooms"
+    // the upcoming rooms, "startAcceptRoom" an empty list of line items and "acceptUserRoom" the
+    // accepted room that was set.
+    struct HouseRoom {
+        std::string isrn;
+        std::string name = {};
+        int32_t x = 0, y = 0, z = 0;
+        std::string roomBasePath = {};
+    };
+    struct House {
+        std::string name;  // empty: not named yet
+        std::vector<HouseRoom> rooms;
+    };
+    void setHouse(int32_t profileId, House house);
+    void setUpcomingRooms(std::vector<std::string> names);
+    void setPrivateRoomIcons(std::map<std::string, std::vector<std::string>> icons);
+    void setAcceptedRoom(HouseRoom room);
+    // Each layout update: room id -> x, y, z.
+    std::vector<std::map<std::string, std::vector<int32_t>>> layoutUpdates() const;
+    std::vector<int32_t> deletedSlots() const;
+    // The room ids of each icon request.
+    std::vector<std::vector<std::string>> iconRequests() const;
+    std::string houseName(int32_t profileId) const;
+
 private:
+    static Value roomValue(const HouseRoom& room);
+    void installStageView();
+    std::map<int32_t, House> houses_;
+    std::vector<std::string> upcoming_;
+    std::map<std::string, std::vector<std::string>> icons_;
+    HouseRoom accepted_;
+    std::vector<std::map<std::string, std::vector<int32_t>>> layoutUpdates_;
+    std::vector<int32_t> deletedSlots_;
+    std::vector<std::vector<std::string>> iconRequests_;
+
     TestWorld& world_;
     mutable std::mutex mutex_;
     std::map<std::string, Room> rooms_;

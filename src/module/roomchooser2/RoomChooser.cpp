@@ -1,0 +1,308 @@
+#include "module/roomchooser2/RoomChooser.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/ui/managers/PopUpManager.h"
+#include "platform/value/Coerce.h"
+#include "uikit/LocaleText.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kUser = "com.kalvo::User";
+constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
+constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
+constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
+constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
+
+constexpr EnglishText kEnglish[] = {
+    {"world", "levelTooLow", "You need to reach level {0} to enter this room."},
+    {"world", "toYoung", "You are too young to enter this room."},
+    {"world", "toOld", "This room is meant for younger users."},
+    {"world", "RoomRestrictionVIP", "Only VIP members may enter this room."},
+    {"roomChooser", "title", "Choose a room"},
+    {"roomChooser", "firstRoom", "My first room"},
+    {"roomChooser", "myHome", "My 3D Home"},
+};
+
+Text text(std::string_view bundle, std::string_view key, Args params = {}) {
+    return localeText(bundle, key, params, kEnglish);
+}
+
+}  // namespace
+
+// --- strategy
+
+std::vector<RoomChooserStrategy::Entry> RoomChooserStrategy::rooms() const {
+    std::vector<Entry> out{{Text(RoomChoosenEvent::CREATE_USER_ROOM), text("roomChooser", "firstRoom")}};
+    out.insert(out.end(), publicRooms_.begin(), publicRooms_.end());
+    return out;
+}
+
+void RoomChooserStrategy::load(std::function<void()> done) {
+    if (asked_) return;
+    auto rpc = Contexts::available(kRpcManager);
+    auto stub = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
+                          rpc->as<IRPCManager>().getRemoteService(Text("RoomManagementService")))
+                    : nullptr;
+    if (!stub) return;
+    asked_ = true;
+    std::weak_ptr<Object> weak = weak_from_this();
+    stub->getPublicRoomDescriptions(makeResponder(
+        [weak, done](const Value& answer) {
+            auto self = std::static_pointer_cast<RoomChooserStrategy>(weak.lock());
+            if (!self) return;
+            auto event = answer.as<ResultEvent>();
+            const Value result = event ? event->result : answer;
+            ValueList items;
+            if (auto list = result.as<ArrayCollection>()) items = list->items();
+            if (auto array = result.as<Array>()) items = array->items();
+            std::vector<Entry> rooms;
+            for (const Value& v : items)
+                if (auto room = v.as<BaseRoomDescription>()) rooms.push_back({room->isrn(), room->name()});
+            self->setPublicRooms(std::move(rooms));
+            if (done) done();
+        },
+        [weak](const Value&) {
+            // The chooser keeps offering the own rooms; a later showing asks again.
+            if (auto self = std::static_pointer_cast<RoomChooserStrategy>(weak.lock())) self->asked_ = false;
+        }));
+}
+
+// --- window
+
+const ClassInfo& RoomChooserWindow::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.roomchooser2::RoomChooserWindow", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+RoomChooserWindow::RoomChooserWindow() {
+    setAutomationName(Text("roomChooserWindow"));
+    setTitle(text("roomChooser", "title"));
+    setShowCloseButton(true);
+    setWidth(360);
+    setHeight(320);
+}
+
+void RoomChooserWindow::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    overlay_ = std::make_shared<platform::Label>();
+    overlay_->setName(Text("noAccessOverlay"));
+    overlay_->setVisible(false);
+    overlay_->setIncludeInLayout(false);
+    column->addChild(overlay_);
+    list_ = std::make_shared<platform::VBox>();
+    column->addChild(list_);
+    auto home = std::make_shared<platform::Button>();
+    home->setLabel(text("roomChooser", "myHome"));
+    home->setName(Text("stageViewButton"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    clicks_.push_back(home->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto w = std::static_pointer_cast<RoomChooserWindow>(weak.lock())) w->chooseStageView();
+    }));
+    column->addChild(home);
+    addChild(column);
+    if (!overlayText_.isNull() && !overlayText_.view().empty()) {
+        overlay_->setText(overlayText_);
+        overlay_->setVisible(true);
+        overlay_->setIncludeInLayout(true);
+    }
+    refresh();
+}
+
+void RoomChooserWindow::setRoomChooserStrategy(std::shared_ptr<RoomChooserStrategy> strategy) {
+    strategy_ = std::move(strategy);
+    refresh();
+}
+
+void RoomChooserWindow::refresh() {
+    if (!list_) return;
+    list_->removeAllChildren();
+    roomClicks_.clear();
+    if (!strategy_) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    for (const auto& entry : strategy_->rooms()) {
+        auto b = std::make_shared<platform::Button>();
+        b->setLabel(entry.name.isNull() || entry.name.view().empty() ? entry.isrn : entry.name);
+        b->setName(Text("roomButton"));
+        const Text isrn = entry.isrn;
+        roomClicks_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, isrn](Event&) {
+            if (auto w = std::static_pointer_cast<RoomChooserWindow>(weak.lock())) w->chooseRoom(isrn);
+        }));
+        list_->addChild(b);
+    }
+}
+
+void RoomChooserWindow::showNoAccessOverlay(Text bundle, Text key, std::shared_ptr<Array> params) {
+    const ValueList values = params ? params->items() : ValueList{};
+    overlayText_ = text(bundle.view(), key.view(), Args(values));
+    if (!overlay_) return;
+    overlay_->setText(overlayText_);
+    overlay_->setVisible(true);
+    overlay_->setIncludeInLayout(true);
+}
+
+void RoomChooserWindow::chooseRoom(const Text& isrn) {
+    dispatchEvent(std::make_shared<RoomChoosenEvent>(Text(RoomChoosenEvent::ROOM_CHOOSEN), isrn));
+}
+
+void RoomChooserWindow::chooseStageView() {
+    dispatchEvent(std::make_shared<RoomChoosenEvent>(Text(RoomChoosenEvent::OPEN_STAGE_VIEW)));
+}
+
+// --- mediator
+
+const ClassInfo& RoomChooserMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.roomchooser2::RoomChooserMediator",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<RoomChooserMediator>()); }});
+    return info;
+}
+
+void RoomChooserMediator::initialize() {
+    if (auto user = Contexts::available(kUser)) authUser_ = user->as<IUserHost>().authUser();
+    worldBus_ = Contexts::available(kWorldBus);
+    auto context = facade();
+    if (worldBus_ && context) {
+        IBus::Stub bus(worldBus_);
+        bus.registerInterest(Text("showRoomChooser"), context->getContext());
+        bus.registerInterest(Text("closeRoomChooser"), context->getContext());
+    }
+    window_ = std::make_shared<RoomChooserWindow>();
+    viewComponent_ = Value(window_);
+    auto strategy = std::make_shared<RoomChooserStrategy>(context);
+    window_->setRoomChooserStrategy(strategy);
+    std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
+    windowEvents_.push_back(window_->addEventListener(Text("close"), [weak](Event&) {
+        if (auto m = weak.lock()) m->closeRoomChooser();
+    }));
+    windowEvents_.push_back(window_->addEventListener(Text(RoomChoosenEvent::ROOM_CHOOSEN), [weak](Event& e) {
+        if (auto m = weak.lock()) m->roomChosen(e);
+    }));
+    stageViewRequest_ = window_->addEventListener(Text(RoomChoosenEvent::OPEN_STAGE_VIEW), [weak](Event&) {
+        if (auto m = weak.lock()) m->openStageView();
+    });
+    guiManager_ = Contexts::available(kGuiManager);
+    if (FeatureHost::getInstance().haveFeature("mobile"))
+        landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
+            if (auto m = weak.lock()) m->orientationChanged();
+        });
+}
+
+void RoomChooserMediator::dispose() {
+    authUser_.reset();
+    stageViewRequest_.reset();
+    landscape_.reset();
+}
+
+int32_t RoomChooserMediator::ownProfileId() const {
+    return authUser_ ? authUser_->profileId() : 0;
+}
+
+void RoomChooserMediator::showRoomChooser(Text localeBundle, Text localeKey, std::shared_ptr<Array> keyParameters,
+                                          bool closeButtonEnabled) {
+    if (!window_) return;
+    if (!roomChooserAdded_) {
+        if (!guiManager_) guiManager_ = Contexts::available(kGuiManager);
+        if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(window_);
+        roomChooserAdded_ = true;
+        std::weak_ptr<Object> weak = window_;
+        if (auto strategy = window_->roomChooserStrategy())
+            strategy->load([weak] {
+                if (auto w = std::static_pointer_cast<RoomChooserWindow>(weak.lock())) w->refresh();
+            });
+    }
+    window_->setCloseButtonEnabled(closeButtonEnabled);
+    const bool hasBundle = !localeBundle.isNull() && !localeBundle.view().empty();
+    const bool hasKey = !localeKey.isNull() && !localeKey.view().empty();
+    if (hasBundle && hasKey) window_->showNoAccessOverlay(localeBundle, localeKey, keyParameters);
+}
+
+void RoomChooserMediator::closeRoomChooser(std::shared_ptr<Event>) {
+    if (!roomChooserAdded_) return;
+    roomChooserAdded_ = false;
+    if (!guiManager_) guiManager_ = Contexts::available(kGuiManager);
+    if (guiManager_ && window_) guiManager_->as<IGuiManager>().removeModalDialog(window_);
+}
+
+void RoomChooserMediator::roomChosen(Event& event) {
+    event.stopPropagation();
+    const Text isrn = static_cast<RoomChoosenEvent&>(event).isrn;
+    closeRoomChooser();
+    const Text target =
+        isrn.view() == RoomChoosenEvent::CREATE_USER_ROOM ? Text("0-" + std::to_string(ownProfileId()) + "-0") : isrn;
+    auto bus = worldBus_ ? worldBus_ : Contexts::available(kWorldBus);
+    if (bus) bus->as<IWorldController>().requestRoomChange(target, true);
+}
+
+void RoomChooserMediator::openStageView() {
+    const bool closeable = window_ && window_->closeButtonEnabled();
+    const int32_t own = ownProfileId();
+    Contexts::resolve({Text(kStageView)}, [own, closeable](const std::vector<Value>&) {
+        if (auto stageView = Contexts::available(kStageView))
+            stageView->as<IStageView>().openStageView(own, false, closeable);
+    });
+    closeRoomChooser();
+}
+
+void RoomChooserMediator::orientationChanged() {
+    if (!window_) return;
+    window_->setWidth(FeatureHost::getInstance().haveFeature("landscape") ? LANDSCAPE_WIDTH : PORTRAIT_WIDTH);
+    if (window_->parent()) platform::PopUpManager::centerPopUp(window_);
+}
+
+// --- icon boxes
+
+const ClassInfo& PrivateRoomIconBox::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.roomchooser2::PrivateRoomIconBox",
+                                 .base = &platform::HBox::classInfoStatic()});
+    return info;
+}
+
+void PrivateRoomIconBox::setIconTypes(std::shared_ptr<ArrayCollection> types) {
+    iconTypes_ = std::move(types);
+    removeAllChildren();
+    if (!iconTypes_) return;
+    for (const Value& type : iconTypes_->items()) {
+        auto label = std::make_shared<platform::Label>();
+        label->setText(platform::toDisplayText(type));
+        addChild(label);
+    }
+}
+
+const ClassInfo& PrivateRoomIconBoxFactory::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.roomchooser2::PrivateRoomIconBoxFactory",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PrivateRoomIconBoxFactory>()); }});
+    return info;
+}
+
+std::shared_ptr<IPrivateRoomIconBox> PrivateRoomIconBoxFactory::createPrivateRoomIconBox() {
+    return std::make_shared<PrivateRoomIconBox>();
+}
+
+std::vector<const ClassInfo*> roomChooserMemberClasses() {
+    return {&RoomChooserMediator::classInfoStatic(), &PrivateRoomIconBoxFactory::classInfoStatic(),
+            &RoomChooserWindow::classInfoStatic(), &PrivateRoomIconBox::classInfoStatic()};
+}
+
+void registerRoomChooserTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<IPrivateRoomIconBox>("kalvo::IPrivateRoomIconBox");
+}
+
+}  // namespace kalvo

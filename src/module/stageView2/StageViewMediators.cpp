@@ -1,0 +1,512 @@
+#include "module/stageView2/StageViewMediators.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/forms/FormEvent.h"
+#include "domain/forms/FormValidationUtil.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.api.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "module/stageView2/StageViewControllers.h"
+#include "module/stageView2/StageViewEvents.h"
+#include "module/stageView2/StageViewWindow.h"
+#include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/ui/managers/PopUpManager.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Runtime.h"
+#include "uikit/DialogTextProvider.h"
+#include "uikit/SoftKeyboardUtil.h"
+#include "uikit/StandardDialog.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
+constexpr std::string_view kUser = "com.kalvo::User";
+constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
+constexpr std::string_view kShopOpener = "com.kalvo::ShopOpener";
+
+std::string trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
+// --- another user's house
+
+OtherStageViewMeditor::OtherStageViewMeditor() = default;
+OtherStageViewMeditor::~OtherStageViewMeditor() = default;
+
+const ClassInfo& OtherStageViewMeditor::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.stageView2::OtherStageViewMeditor",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OtherStageViewMeditor>()); }});
+    return info;
+}
+
+void OtherStageViewMeditor::log(std::string_view text, std::initializer_list<Value> params) const {
+    Log::instance().getLogger(loggerName())->debug(text, params);
+}
+
+std::shared_ptr<CallProxy> OtherStageViewMeditor::guiManager() const {
+    return Contexts::available(kGuiManager);
+}
+
+void OtherStageViewMeditor::listen(const char* type, std::function<void(Event&)> handler,
+                                   std::vector<Subscription>& into) {
+    into.push_back(window_->addEventListener(Text(type), std::move(handler)));
+}
+
+void OtherStageViewMeditor::initialize() {
+    log("initialize");
+    if (!authUser_)
+        if (auto user = Contexts::available(kUser)) authUser_ = user->as<IUserHost>().authUser();
+    window_ = std::make_shared<StageViewWindow>();
+    viewComponent_ = Value(window_);
+    std::weak_ptr<OtherStageViewMeditor> weak = std::static_pointer_cast<OtherStageViewMeditor>(shared_from_this());
+    auto self = [weak] { return weak.lock(); };
+    listen(
+        "close",
+        [self](Event&) {
+            if (auto m = self()) m->closeStageView();
+        },
+        windowEvents_);
+    listen(
+        StageViewOpenRoomEvent::OPEN_ROOM,
+        [self](Event& e) {
+            if (auto m = self()) m->openRoom(static_cast<StageViewOpenRoomEvent&>(e).isrn);
+        },
+        windowEvents_);
+    listen(
+        StageViewEvent::OPEN_ROOM_CHOOSER,
+        [self](Event&) {
+            auto m = self();
+            if (!m) return;
+            if (auto bus = Contexts::available(kWorldBus))
+                bus->as<IRoomChooser>().showRoomChooser(Text(), Text(), nullptr, !m->window_->isCloseButtonDisabled());
+            m->closeStageView();
+        },
+        windowEvents_);
+    for (const char* type : {StageViewEvent::PAGE_CHANGE, StageViewEvent::ROOMS_CHANGE}) {
+        listen(
+            type,
+            [self](Event& e) {
+                e.stopPropagation();
+                auto m = self();
+                if (m && m->controller_)
+                    m->controller_->retrieveRoomIconStates(static_cast<StageViewEvent&>(e).currentRooms);
+            },
+            windowEvents_);
+    }
+    window_->setStageViewData(data_);
+    nameChanged();
+    roomsChanged();
+    FeatureHost& features = FeatureHost::getInstance();
+    if (features.haveFeature("mobile")) {
+        window_->setPortrait(!features.haveFeature("landscape"));
+        landscape_ = features.addEventListener(Text("landscapeChanged"), [self](Event&) {
+            auto m = self();
+            if (!m) return;
+            m->window_->setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
+            m->centre();
+        });
+    }
+}
+
+void OtherStageViewMeditor::centre() const {
+    if (window_ && window_->parent()) platform::PopUpManager::centerPopUp(window_);
+}
+
+void OtherStageViewMeditor::dispose() {
+    log("dispose");
+    landscape_.reset();
+    dataChanges_.reset();
+    data_.reset();
+    controller_.reset();
+    if (window_) {
+        if (auto gui = guiManager()) gui->as<IGuiManager>().removeModalDialog(window_);
+        window_->setStageViewData(nullptr);
+        window_->setStageViewNameUpdateForm(nullptr);
+        if (auto field = window_->field_name()) SoftKeyboardUtil::unwatch(*field);
+    }
+    windowEvents_.clear();
+    form_.reset();
+    dialogClick_.reset();
+    deletedOwnerDialog_.reset();
+    window_.reset();
+    viewComponent_ = Value();
+    authUser_.reset();
+}
+
+void OtherStageViewMeditor::setStageViewData(std::shared_ptr<IOtherStageViewData> data) {
+    dataChanges_.reset();
+    data_ = std::move(data);
+    if (data_) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        dataChanges_ =
+            data_->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& e) {
+                auto m = std::static_pointer_cast<OtherStageViewMeditor>(weak.lock());
+                if (m) m->dataChanged(static_cast<PropertyChangeEvent&>(e).property().view());
+            });
+    }
+    if (window_) {
+        window_->setStageViewData(data_);
+        nameChanged();
+        roomsChanged();
+    }
+}
+
+void OtherStageViewMeditor::dataChanged(std::string_view property) {
+    if (property == "rooms") roomsChanged();
+    if (property == "name") nameChanged();
+}
+
+void OtherStageViewMeditor::setForm(std::shared_ptr<StageViewNameUpdateForm> form) {
+    form_ = std::move(form);
+    if (window_) window_->setStageViewNameUpdateForm(form_);
+}
+
+void OtherStageViewMeditor::nameChanged() {
+    if (!data_) return;
+    auto form = std::make_shared<StageViewNameUpdateForm>();
+    form->initForm(data_->ownerProfileId(), data_->name());
+    setForm(form);
+}
+
+void OtherStageViewMeditor::roomsChanged() {
+    if (data_ && data_->rooms() && window_) window_->setCurrentWindowState(Text(StageViewWindow::STATE_BASE));
+}
+
+void OtherStageViewMeditor::loadStageViewData() {
+    if (!window_ || !data_ || !controller_) return;
+    window_->setCurrentWindowState(Text(StageViewWindow::STATE_INIT));
+    controller_->loadStageView(data_->ownerProfileId());
+}
+
+void OtherStageViewMeditor::openStageViewWindow(bool addingBelow, bool closeButtonEnabled) {
+    log("open stage view window \nisAddingBelow: {0}", {Value(addingBelow)});
+    if (!window_) return;
+    window_->setIsCloseButtonDisabled(!closeButtonEnabled);
+    if (!window_->parent()) {
+        if (auto gui = guiManager()) gui->as<IGuiManager>().addModalDialog(window_, addingBelow, false, true);
+        loadStageViewData();
+    }
+    if (!window_ || window_->currentWindowState().view() == StageViewWindow::STATE_INIT || !controller_) return;
+    auto strip = window_->stageView();
+    controller_->retrieveRoomIconStates(strip ? strip->getCurrentlyDisplayedRooms()
+                                              : std::make_shared<ArrayCollection>());
+}
+
+void OtherStageViewMeditor::closeStageView() {
+    log("close stage view.");
+    if (!window_) return;
+    beforeClose();
+    auto keep = window_;  // deleting the context below disposes this member
+    if (auto gui = guiManager()) gui->as<IGuiManager>().removeModalDialog(keep);
+    if (auto field = keep->field_name()) SoftKeyboardUtil::unwatch(*field);
+    if (data_ && !data_->isOwnStageView())
+        if (auto context = facade()) context->deleteContext();
+}
+
+void OtherStageViewMeditor::openRoom(const Text& isrn) {
+    if (!data_ || !data_->ownerProfile() || !authUser_) return;
+    if (data_->ownerProfile()->isDeleted() && !authUser_->hasPrivilege(Text(ADMIN_PRIVILEGE))) {
+        if (deletedOwnerDialog_) return;
+        deletedOwnerDialog_ = std::make_shared<StandardDialog>();
+        deletedOwnerDialog_->setCopyText(std::make_shared<DialogTextProvider>(Text("prfile"), Text("illegalUserText")));
+        deletedOwnerDialog_->setPercentWidth(100);
+        deletedOwnerDialog_->setPercentHeight(100);
+        std::weak_ptr<Object> weak = weak_from_this();
+        dialogClick_ =
+            deletedOwnerDialog_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED), [weak](Event&) {
+                auto m = std::static_pointer_cast<OtherStageViewMeditor>(weak.lock());
+                if (!m || !m->deletedOwnerDialog_) return;
+                auto dialog = std::exchange(m->deletedOwnerDialog_, nullptr);
+                if (m->window_ && dialog->parent()) m->window_->removeChild(dialog);
+                m->closeStageView();
+            });
+        window_->addChild(deletedOwnerDialog_);
+        return;
+    }
+    if (auto bus = Contexts::available(kWorldBus)) bus->as<IWorldController>().requestRoomChange(isrn, true);
+    closeStageView();
+}
+
+// --- the own house
+
+const ClassInfo& OwnStageViewMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.stageView2::OwnStageViewMediator",
+         .base = &OtherStageViewMeditor::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OwnStageViewMediator>()); }});
+    return info;
+}
+
+std::shared_ptr<IOwnStageViewData> OwnStageViewMediator::ownData() const {
+    return std::dynamic_pointer_cast<IOwnStageViewData>(data_);
+}
+
+std::shared_ptr<IOwnStageViewController> OwnStageViewMediator::ownController() const {
+    return std::dynamic_pointer_cast<IOwnStageViewController>(controller_);
+}
+
+void OwnStageViewMediator::initialize() {
+    OtherStageViewMeditor::initialize();
+    std::weak_ptr<OwnStageViewMediator> weak = std::static_pointer_cast<OwnStageViewMediator>(shared_from_this());
+    auto self = [weak] { return weak.lock(); };
+    listen(
+        StageViewEvent::ROOM_MOVED,
+        [self](Event&) {
+            if (auto m = self()) m->hasRoomMoved_ = true;
+        },
+        ownEvents_);
+    listen(
+        StageViewDeleteRoomEvent::DELETE_ROOM_SLOT,
+        [self](Event& e) {
+            auto m = self();
+            auto room = static_cast<StageViewDeleteRoomEvent&>(e).item.as<PlainRoomDescription>();
+            auto controller = m ? m->ownController() : nullptr;
+            if (!room || !controller) return;
+            // The slot is the third part of "0-<owner>-<slot>".
+            const std::string_view id = room->isrn().view();
+            const auto first = id.find('-');
+            const auto second = first == std::string_view::npos ? first : id.find('-', first + 1);
+            int32_t slot = 0;
+            if (second != std::string_view::npos) {
+                const auto third = id.substr(second + 1, id.find('-', second + 1) - second - 1);
+                slot = platform::toInt32(Value(Text(third)));
+            }
+            controller->deleteRoomAndSlot(std::dynamic_pointer_cast<IStageViewBaseRoomDescription>(room), slot);
+        },
+        ownEvents_);
+    listen(
+        StageViewEvent::ACCEPT_WAITING_ROOM,
+        [self](Event& e) {
+            e.stopPropagation();
+            if (auto m = self()) m->acceptWaitingRoom();
+        },
+        ownEvents_);
+    listen(
+        StageViewEvent::ADD_ROOM,
+        [self](Event& e) {
+            e.stopPropagation();
+            if (auto m = self()) m->openRoomShop(false);
+        },
+        ownEvents_);
+    listen(
+        StageViewEvent::INVENTORY,
+        [self](Event& e) {
+            e.stopPropagation();
+            if (auto m = self()) m->openRoomShop(true);
+        },
+        ownEvents_);
+    listen(
+        StageViewHouseNamingEvent::INITIAL_HOUSE_NAMING,
+        [self](Event& e) {
+            if (auto m = self()) m->onInitialHouseNaming(static_cast<StageViewHouseNamingEvent&>(e).name);
+        },
+        ownEvents_);
+    listen(
+        StageViewEvent::SHARE_CLICK,
+        [self](Event&) {
+            if (auto m = self()) m->window_->setCurrentWindowState(Text(StageViewWindow::STATE_BASE));
+        },
+        ownEvents_);
+    auto profile = authUser_ ? authUser_->profile() : nullptr;
+    window_->setIsFirstSession(profile && profile->sessionCount() == 1);
+    // The four open events of the own context ("openStageViewWindow", then "Below", "Noclose").
+    if (auto context = facade()) {
+        for (const bool below : {false, true})
+            for (const bool noClose : {false, true}) {
+                std::string type(OwnStageViewController::OPEN_EVENT);
+                if (below) type += "Below";
+                if (noClose) type += "Noclose";
+                openEvents_.push_back(context->addEventListener(Text(type), [self, below, noClose](Event&) {
+                    if (auto m = self()) m->openStageViewWindow(below, !noClose);
+                }));
+            }
+    }
+    // The add button comes back on the frame after the build animation has ended.
+    frames_ = EventLoop::of(Runtime::current()).onFrame([self] {
+        auto m = self();
+        if (!m || !m->enableAddOnNextFrame_ || !m->window_) return;
+        m->enableAddOnNextFrame_ = false;
+        m->window_->setIsAddButtonDisabled(false);
+    });
+}
+
+void OwnStageViewMediator::dispose() {
+    log("dispose");
+    ownEvents_.clear();
+    openEvents_.clear();
+    formEvents_.clear();
+    animationEnd_.reset();
+    frames_.reset();
+    OtherStageViewMeditor::dispose();
+}
+
+void OwnStageViewMediator::dataChanged(std::string_view property) {
+    OtherStageViewMeditor::dataChanged(property);
+    if (property == "isAcceptInProgress") isAcceptInProgressChanged();
+}
+
+void OwnStageViewMediator::nameChanged() {
+    if (!data_) return;
+    auto form = std::make_shared<StageViewNameUpdateForm>();
+    form->initForm(authUser_ ? authUser_->profileId() : data_->ownerProfileId(), data_->name());
+    setForm(form);
+}
+
+void OwnStageViewMediator::roomsChanged() {
+    if (!data_ || !data_->rooms() || !window_) return;
+    displayStageViewOrHouseNaming();
+    window_->setIsAddButtonDisabled(false);
+}
+
+void OwnStageViewMediator::loadStageViewData() {
+    auto data = ownData();
+    auto controller = ownController();
+    if (!window_ || !data || !controller) return;
+    if (data->roomsLoaded()) return displayStageViewOrHouseNaming();
+    window_->setCurrentWindowState(Text(StageViewWindow::STATE_INIT));
+    controller->loadStageView(data->ownerProfileId());
+    controller->loadUpcomingRoomList();
+}
+
+void OwnStageViewMediator::displayStageViewOrHouseNaming() {
+    if (!window_ || !data_) return;
+    const Text name = data_->name();
+    if (name.isNull() || name.view().empty()) {
+        window_->setCurrentWindowState(Text(StageViewWindow::STATE_NAMING));
+        return;
+    }
+    window_->setCurrentWindowState(Text(StageViewWindow::STATE_BASE));
+    auto data = ownData();
+    if (data && !data->waitingRoomDescription() && data->rooms())
+        if (auto controller = ownController()) controller->displayWaitingRoom();
+}
+
+void OwnStageViewMediator::onInitialHouseNaming(const Text& entered) {
+    const Text name(trimmed(entered.isNull() ? std::string_view() : entered.view()));
+    if (isFormCommitting_ || !form_ || !form_->validateForm()) return;
+    isFormCommitting_ = true;
+    std::weak_ptr<Object> weak = weak_from_this();
+    for (const bool stored : {true, false}) {
+        formEvents_.push_back(form_->addEventListener(
+            Text(stored ? FormEvent::COMMITED : FormEvent::COMMITFAULT), [weak, stored](Event&) {
+                auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
+                if (m) m->formAnswered(stored);
+            }));
+    }
+    form_->setName(name);
+    form_->commitForm();
+}
+
+void OwnStageViewMediator::formAnswered(bool stored) {
+    auto form = form_;
+    formEvents_.clear();
+    if (form) FormValidationUtil::removeFormValidators(*form);
+    if (stored && form && data_) {
+        data_->setName(form->name());
+        auto data = ownData();
+        if (data && !data->waitingRoomDescription())
+            if (auto controller = ownController()) controller->displayWaitingRoom();
+    }
+    isFormCommitting_ = false;
+    if (window_) window_->setCurrentWindowState(Text(StageViewWindow::STATE_BASE));
+}
+
+void OwnStageViewMediator::acceptWaitingRoom() {
+    auto controller = ownController();
+    if (!controller || !window_) return;
+    window_->setIsAddButtonDisabled(true);
+    std::weak_ptr<Object> weak = weak_from_this();
+    controller->acceptStartHandler(makeResponder(nullptr, [weak](const Value&) {
+        auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
+        if (m && m->window_) m->window_->setIsAddButtonDisabled(false);
+    }));
+}
+
+void OwnStageViewMediator::isAcceptInProgressChanged() {
+    auto data = ownData();
+    if (!data || !window_) return;
+    if (data->isAcceptInProgress()) {
+        window_->startWaitingRoomAnimation(data->waitingRoomDescription());
+        return;
+    }
+    if (data->acceptingRoomDescription()) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        animationEnd_ = window_->addEventListener(Text(StageViewEvent::WAITING_ROOM_ANIMATION_END), [weak](Event&) {
+            if (auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock())) m->animationEnded();
+        });
+    }
+    window_->endWaitingRoomAnimation();
+}
+
+void OwnStageViewMediator::animationEnded() {
+    auto data = ownData();
+    if (data && data->acceptingRoomDescription()) data->acceptingRoomDescription()->setFreshCreated(true);
+    enableAddOnNextFrame_ = true;
+    if (data) data->setWaitingRoomDescription(nullptr);
+    if (auto controller = ownController()) controller->displayWaitingRoom();
+    animationEnd_.reset();
+}
+
+void OwnStageViewMediator::openRoomShop(bool inventory) {
+    if (isLoadingRoomShop_ || !window_) return;
+    if (auto gui = guiManager()) gui->as<IGuiManager>().removeModalDialog(window_);
+    isLoadingRoomShop_ = true;
+    std::weak_ptr<Object> weak = weak_from_this();
+    Contexts::resolve({Text(kShopOpener)}, [weak, inventory](const std::vector<Value>&) {
+        auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
+        if (!m) return;
+        m->isLoadingRoomShop_ = false;
+        if (!m->window_) return;
+        if (auto gui = m->guiManager()) gui->as<IGuiManager>().addModalDialog(m->window_);
+        auto context = m->facade();
+        if (!context || context->retrieveMediator(Text("RoomShop"))) return;
+        if (auto opener = Contexts::available(kShopOpener))
+            opener->as<IShopOpener>().shopOpenerOpenRoomShop(nullptr, inventory);
+    });
+}
+
+void OwnStageViewMediator::beforeClose() {
+    if (!hasRoomMoved_ || !controller_) return;
+    hasRoomMoved_ = false;
+    controller_->saveStageView();
+}
+
+// --- contexts and classes
+
+void openOtherStageView(IContextFacade& opener, const Text& name, const std::shared_ptr<OtherStageViewProxy>& data) {
+    auto controller = std::make_shared<OtherStageViewController>();
+    controller->setStageViewData(data);
+    auto mediator = std::make_shared<OtherStageViewMeditor>();
+    mediator->setStageViewData(data);
+    mediator->setModelController(controller);
+    auto child =
+        opener.createContext(name, Text(OwnStageViewController::OTHER_DECLARATION), {data}, {controller, mediator});
+    if (child && opener.contextExists(name)) mediator->openStageViewWindow(false, true);
+}
+
+std::vector<const ClassInfo*> stageViewMemberClasses() {
+    return {&OtherStageViewProxy::classInfoStatic(),      &OwnStageViewProxy::classInfoStatic(),
+            &OtherStageViewController::classInfoStatic(), &OwnStageViewController::classInfoStatic(),
+            &OtherStageViewMeditor::classInfoStatic(),    &OwnStageViewMediator::classInfoStatic(),
+            &StageViewWindow::classInfoStatic()};
+}
+
+}  // namespace kalvo
