@@ -627,7 +627,7 @@ public:
 // Saving as a later part of the client does it: it records the call and takes the reminder.
 class SavingRoom : public World2RoomImpl {
 public:
-    void commitChanges(bool interactive, bool suppressRoomStatus) override {
+    void commitChanges(bool interactive, bool suppressRoomStatus, std::shared_ptr<ArrayCollection>) override {
         saves.push_back(std::string(interactive ? "interactive" : "quiet") + (suppressRoomStatus ? " suppressed" : ""));
         removeLeaveWindow();
     }

@@ -1,7 +1,10 @@
 #include "module/world2/persistence/PersistenceUtil.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 
+#include "domain/room/RoomObjects.gen.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -58,6 +61,67 @@ void PersistenceUtil::reset() {
     declarations->setUpdate(std::make_shared<ArrayCollection>());
     declarations->setRemove(std::make_shared<ArrayCollection>());
     propertyDeclarations_ = std::move(declarations);
+}
+
+namespace {
+
+bool sameProperty(const Value& a, const PropertyDeclaration& b) {
+    auto d = a.as<PropertyDeclaration>();
+    return d && d->path() == b.path() && d->key() == b.key();
+}
+
+// The index of the first declaration of the property in the list; -1 when none.
+std::ptrdiff_t findProperty(const ArrayCollection& list, const PropertyDeclaration& declaration) {
+    const auto& items = list.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (sameProperty(items[i], declaration)) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+template <class Get>
+void eachDeclaration(const ValueList& persistables, Get get, const std::function<void(const Value&)>& take) {
+    for (const auto& object : persistables) {
+        auto* persistable = object.asPtr<IPersistable>();
+        if (!persistable) continue;
+        if (auto list = get(*persistable))
+            for (const auto& item : ValueList(list->items()))
+                if (item.as<PropertyDeclaration>()) take(item);
+    }
+}
+
+}  // namespace
+
+void PersistenceUtil::addPersistables(const ValueList& persistables) {
+    eachDeclaration(
+        persistables, [](IPersistable& p) { return p.getAddPropertyDeclarations(); },
+        [this](const Value& item) {
+            const auto& declaration = *item.as<PropertyDeclaration>();
+            auto& removes = *propertyDeclarations_->remove();
+            if (const auto at = findProperty(removes, declaration); at >= 0)
+                removes.removeItemAt(static_cast<std::size_t>(at));
+            else
+                propertyDeclarations_->add()->addItem(item);
+        });
+}
+
+void PersistenceUtil::updatePersistables(const ValueList& persistables) {
+    eachDeclaration(
+        persistables, [](IPersistable& p) { return p.getUpdatePropertyDeclarations(); },
+        [this](const Value& item) {
+            auto update = item.as<UpdatePropertyDeclaration>();
+            const auto& declaration = *item.as<PropertyDeclaration>();
+            auto& adds = *propertyDeclarations_->add();
+            if (const auto at = findProperty(adds, declaration); at >= 0) {
+                auto added = adds.getItemAt(static_cast<std::size_t>(at)).as<AddPropertyDeclaration>();
+                if (added && update) added->setValue(update->value());
+                return;
+            }
+            auto& updates = *propertyDeclarations_->update();
+            if (const auto at = findProperty(updates, declaration); at >= 0)
+                updates.setItemAt(item, static_cast<std::size_t>(at));
+            else
+                updates.addItem(item);
+        });
 }
 
 }  // namespace kalvo

@@ -37,6 +37,12 @@ public:
     void setPetDeclarations(std::shared_ptr<PetDeclarations> d) { petDeclarations_ = std::move(d); }
     // Empties the three property declaration lists.
     void reset();
+    // The objects' (IPersistable) add declarations; one that a pending remove of the same property
+    // cancels is dropped together with that remove.
+    void addPersistables(const ValueList& persistables);
+    // The objects' update declarations; a property still to be added takes the new value in its
+    // add declaration, and a property updated before keeps only the latest update.
+    void updatePersistables(const ValueList& persistables);
 
 private:
     std::shared_ptr<PropertyDeclarations> propertyDeclarations_;

@@ -8,6 +8,7 @@
 #include "core/context/Contexts.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
 // What the parts of the room model share: the contexts it reaches and the answers it reads.
@@ -26,6 +27,20 @@ inline int32_t signedOnProfileId() {
     if (!user) return 0;
     auto authUser = user->as<IUserHost>().authUser();
     return authUser ? authUser->profileId() : 0;
+}
+
+// A remote service stub by its name ("RoomService(<room id>)" for a room-bound one); none without
+// the remote-call manager or when the stub is of another kind.
+template <class Service>
+std::shared_ptr<Service> remoteService(std::string_view name) {
+    auto rpc = availableContext("com.kalvo::RPCManager");
+    if (!rpc) return nullptr;
+    return std::dynamic_pointer_cast<Service>(IRPCManager::Stub(rpc).getRemoteService(Text(name)));
+}
+
+// A responder for calls whose answer nobody reads.
+inline std::shared_ptr<IResponder> ignoring() {
+    return makeResponder([](const Value&) {}, [](const Value&) {});
 }
 
 // The result a remote answer carries.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ByteArray.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/VectorObject.h"
 
@@ -24,7 +26,17 @@ class BitmapData;
 namespace kalvo {
 
 class InventoryInfoImpl;
+class IProduct;
+class LineItem;
 class LineItemId;
+class ObjectRef;
+class P2D;
+class World2ObjectComponent;
+class World2PetAvatar;
+class World2Tile;
+class LineItemMoveInfoWindow;
+class RoomSaveButNotValidReminder;
+class UserRoomUpdateForm;
 class PersistenceUtil;
 class PropertyState;
 class RoomSaveReminder;
@@ -160,9 +172,11 @@ public:
     const std::shared_ptr<RoomSaveReminder>& saveReminder() const { return saveReminder_; }
     // Drops the edit marks of the line items; an edited room is loaded again when reload is set.
     void discardRoomChanges(bool reload = true);
-    // Saving, which takes over the reminder's refused operation. The model itself cannot save:
-    // the saving room model overrides it.
-    virtual void commitChanges(bool interactive, bool suppressRoomStatus);
+    // Saving (World2RoomImplSaving.cpp). useOptionalSavedTarget takes over the refused operation
+    // of the open save reminder; the trash holds the inventory informations whose line items are
+    // deleted once the room is saved.
+    virtual void commitChanges(bool useOptionalSavedTarget = false, bool suppressRoomStatus = false,
+                               std::shared_ptr<ArrayCollection> inventoryInfosToDelete = nullptr);
 
     // --- integrity check
     // Runs the check once per model, unless replacing or without configuration.
@@ -192,9 +206,100 @@ public:
     static void lineItemFault(const Value& fault, const Value& token = {});
     static void lineItemUpdateFault(const Value& fault, const Value& token = {});
 
+    // --- adding products (World2RoomImplProducts.cpp)
+    // Places an owned item unless a container of the room holds it already.
+    void addLineItem(std::shared_ptr<LineItem> lineItem, bool throwHomeValue = false, bool dragObjectOnInit = false,
+                     std::shared_ptr<Array> overrideTransients = nullptr);
+    // A product or a line item: true when it was placed or nothing had to be placed; false when it
+    // was refused or waits for its data (it is placed once the data arrives).
+    bool addProduct(const Value& productOrLineItem, bool keepPosition = false, std::shared_ptr<P2D> point = nullptr,
+                    bool throwHomeValue = false, bool dragObjectOnInit = false,
+                    std::shared_ptr<Array> overrideTransients = nullptr);
+    void addFromRepo(std::shared_ptr<ObjectRef> ref, bool keepPosition = false, std::shared_ptr<P2D> point = nullptr);
+    // A container with this line item left the room.
+    void removeLineItem(int32_t lineItemId);
+    // A pet left the room while it is edited.
+    void removePetLineItem(const std::shared_ptr<World2PetAvatar>& pet);
+    // The microphones of the containers in room coordinates, rounded to whole pixels.
+    std::shared_ptr<Array> getServerMicrophones();
+    // In front of the own avatar, or about the room's centre without it.
+    std::shared_ptr<P2D> findRandomizedObjectPositionNextToAvatar();
+
+    // --- saving and its completion (World2RoomImplSaving.cpp)
+    static constexpr int64_t SAVE_STEP_MS = 50;
+    static constexpr int64_t HIGHLIGHT_REMOVE_MS = 3000;
+    static constexpr uint32_t MAX_MOVED_ITEMS_COMMITS = 2;
+    static constexpr int PREVIEW_WIDTH = 800;
+    static constexpr int PREVIEW_HEIGHT = 600;
+    // Loads the room template's picture for a room view that cannot be drawn; answers null when
+    // the picture cannot be had. Per runtime; without one the fallback is never available.
+    using FallBackPictureLoader =
+        std::function<void(Text uri, std::function<void(std::shared_ptr<platform::BitmapData>)> done)>;
+    static void setFallBackPictureLoader(FallBackPictureLoader loader);
+
+    const std::shared_ptr<UserRoomUpdateForm>& userRoomForm() const { return userRoomForm_; }
+    void setUserRoomForm(std::shared_ptr<UserRoomUpdateForm> form) { userRoomForm_ = std::move(form); }
+    // The distinct bundle names that "%{bundle.key}" markers in the model's texts name.
+    void collectBundles();
+    const std::shared_ptr<RoomSaveButNotValidReminder>& roomNotValidDialog() const { return roomNotValidDialog_; }
+    void closeRoomNotValid();
+    // The answers of a full save and of a form-only save.
+    void handleUserRoomUpdate(const Value& result);
+    void handleSimpleUserRoomUpdate(const Value& result);
+    void deleteInventoryInfosToDelete(ValueList lineItemMoveInfos);
+    void sendCycleMessage(bool unblock = false);
+    void doAfterCycleMessage();
+    uint32_t repeatCount() const { return repeatCount_; }
+    const ValueList& pendingLineItemMoveInfos() const { return pendingLineItemMoveInfos_; }
+    bool saving() const { return saving_; }
+    const std::shared_ptr<LineItemMoveInfoWindow>& lineItemMoveInfoWindow() const { return lineItemMoveInfoWindow_; }
+
     void dispose() override;
 
 private:
+    // What travels between the steps of a full save.
+    struct SaveStep {
+        std::shared_ptr<Array> attachments;
+        bool useOptionalSavedTarget = false;
+        int32_t score = 0;
+        std::shared_ptr<Function> delayedRoomChangeCallback;
+        ValueList delayedRoomChangeArguments;
+    };
+    struct UpdateToken {
+        std::shared_ptr<Function> delayedRoomChangeCallback;
+        ValueList delayedRoomChangeArguments;
+    };
+    // --- saving
+    bool inRoomContext() const { return facade() != nullptr; }
+    void dispatchRoomEvent(std::string_view type);
+    void onImageTest(std::shared_ptr<platform::BitmapData> picture);
+    void continueWithChanges();
+    void commitFormOnly();
+    void commitFullSave();
+    void commitChangesContinuation1(SaveStep step);
+    void commitChangesContinuation2(SaveStep step);
+    void commitChangesContinuation2_1(SaveStep step, const ValueList* taken);
+    void commitChangesContinuation3();
+    void listenToForm(bool fullSave);
+    void stopListeningToForm();
+    void handleUserRoomUpdateFault(const Value& fault, bool fullSave);
+    // Ends a save that cannot go on: nothing is sent, the changes are kept.
+    void abandonSave(const std::string& why);
+    std::shared_ptr<ByteArray> picture(bool thumbnail);
+    void removeRetaggedObjectContainers(const ValueList& moved);
+    void showLineItemMoveInfoWindow(ValueList moved);
+    void lineItemMoveInfoWindowClosed();
+    void highlightRetaggedObjectContainers(const ValueList& moved);
+    void onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2ObjectContainer>> taken);
+    void onSendCycleMessageFault(const Value& fault, bool unblock);
+    void afterCycleTasks();
+    // --- adding products
+    void placeComponent(World2ObjectComponent& component, IProduct& product, const std::shared_ptr<LineItem>& lineItem,
+                        bool keepPosition, const std::shared_ptr<P2D>& point, bool throwHomeValue,
+                        bool dragObjectOnInit, const std::shared_ptr<Array>& overrideTransients);
+    void placeTile(World2Tile& tile, IProduct& product, const std::shared_ptr<LineItem>& lineItem);
+    // False when the pet limit refuses it.
+    bool placePet(LineItem& lineItem);
     // --- loading
     void applyTileConfig(const Value& item, std::size_t index, bool useWeakConfigs);
     void applyContainerConfig(const Value& item, bool useWeakConfigs);
@@ -244,6 +349,22 @@ private:
     std::shared_ptr<PersistenceUtil> persistenceUtil_;
     std::shared_ptr<RoomSaveReminder> saveReminder_;
     std::vector<Subscription> reminderAnswers_;
+    // --- saving
+    std::shared_ptr<UserRoomUpdateForm> userRoomForm_;
+    std::shared_ptr<RoomSaveButNotValidReminder> roomNotValidDialog_;
+    Subscription roomNotValidClose_;
+    std::shared_ptr<ArrayCollection> inventoryInfosToDelete_;
+    SaveStep continueChangeObjects_;
+    bool suppressRoomStatus_ = false;
+    bool fallBackImageCreated_ = false;
+    std::shared_ptr<platform::BitmapData> fallBackBitmap_;
+    std::optional<UpdateToken> updateToken_;
+    uint32_t repeatCount_ = 0;
+    ValueList pendingLineItemMoveInfos_;
+    bool saving_ = false;
+    std::vector<Subscription> formListeners_;
+    std::shared_ptr<LineItemMoveInfoWindow> lineItemMoveInfoWindow_;
+    std::vector<Subscription> windowListeners_;
     int32_t pendingObjectDataCount_ = 0;
     int32_t pendingObjectFaults_ = 0;
     bool roomComplete_ = false;

@@ -36,6 +36,7 @@ namespace kalvo {
 namespace {
 
 using roommodel::availableContext;
+using roommodel::ignoring;
 using roommodel::itemsOf;
 using roommodel::resultOf;
 using roommodel::signedOnProfileId;
@@ -61,10 +62,6 @@ std::shared_ptr<RoomManagementService> roomManagementService() {
     if (!rpc) return nullptr;
     return std::dynamic_pointer_cast<RoomManagementService>(
         IRPCManager::Stub(rpc).getRemoteService(Text("RoomManagementService")));
-}
-
-std::shared_ptr<IResponder> ignoring() {
-    return makeResponder([](const Value&) {}, [](const Value&) {});
 }
 
 }  // namespace
@@ -289,10 +286,6 @@ void World2RoomImpl::removeLeaveWindow() {
     const auto reminder = std::move(saveReminder_);
     saveReminder_.reset();
     if (auto gui = availableContext("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(reminder);
-}
-
-void World2RoomImpl::commitChanges(bool, bool) {
-    throw Error(Text("this room model cannot save the room " + isrn().str()));
 }
 
 void World2RoomImpl::discardRoomChanges(bool reload) {

@@ -1,6 +1,7 @@
 #include "support/world/services/RoomManagementService.h"
 
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
@@ -52,6 +53,95 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
         return WorldReply::ok();
     });
     installStageView();
+    installUserRoomUpdates();
+}
+
+// --- user room saves
+
+namespace {
+
+void collectUris(const Value& value, std::vector<std::string>& uris, int depth = 0) {
+    auto object = value.asObject();
+    if (!object || depth > 12) return;
+    if (auto list = value.as<platform::ArrayCollection>()) {
+        for (const Value& item : list->items()) collectUris(item, uris, depth + 1);
+        return;
+    }
+    if (auto array = value.as<Array>()) {
+        for (const Value& item : array->items()) collectUris(item, uris, depth + 1);
+        return;
+    }
+    // An inventory information: the only kind with a line item id and a sku.
+    if (object->members().find("lineItemId") && object->members().find("sku")) {
+        uris.push_back(textOf(memberOf(value, "uri")));
+        return;
+    }
+    for (const auto& [name, member] : object->members().entries()) collectUris(member, uris, depth + 1);
+}
+
+}  // namespace
+
+void RoomManagementService::installUserRoomUpdates() {
+    world_.setHandler(destination, "updateUserRoom", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+        UserRoomUpdate update;
+        for (const Value& name : itemsOf(memberOf(form, "changedProperties")))
+            update.changedProperties.push_back(textOf(name));
+        update.isrn = textOf(memberOf(form, "isrn"));
+        update.sku = textOf(memberOf(form, "sku"));
+        update.name = textOf(memberOf(form, "name"));
+        if (const Value score = memberOf(form, "score"); score.isNumber()) update.score = toInt32(score);
+        const Value roomTemplate = memberOf(form, "roomTemplate");
+        update.hasRoomTemplate = roomTemplate.isObject();
+        const Value config = memberOf(roomTemplate, "config");
+        for (const Value& container : itemsOf(memberOf(config, "objects")))
+            update.templateLineItems.push_back(toInt32(memberOf(memberOf(container, "inventoryInfo"), "lineItemId")));
+        collectUris(config, update.templateUris);
+        for (const Value& r : itemsOf(memberOf(form, "resources"))) {
+            Resource resource{textOf(memberOf(r, "uri")),
+                              textOf(memberOf(r, "name")),
+                              toBoolean(memberOf(r, "allowUpdate")),
+                              toBoolean(memberOf(r, "managed")),
+                              {}};
+            if (auto bytes = memberOf(r, "data").as<ByteArray>()) resource.data = bytes->bytes();
+            update.resources.push_back(std::move(resource));
+        }
+        for (const Value& m : itemsOf(memberOf(form, "microphones"))) {
+            const Value at = memberOf(m, "position");
+            update.microphones.emplace_back(toNumber(memberOf(at, "x")), toNumber(memberOf(at, "y")));
+        }
+        const Value properties = memberOf(form, "propertyDeclarations");
+        update.hasPropertyDeclarations = properties.isObject();
+        for (const Value& d : itemsOf(memberOf(properties, "update")))
+            update.propertyUpdates.push_back(textOf(memberOf(d, "key")));
+        const Value pets = memberOf(form, "petDeclarations");
+        update.hasPetDeclarations = pets.isObject();
+        for (const Value& d : itemsOf(memberOf(pets, "add"))) update.petAdds.push_back(textOf(memberOf(d, "petId")));
+        for (const Value& d : itemsOf(memberOf(pets, "remove")))
+            update.petRemoves.push_back(textOf(memberOf(d, "petId")));
+        userRoomUpdates_.push_back(std::move(update));
+        const int number = static_cast<int>(userRoomUpdates_.size());
+        // A collection field, as the server sends it.
+        auto moved = std::make_shared<platform::ArrayCollection>();
+        for (const MovedItem& m : movedItems_[number])
+            moved->addItem(typedObject(
+                "com.kalvo.domain.LineItemMoveInfo",
+                {{"sku", Value(Text(m.sku))}, {"isrn", Value(Text(m.isrn))}, {"lineItemId", Value(m.lineItemId)}}));
+        return WorldReply::ok(typedObject("com.kalvo.domain.RoomUpdateResult",
+                                          {{"version", Value(Text(std::to_string(number)))},
+                                           {"lineItemMoveInfos", Value(std::static_pointer_cast<Object>(moved))}}));
+    });
+}
+
+void RoomManagementService::setMovedItems(int answerNumber, std::vector<MovedItem> moved) {
+    std::lock_guard lock(mutex_);
+    movedItems_[answerNumber] = std::move(moved);
+}
+
+std::vector<RoomManagementService::UserRoomUpdate> RoomManagementService::userRoomUpdates() const {
+    std::lock_guard lock(mutex_);
+    return userRoomUpdates_;
 }
 
 std::vector<RoomManagementService::Fix> RoomManagementService::fixes() const {

@@ -36,6 +36,36 @@ public:
     explicit RoomManagementService(TestWorld& world);
 
     void setRoom(Room room);
+
+    // --- user room saves: "updateUserRoom" records each form it is sent and answers a
+    // RoomUpdateResult with the version "<n>" (n the answer's number, 1 the first) and the moved
+    // items scripted for that answer. Holds and faults by call number go through TestWorld::script.
+    struct MovedItem {
+        std::string sku;
+        std::string isrn;
+        int32_t lineItemId = 0;
+    };
+    struct Resource {
+        std::string uri, name;
+        bool allowUpdate = false, managed = true;
+        std::vector<uint8_t> data;
+    };
+    // What a committed UserRoomUpdateForm held; a field not sent stays empty (score -1).
+    struct UserRoomUpdate {
+        std::vector<std::string> changedProperties;
+        std::string isrn, sku, name;
+        int64_t score = -1;
+        bool hasRoomTemplate = false;
+        std::vector<int32_t> templateLineItems;  // of the containers in the template's configuration
+        std::vector<std::string> templateUris;   // of every inventory information there, in order
+        std::vector<Resource> resources;
+        std::vector<std::pair<double, double>> microphones;
+        bool hasPropertyDeclarations = false, hasPetDeclarations = false;
+        std::vector<std::string> propertyUpdates;  // keys of the update declarations
+        std::vector<std::string> petAdds, petRemoves;
+    };
+    void setMovedItems(int answerNumber, std::vector<MovedItem> moved);
+    std::vector<UserRoomUpdate> userRoomUpdates() const;
     // The room ids of every description request, in order of arrival.
     std::vector<std::vector<std::string>> requests() const;
     std::vector<Fix> fixes() const;
@@ -77,12 +107,15 @@ private:
     std::vector<std::map<std::string, std::vector<int32_t>>> layoutUpdates_;
     std::vector<int32_t> deletedSlots_;
     std::vector<std::vector<std::string>> iconRequests_;
+    void installUserRoomUpdates();
 
     TestWorld& world_;
     mutable std::mutex mutex_;
     std::map<std::string, Room> rooms_;
     std::vector<std::vector<std::string>> requests_;
     std::vector<Fix> fixes_;
+    std::map<int, std::vector<MovedItem>> movedItems_;  // by answer number
+    std::vector<UserRoomUpdate> userRoomUpdates_;
 };
 
 }  // namespace kalvo::testing

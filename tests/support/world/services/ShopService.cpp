@@ -116,6 +116,47 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         sellCountRequests_.push_back(std::move(skus));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(counts)));
     });
+    installRoomEditing();
+}
+
+// --- room editing
+
+void ShopService::installRoomEditing() {
+    world_.setHandler(destination, "setEditTag", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const Value id = call.arguments.empty() ? Value() : call.arguments[0];
+        editTags_.push_back({coerceText(memberOf(id, "tag")).str(), toInt32(memberOf(id, "id")),
+                             call.arguments.size() > 1 ? coerceText(call.arguments[1]).str() : std::string()});
+        return WorldReply::ok();
+    });
+    world_.setHandler(destination, "deleteLineItems", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<AskedLineItem> asked;
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0]))
+            asked.push_back({coerceText(memberOf(v, "tag")).str(), toInt32(memberOf(v, "id"))});
+        deleteRequests_.push_back(std::move(asked));
+        auto moved = makeArray();
+        for (const MovedItem& m : deleteAnswers_[static_cast<int>(deleteRequests_.size())])
+            moved->push(typedObject(
+                "com.kalvo.domain.LineItemMoveInfo",
+                {{"sku", Value(Text(m.sku))}, {"isrn", Value(Text(m.isrn))}, {"lineItemId", Value(m.lineItemId)}}));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(moved)));
+    });
+}
+
+std::vector<ShopService::EditTag> ShopService::editTags() const {
+    std::lock_guard lock(mutex_);
+    return editTags_;
+}
+
+void ShopService::setDeleteAnswer(int requestNumber, std::vector<MovedItem> moved) {
+    std::lock_guard lock(mutex_);
+    deleteAnswers_[requestNumber] = std::move(moved);
+}
+
+std::vector<std::vector<ShopService::AskedLineItem>> ShopService::deleteRequests() const {
+    std::lock_guard lock(mutex_);
+    return deleteRequests_;
 }
 
 // --- the exchange into dimes

@@ -91,6 +91,28 @@ public:
 private:
     void addDimesHandlers();
 
+public:
+    // --- room editing: "setEditTag" (line item id, new tag) is recorded; "deleteLineItems"
+    // records the ids of each request and answers the moved items scripted for that request
+    // number (1 the first), none by default.
+    struct EditTag {
+        std::string askedTag;  // the tag of the LineItemId sent
+        int32_t id = 0;
+        std::string tag;  // the new edit tag
+        bool operator==(const EditTag&) const = default;
+    };
+    struct MovedItem {
+        std::string sku;
+        std::string isrn;
+        int32_t lineItemId = 0;
+    };
+    std::vector<EditTag> editTags() const;
+    void setDeleteAnswer(int requestNumber, std::vector<MovedItem> moved);
+    std::vector<std::vector<AskedLineItem>> deleteRequests() const;
+
+private:
+    void installRoomEditing();
+
     TestWorld& world_;
     std::map<std::string, int32_t> exchangeRates_;
     int32_t dimes_ = 0;
@@ -108,6 +130,9 @@ private:
     std::vector<std::vector<int32_t>> requests_;
     std::map<std::string, int32_t> sellCounts_;
     std::vector<std::vector<std::string>> sellCountRequests_;
+    std::vector<EditTag> editTags_;
+    std::map<int, std::vector<MovedItem>> deleteAnswers_;
+    std::vector<std::vector<AskedLineItem>> deleteRequests_;
 };
 
 }  // namespace kalvo::testing

@@ -1,0 +1,196 @@
+#include "module/world2/flex/LineItemMoveInfoWindow.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "callproxy/interfaces/world/World.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/world2/room/RoomModelSupport.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+#include "platform/value/Coerce.h"
+
+namespace kalvo {
+namespace {
+
+using roommodel::availableContext;
+using roommodel::itemsOf;
+using roommodel::remoteService;
+using roommodel::resultOf;
+
+}  // namespace
+
+void LineItemMoveInfoWithLineItem::setRoomName(Text name) {
+    roomName_ = std::move(name);
+    dispatchEvent(std::make_shared<Event>(Text(ROOM_NAME_CHANGED)));
+}
+
+LineItemMoveInfoWithLineItemRenderer::LineItemMoveInfoWithLineItemRenderer(
+    std::shared_ptr<LineItemMoveInfoWithLineItem> row)
+    : row_(std::move(row)) {
+    setPercentWidth(100);
+    setHeight(LineItemMoveInfoWindow::ROW_HEIGHT);
+    product_ = std::make_shared<platform::Label>();
+    const auto& product = row_->lineItem() ? row_->lineItem()->product() : nullptr;
+    product_->setText(product ? product->sku() : row_->lineItemMoveInfo()->sku());
+    product_->setWidth(140);
+    room_ = std::make_shared<platform::Label>();
+    room_->setPercentWidth(100);
+    room_->setText(row_->roomName());
+    addChild(product_);
+    addChild(room_);
+    std::weak_ptr<platform::Label> label = room_;
+    std::weak_ptr<LineItemMoveInfoWithLineItem> weakRow = row_;
+    nameChanged_ =
+        row_->addEventListener(Text(LineItemMoveInfoWithLineItem::ROOM_NAME_CHANGED), [label, weakRow](Event&) {
+            auto shown = label.lock();
+            auto row = weakRow.lock();
+            if (shown && row) shown->setText(row->roomName());
+        });
+}
+
+const ClassInfo& LineItemMoveInfoWindow::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.flex::LineItemMoveInfoWindow", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+LineItemMoveInfoWindow::LineItemMoveInfoWindow() {
+    setAutomationName(Text("lineItemMoveInfoWindow"));
+    setTitle(Text("Items moved"));
+    setShowCloseButton(true);
+    setWidth(380);
+    added_ = addEventListener(Text(Event::ADDED_TO_STAGE), [this](Event& e) {
+        if (e.target() == this) load();
+    });
+}
+
+void LineItemMoveInfoWindow::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    message_ = std::make_shared<platform::Label>();
+    message_->setText(Text("These items were in another of your rooms and have been moved back there:"));
+    column->addChild(message_);
+    rowBox_ = std::make_shared<platform::VBox>();
+    rowBox_->setPercentWidth(100);
+    // Up to four rows are in view; the list scrolls for more.
+    rowBox_->setMaxHeight(MAX_ROWS * ROW_HEIGHT);
+    rowBox_->setVerticalScrollPolicy(platform::ScrollPolicy::Auto);
+    column->addChild(rowBox_);
+    okButton_ = std::make_shared<platform::Button>();
+    okButton_->setLabel(Text("OK"));
+    okButton_->setName(Text("okButton"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    ok_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock()))
+            self->dispatchEvent(std::make_shared<Event>(Text("close")));
+    });
+    column->addChild(okButton_);
+    addChild(column);
+    showRows();
+}
+
+void LineItemMoveInfoWindow::load() {
+    ++loadNumber_;
+    loadStageView();
+    loadProducts();
+}
+
+void LineItemMoveInfoWindow::loadStageView() {
+    stageViewDescription_.reset();
+    if (lineItemMoveInfos_.empty()) return;
+    auto service = remoteService<RoomManagementService>("RoomManagementService");
+    if (!service) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    const int number = loadNumber_;
+    service->getStageView(makeResponder(
+                              [weak, number](const Value& reply) {
+                                  auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock());
+                                  if (!self || number != self->loadNumber_) return;
+                                  self->stageViewDescription_ = resultOf(reply).as<StageViewDescription>();
+                                  self->matchRoomNames();
+                              },
+                              // The window stays, without room names.
+                              [](const Value&) {}),
+                          roommodel::signedOnProfileId());
+}
+
+void LineItemMoveInfoWindow::loadProducts() {
+    rows_.reset();
+    showRows();
+    if (lineItemMoveInfos_.empty()) return;
+    auto skus = std::make_shared<ArrayCollection>();
+    for (const auto& item : lineItemMoveInfos_) {
+        auto info = item.as<LineItemMoveInfo>();
+        if (!info) continue;
+        const auto& known = skus->items();
+        const bool seen = std::any_of(known.begin(), known.end(),
+                                      [&](const Value& v) { return v.isText() && v.asText() == info->sku(); });
+        if (!seen) skus->addItem(Value(info->sku()));
+    }
+    if (auto cache = availableContext("com.kalvo.hlo::HLOFIProductCache"))
+        cache->as<IProductCacheController>().setProductSkus(skus);
+    auto service = remoteService<ShopService>("ShopService");
+    if (!service) return;
+    auto asked = makeArray();
+    for (const auto& sku : skus->items()) asked->push(sku);
+    std::weak_ptr<Object> weak = weak_from_this();
+    const int number = loadNumber_;
+    service->getProductsBySku(makeResponder(
+                                  [weak, number](const Value& reply) {
+                                      auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock());
+                                      if (self && number == self->loadNumber_) self->productsArrived(reply);
+                                  },
+                                  // The window stays, without rows.
+                                  [](const Value&) {}),
+                              asked);
+}
+
+void LineItemMoveInfoWindow::productsArrived(const Value& reply) {
+    std::map<std::string, std::shared_ptr<IProduct>> bySku;
+    for (const auto& item : itemsOf(resultOf(reply))) {
+        auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
+        if (product) bySku[product->sku().str()] = product;
+    }
+    auto rows = std::make_shared<std::vector<std::shared_ptr<LineItemMoveInfoWithLineItem>>>();
+    for (const auto& item : lineItemMoveInfos_) {
+        auto info = item.as<LineItemMoveInfo>();
+        if (!info) continue;
+        auto lineItem = std::make_shared<LineItem>();
+        auto found = bySku.find(info->sku().str());
+        if (found != bySku.end()) lineItem->setProduct(found->second);
+        lineItem->setId(info->lineItemId());
+        rows->push_back(std::make_shared<LineItemMoveInfoWithLineItem>(info, lineItem));
+    }
+    rows_ = rows;
+    showRows();
+    matchRoomNames();
+}
+
+void LineItemMoveInfoWindow::matchRoomNames() {
+    if (!rows_ || !stageViewDescription_) return;
+    const ValueList rooms = itemsOf(Value(std::static_pointer_cast<Object>(stageViewDescription_->rooms())));
+    for (const auto& row : *rows_) {
+        for (const auto& item : rooms) {
+            auto room = item.as<BaseRoomDescription>();
+            if (room && room->isrn() == row->lineItemMoveInfo()->isrn()) {
+                row->setRoomName(room->name());
+                break;
+            }
+        }
+    }
+}
+
+void LineItemMoveInfoWindow::showRows() {
+    if (!rowBox_) return;
+    rowBox_->removeAllChildren();
+    if (!rows_) return;
+    for (const auto& row : *rows_) rowBox_->addChild(std::make_shared<LineItemMoveInfoWithLineItemRenderer>(row));
+}
+
+}  // namespace kalvo
