@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module/world2/pathfinding/TileMap.h"
+#include "module/world2/pathfinding/TileOpenList.h"
 #include "platform/geom/Point.h"
 
 namespace kalvo {
@@ -54,34 +55,26 @@ public:
     const BaseTile* destTile() const { return destTile_; }
     // Whether the last search closed the tile.
     bool closed(const BaseTile& t) const;
-    // How many entries the last search added to its heap.
-    uint32_t heapPushes() const { return order_; }
+    // How many entries the last search added to its open list.
+    uint32_t heapPushes() const { return queue_.pushes(); }
 
 private:
-    // What the search works out for one tile; a tile whose stamp is not the query's reads as
-    // reset (no parent, g and h 0, open).
+    // What the search works out for one tile. The stamp is the query's (even) while the tile is
+    // open and one more once it is closed; a tile with an older stamp reads as reset (no parent,
+    // g 0, its estimate not yet worked out, open).
     struct TileState {
         int32_t g;
         int32_t h;
-        int32_t tmpG;
         int32_t parent;
         uint32_t stamp;
-        bool marked;
-    };
-    struct HeapEntry {
-        int32_t f;
-        uint32_t order;
-        int32_t tile;
     };
 
     void aStar(const TileMap& map, const BaseTile& s, const BaseTile& t);
-    TileState& touch(int32_t tile);
-    void push(int32_t tile, const TileState& st);
+    TileState& touch(int32_t tile, int32_t x, int32_t y, const BaseTile& goal);
     void simplify(const TileMap& map);
 
     std::vector<TileState> state_;
-    std::vector<HeapEntry> heap_;
-    uint32_t order_ = 0;
+    TileOpenList queue_;
     uint32_t stamp_ = 0;
     std::vector<const BaseTile*> raw_;
     std::vector<const BaseTile*> turns_;
