@@ -159,30 +159,31 @@ bool TilePathSearch::closed(const BaseTile& t) const {
     return k < state_.size() && state_[k].stamp == (stamp_ | 1u);
 }
 
-inline TilePathSearch::TileState& TilePathSearch::touch(int32_t tile, int32_t x, int32_t y, const BaseTile& goal) {
+inline TilePathSearch::TileState& TilePathSearch::touch(int32_t tile) {
     TileState& st = state_[std::size_t(tile)];
-    if ((st.stamp & ~1u) != stamp_) st = TileState{0, estimate(x, y, goal), -1, stamp_};
+    if ((st.stamp & ~1u) != stamp_) st = TileState{0, -1, stamp_};
     return st;
 }
 
 void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile& t) {
     // A new stamp resets every tile; when the stamps run out, the old ones are cleared first.
-    if (state_.size() < map.tileCount()) state_.resize(map.tileCount(), TileState{0, 0, -1, 0});
+    if (state_.size() < map.tileCount()) state_.resize(map.tileCount(), TileState{0, -1, 0});
     stamp_ += 2;
     if (stamp_ == 0) {
         for (auto& st : state_) st.stamp = 0;
         stamp_ = 2;
     }
     queue_.clear();
-    touch(t.index, t.x, t.y, t);
-    const TileState& start = touch(s.index, s.x, s.y, t);
-    queue_.push(start.g + start.h, s.index);
+    touch(t.index);
+    touch(s.index);
+    queue_.push(estimate(s.x, s.y, t), s.index);
     int32_t closest = -1;
     int32_t closestH = 0;
-    // The tiles to push from one closed tile, with the g + h they had before and their new g.
+    // The tiles to push from one closed tile, with the g + h they had before, their new g and h.
     std::array<int32_t, 8> candidates{};
     std::array<int32_t, 8> sums{};
     std::array<int32_t, 8> costs{};
+    std::array<int32_t, 8> estimates{};
     for (int32_t ci; (ci = queue_.pop()) >= 0;) {
         TileState& c = state_[std::size_t(ci)];
         if (c.stamp & 1u) continue;
@@ -192,37 +193,41 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
             hasFoundPath_ = true;
             return;
         }
-        if (closest < 0 || c.h < closestH) {
-            closest = ci;
-            closestH = c.h;
-        }
         const BaseTile& ct = map.tile(std::size_t(ci));
+        const int32_t ch = estimate(ct.x, ct.y, t);
+        if (closest < 0 || ch < closestH) {
+            closest = ci;
+            closestH = ch;
+        }
         std::size_t count = 0;
         for (const Step& step : kSteps) {
             if (!(ct.neighbours & step.bit)) continue;
             const int32_t ni = map.neighbourIndex(ct, step.dx, step.dy);
-            const TileState& n = touch(ni, ct.x + step.dx, ct.y + step.dy, t);
+            const TileState& n = touch(ni);
             const int32_t g = c.g + step.cost;
             // Closed tiles and tiles that would not improve are never pushed, so leaving them out
             // before the sort keeps the order of the rest.
             if ((n.stamp & 1u) || (n.parent >= 0 && g >= n.g)) continue;
             // Insertion keeps it stable: largest g + h first, equal sums in the fixed order.
-            const int32_t sum = n.g + n.h;
+            const int32_t h = estimate(ct.x + step.dx, ct.y + step.dy, t);
+            const int32_t sum = n.g + h;
             std::size_t k = count++;
             for (; k > 0 && sums[k - 1] < sum; --k) {
                 candidates[k] = candidates[k - 1];
                 sums[k] = sums[k - 1];
                 costs[k] = costs[k - 1];
+                estimates[k] = estimates[k - 1];
             }
             candidates[k] = ni;
             sums[k] = sum;
             costs[k] = g;
+            estimates[k] = h;
         }
         for (std::size_t k = 0; k < count; ++k) {
             TileState& n = state_[std::size_t(candidates[k])];
             n.parent = ci;
             n.g = costs[k];
-            queue_.push(n.g + n.h, candidates[k]);
+            queue_.push(n.g + estimates[k], candidates[k]);
         }
     }
     destTile_ = &map.tile(std::size_t(closest));

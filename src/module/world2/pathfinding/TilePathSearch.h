@@ -59,18 +59,17 @@ public:
     uint32_t heapPushes() const { return queue_.pushes(); }
 
 private:
-    // What the search works out for one tile. The stamp is the query's (even) while the tile is
-    // open and one more once it is closed; a tile with an older stamp reads as reset (no parent,
-    // g 0, its estimate not yet worked out, open).
+    // What the search works out for one tile (its estimate comes from its cell when needed, so
+    // the array stays small). The stamp is the query's (even) while the tile is open and one more
+    // once it is closed; a tile with an older stamp reads as reset (no parent, g 0, open).
     struct TileState {
         int32_t g;
-        int32_t h;
         int32_t parent;
         uint32_t stamp;
     };
 
     void aStar(const TileMap& map, const BaseTile& s, const BaseTile& t);
-    TileState& touch(int32_t tile, int32_t x, int32_t y, const BaseTile& goal);
+    TileState& touch(int32_t tile);
     void simplify(const TileMap& map);
 
     std::vector<TileState> state_;
