@@ -18,10 +18,10 @@ struct TileCell {
 
 // Finds paths between two room points on a TileMap: an A* search with fixed step costs, a ring
 // search for ends that fall off the walkable cells, and a two-pass simplification. One search
-// object keeps its heap and its outputs between queries, so a query allocates nothing once they
+// object keeps its open list and its outputs between queries, so a query allocates nothing once they
 // have grown; a stamp per query stands for resetting every tile.
 //
-// Ties are fixed so results repeat: a heap entry keeps the g + h of its push and equal ones
+// Ties are fixed so results repeat: an open-list entry keeps the g + h of its push and equal ones
 // leave in push order; candidates are sorted stably, equal sums keeping their fixed order.
 class TilePathSearch {
 public:
