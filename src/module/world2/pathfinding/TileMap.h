@@ -52,8 +52,10 @@ public:
         const int32_t k = cells_[std::size_t(j) * std::size_t(width_) + std::size_t(i)];
         return k < 0 ? nullptr : &pool_[std::size_t(k)];
     }
-    // The index of the tile of a neighbour cell whose bit is set: no bounds test.
+    // The index of the tile of a neighbour cell whose bit is set: no bounds test. Tiles are made
+    // column by column, so the tiles above and below in a column are the previous and next ones.
     int32_t neighbourIndex(const BaseTile& t, int32_t dx, int32_t dy) const {
+        if (dx == 0) return t.index + dy;
         return cells_[std::size_t(t.y + dy) * std::size_t(width_) + std::size_t(t.x + dx)];
     }
     std::size_t tileCount() const { return used_; }

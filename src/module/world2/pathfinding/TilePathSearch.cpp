@@ -29,11 +29,8 @@ constexpr std::array<Step, 8> kSteps = {{
     {-1, -1, BaseTile::NW, TilePathSearch::kDiagonalCost},
 }};
 
-// A min-heap on (f, push order) through the standard heap functions, which keep the largest first.
-constexpr auto laterOut = [](const auto& a, const auto& b) { return a.f != b.f ? a.f > b.f : a.order > b.order; };
-
-int32_t estimate(const BaseTile& a, const BaseTile& b) {
-    return TilePathSearch::kEstimatePerCell * (std::abs(a.x - b.x) + std::abs(a.y - b.y));
+int32_t estimate(int32_t x, int32_t y, const BaseTile& b) {
+    return TilePathSearch::kEstimatePerCell * (std::abs(x - b.x) + std::abs(y - b.y));
 }
 
 // The diagonal runs that the first pass of the simplification follows, in the order tried.
@@ -108,9 +105,8 @@ int64_t distanceToGrid(const TileMap& map, TileCell c) {
 
 }  // namespace
 
-TilePathSearch::TilePathSearch() {
-    heap_.reserve(kInitialHeapSize);
-}
+TilePathSearch::TilePathSearch()
+    : queue_(TileOpenList::kDefaultWindow, TileOpenList::kDefaultMargin, kInitialHeapSize) {}
 
 std::optional<TileCell> TilePathSearch::cellOf(const Point& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
@@ -160,78 +156,78 @@ bool TilePathSearch::getPathToTargetPosition(const TileMap& map, const Point& fr
 
 bool TilePathSearch::closed(const BaseTile& t) const {
     const std::size_t k = std::size_t(t.index);
-    return k < state_.size() && state_[k].stamp == stamp_ && state_[k].marked;
+    return k < state_.size() && state_[k].stamp == (stamp_ | 1u);
 }
 
-TilePathSearch::TileState& TilePathSearch::touch(int32_t tile) {
+inline TilePathSearch::TileState& TilePathSearch::touch(int32_t tile) {
     TileState& st = state_[std::size_t(tile)];
-    if (st.stamp != stamp_) st = TileState{0, 0, 0, -1, stamp_, false};
+    if ((st.stamp & ~1u) != stamp_) st = TileState{0, -1, stamp_};
     return st;
-}
-
-void TilePathSearch::push(int32_t tile, const TileState& st) {
-    heap_.push_back({st.g + st.h, order_++, tile});
-    std::push_heap(heap_.begin(), heap_.end(), laterOut);
 }
 
 void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile& t) {
     // A new stamp resets every tile; when the stamps run out, the old ones are cleared first.
-    if (state_.size() < map.tileCount()) state_.resize(map.tileCount(), TileState{0, 0, 0, -1, 0, false});
-    if (++stamp_ == 0) {
+    if (state_.size() < map.tileCount()) state_.resize(map.tileCount(), TileState{0, -1, 0});
+    stamp_ += 2;
+    if (stamp_ == 0) {
         for (auto& st : state_) st.stamp = 0;
-        stamp_ = 1;
+        stamp_ = 2;
     }
-    heap_.clear();
-    order_ = 0;
+    queue_.clear();
     touch(t.index);
-    push(s.index, touch(s.index));
+    touch(s.index);
+    queue_.push(estimate(s.x, s.y, t), s.index);
     int32_t closest = -1;
     int32_t closestH = 0;
+    // The tiles to push from one closed tile, with the g + h they had before, their new g and h.
     std::array<int32_t, 8> candidates{};
-    while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), laterOut);
-        const int32_t ci = heap_.back().tile;
-        heap_.pop_back();
+    std::array<int32_t, 8> sums{};
+    std::array<int32_t, 8> costs{};
+    std::array<int32_t, 8> estimates{};
+    for (int32_t ci; (ci = queue_.pop()) >= 0;) {
         TileState& c = state_[std::size_t(ci)];
-        if (c.marked) continue;
-        c.marked = true;
+        if (c.stamp & 1u) continue;
+        c.stamp |= 1u;
         if (ci == t.index) {
             destTile_ = &t;
             hasFoundPath_ = true;
             return;
         }
         const BaseTile& ct = map.tile(std::size_t(ci));
-        c.h = estimate(ct, t);
-        if (closest < 0 || c.h < closestH) {
+        const int32_t ch = estimate(ct.x, ct.y, t);
+        if (closest < 0 || ch < closestH) {
             closest = ci;
-            closestH = c.h;
+            closestH = ch;
         }
         std::size_t count = 0;
         for (const Step& step : kSteps) {
             if (!(ct.neighbours & step.bit)) continue;
             const int32_t ni = map.neighbourIndex(ct, step.dx, step.dy);
-            TileState& n = touch(ni);
-            if (n.h == 0) n.h = estimate(map.tile(std::size_t(ni)), t);
-            n.tmpG = step.cost;
+            const TileState& n = touch(ni);
+            const int32_t g = c.g + step.cost;
+            // Closed tiles and tiles that would not improve are never pushed, so leaving them out
+            // before the sort keeps the order of the rest.
+            if ((n.stamp & 1u) || (n.parent >= 0 && g >= n.g)) continue;
             // Insertion keeps it stable: largest g + h first, equal sums in the fixed order.
-            const int32_t sum = n.g + n.h;
+            const int32_t h = estimate(ct.x + step.dx, ct.y + step.dy, t);
+            const int32_t sum = n.g + h;
             std::size_t k = count++;
-            while (k > 0) {
-                const TileState& before = state_[std::size_t(candidates[k - 1])];
-                if (before.g + before.h >= sum) break;
+            for (; k > 0 && sums[k - 1] < sum; --k) {
                 candidates[k] = candidates[k - 1];
-                --k;
+                sums[k] = sums[k - 1];
+                costs[k] = costs[k - 1];
+                estimates[k] = estimates[k - 1];
             }
             candidates[k] = ni;
+            sums[k] = sum;
+            costs[k] = g;
+            estimates[k] = h;
         }
         for (std::size_t k = 0; k < count; ++k) {
             TileState& n = state_[std::size_t(candidates[k])];
-            if (n.marked) continue;
-            if (n.parent < 0 || c.g + n.tmpG < n.g) {
-                n.parent = ci;
-                n.g = c.g + n.tmpG;
-                push(candidates[k], n);
-            }
+            n.parent = ci;
+            n.g = costs[k];
+            queue_.push(n.g + estimates[k], candidates[k]);
         }
     }
     destTile_ = &map.tile(std::size_t(closest));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module/world2/pathfinding/TileMap.h"
+#include "module/world2/pathfinding/TileOpenList.h"
 #include "platform/geom/Point.h"
 
 namespace kalvo {
@@ -17,10 +18,10 @@ struct TileCell {
 
 // Finds paths between two room points on a TileMap: an A* search with fixed step costs, a ring
 // search for ends that fall off the walkable cells, and a two-pass simplification. One search
-// object keeps its heap and its outputs between queries, so a query allocates nothing once they
+// object keeps its open list and its outputs between queries, so a query allocates nothing once they
 // have grown; a stamp per query stands for resetting every tile.
 //
-// Ties are fixed so results repeat: a heap entry keeps the g + h of its push and equal ones
+// Ties are fixed so results repeat: an open-list entry keeps the g + h of its push and equal ones
 // leave in push order; candidates are sorted stably, equal sums keeping their fixed order.
 class TilePathSearch {
 public:
@@ -54,34 +55,25 @@ public:
     const BaseTile* destTile() const { return destTile_; }
     // Whether the last search closed the tile.
     bool closed(const BaseTile& t) const;
-    // How many entries the last search added to its heap.
-    uint32_t heapPushes() const { return order_; }
+    // How many entries the last search added to its open list.
+    uint32_t heapPushes() const { return queue_.pushes(); }
 
 private:
-    // What the search works out for one tile; a tile whose stamp is not the query's reads as
-    // reset (no parent, g and h 0, open).
+    // What the search works out for one tile (its estimate comes from its cell when needed, so
+    // the array stays small). The stamp is the query's (even) while the tile is open and one more
+    // once it is closed; a tile with an older stamp reads as reset (no parent, g 0, open).
     struct TileState {
         int32_t g;
-        int32_t h;
-        int32_t tmpG;
         int32_t parent;
         uint32_t stamp;
-        bool marked;
-    };
-    struct HeapEntry {
-        int32_t f;
-        uint32_t order;
-        int32_t tile;
     };
 
     void aStar(const TileMap& map, const BaseTile& s, const BaseTile& t);
     TileState& touch(int32_t tile);
-    void push(int32_t tile, const TileState& st);
     void simplify(const TileMap& map);
 
     std::vector<TileState> state_;
-    std::vector<HeapEntry> heap_;
-    uint32_t order_ = 0;
+    TileOpenList queue_;
     uint32_t stamp_ = 0;
     std::vector<const BaseTile*> raw_;
     std::vector<const BaseTile*> turns_;
