@@ -295,6 +295,9 @@ protected:
     }
     ~RoomControllerTest() override {
         for (const auto& c : controllers) worldFacade->removeMediator(c->getMediatorName());
+        // Calls nobody waits for (leaves, log records) come back before the client goes.
+        loop->runUntil([&] { return HttpClient::of(runtime).activeTransfers() == 0; }, rpctest::kWait);
+        loop->runUntil([] { return false; }, 50);
         ResourceRefImpl::setResolver(nullptr);
     }
 
@@ -626,7 +629,20 @@ TEST_F(RoomControllerTest, ARoomModelHandedOverAfterDisposalIsIgnored) {
     EXPECT_EQ(host->count("cancel 1-3-0 quiet"), 1u);
     EXPECT_FALSE(controller->roomDataPending());
     remove(controller);
+    // The loader hands the file's model over; the disposed controller takes nothing.
     repository.release(fileUri);
+    const auto served = [&] {
+        for (const auto& call : repository.getRefsCalls())
+            for (const auto& uri : call)
+                if (uri == fileUri) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFrames(served));
+    for (int i = 0; i < 20; ++i) {
+        loop->runFrames(1);
+        loop->runUntil([&] { return HttpClient::of(runtime).activeTransfers() == 0; }, 25);
+    }
+    EXPECT_FALSE(controller->room());
     auto late = std::make_shared<World2RoomImpl>();
     controller->setRoom(late);
     EXPECT_FALSE(controller->room());
