@@ -554,7 +554,9 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
 }
 
 namespace {
-int32_t publisherId(const std::string& login) {
+// A session signed on as a profile publishes as it; otherwise a login that is a profile id names it.
+int32_t publisherId(int32_t profileId, const std::string& login) {
+    if (profileId != 0) return profileId;
     int32_t id = 0;
     const char* end = login.data() + login.size();
     auto [at, error] = std::from_chars(login.data(), end, id);
@@ -583,9 +585,11 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
         call.number = ++counts_[{call.destination, call.operation}];
         call.flexClientId = flexClientId;
         call.loggedInUser = session.user;
+        call.profileId = session.profileId;
         recorded_.push_back(
             {l.host, call.destination, call.operation, dumpAmfValue(remoting->body), call.number, flexClientId, ""});
         WorldReply r = handleCall(call);
+        if (r.signsOnAs != 0) session.profileId = r.signsOnAs;
         if (!r.holdKey.empty() && !released_.count(r.holdKey)) {
             const uint64_t generation = l.generation;
             ++waiting_[r.holdKey];
@@ -617,9 +621,9 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
     }
     // A published message: to every subscriber of its destination and subtopic.
     if (auto async = std::dynamic_pointer_cast<AsyncMessage>(m)) {
-        // The broker names the publisher, whatever the client wrote there: the profile id it
-        // logged in with, 0 for a session without one.
-        async->setHeader(senderHeader, Value(publisherId(session.user)));
+        // The broker names the publisher, whatever the client wrote there: the profile the session
+        // signed on as or logged in with, 0 for a session without one.
+        async->setHeader(senderHeader, Value(publisherId(session.profileId, session.user)));
         fanOut(async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), Value(m));
         return {false, ack(Value::null())};
     }

@@ -175,7 +175,8 @@ private:
     struct Listener;
     struct Session {
         std::string user;
-        bool ended = false;  // dropped once the request that ended it is answered
+        int32_t profileId = 0;  // set by a call that signs the user on
+        bool ended = false;     // dropped once the request that ended it is answered
     };
     struct Subscription {
         std::string flexClientId;

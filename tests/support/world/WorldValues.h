@@ -21,6 +21,11 @@ inline Value typedObject(std::string_view alias, std::vector<std::pair<const cha
     return Value(o);
 }
 
+// A member of an object as the world read it (a typed object's fields included), else undefined.
+inline Value memberOf(const Value& object, std::string_view name) {
+    return object.isObject() ? object.asObject()->get(name) : Value();
+}
+
 inline std::string textOf(const Value& v) {
     return v.isText() ? v.asText().str() : std::string();
 }
