@@ -29,18 +29,22 @@ protected:
         std::shared_ptr<RemoteObject> service;
         Value reservation;
     };
-    Visitor visitor(int32_t id) { return {id, remote(RoomService::destination, {{s1()}}), Value()}; }
+    // A room's service is reached at the room's own address, as the lookup gives it.
+    Visitor visitor(int32_t id) {
+        return {id, remote(RoomService::destination, {{s1() + "?room=" + kRoom}}), Value()};
+    }
     // Reserves and remembers the reservation; the fault code, empty on success.
-    std::string reserve(Visitor& v, const std::string& isrn = kRoom) {
-        auto a = call(*v.service, "reserve", {RoomService::avatar(v.id), Value(Text(isrn))});
+    std::string reserve(Visitor& v) {
+        // The room being left is a room id too, and not the room of the call.
+        auto a = call(*v.service, "reserve", {RoomService::avatar(v.id), Value("uct"), Value("1-1-0"), Value("1")});
         if (a->result) v.reservation = a->result->result;
         return a->faultCode();
     }
-    std::string enter(Visitor& v, const std::string& isrn = kRoom) {
-        return call(*v.service, "enter", {v.reservation, Value(Text(isrn))})->faultCode();
+    std::string enter(Visitor& v) {
+        return call(*v.service, "enter", {v.reservation, Value::null(), Value(false), Value("uct")})->faultCode();
     }
     std::vector<int32_t> presentAsSeenBy(Visitor& v) {
-        auto a = call(*v.service, "getRoomState", {Value(Text(kRoom))});
+        auto a = call(*v.service, "getRoomState", {memberOf(v.reservation, "reserveId")});
         std::vector<int32_t> ids;
         if (!a->result) return ids;
         for (const Value& p : itemsOf(memberOf(a->result->result, "players")))
@@ -77,7 +81,7 @@ TEST_F(TestWorldRoomsTest, TheRoomServiceEntersOnlyReservedAvatarsWhileThereIsRo
     EXPECT_EQ(textOf(memberOf(properties[0], "key")), "children.A1.transients.status");
 
     // A leave frees a place; the one who left needs a new reservation to come back.
-    EXPECT_EQ(call(*ada.service, "leave", {Value::null(), Value(Text(kRoom))})->faultCode(), "");
+    EXPECT_EQ(call(*ada.service, "leave", {Value::null(), Value("1-1-0")})->faultCode(), "");
     EXPECT_EQ(enter(ada), RoomService::kNoReservation);
     EXPECT_EQ(reserve(cid), "");
     EXPECT_EQ(enter(cid), "");

@@ -522,6 +522,7 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
         l.sessions[cookie];
         res.set_header("Set-Cookie", "JSESSIONID=" + cookie + "; Path=/");
     }
+    const std::string boundRoom = req.has_param(roomQueryKey) ? req.get_param_value(roomQueryKey) : std::string();
     AmfEnvelope reply;
     for (auto& body : request.bodies) {
         auto list = body.value.as<Array>();
@@ -539,7 +540,7 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
             reply.bodies.push_back({Text(body.response.str() + "/onStatus"), Text(""), Value(e)});
             continue;
         }
-        Outcome o = handleMessage(l, l.sessions[cookie], message, lock);
+        Outcome o = handleMessage(l, l.sessions[cookie], message, boundRoom, lock);
         if (o.drop || stopping_ || l.generation != generation) {
             dropConnection(res);
             return;
@@ -565,6 +566,7 @@ int32_t publisherId(int32_t profileId, const std::string& login) {
 }  // namespace
 
 TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
+                                            const std::string& boundRoom,
                                             std::unique_lock<std::recursive_mutex>& lock) {
     if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m, lock);
     const std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
@@ -586,6 +588,7 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
         call.flexClientId = flexClientId;
         call.loggedInUser = session.user;
         call.profileId = session.profileId;
+        call.boundRoom = boundRoom;
         recorded_.push_back(
             {l.host, call.destination, call.operation, dumpAmfValue(remoting->body), call.number, flexClientId, ""});
         WorldReply r = handleCall(call);

@@ -58,6 +58,10 @@ public:
     static constexpr const char* senderHeader = "KalvoSenderId";
     // Where the operator's web host counts the clients' fatal errors: every listener answers it.
     static constexpr const char* errorCounterPath = "/kalvo-web/client/errors/incr.do";
+    // The query key of a room's own broker address: the lookup answers a room-bound destination
+    // ("RoomService(1-3100-0)") with addresses that end "?room=1-3100-0", so every call that
+    // arrives there is for that room (WorldCall::boundRoom).
+    static constexpr const char* roomQueryKey = "room";
 
     TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -192,7 +196,7 @@ private:
     void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
     void handleGet(Listener& l, const httplib::Request& req, httplib::Response& res);
     Outcome handleMessage(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
-                          std::unique_lock<std::recursive_mutex>& lock);
+                          const std::string& boundRoom, std::unique_lock<std::recursive_mutex>& lock);
     Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
                           std::unique_lock<std::recursive_mutex>& lock);
     // Holds a poll of flexClientId while long polling is on; false when the listener went away.

@@ -86,6 +86,7 @@ struct WorldCall {
     std::string flexClientId;  // the "DSId" it carried
     std::string loggedInUser;  // the session's login, empty without one
     int32_t profileId = 0;     // the profile the session signed on as (WorldReply::signsOnAs), else 0
+    std::string boundRoom;     // the room of a room-bound destination's address, else empty
 };
 
 using WorldHandler = std::function<WorldReply(const WorldCall&)>;

@@ -76,10 +76,9 @@ RoomService::RoomService(TestWorld& world) {
         if (c.caller == 0)
             if (auto it = s.connections.find(call.flexClientId); it != s.connections.end()) c.caller = it->second;
         if (c.caller == 0) c.caller = wholeNumber(call.loggedInUser);
-        for (const Value& a : call.arguments) {
-            if (c.isrn.empty() && a.isText() && isRoomId(a.asText().view())) c.isrn = a.asText().str();
+        if (isRoomId(call.boundRoom)) c.isrn = call.boundRoom;
+        for (const Value& a : call.arguments)
             if (c.reservation.empty()) c.reservation = reservationOf(a);
-        }
         if (c.isrn.empty() && !c.reservation.empty())
             for (auto& [isrn, room] : s.rooms)
                 if (room.reservations.count(c.reservation)) c.isrn = isrn;
