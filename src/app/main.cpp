@@ -11,6 +11,9 @@
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
 #include "platform/display/Stage.h"
 #include "platform/host/PageHost.h"
 #include "platform/host/StageWindow.h"
@@ -68,6 +71,11 @@ int run(const kalvo::app::AppOptions& options) {
                       window.frameCount() >= std::max<uint64_t>(options.frames, 1));
     if (wrote) std::cout << "kalvo: wrote " << options.screenshotPath << "\n";
     if (!host) return 0;
+    // How far the user got into the world: the room status of the GUI ("roomEntered" once in a room).
+    if (auto gui = kalvo::Contexts::available("com.kalvo::GuiManager")) {
+        const kalvo::Text status = gui->as<kalvo::IGuiManager>().getRoomStatus();
+        std::cout << "kalvo: room status \"" << (status.isNull() ? std::string() : status.str()) << "\"\n";
+    }
     switch (host->outcome()) {
         case ClientHost::Outcome::Reached:
             return 0;
