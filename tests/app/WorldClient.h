@@ -87,7 +87,7 @@ public:
     Runtime& runtime() { return *runtime_; }
     EventLoop& loop() { return *loop_; }
     const std::shared_ptr<Stage>& stage() const { return stage_; }
-    const std::shared_ptr<RecordingPageHost>& page() const { return page_; }
+    const std::shared_ptr<testing::RecordingPageHost>& page() const { return page_; }
 
 private:
     AppOptions options() const {
@@ -120,7 +120,8 @@ private:
         loop_ = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 11);
         EventLoop::install(*runtime_, loop_);
         stage_ = std::make_shared<Stage>(AppOptions::kDefaultWidth, AppOptions::kDefaultHeight);
-        page_ = std::make_shared<RecordingPageHost>();
+        page_ = std::make_shared<testing::RecordingPageHost>();
+        page_->pageAvailable = false;  // as the desktop program: no page around it
         host_ = std::make_unique<ClientHost>(options(), stage_, page_);
         host_->start();
     }
@@ -144,7 +145,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::shared_ptr<EventLoop> loop_;
     std::shared_ptr<Stage> stage_;
-    std::shared_ptr<RecordingPageHost> page_;
+    std::shared_ptr<testing::RecordingPageHost> page_;
     std::unique_ptr<ClientHost> host_;
 };
 
