@@ -8,6 +8,8 @@
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "domain/room/RoomMessages.h"
+#include "core/events/KalvoVMEvent.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/store/LocalStore.h"
 #include "platform/value/ArrayCollection.h"
@@ -117,6 +119,58 @@ TEST_F(RoomEntryTest, TwoClientsInTheStartRoomSeeEachOther) {
     auto shown = avatarsIn(second);
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(SmallWorld::kUserId), std::to_string(kSecondUser)}));
+}
+
+// A movement of the first client's own avatar goes out through its room controller (the room
+// context's "sendMessage", as the own avatar's view sends it) and is played by the second client's
+// room model on its copy of that avatar.
+TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel) {
+    WorldClient first(small, "a");
+    ASSERT_TRUE(first.settle([&] { return entered(first); })) << first.roomStatus();
+    WorldClient second(small, "b", kSecondToken);
+    ASSERT_TRUE(second.settle([&] { return entered(second); })) << second.roomStatus();
+    const std::string mover = "Avatar" + std::to_string(SmallWorld::kUserId);
+    auto copyOfFirst = [&]() -> std::shared_ptr<WorldBaseAvatar> {
+        return second.in([&]() -> std::shared_ptr<WorldBaseAvatar> {
+            auto room = roomModel(second);
+            return room && room->avatarsById() ? room->avatarsById()->get(mover).as<WorldBaseAvatar>() : nullptr;
+        });
+    };
+    ASSERT_TRUE(copyOfFirst());
+
+    first.in([&] {
+        auto room = roomModel(first);
+        auto own = room->avatarsById()->get(mover).as<WorldBaseAvatar>();
+        ASSERT_TRUE(own);
+        auto action = std::make_shared<AvatarPositionAction>();
+        auto to = std::make_shared<P2D>();
+        to->setX(450);
+        to->setY(320);
+        action->setPosition(to);
+        action->setAttitude(std::make_shared<Attitude>());
+        action->setType(AvatarActionType::STAND);
+        action->setSequenceId(7);
+        auto actions = std::make_shared<platform::ArrayCollection>(ValueList{Value(action)});
+        auto context = Contexts::available(kRoomContext)->facade();
+        RoomMessages::sendOwnActions(*own, actions, SmallWorld::kUserId, true,
+                                     [context](const std::shared_ptr<KalvoVMDataEvent>& e) { context->dispatchEvent(e); });
+    });
+    auto standsAt = [&](double x, double y) {
+        return second.in([&] {
+            auto avatar = copyOfFirst();
+            if (!avatar || !avatar->actionQueue()) return false;
+            for (const Value& v : avatar->actionQueue()->items())
+                if (auto a = v.as<AvatarPositionAction>(); a && a->position() && a->position()->x() == x &&
+                                                           a->position()->y() == y)
+                    return true;
+            auto current = std::dynamic_pointer_cast<AvatarPositionAction>(avatar->currentAction());
+            return current && current->position() && current->position()->x() == x && current->position()->y() == y;
+        });
+    };
+    EXPECT_TRUE(second.settle([&] {
+        first.advance(20);
+        return standsAt(450, 320);
+    }, 30000));
 }
 
 // The room service's own refusals cancel the change: a full start room is not entered, and the
