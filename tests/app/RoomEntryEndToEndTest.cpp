@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "WorldClient.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomMessages.h"
-#include "core/events/KalvoVMEvent.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/store/LocalStore.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/world/PlantedRoom.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
@@ -152,25 +156,94 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
         action->setSequenceId(7);
         auto actions = std::make_shared<platform::ArrayCollection>(ValueList{Value(action)});
         auto context = Contexts::available(kRoomContext)->facade();
-        RoomMessages::sendOwnActions(*own, actions, SmallWorld::kUserId, true,
-                                     [context](const std::shared_ptr<KalvoVMDataEvent>& e) { context->dispatchEvent(e); });
+        RoomMessages::sendOwnActions(
+            *own, actions, SmallWorld::kUserId, true,
+            [context](const std::shared_ptr<KalvoVMDataEvent>& e) { context->dispatchEvent(e); });
     });
     auto standsAt = [&](double x, double y) {
         return second.in([&] {
             auto avatar = copyOfFirst();
             if (!avatar || !avatar->actionQueue()) return false;
             for (const Value& v : avatar->actionQueue()->items())
-                if (auto a = v.as<AvatarPositionAction>(); a && a->position() && a->position()->x() == x &&
-                                                           a->position()->y() == y)
+                if (auto a = v.as<AvatarPositionAction>();
+                    a && a->position() && a->position()->x() == x && a->position()->y() == y)
                     return true;
             auto current = std::dynamic_pointer_cast<AvatarPositionAction>(avatar->currentAction());
             return current && current->position() && current->position()->x() == x && current->position()->y() == y;
         });
     };
-    EXPECT_TRUE(second.settle([&] {
-        first.advance(20);
-        return standsAt(450, 320);
-    }, 30000));
+    EXPECT_TRUE(second.settle(
+        [&] {
+            first.advance(20);
+            return standsAt(450, 320);
+        },
+        30000));
+}
+
+// A second room: the old room is left at the room service, its room context and channel go; back
+// in the first room the history reads each room once, newest first. A room whose file is corrupt
+// cancels the change and leaves the user where they were.
+TEST_F(RoomEntryTest, ChangingRoomsLeavesTheOldRoomAndACorruptRoomKeepsTheUserWhereTheyWere) {
+    const std::string second = "1-3200-0", corrupt = "1-3300-0";
+    testing::PlantedRoom garden;
+    garden.info = {.isrn = second, .name = "Garden", .worldId = 1};
+    garden.defaultPosition = testing::RoomBuilder::point(250, 250);
+    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), garden);
+    testing::PlantedRoom broken;
+    broken.info = {.isrn = corrupt, .name = "Broken", .worldId = 1};
+    // No walkable area: the room file is corrupt.
+    broken.file = testing::typedObject("com.kalvo.domain.World2Room", {{"defaultAvatarPosition", Value::null()}});
+    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), broken);
+
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << client.roomStatus();
+    auto requestRoom = [&](const std::string& isrn) {
+        client.in([&] {
+            Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(isrn), true);
+        });
+    };
+    const std::string secondContext = "com.kalvo.world::Room" + second;
+    requestRoom(second);
+    ASSERT_TRUE(client.settle([&] { return entered(client) || client.hasContext(secondContext); }));
+    ASSERT_TRUE(client.settle([&] {
+        return client.roomStatus() == "roomEntered" && roomModel(client, secondContext) &&
+               !client.hasContext(kRoomContext);
+    })) << client.roomStatus();
+    EXPECT_EQ(small.roomService().players(second), std::vector<int32_t>{SmallWorld::kUserId});
+    ASSERT_TRUE(client.settle([&] { return small.roomService().players(SmallWorld::kStartRoom).empty(); }))
+        << "the old room was left at the room service";
+    EXPECT_TRUE(client.settle([&] {
+        return world.subscriberCount("serviceMessagingDestination", std::string("room.") + SmallWorld::kStartRoom) == 0;
+    })) << "the old room's channel is gone";
+
+    requestRoom(SmallWorld::kStartRoom);
+    ASSERT_TRUE(client.settle([&] {
+        return client.roomStatus() == "roomEntered" && roomModel(client) && !client.hasContext(secondContext);
+    }));
+    auto history = [&] {
+        return client.in([&] {
+            std::vector<std::string> ids;
+            auto list = Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().getHistory();
+            if (list)
+                for (const Value& v : list->items()) ids.push_back(testing::textOf(testing::memberOf(v, "isrn")));
+            return ids;
+        });
+    };
+    EXPECT_EQ(history(), (std::vector<std::string>{SmallWorld::kStartRoom, second}));
+
+    // The corrupt room: the change is cancelled and the start room stays current.
+    requestRoom(corrupt);
+    ASSERT_TRUE(client.settle([&] {
+        for (const auto& call : world.calls("EmailService", "log"))
+            if (call.arguments.find("IllegalState.CorruptRoom") != std::string::npos) return true;
+        return false;
+    }));
+    client.advance(2000);
+    EXPECT_EQ(client.roomStatus(), "roomEntered");
+    EXPECT_TRUE(roomModel(client));
+    EXPECT_FALSE(client.hasContext("com.kalvo.world::Room" + corrupt));
+    EXPECT_EQ(history(), (std::vector<std::string>{SmallWorld::kStartRoom, second}));
+    EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{SmallWorld::kUserId});
 }
 
 // The room service's own refusals cancel the change: a full start room is not entered, and the

@@ -31,9 +31,9 @@ class WorldClient {
 public:
     WorldClient(testing::SmallWorld& small, std::string name, std::string token = testing::SmallWorld::kSignOnToken)
         : small_(small), token_(std::move(token)) {
-        stores_ = std::filesystem::temp_directory_path() /
-                  ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        stores_ =
+            std::filesystem::temp_directory_path() / ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(stores_);
         start();
     }
