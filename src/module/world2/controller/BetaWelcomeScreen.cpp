@@ -1,0 +1,63 @@
+#include "module/world2/controller/BetaWelcomeScreen.h"
+
+#include <exception>
+
+#include "core/logging/LogUtil.h"
+#include "core/vm/KalvoVMGlobals.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Label.h"
+
+namespace kalvo {
+
+const ClassInfo& BetaWelcomeScreen::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.world2::BetaWelcomeScreen", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+BetaWelcomeScreen::BetaWelcomeScreen() {
+    setAutomationName(Text("betaWelcome"));
+    setTitle(Text("Welcome"));
+    setShowCloseButton(false);
+    setWidth(320);
+    setHeight(150);
+}
+
+void BetaWelcomeScreen::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    auto message = std::make_shared<platform::Label>();
+    message->setText(Text("Welcome to the test release. Tell us what you find!"));
+    column->addChild(message);
+    okButton_ = std::make_shared<platform::Button>();
+    okButton_->setLabel(Text("OK"));
+    okButton_->setName(Text("okButton"));
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    click_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf](Event&) {
+        auto self = std::static_pointer_cast<BetaWelcomeScreen>(weakSelf.lock());
+        if (!self) return;
+        self->seen();
+        self->dispatchEvent(std::make_shared<Event>(Text("close")));
+    });
+    column->addChild(okButton_);
+    addChild(column);
+}
+
+void BetaWelcomeScreen::seen() {
+    auto globals = KalvoVMGlobals::getInstance();
+    auto app = globals ? globals->application() : nullptr;
+    if (!app || !app->localStores()) return;
+    try {
+        auto store = app->localStores()->getLocal(STORE, "/");
+        store->set(SEEN_KEY, Value(true));
+        store->flush();
+    } catch (const std::exception& e) {
+        // Shown again next time: nothing else depends on the mark.
+        LogUtil::getLogger(classInfoStatic())->debug("the welcome mark was not stored: {0}", {Value(Text(e.what()))});
+    }
+}
+
+}  // namespace kalvo

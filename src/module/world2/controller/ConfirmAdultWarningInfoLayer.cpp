@@ -1,0 +1,64 @@
+#include "module/world2/controller/ConfirmAdultWarningInfoLayer.h"
+
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+#include "platform/ui/containers/Box.h"
+
+namespace kalvo {
+
+const ClassInfo& ConfirmAdultWarningInfoLayer::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.world2::ConfirmAdultWarningInfoLayer",
+                                 .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+ConfirmAdultWarningInfoLayer::ConfirmAdultWarningInfoLayer() {
+    setAutomationName(Text("confirmAdultWarning"));
+    setTitle(Text("Adult content"));
+    setShowCloseButton(false);
+    setWidth(360);
+    setHeight(160);
+}
+
+void ConfirmAdultWarningInfoLayer::setInfoType(Text type) {
+    infoType_ = std::move(type);
+    updateMessage();
+}
+
+void ConfirmAdultWarningInfoLayer::updateMessage() {
+    if (!message_) return;
+    message_->setText(Text(infoType_ == INFO_TYPE_CONFIRM_BEFORE_START
+                               ? "Other users may show content for adults here. Start anyway?"
+                               : "This room may hold content for adults. Enter anyway?"));
+}
+
+std::shared_ptr<platform::Button> ConfirmAdultWarningInfoLayer::makeButton(const char* label, const char* name,
+                                                                           const char* event) {
+    auto button = std::make_shared<platform::Button>();
+    button->setLabel(Text(label));
+    button->setName(Text(name));
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf, event](Event&) {
+        if (auto self = std::static_pointer_cast<ConfirmAdultWarningInfoLayer>(weakSelf.lock()))
+            self->dispatchEvent(std::make_shared<Event>(Text(event)));
+    }));
+    return button;
+}
+
+void ConfirmAdultWarningInfoLayer::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    message_ = std::make_shared<platform::Label>();
+    column->addChild(message_);
+    auto row = std::make_shared<platform::HBox>();
+    confirmButton_ = makeButton("Continue", "confirmButton", CLICK_EVENT_CONFIRM);
+    cancelButton_ = makeButton("Cancel", "cancelButton", CLICK_EVENT_CANCEL);
+    row->addChild(confirmButton_);
+    row->addChild(cancelButton_);
+    column->addChild(row);
+    addChild(column);
+    updateMessage();
+}
+
+}  // namespace kalvo

@@ -1,0 +1,33 @@
+#include "module/world2/controller/SimpleRoomPreviewComponent.h"
+
+#include "core/mvc/IContextFacade.h"
+
+namespace kalvo {
+
+const ClassInfo& SimpleRoomPreviewComponent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.world2::SimpleRoomPreviewComponent",
+                                 .base = &platform::UIComponent::classInfoStatic()});
+    return info;
+}
+
+SimpleRoomPreviewComponent::SimpleRoomPreviewComponent(std::shared_ptr<IContextFacade> facade, bool editable)
+    : facade_(std::move(facade)), editable_(editable) {
+    setPercentWidth(100);
+    setPercentHeight(100);
+}
+
+void SimpleRoomPreviewComponent::setRoom(std::shared_ptr<IWorld2Room> room) {
+    room_ = std::move(room);
+    invalidateDisplayList();
+}
+
+void SimpleRoomPreviewComponent::updateDisplayList(double unscaledWidth, double unscaledHeight) {
+    UIComponent::updateDisplayList(unscaledWidth, unscaledHeight);
+    auto& g = graphics();
+    g.clear();
+    if (!room_ || unscaledWidth <= 0 || unscaledHeight <= 0) return;
+    g.lineStyle(1, 0x557799);
+    g.drawRect(0, 0, unscaledWidth - 1, unscaledHeight - 1);
+}
+
+}  // namespace kalvo
