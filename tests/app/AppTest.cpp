@@ -354,6 +354,7 @@ protected:
                  << "testing-domain = kalvo.test\n"
                  << "allow-insecure-grants = true\n"
                  << "param.affiliate = kalvo_de\n"
+                 << "param.room = " << testing::SmallWorld::kStartRoom << "\n"
                  << "sign-on-token = " << testing::SmallWorld::kSignOnToken << "\n"
                  << "channel-user = " << testing::SmallWorld::kChannelUser << "\n"
                  << "channel-password = " << testing::SmallWorld::kChannelPassword << "\n";

@@ -81,7 +81,8 @@ TEST_F(RoomEntryTest, TheSignedOnUserEntersTheStartRoomAndARestartFetchesNoNewCl
     WorldClient client(small, "a");
     {
         ASSERT_TRUE(client.settle([&] { return entered(client); }))
-            << "status \"" << client.roomStatus() << "\", start reached " << client.host().reached();
+            << "status \"" << client.roomStatus() << "\", start reached " << client.host().reached() << ", rooms asked for "
+            << testing::join(small.roomManagementService().infoRequests());
         EXPECT_EQ(small.authenticationService().uctRequests(), 1);
         EXPECT_EQ(storedUct(client), testing::AuthenticationService::kDefaultUct);
         const auto asked = small.roomManagementService().infoRequests();

@@ -99,7 +99,8 @@ private:
         o.mainContext = testing::SmallWorld::kMainContext;
         o.environment = "testing";
         o.storesDirectory = stores_.string();
-        o.launchParameters = {{"affiliate", "kalvo_de"}};
+        // As the run command's settings: the page names the start room.
+        o.launchParameters = {{"affiliate", "kalvo_de"}, {"room", testing::SmallWorld::kStartRoom}};
         o.settings = {{"testing-domain", "kalvo.test"},
                       {"allow-insecure-grants", "true"},
                       {"sign-on-token", token_},

@@ -57,6 +57,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
+        {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
     return members;
 }

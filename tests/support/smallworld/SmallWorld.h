@@ -36,7 +36,8 @@ public:
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
     // The room the client enters first: public, on the server, with a walkable area and a
-    // default avatar position.
+    // default avatar position. The run names it as the launch parameter "room", since a client
+    // whose declarations leave the feature "mobile" on starts elsewhere.
     static constexpr const char* kStartRoom = "1-3100-0";
     static constexpr double kStartX = 400;
     static constexpr double kStartY = 300;

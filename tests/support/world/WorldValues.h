@@ -30,6 +30,13 @@ inline std::string textOf(const Value& v) {
     return v.isText() ? v.asText().str() : std::string();
 }
 
+// Texts joined by ", ", for messages.
+inline std::string join(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& t : texts) out += (out.empty() ? "" : ", ") + t;
+    return out;
+}
+
 // The elements of an array or an ArrayCollection; none for anything else.
 inline ValueList itemsOf(const Value& v) {
     if (auto a = v.as<Array>()) return a->items();
