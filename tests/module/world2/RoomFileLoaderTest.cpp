@@ -14,6 +14,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/room/Geometry.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/room/World2RoomControllerBase.h"
@@ -36,11 +37,12 @@ constexpr const char* kRoomFile = "object:/Rooms/0/42/1/Room";
 
 class RecordingController : public World2RoomControllerBase {
 public:
+    RecordingController() : World2RoomControllerBase(std::make_shared<RoomInfo>(), Text(), 42, Text("uct")) {}
     void setRoom(std::shared_ptr<World2RoomImpl> room) override {
         rooms.push_back(std::move(room));
         if (failSetUp) throw Error(Text("the room's set-up failed"));
     }
-    void cancelRoomChange() override { ++cancels; }
+    void cancelRoomChange(bool) override { ++cancels; }
     std::vector<std::shared_ptr<World2RoomImpl>> rooms;
     int cancels = 0;
     bool failSetUp = false;

@@ -20,6 +20,7 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
@@ -27,6 +28,7 @@
 #include "module/world2/persistence/HLO.h"
 #include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
 #include "platform/value/Coerce.h"
@@ -416,6 +418,25 @@ TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromThe
     // One shop request for the SKUs the cache lacks, each SKU once.
     EXPECT_EQ(world.callCount("ShopService", "getProductsBySku"), 1);
     EXPECT_EQ(cache->asked, (std::vector<std::string>{"FI_WELL", "FI_OVEN", "FI_OVEN"}));
+}
+
+TEST_F(RoomLoadingTest, APropertyStateForAContainerStillLoadingIsAppliedWhenItArrives) {
+    auto room = makeRoom(roomCfg({Value(tileCfg(kTileUri))}, {Value(containerCfg("chair0001", info(kChairUri, 2)))}));
+    room->setPropertyStateRule([](World2RoomImpl& r, const std::shared_ptr<PropertyState>& state) {
+        World2RoomControllerBase::setPropertyState(r.shared_from_this(), state);
+    });
+    auto state = std::make_shared<PropertyState>();
+    state->setKey(Text("children.CHAIR000.children.SEAT.transients.flag"));
+    state->setValue(Value(Text("on")));
+    World2RoomControllerBase::setPropertyState(room, state);
+    room->ensurePreInitialization();
+    ASSERT_TRUE(waitFrames([&] { return room->pendingObjectDataCount() == 0; }));
+    auto chair = room->children()->get("CHAIR000").as<World2ObjectContainer>();
+    ASSERT_TRUE(chair);
+    auto seat = chair->children()->get("SEAT").as<World2PersistableObject>();
+    ASSERT_TRUE(seat);
+    ASSERT_TRUE(seat->transients());
+    EXPECT_EQ(seat->transients()->get("flag").asText(), "on");
 }
 
 }  // namespace

@@ -178,25 +178,29 @@ void World2RoomLoader::finish() {
 }
 
 void World2RoomLoader::sendLog(std::string_view shortMessage, const std::string& lines) const {
+    std::string message = std::string(shortMessage) + "\nclass: World2RoomLoader";
+    message += "\nprofileId: " + std::to_string(roommodel::signedOnProfileId());
+    const Text version = Mapping::getInstance().runtimeVersion;
+    if (!version.isNull() && !version.empty() && version != "unset") message += "\nruntime version: " + version.str();
+    message += "\n" + lines;
+    sendRecord(shortMessage, message, CORRUPT_ROOM_CODE, LogSeverity::Warning_VALUE);
+}
+
+void World2RoomLoader::sendRecord(std::string_view shortMessage, const std::string& message, std::string_view faultCode,
+                                  std::string_view severity) {
     try {
-        std::string message = std::string(shortMessage) + "\nclass: World2RoomLoader";
-        message += "\nprofileId: " + std::to_string(roommodel::signedOnProfileId());
-        const Text version = Mapping::getInstance().runtimeVersion;
-        if (!version.isNull() && !version.empty() && version != "unset")
-            message += "\nruntime version: " + version.str();
-        message += "\n" + lines;
         auto entry = std::make_shared<LogMessage>();
         entry->setShortMessage(Text(shortMessage));
         entry->setMessage(Text(message));
-        entry->setFaultCode(Text(CORRUPT_ROOM_CODE));
-        entry->setLogSeverity(std::make_shared<LogSeverity>(Text(LogSeverity::Warning_VALUE)));
+        entry->setFaultCode(Text(faultCode));
+        entry->setLogSeverity(std::make_shared<LogSeverity>(Text(severity)));
         auto rpc = Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>();
         auto email = std::dynamic_pointer_cast<EmailService>(rpc.getRemoteService(Text(Services::EMAIL)));
         if (!email) throw Error(Text("no log service"));
         email->log(std::make_shared<FireAndForgetResponder>(), entry);
     } catch (const std::exception& e) {
-        // The room change is cancelled all the same; only the server's record is lost.
-        logger().warn("the log record {0} was not sent: {1}", {Value(Text(CORRUPT_ROOM_CODE)), Value(Text(e.what()))});
+        // What failed goes on all the same; only the server's record is lost.
+        logger().warn("the log record {0} was not sent: {1}", {Value(Text(faultCode)), Value(Text(e.what()))});
     }
 }
 

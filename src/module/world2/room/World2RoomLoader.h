@@ -36,6 +36,11 @@ public:
     // The repository name of the room file under a room's base path.
     static Text roomFileName(const Text& roomBasePath);
 
+    // Sends one record to the server log ("EmailService"), answer ignored; a record that cannot
+    // be sent is only traced. Shared by the room change's parts.
+    static void sendRecord(std::string_view shortMessage, const std::string& message, std::string_view faultCode,
+                           std::string_view severity);
+
     ~World2RoomLoader() override;
 
     World2RoomLoader(std::shared_ptr<World2RoomControllerBase> controller, Text isrn, Text uri, int32_t domainId);

@@ -1,0 +1,467 @@
+#include "module/world2/room/World2RoomController.h"
+
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/rpc/FireAndForgetResponder.h"
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/rpc/Services.h"
+#include "domain/Shared.gen.h"
+#include "domain/room/ActionQueue.h"
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "domain/room/RoomMessages.h"
+#include "domain/room/RoomUpdates.gen.h"
+#include "domain/services/RoomService.gen.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/MessageEvent.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+using roommodel::availableContext;
+using roommodel::resultOf;
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.world2.room.World2RoomController");
+}
+
+constexpr const char* kRpcManager = "com.kalvo::RPCManager";
+
+std::string faultText(const Value& fault) {
+    if (auto event = fault.as<platform::FaultEvent>(); event && event->fault)
+        return event->fault->faultCode.str() + " " + event->fault->faultString.str();
+    return "fault";
+}
+
+// A member of a message body, whether declared or received beyond its class.
+Value memberOf(const Value& body, std::string_view name) {
+    auto object = body.asObject();
+    return object ? object->get(name) : Value();
+}
+
+}  // namespace
+
+World2RoomController::World2RoomController(std::shared_ptr<RoomInfo> info, Text fromIsrn, uint32_t profileId, Text uct,
+                                           Text source, Text version)
+    : World2RoomControllerBase(std::move(info), std::move(fromIsrn), profileId, std::move(uct), std::move(source),
+                               std::move(version)) {}
+
+World2RoomController::~World2RoomController() = default;
+
+std::weak_ptr<World2RoomController> World2RoomController::weakSelf() {
+    return std::dynamic_pointer_cast<World2RoomController>(shared_from_this());
+}
+
+std::vector<const InterfaceDesc*> World2RoomController::listNotificationInterests() const {
+    return {&IRoomControllerImpl::desc};
+}
+
+std::shared_ptr<RoomService> World2RoomController::roomService() const {
+    auto rpc = availableContext(kRpcManager);
+    if (!rpc) return nullptr;
+    return std::dynamic_pointer_cast<RoomService>(
+        rpc->as<IRPCManager>().getRemoteService(Text(std::string(Services::ROOM2) + "(" + isrn().str() + ")")));
+}
+
+bool World2RoomController::isCurrent() const {
+    return !disabled_ && !disposed_ && enterComplete_;
+}
+
+// --- state and channel
+
+void World2RoomController::getRoomState() {
+    if (disposed_) return;
+    registerRoomHandlers();
+    setRoomChannelPending(true);
+    auto weak = weakSelf();
+    if (auto rpc = availableContext(kRpcManager)) {
+        rpc->as<IMessagingManager>().connectRoom(isrn(), makeResponder(
+                                                             [weak](const Value&) {
+                                                                 if (auto self = weak.lock()) self->channelConnected();
+                                                             },
+                                                             [weak](const Value& fault) {
+                                                                 if (auto self = weak.lock())
+                                                                     self->stepFailed("connectRoom", fault);
+                                                             }));
+    }
+    reserve();
+}
+
+void World2RoomController::channelConnected() {
+    if (disposed_ || roomChangeCanceled_ || !roomChannelPending()) return;
+    setRoomChannelPending(false);
+    initializeroom();
+}
+
+void World2RoomController::reserve() {
+    auto service = roomService();
+    if (!service) {
+        stepFailed("reserve", Value());
+        return;
+    }
+    auto weak = weakSelf();
+    service->reserve(makeResponder(
+                         [weak](const Value& answer) {
+                             auto self = weak.lock();
+                             if (!self || self->disposed_ || self->roomChangeCanceled_) return;
+                             const Value result = resultOf(answer);
+                             // The reservation id, plain or as an enter info.
+                             if (auto info = result.as<World2RoomEnterInfo>())
+                                 self->reservationId_ = info->reserveId();
+                             else if (result.isObject())
+                                 self->reservationId_ = platform::coerceText(memberOf(result, "reserveId"));
+                             else if (!result.isNullish())
+                                 self->reservationId_ = platform::coerceText(result);
+                             self->requestState();
+                         },
+                         [weak](const Value& fault) {
+                             if (auto self = weak.lock()) self->stepFailed("reserve", fault);
+                         }),
+                     userAvatar_, uct_, fromIsrn_, version_, sendNoLeave());
+}
+
+void World2RoomController::requestState() {
+    auto service = roomService();
+    if (!service) {
+        stepFailed("getRoomState", Value());
+        return;
+    }
+    auto weak = weakSelf();
+    service->getRoomState(makeResponder(
+                              [weak](const Value& answer) {
+                                  auto self = weak.lock();
+                                  if (!self || self->disposed_ || self->roomChangeCanceled_) return;
+                                  auto state = resultOf(answer).as<RoomState>();
+                                  if (!state) state = std::make_shared<RoomState>();
+                                  self->setRoomState(state);
+                                  self->initializeroom();
+                              },
+                              [weak](const Value& fault) {
+                                  if (auto self = weak.lock()) self->stepFailed("getRoomState", fault);
+                              }),
+                          reservationId_);
+}
+
+void World2RoomController::stepFailed(const char* step, const Value& fault) {
+    if (disposed_ || roomChangeCanceled_) return;
+    logger().warn("the room {0} cannot be entered: {1} failed ({2})",
+                  {Value(isrn()), Value(Text(step)), Value(Text(faultText(fault)))});
+    if (!worldFacade()) return;
+    cancelRoomChange();
+}
+
+// --- entering
+
+void World2RoomController::internal_enter() {
+    placeEntry();
+    auto service = roomService();
+    if (!service) {
+        onRoomEnterFault(Value());
+        return;
+    }
+    auto info = std::make_shared<World2RoomEnterInfo>();
+    info->setReserveId(reservationId_);
+    auto actions = std::make_shared<Array>(ValueList{Value(tempAvatarPosition_)});
+    auto weak = weakSelf();
+    service->enter(makeResponder(
+                       [weak](const Value& result) {
+                           if (auto self = weak.lock()) self->onRoomEnter(result);
+                       },
+                       [weak](const Value& fault) {
+                           if (auto self = weak.lock()) self->onRoomEnterFault(fault);
+                       }),
+                   Value(info), actions, sendNoLeave(), uct_);
+}
+
+// --- sending
+
+void World2RoomController::sendMessage(const std::shared_ptr<Event>& event) {
+    auto data = std::dynamic_pointer_cast<KalvoVMDataEvent>(event);
+    if (!data || disposed_) return;
+    auto message = data->data.as<platform::AsyncMessage>();
+    if (!message) return;
+    std::shared_ptr<IResponder> responder = data->responder;
+    if (!responder) responder = std::make_shared<FireAndForgetResponder>();
+    auto rpc = availableContext(kRpcManager);
+    if (!rpc) return;
+    rpc->as<IMessagingManager>().sendToRoom(isrn(), Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + isrn().str()),
+                                            message, responder);
+}
+
+void World2RoomController::testDisconnect(const std::shared_ptr<Event>&) {
+    // The room channel goes as a lost connection would take it; the room stays.
+    if (auto rpc = availableContext(kRpcManager)) rpc->as<IRPCManager>().disconnectMessagingForRoom(isrn());
+    if (auto errors = availableContext("com.kalvo::ErrorManager"))
+        errors->as<IErrorManager>().showErrorText(
+            ErrorLevel::DEBUG, Text("testDisconnect: the room channel of " + isrn().str() + " was disconnected"));
+}
+
+// --- receiving
+
+void World2RoomController::registerRoomHandlers() {
+    if (handlersRegistered_) return;
+    auto rpc = availableContext(kRpcManager);
+    if (!rpc) return;
+    messageTable_ = makeObject();
+    auto weak = weakSelf();
+    auto fn = std::make_shared<Function>([weak](Args args) -> Value {
+        auto self = weak.lock();
+        auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+        auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+        if (self && message) self->receiveRoomMessage(message);
+        return Value();
+    });
+    for (std::string_view type : {RoomMessages::ACTION_QUEUE_TYPE, std::string_view(PROPERTY_STATE_CHANGED),
+                                  std::string_view(AVATAR_ENTERED), std::string_view(AVATAR_LEFT)})
+        messageTable_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
+    rpc->as<IMessagingManager>().addRoomHandlers(isrn(), messageTable_);
+    handlersRegistered_ = true;
+}
+
+void World2RoomController::unregisterRoomHandlers() {
+    if (!handlersRegistered_) return;
+    handlersRegistered_ = false;
+    if (auto rpc = availableContext(kRpcManager))
+        rpc->as<IMessagingManager>().removeRoomHandlers(isrn(), messageTable_);
+}
+
+void World2RoomController::receiveRoomMessage(const std::shared_ptr<platform::AsyncMessage>& message) {
+    if (disposed_ || !message) return;
+    auto weak = weakSelf();
+    runOrBacklog([weak, message] {
+        if (auto self = weak.lock(); self && !self->disposed_) self->applyMessage(message);
+    });
+}
+
+void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMessage>& message) {
+    const Text type = message->header(RoomMessages::TYPE_HEADER).asText();
+    try {
+        if (type == RoomMessages::ACTION_QUEUE_TYPE)
+            applyMovement(message->body);
+        else if (type == PROPERTY_STATE_CHANGED)
+            applyPropertyStates(message->body);
+        else if (type == AVATAR_ENTERED)
+            avatarEntered(message->body);
+        else if (type == AVATAR_LEFT)
+            avatarLeft(message->body);
+    } catch (const std::exception& e) {
+        logger().warn("the room message {0} of {1} was not applied: {2}",
+                      {Value(type), Value(isrn()), Value(Text(e.what()))});
+    }
+}
+
+void World2RoomController::applyMovement(const Value& body) {
+    auto movement = body.as<MovementMessage>();
+    if (!movement || !room() || !room()->avatarsById()) return;
+    const Text type = movement->type().isNull() || movement->type().empty() ? Text("Avatar") : movement->type();
+    // The own avatar plays its actions as they are made, not when they come back.
+    if (type == "Avatar" && movement->profileId() == userAvatar_->profileId()) return;
+    auto avatar = room()->avatarsById()->get(type.str() + movement->profileId().str()).as<WorldBaseAvatar>();
+    if (!avatar || !movement->actions()) return;
+    auto* member = dynamic_cast<INotifier*>(avatar.get());
+    ActionQueue::receive(*avatar, movement->actions(), member && member->facade());
+}
+
+void World2RoomController::applyPropertyStates(const Value& body) {
+    if (!room()) return;
+    std::vector<std::shared_ptr<PropertyState>> states;
+    if (auto state = body.as<PropertyState>()) states.push_back(state);
+    for (const char* name : {"state", "propertyState"})
+        if (auto state = memberOf(body, name).as<PropertyState>()) states.push_back(state);
+    for (const Value& v : roommodel::itemsOf(memberOf(body, "propertyStates")))
+        if (auto state = v.as<PropertyState>()) states.push_back(state);
+    // A change the server announces is newer than any help delta kept for the object.
+    for (const auto& state : states) setPropertyState(room(), state, true);
+}
+
+void World2RoomController::avatarEntered(const Value& body) {
+    auto avatar = body.as<WorldBaseAvatar>();
+    if (!avatar) avatar = memberOf(body, "avatar").as<WorldBaseAvatar>();
+    if (!avatar || !room()) return;
+    if (avatar->type().isNull() || avatar->type().empty()) avatar->setType(Text("Avatar"));
+    if (avatar->type() == "Avatar" && avatar->profileId() == userAvatar_->profileId()) return;
+    const auto& byId = room()->avatarsById();
+    if (byId && byId->get(avatar->type().str() + avatar->profileId().str()).isObject()) return;
+    if (ghostMode_) avatar->setIsHidden(true);
+    addAvatar(avatar);
+}
+
+void World2RoomController::avatarLeft(const Value& body) {
+    const Text profileId = platform::coerceText(memberOf(body, "profileId"));
+    Text type = platform::coerceText(memberOf(body, "type"));
+    if (type.isNull() || type.empty() || type == "null") type = Text("Avatar");
+    const Text reason = platform::coerceText(memberOf(body, "reason"));
+    if (type == "Avatar" && profileId == userAvatar_->profileId()) {
+        // The server sent the user out; a blacklisted user may come back only by a new entry.
+        if (reason == BLACKLISTED) {
+            leftBlacklisted_ = true;
+            if (auto bus = availableContext(WORLD_BUS)) bus->call("leaveBlacklisted", {});
+        } else if (auto bus = availableContext(WORLD_BUS)) {
+            bus->call("kicked", {});
+        }
+        return;
+    }
+    if (!room() || !room()->avatarsById()) return;
+    auto avatar = room()->avatarsById()->get(type.str() + profileId.str()).as<WorldBaseAvatar>();
+    if (!avatar) return;
+    room()->removeAvatar(avatar);
+    if (type == "Avatar") {
+        const auto& ids = roomUserProfileIds();
+        const int32_t id = platform::toInt32(Value(profileId));
+        for (std::size_t i = 0; ids && i < ids->length(); ++i)
+            if (platform::toInt32(ids->getItemAt(i)) == id) {
+                ids->removeItemAt(i);
+                break;
+            }
+    }
+    if (auto bus = availableContext(WORLD_BUS))
+        bus->call("avatarLeft", {Value(std::make_shared<Array>(ValueList{Value(Text(type.str() + profileId.str()))}))});
+}
+
+// --- leaving
+
+void World2RoomController::leave(const Text& target, bool noLeave, std::function<void()> then) {
+    if (left_) {
+        if (then) then();
+        return;
+    }
+    left_ = true;
+    unregisterRoomHandlers();
+    if (auto rpc = availableContext(kRpcManager)) rpc->as<IRPCManager>().disconnectMessagingForRoom(isrn());
+    if (auto bus = availableContext(WORLD_BUS)) bus->call("leaveRoom", {Value(isrn())});
+    auto service = noLeave ? nullptr : roomService();
+    if (!service) {
+        if (then) then();
+        return;
+    }
+    std::shared_ptr<IResponder> responder;
+    if (then) {
+        // Whatever the server answers, the room change goes on.
+        responder = makeResponder([then](const Value&) { then(); }, [then](const Value&) { then(); });
+    } else {
+        responder = std::make_shared<FireAndForgetResponder>();
+    }
+    service->leave(responder, std::make_shared<Array>(), target);
+}
+
+void World2RoomController::leaveRoom(Text targetIsrn, bool noLeave, bool) {
+    leave(targetIsrn, noLeave, nullptr);
+}
+
+void World2RoomController::dispose() {
+    if (!disposed_) {
+        auto callback = std::move(leaveCallback_);
+        leaveCallback_ = nullptr;
+        std::function<void()> then;
+        if (callback) {
+            const Text own = isrn();
+            // The world controller goes on after this member has gone, never inside its removal.
+            then = [callback, own] {
+                EventLoop::of(Runtime::current()).later([callback, own] { callback(true, own); });
+            };
+        }
+        const Text target = targetRoom_.isNull() ? Text("") : targetRoom_;
+        // A change that never reached the room leaves nothing at the server.
+        const bool entered = enterComplete_;
+        leave(target, sendNoLeave() || !entered, then);
+    }
+    World2RoomControllerBase::dispose();
+}
+
+void World2RoomController::suggestHelpAtHlo(Text target) {
+    if (target != isrn()) return;
+    if (auto hlo = availableContext(HLO_MANAGER)) hlo->call("checkSuggestedHloHelp", {Value(isrn()), Value()});
+}
+
+// --- calls on the world context
+
+void World2RoomController::changeOwnAvatar(const char* member, Value value) {
+    auto service = roomService();
+    if (!service) return;
+    auto changes = makeObject();
+    changes->set(Text(member), std::move(value));
+    service->changeAvatar(std::make_shared<FireAndForgetResponder>(), changes);
+}
+
+void World2RoomController::setWebcamStatus(bool on) {
+    if (!isCurrent()) return;
+    userAvatar_->setHasWebcam(on);
+    changeOwnAvatar("hasWebcam", Value(on));
+}
+
+void World2RoomController::performAction(Text action, uint32_t) {
+    performEmote(std::move(action));
+}
+
+void World2RoomController::performEmote(Text emote) {
+    if (!isCurrent() || emote.isNull() || emote.empty()) return;
+    auto* current = dynamic_cast<IAvatarPositionAction*>(userAvatar_->currentAction().get());
+    auto action = std::make_shared<AvatarPositionAction>();
+    action->setType(std::make_shared<AvatarActionType>(emote));
+    action->setAttitude(std::make_shared<Attitude>());
+    auto at = std::make_shared<P2D>();
+    const auto& from = current && current->position() ? current->position() : userAvatar_->screenPosition();
+    if (from) {
+        at->setX(from->x());
+        at->setY(from->y());
+    }
+    action->setPosition(at);
+    action->setSequenceId(ActionQueue::followUpSequenceId(userAvatar_->currentAction().get()));
+    auto actions = std::make_shared<ArrayCollection>();
+    actions->addItem(Value(action));
+    auto weak = weakSelf();
+    RoomMessages::sendOwnActions(*userAvatar_, actions, platform::toInt32(Value(userAvatar_->profileId())),
+                                 userAvatar_->facade() != nullptr,
+                                 [weak](const std::shared_ptr<KalvoVMDataEvent>& event) {
+                                     if (auto self = weak.lock()) self->sendMessage(event);
+                                 });
+}
+
+void World2RoomController::setGameInfo(std::shared_ptr<IGameInfo> info) {
+    if (!isCurrent()) return;
+    auto game = std::dynamic_pointer_cast<GameInfo>(info);
+    userAvatar_->setGameInfo(game);
+    changeOwnAvatar("gameInfo", game ? Value(game) : Value::null());
+}
+
+void World2RoomController::setGhostMode(Text roomId, bool on) {
+    if (roomId != isrn() || !room() || !room()->avatars()) return;
+    ghostMode_ = on;
+    // Other avatars step aside while the owner edits the room.
+    for (const Value& v : ValueList(room()->avatars()->items()))
+        if (auto avatar = v.as<WorldBaseAvatar>(); avatar && avatar.get() != userAvatar_.get()) avatar->setIsHidden(on);
+}
+
+void World2RoomController::bounceAvatars(Text roomId) {
+    if (roomId != isrn()) return;
+    logger().info("bounceAvatars {0}: avatars keep their places", {Value(roomId)});
+}
+
+void World2RoomController::applyObjectMessage(std::shared_ptr<PublicChatObjectMessage>) {
+    logger().info("applyObjectMessage {0}: object chat messages change nothing in the room", {Value(isrn())});
+}
+
+void World2RoomController::changingAvatarDress(Text avatarId, Text avatarType, bool changing) {
+    if (!room() || !room()->avatarsById()) return;
+    auto avatar = room()->avatarsById()->get(avatarType.str() + avatarId.str()).as<WorldBaseAvatar>();
+    // The avatar is not shown half dressed while its outfit is being drawn.
+    if (avatar) avatar->setIsHidden(changing);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+
+#include "callproxy/interfaces/world/World.gen.h"
+#include "module/world2/room/World2RoomControllerBase.h"
+
+namespace kalvo {
+
+class RoomService;
+namespace platform {
+class AsyncMessage;
+}
+
+// The per-room controller of a room on the server. Besides the room file it waits for the room
+// state and the room channel:
+//  - getRoomState: the room's handlers go on the messaging manager, the channel is connected
+//    (roomChannelPending meanwhile), and at the room service "RoomService(<room id>)" a place is
+//    reserved (reserve(own avatar, client id, room left, version, no-leave flag)) and then the
+//    state asked for (getRoomState(reservation id));
+//  - internal_enter: enter(enter info with the reservation id, [entry action], no-leave flag,
+//    client id), answered by onRoomEnter or onRoomEnterFault.
+// A refused reservation or state, and a channel that cannot be connected, cancel the change.
+// Room messages wait in the backlog while the controller is disabled.
+class World2RoomController : public World2RoomControllerBase,
+                             public INetworkedRoomController,
+                             public IRoomControllerImpl {
+public:
+    static constexpr const char* PROPERTY_STATE_CHANGED = "com.kalvo.service.room.message.PropertyStateChangedMessage";
+    static constexpr const char* AVATAR_ENTERED = "com.kalvo.service.room.message.AvatarEnteredMessage";
+    static constexpr const char* AVATAR_LEFT = "com.kalvo.service.room.message.AvatarLeftMessage";
+    // The leave reason with which the server sends a blacklisted user out of the room.
+    static constexpr const char* BLACKLISTED = "BLACKLISTED";
+
+    World2RoomController(std::shared_ptr<RoomInfo> info, Text fromIsrn, uint32_t profileId, Text uct,
+                         Text source = Text("local"), Text version = Text("default"));
+    ~World2RoomController() override;
+
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override;
+    void dispose() override;
+
+    void getRoomState() override;
+    void internal_enter() override;
+    void sendMessage(const std::shared_ptr<platform::Event>& event) override;
+    void testDisconnect(const std::shared_ptr<platform::Event>& event) override;
+
+    // --- IRoomController
+    void leaveRoom(Text targetIsrn = Text(""), bool noLeave = false, bool third = false) override;
+
+    // --- INetworkedRoomController
+    bool leftBlacklisted() const override { return leftBlacklisted_; }
+    void setTargetRoom(Text isrn) override { targetRoom_ = std::move(isrn); }
+    const Text& targetRoom() const { return targetRoom_; }
+    void setLeaveCallback(LeaveCallback callback) override { leaveCallback_ = std::move(callback); }
+    void suggestHelpAtHlo(Text isrn) override;
+
+    // --- IRoomControllerImpl
+    void setWebcamStatus(bool on) override;
+    void performAction(Text action, uint32_t amount) override;
+    void performEmote(Text emote) override;
+    void setGameInfo(std::shared_ptr<IGameInfo> info) override;
+    void setGhostMode(Text roomId, bool on) override;
+    void bounceAvatars(Text roomId) override;
+    void applyObjectMessage(std::shared_ptr<PublicChatObjectMessage> message) override;
+    void changingAvatarDress(Text avatarId, Text avatarType, bool changing) override;
+
+    // --- room messages, as the messaging manager hands them over
+    void receiveRoomMessage(const std::shared_ptr<platform::AsyncMessage>& message);
+
+private:
+    std::shared_ptr<RoomService> roomService() const;
+    std::weak_ptr<World2RoomController> weakSelf();
+    void registerRoomHandlers();
+    void unregisterRoomHandlers();
+    void reserve();
+    void requestState();
+    void channelConnected();
+    void stepFailed(const char* step, const Value& fault);
+    // Leaves at the room service (unless no-leave) and stops the room's messaging, once.
+    void leave(const Text& target, bool noLeave, std::function<void()> then);
+    void applyMessage(const std::shared_ptr<platform::AsyncMessage>& message);
+    void applyMovement(const Value& body);
+    void applyPropertyStates(const Value& body);
+    void avatarEntered(const Value& body);
+    void avatarLeft(const Value& body);
+    void changeOwnAvatar(const char* member, Value value);
+    bool isCurrent() const;
+
+    Text targetRoom_;
+    LeaveCallback leaveCallback_;
+    std::shared_ptr<Object> messageTable_;
+    bool handlersRegistered_ = false;
+    bool left_ = false;
+    bool leftBlacklisted_ = false;
+    bool ghostMode_ = false;
+};
+
+}  // namespace kalvo
