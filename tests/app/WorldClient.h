@@ -13,6 +13,8 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
+#include "core/emergency/ClientCloseDispatcher.h"
+#include "platform/net/HttpClient.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -130,8 +132,11 @@ private:
         if (!runtime_) return;
         {
             Runtime::Scope scope(*runtime_);
-            // Answers on their way reach the client before it goes.
+            // The client closes as the program does: the client-close event, then what it sends
+            // (the room's leave) is answered before the client goes.
+            ClientCloseDispatcher::getInstance().dispatchClientClose();
             for (int i = 0; i < 10; ++i) loop_->runUntil([] { return false; }, 20);
+            loop_->runUntil([] { return HttpClient::of(Runtime::current()).activeTransfers() == 0; }, 5000);
             host_.reset();
             stage_.reset();
             page_.reset();
