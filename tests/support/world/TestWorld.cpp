@@ -383,6 +383,16 @@ void TestWorld::setServers(const std::string& destination, std::vector<Server> s
     lookup_->setServers(destination, std::move(servers));
 }
 
+void TestWorld::setRoomAddresses(bool on) {
+    std::lock_guard lock(mutex_);
+    roomAddresses_ = on;
+}
+
+bool TestWorld::roomAddresses() const {
+    std::lock_guard lock(mutex_);
+    return roomAddresses_;
+}
+
 void TestWorld::setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers) {
     lookup_->setRoomServers(service, roomId, std::move(servers));
 }

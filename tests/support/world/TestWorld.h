@@ -58,9 +58,9 @@ public:
     static constexpr const char* senderHeader = "KalvoSenderId";
     // Where the operator's web host counts the clients' fatal errors: every listener answers it.
     static constexpr const char* errorCounterPath = "/kalvo-web/client/errors/incr.do";
-    // The query key of a room's own broker address: the lookup answers a room-bound destination
-    // ("RoomService(1-3100-0)") with addresses that end "?room=1-3100-0", so every call that
-    // arrives there is for that room (WorldCall::boundRoom).
+    // The query key of a room's own broker address: once room addresses are on, the lookup
+    // answers a room-bound destination ("RoomService(1-3100-0)") with addresses that end
+    // "?room=1-3100-0", so every call that arrives there is for that room (WorldCall::boundRoom).
     static constexpr const char* roomQueryKey = "room";
 
     TestWorld();
@@ -129,6 +129,10 @@ public:
     // Who offers destination (a service name); without a setting, every listener in the order
     // they were added. An empty list makes the lookup answer nothing.
     void setServers(const std::string& destination, std::vector<Server> servers);
+    // Room-bound destinations at the rooms' own addresses (off unless a service that runs rooms
+    // turns it on).
+    void setRoomAddresses(bool on);
+    bool roomAddresses() const;
     void setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers);
 
     // --- what arrived
@@ -224,6 +228,7 @@ private:
     std::map<std::string, std::string> accounts_;
     bool detectDuplicateSessions_ = false;
     int64_t longPollWaitMs_ = 0;
+    bool roomAddresses_ = false;
     int heldPolls_ = 0;
     std::vector<Recorded> recorded_;
     std::set<std::string> flexClients_;

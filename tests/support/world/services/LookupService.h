@@ -14,7 +14,7 @@ namespace kalvo::testing {
 // ("getServiceInfos"), a service for a room ("getServiceInfo"), or each of a list of names
 // ("getServiceInfosMap"), as lists of server infos. Without a setting, every listener offers
 // every destination, in the order the listeners were added, a room's service at the room's own
-// address (TestWorld::roomQueryKey). Every world has one.
+// address when room addresses are on (TestWorld::setRoomAddresses). Every world has one.
 class LookupService {
 public:
     explicit LookupService(TestWorld& world);

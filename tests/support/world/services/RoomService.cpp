@@ -63,6 +63,7 @@ Value RoomService::avatar(int32_t profileId, const std::string& type) {
 }
 
 RoomService::RoomService(TestWorld& world) {
+    world.setRoomAddresses(true);
     auto state = state_;
     // Who calls, and for which room; the reservation it presents, if any.
     struct Context {

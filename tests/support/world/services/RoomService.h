@@ -13,8 +13,9 @@
 namespace kalvo::testing {
 
 // The rooms the world runs, behind the room-bound destination "RoomService". A client asks for
-// "RoomService(<isrn>)"; the lookup sends it to the room's own address on the servers, and on the
-// wire the destination is the bare "RoomService". Which room a call is for: the room of the
+// "RoomService(<isrn>)"; the lookup sends it to the room's own address on the servers (this
+// service turns room addresses on), and on the wire the destination is the bare "RoomService".
+// Which room a call is for: the room of the
 // address it arrived at (WorldCall::boundRoom), else the room of the reservation it presents,
 // else the room its caller is in. The caller is the profile its session signed on as, else the
 // avatar it reserved with on that connection, else a login that is a profile id. Rooms are
