@@ -11,6 +11,11 @@
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/emergency/ClientCloseDispatcher.h"
+#include "platform/net/HttpClient.h"
 #include "platform/display/Stage.h"
 #include "platform/host/PageHost.h"
 #include "platform/host/StageWindow.h"
@@ -64,6 +69,17 @@ int run(const kalvo::app::AppOptions& options) {
         };
     }
     loop.run();
+    // How far the user got into the world: the room status of the GUI ("roomEntered" once in a room).
+    if (auto gui = host ? kalvo::Contexts::available("com.kalvo::GuiManager") : nullptr) {
+        const kalvo::Text status = gui->as<kalvo::IGuiManager>().getRoomStatus();
+        std::cout << "kalvo: room status \"" << (status.isNull() ? std::string() : status.str()) << "\"\n";
+    }
+    // The run ends as the client closes: those listening tidy up (the room is left), and what
+    // they send is answered before the client goes.
+    if (host) {
+        kalvo::ClientCloseDispatcher::getInstance().dispatchClientClose();
+        loop.runUntil([&] { return kalvo::HttpClient::of(runtime).activeTransfers() == 0; }, 5000);
+    }
     wrote = wrote || (!options.screenshotPath.empty() && !shotWhenSettled &&
                       window.frameCount() >= std::max<uint64_t>(options.frames, 1));
     if (wrote) std::cout << "kalvo: wrote " << options.screenshotPath << "\n";

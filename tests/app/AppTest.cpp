@@ -21,6 +21,8 @@
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/services/RoomManagementService.h"
+#include "support/world/services/RoomService.h"
 #include "support/world/services/SignOnService.h"
 
 extern char** environ;
@@ -352,6 +354,7 @@ protected:
                  << "testing-domain = kalvo.test\n"
                  << "allow-insecure-grants = true\n"
                  << "param.affiliate = kalvo_de\n"
+                 << "param.room = " << testing::SmallWorld::kStartRoom << "\n"
                  << "sign-on-token = " << testing::SmallWorld::kSignOnToken << "\n"
                  << "channel-user = " << testing::SmallWorld::kChannelUser << "\n"
                  << "channel-password = " << testing::SmallWorld::kChannelPassword << "\n";
@@ -418,6 +421,21 @@ TEST_F(SmallWorldRunTest, TheSmallWorldsTokenSignsItsUserOn) {
     // The channel password never reaches the terminal.
     EXPECT_EQ(run.out.find(testing::SmallWorld::kChannelPassword), std::string::npos);
     EXPECT_EQ(run.err.find(testing::SmallWorld::kChannelPassword), std::string::npos);
+}
+
+// After the sign-on the run enters the small world's start room: the room service lets the user
+// in, and the run ends with the room status "roomEntered".
+TEST_F(SmallWorldRunTest, TheRunEntersTheStartRoomAfterTheSignOn) {
+    const ProgramRun run = runHeadless(
+        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "600");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(small.roomManagementService().infoRequests().front(), testing::SmallWorld::kStartRoom);
+    bool entered = false;
+    for (const auto& call : small.roomService().calls())
+        entered = entered || (call.operation == "enter" && !call.refused && call.isrn == testing::SmallWorld::kStartRoom &&
+                              call.caller == testing::SmallWorld::kUserId);
+    EXPECT_TRUE(entered) << run.out << run.err;
+    EXPECT_NE(run.out.find("kalvo: room status \"roomEntered\""), std::string::npos) << run.out << run.err;
 }
 
 // Headless, a failed start ends the run at once with the error on the terminal.

@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/LogUtil.h"
@@ -102,6 +103,7 @@ struct LoginMediator::Impl {
     std::vector<Subscription> loginDialogListeners;
     Subscription passwordListener;
     Subscription ssoRetryTimer;
+    Subscription loginRelay;
 };
 
 LoginMediator::LoginMediator() : impl_(std::make_unique<Impl>()) {}
@@ -147,6 +149,15 @@ IRPCManager& LoginMediator::rpc() {
 void LoginMediator::initialize() {
     guiManager = Contexts::available("com.kalvo::GuiManager");
     if (auto user = Contexts::available("com.kalvo::User")) authUser = user->as<IUserHost>().authUser();
+    // The user's world starts where the declarations say: the start-up context's scripts for
+    // "login" run once the session start or the first session's avatar set-up raises it.
+    if (auto context = facade()) {
+        std::weak_ptr<IContextFacade> weakContext = context;
+        impl_->loginRelay = context->addEventListener(Text("login"), [weakContext](Event&) {
+            if (auto c = weakContext.lock())
+                c->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text("login")));
+        });
+    }
     retrieveCommonInfos();
 }
 
@@ -564,6 +575,7 @@ void LoginMediator::closeLoginScreen() {
 void LoginMediator::dispose() {
     impl_->ssoRetryTimer = {};
     impl_->passwordListener = {};
+    impl_->loginRelay = {};
     closeLoginScreen();
     authUser.reset();
     guiManager.reset();

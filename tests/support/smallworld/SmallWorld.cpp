@@ -4,8 +4,14 @@
 #include "core/scripting/Script.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
+#include "support/world/PlantedRoom.h"
+#include "support/world/RoomBuilder.h"
+#include "support/world/services/AuthenticationService.h"
 #include "support/world/services/BadWordsService.h"
 #include "support/world/services/LockService.h"
+#include "support/world/services/RepositoryService.h"
+#include "support/world/services/RoomManagementService.h"
+#include "support/world/services/RoomService.h"
 #include "support/world/services/SignOnService.h"
 
 namespace kalvo::testing {
@@ -51,6 +57,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
+        {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
     return members;
 }
@@ -58,8 +65,12 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
 namespace {
 
 // What a context's scripts call once its members are in, when the member that answers is among
-// them: the user session puts its entries on the toolbar.
+// them: the user session puts its entries on the toolbar; the world enters its start room.
 std::string calls(const std::string& context, const std::string& members) {
+    if (context == SmallWorld::kWorldContext)
+        return members.find("com.kalvo.module.world2::WorldController") == std::string::npos
+                   ? std::string()
+                   : std::string(" (call \"enterStartRoom\")");
     if (context != "com.kalvo::User" || members.find("com.kalvo.module.user::UserController") == std::string::npos)
         return {};
     std::string script;
@@ -78,7 +89,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     registerDeclarationClasses(runtime.classes());
     DeclarationFile file;
     file.scriptsVersion = Text("7");
-    auto declare = [&](const std::string& name, std::string script = {}) {
+    auto declare = [&](const std::string& name, std::string script = {},
+                       std::vector<std::pair<std::string, std::string>> handlers = {}) {
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
         if (auto it = members.find(name); it != members.end()) {
@@ -93,15 +105,19 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             script = "(seq" + adds + calls(name, it->second) + ")";
         }
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
-        if (!script.empty()) {
+        if (!script.empty()) handlers.insert(handlers.begin(), {"contextComplete", script});
+        if (!handlers.empty()) {
             ContextStateRecord state;
-            state.handlers.push_back({Text("contextComplete"), Script::parse(script)->tree()});
+            for (const auto& [event, text] : handlers)
+                state.handlers.push_back({Text(event), Script::parse(text)->tree()});
             d->states.push_back({Text("initialized"), std::move(state)});
         }
         file.declarations.push_back(d);
     };
     for (const auto& name : loadedContexts()) declare(name);
-    declare(kMainContext);
+    // The user's world starts once the user is logged in.
+    declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}});
+    declare(kWorldContext);
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {
@@ -134,9 +150,14 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     // The session start's fetches are answered (no balance, no stored objects), so a run that ends
     // has nothing left on its way.
     world_.setHandler("AccountingService", "getTransientBalance", [](const WorldCall&) { return WorldReply::ok(); });
-    world_.setHandler("ObjectRepository", "getRefs", [](const WorldCall&) {
-        return WorldReply::ok(Value(std::static_pointer_cast<Object>(std::make_shared<Array>())));
-    });
+    // The repository holds the start room's file and nothing stored by the user.
+    repository_ = std::make_unique<RepositoryService>(world_, world_.hosts().front());
+    rooms_ = std::make_unique<RoomManagementService>(world_);
+    roomService_ = std::make_unique<RoomService>(world_);
+    PlantedRoom start;
+    start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
+    start.defaultPosition = RoomBuilder::point(kStartX, kStartY);
+    plantRoom(world_, *rooms_, *repository_, start);
 }
 
 SmallWorld::~SmallWorld() = default;

@@ -11,11 +11,15 @@
 namespace kalvo::testing {
 
 class AuthenticationService;
+class RepositoryService;
+class RoomManagementService;
+class RoomService;
 class SignOnService;
 
-// A small world in the test world: what the client needs to start. The client files under
-// "/client/" (a version manifest and the declaration file it names, with the built-in contexts
-// and the main context declared), the lookup and the log service.
+// A small world in the test world: what the client needs to start and enter its first room. The
+// client files under "/client/" (a version manifest and the declaration file it names, with the
+// built-in contexts, the main context and the world context declared), the lookup, the log
+// service, the sign-on, and the start room "1-3100-0" with its room service and room file.
 class SmallWorld {
 public:
     static constexpr const char* kHost = "s1.kalvo.test";
@@ -31,6 +35,15 @@ public:
     // The channel credential pair the small world's client is set up with.
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
+    // The room the client enters first: public, on the server, with a walkable area and a
+    // default avatar position. The run names it as the launch parameter "room", since a client
+    // whose declarations leave the feature "mobile" on starts elsewhere.
+    static constexpr const char* kStartRoom = "1-3100-0";
+    static constexpr double kStartX = 400;
+    static constexpr double kStartY = 300;
+    // The world context: the main context's scripts load it when the user is logged in, and its
+    // own scripts enter the start room once its members are in.
+    static constexpr const char* kWorldContext = "com.kalvo::World";
 
     explicit SmallWorld(TestWorld& world);
     ~SmallWorld();
@@ -42,10 +55,12 @@ public:
     // "host:port:127.0.0.1:port" for every listener.
     std::vector<std::string> connectRules() const;
 
-    // The declaration file: each built-in context that start-up loads by name, and the main
-    // context; the member named for a context is added when it completes, then everyContext
-    // (a script, or empty) runs in each of them. The room, object, avatar and item-editing
-    // context types follow, each adding its declared members when it completes.
+    // The declaration file: each built-in context that start-up loads by name, the main context
+    // and the world context; the member named for a context is added when it completes, then
+    // everyContext (a script, or empty) runs in each of them. The main context loads the world
+    // context on "login"; the world context, once its world controller is in, enters the start
+    // room. The room, object, avatar and item-editing context types follow, each adding its
+    // declared members when it completes.
     static std::vector<uint8_t> declarationFile(const std::map<std::string, std::string>& members,
                                                 const std::string& everyContext = {});
     // The contexts start-up loads by name, in its order.
@@ -56,11 +71,17 @@ public:
 
     SignOnService& signOnService() { return *signOn_; }
     AuthenticationService& authenticationService() { return *auth_; }
+    RoomManagementService& roomManagementService() { return *rooms_; }
+    RepositoryService& repositoryService() { return *repository_; }
+    RoomService& roomService() { return *roomService_; }
 
 private:
     TestWorld& world_;
     std::unique_ptr<SignOnService> signOn_;
     std::unique_ptr<AuthenticationService> auth_;
+    std::unique_ptr<RoomManagementService> rooms_;
+    std::unique_ptr<RepositoryService> repository_;
+    std::unique_ptr<RoomService> roomService_;
 };
 
 }  // namespace kalvo::testing

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
                 << "environment = testing\n"
                 << "testing-domain = kalvo.test\n"
                 << "allow-insecure-grants = true\n"
+                << "param.room = " << kalvo::testing::SmallWorld::kStartRoom << "\n"
                 << "sign-on-token = " << kalvo::testing::SmallWorld::kSignOnToken << "\n"
                 << "channel-user = " << kalvo::testing::SmallWorld::kChannelUser << "\n"
                 << "channel-password = " << kalvo::testing::SmallWorld::kChannelPassword << "\n";

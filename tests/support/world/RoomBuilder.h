@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,27 @@ public:
         return typedObject("com.kalvo.domain.World2Room", {{"config", std::move(config)},
                                                            {"walkableArea", list(std::move(walkableArea))},
                                                            {"inventoryInfo", std::move(info)}});
+    }
+
+    // A room file without tiles or objects: its walkable area, its default avatar position
+    // (none: null) and, when given, the property bundles it names.
+    static Value plainRoom(ValueList walkableArea, Value defaultPosition = Value::null(),
+                           std::optional<std::vector<std::string>> bundles = std::nullopt) {
+        Value config =
+            typedObject("com.kalvo.domain.World2RoomCfg", {{"backgrounds", list({})}, {"objects", list({})}});
+        std::vector<std::pair<const char*, Value>> members{{"config", std::move(config)},
+                                                           {"walkableArea", list(std::move(walkableArea))},
+                                                           {"defaultAvatarPosition", std::move(defaultPosition)}};
+        if (bundles) {
+            ValueList names;
+            for (const auto& b : *bundles) names.emplace_back(Text(b));
+            members.emplace_back("bundles", list(std::move(names)));
+        }
+        return typedObject("com.kalvo.domain.World2Room", std::move(members));
+    }
+    // The corners of a rectangle, clockwise from its top left.
+    static ValueList rectangle(double x, double y, double w, double h) {
+        return {point(x, y), point(x + w, y), point(x + w, y + h), point(x, y + h)};
     }
 
 private:

@@ -383,6 +383,16 @@ void TestWorld::setServers(const std::string& destination, std::vector<Server> s
     lookup_->setServers(destination, std::move(servers));
 }
 
+void TestWorld::setRoomAddresses(bool on) {
+    std::lock_guard lock(mutex_);
+    roomAddresses_ = on;
+}
+
+bool TestWorld::roomAddresses() const {
+    std::lock_guard lock(mutex_);
+    return roomAddresses_;
+}
+
 void TestWorld::setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers) {
     lookup_->setRoomServers(service, roomId, std::move(servers));
 }
@@ -522,6 +532,7 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
         l.sessions[cookie];
         res.set_header("Set-Cookie", "JSESSIONID=" + cookie + "; Path=/");
     }
+    const std::string boundRoom = req.has_param(roomQueryKey) ? req.get_param_value(roomQueryKey) : std::string();
     AmfEnvelope reply;
     for (auto& body : request.bodies) {
         auto list = body.value.as<Array>();
@@ -539,7 +550,7 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
             reply.bodies.push_back({Text(body.response.str() + "/onStatus"), Text(""), Value(e)});
             continue;
         }
-        Outcome o = handleMessage(l, l.sessions[cookie], message, lock);
+        Outcome o = handleMessage(l, l.sessions[cookie], message, boundRoom, lock);
         if (o.drop || stopping_ || l.generation != generation) {
             dropConnection(res);
             return;
@@ -554,7 +565,9 @@ void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Re
 }
 
 namespace {
-int32_t publisherId(const std::string& login) {
+// A session signed on as a profile publishes as it; otherwise a login that is a profile id names it.
+int32_t publisherId(int32_t profileId, const std::string& login) {
+    if (profileId != 0) return profileId;
     int32_t id = 0;
     const char* end = login.data() + login.size();
     auto [at, error] = std::from_chars(login.data(), end, id);
@@ -563,6 +576,7 @@ int32_t publisherId(const std::string& login) {
 }  // namespace
 
 TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
+                                            const std::string& boundRoom,
                                             std::unique_lock<std::recursive_mutex>& lock) {
     if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m, lock);
     const std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
@@ -583,9 +597,12 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
         call.number = ++counts_[{call.destination, call.operation}];
         call.flexClientId = flexClientId;
         call.loggedInUser = session.user;
+        call.profileId = session.profileId;
+        call.boundRoom = boundRoom;
         recorded_.push_back(
             {l.host, call.destination, call.operation, dumpAmfValue(remoting->body), call.number, flexClientId, ""});
         WorldReply r = handleCall(call);
+        if (r.signsOnAs != 0) session.profileId = r.signsOnAs;
         if (!r.holdKey.empty() && !released_.count(r.holdKey)) {
             const uint64_t generation = l.generation;
             ++waiting_[r.holdKey];
@@ -617,9 +634,9 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
     }
     // A published message: to every subscriber of its destination and subtopic.
     if (auto async = std::dynamic_pointer_cast<AsyncMessage>(m)) {
-        // The broker names the publisher, whatever the client wrote there: the profile id it
-        // logged in with, 0 for a session without one.
-        async->setHeader(senderHeader, Value(publisherId(session.user)));
+        // The broker names the publisher, whatever the client wrote there: the profile the session
+        // signed on as or logged in with, 0 for a session without one.
+        async->setHeader(senderHeader, Value(publisherId(session.profileId, session.user)));
         fanOut(async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), Value(m));
         return {false, ack(Value::null())};
     }

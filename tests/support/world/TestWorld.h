@@ -58,6 +58,10 @@ public:
     static constexpr const char* senderHeader = "KalvoSenderId";
     // Where the operator's web host counts the clients' fatal errors: every listener answers it.
     static constexpr const char* errorCounterPath = "/kalvo-web/client/errors/incr.do";
+    // The query key of a room's own broker address: once room addresses are on, the lookup
+    // answers a room-bound destination ("RoomService(1-3100-0)") with addresses that end
+    // "?room=1-3100-0", so every call that arrives there is for that room (WorldCall::boundRoom).
+    static constexpr const char* roomQueryKey = "room";
 
     TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -125,6 +129,10 @@ public:
     // Who offers destination (a service name); without a setting, every listener in the order
     // they were added. An empty list makes the lookup answer nothing.
     void setServers(const std::string& destination, std::vector<Server> servers);
+    // Room-bound destinations at the rooms' own addresses (off unless a service that runs rooms
+    // turns it on).
+    void setRoomAddresses(bool on);
+    bool roomAddresses() const;
     void setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers);
 
     // --- what arrived
@@ -175,7 +183,8 @@ private:
     struct Listener;
     struct Session {
         std::string user;
-        bool ended = false;  // dropped once the request that ended it is answered
+        int32_t profileId = 0;  // set by a call that signs the user on
+        bool ended = false;     // dropped once the request that ended it is answered
     };
     struct Subscription {
         std::string flexClientId;
@@ -191,7 +200,7 @@ private:
     void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
     void handleGet(Listener& l, const httplib::Request& req, httplib::Response& res);
     Outcome handleMessage(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
-                          std::unique_lock<std::recursive_mutex>& lock);
+                          const std::string& boundRoom, std::unique_lock<std::recursive_mutex>& lock);
     Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
                           std::unique_lock<std::recursive_mutex>& lock);
     // Holds a poll of flexClientId while long polling is on; false when the listener went away.
@@ -219,6 +228,7 @@ private:
     std::map<std::string, std::string> accounts_;
     bool detectDuplicateSessions_ = false;
     int64_t longPollWaitMs_ = 0;
+    bool roomAddresses_ = false;
     int heldPolls_ = 0;
     std::vector<Recorded> recorded_;
     std::set<std::string> flexClients_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct WorldReply {
     // The answer of the destination's handler (or the world's own lookup), with the hold,
     // piggy-backed messages and form of this script.
     bool standard = false;
+    // The call signs the session's user on as this profile (0: it does not): from then on the
+    // broker stamps what the session publishes with it, and the session's calls carry it.
+    int32_t signsOnAs = 0;
 
     static WorldReply asUsual() {
         WorldReply r;
@@ -66,6 +70,10 @@ struct WorldReply {
         piggyback = std::move(messages);
         return *this;
     }
+    WorldReply& signingOn(int32_t profileId) {
+        signsOnAs = profileId;
+        return *this;
+    }
 };
 
 // One remote call as a service of the world sees it, on the world's thread.
@@ -77,6 +85,8 @@ struct WorldCall {
     int number = 0;            // 1 for the first call of this destination and operation in the world
     std::string flexClientId;  // the "DSId" it carried
     std::string loggedInUser;  // the session's login, empty without one
+    int32_t profileId = 0;     // the profile the session signed on as (WorldReply::signsOnAs), else 0
+    std::string boundRoom;     // the room of a room-bound destination's address, else empty
 };
 
 using WorldHandler = std::function<WorldReply(const WorldCall&)>;

@@ -21,8 +21,20 @@ inline Value typedObject(std::string_view alias, std::vector<std::pair<const cha
     return Value(o);
 }
 
+// A member of an object as the world read it (a typed object's fields included), else undefined.
+inline Value memberOf(const Value& object, std::string_view name) {
+    return object.isObject() ? object.asObject()->get(name) : Value();
+}
+
 inline std::string textOf(const Value& v) {
     return v.isText() ? v.asText().str() : std::string();
+}
+
+// Texts joined by ", ", for messages.
+inline std::string join(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& t : texts) out += (out.empty() ? "" : ", ") + t;
+    return out;
 }
 
 // The elements of an array or an ArrayCollection; none for anything else.

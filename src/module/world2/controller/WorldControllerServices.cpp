@@ -29,6 +29,8 @@
 #include "module/world2/controller/RoomDebugOverlays.h"
 #include "module/world2/controller/SimpleRoomPreviewComponent.h"
 #include "module/world2/controller/WorldController.h"
+#include "module/world2/room/World2RoomController.h"
+#include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/room/RoomModelSupport.h"
@@ -628,14 +630,9 @@ void WorldController::showBetaWelcome() {
 
 std::shared_ptr<IRoomController> WorldController::makeController(bool networked, std::shared_ptr<RoomInfo> info,
                                                                  Text fromIsrn) {
-    // ROOM CONTROLLERS: construct them here once they are part of the client, as
-    //   World2RoomController(info, fromIsrn, ownProfileId(), uct_) when networked, else
-    //   World2RoomControllerBase(info, fromIsrn, ownProfileId(), uct_).
-    // Until then no room can be entered: the caller cancels the change.
-    (void)networked;
-    (void)info;
-    (void)fromIsrn;
-    return nullptr;
+    const auto profileId = static_cast<uint32_t>(ownProfileId());
+    if (networked) return std::make_shared<World2RoomController>(std::move(info), std::move(fromIsrn), profileId, uct_);
+    return std::make_shared<World2RoomControllerBase>(std::move(info), std::move(fromIsrn), profileId, uct_);
 }
 
 }  // namespace kalvo

@@ -47,7 +47,12 @@ Value LookupService::serviceInfos(const std::string& destination, const std::str
         }
     }
     if (!set)
-        for (const auto& host : world_.hosts()) servers.push_back(world_.serverOf(host));
+        for (const auto& host : world_.hosts()) {
+            servers.push_back(world_.serverOf(host));
+            // A room-bound destination is reached at the room's own address on each server.
+            if (!roomId.empty() && world_.roomAddresses())
+                for (auto& uri : servers.back().uris) uri += std::string("?") + TestWorld::roomQueryKey + "=" + roomId;
+        }
     auto list = makeArray();
     for (const auto& server : servers) {
         auto channels = std::make_shared<platform::ArrayCollection>();

@@ -13,7 +13,8 @@ namespace kalvo::testing {
 // The lookup destination "ServiceRepository": which servers offer a destination
 // ("getServiceInfos"), a service for a room ("getServiceInfo"), or each of a list of names
 // ("getServiceInfosMap"), as lists of server infos. Without a setting, every listener offers
-// every destination, in the order the listeners were added. Every world has one.
+// every destination, in the order the listeners were added, a room's service at the room's own
+// address when room addresses are on (TestWorld::setRoomAddresses). Every world has one.
 class LookupService {
 public:
     explicit LookupService(TestWorld& world);

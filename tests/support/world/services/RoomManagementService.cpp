@@ -9,12 +9,6 @@ namespace kalvo::testing {
 
 namespace {
 
-Value memberOf(const Value& object, std::string_view name) {
-    auto o = object.asObject();
-    const Value* v = o ? o->members().find(name) : nullptr;
-    return v ? *v : Value();
-}
-
 std::vector<std::pair<std::string, int32_t>> declarationsOf(const Value& list) {
     std::vector<std::pair<std::string, int32_t>> out;
     for (const Value& d : itemsOf(list))
@@ -42,6 +36,14 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
         }
         requests_.push_back(std::move(ids));
         return WorldReply::ok(Value(list));
+    });
+    world_.setHandler(destination, infoOperation, [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string isrn = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
+        infoRequests_.push_back(isrn);
+        auto room = rooms_.find(isrn);
+        if (room == rooms_.end()) return WorldReply::failure(kRoomNotFound, "Room " + isrn + " not found");
+        return WorldReply::ok(roomInfo(room->second));
     });
     world_.setHandler(destination, "fixPropertyDeclarations", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
@@ -152,6 +154,38 @@ std::vector<RoomManagementService::Fix> RoomManagementService::fixes() const {
 void RoomManagementService::setRoom(Room room) {
     std::lock_guard lock(mutex_);
     rooms_[room.isrn] = std::move(room);
+}
+
+std::vector<std::string> RoomManagementService::infoRequests() const {
+    std::lock_guard lock(mutex_);
+    return infoRequests_;
+}
+
+Value RoomManagementService::roomInfo(const Room& r) {
+    auto texts = [](const std::vector<std::string>& names, bool asPrivileges) {
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& n : names)
+            list->addItem(asPrivileges ? typedObject("com.kalvo.domain.Privilege", {{"val", Value(Text(n))}})
+                                       : Value(Text(n)));
+        return Value(list);
+    };
+    return typedObject("com.kalvo.domain.RoomInfo",
+                       {{"isrn", Value(Text(r.isrn))},
+                        {"name", Value(Text(r.name))},
+                        {"templateName", r.templateName.empty() ? Value::null() : Value(Text(r.templateName))},
+                        {"version", Value(Text(r.version))},
+                        {"roomBasePath", Value(Text(r.basePath()))},
+                        {"owner", Value(r.owner)},
+                        {"minAge", Value(static_cast<double>(r.minAge))},
+                        {"maxAge", Value(static_cast<double>(r.maxAge))},
+                        {"worldId", Value(static_cast<double>(r.worldId))},
+                        {"requiredLevel", Value(static_cast<double>(r.requiredLevel))},
+                        {"requiredPrivileges", texts(r.requiredPrivileges, false)},
+                        {"isWorld2", Value(r.isWorld2)},
+                        {"privileges", texts(r.privileges, true)},
+                        {"totalUserCount", Value(r.totalUserCount)},
+                        {"domainId", Value(r.domainId)},
+                        {"adultContent", Value(r.adultContent)}});
 }
 
 std::vector<std::vector<std::string>> RoomManagementService::requests() const {

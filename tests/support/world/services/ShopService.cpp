@@ -22,12 +22,6 @@ Value productValue(const ShopService::Product& p) {
     return typedObject("com.kalvo.domain.Product", std::move(members));
 }
 
-Value memberOf(const Value& object, std::string_view name) {
-    auto o = object.asObject();
-    const Value* v = o ? o->members().find(name) : nullptr;
-    return v ? *v : Value();
-}
-
 }  // namespace
 
 void ShopService::addProduct(Product product) {

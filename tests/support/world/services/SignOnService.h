@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/world/TestWorld.h"
+#include "support/world/services/AuthenticationService.h"
 
 namespace kalvo::testing {
 
@@ -45,39 +46,6 @@ private:
     std::map<std::string, WorldReply> replies_;
     WorldReply registration_ = WorldReply::ok();
     std::vector<SignOn> signOns_;
-};
-
-// The login of the destination "AuthenticationService" and the password change of
-// "ProfileService".
-//
-// - "login" (LoginForm): for a known e-mail and password, the reply set for the account (a
-//   LoginResult, a bare access code or nothing); nothing for anything else.
-// - "helloWorld": the profile of the account that logged in last.
-// - "logoutUser": nothing. "updatePersonalInfo" (PersonalInfoForm): records the new password.
-// - "ProfileService" "getCommonLinks": the world's links.
-class AuthenticationService {
-public:
-    struct Account {
-        std::string email;
-        std::string password;
-        Value loginReply;  // what "login" answers
-        Value profile;     // what "helloWorld" answers afterwards
-    };
-
-    explicit AuthenticationService(TestWorld& world, std::string baseUrl = "http://www.kalvo.test");
-
-    void addAccount(Account account);
-    // The passwords "updatePersonalInfo" received, in order.
-    std::vector<std::string> newPasswords() const;
-
-    static Value loginResult(const std::string& ac, bool changePassword);
-    static Value commonLinks(const std::string& baseUrl);
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Account> accounts_;
-    Value current_;
-    std::vector<std::string> newPasswords_;
 };
 
 }  // namespace kalvo::testing

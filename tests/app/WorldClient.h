@@ -1,0 +1,158 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/ClientHost.h"
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/emergency/ClientCloseDispatcher.h"
+#include "platform/net/HttpClient.h"
+#include "platform/display/Stage.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/text/PangoTextLayout.h"
+#include "platform/value/Runtime.h"
+#include "support/RecordingPageHost.h"
+#include "support/smallworld/SmallWorld.h"
+
+namespace kalvo::app {
+
+// One whole client in a runtime of its own, started by the desktop host against a small world in
+// this process, as the run command starts the program: its own HTTP client, cookies, local stores
+// (in a folder of its own, kept across restart()), loop and clock. The loop runs on a manual
+// clock; network answers come in real time.
+class WorldClient {
+public:
+    WorldClient(testing::SmallWorld& small, std::string name, std::string token = testing::SmallWorld::kSignOnToken)
+        : small_(small), token_(std::move(token)) {
+        stores_ =
+            std::filesystem::temp_directory_path() / ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(stores_);
+        start();
+    }
+    ~WorldClient() {
+        stop();
+        std::filesystem::remove_all(stores_);
+    }
+    WorldClient(const WorldClient&) = delete;
+    WorldClient& operator=(const WorldClient&) = delete;
+
+    // Ends this run of the client and starts a new one with the same local stores.
+    void restart() {
+        stop();
+        start();
+    }
+
+    // Runs the loop until pred holds, moving the clock by stepMs whenever nothing is left to do
+    // at once; false when it does not hold within maxClockMs of clock time.
+    bool settle(const std::function<bool()>& pred, int64_t maxClockMs = 120000, int64_t stepMs = 20) {
+        Runtime::Scope scope(*runtime_);
+        for (int64_t t = 0; t <= maxClockMs; t += stepMs) {
+            if (loop_->runUntil(pred, 10)) return true;
+            loop_->advance(stepMs);
+        }
+        return pred();
+    }
+    // Moves the clock by ms in small steps, running what falls due.
+    void advance(int64_t ms) {
+        settle([] { return false; }, ms);
+    }
+    template <class F>
+    auto in(F&& f) {
+        Runtime::Scope scope(*runtime_);
+        return f();
+    }
+
+    // The GUI room status, empty before the GUI manager is up.
+    std::string roomStatus() {
+        return in([] {
+            auto gui = Contexts::available("com.kalvo::GuiManager");
+            if (!gui) return std::string();
+            const Text status = gui->as<IGuiManager>().getRoomStatus();
+            return status.isNull() ? std::string() : status.str();
+        });
+    }
+    bool hasContext(const std::string& name) {
+        return in([&] { return Contexts::available(name) != nullptr; });
+    }
+
+    ClientHost& host() { return *host_; }
+    Runtime& runtime() { return *runtime_; }
+    EventLoop& loop() { return *loop_; }
+    const std::shared_ptr<Stage>& stage() const { return stage_; }
+    const std::shared_ptr<testing::RecordingPageHost>& page() const { return page_; }
+
+private:
+    AppOptions options() const {
+        AppOptions o;
+        o.headless = true;
+        o.serviceUrl = small_.serviceUrl();
+        o.clientBase = small_.clientBase();
+        o.manifest = testing::SmallWorld::kManifest;
+        o.mainContext = testing::SmallWorld::kMainContext;
+        o.environment = "testing";
+        o.storesDirectory = stores_.string();
+        // As the run command's settings: the page names the start room.
+        o.launchParameters = {{"affiliate", "kalvo_de"}, {"room", testing::SmallWorld::kStartRoom}};
+        o.settings = {{"testing-domain", "kalvo.test"},
+                      {"allow-insecure-grants", "true"},
+                      {"sign-on-token", token_},
+                      {"channel-user", testing::SmallWorld::kChannelUser},
+                      {"channel-password", testing::SmallWorld::kChannelPassword}};
+        for (const auto& rule : small_.connectRules()) {
+            // "host:port:toHost:toPort"
+            const auto a = rule.find(':'), b = rule.find(':', a + 1), c = rule.find(':', b + 1);
+            o.connectTo.push_back({rule.substr(0, a), std::stoi(rule.substr(a + 1, b - a - 1)),
+                                   rule.substr(b + 1, c - b - 1), std::stoi(rule.substr(c + 1))});
+        }
+        return o;
+    }
+    void start() {
+        runtime_ = std::make_unique<Runtime>();
+        Runtime::Scope scope(*runtime_);
+        PangoTextLayout::install(*runtime_);
+        loop_ = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 11);
+        EventLoop::install(*runtime_, loop_);
+        stage_ = std::make_shared<Stage>(AppOptions::kDefaultWidth, AppOptions::kDefaultHeight);
+        page_ = std::make_shared<testing::RecordingPageHost>();
+        page_->pageAvailable = false;  // as the desktop program: no page around it
+        host_ = std::make_unique<ClientHost>(options(), stage_, page_);
+        host_->start();
+    }
+    void stop() {
+        if (!runtime_) return;
+        {
+            Runtime::Scope scope(*runtime_);
+            // The client closes as the program does: the client-close event, then what it sends
+            // (the room's leave) is answered before the client goes.
+            ClientCloseDispatcher::getInstance().dispatchClientClose();
+            for (int i = 0; i < 10; ++i) loop_->runUntil([] { return false; }, 20);
+            loop_->runUntil([] { return HttpClient::of(Runtime::current()).activeTransfers() == 0; }, 5000);
+            host_.reset();
+            stage_.reset();
+            page_.reset();
+            loop_.reset();
+        }
+        runtime_.reset();
+    }
+
+    testing::SmallWorld& small_;
+    std::string token_;
+    std::filesystem::path stores_;
+    std::unique_ptr<Runtime> runtime_;
+    std::shared_ptr<EventLoop> loop_;
+    std::shared_ptr<Stage> stage_;
+    std::shared_ptr<testing::RecordingPageHost> page_;
+    std::unique_ptr<ClientHost> host_;
+};
+
+}  // namespace kalvo::app

@@ -1,0 +1,243 @@
+#include "support/world/services/RoomService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "platform/amf/AmfDump.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+constexpr std::string_view kReservationPrefix = "reservation-";
+
+bool digitsAt(std::string_view s, std::size_t& at) {
+    const std::size_t start = at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    return at > start;
+}
+
+// A kind digit, the owner or number, the slot and optionally an instance, joined by "-".
+bool isRoomId(std::string_view s) {
+    if (s.size() < 5 || s[0] < '0' || s[0] > '9' || s[1] != '-') return false;
+    std::size_t at = 2;
+    if (!digitsAt(s, at) || at >= s.size() || s[at++] != '-' || !digitsAt(s, at)) return false;
+    if (at == s.size()) return true;
+    return s[at++] == '-' && digitsAt(s, at) && at == s.size();
+}
+
+int32_t wholeNumber(std::string_view s) {
+    int32_t n = 0;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return error == std::errc() && end == s.data() + s.size() ? n : 0;
+}
+
+int32_t profileIdOf(const Value& avatar) {
+    const Value id = memberOf(avatar, "profileId");
+    return id.isText() ? wholeNumber(id.asText().view()) : toInt32(id);
+}
+
+// The reservation a call presents: the enter info the reserve answered, or its id as text.
+std::string reservationOf(const Value& v) {
+    const std::string id = v.isText() ? textOf(v) : textOf(memberOf(v, "reserveId"));
+    return id.rfind(kReservationPrefix, 0) == 0 ? id : std::string();
+}
+
+WorldReply refusal(const char* code, const std::string& text) {
+    return WorldReply::failure(code, text);
+}
+
+}  // namespace
+
+Value RoomService::avatar(int32_t profileId, const std::string& type) {
+    return typedObject("com.kalvo.service.room2.World2AvatarImpl",
+                       {{"profileId", Value(Text(std::to_string(profileId)))},
+                        {"type", Value(Text(type))},
+                        {"actionQueue", Value::null()},
+                        {"hasVoiceConnection", Value(false)},
+                        {"hasWebcam", Value(false)}});
+}
+
+RoomService::RoomService(TestWorld& world) {
+    world.setRoomAddresses(true);
+    auto state = state_;
+    // Who calls, and for which room; the reservation it presents, if any.
+    struct Context {
+        std::string isrn;
+        int32_t caller = 0;
+        std::string reservation;
+    };
+    auto identify = [](State& s, const WorldCall& call) {
+        Context c;
+        c.caller = call.profileId;
+        if (c.caller == 0)
+            if (auto it = s.connections.find(call.flexClientId); it != s.connections.end()) c.caller = it->second;
+        if (c.caller == 0) c.caller = wholeNumber(call.loggedInUser);
+        if (isRoomId(call.boundRoom)) c.isrn = call.boundRoom;
+        for (const Value& a : call.arguments)
+            if (c.reservation.empty()) c.reservation = reservationOf(a);
+        if (c.isrn.empty() && !c.reservation.empty())
+            for (auto& [isrn, room] : s.rooms)
+                if (room.reservations.count(c.reservation)) c.isrn = isrn;
+        if (c.isrn.empty() && c.caller != 0)
+            for (auto& [isrn, room] : s.rooms)
+                for (const auto& p : room.players)
+                    if (p.profileId == c.caller) c.isrn = isrn;
+        return c;
+    };
+    auto record = [](State& s, const WorldCall& call, const Context& c, WorldReply reply) {
+        s.calls.push_back({call.operation, c.isrn, c.caller, reply.isFault});
+        return reply;
+    };
+    auto othersIn = [](const Room& room, int32_t caller) {
+        return static_cast<int>(std::count_if(room.players.begin(), room.players.end(),
+                                              [&](const Player& p) { return p.profileId != caller; }));
+    };
+
+    world.setHandler(destination, "reserve", [state, identify, record, othersIn](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Context c = identify(*state, call);
+        Value avatar;
+        for (const Value& a : call.arguments)
+            if (a.isObject() && profileIdOf(a) != 0) avatar = a;
+        if (c.caller == 0) c.caller = profileIdOf(avatar);
+        if (c.caller == 0 || c.isrn.empty())
+            return record(*state, call, c,
+                          refusal("IllegalArgument.InvalidReservation", "a reservation names a room and an avatar"));
+        if (call.profileId == 0 && !call.flexClientId.empty()) state->connections[call.flexClientId] = c.caller;
+        Room& room = state->rooms[c.isrn];
+        if (room.places > 0 && othersIn(room, c.caller) >= room.places)
+            return record(*state, call, c, refusal(kRoomFull, "room " + c.isrn + " is full"));
+        const std::string id = std::string(kReservationPrefix) + std::to_string(state->nextReservation++);
+        room.reservations[id] = avatar.isObject() ? avatar : RoomService::avatar(c.caller);
+        return record(*state, call, c,
+                      WorldReply::ok(typedObject("com.kalvo.domain.World2RoomEnterInfo", {{"reserveId", Value(id)}})));
+    });
+
+    world.setHandler(destination, "enter", [state, identify, record, othersIn](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Context c = identify(*state, call);
+        auto room = state->rooms.find(c.isrn);
+        // The reservation presented, else the caller's own for the room.
+        const Value* reserved = nullptr;
+        if (room != state->rooms.end()) {
+            if (auto r = room->second.reservations.find(c.reservation); r != room->second.reservations.end())
+                reserved = &r->second;
+            for (auto& [id, avatar] : room->second.reservations)
+                if (!reserved && profileIdOf(avatar) == c.caller) reserved = &avatar;
+        }
+        // Only the one who reserved enters with a reservation.
+        if (!reserved || c.caller == 0 || profileIdOf(*reserved) != c.caller)
+            return record(*state, call, c, refusal(kNoReservation, "no reservation for room " + c.isrn));
+        Room& r = room->second;
+        const int32_t who = profileIdOf(*reserved);
+        if (r.places > 0 && othersIn(r, who) >= r.places)
+            return record(*state, call, c, refusal(kRoomFull, "room " + c.isrn + " is full"));
+        const Value avatar = *reserved;
+        auto present =
+            std::find_if(r.players.begin(), r.players.end(), [&](const Player& p) { return p.profileId == who; });
+        if (present != r.players.end())
+            present->avatar = avatar;
+        else
+            r.players.push_back({who, avatar});
+        return record(*state, call, c, WorldReply::ok(Value(true)));
+    });
+
+    world.setHandler(destination, "getRoomState", [state, identify, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Context c = identify(*state, call);
+        const Room none;
+        auto it = state->rooms.find(c.isrn);
+        const Room& room = it == state->rooms.end() ? none : it->second;
+        auto properties = std::make_shared<platform::ArrayCollection>();
+        for (const auto& [key, value] : room.propertyStates)
+            properties->addItem(typedObject("com.kalvo.domain.PropertyState", {{"key", Value(key)}, {"value", value}}));
+        auto players = std::make_shared<platform::ArrayCollection>();
+        for (const auto& p : room.players) players->addItem(p.avatar);
+        return record(*state, call, c,
+                      WorldReply::ok(typedObject("com.kalvo.domain.RoomState", {{"propertyStates", Value(properties)},
+                                                                                {"players", Value(players)}})));
+    });
+
+    auto leave = [state, identify, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Context c = identify(*state, call);
+        if (auto room = state->rooms.find(c.isrn); room != state->rooms.end() && c.caller != 0) {
+            std::erase_if(room->second.players, [&](const Player& p) { return p.profileId == c.caller; });
+            std::erase_if(room->second.reservations, [&](const auto& r) { return profileIdOf(r.second) == c.caller; });
+        }
+        return record(*state, call, c, WorldReply::ok());
+    };
+    world.setHandler(destination, "leave", leave);
+    world.setHandler(destination, "leaveRoom", leave);
+
+    world.setHandler(destination, "changeAvatar", [state, identify, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Context c = identify(*state, call);
+        const Value changes = call.arguments.empty() ? Value() : call.arguments[0];
+        auto it = state->rooms.find(c.isrn);
+        if (it == state->rooms.end()) return record(*state, call, c, WorldReply::ok());
+        Room& room = it->second;
+        room.avatarChanges.push_back(dumpAmfValue(changes));
+        for (auto& p : room.players) {
+            auto avatar = p.avatar.asObject();
+            if (p.profileId != c.caller || !avatar || !changes.isObject()) continue;
+            for (const auto& [name, value] : changes.asObject()->members().entries())
+                if (avatar->members().find(name.view())) avatar->members().set(name, value);
+        }
+        return record(*state, call, c, WorldReply::ok());
+    });
+}
+
+void RoomService::setCapacity(const std::string& isrn, int places) {
+    std::lock_guard lock(state_->mutex);
+    state_->rooms[isrn].places = places;
+}
+
+void RoomService::setPropertyState(const std::string& isrn, const std::string& key, Value value) {
+    std::lock_guard lock(state_->mutex);
+    auto& states = state_->rooms[isrn].propertyStates;
+    auto it = std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.first == key; });
+    if (it != states.end())
+        it->second = std::move(value);
+    else
+        states.emplace_back(key, std::move(value));
+}
+
+void RoomService::addPlayer(const std::string& isrn, Value avatar) {
+    std::lock_guard lock(state_->mutex);
+    state_->rooms[isrn].players.push_back({profileIdOf(avatar), std::move(avatar)});
+}
+
+std::vector<RoomService::Call> RoomService::calls() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->calls;
+}
+
+std::vector<std::string> RoomService::operations(const std::string& isrn) const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<std::string> out;
+    for (const auto& c : state_->calls)
+        if (c.isrn == isrn) out.push_back(c.operation);
+    return out;
+}
+
+std::vector<int32_t> RoomService::players(const std::string& isrn) const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<int32_t> out;
+    if (auto it = state_->rooms.find(isrn); it != state_->rooms.end())
+        for (const auto& p : it->second.players) out.push_back(p.profileId);
+    return out;
+}
+
+std::vector<std::string> RoomService::avatarChanges(const std::string& isrn) const {
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->rooms.find(isrn);
+    return it == state_->rooms.end() ? std::vector<std::string>{} : it->second.avatarChanges;
+}
+
+}  // namespace kalvo::testing
