@@ -7,12 +7,6 @@ namespace kalvo::testing {
 
 namespace {
 
-Value memberOf(const Value& object, std::string_view name) {
-    auto o = object.asObject();
-    const Value* v = o ? o->members().find(name) : nullptr;
-    return v ? *v : Value();
-}
-
 std::string aliasOf(const Value& object) {
     if (auto unknown = object.as<UnknownAliasObject>()) return unknown->alias().str();
     return {};
