@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "WorldClient.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "domain/Messages.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomMessages.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/remoting/MessageEvent.h"
 #include "platform/store/LocalStore.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/world/PlantedRoom.h"
@@ -81,8 +85,8 @@ TEST_F(RoomEntryTest, TheSignedOnUserEntersTheStartRoomAndARestartFetchesNoNewCl
     WorldClient client(small, "a");
     {
         ASSERT_TRUE(client.settle([&] { return entered(client); }))
-            << "status \"" << client.roomStatus() << "\", start reached " << client.host().reached() << ", rooms asked for "
-            << testing::join(small.roomManagementService().infoRequests());
+            << "status \"" << client.roomStatus() << "\", start reached " << client.host().reached()
+            << ", rooms asked for " << testing::join(small.roomManagementService().infoRequests());
         EXPECT_EQ(small.authenticationService().uctRequests(), 1);
         EXPECT_EQ(storedUct(client), testing::AuthenticationService::kDefaultUct);
         const auto asked = small.roomManagementService().infoRequests();
@@ -264,6 +268,144 @@ TEST_F(RoomEntryTest, AFullRoomRefusesTheReservationAndTheChangeIsCancelled) {
     EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{4242});
     const auto operations = small.roomService().operations(SmallWorld::kStartRoom);
     EXPECT_EQ(std::count(operations.begin(), operations.end(), "enter"), 0);
+}
+
+// Entering another user's empty room tells its owner once, on the owner's user channel: the
+// owner's client receives the notice with the visitor's id, name and the room. A visit to an
+// owner's room that others are in tells nothing.
+TEST_F(RoomEntryTest, EnteringAnotherUsersEmptyRoomTellsItsOwnerOnce) {
+    const std::string empty = "0-" + std::to_string(kSecondUser) + "-0";
+    const std::string busy = "0-" + std::to_string(kSecondUser) + "-1";
+    for (const auto& [isrn, users] : {std::pair{empty, 0}, std::pair{busy, 3}}) {
+        testing::PlantedRoom room;
+        room.info = {.isrn = isrn, .name = "Bobba's room", .owner = kSecondUser, .totalUserCount = users};
+        testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), room);
+    }
+    // What the owner's client receives; outlives the client, whose handler writes to it.
+    struct Received {
+        std::string type, isrn, name;
+        int32_t senderId = 0;
+    };
+    std::vector<Received> received;
+    WorldClient owner(small, "b", kSecondToken);
+    ASSERT_TRUE(owner.settle([&] { return entered(owner); })) << owner.roomStatus();
+    owner.in([&] {
+        auto handler = std::make_shared<Function>([&](Args args) {
+            auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+            if (!event || !event->message) return Value();
+            Received r;
+            r.type = testing::textOf(event->message->header("KalvoType"));
+            if (auto body = event->message->body.as<UserRoomEnteredMessage>()) {
+                r.isrn = body->isrn().str();
+                r.name = body->name().str();
+                r.senderId = body->senderId();
+            }
+            received.push_back(r);
+            return Value();
+        });
+        auto handlers = std::make_shared<Object>();
+        handlers->set(Text("com.kalvo.service.notification.UserRoomEnteredMessage"),
+                      Value(std::make_shared<MessageHandlerDescriptor>(handler)));
+        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).addUserHandlers(handlers);
+    });
+
+    WorldClient visitor(small, "a");
+    ASSERT_TRUE(visitor.settle([&] { return entered(visitor); })) << visitor.roomStatus();
+    auto enter = [&](const std::string& isrn) {
+        visitor.in([&] {
+            Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(isrn), true);
+        });
+        const std::string context = "com.kalvo.world::Room" + isrn;
+        return visitor.settle([&] { return visitor.roomStatus() == "roomEntered" && roomModel(visitor, context); });
+    };
+    auto ownerHears = [&](int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 100) {
+            visitor.advance(100);
+            owner.advance(100);
+        }
+    };
+
+    ASSERT_TRUE(enter(empty)) << visitor.roomStatus();
+    EXPECT_TRUE(owner.settle([&] {
+        visitor.advance(20);
+        return !received.empty();
+    })) << "the owner's client received no notice";
+    ownerHears(2000);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].type, "com.kalvo.service.notification.UserRoomEnteredMessage");
+    EXPECT_EQ(received[0].senderId, SmallWorld::kUserId);
+    EXPECT_EQ(received[0].name, SmallWorld::kUserName);
+    EXPECT_EQ(received[0].isrn, empty);
+
+    ASSERT_TRUE(enter(busy)) << visitor.roomStatus();
+    ownerHears(3000);
+    EXPECT_EQ(received.size(), 1u) << "a room with others in it tells its owner nothing";
+}
+
+// An enter the room service refuses for want of a reservation (the reservation is gone between
+// reserve and enter) cancels the change: the user stays in the room they were in.
+TEST_F(RoomEntryTest, AnEnterWithoutAReservationIsRefusedAndTheUserStaysWhereTheyWere) {
+    const std::string next = "1-3200-0";
+    testing::PlantedRoom garden;
+    garden.info = {.isrn = next, .name = "Garden", .worldId = 1};
+    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), garden);
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << client.roomStatus();
+    // The reservation the service grants names no reservation it holds.
+    world.script(RoomService::destination, "reserve", 2,
+                 WorldReply::ok(testing::typedObject("com.kalvo.domain.World2RoomEnterInfo",
+                                                     {{"reserveId", Value(Text("reservation-unknown"))}})));
+    const auto before = small.roomService().calls().size();
+    client.in([&] {
+        Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(next), true);
+    });
+    auto refusedEnter = [&] {
+        const auto calls = small.roomService().calls();
+        for (std::size_t i = before; i < calls.size(); ++i)
+            if (calls[i].operation == "enter" && calls[i].refused) return true;
+        return false;
+    };
+    ASSERT_TRUE(client.settle(refusedEnter)) << "no enter was refused";
+    client.advance(2000);
+    EXPECT_EQ(client.roomStatus(), "roomEntered");
+    EXPECT_TRUE(roomModel(client)) << "the old room context is there";
+    EXPECT_FALSE(client.hasContext("com.kalvo.world::Room" + next));
+    EXPECT_TRUE(small.roomService().players(next).empty());
+    EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{SmallWorld::kUserId});
+}
+
+// A reconnect re-enters the current room, as the session start does after a lost connection: the
+// room is left and entered again at the room service, and its room context is there after.
+TEST_F(RoomEntryTest, AReconnectLeavesAndEntersTheCurrentRoomAgain) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << client.roomStatus();
+    const auto before = small.roomService().operations(SmallWorld::kStartRoom).size();
+    client.in([&] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kStartRoom), true, true, false, true);
+    });
+    auto since = [&] {
+        auto all = small.roomService().operations(SmallWorld::kStartRoom);
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    auto has = [](const std::vector<std::string>& ops, const std::string& op) {
+        return std::find(ops.begin(), ops.end(), op) != ops.end();
+    };
+    ASSERT_TRUE(client.settle([&] {
+        const auto ops = since();
+        return has(ops, "enter") && (has(ops, "leave") || has(ops, "leaveRoom")) && entered(client);
+    })) << "operations since: "
+        << testing::join(since()) << ", status " << client.roomStatus();
+    client.advance(2000);
+    const auto ops = since();
+    const auto left =
+        std::find_if(ops.begin(), ops.end(), [](const std::string& o) { return o.rfind("leave", 0) == 0; });
+    const auto reentered = std::find(left, ops.end(), "enter");
+    EXPECT_NE(reentered, ops.end()) << "the room is entered again after it was left: " << testing::join(ops);
+    EXPECT_EQ(client.roomStatus(), "roomEntered");
+    EXPECT_TRUE(roomModel(client));
+    EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{SmallWorld::kUserId});
 }
 
 }  // namespace
