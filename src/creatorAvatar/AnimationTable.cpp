@@ -43,7 +43,10 @@ int animationTableNumber(std::string_view text) {
 }
 
 AnimationFileTable AnimationFileTable::read(const pugi::xml_node& collada) {
-    const pugi::xml_node root = collada.type() == pugi::node_document ? collada.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }) : collada;
+    const pugi::xml_node root =
+        collada.type() == pugi::node_document
+            ? collada.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; })
+            : collada;
     AnimationFileTable table;
     if (localName(root) != "COLLADA") return table;
     const auto rootNamespace = namespaceOf(root);

@@ -214,9 +214,9 @@ void SWFGenerator::addImage(const AnimationFrame& frame) {
     addTag(Code::DefineBitsJPEG3, platform::swfJpeg3Body(bitmapId, jpeg, alpha), true);
     addTag(Code::DefineShape3, platform::swfBitmapRectShape(shapeId, bitmapId, w, h));
     const bool down = frame.scaleContentDown;
-    addTag(Code::PlaceObject2, platform::swfPlaceObject2(depth_, shapeId, down ? 10.0 : 20.0,
-                                                         cornerTwips(frame.rect.x, down),
-                                                         cornerTwips(frame.rect.y, down)));
+    addTag(Code::PlaceObject2,
+           platform::swfPlaceObject2(depth_, shapeId, down ? 10.0 : 20.0, cornerTwips(frame.rect.x, down),
+                                     cornerTwips(frame.rect.y, down)));
     for (int i = 0; i < framesPerImage_; ++i) addTag(Code::ShowFrame, {});
 }
 
@@ -233,10 +233,10 @@ bool SWFGenerator::finishFile(const std::string& direction) {
     const double rate = std::isfinite(model_->frameRate) ? std::clamp(model_->frameRate, 0.0, 255.0) : 0.0;
     header.u16(uint16_t(std::lround(rate * 256)));
     header.u16(uint16_t(model_->frames.size()));
-    auto bytes = std::make_shared<platform::ByteArray>(
-        writeCompressedSwf(model_->version, header.take(), model_->tags));
-    dispatchEvent(std::make_shared<SWFGeneratorEvent>(Text(SWFGeneratorEvent::SWF_GENERATED), name_, direction,
-                                                      false, std::move(bytes)));
+    auto bytes =
+        std::make_shared<platform::ByteArray>(writeCompressedSwf(model_->version, header.take(), model_->tags));
+    dispatchEvent(std::make_shared<SWFGeneratorEvent>(Text(SWFGeneratorEvent::SWF_GENERATED), name_, direction, false,
+                                                      std::move(bytes)));
     return run == run_;
 }
 

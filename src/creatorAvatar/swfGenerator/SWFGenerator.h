@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/swf/SwfFile.h"
@@ -78,8 +77,8 @@ public:
     bool running() const { return running_; }
 
 private:
-    void check(const std::vector<std::shared_ptr<AnimationFrame>>& frames,
-               const std::vector<std::string>& directions, int framesPerImage) const;
+    void check(const std::vector<std::shared_ptr<AnimationFrame>>& frames, const std::vector<std::string>& directions,
+               int framesPerImage) const;
     // Goes on with the run until it ends or this display frame has had its images.
     void proceed();
     void startFile();

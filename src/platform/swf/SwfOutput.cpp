@@ -97,8 +97,8 @@ std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int
     b.ub(1, 0);  // identity matrix: no scale, no rotation, translation in 0 bits
     b.ub(1, 0);
     b.ub(5, 0);
-    b.u8(0);     // no line styles
-    b.u8(0x10);  // one fill bit, no line bits
+    b.u8(0);        // no line styles
+    b.u8(0x10);     // one fill bit, no line bits
     b.ub(1, 0);     // style change
     b.ub(5, 0x0F);  // line style, fill 1, fill 0, move to
     b.ub(5, 0);     // move in 0 bits: to (0, 0)
