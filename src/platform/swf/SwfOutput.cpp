@@ -87,18 +87,7 @@ void straightEdge(SwfOutput& b, bool vertical, int64_t delta) {
 
 }  // namespace
 
-std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int width, int height) {
-    SwfOutput b;
-    b.u16(shapeId);
-    b.bytes(swfRect(0, width, 0, height));
-    b.u8(1);     // one fill style
-    b.u8(0x43);  // non-smoothed clipped bitmap
-    b.u16(bitmapId);
-    b.ub(1, 0);  // identity matrix: no scale, no rotation, translation in 0 bits
-    b.ub(1, 0);
-    b.ub(5, 0);
-    b.u8(0);        // no line styles
-    b.u8(0x10);     // one fill bit, no line bits
+void swfRectangleRecords(SwfOutput& b, int width, int height) {
     b.ub(1, 0);     // style change
     b.ub(5, 0x0F);  // line style, fill 1, fill 0, move to
     b.ub(5, 0);     // move in 0 bits: to (0, 0)
@@ -109,6 +98,21 @@ std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int
     straightEdge(b, false, -int64_t(width));
     straightEdge(b, true, -int64_t(height));
     b.ub(6, 0);  // end of shape
+}
+
+std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int width, int height) {
+    SwfOutput b;
+    b.u16(shapeId);
+    b.bytes(swfRect(0, width, 0, height));
+    b.u8(1);     // one fill style
+    b.u8(0x43);  // non-smoothed clipped bitmap
+    b.u16(bitmapId);
+    b.ub(1, 0);  // identity matrix: no scale, no rotation, translation in 0 bits
+    b.ub(1, 0);
+    b.ub(5, 0);
+    b.u8(0);     // no line styles
+    b.u8(0x10);  // one fill bit, no line bits
+    swfRectangleRecords(b, width, height);
     return b.take();
 }
 

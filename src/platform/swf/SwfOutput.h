@@ -39,6 +39,10 @@ private:
 // A RECT of twips, in the fewest bits that hold its values.
 std::vector<uint8_t> swfRect(int64_t xMin, int64_t xMax, int64_t yMin, int64_t yMax);
 
+// The records of a width x height rectangle from (0, 0): a move to the origin with fill style
+// 0 set to the first style, four straight edges, the end record.
+void swfRectangleRecords(SwfOutput& out, int width, int height);
+
 // A DefineShape3 body: a width x height twips rectangle from (0, 0) filled with bitmap bitmapId
 // (non-smoothed, clipped, identity matrix: one bitmap pixel per twip), without lines.
 std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int width, int height);
