@@ -15,8 +15,10 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/render/Renderer.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
@@ -169,6 +171,9 @@ TEST_F(BaseAvatarMCTest, AGeneratedWalkAsksForThePlainFileThenItsDirectionThenTh
     clip->setActionDisplayData(display("walk", "west"));
     EXPECT_EQ(clip->fileWithDirectionAtLoading(), "walk");
     ASSERT_TRUE(settle([&] { return shownLabel(*clip) == "west"; })) << "walk_west.swf is shown once it is there";
+    ASSERT_TRUE(settle([&] {
+        return clip->isLoaded("walk_southwest") && clip->isLoaded("walk_northwest") && clip->isLoaded("walk_north");
+    }));
     drain();
     EXPECT_TRUE(BaseAvatarMC::avatarDirsWithSeparateDirectionFiles().count(dir));
     for (const char* file : {"walk", "walk_west", "walk_southwest", "walk_northwest", "walk_north"})
@@ -556,6 +561,56 @@ TEST_F(BaseAvatarMCTest, DisposeWithdrawsRequestsThatStillWait) {
     server_.release("/gone/swf/walk.swf");
     drain();
     EXPECT_EQ(clip->mc(), nullptr);
+}
+
+// Rendered for real: a west-facing drawing, red on its left and blue on its right, faces east
+// mirrored about the clip's origin.
+TEST_F(BaseAvatarMCTest, AnEastFacingFigureIsTheWestDrawingMirroredOnScreen) {
+    auto picture = std::make_shared<platform::BitmapData>(40, 30, true, 0xFFFF0000);
+    picture->fillRect({20, 0, 20, 30}, 0xFF0000FF);
+    AnimationFile file;
+    file.images.push_back(
+        {"south",
+         AnimationImage{.bitmap = nullptr, .color = 0xFF00FF00, .width = 40, .height = 30, .x = -20, .y = -30}});
+    file.images.push_back({"west", AnimationImage{.bitmap = picture, .width = 40, .height = 30, .x = -20, .y = -30}});
+    serve("shot", "walk", file);
+    auto clip = makeClip();
+    clip->setAvatarDir(Text(url("shot")));
+    clip->setActionDisplayData(display("walk", "west", -1));
+    ASSERT_TRUE(settle([&] { return clip->mc() != nullptr; }));
+    auto stage = std::make_shared<platform::Stage>(120, 80);
+    clip->setX(60);
+    clip->setY(50);
+    stage->addChild(clip);
+    platform::Renderer renderer;
+
+    const auto colourAt = [&](int x, int y) {
+        const auto shot = renderer.snapshot(*stage);
+        const uint32_t rgb = shot->getPixel(x, y);
+        const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+        if (r > 180 && g < 70 && b < 70) return std::string("red");
+        if (b > 180 && r < 70 && g < 70) return std::string("blue");
+        if (g > 180 && r < 70 && b < 70) return std::string("green");
+        if (r > 230 && g > 230 && b > 230) return std::string("white");
+        return "other " + std::to_string(rgb);
+    };
+    struct Row {
+        const char* direction;
+        double scaleX;
+        std::string left, right;  // 10 pixels left and right of the origin, 15 above it
+    } rows[] = {
+        {"west", -1, "blue", "red"},
+        {"west", 1, "red", "blue"},
+        {"south", -1, "green", "green"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.direction) + " " + std::to_string(row.scaleX));
+        clip->setActionDisplayData(display("walk", row.direction, row.scaleX));
+        EXPECT_EQ(colourAt(50, 35), row.left);
+        EXPECT_EQ(colourAt(70, 35), row.right);
+        EXPECT_EQ(colourAt(60, 55), "white") << "nothing below the origin";
+        EXPECT_EQ(colourAt(15, 35), "white") << "nothing beyond the figure";
+    }
 }
 
 }  // namespace
