@@ -19,6 +19,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -98,6 +99,7 @@ void BaseAvatarMC::setAvatarDir(Text dir) {
     if (!dir.isNull() && !dir.empty() && dir != avatarDir_) dispatchNewAvatarDirOrAppearance();
     avatarDir_ = std::move(dir);
     // Loads of the former directory run on; their entries are gone, so they are never shown.
+    retireFiles();
     mcByFileWithDirection_ = std::make_unique<FileMap>();
     swfMetaDataByFileWithoutDirection_.clear();
     const Text file = getFileWithDirection();
@@ -316,14 +318,21 @@ void BaseAvatarMC::setMc(MovieClipPtr value) {
     mc_ = std::move(value);
     if (!mc_) return;
     const Rectangle bounds = mc_->getBounds(mc_.get());
-    mcWidth_ = bounds.width;
     setMcHeight(std::abs(bounds.y));
+    if (bounds.width != mcWidth_) {
+        const double before = mcWidth_;
+        mcWidth_ = bounds.width;
+        dispatchEvent(PropertyChangeEvent::createUpdateEvent(this, Text("mcWidth"), Value(before), Value(mcWidth_)));
+    }
     buildFrontier();
     dispatchEvent(std::make_shared<Event>(Text("displayInvalidated")));
 }
 
 void BaseAvatarMC::setMcHeight(double height) {
+    const double before = mcHeight_;
     mcHeight_ = height;
+    if (before != mcHeight_)
+        dispatchEvent(PropertyChangeEvent::createUpdateEvent(this, Text("mcHeight"), Value(before), Value(mcHeight_)));
     if (overlayForeground_) overlayForeground_->setY(-mcHeight_);
     if (overlayBackground_) overlayBackground_->setY(-mcHeight_);
 }
@@ -525,9 +534,16 @@ void BaseAvatarMC::dispose() {
             if (entry.loader) entry.loader->close();
         }
     }
-    mcByFileWithDirection_.reset();
+    retireFiles();
     mc_.reset();
     callAfterShadow_ = nullptr;
+}
+
+void BaseAvatarMC::retireFiles() {
+    if (!mcByFileWithDirection_) return;
+    // Dropped in a later turn: this may run inside an arrival handler of one of the files.
+    std::shared_ptr<FileMap> retired(std::move(mcByFileWithDirection_));
+    EventLoop::of(Runtime::current()).later([retired] {});
 }
 
 }  // namespace kalvo

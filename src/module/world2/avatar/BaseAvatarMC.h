@@ -99,6 +99,7 @@ public:
     const DisplayObjectPtr& overlayBackground() const { return overlayBackground_; }
     void setOverlayBackground(DisplayObjectPtr overlay);
 
+    // Both announce a change as a property change event.
     double mcHeight() const { return mcHeight_; }
     void setMcHeight(double height);
     double mcWidth() const { return mcWidth_; }
@@ -149,6 +150,7 @@ private:
     using FileMap = std::map<std::string, LoadedFile>;
 
     void dispatchNewAvatarDirOrAppearance();
+    void retireFiles();
     void showAnimation(const MovieClipPtr& animation);
     void swfLoaded(const std::string& file, const Loader* loader, bool cacheOnly);
     void swfLoadedStoreMetadataAndCacheAndDisplay(const std::string& file, const LoadedFile& entry);

@@ -16,6 +16,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/render/Renderer.h"
@@ -372,9 +373,14 @@ TEST_F(BaseAvatarMCTest, TheShownAnimationSetsTheFrontierTheHeightAndTheOverlays
     auto background = std::make_shared<Sprite>();
     clip->setOverlayForeground(foreground);
     clip->setOverlayBackground(background);
+    std::vector<std::string> changed;
+    auto sub = clip->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [&](Event& e) {
+        changed.push_back(static_cast<PropertyChangeEvent&>(e).property().str());
+    });
     clip->setAvatarDir(Text(url("size")));
     clip->setActionDisplayData(display("idle1", "south"));
     ASSERT_TRUE(settle([&] { return clip->mc() != nullptr; }));
+    EXPECT_EQ(changed, (std::vector<std::string>{"mcHeight", "mcWidth"}));
 
     EXPECT_EQ(clip->mcHeight(), 90);
     EXPECT_EQ(clip->mcWidth(), 60);
