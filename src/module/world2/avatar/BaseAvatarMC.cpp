@@ -274,15 +274,14 @@ void BaseAvatarMC::swfLoadedStoreMetadataAndCacheAndDisplay(const std::string& f
     for (const char* direction : kOtherDirections) loadAvatarMC(name + "_" + direction, true);
 }
 
-bool BaseAvatarMC::swfLoadedStoreMetadataAndCache(const std::string& file, const LoadedFile& entry) {
+void BaseAvatarMC::swfLoadedStoreMetadataAndCache(const std::string& file, const LoadedFile& entry) {
     // An earlier load that arrives after a newer one was started is only cached.
-    if (Text(file) != fileWithDirectionAtLoading_) return false;
+    if (Text(file) != fileWithDirectionAtLoading_) return;
     mcLoaderByFileWithDirection_.erase(file);
     storeMetadata(file, entry);
     if (swfCheckUp_) {
         if (auto animation = loadedAnimation(entry)) checkContent(animation);
     }
-    return true;
 }
 
 void BaseAvatarMC::storeMetadata(const std::string& file, const LoadedFile& entry) {

@@ -154,8 +154,8 @@ private:
     void showAnimation(const MovieClipPtr& animation);
     void swfLoaded(const std::string& file, const Loader* loader, bool cacheOnly);
     void swfLoadedStoreMetadataAndCacheAndDisplay(const std::string& file, const LoadedFile& entry);
-    // False when the arrival is not the most recent load (nothing is then read).
-    bool swfLoadedStoreMetadataAndCache(const std::string& file, const LoadedFile& entry);
+    // Reads nothing when the arrival is not the most recent load.
+    void swfLoadedStoreMetadataAndCache(const std::string& file, const LoadedFile& entry);
     void storeMetadata(const std::string& file, const LoadedFile& entry);
     void checkContent(const MovieClipPtr& animation);
     void sendContentWarning(const char* shortMessage, const std::string& direction, const std::string& detail) const;

@@ -569,6 +569,33 @@ TEST_F(BaseAvatarMCTest, DisposeWithdrawsRequestsThatStillWait) {
     EXPECT_EQ(clip->mc(), nullptr);
 }
 
+TEST_F(BaseAvatarMCTest, AFileThatFailsIsNotAskedForAgainUntilTheDirectoryIsSetAgain) {
+    const std::string dir = plainDir("broken");
+    server_.failWith("/broken/swf/dance.swf", 404);
+    server_.addFile("/broken/swf/wave.swf", "<html>not here</html>", "text/html");
+    auto clip = makeClip();
+    clip->setAvatarDir(Text(dir));
+    clip->setActionDisplayData(display("walk", "west"));
+    ASSERT_TRUE(settle([&] { return clip->mc() != nullptr; }));
+    const auto walk = clip->mc();
+    for (const char* file : {"dance", "wave"}) {
+        SCOPED_TRACE(file);
+        clip->setActionDisplayData(display(file, "west"));
+        ASSERT_TRUE(settle([&] { return requests("broken", file) == 1; }));
+        drain();
+        EXPECT_EQ(clip->mc(), walk) << "what was shown stays";
+        EXPECT_TRUE(clip->hasFile(file));
+        EXPECT_FALSE(clip->isLoaded(file));
+        clip->setActionDisplayData(display("walk", "south"));
+        clip->setActionDisplayData(display(file, "south"));
+        drain();
+        EXPECT_EQ(requests("broken", file), 1);
+    }
+    clip->setAvatarDir(Text(dir));
+    drain();
+    EXPECT_EQ(requests("broken", "wave"), 2) << "a new start for the directory asks again";
+}
+
 // Rendered for real: a west-facing drawing, red on its left and blue on its right, faces east
 // mirrored about the clip's origin.
 TEST_F(BaseAvatarMCTest, AnEastFacingFigureIsTheWestDrawingMirroredOnScreen) {
