@@ -69,6 +69,7 @@
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
+#include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
@@ -506,6 +507,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The room contexts' per-frame loop of avatars, added by the room view by class name.
+        BuiltinModuleInfo::addClass(AvatarMovementManager::classInfoStatic());
+        Runtime::current().classes().registerClass(AvatarMovementManager::classInfoStatic());
         // The world controller of the world context.
         BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
         Runtime::current().classes().registerClass(WorldController::classInfoStatic());

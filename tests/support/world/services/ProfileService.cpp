@@ -25,7 +25,8 @@ Value compactProfile(const ProfileService::User& u) {
                                                             {"name", textOrNull(u.name)},
                                                             {"pictureVersion", Value(u.pictureVersion)},
                                                             {"level", Value(u.level)},
-                                                            {"isrn", textOrNull(u.room)}});
+                                                            {"isrn", textOrNull(u.room)},
+                                                            {"avatarDir", textOrNull(u.avatarDir)}});
 }
 
 Value fullProfile(const ProfileService::User& u) {

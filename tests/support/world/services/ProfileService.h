@@ -46,6 +46,8 @@ public:
         double pictureVersion = 1;
         std::string room = {};  // where the user is online; empty while offline
         bool hidden = false;    // the full profile is refused with "IllegalState.AccessDenied"
+        // The address of the user's avatar files (AvatarFiles::directory); empty: none sent.
+        std::string avatarDir = {};
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id
