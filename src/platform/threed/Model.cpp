@@ -215,6 +215,35 @@ void Model::collectTriangles(std::vector<WorldTriangle>& out) const {
                 });
 }
 
+void Model::removeFromParent() {
+    if (parent_) parent_->removeChild(*this);
+}
+
+Node3D::~Node3D() { removeAll(); }
+
+void Node3D::addChild(const std::shared_ptr<Model>& model) {
+    if (!model || model->parent_ == this) return;
+    model->removeFromParent();
+    model->parent_ = this;
+    children_.push_back(model);
+}
+
+void Node3D::removeChild(const Model& model) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& m) { return m.get() == &model; });
+    if (it == children_.end()) return;
+    (*it)->parent_ = nullptr;
+    children_.erase(it);
+}
+
+bool Node3D::contains(const Model& model) const {
+    return std::any_of(children_.begin(), children_.end(), [&](const auto& m) { return m.get() == &model; });
+}
+
+void Node3D::removeAll() {
+    for (auto& m : children_) m->parent_ = nullptr;
+    children_.clear();
+}
+
 void Camera::lookAt(const Vec3& target) {
     const Vec3 f = (target - position).normalized();
     if (f.length() == 0) return;
@@ -332,6 +361,12 @@ void renderModels(const std::vector<const Model*>& models, const Camera& camera,
         }
     }
     target.touch();
+}
+
+void renderNode(const Node3D& node, const Camera& camera, BitmapData& target, double originX, double originY) {
+    std::vector<const Model*> models;
+    for (const auto& m : node.children()) models.push_back(m.get());
+    renderModels(models, camera, target, originX, originY);
 }
 
 }  // namespace kalvo::platform::threed

@@ -31,9 +31,11 @@ struct WorldTriangle {
     const BitmapData* texture = nullptr;  // none: drawn in plain grey
 };
 
+class Node3D;
+
 // A COLLADA document placed in the scene: its nodes posed by its animation channels, its skins
 // bent by their joints, its materials' pictures replaceable by name.
-class Model {
+class Model : public std::enable_shared_from_this<Model> {
 public:
     explicit Model(std::shared_ptr<ColladaDocument> document);
 
@@ -70,13 +72,40 @@ public:
     // Appends the model's triangles as posed and placed now.
     void collectTriangles(std::vector<WorldTriangle>& out) const;
 
+    // The scene node holding the model, if any.
+    Node3D* parent() const { return parent_; }
+    // Leaves the parent's children; nothing without a parent.
+    void removeFromParent();
+
 private:
+    friend class Node3D;
+    Node3D* parent_ = nullptr;
     Mat4 placement() const;
 
     std::shared_ptr<ColladaDocument> document_;
     std::vector<std::vector<ColladaTransform>> transforms_;  // per node, as the channels set them
     std::vector<AnimationChannel> channels_;
     std::map<std::string, std::shared_ptr<BitmapData>> bitmaps_;  // by material id
+};
+
+// A node of the scene that holds models, such as the holder of an avatar's models. A model has
+// at most one parent: adding it elsewhere moves it.
+class Node3D {
+public:
+    Node3D() = default;
+    Node3D(const Node3D&) = delete;
+    Node3D& operator=(const Node3D&) = delete;
+    ~Node3D();
+
+    void addChild(const std::shared_ptr<Model>& model);
+    void removeChild(const Model& model);
+    bool contains(const Model& model) const;
+    const std::vector<std::shared_ptr<Model>>& children() const { return children_; }
+    // Every child leaves.
+    void removeAll();
+
+private:
+    std::vector<std::shared_ptr<Model>> children_;
 };
 
 // An orthographic camera: a world unit is 3 × the orthographic scale in pixels.
@@ -106,5 +135,7 @@ private:
 // composited over it. The same input gives the same pixels on every build.
 void renderModels(const std::vector<const Model*>& models, const Camera& camera, BitmapData& target, double originX,
                   double originY);
+// The same for the models a node holds.
+void renderNode(const Node3D& node, const Camera& camera, BitmapData& target, double originX, double originY);
 
 }  // namespace kalvo::platform::threed

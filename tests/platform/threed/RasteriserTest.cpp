@@ -92,6 +92,26 @@ TEST(RasteriserTest, DepthDecidesOverlapsInEitherOrderAndBackFacesAreDrawn) {
     EXPECT_EQ(target.getPixel32(40, 30), 0xFF00FF00u);
 }
 
+// A holder draws what it holds; a model added to another holder leaves the first.
+TEST(RasteriserTest, AHolderDrawsItsModelsAndAModelHasOneHolder) {
+    auto model = std::make_shared<Model>(quad());
+    model->setMaterialBitmap("m", corners());
+    Node3D first, second;
+    first.addChild(model);
+    EXPECT_EQ(model->parent(), &first);
+    second.addChild(model);
+    EXPECT_EQ(model->parent(), &second);
+    EXPECT_FALSE(first.contains(*model));
+    BitmapData drawn(100, 100, true, 0), empty(100, 100, true, 0);
+    renderNode(second, front(), drawn, 50, 80);
+    renderNode(first, front(), empty, 50, 80);
+    EXPECT_EQ(drawn.getPixel32(40, 30), 0xFFFF0000u);
+    EXPECT_EQ(empty.getPixel32(40, 30), 0u);
+    model->removeFromParent();
+    EXPECT_EQ(model->parent(), nullptr);
+    EXPECT_TRUE(second.children().empty());
+}
+
 TEST(RasteriserTest, APitchTipsTheViewAboutTheCamerasRightAxis) {
     Camera c;
     c.position = {0, 2000, -2000};
