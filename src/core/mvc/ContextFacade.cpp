@@ -9,7 +9,9 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/mvc/Model.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -117,9 +119,18 @@ Subscription ContextFacade::registerEnterFrameHandler(std::function<void()> hand
     const int id = nextFrameId_++;
     frameHandlers_.emplace_back(id, std::move(handler));
     std::weak_ptr<Object> weak = weak_from_this();
+    if (!frameTick_.active()) {
+        if (auto* runtime = Runtime::currentOrNull())
+            frameTick_ = EventLoop::of(*runtime).onFrame([weak] {
+                if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock())) self->runEnterFrame();
+            });
+    }
     return Subscription([weak, id] {
-        if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock()))
-            std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
+        auto self = std::static_pointer_cast<ContextFacade>(weak.lock());
+        if (!self) return;
+        std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
+        // No tick for a facade without handlers.
+        if (self->frameHandlers_.empty()) self->frameTick_.reset();
     });
 }
 
@@ -167,6 +178,7 @@ void ContextFacade::dispose() {
         }
     }
     frameHandlers_.clear();
+    frameTick_.reset();
     members().clear();
     removeAllEventListeners();
 }

@@ -68,7 +68,7 @@ public:
     void applyState(const Text& state);
     void clearContext() { context_.reset(); }
     std::shared_ptr<Context> context() const { return context_.lock(); }
-    // Runs the frame handlers once; the stage's frame event drives it.
+    // Runs the frame handlers once; the loop's frame tick drives it while handlers are registered.
     void runEnterFrame();
     // Ends the facade: terminates what was added, drops values, handlers and listeners.
     void dispose();
@@ -84,6 +84,7 @@ private:
     Text currentState_;
     std::vector<std::pair<int, std::function<void()>>> frameHandlers_;
     int nextFrameId_ = 0;
+    Subscription frameTick_;  // the loop's frame tick, held while handlers are registered
     std::vector<std::shared_ptr<ITerminateable>> terminateables_;
 };
 

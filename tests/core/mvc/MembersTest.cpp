@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/loop/EventLoop.h"
+
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/fixtures/members.gen.h"
 #include "core/mvc/ContextFacade.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -188,12 +191,15 @@ TEST_F(MembersTest, TheFacadeHoldsNamedValuesStateAndAddress) {
     ctx->setCurrentState(Text("editing"));
     ctx->setCurrentState(Text("editing"));  // the current state changes nothing
     EXPECT_EQ(states, (std::vector<std::string>{"exit initialized", "enter editing"}));
+    // Frame handlers run on the loop's frames until their registration is dropped.
     int frames = 0;
     auto frame = ctx->registerEnterFrameHandler([&] { ++frames; });
-    std::static_pointer_cast<ContextFacade>(ctx)->runEnterFrame();
+    auto& loop = EventLoop::of(runtime);
+    loop.runFrames(2);
+    EXPECT_EQ(frames, 2);
     frame.reset();
-    std::static_pointer_cast<ContextFacade>(ctx)->runEnterFrame();
-    EXPECT_EQ(frames, 1);
+    loop.runFrames(1);
+    EXPECT_EQ(frames, 2);
 }
 
 TEST(MembersBaseTest, UnoverriddenBasesFailWithTheirTexts) {
