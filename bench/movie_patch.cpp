@@ -7,6 +7,7 @@
 #include "creatorAvatar/utils/swf/SwfStructUtil.h"
 #include "platform/amf/Zlib.h"
 #include "platform/render/JpegCodec.h"
+#include "platform/swf/SwfOutput.h"
 
 namespace {
 
@@ -31,18 +32,12 @@ void longTag(Bytes& out, uint16_t code, const Bytes& body) {
 
 Bytes templateFile() {
     const auto bitmap = frame();
-    const Bytes jpeg = JpegCodec::encode(*bitmap, 80);
-    Bytes alpha(150 * 300);
-    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(bitmap->data()[i] >> 24);
-    const Bytes plane = platform::zlibDeflate(alpha);
+    auto [colour, alpha] = platform::swfJpeg3Planes(*bitmap, 150, 300);
+    const Bytes jpeg = JpegCodec::encode(*colour, 80);
     Bytes body{0x60, 0x00, 0x3E, 0x80, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x01, 0x00};
     for (int i = 0; i < kImages; ++i) {
         const uint16_t id = uint16_t(2 * i + 1);
-        const uint32_t length = uint32_t(jpeg.size());
-        Bytes image{uint8_t(id),          uint8_t(id >> 8),      uint8_t(length),
-                    uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
-        image.insert(image.end(), jpeg.begin(), jpeg.end());
-        image.insert(image.end(), plane.begin(), plane.end());
+        const Bytes image = platform::swfJpeg3Body(id, jpeg, alpha);
         longTag(body, 35, image);
         SwfStructUtil shape;
         shape.writeUI16(uint16_t(id + 1));

@@ -5,6 +5,7 @@
 #include "platform/amf/Zlib.h"
 #include "platform/render/JpegCodec.h"
 #include "platform/swf/SwfCharacters.h"
+#include "platform/swf/SwfOutput.h"
 
 namespace kalvo {
 
@@ -63,31 +64,18 @@ void Jpeg3Tag::setBitmap(const platform::BitmapDataPtr& bitmap, const Rectangle&
     // Refused before anything changes, so the tag and its shape stay as they were.
     SwfStructUtil::checkShapeRect(rect);
 
-    const std::size_t pixels = std::size_t(bitmap->width()) * std::size_t(bitmap->height());
-    // The stored pixels are premultiplied: over opaque black they are the colour times alpha.
-    platform::BitmapData colour(bitmap->width(), bitmap->height(), false, 0xFF000000);
-    std::vector<uint8_t> alpha(pixels);
-    const uint32_t* from = bitmap->data();
-    uint32_t* to = colour.data();
-    for (std::size_t i = 0; i < pixels; ++i) {
-        to[i] = 0xFF000000 | (from[i] & 0xFFFFFF);
-        alpha[i] = static_cast<uint8_t>(from[i] >> 24);
-    }
-    colour.touch();
-    const std::vector<uint8_t> jpeg = JpegCodec::encode(colour, quality);
-    const std::vector<uint8_t> plane = platform::zlibDeflate(alpha);
-
-    SwfStructUtil body;
-    body.writeUI16(characterId());
+    // The colour over opaque black (each channel multiplied by its alpha) and the alpha bytes.
+    auto [colour, alpha] = platform::swfJpeg3Planes(*bitmap, bitmap->width(), bitmap->height());
+    const std::vector<uint8_t> jpeg = JpegCodec::encode(*colour, quality);
     const uint32_t alphaOffset = static_cast<uint32_t>(jpeg.size() + 4);
-    body.writeUI16(static_cast<uint16_t>(alphaOffset));
-    body.writeUI16(static_cast<uint16_t>(alphaOffset >> 16));
-    std::vector<uint8_t> bytes = body.take();
+    platform::SwfOutput body;
+    body.u16(characterId());
+    body.u32(alphaOffset);
     // An empty table stream before the image's own.
-    bytes.insert(bytes.end(), {0xFF, 0xD8, 0xFF, 0xD9});
-    bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
-    bytes.insert(bytes.end(), plane.begin(), plane.end());
-    setData(std::move(bytes));
+    body.bytes(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9});
+    body.bytes(jpeg);
+    body.bytes(platform::zlibDeflate(alpha));
+    setData(body.take());
     imageOffset_ = 6;
     imageLength_ = alphaOffset;
     alpha_ = std::move(alpha);

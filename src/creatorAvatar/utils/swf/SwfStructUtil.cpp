@@ -132,32 +132,23 @@ void SwfStructUtil::readMatrix() {
 }
 
 void SwfStructUtil::writeUB(unsigned bits, uint32_t value) {
-    for (unsigned i = bits; i-- > 0;) {
-        if (bitPosition_ == 8) {
-            out_.push_back(0);
-            bitPosition_ = 0;
-        }
-        if ((value >> i) & 1u) out_.back() = static_cast<uint8_t>(out_.back() | (0x80u >> bitPosition_));
-        ++bitPosition_;
-    }
+    out_.ub(bits, value);
 }
 
 void SwfStructUtil::writeSB(unsigned bits, int32_t value) {
-    writeUB(bits, static_cast<uint32_t>(value));
+    out_.sb(bits, value);
 }
 
 void SwfStructUtil::writeUI8(uint8_t value) {
-    align();
-    out_.push_back(value);
+    out_.u8(value);
 }
 
 void SwfStructUtil::writeUI16(uint16_t value) {
-    writeUI8(static_cast<uint8_t>(value));
-    writeUI8(static_cast<uint8_t>(value >> 8));
+    out_.u16(value);
 }
 
 void SwfStructUtil::align() {
-    bitPosition_ = 8;
+    out_.align();
 }
 
 void SwfStructUtil::writeRectangle(const Rectangle& rect) {
@@ -226,8 +217,7 @@ void SwfStructUtil::writeShapeWithBitmapStyle(const Rectangle& rect, uint16_t bi
 }
 
 std::vector<uint8_t> SwfStructUtil::take() {
-    align();
-    return std::move(out_);
+    return out_.take();
 }
 
 std::vector<uint8_t> SwfStructUtil::writeFileAttributes(bool hasMetadata, bool actionScript3, bool useNetwork) {

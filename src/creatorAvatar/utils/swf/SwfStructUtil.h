@@ -9,6 +9,7 @@
 #include "creatorAvatar/utils/swf/ShapeInfo.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/swf/SwfInput.h"
+#include "platform/swf/SwfOutput.h"
 
 namespace kalvo {
 
@@ -65,8 +66,7 @@ public:
 
 private:
     std::optional<SwfInput> in_;
-    std::vector<uint8_t> out_;
-    unsigned bitPosition_ = 8;  // 8: the next bit starts a new byte
+    platform::SwfOutput out_;
 };
 
 }  // namespace kalvo
