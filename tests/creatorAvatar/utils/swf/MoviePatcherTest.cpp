@@ -652,11 +652,17 @@ TEST_F(MoviePatcherTest, StrippingDropsTheCodeTagsAndKeepsEveryOtherByteForByte)
         if (code != 12 && code != 59 && code != 82 && code != 72) kept.push_back(t);
     }
     const Bytes file = plainFile(tags);
-    auto movie = parsed(file, false);
-    ASSERT_EQ(movie->tags().size(), 1024u);
-
     std::vector<std::string> lines;
     auto sub = platform::Log::instance().onTrace([&](const Text& line) { lines.push_back(line.str()); });
+    Movie::DEBUG = true;
+    auto movie = parsed(file, false);
+    Movie::DEBUG = false;
+    ASSERT_EQ(movie->tags().size(), 1024u);
+    ASSERT_EQ(lines.size(), 1024u) << "each tag read, by name and code";
+    EXPECT_EQ(lines[34], "DefineBitsJPEG3 35");
+    EXPECT_EQ(lines[1023], "End 0");
+
+    lines.clear();
     const Bytes stripped = inflatedBody(movie->getSWF());
     EXPECT_EQ(lines, (std::vector<std::string>{"ignoring 12", "ignoring 59", "ignoring 72", "ignoring 82"}));
     Bytes expected = kStage;
