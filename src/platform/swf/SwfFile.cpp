@@ -195,6 +195,10 @@ std::vector<uint8_t> writeCompressedSwf(uint8_t version, const std::vector<uint8
                                         const std::vector<SwfTag>& tags) {
     std::vector<uint8_t> body = header;
     for (const SwfTag& tag : tags) appendSwfTag(tag, body);
+    return compressSwfBody(version, body);
+}
+
+std::vector<uint8_t> compressSwfBody(uint8_t version, std::span<const uint8_t> body) {
     const uint32_t length = uint32_t(body.size() + 8);
     std::vector<uint8_t> out{
         'C', 'W', 'S', version, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};

@@ -66,6 +66,8 @@ void appendSwfTag(const SwfTag& tag, std::vector<uint8_t>& out);
 // tags, zlib-compressed behind the 8-byte file header.
 std::vector<uint8_t> writeCompressedSwf(uint8_t version, const std::vector<uint8_t>& header,
                                         const std::vector<SwfTag>& tags);
+// The same from the body after the 8-byte file header (header bytes and tags), already written.
+std::vector<uint8_t> compressSwfBody(uint8_t version, std::span<const uint8_t> body);
 
 // A movie file (SWF, "FWS" plain or "CWS" zlib-compressed, up to version 9) split into its
 // header and tags. Nothing in it is interpreted as code.
@@ -101,6 +103,7 @@ struct SwfFile {
 
 namespace kalvo {
 using platform::appendSwfTag;
+using platform::compressSwfBody;
 using platform::readSwfTags;
 using platform::SwfFile;
 using platform::SwfTag;

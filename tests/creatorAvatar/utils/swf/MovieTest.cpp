@@ -210,5 +210,49 @@ TEST_F(MovieTest, FilesItCannotShowGiveNothingOrAnIoError) {
     }
 }
 
+TEST_F(MovieTest, LoadDecodesImagesAndReportsEveryFailureOnTheMovie) {
+    kalvo::testing::AnimationFile pictured;
+    auto bitmap = std::make_shared<platform::BitmapData>(6, 4, true, 0x80FF0000);
+    pictured.images = {{"south", {.bitmap = bitmap, .width = 6, .height = 4}},
+                       {"", {.bitmap = bitmap, .width = 6, .height = 4}}};
+    add("/pictured.swf", kalvo::testing::writeAnimationFile(pictured));
+    struct Row {
+        const char* path;
+        bool parsed;
+        std::string error;
+    } rows[] = {
+        {"/pictured.swf", true, ""},
+        {"/gone.swf", false, "404"},
+        {"/empty.swf", false, "empty file"},
+        {"/newer.swf", false, "version 10 is above 9"},
+        {"/damaged.swf", false, "cannot uncompress"},
+        {"/cut.swf", false, "truncated data"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        auto movie = std::make_shared<Movie>(false);
+        bool parsed = false;
+        std::string error;
+        auto done = movie->addEventListener(Text(Movie::PARSE_COMPLETE), [&](Event&) {
+            parsed = true;
+            EXPECT_EQ(movie->pendingCount(), 0);
+        });
+        auto failed = movie->addEventListener(Text("ioError"),
+                                              [&](Event& e) { error = static_cast<IOErrorEvent&>(e).text.str(); });
+        movie->load(URLRequest(server_.url(row.path)));
+        ASSERT_EQ(movie->urlRequest()->url, server_.url(row.path));
+        EXPECT_TRUE(loop_->runUntil([&] { return parsed || !error.empty(); }, int64_t{3000}));
+        EXPECT_EQ(parsed, row.parsed);
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+        if (!row.parsed) continue;
+        ASSERT_EQ(movie->getJpeg3Tags().size(), 2u);
+        for (const auto& image : movie->getJpeg3Tags()) {
+            auto shown = image->bitmapData();
+            ASSERT_EQ(shown->width(), 6);
+            EXPECT_EQ(shown->getPixel32(5, 3) >> 24, 0x80u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kalvo
