@@ -7,6 +7,9 @@
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/queue/Queue.h"
+#include "creatorAvatar/swfGenerator/SWFGenerator.h"
+#include "creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
+#include "creatorAvatar/threeDee/AnimationFrame.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/avatar/AvatarMouseEvent.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
@@ -17,6 +20,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/value/ByteArray.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/render/Renderer.h"
@@ -644,6 +648,56 @@ TEST_F(BaseAvatarMCTest, AnEastFacingFigureIsTheWestDrawingMirroredOnScreen) {
         EXPECT_EQ(colourAt(60, 55), "white") << "nothing below the origin";
         EXPECT_EQ(colourAt(15, 35), "white") << "nothing beyond the figure";
     }
+}
+
+// The files the animation file writer makes, shown by the clip: a captured image (at twice the
+// final scale) stands at half scale at its placement. Red left, blue right, 80 × 120 at
+// (-40, -120) from the origin: on screen 40 × 60 at (-20, -60).
+TEST_F(BaseAvatarMCTest, AFileTheWriterMadeShowsItsImageAtHalfScaleAtItsPlacement) {
+    auto picture = std::make_shared<platform::BitmapData>(80, 120, true, 0xFFFF0000);
+    picture->fillRect({40, 0, 40, 120}, 0xFF0000FF);
+    std::vector<std::shared_ptr<AnimationFrame>> frames;
+    for (int d = 0; d < 5; ++d)
+        frames.push_back(std::make_shared<AnimationFrame>(Rectangle{-40, -120, 80, 120}, picture, true, false));
+    auto frameSource = std::make_shared<platform::EventDispatcher>();
+    auto writer = std::make_shared<SWFGenerator>(frameSource);
+    auto written = writer->addEventListener(Text(SWFGeneratorEvent::SWF_GENERATED), [&](platform::Event& e) {
+        auto& file = static_cast<SWFGeneratorEvent&>(e);
+        const auto& b = file.byteArray->bytes();
+        const std::string suffix = file.direction == "south" ? "" : "_" + file.direction;
+        server_.addFile("/made/swf/" + file.name + suffix + ".swf", std::string(b.begin(), b.end()),
+                        Loader::kMovieContentType);
+    });
+    bool complete = false;
+    auto done = writer->addEventListener(Text("complete"), [&](platform::Event&) { complete = true; });
+    writer->generateSWF("walk", frames, {"south", "southwest", "west", "northwest", "north"}, true, 90);
+    for (int i = 0; i < 4 && !complete; ++i)
+        frameSource->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::ENTER_FRAME)));
+    ASSERT_TRUE(complete);
+
+    auto clip = makeClip();
+    clip->setAvatarDir(Text(url("made")));
+    clip->setActionDisplayData(display("walk", "south"));
+    ASSERT_TRUE(settle([&] { return clip->mc() != nullptr; }));
+    auto stage = std::make_shared<platform::Stage>(120, 100);
+    clip->setX(60);
+    clip->setY(80);
+    stage->addChild(clip);
+    platform::Renderer renderer;
+    const auto shot = renderer.snapshot(*stage);
+    auto near = [&](int x, int y, uint32_t rgb) {
+        const uint32_t got = shot->getPixel(x, y);
+        for (int shift : {0, 8, 16})
+            if (std::abs(int(got >> shift & 0xFF) - int(rgb >> shift & 0xFF)) > 24) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(50, 50, 0xFF0000)) << std::hex << shot->getPixel(50, 50);
+    EXPECT_TRUE(near(70, 50, 0x0000FF)) << std::hex << shot->getPixel(70, 50);
+    EXPECT_TRUE(near(42, 22, 0xFF0000)) << "the top-left corner of the half-scale image";
+    EXPECT_TRUE(near(38, 50, 0xFFFFFF)) << "left of the image";
+    EXPECT_TRUE(near(82, 50, 0xFFFFFF)) << "right of the image";
+    EXPECT_TRUE(near(60, 18, 0xFFFFFF)) << "above the image";
+    EXPECT_TRUE(near(60, 82, 0xFFFFFF)) << "below the origin";
 }
 
 }  // namespace
