@@ -16,7 +16,7 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/ArrayCollection.h"
-#include "support/world/AvatarFiles.h"
+#include "support/avatars/AvatarFiles.h"
 #include "support/world/services/ProfileService.h"
 
 namespace kalvo {

@@ -9,10 +9,11 @@
 namespace kalvo::testing {
 
 // The operator's avatar file host in the test world: avatar directories (".../swf") holding the
-// animation files the avatar clips fetch, written by the test writer. A generated directory holds
-// one file per animation and direction ("walk.swf" for south, "walk_west.swf" ...), each with the
-// generated flag and, for "walk", the movement flag; any other directory one file per animation
-// with every direction, each direction's frames under its label.
+// animation files the avatar clips fetch. A generated directory holds what a saved look holds,
+// made by the client's animation file writer: one file per animation and direction ("walk.swf"
+// for south, "walk_west.swf" ...), each with the generated flag and, for "walk", the movement
+// flag. A plain directory, which that writer never makes, comes from the test writer: one file
+// per animation with every direction, each direction's frames under its label.
 class AvatarFiles {
 public:
     static constexpr const char* host = "avatars.kalvo.test";
@@ -34,6 +35,7 @@ public:
 
     // Two frames of a figure 30 wide and 60 high standing on the origin, in the direction's colour.
     static void addFigure(AnimationFile& file, const std::string& direction);
+    static uint32_t colourOf(const std::string& direction);
 
 private:
     TestWorld& world_;
