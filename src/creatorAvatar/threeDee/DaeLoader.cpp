@@ -1,0 +1,138 @@
+#include "creatorAvatar/threeDee/DaeLoader.h"
+
+#include <span>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/logging/LogUtil.h"
+#include "core/or/ResourceRefImpl.h"
+#include "domain/catalogue/AppearanceRules.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/URLLoader.h"
+#include "platform/threed/MeshContainer.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+const std::shared_ptr<IKalvoLogger>& logger() {
+    static const auto log = LogUtil::getLogger("com.kalvo.module.avatarCreator.threeDee::DaeLoader");
+    return log;
+}
+
+}  // namespace
+
+const ClassInfo& DAELoadedEvent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::DAELoadedEvent",
+                                 .base = &platform::Event::classInfoStatic()});
+    return info;
+}
+
+const ClassInfo& DaeLoader::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::DaeLoader",
+                                 .base = &platform::EventDispatcher::classInfoStatic()});
+    return info;
+}
+
+std::shared_ptr<DaeLoader> DaeLoader::make(std::shared_ptr<AvatarComponent> component, Text meshType,
+                                           Text daeToDelete, bool useBuiltinAnimations) {
+    auto loader =
+        std::make_shared<DaeLoader>(std::move(component), std::move(meshType), std::move(daeToDelete), useBuiltinAnimations);
+    loader->start();
+    return loader;
+}
+
+DaeLoader::DaeLoader(std::shared_ptr<AvatarComponent> component, Text meshType, Text daeToDelete,
+                     bool useBuiltinAnimations)
+    : component_(std::move(component)),
+      meshType_(std::move(meshType)),
+      daeToDelete_(std::move(daeToDelete)),
+      useBuiltinAnimations_(useBuiltinAnimations) {
+    if (!component_) return;
+    if (component_->type()) acType_ = component_->type()->val();
+    if (auto ref = component_->mesh()) mesh_ = AppearanceRules::referencedObject(*ref).as<AvatarMesh>();
+    if (mesh_ && mesh_->meshResources())
+        if (const Value* v = mesh_->meshResources()->members().find(meshType_.view()))
+            resource_ = v->as<ResourceRefImpl>();
+    if (resource_) meshId_ = resource_->uri();
+}
+
+DaeLoader::~DaeLoader() = default;
+
+void DaeLoader::start() {
+    if (!resource_) {
+        fail("no mesh resource under " + meshType_.str());
+        return;
+    }
+    std::weak_ptr<DaeLoader> weak = std::static_pointer_cast<DaeLoader>(shared_from_this());
+    // A plain loader of the reference's own, outside the shared loading queue.
+    auto factory = [weak] {
+        auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
+        loader->dataFormat = platform::URLLoaderDataFormat::Binary;
+        loader->onComplete = [weak] {
+            if (auto self = weak.lock(); self && !self->disposed_ && self->loader_) self->arrived(self->loader_->bytes());
+        };
+        loader->onIoError = [weak](const platform::URLLoaderError& error) {
+            auto self = weak.lock();
+            if (!self || self->disposed_) return;
+            logger()->debug("ZIPERROR " + error.text);
+            self->fail("the mesh resource could not be fetched: " + error.text);
+        };
+        return loader;
+    };
+    loader_ = resource_->getLoader<platform::URLLoader>(shared_from_this(), 0, nullptr, factory);
+    if (!loader_) fail("no loader for " + meshId_.str());
+}
+
+void DaeLoader::arrived(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto container = platform::threed::MeshContainer::read(std::span<const uint8_t>(data, bytes.size()));
+    if (!container.text) {
+        if (container.kind == platform::threed::MeshContainer::Kind::Archive) {
+            const std::string text =
+                "Mesh " + (mesh_ ? mesh_->id().str() : std::string()) + " has no valid zip file (dae missing in zip)";
+            if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+                errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text(text));
+        }
+        fail(container.failure);
+        return;
+    }
+    std::shared_ptr<platform::threed::ColladaDocument> document;
+    try {
+        document = platform::threed::ColladaDocument::parse(*container.text);
+    } catch (const platform::threed::ColladaError& e) {
+        logger()->debug(std::string("\tERROR LOADING COLLADA FILE ") + e.what());
+        fail(e.what());
+        return;
+    }
+    auto dae = std::make_shared<KalvoDAE>(document, component_, meshType_, useBuiltinAnimations_);
+    dae->fileName = meshId_;
+    send(std::make_shared<DAELoadedEvent>(Text(DAELoadedEvent::DAE_LOADED), dae, meshId_, daeToDelete_));
+}
+
+void DaeLoader::fail(const std::string& reason) {
+    send(std::make_shared<DAELoadedEvent>(Text(DAELoadedEvent::DAE_LOAD_FAILED), nullptr, meshId_, daeToDelete_,
+                                          Text(reason)));
+}
+
+void DaeLoader::send(std::shared_ptr<DAELoadedEvent> event) {
+    // Never inside the call that started the load: its caller listens only afterwards.
+    std::weak_ptr<DaeLoader> weak = std::static_pointer_cast<DaeLoader>(shared_from_this());
+    platform::EventLoop::of(Runtime::current()).later([weak, event] {
+        if (auto self = weak.lock(); self && !self->disposed_) self->dispatchEvent(event);
+    });
+}
+
+void DaeLoader::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (resource_) resource_->disassociateObjectAndLoader(shared_from_this());
+    loader_.reset();
+    mesh_.reset();
+}
+
+}  // namespace kalvo
