@@ -1,7 +1,5 @@
 #include "platform/ui/DragEvent.h"
 
-#include "platform/display/InteractiveObject.h"
-
 namespace kalvo::platform {
 
 const ClassInfo& DragEvent::classInfoStatic() {
@@ -11,14 +9,7 @@ const ClassInfo& DragEvent::classInfoStatic() {
 
 std::shared_ptr<Event> DragEvent::clone() const {
     auto e = std::make_shared<DragEvent>(type(), bubbles(), cancelable());
-    e->localX = localX;
-    e->localY = localY;
-    e->stageX = stageX;
-    e->stageY = stageY;
-    e->buttonDown = buttonDown;
-    e->ctrlKey = ctrlKey;
-    e->altKey = altKey;
-    e->shiftKey = shiftKey;
+    copyPointerTo(*e);
     e->dragInitiator = dragInitiator;
     e->dragSource = dragSource;
     e->dropped = dropped;
