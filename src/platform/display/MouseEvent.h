@@ -39,6 +39,10 @@ public:
     std::weak_ptr<InteractiveObject> relatedObject;
 
     std::shared_ptr<Event> clone() const override;
+
+protected:
+    // The pointer fields, for the clones of events that extend this one.
+    void copyPointerTo(MouseEvent& e) const;
 };
 
 }  // namespace kalvo::platform

@@ -1,0 +1,19 @@
+#include "platform/ui/DragEvent.h"
+
+namespace kalvo::platform {
+
+const ClassInfo& DragEvent::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "DragEvent", .base = &MouseEvent::classInfoStatic()});
+    return info;
+}
+
+std::shared_ptr<Event> DragEvent::clone() const {
+    auto e = std::make_shared<DragEvent>(type(), bubbles(), cancelable());
+    copyPointerTo(*e);
+    e->dragInitiator = dragInitiator;
+    e->dragSource = dragSource;
+    e->dropped = dropped;
+    return e;
+}
+
+}  // namespace kalvo::platform
