@@ -9,7 +9,9 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/mvc/Model.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -31,9 +33,15 @@ ContextFacade::ContextFacade(std::weak_ptr<Context> context, KalvoFacade& client
 
 ContextFacade::~ContextFacade() = default;
 
-void ContextFacade::registerProxy(const std::shared_ptr<IProxy>& proxy) { client_->registerProxy(name_, proxy); }
-std::shared_ptr<IProxy> ContextFacade::retrieveProxy(const Text& name) { return client_->retrieveProxy(name_, name); }
-void ContextFacade::removeProxy(const Text& name) { client_->removeProxy(name_, name); }
+void ContextFacade::registerProxy(const std::shared_ptr<IProxy>& proxy) {
+    client_->registerProxy(name_, proxy);
+}
+std::shared_ptr<IProxy> ContextFacade::retrieveProxy(const Text& name) {
+    return client_->retrieveProxy(name_, name);
+}
+void ContextFacade::removeProxy(const Text& name) {
+    client_->removeProxy(name_, name);
+}
 void ContextFacade::registerCommand(const Text& operation, std::shared_ptr<ICommandFactory> factory) {
     client_->registerCommand(name_, operation, std::move(factory));
 }
@@ -46,9 +54,13 @@ void ContextFacade::registerMediator(const std::shared_ptr<IControllerMediator>&
 std::shared_ptr<IControllerMediator> ContextFacade::retrieveMediator(const Text& name) {
     return client_->retrieveMediator(name_, name);
 }
-void ContextFacade::removeMediator(const Text& name) { client_->removeMediator(name_, name); }
+void ContextFacade::removeMediator(const Text& name) {
+    client_->removeMediator(name_, name);
+}
 
-void ContextFacade::deleteContext() { client_->deleteContext(name_); }
+void ContextFacade::deleteContext() {
+    client_->deleteContext(name_);
+}
 
 std::shared_ptr<IContextFacade> ContextFacade::createContext(
     const Text& name, const Text& baseName, const std::vector<std::shared_ptr<IProxy>>& dataMembers,
@@ -66,15 +78,21 @@ Text ContextFacade::getContextUri() const {
     return Text(std::string(n.substr(0, sep)) + "." + local);
 }
 
-bool ContextFacade::contextExists(const Text& name) { return client_->contextExists(name); }
-bool ContextFacade::contextExistsInitialized(const Text& name) { return client_->contextExistsInitialized(name); }
+bool ContextFacade::contextExists(const Text& name) {
+    return client_->contextExists(name);
+}
+bool ContextFacade::contextExistsInitialized(const Text& name) {
+    return client_->contextExistsInitialized(name);
+}
 void ContextFacade::watchContextInitialization(const Text& name, ContextCallback success, ContextCallback fault) {
     client_->watchContextInitialization(name, std::move(success), std::move(fault));
 }
 bool ContextFacade::instantiateContext(const Text& name) {
     return client_->getContextManager().loadAndInstantiateContext(name);
 }
-Text ContextFacade::getParameter(const Text& name) { return client_->getParameter(name); }
+Text ContextFacade::getParameter(const Text& name) {
+    return client_->getParameter(name);
+}
 
 void ContextFacade::setCurrentState(const Text& state) {
     if (auto c = context_.lock()) c->satisfyDependenciesAndChangeState(state);
@@ -89,8 +107,12 @@ void ContextFacade::applyState(const Text& state) {
     dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, Text(KalvoVMEvent::CONTEXT_ENTER_STATE)));
 }
 
-std::shared_ptr<Queue> ContextFacade::loadingQueue() const { return client_->loadingQueue; }
-Text ContextFacade::affiliate() const { return client_->getParameter(Text("affiliate")); }
+std::shared_ptr<Queue> ContextFacade::loadingQueue() const {
+    return client_->loadingQueue;
+}
+Text ContextFacade::affiliate() const {
+    return client_->getParameter(Text("affiliate"));
+}
 
 std::shared_ptr<Array> ContextFacade::availableLanguages() const {
     auto list = makeArray();
@@ -106,7 +128,9 @@ std::shared_ptr<Array> ContextFacade::availableLanguages() const {
     return list;
 }
 
-Contexts& ContextFacade::contexts() const { return client_->contexts(); }
+Contexts& ContextFacade::contexts() const {
+    return client_->contexts();
+}
 
 std::shared_ptr<CallProxy> ContextFacade::callProxy() const {
     auto c = context_.lock();
@@ -117,9 +141,16 @@ Subscription ContextFacade::registerEnterFrameHandler(std::function<void()> hand
     const int id = nextFrameId_++;
     frameHandlers_.emplace_back(id, std::move(handler));
     std::weak_ptr<Object> weak = weak_from_this();
+    if (!loopFrames_.active()) {
+        loopFrames_ = platform::EventLoop::of(platform::Runtime::current()).onFrame([weak] {
+            if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock())) self->runEnterFrame();
+        });
+    }
     return Subscription([weak, id] {
-        if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock()))
-            std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
+        auto self = std::static_pointer_cast<ContextFacade>(weak.lock());
+        if (!self) return;
+        std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
+        if (self->frameHandlers_.empty()) self->loopFrames_ = Subscription();
     });
 }
 
@@ -154,7 +185,9 @@ Value ContextFacade::getValue(std::string_view name) const {
     return Value();
 }
 
-void ContextFacade::setValue(const Text& name, Value value) { members().set(name, std::move(value)); }
+void ContextFacade::setValue(const Text& name, Value value) {
+    members().set(name, std::move(value));
+}
 
 void ContextFacade::dispose() {
     auto terminate = std::move(terminateables_);
@@ -167,6 +200,7 @@ void ContextFacade::dispose() {
         }
     }
     frameHandlers_.clear();
+    loopFrames_ = Subscription();
     members().clear();
     removeAllEventListeners();
 }

@@ -5,6 +5,8 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/fixtures/members.gen.h"
 #include "core/mvc/ContextFacade.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -40,9 +42,8 @@ TEST_F(MembersTest, AddingAMemberEntersItAndRegistersItBeforeInitializeThenAnnou
     facade->createContext(Text("t::A"));
     auto ctx = Contexts::get("t::A")->facade();
     std::vector<std::string> events;
-    auto sub = ctx->addEventListener(Text(KalvoVMEvent::CONTEXT_MEMBER_ADDED), [&](Event& e) {
-        events.push_back(static_cast<KalvoVMEvent&>(e).trgName.str());
-    });
+    auto sub = ctx->addEventListener(Text(KalvoVMEvent::CONTEXT_MEMBER_ADDED),
+                                     [&](Event& e) { events.push_back(static_cast<KalvoVMEvent&>(e).trgName.str()); });
     auto m = std::make_shared<Answerer>(Text("M"));
     Value duringInit;
     m->onInitialize = [&] {
@@ -89,7 +90,7 @@ TEST_F(MembersTest, FailingInitializeIsReportedAndTheMemberStays) {
 
     auto m = std::make_shared<Answerer>(Text("M"));
     m->onInitialize = [] { throw Error("mediator broke"); };
-    EXPECT_THROW(ctx->registerMediator(m), Error);  // a mediator's failure reaches the caller
+    EXPECT_THROW(ctx->registerMediator(m), Error);                   // a mediator's failure reaches the caller
     EXPECT_EQ(Contexts::get("t::A")->as<IOther>().f(3).asInt(), 3);  // ... and it still answers
     EXPECT_EQ(log->texts, (std::vector<std::string>{"intialize proxy D (t::A)|data broke",
                                                     "initialize mediator M (t::A)|mediator broke"}));
@@ -194,6 +195,25 @@ TEST_F(MembersTest, TheFacadeHoldsNamedValuesStateAndAddress) {
     frame.reset();
     std::static_pointer_cast<ContextFacade>(ctx)->runEnterFrame();
     EXPECT_EQ(frames, 1);
+}
+
+// Frame handlers run on the loop's frame ticks, each while it is registered and while its context
+// lives.
+TEST_F(MembersTest, TheLoopsFramesRunTheFrameHandlersOfLiveContexts) {
+    auto loop = std::make_shared<platform::EventLoop>(std::make_shared<platform::ManualClock>(), 1);
+    platform::EventLoop::install(runtime, loop);
+    auto ctx = facade->createContext(Text("t::Frames"));
+    int first = 0, second = 0;
+    auto a = ctx->registerEnterFrameHandler([&] { ++first; });
+    auto b = ctx->registerEnterFrameHandler([&] { ++second; });
+    loop->runFrames(2);
+    a.reset();
+    loop->runFrames(1);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3);
+    ctx->deleteContext();
+    loop->runFrames(1);
+    EXPECT_EQ(second, 3);
 }
 
 TEST(MembersBaseTest, UnoverriddenBasesFailWithTheirTexts) {
