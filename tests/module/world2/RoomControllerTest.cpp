@@ -747,7 +747,8 @@ TEST_F(RoomControllerTest, AMovementIsAppliedOnlyFromItsPublisherWithFinitePosit
         messaging->deliver(message);
         bool applied = model->currentAction() == action;
         if (model->actionQueue())
-            for (const Value& v : model->actionQueue()->items()) applied = applied || v.as<AvatarPositionAction>() == action;
+            for (const Value& v : model->actionQueue()->items())
+                applied = applied || v.as<AvatarPositionAction>() == action;
         EXPECT_EQ(applied, c.applied);
         if (!c.applied) {
             EXPECT_EQ(model->actionQueue(), queueBefore);
