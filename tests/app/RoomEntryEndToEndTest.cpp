@@ -133,10 +133,9 @@ TEST_F(RoomEntryTest, TwoClientsInTheStartRoomSeeEachOther) {
 // A movement of the first client's own avatar goes out through its room controller (the room
 // context's "sendMessage", as the own avatar's view sends it) and is played by the second client's
 // room model on its copy of that avatar.
-// Off until it is reliable: under parallel load about every second run never sees the movement
-// arrive at the second client within 30 s (a race between the clients' room channels and their
-// sign-on that is not found yet).
-TEST_F(RoomEntryTest, DISABLED_AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel) {
+// Both clients draw their ids from the same seed, so their room consumers share an id: the
+// world must still hold two subscriptions.
+TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel) {
     WorldClient first(small, "a");
     ASSERT_TRUE(first.settle([&] { return entered(first); })) << first.roomStatus();
     WorldClient second(small, "b", kSecondToken);

@@ -4,113 +4,23 @@
 
 #include "platform/amf/Zlib.h"
 #include "platform/render/JpegCodec.h"
+#include "platform/swf/SwfFile.h"
 
 namespace kalvo::testing {
 
 using platform::BitmapData;
 
-void SwfBits::ub(unsigned n, uint64_t v) {
-    for (unsigned i = n; i-- > 0;) {
-        if (bits_ == 0) out_.push_back(0);
-        if ((v >> i) & 1u) out_.back() |= static_cast<uint8_t>(0x80u >> bits_);
-        bits_ = (bits_ + 1) % 8;
-    }
-}
-
-void SwfBits::align() {
-    bits_ = 0;
-}
-
-void SwfBits::u8(uint8_t v) {
-    align();
-    out_.push_back(v);
-}
-
-void SwfBits::u16(uint16_t v) {
-    u8(static_cast<uint8_t>(v));
-    u8(static_cast<uint8_t>(v >> 8));
-}
-
-void SwfBits::u32(uint32_t v) {
-    u16(static_cast<uint16_t>(v));
-    u16(static_cast<uint16_t>(v >> 16));
-}
-
-void SwfBits::bytes(const std::vector<uint8_t>& b) {
-    align();
-    out_.insert(out_.end(), b.begin(), b.end());
-}
-
-void SwfBits::string(const std::string& s) {
-    bytes(std::vector<uint8_t>(s.begin(), s.end()));
-    u8(0);
-}
-
-std::vector<uint8_t> SwfBits::take() {
-    align();
-    return std::move(out_);
-}
-
-unsigned SwfBits::signedBits(std::initializer_list<int64_t> values) {
-    unsigned widest = 0;
-    for (int64_t v : values) {
-        if (v == 0) continue;
-        uint64_t magnitude = static_cast<uint64_t>(v >= 0 ? v : ~v);
-        unsigned n = 1;
-        while (magnitude) {
-            ++n;
-            magnitude >>= 1;
-        }
-        widest = std::max(widest, n);
-    }
-    return widest;
-}
-
-std::vector<uint8_t> swfRect(int64_t xMin, int64_t xMax, int64_t yMin, int64_t yMax) {
-    SwfBits b;
-    const unsigned n = SwfBits::signedBits({xMin, xMax, yMin, yMax});
-    b.ub(5, n);
-    for (int64_t v : {xMin, xMax, yMin, yMax}) b.sb(n, v);
-    return b.take();
-}
-
 std::vector<uint8_t> swfTag(uint16_t code, const std::vector<uint8_t>& body, bool forceLong) {
-    SwfBits b;
-    if (body.size() < 63 && !forceLong) {
-        b.u16(static_cast<uint16_t>((code << 6) | body.size()));
-    } else {
-        b.u16(static_cast<uint16_t>((code << 6) | 0x3F));
-        b.u32(static_cast<uint32_t>(body.size()));
-    }
-    b.bytes(body);
-    return b.take();
+    platform::SwfTag tag;
+    tag.tagType = code;
+    tag.data = body;
+    tag.longHeader = forceLong;
+    std::vector<uint8_t> out;
+    platform::appendSwfTag(tag, out);
+    return out;
 }
 
 namespace {
-
-void straightEdge(SwfBits& b, bool vertical, int64_t delta) {
-    const unsigned n = std::max(2u, SwfBits::signedBits({delta}));
-    b.ub(1, 1);  // edge
-    b.ub(1, 1);  // straight
-    b.ub(4, n - 2);
-    b.ub(1, 0);  // not a general line
-    b.ub(1, vertical ? 1 : 0);
-    b.sb(n, delta);
-}
-
-// The records of a w x h rectangle from (0, 0), fill style 1 on the left of its edges.
-void rectangleRecords(SwfBits& b, int w, int h) {
-    b.ub(1, 0);     // style change
-    b.ub(5, 0x0F);  // line style, fill 1, fill 0, move to
-    b.ub(5, 0);     // move by 0 bits: to (0, 0)
-    b.ub(1, 1);     // fill style 0
-    b.ub(1, 0);     // fill style 1
-    straightEdge(b, false, w);
-    straightEdge(b, true, h);
-    straightEdge(b, false, -int64_t(w));
-    straightEdge(b, true, -int64_t(h));
-    b.ub(6, 0);  // end of shape
-}
 
 std::vector<uint8_t> solidRectShape(uint16_t shapeId, uint32_t argb, int width, int height) {
     SwfBits b;
@@ -124,26 +34,7 @@ std::vector<uint8_t> solidRectShape(uint16_t shapeId, uint32_t argb, int width, 
     b.u8(static_cast<uint8_t>(argb >> 24));
     b.u8(0);
     b.u8(0x10);
-    rectangleRecords(b, width, height);
-    return b.take();
-}
-
-std::vector<uint8_t> placeObject2(uint16_t depth, uint16_t characterId, double scale, int64_t tx, int64_t ty) {
-    SwfBits b;
-    b.u8(0x06);
-    b.u16(depth);
-    b.u16(characterId);
-    const int64_t fixedScale = std::llround(scale * 65536);
-    b.ub(1, 1);
-    const unsigned scaleBits = SwfBits::signedBits({fixedScale});
-    b.ub(5, scaleBits);
-    b.sb(scaleBits, fixedScale);
-    b.sb(scaleBits, fixedScale);
-    b.ub(1, 0);
-    const unsigned translateBits = SwfBits::signedBits({tx, ty});
-    b.ub(5, translateBits);
-    b.sb(translateBits, tx);
-    b.sb(translateBits, ty);
+    platform::swfRectangleRecords(b, width, height);
     return b.take();
 }
 
@@ -188,7 +79,7 @@ std::vector<uint8_t> body(const AnimationFile& file, uint16_t& frameCount) {
             SwfBits sprite;
             sprite.u16(placed);
             sprite.u16(1);
-            sprite.bytes(swfTag(26, placeObject2(1, shapeId, 1.0, 0, 0)));
+            sprite.bytes(swfTag(26, platform::swfPlaceObject2(1, shapeId, 1.0, 0, 0)));
             sprite.bytes(swfTag(1, {}));
             sprite.bytes(swfTag(0, {}));
             tags.bytes(swfTag(39, sprite.take()));
@@ -196,7 +87,7 @@ std::vector<uint8_t> body(const AnimationFile& file, uint16_t& frameCount) {
         const bool down = image.scaleContentDown;
         const int64_t tx = 20 * static_cast<int64_t>(std::trunc(down ? image.x / 2 : image.x));
         const int64_t ty = 20 * static_cast<int64_t>(std::trunc(down ? image.y / 2 : image.y));
-        tags.bytes(swfTag(26, placeObject2(depth, placed, down ? 10.0 : 20.0, tx, ty)));
+        tags.bytes(swfTag(26, platform::swfPlaceObject2(depth, placed, down ? 10.0 : 20.0, tx, ty)));
         for (int f = 0; f < file.framesPerImage; ++f) {
             tags.bytes(swfTag(1, {}));
             ++frameCount;
@@ -227,42 +118,9 @@ std::vector<uint8_t> withHeader(char signature, const std::vector<uint8_t>& infl
 
 }  // namespace
 
-std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int width, int height) {
-    SwfBits b;
-    b.u16(shapeId);
-    b.bytes(swfRect(0, width, 0, height));
-    b.u8(1);
-    b.u8(0x43);
-    b.u16(bitmapId);
-    b.ub(1, 0);  // identity matrix: no scale, no rotation, translation in 0 bits
-    b.ub(1, 0);
-    b.ub(5, 0);
-    b.u8(0);
-    b.u8(0x10);
-    rectangleRecords(b, width, height);
-    return b.take();
-}
-
 std::vector<uint8_t> swfJpeg3Body(uint16_t id, const BitmapData& image, int width, int height, int quality) {
-    BitmapData colour(width, height, false, 0xFF000000);
-    std::vector<uint8_t> alpha;
-    alpha.reserve(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool inside = x < image.width() && y < image.height();
-            // Stored premultiplied: the colour over black, as the target keeps no alpha.
-            const uint32_t p = inside ? image.data()[y * image.width() + x] : 0;
-            colour.setPixel32(x, y, 0xFF000000 | (p & 0xFFFFFF));
-            alpha.push_back(static_cast<uint8_t>(p >> 24));
-        }
-    }
-    const auto jpeg = platform::JpegCodec::encode(colour, quality);
-    SwfBits b;
-    b.u16(id);
-    b.u32(static_cast<uint32_t>(jpeg.size()));
-    b.bytes(jpeg);
-    b.bytes(platform::zlibDeflate(alpha));
-    return b.take();
+    const auto [colour, alpha] = platform::swfJpeg3Planes(image, width, height);
+    return platform::swfJpeg3Body(id, platform::JpegCodec::encode(*colour, quality), alpha);
 }
 
 std::vector<uint8_t> writeAnimationFile(const AnimationFile& file) {

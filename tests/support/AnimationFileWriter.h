@@ -7,36 +7,22 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/swf/SwfOutput.h"
 
-// Avatar animation files as the client's own animation file builder lays them out, for the tests
-// and the test world: a "CWS" version 9 file at 12 frames per second with FileAttributes 0x19, a
-// "kalvoMeta" Metadata element of flags, the background colour, then per image a FrameLabel
-// (before the first image of a label), RemoveObject2 of the depth before (but for the very
-// first image), DefineBitsJPEG3 with its alpha plane, a DefineShape3 rectangle filled with it,
-// PlaceObject2 and ShowFrame tags, and End. Images may be solid rectangles instead (a
-// DefineShape3 of one colour, no bitmap), and the last may sit inside a sprite.
+// Animation files in the layout of the client's own animation file writer (SWFGenerator), with
+// what that writer never makes, for the tests of the readers: solid rectangles in place of
+// pictures, the last image inside a sprite, other stage sizes, free metadata. A "CWS" version 9
+// file at 12 frames per second with FileAttributes 0x19, a "kalvoMeta" Metadata element, the
+// background colour, then per image a FrameLabel (before the first image of a label),
+// RemoveObject2 of the depth before (but for the very first image), the picture (DefineBitsJPEG3
+// and a DefineShape3 filled with it) or a solid DefineShape3, PlaceObject2 and ShowFrame tags,
+// and End. The pieces both share come from platform/swf.
 namespace kalvo::testing {
 
 // The bits of a movie file, most significant first, and its little-endian byte fields.
-class SwfBits {
-public:
-    void ub(unsigned n, uint64_t v);
-    void sb(unsigned n, int64_t v) { ub(n, static_cast<uint64_t>(v)); }
-    void align();
-    void u8(uint8_t v);
-    void u16(uint16_t v);
-    void u32(uint32_t v);
-    void bytes(const std::vector<uint8_t>& b);
-    void string(const std::string& s);  // with its terminating zero
-    std::vector<uint8_t> take();
-
-    // The smallest two's-complement width that holds every value (0 for all zeros).
-    static unsigned signedBits(std::initializer_list<int64_t> values);
-
-private:
-    std::vector<uint8_t> out_;
-    unsigned bits_ = 0;  // bits used in the last byte (0: none open)
-};
+using SwfBits = platform::SwfOutput;
+using platform::swfBitmapRectShape;
+using platform::swfRect;
 
 struct AnimationImage {
     // JPEG3 from these pixels (read from the top-left corner over width x height) ...
@@ -70,11 +56,7 @@ std::vector<uint8_t> writeAnimationFile(const AnimationFile& file);
 std::vector<uint8_t> writeAnimationFileUncompressed(const AnimationFile& file);
 
 // Pieces of the layout, for tests that check bytes.
-std::vector<uint8_t> swfRect(int64_t xMin, int64_t xMax, int64_t yMin, int64_t yMax);
 std::vector<uint8_t> swfTag(uint16_t code, const std::vector<uint8_t>& body, bool forceLong = false);
-// A rectangle of width x height twips filled with bitmap bitmapId (identity matrix, non-smoothed,
-// clipped): the shape body.
-std::vector<uint8_t> swfBitmapRectShape(uint16_t shapeId, uint16_t bitmapId, int width, int height);
 // A DefineBitsJPEG3 body: JPEG of the colour multiplied by alpha over black, zlib alpha plane.
 std::vector<uint8_t> swfJpeg3Body(uint16_t id, const platform::BitmapData& image, int width, int height, int quality);
 

@@ -119,16 +119,18 @@ Subscription ContextFacade::registerEnterFrameHandler(std::function<void()> hand
     const int id = nextFrameId_++;
     frameHandlers_.emplace_back(id, std::move(handler));
     std::weak_ptr<Object> weak = weak_from_this();
-    if (!loopFrames_.active()) {
-        loopFrames_ = platform::EventLoop::of(platform::Runtime::current()).onFrame([weak] {
-            if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock())) self->runEnterFrame();
-        });
+    if (!frameTick_.active()) {
+        if (auto* runtime = Runtime::currentOrNull())
+            frameTick_ = EventLoop::of(*runtime).onFrame([weak] {
+                if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock())) self->runEnterFrame();
+            });
     }
     return Subscription([weak, id] {
         auto self = std::static_pointer_cast<ContextFacade>(weak.lock());
         if (!self) return;
         std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
-        if (self->frameHandlers_.empty()) self->loopFrames_ = Subscription();
+        // No tick for a facade without handlers.
+        if (self->frameHandlers_.empty()) self->frameTick_.reset();
     });
 }
 
@@ -176,7 +178,7 @@ void ContextFacade::dispose() {
         }
     }
     frameHandlers_.clear();
-    loopFrames_ = Subscription();
+    frameTick_.reset();
     members().clear();
     removeAllEventListeners();
 }

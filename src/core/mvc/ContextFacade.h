@@ -68,7 +68,7 @@ public:
     void applyState(const Text& state);
     void clearContext() { context_.reset(); }
     std::shared_ptr<Context> context() const { return context_.lock(); }
-    // Runs the frame handlers once; the loop's frame ticks drive it while handlers are registered.
+    // Runs the frame handlers once; the loop's frame tick drives it while handlers are registered.
     void runEnterFrame();
     // Ends the facade: terminates what was added, drops values, handlers and listeners.
     void dispose();
@@ -84,8 +84,7 @@ private:
     Text currentState_;
     std::vector<std::pair<int, std::function<void()>>> frameHandlers_;
     int nextFrameId_ = 0;
-    // The loop's frame ticks, held while any frame handler is registered.
-    Subscription loopFrames_;
+    Subscription frameTick_;  // the loop's frame tick, held while handlers are registered
     std::vector<std::shared_ptr<ITerminateable>> terminateables_;
 };
 

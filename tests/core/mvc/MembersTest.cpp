@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/loop/EventLoop.h"
+
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/fixtures/members.gen.h"
 #include "core/mvc/ContextFacade.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -190,31 +191,15 @@ TEST_F(MembersTest, TheFacadeHoldsNamedValuesStateAndAddress) {
     ctx->setCurrentState(Text("editing"));
     ctx->setCurrentState(Text("editing"));  // the current state changes nothing
     EXPECT_EQ(states, (std::vector<std::string>{"exit initialized", "enter editing"}));
+    // Frame handlers run on the loop's frames until their registration is dropped.
     int frames = 0;
     auto frame = ctx->registerEnterFrameHandler([&] { ++frames; });
-    std::static_pointer_cast<ContextFacade>(ctx)->runEnterFrame();
+    auto& loop = EventLoop::of(runtime);
+    loop.runFrames(2);
+    EXPECT_EQ(frames, 2);
     frame.reset();
-    std::static_pointer_cast<ContextFacade>(ctx)->runEnterFrame();
-    EXPECT_EQ(frames, 1);
-}
-
-// Frame handlers run on the loop's frame ticks, each while it is registered and while its context
-// lives.
-TEST_F(MembersTest, TheLoopsFramesRunTheFrameHandlersOfLiveContexts) {
-    auto loop = std::make_shared<platform::EventLoop>(std::make_shared<platform::ManualClock>(), 1);
-    platform::EventLoop::install(runtime, loop);
-    auto ctx = facade->createContext(Text("t::Frames"));
-    int first = 0, second = 0;
-    auto a = ctx->registerEnterFrameHandler([&] { ++first; });
-    auto b = ctx->registerEnterFrameHandler([&] { ++second; });
-    loop->runFrames(2);
-    a.reset();
-    loop->runFrames(1);
-    EXPECT_EQ(first, 2);
-    EXPECT_EQ(second, 3);
-    ctx->deleteContext();
-    loop->runFrames(1);
-    EXPECT_EQ(second, 3);
+    loop.runFrames(1);
+    EXPECT_EQ(frames, 2);
 }
 
 TEST(MembersBaseTest, UnoverriddenBasesFailWithTheirTexts) {

@@ -51,6 +51,7 @@ public:
                           (closeable ? " closeable" : ""));
         return nullptr;
     }
+    void setPointingArrowVisibility(bool) override {}  // modal dialogs hide the arrow
     std::vector<std::string> created;
     std::vector<DisplayObjectContainerPtr> anchors;
 };
@@ -246,6 +247,21 @@ TEST_F(FullScreenControllerTest, ThePageEndsFullScreenAndTheInvitationComesBack)
     // Gone with its context: the page can no longer reach it.
     facade->deleteContext(Text("com.kalvo::GuiManager"));
     EXPECT_FALSE(page->hasCallback("exitFullScreen"));
+}
+
+// The info window shown on a switch closes on the frame after the stage accepted full screen.
+TEST_F(FullScreenControllerTest, TheInfoWindowClosesOnTheFrameAfterFullScreenWasAccepted) {
+    startWith(5);
+    enterRoom();
+    ui.runFrames(2);
+    FeatureHost::getInstance().enableFeature("isAir");
+    fullScreen().toggleFullscreen();
+    ASSERT_TRUE(controller->infoWindow());
+    ui.stagePtr()->dispatchEvent(std::make_shared<platform::Event>(Text("fullScreenInteractiveAccepted")));
+    EXPECT_TRUE(controller->infoWindow()) << "not before the next frame";
+    ui.runFrames(1);
+    EXPECT_FALSE(controller->infoWindow());
+    FeatureHost::getInstance().disableFeature("isAir");
 }
 
 TEST_F(FullScreenControllerTest, OnTheInstalledApplicationNoControllerIsMade) {

@@ -90,6 +90,38 @@ TEST_F(MessagingTest, PublishedAndPushedMessagesReachSubscribersOfTheirSubtopicB
     EXPECT_EQ(world.subscriberCount(kDestination, "room.1"), 0);
 }
 
+// Clients draw their consumers' ids at random, so two clients may draw the same one (tests run
+// clients on one seed): the broker keeps each client's subscription apart.
+TEST_F(MessagingTest, TwoClientsWhoseConsumersShareAnIdEachKeepTheirOwnSubscription) {
+    loop->random().reseed(7);
+    auto first = agent<MultiTopicConsumer>(pollingSet());
+    const Text id = first->clientId();
+    loop->random().reseed(7);
+    auto second = agent<MultiTopicConsumer>(pollingSet());
+    ASSERT_EQ(second->clientId(), id);
+    first->addSubscription(Text("room.1"));
+    second->addSubscription(Text("room.1"));
+    std::vector<std::string> a, b;
+    auto subA = record(*first, a);
+    auto subB = record(*second, b);
+    first->subscribe();
+    second->subscribe();
+    ASSERT_TRUE(loop->runUntil([&] { return first->subscribed() && second->subscribed(); }, kWait));
+    EXPECT_EQ(world.subscriberCount(kDestination, "room.1"), 2);
+
+    auto producer = agent<Producer>(std::make_shared<ChannelSet>());
+    producer->channelSet()->addChannel(std::make_shared<Channel>(Text("send"), Text(s2())));
+    publish(*producer, "room.1", "hello");
+    pollOnce([&] { return a.size() == 1 && b.size() == 1; });
+
+    // One client leaving takes only its own subscription away.
+    second->unsubscribe();
+    ASSERT_TRUE(loop->runUntil([&] { return world.subscriberCount(kDestination, "room.1") == 1; }, kWait));
+    publish(*producer, "room.1", "again");
+    pollOnce([&] { return a.size() == 2; });
+    EXPECT_EQ(b.size(), 1u);
+}
+
 TEST_F(MessagingTest, LongPollingHoldsAPollUntilAMessageArrivesOrTheWaitPasses) {
     // The wait stays below the client's request time-out, as a broker's must.
     RemotingSettings::of(rt).requestTimeoutMs = 5000;

@@ -700,8 +700,11 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
         }
         case CommandMessage::MULTI_SUBSCRIBE_OPERATION: {
             Subscription* s = nullptr;
+            // A consumer's id is unique within its client only: two clients may well draw the same.
             for (auto& sub : subscriptions_)
-                if (sub.clientId == m->clientId.str() && sub.destination == m->destination.str()) s = &sub;
+                if (sub.flexClientId == flexClientId && sub.clientId == m->clientId.str() &&
+                    sub.destination == m->destination.str())
+                    s = &sub;
             if (!s) {
                 subscriptions_.push_back({flexClientId, m->clientId.str(), m->destination.str(), {}, false});
                 s = &subscriptions_.back();
@@ -718,7 +721,9 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
             return {false, a};
         }
         case CommandMessage::UNSUBSCRIBE_OPERATION:
-            std::erase_if(subscriptions_, [&](const Subscription& s) { return s.clientId == m->clientId.str(); });
+            std::erase_if(subscriptions_, [&](const Subscription& s) {
+                return s.flexClientId == flexClientId && s.clientId == m->clientId.str();
+            });
             return {false, a};
         case CommandMessage::POLL_OPERATION: {
             if (!holdPoll(l, flexClientId, lock)) return {true, nullptr};
