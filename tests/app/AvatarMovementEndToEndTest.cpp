@@ -11,6 +11,7 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomContextNames.h"
+#include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/value/ArrayCollection.h"
@@ -147,6 +148,37 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
     });
     firstSub.reset();
     secondSub.reset();
+}
+
+// The room view makes the room's frame loop by class name: the running client knows the class, and
+// the member it makes steps its clips on the client's frames.
+TEST_F(AvatarMovementTest, TheClientMakesTheRoomsFrameLoopByName) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << client.roomStatus();
+    struct Clip : AvatarMovementManager::Clip {
+        double counter = 0;
+        int steps = 0;
+        double mcFrameCounter() const override { return counter; }
+        void setMcFrameCounter(double time) override { counter = time; }
+        void nextFrame() override { ++steps; }
+        void stopShadow() override {}
+    };
+    auto clip = std::make_shared<Clip>();
+    client.in([&] {
+        const ClassInfo* cls = Runtime::current().classes().findClass("com.kalvo.world2::AvatarMovementManager");
+        ASSERT_TRUE(cls);
+        auto manager = std::dynamic_pointer_cast<AvatarMovementManager>(cls->create());
+        ASSERT_TRUE(manager);
+        auto facade = roomFacade(client);
+        if (!facade->retrieveProxy(Text("AvatarMovementManager"))) facade->registerProxy(manager);
+        auto joined =
+            std::dynamic_pointer_cast<AvatarMovementManager>(facade->retrieveProxy(Text("AvatarMovementManager")));
+        ASSERT_TRUE(joined);
+        joined->registerMC(clip);
+    });
+    client.advance(1000);
+    EXPECT_GT(clip->steps, 5);
+    EXPECT_LE(clip->steps, 1000 / 65 + 1);
 }
 
 }  // namespace
