@@ -7,9 +7,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
-#include "domain/room/ActionQueue.h"
 #include "domain/room/Geometry.gen.h"
-#include "domain/room/RoomMessages.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -37,24 +35,12 @@ void World2AvatarImpl::initialize() {
 void World2AvatarImpl::dispose() {
     setDisposing(true);
     if (userProfileData_) userProfileData_->setAvatarScreenPosition(nullptr);
-    if (const auto& queue = actionQueue()) queue->removeAll();
-    setCurrentAction(nullptr);
-    setAttitude(nullptr);
+    clearActions();
     setUserProfileData(nullptr);
 }
 
-void World2AvatarImpl::doActionQueue() {
-    ActionQueue::play(*this, facade() != nullptr);
-}
-
-void World2AvatarImpl::applyActionQueue(const std::shared_ptr<ArrayCollection>& actions) {
-    ActionQueue::receive(*this, actions, facade() != nullptr);
-}
-
 void World2AvatarImpl::setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) {
-    RoomMessages::sendOwnActions(
-        *this, actions, platform::toInt32(Value(profileId())), facade() != nullptr,
-        [this](const std::shared_ptr<KalvoVMDataEvent>& event) { RoomMessages::dispatchToRoom(*this, event); });
+    sendOwnActionQueue(actions, platform::toInt32(Value(profileId())));
 }
 
 void World2AvatarImpl::announce(std::string_view type) {

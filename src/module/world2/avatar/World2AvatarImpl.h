@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "domain/room/Avatars.gen.h"
-#include "module/world2/avatar/IActionQueueExecutor.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/avatar/AvatarModel.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -15,7 +14,7 @@ class UserProfileData;
 
 // A user's avatar in a room, decoded from the server's room avatar class, and the member "Model" of
 // the avatar's context: it plays the lists of actions the room relays and sends the own avatar's.
-class World2AvatarImpl : public World2Avatar, public WorldModelMember, public IActionQueueExecutor {
+class World2AvatarImpl : public AvatarModel<World2Avatar> {
 public:
     // Off screen until its first position is applied.
     static constexpr double OFF_SCREEN_X = -3000;
@@ -33,9 +32,8 @@ public:
     void initialize() override;
     void dispose() override;
 
-    void doActionQueue() override;
+    // Sent as the avatar's own user.
     void setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) override;
-    void applyActionQueue(const std::shared_ptr<ArrayCollection>& actions) override;
 
     // Highest-in-room marks, set by the room model; each assignment raises its event, also one
     // that changes nothing, so the badges are redrawn.

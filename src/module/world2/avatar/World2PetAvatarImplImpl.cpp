@@ -3,8 +3,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
-#include "domain/room/ActionQueue.h"
-#include "domain/room/RoomMessages.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -16,10 +14,7 @@ void World2PetAvatarImplImpl::initialize() {
 }
 
 void World2PetAvatarImplImpl::dispose() {
-    setDisposing(true);
-    if (const auto& queue = actionQueue()) queue->removeAll();
-    setCurrentAction(nullptr);
-    setAttitude(nullptr);
+    clearActions();
 }
 
 int32_t World2PetAvatarImplImpl::authUserId() {
@@ -29,18 +24,8 @@ int32_t World2PetAvatarImplImpl::authUserId() {
     return authUserId_;
 }
 
-void World2PetAvatarImplImpl::doActionQueue() {
-    ActionQueue::play(*this, facade() != nullptr);
-}
-
-void World2PetAvatarImplImpl::applyActionQueue(const std::shared_ptr<ArrayCollection>& actions) {
-    ActionQueue::receive(*this, actions, facade() != nullptr);
-}
-
 void World2PetAvatarImplImpl::setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) {
-    RoomMessages::sendOwnActions(
-        *this, actions, authUserId(), facade() != nullptr,
-        [this](const std::shared_ptr<KalvoVMDataEvent>& event) { RoomMessages::dispatchToRoom(*this, event); });
+    sendOwnActionQueue(actions, authUserId());
 }
 
 }  // namespace kalvo

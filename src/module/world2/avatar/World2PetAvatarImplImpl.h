@@ -4,14 +4,13 @@
 #include <memory>
 
 #include "domain/room/Avatars.gen.h"
-#include "module/world2/avatar/IActionQueueExecutor.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/avatar/AvatarModel.h"
 
 namespace kalvo {
 
 // A pet present in a room, and the member "Model" of the pet's context: it plays the lists of
 // actions the room relays and sends the lists this client makes for the pet.
-class World2PetAvatarImplImpl : public World2PetAvatar, public WorldModelMember, public IActionQueueExecutor {
+class World2PetAvatarImplImpl : public AvatarModel<World2PetAvatar> {
 public:
     World2PetAvatarImplImpl() = default;
     static const ClassInfo& classInfoStatic();
@@ -20,10 +19,8 @@ public:
     void initialize() override;
     void dispose() override;
 
-    void doActionQueue() override;
     // Sent as the signed-on user; the pet is awake again (ttw 0) whether or not anything was sent.
     void setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) override;
-    void applyActionQueue(const std::shared_ptr<ArrayCollection>& actions) override;
 
     // The owner's profile id, the number before the first "-" of profileId; set by initialize.
     int32_t owner() const { return owner_; }
