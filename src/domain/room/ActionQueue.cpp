@@ -23,13 +23,14 @@ std::shared_ptr<ArrayCollection> ActionQueue::take(const std::shared_ptr<ArrayCo
     if (received->length() > 0) {
         auto* cancel = received->getItemAt(0).asPtr<IAvatarCancelAtAction>();
         if (cancel && isCancelAt(*cancel)) {
-            const int32_t from = cancel->cancelId();
+            // Read unsigned: a negative id lies above every sequence id and cuts nothing.
+            const int64_t from = static_cast<uint32_t>(cancel->cancelId());
             received->removeItemAt(0);
             auto next = std::make_shared<ArrayCollection>();
             if (queue) {
                 for (const Value& queued : queue->items()) {
                     const auto* action = queued.asPtr<IAvatarAction>();
-                    if (!action || action->sequenceId() < from) next->addItem(queued);
+                    if (!action || int64_t{action->sequenceId()} < from) next->addItem(queued);
                 }
             }
             for (const Value& action : received->items()) next->addItem(action);

@@ -17,8 +17,8 @@ public:
     ActionQueue() = delete;
 
     // The queue after receiving a list. No list: no queue. A list headed by a cancel action: the
-    // queued actions numbered below its cancelId, then the rest of the list (the cancel action is
-    // taken out of the received list itself). Any other list: a copy of it.
+    // queued actions numbered below its cancelId read as unsigned, then the rest of the list (the
+    // cancel action is taken out of the received list itself). Any other list: a copy of it.
     static std::shared_ptr<ArrayCollection> take(const std::shared_ptr<ArrayCollection>& queue,
                                                  const std::shared_ptr<ArrayCollection>& received);
 

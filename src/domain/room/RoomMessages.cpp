@@ -1,6 +1,7 @@
 #include "domain/room/RoomMessages.h"
 
 #include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
 #include "domain/room/ActionQueue.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Room.gen.h"
@@ -38,6 +39,12 @@ AsyncMessagePtr RoomMessages::cycleMessage(Text isrn, int32_t signedOnProfileId)
     cycle->setIsrn(std::move(isrn));
     cycle->setSenderId(signedOnProfileId);
     return withType(CYCLE_TYPE, cycle);
+}
+
+void RoomMessages::dispatchToRoom(const WorldBaseAvatar& avatar, const std::shared_ptr<KalvoVMDataEvent>& event) {
+    const auto room = avatar.parent();
+    const auto* member = dynamic_cast<const INotifier*>(room.get());
+    if (auto facade = member ? member->facade() : nullptr; facade && event) facade->dispatchEvent(event);
 }
 
 void RoomMessages::sendOwnActions(WorldBaseAvatar& avatar, const std::shared_ptr<ArrayCollection>& actions,

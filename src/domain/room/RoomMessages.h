@@ -33,6 +33,10 @@ public:
 
     static AsyncMessagePtr cycleMessage(Text isrn, int32_t signedOnProfileId);
 
+    // Dispatches the event on the context of the avatar's room model, where the room controller
+    // publishes it; nothing while the room has no context.
+    static void dispatchToRoom(const WorldBaseAvatar& avatar, const std::shared_ptr<KalvoVMDataEvent>& event);
+
     // A new list from this client for its own avatar or a pet it controls: taken as the queue and
     // played, then sent to the room when the room has an id; a pet is awake again either way.
     static void sendOwnActions(WorldBaseAvatar& avatar, const std::shared_ptr<ArrayCollection>& actions,

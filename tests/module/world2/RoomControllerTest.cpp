@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -694,6 +695,65 @@ TEST_F(RoomControllerTest, RoomMessagesWaitWhileDisabledAndAreAppliedAfterEnable
     const auto ownQueue = controller->userAvatar()->actionQueue();
     messaging->deliver(echo);
     EXPECT_EQ(controller->userAvatar()->actionQueue().get(), ownQueue.get());
+}
+
+// Who may move whom: the broker's stamp names the publisher; a user's avatar follows only that
+// user's lists, pets follow whoever controls them, the client's own lists come back unplayed, and
+// a position that is not a finite point is dropped.
+TEST_F(RoomControllerTest, AMovementIsAppliedOnlyFromItsPublisherWithFinitePositions) {
+    auto controller = enter("1-2-5", {}, roomState({player("7", "Avatar"), player("7-1", "Pet")}));
+    controller->enable();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* profileId;
+        Value stamp;
+        double x, y;
+        bool applied;
+    };
+    const std::vector<Case> cases = {
+        {"stamped by its own user", "Avatar", "7", Value(7), 10, 20, true},
+        {"stamped by another user", "Avatar", "7", Value(8), 10, 20, false},
+        {"without a stamp", "Avatar", "7", Value(), 10, 20, true},
+        {"a pet moved by the client controlling it", "Pet", "7-1", Value(8), 10, 20, true},
+        {"this client's own pet list coming back", "Pet", "7-1", Value(kOwnId), 10, 20, false},
+        {"this client's own avatar list coming back", "Avatar", "42", Value(kOwnId), 10, 20, false},
+        {"a position that is not a number", "Avatar", "7", Value(7), nan, 20, false},
+        {"an infinite position", "Avatar", "7", Value(7), 10, inf, false},
+    };
+    int sequence = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = controller->room()->avatarsById()->get(std::string(c.type) + c.profileId).as<WorldBaseAvatar>();
+        ASSERT_TRUE(model);
+        const auto queueBefore = model->actionQueue();
+        auto action = std::make_shared<AvatarPositionAction>();
+        action->setType(std::make_shared<AvatarActionType>(Text("STAND")));
+        auto at = std::make_shared<P2D>();
+        at->setX(c.x);
+        at->setY(c.y);
+        action->setPosition(at);
+        action->setSequenceId(++sequence);
+        auto movement = std::make_shared<MovementMessage>();
+        movement->setProfileId(Text(c.profileId));
+        movement->setType(Text(c.type));
+        movement->setActions(std::make_shared<ArrayCollection>(ValueList{Value(action)}));
+        auto message = std::make_shared<AsyncMessage>();
+        message->body = Value(movement);
+        message->setHeader(RoomMessages::TYPE_HEADER, Value(Text(RoomMessages::ACTION_QUEUE_TYPE)));
+        if (!c.stamp.isUndefined()) message->setHeader("KalvoSenderId", c.stamp);
+        messaging->deliver(message);
+        bool applied = model->currentAction() == action;
+        if (model->actionQueue())
+            for (const Value& v : model->actionQueue()->items())
+                applied = applied || v.as<AvatarPositionAction>() == action;
+        EXPECT_EQ(applied, c.applied);
+        if (!c.applied) {
+            EXPECT_EQ(model->actionQueue(), queueBefore);
+        }
+    }
 }
 
 TEST_F(RoomControllerTest, SendMessageGoesToTheRoomsSubtopicAndLeavingStopsTheRoom) {

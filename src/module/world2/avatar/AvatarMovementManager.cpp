@@ -44,9 +44,9 @@ void snapshot(const std::vector<std::weak_ptr<T>>& list, std::vector<std::shared
 
 const ClassInfo& AvatarMovementManager::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::AvatarMovementManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AvatarMovementManager>()); }});
+        {.qualifiedName = "com.kalvo.world2::AvatarMovementManager", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<AvatarMovementManager>());
+         }});
     return info;
 }
 

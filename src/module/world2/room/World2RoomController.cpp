@@ -1,5 +1,7 @@
 #include "module/world2/room/World2RoomController.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "callproxy/CallProxy.h"
@@ -9,6 +11,7 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/rpc/MessagingManager.h"
 #include "core/rpc/Services.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/ActionQueue.h"
@@ -253,7 +256,7 @@ void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMes
     const Text type = message->header(RoomMessages::TYPE_HEADER).asText();
     try {
         if (type == RoomMessages::ACTION_QUEUE_TYPE)
-            applyMovement(message->body);
+            applyMovement(*message);
         else if (type == PROPERTY_STATE_CHANGED)
             applyPropertyStates(message->body);
         else if (type == AVATAR_ENTERED)
@@ -266,14 +269,48 @@ void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMes
     }
 }
 
-void World2RoomController::applyMovement(const Value& body) {
-    auto movement = body.as<MovementMessage>();
+namespace {
+
+// A list with a position that is not a finite point would put the avatar nowhere.
+bool placesAnywhere(const ArrayCollection& actions) {
+    for (const Value& v : actions.items()) {
+        const auto* positioned = v.asPtr<IAvatarPositionAction>();
+        const auto& at = positioned ? positioned->position() : nullptr;
+        if (at && !(std::isfinite(at->x()) && std::isfinite(at->y()))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void World2RoomController::applyMovement(const platform::AsyncMessage& message) {
+    auto movement = message.body.as<MovementMessage>();
     if (!movement || !room() || !room()->avatarsById()) return;
     const Text type = movement->type().isNull() || movement->type().empty() ? Text("Avatar") : movement->type();
-    // The own avatar plays its actions as they are made, not when they come back.
-    if (type == "Avatar" && movement->profileId() == userAvatar_->profileId()) return;
+    const Value stamp = message.header(MessagingManager::SENDER_HEADER);
+    if (!stamp.isUndefined() && !stamp.isNull()) {
+        const std::string publisher = std::to_string(platform::toInt32(stamp));
+        // This client's own lists (its avatar's, its pets') were played as they were made: playing
+        // the echo again would restart the walk.
+        if (publisher == userAvatar_->profileId().str()) return;
+        // A user moves only their own avatar; pets are moved by whichever client controls them.
+        if (type == "Avatar" && movement->profileId().str() != publisher) {
+            logger().warn("dropped a movement of {0} published by {1}", {Value(movement->profileId()), stamp});
+            return;
+        }
+    } else if (type == "Avatar" && movement->profileId() == userAvatar_->profileId()) {
+        return;
+    }
     auto avatar = room()->avatarsById()->get(type.str() + movement->profileId().str()).as<WorldBaseAvatar>();
     if (!avatar || !movement->actions()) return;
+    if (!placesAnywhere(*movement->actions())) {
+        logger().warn("dropped a movement of {0} with a position that is not a number", {Value(movement->profileId())});
+        return;
+    }
+    if (auto* model = dynamic_cast<IActionQueueExecutor*>(avatar.get())) {
+        model->applyActionQueue(movement->actions());
+        return;
+    }
     auto* member = dynamic_cast<INotifier*>(avatar.get());
     ActionQueue::receive(*avatar, movement->actions(), member && member->facade());
 }
@@ -425,12 +462,8 @@ void World2RoomController::performEmote(Text emote) {
     action->setSequenceId(ActionQueue::followUpSequenceId(userAvatar_->currentAction().get()));
     auto actions = std::make_shared<ArrayCollection>();
     actions->addItem(Value(action));
-    auto weak = weakSelf();
-    RoomMessages::sendOwnActions(*userAvatar_, actions, platform::toInt32(Value(userAvatar_->profileId())),
-                                 userAvatar_->facade() != nullptr,
-                                 [weak](const std::shared_ptr<KalvoVMDataEvent>& event) {
-                                     if (auto self = weak.lock()) self->sendMessage(event);
-                                 });
+    // Played here and sent through the room context's "sendMessage".
+    userAvatar_->setOwnActionQueue(actions);
 }
 
 void World2RoomController::setGameInfo(std::shared_ptr<IGameInfo> info) {

@@ -79,7 +79,7 @@ private:
     // Leaves at the room service (unless no-leave) and stops the room's messaging, once.
     void leave(const Text& target, bool noLeave, std::function<void()> then);
     void applyMessage(const std::shared_ptr<platform::AsyncMessage>& message);
-    void applyMovement(const Value& body);
+    void applyMovement(const platform::AsyncMessage& message);
     void applyPropertyStates(const Value& body);
     void avatarEntered(const Value& body);
     void avatarLeft(const Value& body);

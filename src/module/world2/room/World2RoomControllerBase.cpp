@@ -433,15 +433,16 @@ void World2RoomControllerBase::addAvatar(std::shared_ptr<IWorldBaseAvatar> membe
     auto avatar = std::dynamic_pointer_cast<WorldBaseAvatar>(member);
     if (!avatar || !room_) return;
     const auto& defaultPosition = room_->defaultAvatarPosition();
-    // 1.
-    if (!avatar->actionQueue()) {
+    // 1. An avatar model starts with an empty queue: nothing to play is no queue.
+    if (!avatar->actionQueue() || (avatar->actionQueue()->length() == 0 && !avatar->currentAction())) {
         auto queue = std::make_shared<ArrayCollection>();
         queue->addItem(Value(positionAction(AvatarActionType::STAND_VALUE, defaultPosition)));
         avatar->setActionQueue(queue);
         avatar->setScreenPosition(copyOf(defaultPosition));
     }
-    // 2.
-    if (!avatar->screenPosition()) {
+    // 2. An avatar model made off screen counts as having no position yet.
+    const auto* model = dynamic_cast<const World2AvatarImpl*>(avatar.get());
+    if (!avatar->screenPosition() || (model && model->unplaced())) {
         auto* position = dynamic_cast<IAvatarPositionAction*>(avatar->currentAction().get());
         avatar->setScreenPosition(copyOf(position && position->position() ? position->position() : defaultPosition));
     }
