@@ -168,9 +168,9 @@ void ShopService::installBuying() {
             const Product product = known != products_.end() ? known->second : Product{0, sku};
             Value itemId =
                 typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id->second)}});
-            bought->push(typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)},
-                                                                   {"itemId", itemId},
-                                                                   {"inPossession", Value(true)}}));
+            bought->push(
+                typedObject("com.kalvo.domain.LineItem",
+                            {{"product", productValue(product)}, {"itemId", itemId}, {"inPossession", Value(true)}}));
         }
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(bought)));
     });
@@ -185,7 +185,8 @@ void ShopService::installBuying() {
             const std::string tag = coerceText(t).str();
             for (const auto& [id, product] : lineItems_[tag]) {
                 if (std::find(skus.begin(), skus.end(), product.sku) == skus.end()) continue;
-                Value itemId = typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
+                Value itemId =
+                    typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
                 items->push(
                     typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)}, {"itemId", itemId}}));
             }
