@@ -73,6 +73,13 @@ protected:
             }
         });
     }
+    static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client, const std::string& isrn) {
+        return client.in([&]() -> std::shared_ptr<World2RoomImpl> {
+            auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+            auto facade = room ? room->facade() : nullptr;
+            return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
+        });
+    }
     static bool inRoom(WorldClient& client, const std::string& isrn) {
         return client.roomStatus() == "roomEntered" && client.hasContext("com.kalvo.world::Room" + isrn);
     }
@@ -103,6 +110,18 @@ TEST_F(RoomCreationEndToEndTest, TheOwnFirstRoomThatIsNotFoundIsCreatedFromTheTe
     EXPECT_EQ(std::count(asked.begin(), asked.end(), ownRoom()), 2);
     EXPECT_FALSE(client.in([] { return World2RoomCreation::locked(); }));
     EXPECT_EQ(small.roomService().players(ownRoom()), std::vector<int32_t>{SmallWorld::kUserId});
+
+    // The saved room's cycle message goes out through the room's own channel.
+    auto room = roomModel(client, ownRoom());
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->userIsOwner());
+    client.in([&] { room->sendCycleMessage(); });
+    EXPECT_TRUE(client.settle([&] {
+        for (const auto& p : world.published())
+            if (p.subtopic == "room." + ownRoom() && p.message.find("com.kalvo.service.room.cycle") != std::string::npos)
+                return true;
+        return false;
+    }, 5000));
 }
 
 TEST_F(RoomCreationEndToEndTest, AUserWhoHasTheFirstRoomAlreadyIsForwardedToIt) {
