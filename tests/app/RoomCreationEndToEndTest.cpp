@@ -8,6 +8,8 @@
 #include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/mvc/KalvoFacade.h"
+#include "domain/room/RoomDescriptions.gen.h"
 #include "module/world2/room/World2RoomCreation.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/ui/resources/ResourceBundle.h"
@@ -28,6 +30,16 @@ using testing::SmallWorld;
 
 constexpr const char* kTemplateSku = "UR_FIRST_ROOM";
 constexpr const char* kTemplateUri = "object:/RoomTemplates/FirstRoom";
+
+// The house of rooms: the descriptions of new rooms it is given.
+class StageViewStandIn : public testing::LambdaMediator, public IStageView::Unbuilt {
+public:
+    StageViewStandIn() : LambdaMediator(Text("StageView"), {&IStageView::desc}) {}
+    void addRoomDescription(std::shared_ptr<LayoutedPlainRoomDescription> room, bool) override {
+        added.push_back(room ? room->isrn().str() : std::string());
+    }
+    std::vector<std::string> added;
+};
 
 // Whole clients whose own first room does not exist yet, against the small world with a shop
 // that sells the configured first-room template.
@@ -116,12 +128,15 @@ TEST_F(RoomCreationEndToEndTest, TheOwnFirstRoomThatIsNotFoundIsCreatedFromTheTe
     ASSERT_TRUE(room);
     EXPECT_TRUE(room->userIsOwner());
     client.in([&] { room->sendCycleMessage(); });
-    EXPECT_TRUE(client.settle([&] {
-        for (const auto& p : world.published())
-            if (p.subtopic == "room." + ownRoom() && p.message.find("com.kalvo.service.room.cycle") != std::string::npos)
-                return true;
-        return false;
-    }, 5000));
+    EXPECT_TRUE(client.settle(
+        [&] {
+            for (const auto& p : world.published())
+                if (p.subtopic == "room." + ownRoom() &&
+                    p.message.find("com.kalvo.service.room.cycle") != std::string::npos)
+                    return true;
+            return false;
+        },
+        5000));
 }
 
 TEST_F(RoomCreationEndToEndTest, AUserWhoHasTheFirstRoomAlreadyIsForwardedToIt) {
@@ -145,6 +160,34 @@ TEST_F(RoomCreationEndToEndTest, AUserWhoHasTheFirstRoomAlreadyIsForwardedToIt) 
     // The creation was refused, and the answer forwarded the user to the room there is.
     EXPECT_EQ(world.calls("RoomManagementService", "createUserRoom").size(), 1u);
     EXPECT_EQ(shop.purchases().size(), 1u);
+}
+
+TEST_F(RoomCreationEndToEndTest, ANewFirstRoomIsEnteredAndGetsTheTemplatePreviewAsItsThumbnail) {
+    small.repositoryService().putPicture(std::string("resource:/RoomTemplates/Preview/") + kTemplateSku, 40, 30,
+                                         0x3366CC);
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    prepare(client);
+    auto stageView = std::make_shared<StageViewStandIn>();
+    client.in([&] {
+        KalvoFacade::getInstance().createContext(Text("com.kalvo.stageView::StageView"), Text(), {}, {stageView});
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .createAndJoinUserRoom(nullptr, nullptr, 0, 0, 0, false, nullptr, nullptr, nullptr, false);
+    });
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, ownRoom()); })) << client.roomStatus();
+    EXPECT_EQ(small.roomManagementService().userRoomCreations().size(), 1u);
+    EXPECT_EQ(stageView->added, std::vector<std::string>{ownRoom()});
+    // The template's preview is stored as the new room's thumbnail.
+    const std::string thumb = "resource:" + ownPath() + "/Thumb";
+    EXPECT_TRUE(client.settle(
+        [&] {
+            for (const auto& request : small.repositoryService().stores())
+                for (const auto& stored : request)
+                    if (stored.uri == thumb) return true;
+            return false;
+        },
+        5000));
 }
 
 }  // namespace

@@ -356,8 +356,10 @@ void RoomManagementService::installUserRoomCreation() {
         room.version = "0";
         room.roomBasePath = created.roomBasePath;
         rooms_[room.isrn] = room;
+        Value answer = roomValue(created);
+        answer.asObject()->set(Text("sku"), Value(Text(c.sku)));
         creations_.push_back(std::move(c));
-        return WorldReply::ok(roomValue(created));
+        return WorldReply::ok(answer);
     });
     world_.setHandler(destination, "startAcceptRoom", [this](const WorldCall&) {
         std::lock_guard lock(mutex_);

@@ -122,7 +122,8 @@ public:
 
     // --- user room creation: "createUserRoom" and "acceptUserRoom" record each form they are sent;
     // "createUserRoom" answers the LayoutedPlainRoomDescription of the new room "0-<owner>-<slot>"
-    // (the owner is the session's profile, else the one set here) and knows that room from then on.
+    // (the owner is the session's profile, else the one set here; its sku the form's) and knows that
+    // room from then on.
     // "startAcceptRoom" answers the line items set here (none by default). Holds and faults by call
     // number go through TestWorld::script.
     struct UserRoomCreation {
