@@ -642,8 +642,8 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
         // The broker names the publisher, whatever the client wrote there: the profile the session
         // signed on as or logged in with, 0 for a session without one.
         async->setHeader(senderHeader, Value(publisherId(session.profileId, session.user)));
-        published_.push_back({async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)),
-                              dumpAmfValue(Value(m))});
+        published_.push_back(
+            {async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), dumpAmfValue(Value(m))});
         fanOut(async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), Value(m));
         return {false, ack(Value::null())};
     }
