@@ -79,6 +79,9 @@
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
 #include "module/world2/persistence/WatchFunctionalItemAmount.h"
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
+#include "module/world2/room/RoomTemplatePicture.h"
+#include "module/world2/room/World2RoomCreation.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/host/Security.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/loop/EventLoop.h"
@@ -394,6 +397,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         }
         mapping.mainDomain = Text(mainDomain);
         mapping.productionDomain = Text(settings_.productionDomain);
+        mapping.fixesDomain = Text(settings_.fixesDomain);
         mapping.errorCounterHost = Text(settings_.errorCounterHost);
         mapping.webHost = Text(settings_.webHostPrefix + mainDomain);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
@@ -513,6 +517,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The world controller of the world context.
         BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
         Runtime::current().classes().registerClass(WorldController::classInfoStatic());
+        // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
+        WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
+        World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);

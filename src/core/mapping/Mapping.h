@@ -48,6 +48,8 @@ public:
     // The production main domain (a setting): the clients whose mainDomain it is count their
     // fatal errors at errorCounterHost (a web address without a path).
     Text productionDomain;
+    // The fixes domain (a setting): first rooms there come from the same template list as in production.
+    Text fixesDomain;
     Text errorCounterHost;
     // The operator's web host of the main domain (the policy pages live there).
     Text webHost;

@@ -397,6 +397,11 @@ void TestWorld::setRoomServers(const std::string& service, const std::string& ro
     lookup_->setRoomServers(service, roomId, std::move(servers));
 }
 
+std::vector<TestWorld::Publication> TestWorld::published() const {
+    std::lock_guard lock(mutex_);
+    return published_;
+}
+
 std::vector<TestWorld::Recorded> TestWorld::calls() const {
     std::lock_guard lock(mutex_);
     return recorded_;
@@ -637,6 +642,8 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
         // The broker names the publisher, whatever the client wrote there: the profile the session
         // signed on as or logged in with, 0 for a session without one.
         async->setHeader(senderHeader, Value(publisherId(session.profileId, session.user)));
+        published_.push_back(
+            {async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), dumpAmfValue(Value(m))});
         fanOut(async->destination.str(), textOf(async->header(AsyncMessage::SUBTOPIC_HEADER)), Value(m));
         return {false, ack(Value::null())};
     }

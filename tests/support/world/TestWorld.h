@@ -161,6 +161,12 @@ public:
     // subscription covers subtopic (empty: to all of the destination).
     void push(const std::string& destination, const std::string& subtopic, Value message);
     int subscriberCount(const std::string& destination, const std::string& subtopic) const;
+    // What clients published, in order of arrival: destination, subtopic and the message as the
+    // codec's dump prints it (the broker's sender stamp included).
+    struct Publication {
+        std::string destination, subtopic, message;
+    };
+    std::vector<Publication> published() const;
     // Forgets every subscription to destination, as a broker that lost its clients: the next
     // poll of each client that had one fails once.
     void dropSubscribers(const std::string& destination);
@@ -231,6 +237,7 @@ private:
     bool roomAddresses_ = false;
     int heldPolls_ = 0;
     std::vector<Recorded> recorded_;
+    std::vector<Publication> published_;
     std::set<std::string> flexClients_;
     std::set<std::string> droppedClients_;
     std::vector<Subscription> subscriptions_;

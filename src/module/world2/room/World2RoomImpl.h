@@ -156,6 +156,12 @@ public:
     // Before the room is stored: config follows the children, and items known by SKU alone get
     // their uri; that lookup throws the pending-data error ("uris pending") its caller waits on.
     void compact();
+    // Builds the room again from its current configuration, every item loaded afresh from the
+    // repository.
+    void refreshRoom();
+    // Drops the cached implementation objects of the products of the room and its items, so that
+    // their next use loads them again.
+    void invalidateProductImpls();
     // A property state for a container not in the room yet: applied when it arrives.
     void deferPropertyState(const Text& uid, std::shared_ptr<PropertyState> state);
     // How a property state is applied to the room (the per-room controller's rule).

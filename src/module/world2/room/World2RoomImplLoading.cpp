@@ -491,4 +491,37 @@ void World2RoomImpl::compactAnswered(const Value& reply, const ItemPendingError&
     for (const auto& r : responders) r->result(answer);
 }
 
+// --- refreshing
+
+void World2RoomImpl::refreshRoom() {
+    auto fresh = getConfig(nullptr);
+    // One at a time, so the room's remove handling runs for each.
+    while (objects() && objects()->length() > 0) objects()->removeItemAt(0);
+    while (backgrounds() && backgrounds()->length() > 0) backgrounds()->removeItemAt(0);
+    ValueList infos;
+    ObjectUtil::getInstance().collectObjectsByType(Value(fresh), InventoryInfo::classInfoStatic(), infos);
+    for (const auto& item : infos) {
+        auto info = item.as<InventoryInfo>();
+        if (!info) continue;
+        if (!info->uri().empty()) std::make_shared<ObjectRefImpl>(info->uri())->invalidate();
+        if (auto impl = item.as<InventoryInfoImpl>()) impl->resetData();
+    }
+    applyConfig(fresh, true);
+}
+
+void World2RoomImpl::invalidateProductImpls() {
+    std::vector<std::shared_ptr<InventoryInfo>> infos;
+    for (const auto& item : objects() ? objects()->items() : ValueList{})
+        if (auto container = item.as<World2ObjectContainer>(); container && container->inventoryInfo())
+            infos.push_back(container->inventoryInfo());
+    for (const auto& item : backgrounds() ? backgrounds()->items() : ValueList{})
+        if (auto tile = item.as<World2Tile>(); tile && tile->inventoryInfo()) infos.push_back(tile->inventoryInfo());
+    if (inventoryInfo()) infos.push_back(inventoryInfo());
+    for (const auto& info : infos) {
+        auto impl = std::dynamic_pointer_cast<InventoryInfoImpl>(info);
+        if (!impl || !impl->hasImplData(true) || !impl->product()) continue;
+        if (auto ref = std::dynamic_pointer_cast<ObjectRefImpl>(impl->product()->productImpl())) ref->invalidate();
+    }
+}
+
 }  // namespace kalvo

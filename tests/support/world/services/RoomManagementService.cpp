@@ -56,6 +56,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
     });
     installStageView();
     installUserRoomUpdates();
+    installUserRoomCreation();
 }
 
 // --- user room saves
@@ -267,14 +268,6 @@ void RoomManagementService::installStageView() {
         houses_[toInt32(memberOf(form, "profileId"))].name = coerceText(memberOf(form, "name")).str();
         return WorldReply::ok();
     });
-    world_.setHandler(destination, "startAcceptRoom", [](const WorldCall&) {
-        return WorldReply::ok(Value(std::make_shared<platform::ArrayCollection>()));
-    });
-    world_.setHandler(destination, "acceptUserRoom", [this](const WorldCall&) {
-        std::lock_guard lock(mutex_);
-        return WorldReply::ok(
-            typedObject("com.kalvo.domain.AcceptRoomResult", {{"roomDescription", roomValue(accepted_)}}));
-    });
 }
 
 void RoomManagementService::setHouse(int32_t profileId, House house) {
@@ -316,6 +309,84 @@ std::string RoomManagementService::houseName(int32_t profileId) const {
     std::lock_guard lock(mutex_);
     auto house = houses_.find(profileId);
     return house == houses_.end() ? std::string() : house->second.name;
+}
+
+// --- user room creation
+
+RoomManagementService::UserRoomCreation RoomManagementService::creationOf(const WorldCall& call) const {
+    const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+    UserRoomCreation c;
+    c.operation = call.operation;
+    for (const Value& name : itemsOf(memberOf(form, "changedProperties"))) c.changedProperties.push_back(textOf(name));
+    c.name = textOf(memberOf(form, "name"));
+    c.sku = textOf(memberOf(form, "sku"));
+    c.slot = toUint32(memberOf(form, "slot"));
+    c.maxUsers = toUint32(memberOf(form, "maxUsers"));
+    c.chatHistorySize = toUint32(memberOf(form, "chatHistorySize"));
+    c.x = toInt32(memberOf(form, "x"));
+    c.y = toInt32(memberOf(form, "y"));
+    c.audioRange = toNumber(memberOf(form, "audioRange"));
+    c.active = toBoolean(memberOf(form, "active"));
+    c.visible = toBoolean(memberOf(form, "visible"));
+    c.isWorld2 = toBoolean(memberOf(form, "isWorld2"));
+    const Value roomTemplate = memberOf(form, "roomTemplate");
+    c.roomApi = toInt32(memberOf(roomTemplate, "api"));
+    for (const Value& container : itemsOf(memberOf(memberOf(roomTemplate, "config"), "objects"))) {
+        const Value info = memberOf(container, "inventoryInfo");
+        c.containers.emplace_back(textOf(memberOf(info, "sku")), toInt32(memberOf(info, "lineItemId")));
+    }
+    for (const Value& m : itemsOf(memberOf(form, "microphones"))) {
+        const Value at = memberOf(m, "position");
+        c.microphones.emplace_back(toNumber(memberOf(at, "x")), toNumber(memberOf(at, "y")));
+    }
+    for (const Value& d : itemsOf(memberOf(memberOf(form, "propertyDeclarations"), "add")))
+        c.propertyAdds.push_back(textOf(memberOf(d, "key")));
+    return c;
+}
+
+void RoomManagementService::installUserRoomCreation() {
+    world_.setHandler(destination, "createUserRoom", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        UserRoomCreation c = creationOf(call);
+        const int32_t owner = call.profileId != 0 ? call.profileId : creationOwner_;
+        HouseRoom created{"0-" + std::to_string(owner) + "-" + std::to_string(c.slot), c.name};
+        created.roomBasePath = "/Users/" + std::to_string(owner) + "/Rooms/" + std::to_string(c.slot);
+        Room room{created.isrn, c.name};
+        room.owner = owner;
+        room.version = "0";
+        room.roomBasePath = created.roomBasePath;
+        rooms_[room.isrn] = room;
+        Value answer = roomValue(created);
+        answer.asObject()->set(Text("sku"), Value(Text(c.sku)));
+        creations_.push_back(std::move(c));
+        return WorldReply::ok(answer);
+    });
+    world_.setHandler(destination, "startAcceptRoom", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        if (acceptLineItems_.isObject()) return WorldReply::ok(acceptLineItems_);
+        return WorldReply::ok(Value(std::make_shared<platform::ArrayCollection>()));
+    });
+    world_.setHandler(destination, "acceptUserRoom", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        creations_.push_back(creationOf(call));
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.AcceptRoomResult", {{"roomDescription", roomValue(accepted_)}}));
+    });
+}
+
+void RoomManagementService::setCreationOwner(int32_t profileId) {
+    std::lock_guard lock(mutex_);
+    creationOwner_ = profileId;
+}
+
+void RoomManagementService::setAcceptLineItems(Value lineItems) {
+    std::lock_guard lock(mutex_);
+    acceptLineItems_ = std::move(lineItems);
+}
+
+std::vector<RoomManagementService::UserRoomCreation> RoomManagementService::userRoomCreations() const {
+    std::lock_guard lock(mutex_);
+    return creations_;
 }
 
 }  // namespace kalvo::testing

@@ -120,7 +120,36 @@ public:
     std::vector<std::vector<std::string>> iconRequests() const;
     std::string houseName(int32_t profileId) const;
 
+    // --- user room creation: "createUserRoom" and "acceptUserRoom" record each form they are sent;
+    // "createUserRoom" answers the LayoutedPlainRoomDescription of the new room "0-<owner>-<slot>"
+    // (the owner is the session's profile, else the one set here; its sku the form's) and knows that
+    // room from then on.
+    // "startAcceptRoom" answers the line items set here (none by default). Holds and faults by call
+    // number go through TestWorld::script.
+    struct UserRoomCreation {
+        std::string operation;
+        std::vector<std::string> changedProperties;
+        std::string name, sku;
+        uint32_t slot = 0, maxUsers = 0, chatHistorySize = 0;
+        int32_t x = 0, y = 0;
+        double audioRange = 0;
+        bool active = false, visible = false, isWorld2 = false;
+        int32_t roomApi = 0;
+        std::vector<std::pair<std::string, int32_t>> containers;  // sku and line item id of each configured one
+        std::vector<std::pair<double, double>> microphones;
+        std::vector<std::string> propertyAdds;  // keys of the add declarations
+    };
+    void setCreationOwner(int32_t profileId);
+    void setAcceptLineItems(Value lineItems);
+    std::vector<UserRoomCreation> userRoomCreations() const;
+
 private:
+    void installUserRoomCreation();
+    UserRoomCreation creationOf(const WorldCall& call) const;
+    int32_t creationOwner_ = 0;
+    Value acceptLineItems_;
+    std::vector<UserRoomCreation> creations_;
+
     static Value roomValue(const HouseRoom& room);
     void installStageView();
     std::map<int32_t, House> houses_;

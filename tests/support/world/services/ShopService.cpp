@@ -1,5 +1,7 @@
 #include "support/world/services/ShopService.h"
 
+#include <algorithm>
+
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
@@ -75,9 +77,6 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         ++clearEditTags_;
         return WorldReply::ok();
     });
-    world_.setHandler(destination, "purchase", [](const WorldCall&) {
-        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray())));
-    });
     world_.setHandler(destination, attributeMapOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<int32_t> ids;
@@ -111,6 +110,7 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(counts)));
     });
     installRoomEditing();
+    installBuying();
 }
 
 // --- room editing
@@ -151,6 +151,63 @@ void ShopService::setDeleteAnswer(int requestNumber, std::vector<MovedItem> move
 std::vector<std::vector<ShopService::AskedLineItem>> ShopService::deleteRequests() const {
     std::lock_guard lock(mutex_);
     return deleteRequests_;
+}
+
+// --- buying and finding owned items by sku
+
+void ShopService::installBuying() {
+    world_.setHandler(destination, "purchase", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string tag = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
+        const std::string sku = call.arguments.size() > 1 ? textOf(memberOf(call.arguments[1], "sku")) : std::string();
+        purchases_.push_back(
+            {tag, sku, call.arguments.size() > 3 ? textOf(memberOf(call.arguments[3], "val")) : std::string()});
+        auto bought = makeArray();
+        if (auto id = purchasedLineItems_.find(sku); id != purchasedLineItems_.end()) {
+            auto known = products_.find(sku);
+            const Product product = known != products_.end() ? known->second : Product{0, sku};
+            Value itemId =
+                typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id->second)}});
+            bought->push(
+                typedObject("com.kalvo.domain.LineItem",
+                            {{"product", productValue(product)}, {"itemId", itemId}, {"inPossession", Value(true)}}));
+        }
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(bought)));
+    });
+    world_.setHandler(destination, "getLineItemsBySku", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> skus;
+        for (const Value& v : call.arguments.size() > 2 ? itemsOf(call.arguments[2]) : ValueList{})
+            skus.push_back(coerceText(v).str());
+        lineItemSkuRequests_.push_back(skus);
+        auto items = makeArray();
+        for (const Value& t : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            const std::string tag = coerceText(t).str();
+            for (const auto& [id, product] : lineItems_[tag]) {
+                if (std::find(skus.begin(), skus.end(), product.sku) == skus.end()) continue;
+                Value itemId =
+                    typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
+                items->push(
+                    typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)}, {"itemId", itemId}}));
+            }
+        }
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
+    });
+}
+
+void ShopService::setPurchasedLineItem(const std::string& sku, int32_t lineItemId) {
+    std::lock_guard lock(mutex_);
+    purchasedLineItems_[sku] = lineItemId;
+}
+
+std::vector<ShopService::Purchase> ShopService::purchases() const {
+    std::lock_guard lock(mutex_);
+    return purchases_;
+}
+
+std::vector<std::vector<std::string>> ShopService::lineItemSkuRequests() const {
+    std::lock_guard lock(mutex_);
+    return lineItemSkuRequests_;
 }
 
 // --- the exchange into dimes

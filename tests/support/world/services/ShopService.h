@@ -21,7 +21,7 @@ namespace kalvo::testing {
 // implementation's uri and their attributes where given. "getLineItemsById" answers, for each
 // LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
 // keeps for it (whatever tag was asked with); "clearEditTags" is counted. "purchase"
-// (inventory tag, main request, further requests, purchase type) answers an empty list; faults
+// (inventory tag, main request, further requests, purchase type) answers as set below; faults
 // and holds by call number go through TestWorld::script.
 //
 // The exchange into dimes: "getFIExchangeRates" (sku, include list) answers an FIExchangeRateResult
@@ -110,8 +110,26 @@ public:
     void setDeleteAnswer(int requestNumber, std::vector<MovedItem> moved);
     std::vector<std::vector<AskedLineItem>> deleteRequests() const;
 
+    // --- buying and finding owned items by sku: "purchase" answers, when the main request's sku
+    // has a line item id set here, the list of that one bought LineItem (with the product as
+    // addProduct knows it, or its sku alone) under the inventory tag asked for; otherwise an empty
+    // list. "getLineItemsBySku" (tags, value, skus) answers the owned items put under any of the
+    // tags whose product has one of the skus, in the order they were put.
+    struct Purchase {
+        std::string tag, sku, type;
+        bool operator==(const Purchase&) const = default;
+    };
+    void setPurchasedLineItem(const std::string& sku, int32_t lineItemId);
+    std::vector<Purchase> purchases() const;
+    // The skus of each getLineItemsBySku request.
+    std::vector<std::vector<std::string>> lineItemSkuRequests() const;
+
 private:
     void installRoomEditing();
+    void installBuying();
+    std::map<std::string, int32_t> purchasedLineItems_;
+    std::vector<Purchase> purchases_;
+    std::vector<std::vector<std::string>> lineItemSkuRequests_;
 
     TestWorld& world_;
     std::map<std::string, int32_t> exchangeRates_;
