@@ -102,6 +102,8 @@ protected:
 };
 
 TEST_F(RoomCreationEndToEndTest, TheOwnFirstRoomThatIsNotFoundIsCreatedFromTheTemplateAndEntered) {
+    // The small world's user has a first room; this one has not.
+    small.roomManagementService().removeRoom(ownRoom());
     WorldClient client(small, "a");
     ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
     prepare(client);

@@ -495,6 +495,9 @@ void World2RoomImpl::compactAnswered(const Value& reply, const ItemPendingError&
 
 void World2RoomImpl::refreshRoom() {
     auto fresh = getConfig(nullptr);
+    // The room holds its configuration, and with it whatever is still loading: the items'
+    // arrivals name their configurations only weakly.
+    if (auto roomCfg = std::dynamic_pointer_cast<World2RoomCfg>(fresh)) setConfig(roomCfg);
     // One at a time, so the room's remove handling runs for each.
     while (objects() && objects()->length() > 0) objects()->removeItemAt(0);
     while (backgrounds() && backgrounds()->length() > 0) backgrounds()->removeItemAt(0);

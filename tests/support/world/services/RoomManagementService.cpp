@@ -157,6 +157,11 @@ void RoomManagementService::setRoom(Room room) {
     rooms_[room.isrn] = std::move(room);
 }
 
+void RoomManagementService::removeRoom(const std::string& isrn) {
+    std::lock_guard lock(mutex_);
+    rooms_.erase(isrn);
+}
+
 std::vector<std::string> RoomManagementService::infoRequests() const {
     std::lock_guard lock(mutex_);
     return infoRequests_;

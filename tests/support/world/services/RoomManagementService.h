@@ -55,6 +55,8 @@ public:
     explicit RoomManagementService(TestWorld& world);
 
     void setRoom(Room room);
+    // The room is no longer found ("IllegalState.RoomNotFound").
+    void removeRoom(const std::string& isrn);
 
     // --- user room saves: "updateUserRoom" records each form it is sent and answers a
     // RoomUpdateResult with the version "<n>" (n the answer's number, 1 the first) and the moved
