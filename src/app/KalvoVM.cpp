@@ -78,6 +78,8 @@
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
 #include "module/world2/persistence/WatchFunctionalItemAmount.h"
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
+#include "module/world2/view/World2RoomPanningMediator.h"
+#include "module/world2/view/World2RoomZoomMediator.h"
 #include "platform/host/Security.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/loop/EventLoop.h"
@@ -509,6 +511,12 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The world controller of the world context.
         BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
         Runtime::current().classes().registerClass(WorldController::classInfoStatic());
+        // The room view's panning and zoom members, which the room view adds by class name.
+        for (const ClassInfo* cls :
+             {&World2RoomPanningMediator::classInfoStatic(), &World2RoomZoomMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
