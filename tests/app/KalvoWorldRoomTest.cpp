@@ -13,6 +13,7 @@
 #include "platform/render/PngCodec.h"
 #include "support/ToolTestFolder.h"
 #include "support/world/RoomDescription.h"
+#include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 

@@ -281,8 +281,7 @@ TEST_F(InputTest, ADraggedSpriteFollowsThePointerInItsParentsSpace) {
             MouseEvent::MOUSE_MOVE,
             [&](Event&) {
                 heard = {dragged->x(), dragged->y()};
-            },
-            true);
+            });
         stageHere->mouseMove(c.pointer.x, c.pointer.y);
         const Point want = c.expected;
         EXPECT_EQ(dragged->x(), want.x);
