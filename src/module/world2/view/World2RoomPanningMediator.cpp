@@ -16,6 +16,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
 #include "module/world2/view/RoomBackground.h"
+#include "module/world2/view/RoomViewGeometry.h"
 #include "module/world2/view/TileEvent.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "platform/display/MouseEvent.h"
@@ -32,7 +33,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kRoomViewMember = "Mediator";
 constexpr std::string_view kZoomMember = "World2Zoom";
 constexpr std::string_view kUserContext = "com.kalvo::User";
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
@@ -55,20 +55,8 @@ double roundHalfUp(double v) {
     return std::floor(v + 0.5);
 }
 
-double widthOf(const platform::DisplayObject& o) {
-    if (const auto* c = dynamic_cast<const UIComponent*>(&o)) return c->width();
-    return o.width();
-}
-
-double heightOf(const platform::DisplayObject& o) {
-    if (const auto* c = dynamic_cast<const UIComponent*>(&o)) return c->height();
-    return o.height();
-}
-
 std::shared_ptr<platform::DisplayObject> ancestor(const platform::DisplayObject& o, int generations) {
-    std::shared_ptr<platform::DisplayObject> at = o.parent();
-    for (int i = 1; at && i < generations; ++i) at = at->parent();
-    return at;
+    return RoomViewGeometry::ancestor(o, generations);
 }
 
 // Application layout units per stage pixel: 1 unless the application layer is scaled.
@@ -137,8 +125,7 @@ void World2RoomPanningMediator::initialize() {
 }
 
 void World2RoomPanningMediator::takeContainer() {
-    auto view = std::dynamic_pointer_cast<IMediator>(facade()->retrieveMediator(Text(kRoomViewMember)));
-    container_ = view ? view->getViewComponent().as<World2RoomContainer>() : nullptr;
+    container_ = RoomViewGeometry::roomContainerOf(*facade());
     if (!container_) return;
     if (ancestor(*container_, 2)) {
         containerReady();
@@ -265,7 +252,8 @@ std::optional<World2RoomPanningMediator::Geometry> World2RoomPanningMediator::ge
     auto* stage = container_->stage();
     auto viewArea = ancestor(*container_, 3);
     if (!stage || !viewArea) return std::nullopt;
-    return Geometry{stage, widthOf(*viewArea), heightOf(*viewArea), container_->scaleX(), container_->scaleY()};
+    return Geometry{stage, RoomViewGeometry::widthOf(*viewArea), RoomViewGeometry::heightOf(*viewArea),
+                    container_->scaleX(), container_->scaleY()};
 }
 
 void World2RoomPanningMediator::panView(const P2D& p, bool optimised, bool withoutAnimation, bool windowResize) {

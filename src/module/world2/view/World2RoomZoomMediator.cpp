@@ -7,6 +7,7 @@
 #include "core/mvc/IMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
+#include "module/world2/view/RoomViewGeometry.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomPanningMediator.h"
 #include "platform/display/MouseEvent.h"
@@ -17,8 +18,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kRoomViewMember = "Mediator";
-
 template <class Fn>
 auto whileAlive(std::weak_ptr<Object> weak, Fn fn) {
     return [weak, fn](Event& e) {
@@ -26,21 +25,7 @@ auto whileAlive(std::weak_ptr<Object> weak, Fn fn) {
     };
 }
 
-std::shared_ptr<platform::DisplayObject> viewAreaOf(const platform::DisplayObject& container) {
-    auto at = container.parent();
-    for (int i = 1; at && i < 3; ++i) at = at->parent();
-    return at;
-}
-
-double widthOf(const platform::DisplayObject& o) {
-    if (const auto* c = dynamic_cast<const UIComponent*>(&o)) return c->width();
-    return o.width();
-}
-
-double heightOf(const platform::DisplayObject& o) {
-    if (const auto* c = dynamic_cast<const UIComponent*>(&o)) return c->height();
-    return o.height();
-}
+using Geometry = RoomViewGeometry;
 
 double limited(double s) {
     return std::clamp(s, World2RoomZoomMediator::MIN_FACTOR, World2RoomZoomMediator::MAX_FACTOR);
@@ -64,10 +49,9 @@ void World2RoomZoomMediator::initialize() {
     if (!context) throw Error("the zoom member needs its room context");
     panning_ = std::dynamic_pointer_cast<World2RoomPanningMediator>(
         context->retrieveMediator(Text(World2RoomPanningMediator::NAME)));
-    auto view = std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text(kRoomViewMember)));
-    container_ = view ? view->getViewComponent().as<World2RoomContainer>() : nullptr;
+    container_ = Geometry::roomContainerOf(*context);
     if (!container_) return;
-    if (viewAreaOf(*container_)) {
+    if (Geometry::viewArea(*container_)) {
         attach();
         return;
     }
@@ -75,7 +59,7 @@ void World2RoomZoomMediator::initialize() {
     onCreation_ = container_->addEventListener(
         Text("creationComplete"), whileAlive(weak_from_this(), [](World2RoomZoomMediator& self, Event&) {
             self.onCreation_.reset();
-            if (!self.disposed_ && self.container_ && viewAreaOf(*self.container_)) self.attach();
+            if (!self.disposed_ && self.container_ && Geometry::viewArea(*self.container_)) self.attach();
         }));
 }
 
@@ -89,7 +73,7 @@ std::shared_ptr<World2RoomImpl> World2RoomZoomMediator::room() const {
 
 void World2RoomZoomMediator::attach() {
     // 1.
-    auto viewArea = viewAreaOf(*container_);
+    auto viewArea = Geometry::viewArea(*container_);
     resizeTarget_ = viewArea;
     auto weak = weak_from_this();
     if (FeatureHost::getInstance().haveFeature("mobile"))
@@ -106,7 +90,7 @@ void World2RoomZoomMediator::attach() {
     const Text& isrn = model ? model->isrn() : Text();
     const double f = !isrn.isNull() && isrn.view().starts_with("0") ? DEFAULT_PRIVATE_FACTOR : DEFAULT_PUBLIC_FACTOR;
     // 3.
-    const double W = widthOf(*viewArea), H = heightOf(*viewArea);
+    const double W = Geometry::widthOf(*viewArea), H = Geometry::heightOf(*viewArea);
     const double w = model ? model->w() : 0, h = model ? model->h() : 0;
     double x = (W - w * f) / 2;
     double y = (H - h * f) / 2;
