@@ -18,6 +18,7 @@
 #include "core/user/ViewPort.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/room/Avatars.gen.h"
+#include "domain/room/RoomItemInterfaces.h"
 #include "module/builtin/BusMediator.h"
 #include "module/world2/World2Fixture.h"
 #include "module/world2/view/BgSizeCalculator.h"
@@ -385,6 +386,35 @@ TEST_F(RoomPanningTest, AMoveWithoutTheButtonOrClearingCanMoveEndsTheDrag) {
     loop->advance(200);
     EXPECT_FALSE(panning->dragged());
     stage->mouseUp(500, 300, 3300);
+}
+
+// A display that takes clicks of its own, such as a video part.
+class ClickableDisplay : public Sprite, public IInteractive {};
+
+TEST_F(RoomPanningTest, APressOnAClickableRoomDisplayStaysInTheRoomYetStartsTheDragTimer) {
+    show();
+    startPanning();
+    place(0, 0);
+    auto clickable = std::make_shared<ClickableDisplay>();
+    clickable->graphics().beginFill(0xFF0000);
+    clickable->graphics().drawRect(100, 100, 100, 100);
+    container->layer(World2RoomContainer::ROOM_OVERLAY)->addChild(clickable);
+    int heardBeyond = 0;
+    auto beyond = holder->addEventListener(Text(MouseEvent::MOUSE_DOWN), [&](Event&) { ++heardBeyond; });
+    struct Case {
+        Point at;
+        int beyond;
+    };
+    for (const Case& c : {Case{{150, 150}, 0}, Case{{500, 300}, 1}}) {
+        SCOPED_TRACE(c.at.x);
+        heardBeyond = 0;
+        stage->mouseDown(c.at.x, c.at.y, 0);
+        EXPECT_EQ(heardBeyond, c.beyond);
+        EXPECT_TRUE(panning->mouseIsDown());
+        loop->advance(200);
+        EXPECT_TRUE(panning->dragged());
+        stage->mouseUp(c.at.x, c.at.y, 300);
+    }
 }
 
 TEST_F(RoomPanningTest, DisposalWithdrawsTheBusInterestsAndTheStageListeners) {
