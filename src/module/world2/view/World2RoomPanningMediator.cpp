@@ -151,20 +151,19 @@ void World2RoomPanningMediator::attachToStage() {
     auto* stage = container_->stage();
     if (!stage) return;
     auto weak = weak_from_this();
-    onStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK),
-                                            whileAlive(weak,
-                                                       [](World2RoomPanningMediator& self, Event& e) {
-                                                           if (auto* m = dynamic_cast<MouseEvent*>(&e))
-                                                               self.stageClicked(*m);
-                                                       }),
-                                            true, 1);
-    onStageUp_ = stage->addEventListener(
-        Text(MouseEvent::MOUSE_UP), whileAlive(weak, [](World2RoomPanningMediator& self, Event&) { self.endDrag(); }),
-        true);
+    auto clicked = whileAlive(weak, [](World2RoomPanningMediator& self, Event& e) {
+        if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.stageClicked(*m);
+    });
+    onStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), clicked, true, 1);
+    // Capture listeners miss what happens over the bare stage (the stage is then the target).
+    const Object* bare = stage;
+    onBareStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), [clicked, bare](Event& e) {
+        if (e.target() == bare) clicked(e);
+    });
+    auto ended = whileAlive(weak, [](World2RoomPanningMediator& self, Event&) { self.endDrag(); });
+    onStageUp_.follow(*stage, Text(MouseEvent::MOUSE_UP), ended);
     if (FeatureHost::getInstance().haveFeature("mobile"))
-        onStageDoubleClick_ = stage->addEventListener(
-            Text(MouseEvent::DOUBLE_CLICK),
-            whileAlive(weak, [](World2RoomPanningMediator& self, Event&) { self.endDrag(); }), true);
+        onStageDoubleClick_.follow(*stage, Text(MouseEvent::DOUBLE_CLICK), ended);
     // With a zoom member the first view is the zoom's.
     if (!facade()->retrieveMediator(Text(kZoomMember))) recenter();
 }
@@ -442,6 +441,7 @@ void World2RoomPanningMediator::dispose() {
     room_.reset();
     userData_.reset();
     onStageClick_.reset();
+    onBareStageClick_.reset();
     onStageDoubleClick_.reset();
     onStageUp_.reset();
     onResize_.reset();

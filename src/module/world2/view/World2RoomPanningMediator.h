@@ -10,6 +10,7 @@
 #include "module/world2/view/BgSizeCalculator.h"
 #include "platform/geom/Point.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/containers/StagePointer.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/Subscription.h"
 
@@ -135,8 +136,9 @@ private:
     Subscription onResize_;
     Subscription onPress_;
     Subscription onStageClick_;
-    Subscription onStageUp_;
-    Subscription onStageDoubleClick_;
+    Subscription onBareStageClick_;
+    platform::StagePointerFollower onStageUp_;
+    platform::StagePointerFollower onStageDoubleClick_;
     Subscription onStageMove_;
 };
 

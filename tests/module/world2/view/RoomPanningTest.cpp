@@ -388,6 +388,23 @@ TEST_F(RoomPanningTest, AMoveWithoutTheButtonOrClearingCanMoveEndsTheDrag) {
     stage->mouseUp(500, 300, 3300);
 }
 
+// Off the room, the stage itself is what the pointer is over: the press ends there too.
+TEST_F(RoomPanningTest, AReleaseOverTheBareStageEndsThePressBeforeItBecomesADrag) {
+    show();
+    startPanning();
+    place(600, 0);
+    ASSERT_EQ(stage->hitTarget(100, 300).get(), stage.get());
+    stage->mouseDown(700, 300, 0);
+    stage->mouseMove(100, 300);
+    stage->mouseUp(100, 300, 100);
+    EXPECT_FALSE(panning->mouseIsDown());
+    loop->advance(200);
+    EXPECT_FALSE(panning->dragged());
+    EXPECT_EQ(panning->cursorId(), -1);
+    stage->mouseMove(300, 300);
+    expectAt(600, 0);
+}
+
 // A display that takes clicks of its own, such as a video part.
 class ClickableDisplay : public Sprite, public IInteractive {};
 
