@@ -82,6 +82,8 @@
 #include "module/world2/room/RoomTemplatePicture.h"
 #include "module/world2/room/World2RoomCreation.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/view/World2RoomPanningMediator.h"
+#include "module/world2/view/World2RoomZoomMediator.h"
 #include "platform/host/Security.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/loop/EventLoop.h"
@@ -520,6 +522,12 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
+        // The room view's panning and zoom members, which the room view adds by class name.
+        for (const ClassInfo* cls :
+             {&World2RoomPanningMediator::classInfoStatic(), &World2RoomZoomMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 
@@ -21,6 +23,13 @@ public:
     // Another sprite whose shape stands for this one's in mouse hit tests.
     const std::shared_ptr<Sprite>& hitArea() const { return hitArea_; }
     void setHitArea(std::shared_ptr<Sprite> s) { hitArea_ = std::move(s); }
+
+    // Makes the sprite follow the pointer, one sprite at a time on a stage: at each pointer move it
+    // keeps the offset to the pointer it had at the start (with lockCenter its origin sits on the
+    // pointer), held inside bounds (in the parent's space) when given. Nothing happens off stage.
+    void startDrag(bool lockCenter = false, std::optional<Rectangle> bounds = std::nullopt);
+    // Stops following the pointer; nothing when this sprite is not the one dragged.
+    void stopDrag();
 
     Rectangle contentBounds() const override { return graphics_.bounds(); }
     bool hitTestContent(double lx, double ly) const override { return graphics_.hitTest(lx, ly); }

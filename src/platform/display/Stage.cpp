@@ -7,8 +7,10 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/SpriteDrag.h"
 #include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
 
@@ -217,6 +219,8 @@ void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputMo
 void Stage::mouseMove(double x, double y, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    // The dragged sprite is where the pointer is before anyone hears of the move.
+    if (auto* runtime = Runtime::currentOrNull()) SpriteDrag::of(*runtime).follow(*this);
     if (x >= 0 && y >= 0 && x < width_ && y < height_) leavePending_ = false;  // back inside
     auto t = hitTarget(x, y);
     updateOver(t, m);

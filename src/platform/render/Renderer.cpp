@@ -127,6 +127,8 @@ struct Renderer::Impl {
     Matrix globalToDevice;  // for masks, which live elsewhere in the tree
     // Edges of vector shapes: smoothed, except at the stage's low quality.
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    // A draw asked to smooth samples every scaled or turned bitmap smoothly.
+    bool smoothAll = false;
 
     PangoTextLayout& text() {
         if (Runtime* rt = Runtime::currentOrNull())
@@ -249,7 +251,7 @@ struct Renderer::Impl {
         Surface s = wrapSource(*src);
         cairo_set_source_surface(cr, s.s, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr),
-                                 plain || !b.smoothing() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+                                 plain || !(b.smoothing() || smoothAll) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
         cairo_rectangle(cr, 0, 0, bd->width(), bd->height());
         if (alpha >= 1) {
             cairo_fill(cr);
@@ -410,8 +412,13 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix, const ColorTransform* ct,
                     BlendMode blend, const Rectangle* clipRect, bool smoothing) {
-    (void)smoothing;
     Surface s = wrap(target);
+    struct Restore {
+        Impl& impl;
+        bool was;
+        ~Restore() { impl.smoothAll = was; }
+    } restore{*impl_, impl_->smoothAll};
+    impl_->smoothAll = smoothing;
     {
         Context c(s.s);
         cairo_set_antialias(c.cr, impl_->antialias);

@@ -265,7 +265,10 @@ void UIComponent::setActualSize(double w, double h) {
         changed = true;
         dispatchIfListened("heightChanged");
     }
-    if (changed) invalidateDisplayList();
+    if (!changed) return;
+    invalidateDisplayList();
+    // Whoever lays things out over this component (the room view's panning) re-centres on it.
+    dispatchIfListened("resize");
 }
 
 void UIComponent::setWidth(double w) {

@@ -8,9 +8,11 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/SpriteDrag.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TransformGestureEvent.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -236,6 +238,106 @@ TEST_F(InputTest, KeysAndTextGoToTheFocusedInputField) {
     log.clear();
     stage->keyDown(13);
     EXPECT_EQ(log, "keyDown@stage ");
+}
+
+}  // namespace
+}  // namespace kalvo::platform
+
+namespace kalvo::platform {
+namespace {
+
+// A dragged sprite keeps its offset to the pointer (or its origin on it), in its parent's
+// space, inside the bounds, and is before its listeners when they hear the move.
+TEST_F(InputTest, ADraggedSpriteFollowsThePointerInItsParentsSpace) {
+    Runtime runtime;
+    struct Case {
+        const char* name;
+        bool lockCenter;
+        std::optional<Rectangle> bounds;
+        Point pointer;
+        Point expected;
+    };
+    // The parent sits at (20, 10) at scale 2, the sprite at (5, 5) in it; the press at stage
+    // (40, 30) is (10, 10) in the parent, so the sprite keeps the offset (−5, −5).
+    const Case cases[] = {
+        {"offset kept", false, std::nullopt, {60, 40}, {15, 10}},
+        {"origin on the pointer", true, std::nullopt, {60, 40}, {20, 15}},
+        {"held inside the bounds", false, Rectangle{0, 0, 10, 8}, {60, 40}, {10, 8}},
+        {"bounds of negative size", false, Rectangle{10, 12, -10, -12}, {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stageHere = std::make_shared<Stage>(200, 200);
+        auto parent = button("parent", 20, 10, 100, 100);
+        parent->setScaleX(2);
+        parent->setScaleY(2);
+        auto dragged = button("dragged", 5, 5, 10, 10);
+        stageHere->addChild(parent);
+        parent->addChild(dragged);
+        stageHere->mouseDown(40, 30);
+        dragged->startDrag(c.lockCenter, c.bounds);
+        Point heard{-1, -1};
+        auto sub = stageHere->addEventListener(
+            MouseEvent::MOUSE_MOVE,
+            [&](Event&) {
+                heard = {dragged->x(), dragged->y()};
+            });
+        stageHere->mouseMove(c.pointer.x, c.pointer.y);
+        const Point want = c.expected;
+        EXPECT_EQ(dragged->x(), want.x);
+        EXPECT_EQ(dragged->y(), want.y);
+        EXPECT_EQ(heard.x, want.x);
+        EXPECT_EQ(heard.y, want.y);
+        dragged->stopDrag();
+        stageHere->mouseMove(100, 100);
+        EXPECT_EQ(dragged->x(), want.x);
+        EXPECT_EQ(SpriteDrag::of(Runtime::current()).dragged(), nullptr);
+    }
+}
+
+TEST_F(InputTest, OnlyTheDraggedSpriteStopsTheDragAndOffStageNothingStarts) {
+    Runtime runtime;
+    auto a = button("a", 0, 0, 10, 10);
+    auto b = button("b", 50, 50, 10, 10);
+    auto loose = button("loose", 0, 0, 10, 10);
+    stage->addChild(a);
+    stage->addChild(b);
+    loose->startDrag();
+    EXPECT_EQ(SpriteDrag::of(Runtime::current()).dragged(), nullptr);
+    a->startDrag(true);
+    b->stopDrag();
+    EXPECT_EQ(SpriteDrag::of(Runtime::current()).dragged(), a);
+    stage->mouseMove(30, 40);
+    EXPECT_EQ(a->x(), 30);
+    EXPECT_EQ(a->y(), 40);
+    // Taken off the stage, it no longer follows.
+    stage->removeChild(a);
+    stage->mouseMove(70, 70);
+    EXPECT_EQ(a->x(), 30);
+    EXPECT_EQ(SpriteDrag::of(Runtime::current()).dragged(), nullptr);
+}
+
+TEST_F(InputTest, APinchReachesWhatIsUnderItsCentreWithItsPhaseAndScales) {
+    auto panel = button("panel", 0, 0, 100, 100);
+    auto a = button("a", 10, 10, 20, 20);
+    stage->addChild(panel);
+    panel->addChild(a);
+    std::vector<std::string> seen;
+    auto sub = panel->addEventListener(TransformGestureEvent::GESTURE_ZOOM, [&](Event& e) {
+        auto& g = static_cast<TransformGestureEvent&>(e);
+        auto* target = static_cast<DisplayObject*>(g.target());
+        seen.push_back(target->name().str() + " " + g.phase.str() + " " + std::to_string(g.scaleX) + " " +
+                       std::to_string(g.scaleY) + " " + std::to_string(g.localX) + "," + std::to_string(g.localY) +
+                       " " + std::to_string(g.stageX));
+    });
+    dispatchGestureZoom(*stage, 15, 12, Text(GesturePhase::BEGIN), 1, 1);
+    dispatchGestureZoom(*stage, 15, 12, Text(GesturePhase::UPDATE), 1.2, 1.1);
+    dispatchGestureZoom(*stage, 60, 60, Text(GesturePhase::END), 1, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "a begin 1.000000 1.000000 5.000000,2.000000 15.000000",
+                        "a update 1.200000 1.100000 5.000000,2.000000 15.000000",
+                        "panel end 1.000000 1.000000 60.000000,60.000000 60.000000",
+                    }));
 }
 
 }  // namespace

@@ -425,3 +425,44 @@ TEST(RendererTest, CachedGroupDrawsLikeTheGroupOnWholePixels) {
 
 }  // namespace
 }  // namespace kalvo::platform
+
+namespace kalvo::platform {
+namespace {
+
+// Drawing a tree through a scaling matrix: with smoothing, a bitmap that does not smooth by
+// itself is sampled smoothly (colours between its pixels appear); without, only its own colours.
+TEST(RendererTest, DrawingThroughAMatrixSmoothsOnlyWhenAsked) {
+    auto pixels = std::make_shared<BitmapData>(2, 1, false, 0xFF000000);
+    pixels->setPixel(1, 0, 0xFFFFFF);
+    auto holder = std::make_shared<Sprite>();
+    auto picture = std::make_shared<Bitmap>(pixels);
+    holder->addChild(picture);
+    Matrix scale;
+    scale.a = 8;
+    scale.d = 8;
+    for (bool smoothing : {false, true}) {
+        SCOPED_TRACE(smoothing ? "smoothing" : "nearest");
+        BitmapData out(16, 8, false, 0xFF0000FF);
+        out.draw(*holder, scale, nullptr, BlendMode::Normal, nullptr, smoothing);
+        // Where the black pixel meets the white one.
+        bool between = false;
+        for (int x = 5; x < 11; ++x) {
+            const uint32_t c = out.getPixel(x, 4);
+            between = between || (c != 0x000000 && c != 0xFFFFFF);
+        }
+        EXPECT_EQ(between, smoothing);
+        if (!smoothing) {
+            EXPECT_EQ(out.getPixel(0, 4), 0x000000u);
+            EXPECT_EQ(out.getPixel(15, 4), 0xFFFFFFu);
+        }
+    }
+    // The next draw without smoothing samples nearest again.
+    BitmapData again(16, 8, false, 0xFF0000FF);
+    Renderer r;
+    r.draw(*holder, again, scale, nullptr, BlendMode::Normal, nullptr, true);
+    r.draw(*holder, again, scale);
+    for (int x = 0; x < 16; ++x) EXPECT_TRUE(again.getPixel(x, 4) == 0 || again.getPixel(x, 4) == 0xFFFFFF) << x;
+}
+
+}  // namespace
+}  // namespace kalvo::platform

@@ -1,0 +1,455 @@
+#include "module/world2/view/World2RoomPanningMediator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/mvc/IMediator.h"
+#include "core/user/ViewPort.h"
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/RoomItemInterfaces.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/view/RoomBackground.h"
+#include "module/world2/view/RoomViewGeometry.h"
+#include "module/world2/view/TileEvent.h"
+#include "module/world2/view/World2RoomContainer.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/log/Log.h"
+#include "platform/ui/managers/CursorManager.h"
+#include "platform/ui/managers/SystemManager.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kZoomMember = "World2Zoom";
+constexpr std::string_view kUserContext = "com.kalvo::User";
+constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
+constexpr std::string_view kBusCalls[] = {"movementFinished", "playerMoved"};
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.world2.view.World2RoomPanningMediator");
+}
+
+// Runs fn on the mediator while it lives: listeners hold only a weak reference to it.
+template <class Fn>
+auto whileAlive(std::weak_ptr<Object> weak, Fn fn) {
+    return [weak, fn](Event& e) {
+        if (auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock())) fn(*self, e);
+    };
+}
+
+// Halves go up, toward plus infinity.
+double roundHalfUp(double v) {
+    return std::floor(v + 0.5);
+}
+
+std::shared_ptr<platform::DisplayObject> ancestor(const platform::DisplayObject& o, int generations) {
+    return RoomViewGeometry::ancestor(o, generations);
+}
+
+// Application layout units per stage pixel: 1 unless the application layer is scaled.
+double clientScale(const platform::DisplayObject& o, const platform::Stage& stage) {
+    const auto* sm = platform::SystemManager::of(o);
+    if (!sm || stage.stageWidth() <= 0) return 1;
+    const auto& layer = sm->applicationLayer();
+    const double layerScale = layer && layer->scaleX() > 0 ? layer->scaleX() : 1;
+    const double units = sm->screen().width / layerScale;
+    return units > 0 ? units / stage.stageWidth() : 1;
+}
+
+// An open hand: the palm and four fingers, outlined so it shows on any room.
+platform::DisplayObjectPtr dragHand() {
+    auto hand = std::make_shared<platform::Shape>();
+    auto& g = hand->graphics();
+    g.lineStyle(1, 0x000000);
+    g.beginFill(0xFFFFFF);
+    for (int i = 0; i < 4; ++i) g.drawRoundRect(2 + i * 4, 0, 4, 9, 4);
+    g.drawRoundRect(2, 6, 16, 10, 6);
+    g.drawRoundRect(-2, 7, 6, 4, 4);
+    g.endFill();
+    return hand;
+}
+
+}  // namespace
+
+World2RoomPanningMediator::World2RoomPanningMediator() : viewPort_(std::make_shared<ViewPort>()) {}
+World2RoomPanningMediator::~World2RoomPanningMediator() = default;
+
+const ClassInfo& World2RoomPanningMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
+                                     return std::static_pointer_cast<Object>(
+                                         std::make_shared<World2RoomPanningMediator>());
+                                 }});
+    return info;
+}
+
+void World2RoomPanningMediator::initialize() {
+    auto context = facade();
+    if (!context) throw Error("the panning member needs its room context");
+    // 1.
+    bgSizeCalculator_ = std::make_unique<BgSizeCalculator>();
+    room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
+    if (!room_) throw Error("the room context holds no room as \"Model\"");
+    if (Contexts::has(kUserContext)) userData_ = Contexts::get(kUserContext)->as<IUserHost>().authUser();
+    // 2.
+    if (room_->w() == 0 || room_->h() == 0) {
+        room_->setW(0);
+        room_->setH(0);
+        onTileAdded_ = context->addEventListener(
+            Text(TileEvent::TILE_ADDED),
+            whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event& e) { self.tileAdded(e); }));
+    } else {
+        panBackInitialized_ = true;
+    }
+    // 3.
+    takeContainer();
+    // 4.
+    if (container_)
+        onPress_ = container_->addEventListener(
+            Text(MouseEvent::MOUSE_DOWN), whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event& e) {
+                if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.pressed(*m);
+            }));
+    watchBus(true);
+}
+
+void World2RoomPanningMediator::takeContainer() {
+    container_ = RoomViewGeometry::roomContainerOf(*facade());
+    if (!container_) return;
+    if (ancestor(*container_, 2)) {
+        containerReady();
+        return;
+    }
+    if (container_->creationCompleted()) return;
+    onCreation_ = container_->addEventListener(
+        Text("creationComplete"), whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event&) {
+            self.onCreation_.reset();
+            if (!self.disposed_ && self.container_ && ancestor(*self.container_, 2)) self.containerReady();
+        }));
+}
+
+void World2RoomPanningMediator::containerReady() {
+    auto resizeTarget = ancestor(*container_, 2);
+    onResize_ = resizeTarget->addEventListener(
+        Text(Event::RESIZE),
+        whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event&) { self.recenter(); }));
+    attachToStage();
+}
+
+void World2RoomPanningMediator::attachToStage() {
+    auto* stage = container_->stage();
+    if (!stage) return;
+    auto weak = weak_from_this();
+    auto clicked = whileAlive(weak, [](World2RoomPanningMediator& self, Event& e) {
+        if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.stageClicked(*m);
+    });
+    onStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), clicked, true, 1);
+    // Capture listeners miss what happens over the bare stage (the stage is then the target).
+    const Object* bare = stage;
+    onBareStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), [clicked, bare](Event& e) {
+        if (e.target() == bare) clicked(e);
+    });
+    auto ended = whileAlive(weak, [](World2RoomPanningMediator& self, Event&) { self.endDrag(); });
+    onStageUp_.follow(*stage, Text(MouseEvent::MOUSE_UP), ended);
+    if (FeatureHost::getInstance().haveFeature("mobile"))
+        onStageDoubleClick_.follow(*stage, Text(MouseEvent::DOUBLE_CLICK), ended);
+    // With a zoom member the first view is the zoom's.
+    if (!facade()->retrieveMediator(Text(kZoomMember))) recenter();
+}
+
+void World2RoomPanningMediator::watchBus(bool on) {
+    if (on == busWatched_ || !Contexts::has(kWorldBus) || !facade()) return;
+    busWatched_ = on;
+    auto bus = Contexts::get(kWorldBus)->as<IBus>();
+    const Text own = facade()->getContext();
+    for (auto name : kBusCalls) {
+        if (on)
+            bus.registerInterest(Text(name), own);
+        else
+            bus.unregisterInterest(Text(name), own);
+    }
+}
+
+void World2RoomPanningMediator::tileAdded(Event& e) {
+    if (auto* tile = dynamic_cast<TileEvent*>(&e); tile && room_ && bgSizeCalculator_ && tile->isrn == room_->isrn()) {
+        bgSizeCalculator_->addTile(tile->x, tile->y, tile->width, tile->height);
+        const auto size = bgSizeCalculator_->getSize();
+        room_->setW(toUint32(size.width));
+        room_->setH(toUint32(size.height));
+    }
+    recenter();
+    panBackInitialized_ = true;
+}
+
+std::shared_ptr<P2D> World2RoomPanningMediator::ownAvatarPosition() const {
+    if (!room_ || !room_->avatarsById() || !userData_) return nullptr;
+    const auto avatar =
+        room_->avatarsById()->get("Avatar" + std::to_string(userData_->profileId())).as<WorldBaseAvatar>();
+    return avatar ? avatar->screenPosition() : nullptr;
+}
+
+void World2RoomPanningMediator::recenter() {
+    if (disposed_ || !container_) return;
+    P2D p;
+    if (auto own = ownAvatarPosition()) {
+        p.setX(own->x());
+        p.setY(own->y());
+    } else if (auto bg = container_->roomBackground()) {
+        const double w = room_ && room_->w() > 0 ? room_->w() : bg->contentWidth();
+        const double h = room_ && room_->h() > 0 ? room_->h() : bg->contentHeight();
+        p.setX(w / 2);
+        p.setY(h / 2);
+    } else {
+        return;
+    }
+    endDrag();
+    panView(p, true, true, true);
+}
+
+void World2RoomPanningMediator::playerMoved(std::shared_ptr<P2D> position) {
+    if (!position) return;
+    if (panInitialized()) {
+        if (!dragging_ && centerOnMovementStart_) {
+            centerOnMovementStart_ = false;
+            panView(*position, true);
+        } else {
+            panView(*position);
+        }
+        return;
+    }
+    endDrag();
+    panView(*position, true, true);
+    panAvatarInitialized_ = true;
+}
+
+void World2RoomPanningMediator::movementFinished(std::shared_ptr<P2D> position, bool) {
+    if (!position) return;
+    if (!panInitialized()) {
+        endDrag();
+        panView(*position, true, true);
+        panAvatarInitialized_ = true;
+        return;
+    }
+    if (!centerOnMovementFinished_) return;
+    centerOnMovementFinished_ = false;
+    panView(*position, true);
+}
+
+std::optional<World2RoomPanningMediator::Geometry> World2RoomPanningMediator::geometry() const {
+    if (!container_) return std::nullopt;
+    auto* stage = container_->stage();
+    auto viewArea = ancestor(*container_, 3);
+    if (!stage || !viewArea) return std::nullopt;
+    return Geometry{stage, RoomViewGeometry::widthOf(*viewArea), RoomViewGeometry::heightOf(*viewArea),
+                    container_->scaleX(), container_->scaleY()};
+}
+
+void World2RoomPanningMediator::panView(const P2D& p, bool optimised, bool withoutAnimation, bool windowResize) {
+    try {
+        // 1.
+        const auto g = geometry();
+        const auto bg = container_ ? container_->roomBackground() : nullptr;
+        if (!g || !bg || dragging_ || !room_ || !canMove_) return;
+        const double W = g->W, H = g->H;
+        // 2.
+        const double px = p.x() * g->zoomX;
+        const double py = p.y() * g->zoomY;
+        const double c = clientScale(*container_, *g->stage);
+        const Point at = container_->localToGlobal({p.x() * c, p.y() * c});
+        // 3.
+        const double topBottom = toUint32(kToleranceTopBottom * c);
+        const double leftRight = toUint32(kToleranceLeftRight * c);
+        // 4.
+        const bool nearEdge = at.x >= W - leftRight || at.x <= leftRight || at.y <= topBottom || at.y >= H - topBottom;
+        if (!nearEdge && room_->roomComplete() && !windowResize) return;
+        // 5.
+        const double RW = toUint32((room_->w() > 0 ? room_->w() : bg->contentWidth()) * g->zoomX);
+        const double RH = toUint32((room_->h() > 0 ? room_->h() : bg->contentHeight()) * g->zoomY);
+        double tx = roundHalfUp(-px + W / 2);
+        if (tx + RW <= W)
+            tx = std::ceil(W - RW);
+        else if (tx >= 0)
+            tx = 0;
+        double ty = roundHalfUp(-py + (H - kVerticalAimInset) * kVerticalAim);
+        if (ty + RH <= H)
+            ty = std::ceil(H - RH);
+        else if (ty >= 0)
+            ty = 0;
+        // 6. A check only: a pan found due follows at the end of the walk.
+        if (!optimised) {
+            if ((RW > W && container_->x() != tx) || (RH > H && container_->y() != ty))
+                centerOnMovementFinished_ = true;
+            return;
+        }
+        // 7.
+        const double x = RW <= W ? roundHalfUp((W - RW) / 2) : tx;
+        const double y = RH <= H ? roundHalfUp((H - RH) / 2) : ty;
+        startPan(x, y, withoutAnimation);
+    } catch (const std::exception& e) {
+        // 9.
+        const auto* error = dynamic_cast<const Error*>(&e);
+        logger().error("PAN VIEW FAILED\n{0}", {Value(Text(error ? error->stackTrace() : std::string(e.what())))});
+    }
+}
+
+void World2RoomPanningMediator::startPan(double x, double y, bool withoutAnimation) {
+    stopPan();
+    if (withoutAnimation) {
+        container_->setX(x);
+        container_->setY(y);
+        setViewport();
+        return;
+    }
+    container_->setRewardAnimationsActive(false);
+    auto weak = weak_from_this();
+    auto getX = [](Object& o) { return static_cast<platform::DisplayObject&>(o).x(); };
+    auto getY = [](Object& o) { return static_cast<platform::DisplayObject&>(o).y(); };
+    auto setX = [](Object& o, double v) { static_cast<platform::DisplayObject&>(o).setX(v); };
+    // y is set after x at every step: one publication per step.
+    auto setY = [weak](Object& o, double v) {
+        static_cast<platform::DisplayObject&>(o).setY(v);
+        if (auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock())) self->setViewport();
+    };
+    TweenOptions options;
+    options.ease = Easing::quartOut;
+    options.onComplete = [weak] {
+        auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock());
+        if (self && self->container_) self->container_->setRewardAnimationsActive(true);
+    };
+    pan_ = Tweens::of(Runtime::current())
+               .to(container_, kPanSeconds, {{Text("x"), x, getX, setX}, {Text("y"), y, getY, setY}}, options);
+}
+
+void World2RoomPanningMediator::stopPan() {
+    if (!pan_) return;
+    const bool running = pan_->active();
+    pan_->kill();
+    pan_.reset();
+    // A stopped pan never completes: give the reward animations back here.
+    if (running && container_) container_->setRewardAnimationsActive(true);
+}
+
+void World2RoomPanningMediator::setViewport() {
+    if (!container_ || !userData_) return;
+    viewPort_->setX(container_->x());
+    viewPort_->setY(container_->y());
+    viewPort_->setScaleX(container_->scaleX());
+    viewPort_->setScaleY(container_->scaleY());
+    userData_->setViewport(viewPort_);
+}
+
+void World2RoomPanningMediator::setCanMove(bool value) {
+    canMove_ = value;
+    // Only a drag under way ends: the end clamps, and a pinch starting must not move the room.
+    if (!value && (mouseIsDown_ || dragging_ || onStageMove_.active())) endDrag();
+}
+
+void World2RoomPanningMediator::pressed(MouseEvent& e) {
+    // A clickable room display keeps its press to itself, yet the drag timer still starts.
+    if (dynamic_cast<IInteractive*>(e.target())) e.stopPropagation();
+    if (!canMove_) return;
+    dragging_ = false;
+    dragged_ = false;
+    auto& loop = EventLoop::of(Runtime::current());
+    if (dragTimeoutId_) loop.clearTimer(dragTimeoutId_);
+    std::weak_ptr<Object> weak = weak_from_this();
+    dragTimeoutId_ = loop.setTimeout(DRAG_WAITING_MS, [weak] {
+        if (auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock())) self->dragTimer();
+    });
+    mouseIsDown_ = true;
+}
+
+void World2RoomPanningMediator::dragTimer() {
+    dragTimeoutId_ = {};
+    if (!mouseIsDown_ || !container_ || !container_->stage() || !canMove_) return;
+    onStageMove_ = container_->stage()->addEventListener(
+        Text(MouseEvent::MOUSE_MOVE), whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event& e) {
+            if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.pointerMoved(*m);
+        }));
+    container_->setRewardAnimationsActive(false);
+    container_->startDrag();
+    dragged_ = true;
+    if (cursorId_ == -1)
+        if (auto* sm = platform::SystemManager::of(*container_))
+            cursorId_ = sm->cursorManager().setCursor(dragHand, CursorManagerPriority::HIGH);
+}
+
+void World2RoomPanningMediator::pointerMoved(MouseEvent& e) {
+    if (!e.buttonDown) {
+        endDrag();
+        dragged_ = false;
+        return;
+    }
+    stopPan();
+    dragging_ = true;
+    centerOnMovementStart_ = true;
+    centerOnMovementFinished_ = true;
+    setViewport();
+}
+
+void World2RoomPanningMediator::endDrag() {
+    if (container_) container_->setRewardAnimationsActive(true);
+    mouseIsDown_ = false;
+    if (dragTimeoutId_) {
+        EventLoop::of(Runtime::current()).clearTimer(dragTimeoutId_);
+        dragTimeoutId_ = {};
+    }
+    if (cursorId_ != -1) {
+        if (auto* sm = container_ ? platform::SystemManager::of(*container_) : nullptr)
+            sm->cursorManager().removeCursor(cursorId_);
+        cursorId_ = -1;
+    }
+    onStageMove_.reset();
+    if (container_) container_->stopDrag();
+    if (dragging_) dragged_ = true;
+    dragging_ = false;
+    // Keep part of the room in the area; zoom 1 or not, the upper bounds are the area's.
+    const auto g = geometry();
+    if (!g || !room_) return;
+    const double x =
+        std::min(std::max(container_->x(), -double(room_->w()) * g->zoomX + kDragMargin), g->W - kDragMargin);
+    const double y =
+        std::min(std::max(container_->y(), -double(room_->h()) * g->zoomY + kDragMargin), g->H - kDragMarginBottom);
+    container_->setX(x);
+    container_->setY(y);
+}
+
+void World2RoomPanningMediator::stageClicked(MouseEvent& e) {
+    if (dragged_) {
+        dragged_ = false;
+        e.stopImmediatePropagation();
+    }
+    mouseIsDown_ = false;
+}
+
+void World2RoomPanningMediator::dispose() {
+    endDrag();
+    disposed_ = true;
+    stopPan();
+    onTileAdded_.reset();
+    room_.reset();
+    userData_.reset();
+    onStageClick_.reset();
+    onBareStageClick_.reset();
+    onStageDoubleClick_.reset();
+    onStageUp_.reset();
+    onResize_.reset();
+    onPress_.reset();
+    onCreation_.reset();
+    container_.reset();
+    watchBus(false);
+    bgSizeCalculator_.reset();
+}
+
+}  // namespace kalvo
