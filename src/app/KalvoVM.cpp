@@ -69,6 +69,7 @@
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
+#include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
@@ -509,6 +510,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The world controller of the world context.
         BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
         Runtime::current().classes().registerClass(WorldController::classInfoStatic());
+        // The room view, the member "Mediator" of every room context.
+        BuiltinModuleInfo::addClass(World2RoomMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(World2RoomMediator::classInfoStatic());
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
