@@ -321,8 +321,15 @@ struct Renderer::Impl {
     }
 
     // Draws o whose own transform is already in m (and colour in ct).
-    void drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, BlendMode blend) {
-        const bool layer = !o.filters().empty() || o.mask() || blend != BlendMode::Normal;
+    void drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& given, const ColorTransform& ct,
+                     BlendMode blend) {
+        // A cached object is one picture, placed on whole device pixels wherever it moves.
+        Matrix m = given;
+        if (o.cacheAsBitmap()) {
+            m.tx = std::round(m.tx);
+            m.ty = std::round(m.ty);
+        }
+        const bool layer = !o.filters().empty() || o.mask() || blend != BlendMode::Normal || o.cacheAsBitmap();
         if (!layer) {
             drawSelf(cr, o, m, ct);
             return;

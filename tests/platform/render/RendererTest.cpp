@@ -390,5 +390,38 @@ TEST(RendererTest, SnapshotWrittenToPngAndReadBack) {
     EXPECT_THROW(PngCodec::decode({1, 2, 3}), Error);
 }
 
+// A cached group draws the same pixels as the group drawn directly, and wherever it moves it lands
+// on whole pixels: a fractional offset never leaves a half-covered row.
+TEST(RendererTest, CachedGroupDrawsLikeTheGroupOnWholePixels) {
+    struct Case {
+        double y;
+        double expectedTop;  // first fully covered row of the cached drawing
+    };
+    const Case cases[] = {{0, 4}, {-2, 2}, {-2.6, 1}, {-2.4, 2}, {1.5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        auto group = std::make_shared<Sprite>();
+        group->addChild(rect(4, 4, 10, 6, 0xCC3311));
+        group->addChild(rect(8, 6, 10, 6, 0x1133CC, 0.5));
+        group->setY(c.y);
+        auto root = std::make_shared<Sprite>();
+        root->addChild(group);
+
+        BitmapData cached(24, 20, true, 0);
+        group->setCacheAsBitmap(true);
+        Renderer().draw(*root, cached);
+        EXPECT_EQ(cached.getPixel32(5, int(c.expectedTop)), 0xFFCC3311u);
+        EXPECT_EQ(cached.getPixel32(5, int(c.expectedTop) - 1), 0u);
+        EXPECT_EQ(cached.getColorBoundsRect(0xFF000000, 0, false).y, c.expectedTop);
+
+        if (c.y != std::round(c.y)) continue;
+        BitmapData direct(24, 20, true, 0);
+        group->setCacheAsBitmap(false);
+        Renderer().draw(*root, direct);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x) ASSERT_EQ(cached.getPixel32(x, y), direct.getPixel32(x, y)) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace kalvo::platform

@@ -20,6 +20,13 @@ public:
 
 protected:
     void measure() override;
+
+private:
+    struct Extent {
+        double width = 0;
+        double height = 0;
+    };
+    Extent extent() const;
 };
 
 }  // namespace kalvo

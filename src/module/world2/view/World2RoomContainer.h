@@ -30,7 +30,7 @@ class DragEvent;
 //
 // The layers come into being when the container is first added to its holder; before that,
 // layer() gives null for every id.
-class World2RoomContainer : public UIComponent, public IWorld2RoomContainer, public IWorld2RoomLayers {
+class World2RoomContainer : public World2RoomLayer, public IWorld2RoomContainer, public IWorld2RoomLayers {
 public:
     // The group that snapshots draw, holding the first ten layers.
     static constexpr std::string_view MASKED_CONTENTS = "maskedContents";
@@ -125,7 +125,6 @@ public:
 
 protected:
     void createChildren() override;
-    void updateDisplayList(double w, double h) override;
 
 private:
     void addLayer(UIComponent& parent, std::string_view id, std::shared_ptr<UIComponent> layer);

@@ -12,7 +12,7 @@ const ClassInfo& World2RoomLayer::classInfoStatic() {
 void World2RoomLayer::updateDisplayList(double w, double h) {
     for (int i = 0; i < numChildren(); ++i) {
         auto* c = dynamic_cast<UIComponent*>(getChildAt(i).get());
-        if (!c || !c->includeInLayout()) continue;
+        if (!c) continue;
         const double cw = std::isnan(c->percentWidth()) ? c->getExplicitOrMeasuredWidth() : w * c->percentWidth() / 100;
         const double ch =
             std::isnan(c->percentHeight()) ? c->getExplicitOrMeasuredHeight() : h * c->percentHeight() / 100;

@@ -6,9 +6,9 @@
 
 namespace kalvo {
 
-// A plain layer of the room view: it does not clip, has no scroll bars and places the components
-// in it where they stand, at their explicit, percent or measured size. Optionally it fills its
-// parent or keeps a fixed size, and can leave the mouse to its children.
+// A plain layer of the room view: it does not clip, has no scroll bars and leaves the components
+// in it where they stand, at their explicit, percent or measured size. A component left out of
+// layout is sized all the same: it only keeps out of its parent's measurement.
 class World2RoomLayer : public UIComponent {
 public:
     static const ClassInfo& classInfoStatic();

@@ -52,9 +52,13 @@ private:
     void loadComplete(const std::shared_ptr<Loader>& loader);
     void releaseLoad();
     void detach();
+    void backgroundChanged();
+    void notify(const std::shared_ptr<World2RoomImpl>& room, std::shared_ptr<Event> event);
     std::shared_ptr<Object> self() { return std::static_pointer_cast<Object>(shared_from_this()); }
 
     std::shared_ptr<World2Tile> tile_;
+    // The resource of the load in ldr_, so its release reaches the right reference.
+    std::shared_ptr<Object> loadedResource_;
     std::shared_ptr<Loader> ldr_;
     std::weak_ptr<World2RoomImpl> parentWhileAdded_;
     double widthWhileAdded_ = 0;
