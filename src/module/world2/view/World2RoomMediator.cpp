@@ -108,7 +108,7 @@ World2RoomMediator::~World2RoomMediator() = default;
 
 const ClassInfo& World2RoomMediator::classInfoStatic() {
     static const ClassInfo info(
-        {.qualifiedName = std::string(CLASS_NAME), .base = &Object::classInfoStatic(), .factory = [] {
+        {.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
              return std::static_pointer_cast<Object>(std::make_shared<World2RoomMediator>());
          }});
     return info;
