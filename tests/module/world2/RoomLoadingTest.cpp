@@ -439,5 +439,23 @@ TEST_F(RoomLoadingTest, APropertyStateForAContainerStillLoadingIsAppliedWhenItAr
     EXPECT_EQ(seat->transients()->get("flag").asText(), "on");
 }
 
+// A room left while its tile is still on its way is freed with its configuration: the pending
+// item's responder does not keep the configuration alive.
+TEST_F(RoomLoadingTest, ARoomDroppedWhileATileLoadsLetsItsConfigurationGo) {
+    repository.hold(kTileUri);
+    auto cfg = tileCfg(kTileUri);
+    std::weak_ptr<World2TileCfg> weakCfg = cfg;
+    auto room = makeRoom(roomCfg({Value(cfg)}, {}));
+    std::weak_ptr<World2RoomImpl> weakRoom = room;
+    room->ensurePreInitialization();
+    ASSERT_EQ(room->pendingObjectDataCount(), 1);
+    cfg.reset();
+    room.reset();
+    EXPECT_TRUE(weakRoom.expired());
+    EXPECT_TRUE(weakCfg.expired());
+    repository.release(kTileUri);
+    settle();
+}
+
 }  // namespace
 }  // namespace kalvo

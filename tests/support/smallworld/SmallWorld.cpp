@@ -19,18 +19,30 @@ namespace kalvo::testing {
 // The three contexts start-up makes itself are not among them.
 const std::vector<std::string>& SmallWorld::loadedContexts() {
     static const std::vector<std::string> names{
-        "com.kalvo::GenericFactory",       "com.kalvo::ActionUtil",
-        "com.google::Analytics",           "com.kalvo::FenloTracker",
-        "com.kalvo::Inventory",            "com.kalvo::ResourceManager",
-        "com.kalvo::ErrorManager",         "com.kalvo.bus::User",
-        "com.kalvo.bus::World",            "com.kalvo::User",
-        "com.kalvo::GuiManager",           "com.kalvo::LockManager",
-        "com.kalvo::PropertyManager",      "com.kalvo::BubbleManager",
-        "com.kalvo.module.logging::Manager", "com.kalvo::GiftManager",
-        "com.kalvo::LocalStateManager",    "com.kalvo.hlo::HLOUtil",
-        "com.kalvo.utils::ConverterUtil",  "com.kalvo::UserInteraction",
-        "com.kalvo::HappyHour",            "com.kalvo::DualPlayerProductController",
-        "com.kalvo::Badwords",             "com.kalvo.app::Adverts",
+        "com.kalvo::GenericFactory",
+        "com.kalvo::ActionUtil",
+        "com.google::Analytics",
+        "com.kalvo::FenloTracker",
+        "com.kalvo::Inventory",
+        "com.kalvo::ResourceManager",
+        "com.kalvo::ErrorManager",
+        "com.kalvo.bus::User",
+        "com.kalvo.bus::World",
+        "com.kalvo::User",
+        "com.kalvo::GuiManager",
+        "com.kalvo::LockManager",
+        "com.kalvo::PropertyManager",
+        "com.kalvo::BubbleManager",
+        "com.kalvo.module.logging::Manager",
+        "com.kalvo::GiftManager",
+        "com.kalvo::LocalStateManager",
+        "com.kalvo.hlo::HLOUtil",
+        "com.kalvo.utils::ConverterUtil",
+        "com.kalvo::UserInteraction",
+        "com.kalvo::HappyHour",
+        "com.kalvo::DualPlayerProductController",
+        "com.kalvo::Badwords",
+        "com.kalvo.app::Adverts",
     };
     return names;
 }
@@ -157,7 +169,27 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
     start.defaultPosition = RoomBuilder::point(kStartX, kStartY);
+    start.tiles = startRoomTiles();
     plantRoom(world_, *rooms_, *repository_, start);
+    // The user's own room, with its background.
+    PlantedRoom own;
+    own.info = {.isrn = kUserRoom, .name = "Smalla's room", .owner = kUserId, .worldId = 1};
+    own.defaultPosition = RoomBuilder::point(kStartX, kStartY);
+    own.tiles = userRoomTiles();
+    plantRoom(world_, *rooms_, *repository_, own);
+}
+
+const std::vector<PlantedRoom::Tile>& SmallWorld::startRoomTiles() {
+    static const std::vector<PlantedRoom::Tile> tiles{{0, 0, 1000, 500, 0x4477AA},
+                                                      {1000, 0, 1000, 500, 0x66AA44},
+                                                      {0, 500, 1000, 500, 0xAA8844},
+                                                      {1000, 500, 1000, 500, 0x8844AA}};
+    return tiles;
+}
+
+const std::vector<PlantedRoom::Tile>& SmallWorld::userRoomTiles() {
+    static const std::vector<PlantedRoom::Tile> tiles{{0, 0, 700, 600, 0xCC6633}, {700, 0, 700, 600, 0x3399CC}};
+    return tiles;
 }
 
 SmallWorld::~SmallWorld() = default;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"
 
 namespace kalvo::testing {
@@ -41,6 +42,11 @@ public:
     static constexpr const char* kStartRoom = "1-3100-0";
     static constexpr double kStartX = 400;
     static constexpr double kStartY = 300;
+    // The background tiles, solid colours: the start room is 2000 x 1000 in four tiles of
+    // 1000 x 500; the user's own room "0-<kUserId>-0" is 1400 x 600 in two tiles.
+    static constexpr const char* kUserRoom = "0-1001-0";
+    static const std::vector<PlantedRoom::Tile>& startRoomTiles();
+    static const std::vector<PlantedRoom::Tile>& userRoomTiles();
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,14 @@ class RepositoryService;
 // A whole room as the servers hold it: the information "getRoomInfo" answers, the room file at
 // "object:" + its base path + "/Room", and the property bundles the file names.
 struct PlantedRoom {
+    // A background tile: a picture of one opaque colour 0xRRGGBB with its top left at (x, y).
+    struct Tile {
+        double x = 0;
+        double y = 0;
+        int width = 0;
+        int height = 0;
+        uint32_t rgb = 0;
+    };
     struct Bundle {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;
@@ -26,6 +36,13 @@ struct PlantedRoom {
     Value defaultPosition = Value::null();
     std::vector<Bundle> bundles = {};
     int domain = 0;  // the domain the bundles are stored for
+    // The plain room's background (ignored with a file of its own): each tile's picture is stored
+    // at tilePictureUri, its tile object at tileObjectUri, and the room file lists it in order.
+    std::vector<Tile> tiles = {};
+
+    // "resource:/Tiles/<isrn>/<index>.png" and "object:/Catalog/World/Tiles/<isrn>/<index>".
+    std::string tilePictureUri(std::size_t index) const;
+    std::string tileObjectUri(std::size_t index) const;
 
     // "object:<roomBasePath>/Room".
     std::string fileName() const { return "object:" + info.basePath() + "/Room"; }

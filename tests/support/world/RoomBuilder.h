@@ -45,8 +45,15 @@ public:
         for (auto& [facing, value] : byFacing) map->set(Text(facing), std::move(value));
         return typedObject("com.kalvo.domain.World2ObjectComponent", {{"attitudeImplementations", Value(map)}});
     }
-    static Value tile(double x, double y) {
-        return typedObject("com.kalvo.domain.World2Tile", {{"position", point(x, y)}});
+    // A tile object at (x, y); with a resource when one is given.
+    static Value tile(double x, double y, Value resource = Value::null()) {
+        std::vector<std::pair<const char*, Value>> members{{"position", point(x, y)}};
+        if (!resource.isNull()) members.emplace_back("resource", std::move(resource));
+        return typedObject("com.kalvo.domain.World2Tile", std::move(members));
+    }
+    // A repository file as the server names it: its uri and the public URL of its content.
+    static Value resourceRef(std::string_view uri, std::string_view publicUrl) {
+        return typedObject("com.kalvo.domain.ResourceRef", {{"uri", text(uri)}, {"publicUrl", text(publicUrl)}});
     }
     static Value tileCfg(Value info, double x, double y) {
         return typedObject("com.kalvo.domain.World2TileCfg",
@@ -68,12 +75,12 @@ public:
                                                            {"inventoryInfo", std::move(info)}});
     }
 
-    // A room file without tiles or objects: its walkable area, its default avatar position
-    // (none: null) and, when given, the property bundles it names.
+    // A room file without objects: its walkable area, its default avatar position (none: null),
+    // when given the property bundles it names, and its tiles (none by default).
     static Value plainRoom(ValueList walkableArea, Value defaultPosition = Value::null(),
-                           std::optional<std::vector<std::string>> bundles = std::nullopt) {
-        Value config =
-            typedObject("com.kalvo.domain.World2RoomCfg", {{"backgrounds", list({})}, {"objects", list({})}});
+                           std::optional<std::vector<std::string>> bundles = std::nullopt, ValueList tileCfgs = {}) {
+        Value config = typedObject("com.kalvo.domain.World2RoomCfg",
+                                   {{"backgrounds", list(std::move(tileCfgs))}, {"objects", list({})}});
         std::vector<std::pair<const char*, Value>> members{{"config", std::move(config)},
                                                            {"walkableArea", list(std::move(walkableArea))},
                                                            {"defaultAvatarPosition", std::move(defaultPosition)}};

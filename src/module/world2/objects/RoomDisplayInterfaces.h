@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
 namespace kalvo {
+
+namespace platform {
+class DisplayObject;
+class DisplayObjectContainer;
+}  // namespace platform
 
 // A room display that its owner disposes explicitly: it lets go of its loads, listeners and
 // children.
@@ -15,6 +22,31 @@ class IInteractivityHost {
 public:
     virtual ~IInteractivityHost() = default;
     virtual void setProxyNeedsInteractivity(bool value) = 0;
+};
+
+// The members of object and avatar contexts as the room view sees them: the view hands each the
+// layer its display goes into. (The room controller's view of the room view itself, with its
+// enable and disable, is IWorld2ParentableMediator.)
+class IWorld2LayerMediator {
+public:
+    virtual ~IWorld2LayerMediator() = default;
+    virtual void setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) = 0;
+};
+
+// An object view: its container's shadow goes into a layer of its own, below the content.
+class IWorld2ParentableShadowedMediator : public virtual IWorld2LayerMediator {
+public:
+    virtual void setShadowContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) = 0;
+};
+
+// An avatar's or pet's overlay (name, badges, marks): it lives in the overlay layer, puts the
+// avatar's shadow into the room background given, and follows the avatar's visibility.
+class IWorld2OverlayMediator : public virtual IWorld2LayerMediator {
+public:
+    virtual void setRoomBackground(const std::shared_ptr<platform::DisplayObjectContainer>& layer) = 0;
+    virtual void setShadowVisible(bool visible) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual std::shared_ptr<platform::DisplayObject> overlayUI() const = 0;
 };
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 
 #include "core/mvc/ControllerMediator.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/geom/ColorTransform.h"
@@ -18,7 +19,7 @@ namespace kalvo {
 // the container's shadow into the layers its host hands over, and moves the context from
 // "initialized" to "complete" at the display's first completion. Kind mediators choose the
 // display class (objectFactory) before initialize builds the display.
-class World2ObjectMediator : public Mediator {
+class World2ObjectMediator : public Mediator, public IWorld2ParentableShadowedMediator {
 public:
     static constexpr std::string_view NAME = "Mediator";
     static constexpr int32_t kShadowPriority = -10;
@@ -38,10 +39,10 @@ public:
     const std::shared_ptr<Loader>& shadow() const { return shadow_; }
 
     // Moves the display on top of layer.
-    void setContainer(const std::shared_ptr<DisplayObjectContainer>& layer);
+    void setContainer(const std::shared_ptr<DisplayObjectContainer>& layer) override;
     // Shows the container's shadow in layer, when this is the container's first object and no
     // shadow is shown yet.
-    void setShadowContainer(const std::shared_ptr<DisplayObjectContainer>& layer);
+    void setShadowContainer(const std::shared_ptr<DisplayObjectContainer>& layer) override;
     // With fade, the display also stops taking the mouse at once and fades out over 1 s after 2 s.
     void setColorTransform(const ColorTransform& transform, bool fade = false);
     void showFrontier();

@@ -168,19 +168,26 @@ void World2RoomImpl::awaitItem(ItemPendingError& pending, const std::shared_ptr<
     if (auto tile = std::dynamic_pointer_cast<World2TileCfg>(cfg)) info = Value(tile->inventoryInfo());
     if (auto container = std::dynamic_pointer_cast<World2ObjectContainerCfg>(cfg))
         info = Value(container->inventoryInfo());
+    // The pending item is held by the configuration's inventory information, which the room's
+    // configuration holds: the responder names both weakly, or a room left while loading would
+    // never be freed.
+    std::weak_ptr<Object> weakCfg = cfg;
+    std::weak_ptr<Object> weakInfo = info.asObject();
     pending.addResponder(makeResponder(
-        [weak, cfg, isTile, useWeakConfigs](const Value&) {
+        [weak, weakCfg, isTile, useWeakConfigs](const Value&) {
             auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-            if (!self) return;
+            auto cfg = weakCfg.lock();
+            if (!self || !cfg) return;
             if (isTile)
                 self->tileArrived(std::static_pointer_cast<World2TileCfg>(cfg), useWeakConfigs);
             else
                 self->containerArrived(std::static_pointer_cast<World2ObjectContainerCfg>(cfg), useWeakConfigs);
         },
-        [weak, info](const Value& fault) {
+        [weak, weakInfo](const Value& fault) {
             auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
             if (!self || !self->objects()) return;
-            self->itemFailed(info, "loading failed: " + toDisplayText(fault).str());
+            auto info = weakInfo.lock();
+            self->itemFailed(info ? Value(info) : Value::null(), "loading failed: " + toDisplayText(fault).str());
         }));
     ++pendingObjectDataCount_;
 }

@@ -155,8 +155,7 @@ void World2TileSprite::loadComplete(const std::shared_ptr<Loader>& loader) {
         // A user's file is never shown as a clip, as with object parts.
         auto* ref = dynamic_cast<const ResourceRefImpl*>(loadedResource_.get());
         if (ref && repositoryFileKind(ref->uri().view()) != RepositoryFileKind::Operator) {
-            loader->unloadAndStop();
-            ldr_.reset();
+            releaseLoad();
             return;
         }
         std::shared_ptr<MovieClip> instance;
@@ -195,7 +194,7 @@ void World2TileSprite::releaseLoad() {
     } else if (ldr_) {
         ldr_->unloadAndStop();
     }
-    if (ldr_) removeChild(ldr_);
+    if (ldr_ && ldr_->parentRaw() == this) removeChild(ldr_);
     ldr_.reset();
     loadedResource_.reset();
 }
