@@ -6,21 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "module/world2/room/IWorld2ParentableMediator.h"
 #include "platform/display/DisplayObject.h"
 
 namespace kalvo {
 
-namespace platform {
-class UIComponent;
-}
-
-// The overlay member ("OverlayMediator") of an avatar's or a pet's context: the name, badges and
-// marks above the clip, in the room's overlay layer, and the shadow below it.
-class IWorld2OverlayMediator : public IWorld2ParentableMediator {
+// The roulette's marks over an avatar, shown by the avatar's overlay member ("OverlayMediator").
+class IRouletteOverlay {
 public:
-    virtual void setRoomBackground(std::shared_ptr<platform::UIComponent> container) = 0;
-    // The win animation of the roulette over the avatar.
+    virtual ~IRouletteOverlay() = default;
+    // Adds the roulette win animation to the overlay.
     virtual void playRouletteAnimation() = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
+#include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/pathfinding/World2PathMediator.h"
@@ -107,10 +108,9 @@ World2RoomMediator::World2RoomMediator() = default;
 World2RoomMediator::~World2RoomMediator() = default;
 
 const ClassInfo& World2RoomMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<World2RoomMediator>());
-         }});
+    static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
+                                     return std::static_pointer_cast<Object>(std::make_shared<World2RoomMediator>());
+                                 }});
     return info;
 }
 
@@ -450,7 +450,7 @@ void World2RoomMediator::addObject(const Value& item) {
 }
 
 void World2RoomMediator::placeObject(const std::shared_ptr<IContextFacade>& context) {
-    auto view = member<World2ObjectMediator>(context, World2ObjectMediator::NAME);
+    auto view = member<IWorld2ParentableShadowedMediator>(context, World2ObjectMediator::NAME);
     if (!view || !container_) return;
     view->setContainer(container_->roomContent());
     view->setShadowContainer(container_->layer(World2RoomContainer::SHADOWS));
@@ -484,7 +484,7 @@ bool World2RoomMediator::addAvatar(const std::shared_ptr<WorldBaseAvatar>& avata
             }));
         return true;
     }
-    auto view = member<IWorld2ParentableMediator>(context, kAvatarMediator);
+    auto view = member<IWorld2LayerMediator>(context, kAvatarMediator);
     if (alreadyPresent)
         if (auto user = std::dynamic_pointer_cast<World2Avatar>(avatar)) user->setSupressNextBeam(true);
     if (!view) {
@@ -504,7 +504,7 @@ bool World2RoomMediator::addAvatar(const std::shared_ptr<WorldBaseAvatar>& avata
 }
 
 void World2RoomMediator::placeAvatar(const std::shared_ptr<IContextFacade>& context) {
-    auto view = member<IWorld2ParentableMediator>(context, kAvatarMediator);
+    auto view = member<IWorld2LayerMediator>(context, kAvatarMediator);
     if (!view || !container_) return;
     view->setContainer(container_->roomContent());
     if (auto overlay = member<IWorld2OverlayMediator>(context, kOverlayMediator)) {
@@ -614,7 +614,7 @@ void World2RoomMediator::playRouletteWinAnimation(std::shared_ptr<Array> profile
     for (const Value& id : profileIds->items()) {
         auto avatar = avatarByKey("Avatar" + toDisplayText(id).str());
         auto model = std::dynamic_pointer_cast<IProxy>(avatar);
-        if (auto overlay = member<IWorld2OverlayMediator>(model ? model->facade() : nullptr, kOverlayMediator))
+        if (auto overlay = member<IRouletteOverlay>(model ? model->facade() : nullptr, kOverlayMediator))
             overlay->playRouletteAnimation();
     }
 }
