@@ -147,12 +147,15 @@ void World2RoomMediator::initialize() {
         if (self && e.target() == self->container_.get()) self->containerCreationCompleted();
     });
     container_->setRoom(room_);
-    contextCompleteListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-        if (auto self = weak.lock()) self->contextCompleted();
-    });
+    // A view that the declarations add joins its context when the context has just completed.
+    if (!context->initialized())
+        contextCompleteListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
+            if (auto self = weak.lock()) self->contextCompleted();
+        });
     busContextName_ = context->getContext();
     registerBusInterests(true);
     if (auto user = signedOnUser()) ownAvatarKey_ = Text("Avatar" + std::to_string(user->profileId()));
+    if (context->initialized()) contextCompleted();
     // The storage host's script grant is made once at start-up (ClientClassAliases), HTTPS only.
 }
 

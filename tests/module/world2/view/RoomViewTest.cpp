@@ -8,6 +8,8 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Context.h"
+#include "core/context/ContextManager.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -156,14 +158,20 @@ protected:
     }
     void start(const char* isrn) {
         room->setIsrn(Text(isrn));
-        roomFacade = facade->createContext(Text(std::string("com.kalvo.world::Room") + isrn), Text(), {room});
+        // Made, not yet bootstrapped: completeContext completes it.
+        const std::string name = std::string("com.kalvo.world::Room") + isrn;
+        roomContext =
+            facade->getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)}, {});
+        roomFacade = Contexts::get(name)->facade();
         roomFacade->registerMediator(view);
     }
     void giveContainer() {
         view->setContainer(holder);
         ui.runFrames(1);
     }
-    void completeContext() { roomFacade->dispatchEvent(std::make_shared<Event>(Text(KalvoVMEvent::CONTEXT_COMPLETE))); }
+    void completeContext() {
+        if (!roomContext->isInitialized()) roomContext->bootstrap();
+    }
     void fill() {
         giveContainer();
         completeContext();
@@ -180,6 +188,7 @@ protected:
     std::shared_ptr<World2RoomImpl> room;
     std::shared_ptr<World2RoomMediator> view = std::make_shared<World2RoomMediator>();
     std::shared_ptr<Canvas> holder = std::make_shared<Canvas>();
+    std::shared_ptr<Context> roomContext;
     std::shared_ptr<IContextFacade> roomFacade;
 };
 
@@ -213,9 +222,23 @@ TEST_F(RoomViewTest, TheRoomFillsOnceInEitherOrderOfItsTwoReadinessEvents) {
         EXPECT_EQ(stray->screenPosition()->y(), 400);
         EXPECT_EQ(room->avatars()->length(), 0u);
         // A second completion changes nothing.
-        completeContext();
+        roomFacade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, Text()));
         EXPECT_EQ(tiles(), 2);
     }
+    // A view that joins its context after the completion, as the declarations add it, fills once
+    // its container is there.
+    roomFacade->deleteContext();
+    room = makeRoom();
+    view = std::make_shared<World2RoomMediator>();
+    room->setIsrn(Text("1-3100-0"));
+    roomFacade = facade->createContext(Text("com.kalvo.world::Room1-3100-0"), Text(), {room});
+    ASSERT_TRUE(roomFacade->initialized());
+    roomFacade->registerMediator(view);
+    EXPECT_TRUE(view->contextComplete());
+    EXPECT_LE(tiles(), 0);
+    giveContainer();
+    EXPECT_EQ(tiles(), 2);
+    EXPECT_TRUE(exists(objectContext("o1")));
 }
 
 TEST_F(RoomViewTest, MembersDependOnTheRoom) {
