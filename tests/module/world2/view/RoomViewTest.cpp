@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ByteArray.h"
+#include "uikit/KalvoSound.h"
 #include "uikit/KalvoWindowFixture.h"
 
 namespace kalvo {
@@ -64,6 +67,24 @@ public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
     std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
+};
+
+// The sound context without an audio device: what it was asked to do.
+class RecordingSounds : public testing::LambdaMediator, public ISoundEffect::Unbuilt {
+public:
+    RecordingSounds() : LambdaMediator(Text("SoundEffect"), {&ISoundEffect::desc}) {}
+    bool hasSound(Text name) override { return known.count(name.str()) > 0; }
+    void addSound(Text name, std::shared_ptr<KalvoSoundDescription> d) override {
+        known.insert(name.str());
+        calls.push_back("add " + name.str() + " " + d->file.str() + " " + std::to_string(d->volume) +
+                        (d->multipleInstancesAllowed ? " many" : " one"));
+    }
+    void playSound(Text name, double loops) override {
+        calls.push_back("play " + name.str() + " " + std::to_string(static_cast<int64_t>(loops)));
+    }
+    void stopSound(Text name) override { calls.push_back("stop " + name.str()); }
+    std::set<std::string> known;
+    std::vector<std::string> calls;
 };
 
 // Stand-ins for the members the view adds by class name: each records that it was made.
@@ -348,6 +369,30 @@ TEST_F(RoomViewTest, AfterDisposeTheBusRelaysNothingAndTheContextsAreGone) {
     EXPECT_EQ(overlay->numChildren(), 1);
 }
 
+TEST_F(RoomViewTest, TheAmbientSoundLoopsFromTheRoomsCompletionAndFollowsItsName) {
+    auto sounds = std::make_shared<RecordingSounds>();
+    facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds});
+    room->setAmbientSoundName(Text("birds.mp3"));
+    start("1-3100-0");
+    fill();
+    // The room has nothing to wait for: it completes as the view makes sure its lists exist.
+    EXPECT_TRUE(room->roomComplete());
+    EXPECT_EQ(sounds->calls,
+              (std::vector<std::string>{"add birds.mp3 birds.mp3 1.000000 one", "play birds.mp3 2147483647"}));
+    sounds->calls.clear();
+    room->setAmbientSoundName(Text("rain.mp3"));
+    EXPECT_EQ(sounds->calls, (std::vector<std::string>{"stop birds.mp3", "add rain.mp3 rain.mp3 1.000000 one",
+                                                       "play rain.mp3 2147483647"}));
+    sounds->calls.clear();
+    // A name changed to empty stops the old sound and starts none.
+    room->setAmbientSoundName(Text(""));
+    EXPECT_EQ(sounds->calls, (std::vector<std::string>{"stop rain.mp3"}));
+    room->setAmbientSoundName(Text("rain.mp3"));
+    sounds->calls.clear();
+    roomFacade->removeMediator(Text("Mediator"));
+    EXPECT_EQ(sounds->calls, (std::vector<std::string>{"stop rain.mp3"}));
+}
+
 TEST(RoomViewRolls, ArrowKeysTurnByAQuarterOfPiAndStayWithinPi) {
     struct Case {
         double roll;
@@ -404,6 +449,21 @@ TEST_F(RoomViewTest, TheLeftArrowHandsTheOwnAvatarOnePositionActionWithTheNextSe
     EXPECT_NEAR(action->attitude()->roll(), kPi, 1e-12);
     EXPECT_EQ(action->position()->x(), 300);
     EXPECT_NE(action->position(), own->screenPosition()) << "a copy";
+    // A key released in a text input holding text belongs to it; in an empty one it turns.
+    auto input = std::make_shared<TextField>();
+    input->setType(TextFieldType::Input);
+    input->setText(Text("hello"));
+    layer->addChild(input);
+    own->setActionQueue(nullptr);
+    auto typed = std::make_shared<KeyboardEvent>(Text(KeyboardEvent::KEY_UP));
+    typed->keyCode = World2RoomMediator::KEY_LEFT;
+    input->dispatchEvent(typed);
+    EXPECT_EQ(own->actionQueue(), nullptr);
+    input->setText(Text(""));
+    auto empty = std::make_shared<KeyboardEvent>(Text(KeyboardEvent::KEY_UP));
+    empty->keyCode = World2RoomMediator::KEY_LEFT;
+    input->dispatchEvent(empty);
+    EXPECT_NE(own->actionQueue(), nullptr);
     // A walking avatar does not turn.
     own->setActionQueue(nullptr);
     current->setType(std::make_shared<AvatarActionType>(Text("MOVE")));
