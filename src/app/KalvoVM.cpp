@@ -69,6 +69,7 @@
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
+#include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
@@ -510,9 +511,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The world controller of the world context.
         BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
         Runtime::current().classes().registerClass(WorldController::classInfoStatic());
-        // The room view, the member "Mediator" of every room context.
-        BuiltinModuleInfo::addClass(World2RoomMediator::classInfoStatic());
-        Runtime::current().classes().registerClass(World2RoomMediator::classInfoStatic());
+        // The room view, the member "Mediator" of every room context, and the plain avatar view.
+        for (const ClassInfo* cls : {&World2RoomMediator::classInfoStatic(), &AvatarStandInMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);

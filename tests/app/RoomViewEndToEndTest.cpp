@@ -5,7 +5,10 @@
 
 #include "WorldClient.h"
 #include "core/mvc/IContextFacade.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/Bitmap.h"
@@ -48,24 +51,39 @@ TEST(RoomViewEndToEnd, TheStageShowsTheStartRoomsTiles) {
             auto view = roomView(SmallWorld::kStartRoom);
             return view && tilesShown(*view, tiles.size());
         });
-    })) << client.roomStatus() << client.in([&] {
-        auto view = roomView(SmallWorld::kStartRoom);
-        if (!view) return std::string("no room view");
-        auto container = view->container();
-        if (!container) return std::string("no container");
-        auto background = container->roomBackground();
-        std::string out = " parent " + std::to_string(container->parent() != nullptr) + " complete " +
-                          std::to_string(view->roomContainerComplete()) + std::to_string(view->contextComplete());
-        if (!background) return out + " no background";
-        out += " tiles " + std::to_string(background->numChildren());
-        for (const auto& d : background->children())
-            out += " [" + std::to_string(dynamic_cast<const DisplayObjectContainer*>(d.get())->numChildren()) + "]";
-        return out;
-    });
+    })) << client.roomStatus()
+        << client.in([&] {
+               auto view = roomView(SmallWorld::kStartRoom);
+               if (!view) return std::string("no room view");
+               auto container = view->container();
+               if (!container) return std::string("no container");
+               auto background = container->roomBackground();
+               std::string out = " parent " + std::to_string(container->parent() != nullptr) + " complete " +
+                                 std::to_string(view->roomContainerComplete()) +
+                                 std::to_string(view->contextComplete());
+               if (!background) return out + " no background";
+               out += " tiles " + std::to_string(background->numChildren());
+               for (const auto& d : background->children())
+                   out +=
+                       " [" + std::to_string(dynamic_cast<const DisplayObjectContainer*>(d.get())->numChildren()) + "]";
+               return out;
+           });
     client.advance(200);
     client.in([&] {
         auto view = roomView(SmallWorld::kStartRoom);
         auto container = view->container();
+        // The own avatar stays in the room, its plain view in the depth-sorted layer, standing on
+        // its place with its front line.
+        auto own = view->room()->avatarsById()->get(view->ownAvatarKey().view()).as<WorldBaseAvatar>();
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(own->frontier(), nullptr);
+        EXPECT_EQ(own->frontier()->length(), 2u);
+        auto model = std::dynamic_pointer_cast<IProxy>(own);
+        auto standIn = std::dynamic_pointer_cast<AvatarStandInMediator>(
+            model->facade()->retrieveMediator(Text(AvatarStandInMediator::NAME)));
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_EQ(standIn->clip()->parent().get(), container->roomContent().get());
+        EXPECT_EQ(standIn->clip()->x(), own->screenPosition()->x());
         BitmapData picture(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
         picture.draw(*client.stage());
         const auto origin = container->localToGlobal({0, 0});
