@@ -6,6 +6,7 @@
 #include "WorldClient.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/AvatarStandInMediator.h"

@@ -1,5 +1,6 @@
 #include "module/world2/view/AvatarStandInMediator.h"
 
+#include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "platform/value/ArrayCollection.h"
