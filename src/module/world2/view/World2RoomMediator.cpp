@@ -156,7 +156,7 @@ void World2RoomMediator::initialize() {
     registerBusInterests(true);
     if (auto user = signedOnUser()) ownAvatarKey_ = Text("Avatar" + std::to_string(user->profileId()));
     if (context->initialized()) contextCompleted();
-    // The storage host's script grant is made once at start-up (ClientClassAliases), HTTPS only.
+    // The storage host's script grant is made once for the client, at start-up.
 }
 
 void World2RoomMediator::registerBusInterests(bool on) {
