@@ -70,6 +70,8 @@
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/view/AvatarStandInMediator.h"
+#include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
@@ -522,9 +524,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
-        // The room view's panning and zoom members, which the room view adds by class name.
+        // The room view (the member "Mediator" of every room context), the plain avatar view, and
+        // the view's panning and zoom members, which the room view adds by class name.
         for (const ClassInfo* cls :
-             {&World2RoomPanningMediator::classInfoStatic(), &World2RoomZoomMediator::classInfoStatic()}) {
+             {&World2RoomMediator::classInfoStatic(), &AvatarStandInMediator::classInfoStatic(),
+              &World2RoomPanningMediator::classInfoStatic(), &World2RoomZoomMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

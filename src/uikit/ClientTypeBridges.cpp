@@ -5,6 +5,7 @@
 #include "uikit/IManagedSound.h"
 #include "uikit/IToolBar.h"
 #include "uikit/IUserStreamViewMediator.h"
+#include "uikit/KalvoSound.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/SoundVolumeObject.h"
@@ -18,6 +19,7 @@ void registerClientTypeBridges(TypeBridges& bridges) {
     registerCoreTypeBridges(bridges);
     bridges.registerType<SoundVolumeObject>("kalvo::SoundVolumeObject");
     bridges.registerType<IManagedSound>("kalvo::IManagedSound");
+    bridges.registerType<KalvoSoundDescription>("kalvo::KalvoSoundDescription");
     bridges.registerType<KalvoWindow>("kalvo::KalvoWindow");
     bridges.registerType<MinimizedItem>("kalvo::MinimizedItem");
     bridges.registerType<ToolbarItem>("kalvo::ToolbarItem");

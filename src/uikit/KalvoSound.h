@@ -31,8 +31,8 @@ private:
     std::shared_ptr<Object> context_;
 };
 
-// A named sound as the sound-effect player is given it.
-struct KalvoSoundDescription {
+// A named sound as the sound-effect player is given it; an object, so it passes through calls.
+struct KalvoSoundDescription : public Object {
     explicit KalvoSoundDescription(Text file, double volume = 1, std::shared_ptr<KalvoSound> sound = nullptr,
                                    bool multipleInstancesAllowed = true,
                                    std::shared_ptr<SoundChannel> currentSoundChannel = nullptr)

@@ -386,10 +386,12 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
               1);
     EXPECT_GE(world.callCount("ServiceRepository", "getServiceInfosMap"), 1);
 
-    // Not blank: the client's background, and in the middle its panel with white text on it.
+    // Not blank: the client's background, and in the middle its panel with white text on it; or,
+    // once the run has entered the start room, the room above them (its first tile there).
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_EQ(picture->width(), AppOptions::kDefaultWidth);
     ASSERT_EQ(picture->height(), AppOptions::kDefaultHeight);
+    if ((picture->getPixel(500, 250) & 0xFFFFFF) == testing::SmallWorld::startRoomTiles()[0].rgb) return;
     EXPECT_EQ(picture->getPixel(0, 0), PlaceholderScene::kBackground);
     EXPECT_EQ(picture->getPixel(picture->width() - 1, picture->height() - 1), PlaceholderScene::kBackground);
     int panel = 0, white = 0;
@@ -401,6 +403,19 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
         }
     EXPECT_GT(panel, 10000);
     EXPECT_GT(white, 500);
+}
+
+// The run ends in the small world's start room: the screenshot shows its tiles, the top left one
+// (0x4477AA) above the bottom left one (0xAA8844), where the toolbar leaves the room visible.
+TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
+    const ProgramRun run = runHeadless(
+        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto picture = PngCodec::readFile(shot.string());
+    ASSERT_NE(picture, nullptr);
+    const auto& tiles = testing::SmallWorld::startRoomTiles();
+    EXPECT_EQ(picture->getPixel(500, 250) & 0xFFFFFF, tiles[0].rgb) << run.out;
+    EXPECT_EQ(picture->getPixel(500, 580) & 0xFFFFFF, tiles[2].rgb) << run.out;
 }
 
 // With the small world's token the login manager of the main context signs its user on: the

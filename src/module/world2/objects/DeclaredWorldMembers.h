@@ -50,7 +50,8 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::UserDoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
         {"com.kalvo.world2::HttpLinkObject", "Mediator", "com.kalvo.world2::World2HttpLinkObjectMediator"},
         {"com.kalvo.world2::UserImageObject", "Mediator", "com.kalvo.world2::World2UserImageObjectMediator"},
-        {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::World2AvatarMediator"},
+        // Until avatars are drawn, a plain block stands in for the avatar view.
+        {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},

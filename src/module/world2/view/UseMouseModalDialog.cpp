@@ -1,0 +1,35 @@
+#include "module/world2/view/UseMouseModalDialog.h"
+
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/world2/room/RoomModelSupport.h"
+#include "uikit/DialogTextProvider.h"
+
+namespace kalvo {
+using roommodel::availableContext;
+
+UseMouseModalDialog::UseMouseModalDialog() {
+    setName(Text(AUTOMATION_NAME));
+    setStyleName(Text(STYLE));
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setHeadline(std::make_shared<DialogTextProvider>(Text("world"), Text("NavigationHelpTitle")));
+    setCopyText(std::make_shared<DialogTextProvider>(Text("world"), Text("NavigationHelpText")));
+    setButtonLabelProvider(std::make_shared<DialogTextProvider>(Text("toolbar"), Text("generalOkayButtonLabel")));
+    setIsTextSelectable(false);
+    clicked_ = addEventListener(Text(DIALOG_BUTTON_CLICKED), [this](Event&) { close(); });
+}
+
+const ClassInfo& UseMouseModalDialog::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::UseMouseModalDialog",
+         .base = &StandardDialog::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<UseMouseModalDialog>()); }});
+    return info;
+}
+
+void UseMouseModalDialog::close() {
+    if (auto gui = availableContext("com.kalvo::GuiManager"))
+        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UseMouseModalDialog>(shared_from_this()));
+}
+
+}  // namespace kalvo
