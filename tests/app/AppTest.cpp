@@ -14,6 +14,7 @@
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
 #include "app/StartupScreen.h"
+#include "module/world2/view/AvatarStandInMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -405,8 +406,9 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
     EXPECT_GT(white, 500);
 }
 
-// The run ends in the small world's start room: the screenshot shows its tiles, the top left one
-// (0x4477AA) above the bottom left one (0xAA8844), where the toolbar leaves the room visible.
+// The run ends in the small world's start room. The view opens at zoom 1.5 centred on the own
+// avatar at (400, 300), so the screen shows the top left tile (0x4477AA) around the avatar's
+// stand-in view, a block of 40 × 90 room pixels standing on the avatar's place.
 TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
     const ProgramRun run = runHeadless(
         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
@@ -414,8 +416,12 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_NE(picture, nullptr);
     const auto& tiles = testing::SmallWorld::startRoomTiles();
-    EXPECT_EQ(picture->getPixel(500, 250) & 0xFFFFFF, tiles[0].rgb) << run.out;
-    EXPECT_EQ(picture->getPixel(500, 580) & 0xFFFFFF, tiles[2].rgb) << run.out;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {800, 500}, {200, 450}})
+        EXPECT_EQ(picture->getPixel(x, y) & 0xFFFFFF, tiles[0].rgb) << x << ", " << y << "\n" << run.out;
+    // The stand-in stands on the middle of the view: 60 × 135 screen pixels above its place.
+    const int cx = picture->width() / 2;
+    EXPECT_EQ(picture->getPixel(cx, 400) & 0xFFFFFF, AvatarStandInMediator::COLOR & 0xFFFFFF);
+    EXPECT_EQ(picture->getPixel(cx - 40, 400) & 0xFFFFFF, tiles[0].rgb);
 }
 
 // With the small world's token the login manager of the main context signs its user on: the

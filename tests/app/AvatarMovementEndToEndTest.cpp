@@ -55,21 +55,20 @@ protected:
         auto room = roomModel(client);
         return room && room->avatarsById() ? room->avatarsById()->get(kMover).as<World2AvatarImpl>() : nullptr;
     }
-    // Gives every avatar of the room its context with the model as "Model", as the room view does
-    // (a context the view made already is kept).
-    static void joinAvatarContexts(WorldClient& client) {
-        client.in([&] {
+    // The room view gives every avatar of the room its context with the model as "Model".
+    static bool avatarContextsMade(WorldClient& client) {
+        return client.in([&] {
             auto facade = roomFacade(client);
             auto room = roomModel(client);
-            ASSERT_TRUE(facade && room && room->avatars());
+            if (!facade || !room || !room->avatars()) return false;
             for (const Value& v : room->avatars()->items()) {
                 auto avatar = v.as<WorldBaseAvatar>();
-                ASSERT_TRUE(avatar);
+                if (!avatar) return false;
                 const Text name =
                     RoomContextNames::avatarContextName(facade->getContextUri().view(), avatar->profileId().view());
-                if (facade->contextExists(name)) continue;
-                facade->createContext(name, Text(), {std::dynamic_pointer_cast<IProxy>(v.asObject())});
+                if (!facade->contextExists(name)) return false;
             }
+            return true;
         });
     }
     static std::shared_ptr<AvatarPositionAction> at(const char* type, int32_t sequenceId, double x, double y) {
@@ -97,8 +96,8 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
     WorldClient second(small, "b", kSecondToken);
     ASSERT_TRUE(second.settle([&] { return entered(second); })) << second.roomStatus();
     ASSERT_TRUE(second.settle([&] { return mover(second) != nullptr; }));
-    joinAvatarContexts(first);
-    joinAvatarContexts(second);
+    ASSERT_TRUE(first.settle([&] { return avatarContextsMade(first); }));
+    ASSERT_TRUE(second.settle([&] { return avatarContextsMade(second); }));
 
     std::vector<int32_t> playedByFirst, playedBySecond;
     auto follow = [](WorldClient& client, std::vector<int32_t>& played) {

@@ -26,7 +26,7 @@ struct DeclaredWorldMembers {
         "ChairObject",    "PetChairObject",    "BedObject",        "DoorObject",     "UserDoorObject",
         "HttpLinkObject", "UserImageObject"};
 
-    static constexpr std::array<DeclaredWorldMember, 22> all = {{
+    static constexpr std::array<DeclaredWorldMember, 23> all = {{
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::PersistableObject", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
@@ -50,8 +50,10 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::UserDoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
         {"com.kalvo.world2::HttpLinkObject", "Mediator", "com.kalvo.world2::World2HttpLinkObjectMediator"},
         {"com.kalvo.world2::UserImageObject", "Mediator", "com.kalvo.world2::World2UserImageObjectMediator"},
-        // Until avatars are drawn, a plain block stands in for the avatar view.
+        // Until avatars and pets are drawn, a plain block stands in for their view; without one a
+        // room would take its pets out when it fills.
         {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
+        {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},

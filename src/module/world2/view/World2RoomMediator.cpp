@@ -294,7 +294,10 @@ void World2RoomMediator::createChildren() {
                 ++i;
                 continue;
             }
-            if (!avatar->screenPosition()) avatar->setScreenPosition(copyOf(room_->defaultAvatarPosition()));
+            // A model still at the off-screen point it was made with has no place yet.
+            auto model = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
+            if (!avatar->screenPosition() || (model && model->unplaced()))
+                avatar->setScreenPosition(copyOf(room_->defaultAvatarPosition()));
             if (addAvatar(avatar, avatar->profileId().view() != own.view())) {
                 ++i;
                 continue;
@@ -689,7 +692,8 @@ void World2RoomMediator::onKeyUp(KeyboardEvent& e) {
     action->setPosition(copyOf(avatar->screenPosition()));
     action->setSequenceId(current->sequenceId() + 1);
     action->setType(std::make_shared<AvatarActionType>(current->type()->val()));
-    avatar->setActionQueue(
+    // Played here and, in a room with an id, sent to the room.
+    avatar->setOwnActionQueue(
         std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(action))}));
 }
 

@@ -434,15 +434,18 @@ TEST_F(RoomViewTest, TheLeftArrowHandsTheOwnAvatarOnePositionActionWithTheNextSe
         ui.stagePtr()->dispatchEvent(key);
     };
     // In the first session the first arrow key, up included, shows the hint, once for this view.
+    // The turn goes to the model as its own list, which plays it: it becomes the current action.
+    auto turned = [&]() -> std::shared_ptr<AvatarPositionAction> {
+        auto action = std::dynamic_pointer_cast<AvatarPositionAction>(own->currentAction());
+        return action && action != current ? action : nullptr;
+    };
     press(World2RoomMediator::KEY_UP);
-    EXPECT_EQ(own->actionQueue(), nullptr) << "up turns nothing";
+    EXPECT_EQ(turned(), nullptr) << "up turns nothing";
     ASSERT_EQ(modals->dialogs.size(), 1u);
     EXPECT_NE(std::dynamic_pointer_cast<UseMouseModalDialog>(modals->dialogs[0]), nullptr);
     press(World2RoomMediator::KEY_LEFT);
     EXPECT_EQ(modals->dialogs.size(), 1u);
-    ASSERT_NE(own->actionQueue(), nullptr);
-    ASSERT_EQ(own->actionQueue()->length(), 1u);
-    auto action = own->actionQueue()->getItemAt(0).as<AvatarPositionAction>();
+    auto action = turned();
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->sequenceId(), 8);
     EXPECT_EQ(action->type()->val(), "IDLE");
@@ -454,21 +457,21 @@ TEST_F(RoomViewTest, TheLeftArrowHandsTheOwnAvatarOnePositionActionWithTheNextSe
     input->setType(TextFieldType::Input);
     input->setText(Text("hello"));
     layer->addChild(input);
-    own->setActionQueue(nullptr);
+    own->setCurrentAction(current);
     auto typed = std::make_shared<KeyboardEvent>(Text(KeyboardEvent::KEY_UP));
     typed->keyCode = World2RoomMediator::KEY_LEFT;
     input->dispatchEvent(typed);
-    EXPECT_EQ(own->actionQueue(), nullptr);
+    EXPECT_EQ(turned(), nullptr);
     input->setText(Text(""));
     auto empty = std::make_shared<KeyboardEvent>(Text(KeyboardEvent::KEY_UP));
     empty->keyCode = World2RoomMediator::KEY_LEFT;
     input->dispatchEvent(empty);
-    EXPECT_NE(own->actionQueue(), nullptr);
+    EXPECT_NE(turned(), nullptr);
     // A walking avatar does not turn.
-    own->setActionQueue(nullptr);
+    own->setCurrentAction(current);
     current->setType(std::make_shared<AvatarActionType>(Text("MOVE")));
     press(World2RoomMediator::KEY_LEFT);
-    EXPECT_EQ(own->actionQueue(), nullptr);
+    EXPECT_EQ(turned(), nullptr);
 }
 
 TEST_F(RoomViewTest, SnapshotsHaveTheirSizesTheFillWhereTheRoomEndsAndNoOverlay) {
