@@ -53,17 +53,22 @@ TEST(SmallWorldRooms, TheStartRoomAndTheUsersOwnRoomShowTheirSolidTiles) {
                 return room && room->backgrounds() && room->backgrounds()->length() == c.tiles.size();
             });
         })) << client.roomStatus();
-        std::vector<std::shared_ptr<World2TileSprite>> displays;
+        // Tiles join the model as they arrive; each planted tile is found by its place.
+        std::vector<std::shared_ptr<World2TileSprite>> displays(c.tiles.size());
         client.in([&] {
             auto room = roomModel(c.isrn);
-            for (std::size_t i = 0; i < c.tiles.size(); ++i) {
-                auto tile = room->backgrounds()->getItemAt(i).as<World2Tile>();
+            for (std::size_t k = 0; k < c.tiles.size(); ++k) {
+                auto tile = room->backgrounds()->getItemAt(k).as<World2Tile>();
                 ASSERT_NE(tile, nullptr);
                 ASSERT_NE(tile->position(), nullptr);
-                EXPECT_EQ(tile->position()->x(), c.tiles[i].x);
-                EXPECT_EQ(tile->position()->y(), c.tiles[i].y);
+                std::size_t i = 0;
+                while (i < c.tiles.size() &&
+                       (tile->position()->x() != c.tiles[i].x || tile->position()->y() != c.tiles[i].y))
+                    ++i;
+                ASSERT_LT(i, c.tiles.size()) << "a tile at a place the room does not have";
+                EXPECT_FALSE(displays[i]) << "two tiles at one place";
                 EXPECT_NE(std::dynamic_pointer_cast<ResourceRefImpl>(tile->resource()), nullptr);
-                displays.push_back(World2TileSprite::make(tile));
+                displays[i] = World2TileSprite::make(tile);
             }
         });
         auto pictureOf = [](const World2TileSprite& d) -> std::shared_ptr<Bitmap> {
@@ -73,7 +78,7 @@ TEST(SmallWorldRooms, TheStartRoomAndTheUsersOwnRoomShowTheirSolidTiles) {
         };
         ASSERT_TRUE(client.settle([&] {
             for (const auto& d : displays)
-                if (!pictureOf(*d)) return false;
+                if (!d || !pictureOf(*d)) return false;
             return true;
         }));
         client.in([&] {
