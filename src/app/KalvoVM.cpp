@@ -70,6 +70,7 @@
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
@@ -524,6 +525,15 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
+        // The room objects' views, which the declarations name by object kind.
+        for (const ClassInfo* cls :
+             {&World2ObjectMediator::classInfoStatic(), &World2ChairObjectMediator::classInfoStatic(),
+              &World2BedObjectMediator::classInfoStatic(), &World2MicroPhoneMediator::classInfoStatic(),
+              &World2InteractiveObjectMediator::classInfoStatic(), &World2HttpLinkObjectMediator::classInfoStatic(),
+              &World2DoorObjectMediator::classInfoStatic(), &World2UserImageObjectMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // The room view (the member "Mediator" of every room context), the plain avatar view, and
         // the view's panning and zoom members, which the room view adds by class name.
         for (const ClassInfo* cls :

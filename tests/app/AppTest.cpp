@@ -22,6 +22,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/SignOnService.h"
@@ -422,6 +423,39 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
     const int cx = picture->width() / 2;
     EXPECT_EQ(picture->getPixel(cx, 400) & 0xFFFFFF, AvatarStandInMediator::COLOR & 0xFFFFFF);
     EXPECT_EQ(picture->getPixel(cx - 40, 400) & 0xFFFFFF, tiles[0].rgb);
+}
+
+// A planted start room with two overlapping objects, in either order of the room's list: the
+// screenshot shows the tile where nothing stands, each object where it stands alone, and where
+// they overlap the one standing further down (nearer). The view opens the 1200 × 800 room at
+// zoom 1.5, centred in the 1000 × 700 screen area: a room point (x, y) is at (1.5x − 400,
+// 1.5y − 250).
+TEST_F(SmallWorldRunTest, APlantedRoomShowsItsTilesAndTheNearerObjectWhereTwoOverlap) {
+    constexpr uint32_t kTile = 0x336699, kFar = 0xCC3333, kNear = 0x33CC33;
+    for (bool nearFirst : {false, true}) {
+        SCOPED_TRACE(nearFirst ? "near first" : "far first");
+        testing::RoomDescription room;
+        room.isrn = testing::SmallWorld::kStartRoom;
+        room.width = 1200;
+        room.height = 800;
+        room.defaultPosition = std::make_pair(600.0, 500.0);  // the avatar stands clear of the points below
+        room.tiles.push_back({0, 0, 1200, 800, kTile});
+        const testing::RoomDescription::Item far{"A1", 520, 420, 160, 120, kFar, {}};
+        const testing::RoomDescription::Item near{"B2", 600, 460, 160, 120, kNear, {}};
+        room.objects = nearFirst ? std::vector{near, far} : std::vector{far, near};
+        testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(), room);
+        const ProgramRun run = runHeadless(
+            writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        auto picture = PngCodec::readFile(shot.string());
+        ASSERT_NE(picture, nullptr);
+        auto at = [&](double x, double y) { return picture->getPixel(int(1.5 * x - 400), int(1.5 * y - 250)) & 0xFFFFFF; };
+        EXPECT_EQ(at(400, 250), kTile) << "the tile where nothing stands";
+        EXPECT_EQ(at(460, 320), kFar) << "the far object alone";
+        EXPECT_EQ(at(660, 450), kNear) << "the near object alone";
+        EXPECT_EQ(at(560, 380), kNear) << "the overlap shows the nearer object";
+        EXPECT_EQ(at(700, 380), kTile) << "right of both";
+    }
 }
 
 // With the small world's token the login manager of the main context signs its user on: the

@@ -21,6 +21,8 @@ namespace kalvo {
 // display class (objectFactory) before initialize builds the display.
 class World2ObjectMediator : public Mediator, public IWorld2ParentableShadowedMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     static constexpr std::string_view NAME = "Mediator";
     static constexpr int32_t kShadowPriority = -10;
     static constexpr double kFadeDelaySeconds = 2;
@@ -75,20 +77,28 @@ private:
 // Seats, beds and microphones: only their display classes differ.
 class World2ChairObjectMediator : public World2ObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2ChairObjectMediator();
 };
 class World2BedObjectMediator : public World2ObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2BedObjectMediator();
 };
 class World2MicroPhoneMediator : public World2ObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2MicroPhoneMediator();
 };
 
 // Interactive objects brighten while the pointer is over them.
 class World2InteractiveObjectMediator : public World2ObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2InteractiveObjectMediator();
     void initialize() override;
     void dispose() override;
@@ -114,15 +124,21 @@ private:
 
 class World2HttpLinkObjectMediator : public World2InteractiveObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2HttpLinkObjectMediator();
     void initialize() override;
 };
 class World2DoorObjectMediator : public World2ObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2DoorObjectMediator();
 };
 class World2UserImageObjectMediator : public World2ObjectMediator {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2UserImageObjectMediator();
 };
 
