@@ -586,7 +586,9 @@ void KalvoVM::registerClassAliases() {
     ClientClassAliases::registerAll(Runtime::current().classes());
     if (!application_->installed()) {
         Security& security = Security::instance();
-        for (const char* scheme : {"http://", "https://"}) {
+        for (const std::string scheme : {"http://", "https://"}) {
+            // Content over plain connections is granted only where the settings allow it.
+            if (scheme == "http://" && !settings_.allowInsecureGrants) continue;
             const std::string origin = scheme + settings_.objectRepositoryBucketHost;
             security.allowDomain(origin);
             security.allowInsecureDomain(origin);

@@ -376,6 +376,26 @@ TEST_F(KalvoVMTest, AllowedDomainsFromThePrefixAndThePagesProxyDomain) {
     EXPECT_EQ(Mapping::getInstance().allowedDomains.size(), 9u);
 }
 
+// The object repository's storage host may script the client over HTTPS; over plain HTTP only
+// where the settings allow insecure grants.
+class StorageHostGrantTest : public KalvoVMTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StorageHostGrantTest, IsOverHttpsAndOverHttpOnlyWhereInsecureGrantsAreAllowed) {
+    const bool insecure = GetParam();
+    withoutDeclarationFile();
+    StartupSettings settings;
+    settings.allowInsecureGrants = insecure;
+    app = makeApplication();
+    vm = std::make_unique<KalvoVM>(app, Text(""), settings);
+    ASSERT_TRUE(initialize());
+    waitForLookup(vm->bootstrap(parameters()));
+    const std::string host = settings.objectRepositoryBucketHost;
+    EXPECT_TRUE(Security::instance().allowed("https://" + host));
+    EXPECT_EQ(Security::instance().allowed("http://" + host), insecure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StorageHostGrantTest, ::testing::Bool());
+
 TEST_F(KalvoVMTest, ADeclarationFileThatCannotBeLoadedStopsTheStart) {
     Versions::setClientBase(small.clientBase() + "missing/");
     make();
