@@ -45,6 +45,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/render/JpegCodec.h"
@@ -1022,7 +1023,9 @@ TEST_F(RoomSavingTest, TheMovedItemsWindowMakesOneRowPerReportAndNamesTheRoomsOn
         window->setLineItemMoveInfos({Value(std::static_pointer_cast<Object>(moved("UR_SOFA", "0-42-2", 1))),
                                       Value(std::static_pointer_cast<Object>(moved("UR_SOFA", "0-42-2", 2))),
                                       Value(std::static_pointer_cast<Object>(moved("UR_GONE", "0-42-9", 3)))});
-        window->load();
+        // Shown, it loads by itself.
+        auto stage = std::make_shared<Stage>(800, 600);
+        stage->addChild(window);
         ASSERT_TRUE(saveUntil([&] {
             return world.callCount("ShopService", "getProductsBySku") +
                        world.callCount("RoomManagementService", "getStageView") >=
@@ -1044,6 +1047,16 @@ TEST_F(RoomSavingTest, TheMovedItemsWindowMakesOneRowPerReportAndNamesTheRoomsOn
             EXPECT_EQ(made[i]->lineItem()->product() != nullptr, expected[i].hasProduct);
             EXPECT_EQ(made[i]->roomName().str(), row.names ? expected[i].room : "");
         }
+        // One row view each on the shown window, with the product and the room's name.
+        ASSERT_EQ(window->rowBox()->numChildren(), 3);
+        for (int i = 0; i < 3; ++i) {
+            auto view =
+                std::dynamic_pointer_cast<LineItemMoveInfoWithLineItemRenderer>(window->rowBox()->getChildAt(i));
+            ASSERT_TRUE(view && view->roomLabel());
+            EXPECT_EQ(view->productLabel()->text().str(), i < 2 ? "UR_SOFA" : "UR_GONE");
+            EXPECT_EQ(view->roomLabel()->text().str(), row.names ? expected[i].room : "");
+        }
+        stage->removeChild(window);
     }
     // An empty report list asks nothing.
     auto empty = std::make_shared<LineItemMoveInfoWindow>();

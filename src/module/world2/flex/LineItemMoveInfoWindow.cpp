@@ -34,6 +34,11 @@ LineItemMoveInfoWithLineItemRenderer::LineItemMoveInfoWithLineItemRenderer(
     : row_(std::move(row)) {
     setPercentWidth(100);
     setHeight(LineItemMoveInfoWindow::ROW_HEIGHT);
+}
+
+// The labels join once the row is owned (children are attached through it), as the list makes it.
+void LineItemMoveInfoWithLineItemRenderer::createChildren() {
+    platform::HBox::createChildren();
     product_ = std::make_shared<platform::Label>();
     const auto& product = row_->lineItem() ? row_->lineItem()->product() : nullptr;
     product_->setText(product ? product->sku() : row_->lineItemMoveInfo()->sku());

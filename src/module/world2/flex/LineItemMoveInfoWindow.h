@@ -39,8 +39,12 @@ private:
 class LineItemMoveInfoWithLineItemRenderer : public platform::HBox {
 public:
     explicit LineItemMoveInfoWithLineItemRenderer(std::shared_ptr<LineItemMoveInfoWithLineItem> row);
+    // Null until the row view has made its children.
     const std::shared_ptr<platform::Label>& productLabel() const { return product_; }
     const std::shared_ptr<platform::Label>& roomLabel() const { return room_; }
+
+protected:
+    void createChildren() override;
 
 private:
     std::shared_ptr<LineItemMoveInfoWithLineItem> row_;
