@@ -33,7 +33,7 @@ constexpr const char* kGood = R"({
   "objects": [
     { "uid": "A1", "x": 300, "y": 500, "width": 80, "height": 60, "color": "#CC3333" },
     { "uid": "B2", "x": 320, "y": 520, "width": 40, "height": 100, "color": "#33CC33",
-      "frontier": [[-20, -5], {"x": 20, "y": 5}] }
+      "frontier": [[-20, -5], {"x": 20, "y": 5}], "sku": "UR_LAMP", "lineItemId": 501 }
   ]
 })";
 
@@ -51,6 +51,11 @@ TEST(RoomDescriptionTest, AGoodFileGivesTheRoomWithDefaultsFilledIn) {
     // Without a frontier an object stands on its rectangle's bottom edge.
     EXPECT_EQ(room.objects[0].frontier, (std::vector<std::pair<double, double>>{{-40, 0}, {40, 0}}));
     EXPECT_EQ(room.objects[1].frontier, (std::vector<std::pair<double, double>>{{-20, -5}, {20, 5}}));
+    // An owned item names its product and line item; a plain one has neither.
+    EXPECT_EQ(room.objects[1].sku, "UR_LAMP");
+    EXPECT_EQ(room.objects[1].lineItemId, 501);
+    EXPECT_EQ(room.objects[0].sku, "");
+    EXPECT_EQ(room.objects[0].lineItemId, 0);
 
     const auto bare = parseRoomDescription("{}", "bare.json", "1-3100-0");
     EXPECT_EQ(bare.isrn, "1-3100-0");
@@ -83,6 +88,10 @@ TEST(RoomDescriptionTest, ErrorsSayWhere) {
         {R"({"objects": [{"x": 1, "y": 1, "width": 1, "height": 1, "color": 1, "frontier": [[0, 0]]}]})",
          "bad.json: objects[0].frontier: a list of two or more points"},
         {R"({"width": -5})", "bad.json: width: a whole number"},
+        {R"({"objects": [{"x": 1, "y": 1, "width": 1, "height": 1, "color": 1, "lineItemId": 1.5}]})",
+         "bad.json: objects[0].lineItemId: a whole number"},
+        {R"({"objects": [{"x": 1, "y": 1, "width": 1, "height": 1, "color": 1, "lineItemId": 3000000000}]})",
+         "bad.json: objects[0].lineItemId: a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -134,6 +143,8 @@ TEST_F(PlantedDescriptionTest, TheRoomFileTilesAndObjectsArePlantedWithTheirPict
     const auto containers = itemsOf(memberOf(config, "objects"));
     ASSERT_EQ(containers.size(), 2u);
     EXPECT_EQ(textOf(memberOf(containers[1], "uid")), "B2");
+    EXPECT_EQ(textOf(memberOf(memberOf(containers[1], "inventoryInfo"), "sku")), "UR_LAMP");
+    EXPECT_EQ(memberOf(memberOf(containers[1], "inventoryInfo"), "lineItemId").asNumber(), 501);
 
     struct Picture {
         std::string uri;

@@ -173,6 +173,13 @@ RoomDescription parseRoomDescription(std::string_view text_, std::string_view so
         } else {
             item.frontier = {{-item.width / 2.0, 0}, {item.width / 2.0, 0}};
         }
+        if (o.contains("sku")) item.sku = text(o["sku"], r, at + ".sku");
+        if (o.contains("lineItemId")) {
+            const double id = r.number(o["lineItemId"], at + ".lineItemId");
+            if (id != std::floor(id) || std::fabs(id) > 2147483647)
+                r.fail(at + ".lineItemId", "a whole number of 32 bits was expected");
+            item.lineItemId = static_cast<int32_t>(id);
+        }
         room.objects.push_back(std::move(item));
     }
     return room;
@@ -234,8 +241,8 @@ void plantRoomDescription(TestWorld& world, RoomManagementService& rooms, Reposi
                                                                     {"position", p2d(item.x, item.y)},
                                                                     {"objects", RoomBuilder::list({object})}}),
                                                        world.classes()));
-        containerCfgs.push_back(
-            RoomBuilder::containerCfg(item.uid, "SE", RoomBuilder::inventoryInfo("", uri), item.x, item.y));
+        containerCfgs.push_back(RoomBuilder::containerCfg(
+            item.uid, "SE", RoomBuilder::inventoryInfo(item.sku, uri, item.lineItemId), item.x, item.y));
     }
     const ValueList walkable =
         RoomBuilder::rectangle(0, 0, room.width > 0 ? room.width : 600, room.height > 0 ? room.height : 400);

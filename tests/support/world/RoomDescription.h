@@ -19,7 +19,7 @@ class RepositoryService;
 //     "defaultPosition": [400, 300],
 //     "tiles":   [ { "x": 0, "y": 0, "width": 600, "height": 400, "color": "#336699" } ],
 //     "objects": [ { "uid": "A1", "x": 300, "y": 350, "width": 80, "height": 60, "color": "#CC3333",
-//                    "frontier": [[-40, 0], [40, 0]] } ] }
+//                    "frontier": [[-40, 0], [40, 0]], "sku": "UR_LAMP", "lineItemId": 501 } ] }
 //
 // Everything but the lists' entries' sizes and colours may be left out: the id defaults to the
 // given one, the size to 0 (learnt from the tiles), the name to "Planted room". A tile is a
@@ -38,6 +38,9 @@ struct RoomDescription {
         int width = 0, height = 0;
         uint32_t color = 0;
         std::vector<std::pair<double, double>> frontier;
+        // The owner's item it is: its product and line item (none by default).
+        std::string sku = {};
+        int32_t lineItemId = 0;
     };
 
     std::string isrn;

@@ -1,9 +1,11 @@
 #include "support/world/services/RoomManagementService.h"
 
+#include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/RepositoryService.h"
 
 namespace kalvo::testing {
 
@@ -125,6 +127,7 @@ void RoomManagementService::installUserRoomUpdates() {
             update.petRemoves.push_back(textOf(memberOf(d, "petId")));
         userRoomUpdates_.push_back(std::move(update));
         const int number = static_cast<int>(userRoomUpdates_.size());
+        keepSavedRoom(form, number);
         // A collection field, as the server sends it.
         auto moved = std::make_shared<platform::ArrayCollection>();
         for (const MovedItem& m : movedItems_[number])
@@ -135,6 +138,25 @@ void RoomManagementService::installUserRoomUpdates() {
                                           {{"version", Value(Text(std::to_string(number)))},
                                            {"lineItemMoveInfos", Value(std::static_pointer_cast<Object>(moved))}}));
     });
+}
+
+void RoomManagementService::keepSavedRooms(RepositoryService& repository) {
+    std::lock_guard lock(mutex_);
+    savedRooms_ = &repository;
+}
+
+void RoomManagementService::keepSavedRoom(const Value& form, int number) {
+    auto room = rooms_.find(textOf(memberOf(form, "isrn")));
+    const Value roomTemplate = memberOf(form, "roomTemplate");
+    if (!savedRooms_ || room == rooms_.end() || !roomTemplate.isObject()) return;
+    platform::Amf3Writer writer(world_.classes());
+    writer.writeValue(roomTemplate);
+    savedRooms_->put("object:" + room->second.basePath() + "/Room",
+                     std::string(writer.bytes().begin(), writer.bytes().end()));
+    for (const Value& r : itemsOf(memberOf(form, "resources")))
+        if (auto bytes = memberOf(r, "data").as<ByteArray>())
+            savedRooms_->put(textOf(memberOf(r, "uri")), std::string(bytes->bytes().begin(), bytes->bytes().end()));
+    room->second.version = std::to_string(number);
 }
 
 void RoomManagementService::setMovedItems(int answerNumber, std::vector<MovedItem> moved) {

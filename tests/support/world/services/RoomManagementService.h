@@ -16,6 +16,8 @@ namespace kalvo::testing {
 // "getRoomInfo" (room id) answers the room's RoomInfo, and for an unknown id the fault
 // "IllegalState.RoomNotFound". "fixPropertyDeclarations" records the declarations it is sent.
 // Holds and faults by call number go through TestWorld::script.
+class RepositoryService;
+
 class RoomManagementService {
 public:
     static constexpr const char* destination = "RoomManagementService";
@@ -87,6 +89,10 @@ public:
     };
     void setMovedItems(int answerNumber, std::vector<MovedItem> moved);
     std::vector<UserRoomUpdate> userRoomUpdates() const;
+    // As the server keeps a saved room: from now on each committed form's room template becomes
+    // the room's file in repository, its pictures are stored there under their uris, and the
+    // room's version becomes the answer's.
+    void keepSavedRooms(RepositoryService& repository);
     // The room ids of every description request, in order of arrival.
     std::vector<std::vector<std::string>> requests() const;
     // The room ids "getRoomInfo" was asked for, in order of arrival.
@@ -171,6 +177,8 @@ private:
     std::vector<Fix> fixes_;
     std::map<int, std::vector<MovedItem>> movedItems_;  // by answer number
     std::vector<UserRoomUpdate> userRoomUpdates_;
+    RepositoryService* savedRooms_ = nullptr;
+    void keepSavedRoom(const Value& form, int number);
 };
 
 }  // namespace kalvo::testing
