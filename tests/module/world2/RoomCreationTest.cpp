@@ -552,7 +552,9 @@ TEST_F(RoomCreationTest, ARefreshedRoomLoadsItsItemsAgainAndInvalidatedProductsL
         EXPECT_FALSE(strictEquals(item, sofa) || strictEquals(item, lamp));
         uids.push_back(item.as<World2ObjectContainer>()->uid().str());
     }
-    EXPECT_EQ(uids, (std::vector<std::string>{"SOFA", "LAMP"}));
+    // Items join the room as their loads end, so the order is the network's.
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(uids, (std::vector<std::string>{"LAMP", "SOFA"}));
 
     // The room's own product holds its loaded template until it is invalidated.
     auto product = roomProduct(kTemplateSku, kTemplateUri);
