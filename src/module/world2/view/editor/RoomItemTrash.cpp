@@ -12,6 +12,7 @@
 #include "module/world2/view/editor/RoomItemTrashEvent.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "uikit/bubbles/IBubble.h"
 
@@ -55,6 +56,21 @@ RoomItemTrashBin::RoomItemTrashBin() {
     setName(Text("roomItemTrashBin"));
     pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [this](Event&) { rollOver(); }));
     pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [this](Event&) { rollOut(); }));
+}
+
+void RoomItemTrashBin::createChildren() {
+    Image::createChildren();
+    // A plain bin: a lid over a body, filling the 70 x 70 square.
+    auto picture = std::make_shared<platform::Shape>();
+    auto& g = picture->graphics();
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, SIZE, SIZE);
+    g.endFill();
+    g.beginFill(0x6B7B8C);
+    g.drawRect(8, 6, SIZE - 16, 8);
+    g.drawRect(14, 16, SIZE - 28, SIZE - 20);
+    g.endFill();
+    setSource(Value(std::static_pointer_cast<Object>(picture)));
 }
 
 const ClassInfo& RoomItemTrashBin::classInfoStatic() {

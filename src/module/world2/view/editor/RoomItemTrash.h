@@ -36,6 +36,9 @@ public:
     // The bubble on screen; null when none.
     const Value& bubble() const { return bubble_; }
 
+protected:
+    void createChildren() override;
+
 private:
     void rollOver();
     void rollOut();

@@ -123,6 +123,12 @@ void World2RoomEditorMediator::addTrashBin() {
         binListeners_.push_back(trashBin_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
             if (auto self = weak.lock()) self->showTrashPopupIfTrashItems(false);
         }));
+        // The layout places the bin after it is shown and again when the screen changes: the drop
+        // test must not read a stale rectangle.
+        for (const char* type : {"xChanged", "yChanged", "resize"})
+            binListeners_.push_back(trashBin_->addEventListener(Text(type), [weak](Event&) {
+                if (auto self = weak.lock()) self->trashBinRect_.reset();
+            }));
         if (auto bus = availableContext(WORLD_BUS)) {
             bus->as<IBus>().registerInterest(Text(kToolBarHeightChanged), busContextName_);
             binInterest_ = true;
