@@ -22,6 +22,7 @@
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2ObjectContainerProxy.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"
@@ -33,6 +34,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Dictionary.h"
+#include "module/world2/WorldServicesFixture.h"
 #include "uikit/KalvoWindowFixture.h"
 
 namespace kalvo {
@@ -232,6 +234,7 @@ protected:
         facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {shopFactory});
         facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<worldservices::RpcMember>(rpc)});
         holder->setPercentWidth(100);
         holder->setPercentHeight(100);
         layer->addChild(holder);
@@ -315,6 +318,15 @@ protected:
     }
     double binBottom() const { return toNumber(editor->trashBin()->getStyle("bottom")); }
 
+    // The shop service calls, which the test answers.
+    std::vector<testing::RecordingRPCManager::Call> shopCalls(std::string_view operation) const {
+        std::vector<testing::RecordingRPCManager::Call> found;
+        for (const auto& c : rpc->calls)
+            if (c.destination == "ShopService" && c.operation == operation) found.push_back(c);
+        return found;
+    }
+
+    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<UserHost> users = std::make_shared<UserHost>();
     std::shared_ptr<Gui> gui = std::make_shared<Gui>(layer);
     std::shared_ptr<World> world = std::make_shared<World>();
@@ -779,6 +791,70 @@ TEST_F(RoomEditorTest, TheTrashWindowConfirmsOrDeniesTheSharedList) {
     editor->removeAllTrashItems();
     EXPECT_EQ(editor->inventoryInfosToDelete()->length(), 0u);
     EXPECT_EQ(open->inventoryInfos()->length(), 1u);
+}
+
+TEST_F(RoomEditorTest, EnteringClearsTheEditTagsAndTheWindowShowsOneTileForEachTrashedItem) {
+    auto a = item("A", 50, 40, 31, "sofa");
+    auto b = item("B", 30, 30, 32, "lamp");
+    auto c = item("C", 30, 60, 33, "sofa");
+    start({a, b, c});
+    edit(true);
+    EXPECT_EQ(shopCalls("clearEditTags").size(), 1u);
+    for (const auto& i : {a, b, c}) {
+        move(i, 300, 40);
+        pointerOverBin();
+        editor->commitPendingObjectContainer(i);
+    }
+    editor->showTrashPopupIfTrashItems(true);
+    auto window = editor->trashWindow();
+    // Shown: the distinct SKUs are asked for, in the order first met.
+    show<RoomItemTrashWindow>(10, 10, RoomItemTrashWindow::WIDTH, 300, window);
+    const auto asked = shopCalls("getProductsBySku");
+    ASSERT_EQ(asked.size(), 1u);
+    std::vector<std::string> skus;
+    for (const auto& v : roommodel::itemsOf(asked[0].args.at(0))) skus.push_back(v.asText().str());
+    EXPECT_EQ(skus, (std::vector<std::string>{"sofa", "lamp"}));
+    auto products = makeArray();
+    for (const char* sku : {"lamp", "sofa"}) {
+        auto p = std::make_shared<Product>();
+        p->setSku(Text(sku));
+        products->push(Value(std::static_pointer_cast<Object>(p)));
+    }
+    asked[0].responder->result(Value(std::static_pointer_cast<Object>(products)));
+    ASSERT_EQ(window->lineItems().size(), 3u);
+    std::vector<std::string> shown;
+    for (const auto& li : window->lineItems()) shown.push_back(li->product()->sku().str() + std::to_string(li->id()));
+    EXPECT_EQ(shown, (std::vector<std::string>{"sofa31", "lamp32", "sofa33"}));
+    ASSERT_EQ(window->tiles().size(), 3u);
+    // A tile's remove control takes its item off the shared list.
+    ui.runFrames(1);
+    window->tiles()[1]->removeButton()->dispatchEvent(
+        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(editor->inventoryInfosToDelete()->length(), 2u);
+    EXPECT_EQ(window->lineItems().size(), 2u);
+    // Confirmed without products the whole list still goes.
+    std::shared_ptr<ArrayCollection> confirmed;
+    auto sub = editor->events().addEventListener(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED), [&](Event& e) {
+        confirmed = static_cast<RoomItemTrashEvent&>(e).inventoryInfos();
+    });
+    window->confirm();
+    EXPECT_EQ(confirmed, editor->inventoryInfosToDelete());
+}
+
+TEST_F(RoomEditorTest, DisposingTheRoomTakesTheContextsTheBinAndTheQueueAway) {
+    auto a = item("A", 50, 40, 41);
+    start({a, item("B", 30, 30)});
+    edit(true);
+    auto bin = editor->trashBin();
+    ASSERT_NE(editingContext("A"), nullptr);
+    const std::string names[] = {editingName("A"), editingName("B")};
+    calls().clear();
+    roomFacade->deleteContext();
+    roomFacade.reset();
+    for (const auto& name : names) EXPECT_FALSE(Contexts::getInstance().hasContext(name)) << name;
+    EXPECT_EQ(bin->parent(), nullptr);
+    EXPECT_EQ(calls(), std::vector<std::string>{"killQueue"});
+    EXPECT_EQ(shopFactory->listener, nullptr);
 }
 
 }  // namespace
