@@ -19,6 +19,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/builtin/BusMediator.h"
+#include "module/world2/WorldServicesFixture.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2ObjectContainerProxy.h"
 #include "module/world2/room/InventoryInfoImpl.h"
@@ -34,7 +35,6 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Dictionary.h"
-#include "module/world2/WorldServicesFixture.h"
 #include "uikit/KalvoWindowFixture.h"
 
 namespace kalvo {
@@ -67,8 +67,8 @@ class Gui : public testing::LambdaMediator, public IGuiManager::Unbuilt {
 public:
     explicit Gui(CanvasPtr layer) : LambdaMediator(Text("Gui"), {&IGuiManager::desc}), layer_(std::move(layer)) {}
     double toolbarHeight() override { return toolbar; }
-    void addChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool, std::shared_ptr<platform::UIComponent>)
-        override {
+    void addChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool,
+                             std::shared_ptr<platform::UIComponent>) override {
         layer_->addChild(c);
     }
     void removeChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool) override {
@@ -77,9 +77,7 @@ public:
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> d, bool, bool, bool, bool) override {
         dialogs.push_back(d);
     }
-    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> d) override {
-        std::erase(dialogs, d);
-    }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> d) override { std::erase(dialogs, d); }
     double toolbar = 40;
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
 
@@ -109,7 +107,8 @@ public:
         if (f == listener) listener.reset();
     }
     void queue(bool hasItems) {
-        auto e = std::make_shared<ShopItemQueueMediatorEvent>(Text(ShopItemQueueMediatorEvent::ITEMS_CHANGED), hasItems);
+        auto e =
+            std::make_shared<ShopItemQueueMediatorEvent>(Text(ShopItemQueueMediatorEvent::ITEMS_CHANGED), hasItems);
         const Value arg(std::static_pointer_cast<Object>(e));
         if (listener) listener->call(Args(&arg, 1));
     }
@@ -133,11 +132,10 @@ public:
 class FakeObjectEditing : public ControllerMediator, public IObjectEditingMember {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test::FakeObjectEditing",
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] {
-                                         return std::static_pointer_cast<Object>(std::make_shared<FakeObjectEditing>());
-                                     }});
+        static const ClassInfo info(
+            {.qualifiedName = "test::FakeObjectEditing", .base = &Object::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<FakeObjectEditing>());
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -202,7 +200,7 @@ std::shared_ptr<ArrayCollection> points(std::vector<std::pair<double, double>> l
 
 // An owned item (line item and SKU unless told otherwise) with a 20 x 20 outline around its position.
 std::shared_ptr<World2ObjectContainerImpl> item(const char* uid, double x, double y, int32_t lineItem = 0,
-                                               const char* sku = "sofa") {
+                                                const char* sku = "sofa") {
     auto c = std::make_shared<World2ObjectContainerImpl>();
     c->setUid(Text(uid));
     c->setPosition(point(x, y));
@@ -215,7 +213,9 @@ std::shared_ptr<World2ObjectContainerImpl> item(const char* uid, double x, doubl
     return c;
 }
 
-Value valueOf(const std::shared_ptr<World2ObjectContainer>& c) { return Value(std::static_pointer_cast<Object>(c)); }
+Value valueOf(const std::shared_ptr<World2ObjectContainer>& c) {
+    return Value(std::static_pointer_cast<Object>(c));
+}
 
 // An own room of 400 x 300 whose placeable area is the rectangle (0, 0) to (100.5, 80), shown in
 // the window layer with its view, its editor and the editor's neighbours.
@@ -234,7 +234,8 @@ protected:
         facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {shopFactory});
         facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<worldservices::RpcMember>(rpc)});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+                              {std::make_shared<worldservices::RpcMember>(rpc)});
         holder->setPercentWidth(100);
         holder->setPercentHeight(100);
         layer->addChild(holder);
@@ -289,7 +290,9 @@ protected:
         roomFacade->setCurrentState(Text(on ? "editing" : ""));
         ui.runFrames(1);
     }
-    std::string editingName(const char* uid) const { return roomFacade->getContextUri().str() + "::" + uid + "_Editor"; }
+    std::string editingName(const char* uid) const {
+        return roomFacade->getContextUri().str() + "::" + uid + "_Editor";
+    }
     std::shared_ptr<IContextFacade> editingContext(const char* uid) const {
         auto c = Contexts::getInstance().hasContext(editingName(uid)) ? Contexts::get(editingName(uid)) : nullptr;
         return c ? c->facade() : nullptr;
@@ -297,7 +300,8 @@ protected:
     // The uids of the room's placed items and of its pending ones, in list order.
     static std::string uids(const std::shared_ptr<ArrayCollection>& list) {
         std::string out;
-        for (const auto& v : list->items()) out += (out.empty() ? "" : ",") + v.as<World2ObjectContainer>()->uid().str();
+        for (const auto& v : list->items())
+            out += (out.empty() ? "" : ",") + v.as<World2ObjectContainer>()->uid().str();
         return out;
     }
     std::string placed() const { return uids(room->objects()); }
@@ -370,11 +374,8 @@ TEST(PlaceableAreaMaskTest, AnAreaBeyondTheBitmapLimitsBuildsNoMask) {
         bool built;
     };
     const Case cases[] = {
-        {"8191 wide with the padding", 8181, 1, true},
-        {"8192 wide", 8182, 1, false},
-        {"8192 high", 1, 8182, false},
-        {"too many pixels", 4100, 4100, false},
-        {"huge", 1e12, 1e12, false},
+        {"8191 wide with the padding", 8181, 1, true}, {"8192 wide", 8182, 1, false}, {"8192 high", 1, 8182, false},
+        {"too many pixels", 4100, 4100, false},        {"huge", 1e12, 1e12, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -512,11 +513,8 @@ TEST_F(RoomEditorTest, OneSweepLooksAtEveryPendingItemOnce) {
         const char* pending;
     };
     const Case cases[] = {
-        {{true, true, false}, "B,A", "C"},
-        {{true, false, true}, "C,A", "B"},
-        {{false, true, true}, "C,B", "A"},
-        {{true, true, true}, "C,B,A", ""},
-        {{false, false, false}, "", "A,B,C"},
+        {{true, true, false}, "B,A", "C"}, {{true, false, true}, "C,A", "B"},    {{false, true, true}, "C,B", "A"},
+        {{true, true, true}, "C,B,A", ""}, {{false, false, false}, "", "A,B,C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.placed) + " / " + c.pending);
@@ -524,7 +522,7 @@ TEST_F(RoomEditorTest, OneSweepLooksAtEveryPendingItemOnce) {
         view = std::make_shared<World2RoomMediator>();
         // All three stand where they may not, so each stays pending when the next one moves.
         std::vector<std::shared_ptr<World2ObjectContainerImpl>> items = {item("A", 300, 10), item("B", 300, 30),
-                                                                        item("C", 300, 50)};
+                                                                         item("C", 300, 50)};
         start({items[0], items[1], items[2]});
         edit(true);
         for (auto& i : items) move(i, 300, i->position()->y());
@@ -551,8 +549,9 @@ TEST_F(RoomEditorTest, EnteringLeavingAndEnteringGivesEachItemOneNewContextUnder
     ASSERT_NE(editingContext("B"), nullptr);
     EXPECT_EQ(editor->activeEditingContexts().size(), 2u);
     // Each editing member gets the overlay; only the item that asks for it is validated.
-    EXPECT_EQ(calls(), (std::vector<std::string>{"initQueue", "setContainer A roomOverlay", "setContainer B roomOverlay",
-                                                 "initialValidation B", "setGhostMode 0-42-0 on"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"initQueue", "setContainer A roomOverlay", "setContainer B roomOverlay",
+                                        "initialValidation B", "setGhostMode 0-42-0 on"}));
     EXPECT_TRUE(view->container()->isEditing());
     EXPECT_FALSE(view->container()->layer(World2RoomContainer::BUBBLES)->visible());
     calls().clear();

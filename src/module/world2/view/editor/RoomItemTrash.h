@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/world2/flex/ProductsBySku.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
@@ -105,7 +106,7 @@ protected:
     void createChildren() override;
 
 private:
-    void productsArrived(const Value& result);
+    void productsArrived(const roommodel::ProductsBySku& bySku);
     void buildTiles();
 
     std::shared_ptr<ArrayCollection> inventoryInfos_;

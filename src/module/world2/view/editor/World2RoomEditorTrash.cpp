@@ -15,7 +15,6 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Dictionary.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -70,14 +69,7 @@ void World2RoomEditorMediator::highlightBin(bool on) {
 
 void World2RoomEditorMediator::addObjectContainerToTrash(const std::shared_ptr<World2ObjectContainer>& container) {
     // 1.
-    if (auto commands = room_ ? std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers()) : nullptr) {
-        const Value key(std::static_pointer_cast<Object>(container));
-        if (const Value* command = commands->find(key)) {
-            const Value held = *command;
-            commands->remove(key);
-            if (auto* disposable = held.asPtr<IEditingCommand>()) disposable->dispose();
-        }
-    }
+    dropCommand(container);
     // 2.
     if (!inventoryInfosToDelete_) setTrashList(std::make_shared<ArrayCollection>());
     inventoryInfosToDelete_->addItem(Value(std::static_pointer_cast<Object>(container->inventoryInfo())));
