@@ -115,6 +115,13 @@ public:
     std::shared_ptr<Function> listener;
 };
 
+// A video playlist: it closes itself when a room enters edit mode, told through the world bus.
+class Playlist : public testing::LambdaMediator, public IVideoPlaylist::Unbuilt {
+public:
+    Playlist() : LambdaMediator(Text("Playlist"), {&IVideoPlaylist::desc}) {}
+    void handleRoomEnterEditingMode() override { calls().push_back("handleRoomEnterEditingMode"); }
+};
+
 class Bubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
 public:
     Bubbles() : LambdaMediator(Text("Bubbles"), {&IBubbleManager::desc}) {}
@@ -540,6 +547,10 @@ TEST_F(RoomEditorTest, EnteringLeavingAndEnteringGivesEachItemOneNewContextUnder
     auto a = item("A", 50, 40);
     auto b = item("B", 30, 30);
     b->setNeedsValidation(true);
+    facade->createContext(Text("test::Playlist"), Text(), {}, {std::make_shared<Playlist>()});
+    Contexts::get("com.kalvo.bus::World")
+        ->as<IBus>()
+        .registerInterest(Text("handleRoomEnterEditingMode"), Text("test::Playlist"));
     start({a, b});
     EXPECT_EQ(editingContext("A"), nullptr);
     calls().clear();
@@ -549,9 +560,9 @@ TEST_F(RoomEditorTest, EnteringLeavingAndEnteringGivesEachItemOneNewContextUnder
     ASSERT_NE(editingContext("B"), nullptr);
     EXPECT_EQ(editor->activeEditingContexts().size(), 2u);
     // Each editing member gets the overlay; only the item that asks for it is validated.
-    EXPECT_EQ(calls(),
-              (std::vector<std::string>{"initQueue", "setContainer A roomOverlay", "setContainer B roomOverlay",
-                                        "initialValidation B", "setGhostMode 0-42-0 on"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"initQueue", "setContainer A roomOverlay",
+                                                 "setContainer B roomOverlay", "initialValidation B",
+                                                 "handleRoomEnterEditingMode", "setGhostMode 0-42-0 on"}));
     EXPECT_TRUE(view->container()->isEditing());
     EXPECT_FALSE(view->container()->layer(World2RoomContainer::BUBBLES)->visible());
     calls().clear();
