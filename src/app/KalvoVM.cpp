@@ -71,6 +71,7 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
@@ -542,6 +543,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The edit mode of own rooms, which the room view adds by class name.
+        BuiltinModuleInfo::addClass(World2RoomEditorMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(World2RoomEditorMediator::classInfoStatic());
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
