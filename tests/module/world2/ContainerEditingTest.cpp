@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "domain/room/Geometry.gen.h"
+#include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/objects/InvalidationEvent.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2InteractiveObjectImpl.h"
@@ -112,7 +113,9 @@ protected:
         return c;
     }
     void showObject(const std::shared_ptr<World2ObjectContainer>& c, const std::shared_ptr<World2Object>& o) {
-        auto mediator = std::make_shared<World2ObjectMediator>();
+        // An interactive object's view takes the pointer itself.
+        std::shared_ptr<World2ObjectMediator> mediator = std::make_shared<World2ObjectMediator>();
+        if (dynamic_cast<IInteractive*>(o.get())) mediator = std::make_shared<World2InteractiveObjectMediator>();
         auto context = facade->createContext(
             Text(roomFacade->getContextUri().str() + "::" + c->uid().str() + "_" + o->uid().str()), Text(),
             {std::dynamic_pointer_cast<IProxy>(o)}, {mediator});
@@ -332,12 +335,13 @@ TEST_F(ContainerEditingTest, LockedItemsHaveAMenuOnlyForUsersWithEditRooms) {
         bool editRooms;
         bool interactive;
         bool menu;
-        bool viewsTakeMouse;
+        bool viewTakesMouse;  // as one piece, its parts not
     };
     const Case cases[] = {
         {"free item, owner", false, false, false, true, true},
-        {"locked item, owner", true, false, false, false, true},
+        {"locked item, owner", true, false, false, false, false},
         {"locked item, EDIT_ROOMS", true, true, false, true, true},
+        // Its content would take the clicks: the view ignores the mouse altogether.
         {"locked interactive item, owner", true, false, true, false, false},
         {"locked interactive item, EDIT_ROOMS", true, true, true, true, true},
     };
@@ -362,7 +366,8 @@ TEST_F(ContainerEditingTest, LockedItemsHaveAMenuOnlyForUsersWithEditRooms) {
                 EXPECT_NE(std::find(entries.begin(), entries.end(), mode), entries.end()) << mode;
             EXPECT_EQ(m->menu()->objectIsLocked(), k.locked);
         }
-        EXPECT_EQ(viewOf(objects[0])->mouseEnabled(), k.viewsTakeMouse);
+        EXPECT_EQ(viewOf(objects[0])->mouseEnabled(), k.viewTakesMouse);
+        EXPECT_FALSE(viewOf(objects[0])->mouseChildren());
         hover(120, 120);
         EXPECT_EQ(menuShown(*m), k.menu);
         ui.press(120, 120);

@@ -208,7 +208,7 @@ void World2ObjectContainerEditingMediator::initialize() {
     isEditingAllowed_ = !container_->locked() || (userData_ && userData_->hasPrivilege(Text(EDIT_ROOMS)));
     bindHintListeners();
     if (isEditingAllowed_) {
-        menu_ = std::make_shared<World2ObjectContainerContextMenu>();
+        menu_ = World2ObjectContainerContextMenu::create();
         viewComponent_ = Value(std::static_pointer_cast<Object>(menu_));
         menu_->setHasRightToEditObject(isEditingAllowed_);
         menu_->setObjectIsLocked(container_->locked());
