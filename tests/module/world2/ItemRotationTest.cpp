@@ -309,5 +309,19 @@ TEST_F(ItemRotationTest, ATurnWaitingForItsFacingIgnoresFurtherTurnsUntilTheLoad
     }
 }
 
+TEST_F(ItemRotationTest, AFacingThatFailsToLoadEndsTheTurnWithTheItemPending) {
+    auto p = PlantedProduct::threeFacings();
+    p.heldFacing.clear();
+    p.failingFacing = "E";
+    plant(p);
+    auto c = item(p.uri);
+    auto m = edit(c);
+    turn(*m, false);
+    ASSERT_TRUE(waitFrames([&] { return !m->isRotating(); }));
+    EXPECT_EQ(c->attitude().str(), "N");
+    EXPECT_TRUE(c->isPending());
+    EXPECT_FALSE(m->menu()->isRotating()) << "the next turn may start";
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -38,6 +38,10 @@ void plantProduct(RepositoryService& repository, const platform::ClassRegistry& 
              {"objects", RoomBuilder::list(facing.objects)},
              {"boundary", RoomBuilder::list(RoomBuilder::rectangle(-20, -20, 40, 40))},
              {"contextMenuAnchor", RoomBuilder::point(facing.anchorX, facing.anchorY)}});
+        if (facing.name == product.failingFacing) {
+            repository.putFailing(uri);
+            continue;
+        }
         if (facing.name == product.heldFacing) repository.hold(uri);
         repository.put(uri, RoomBuilder::bytes(container, classes));
     }

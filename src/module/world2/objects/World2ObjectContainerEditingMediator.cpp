@@ -992,7 +992,10 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
                     [weak, ccw](const Value&) {
                         if (auto self = weak.lock(); self && !self->disposed()) self->chooseNextFacing(ccw);
                     },
-                    [](const Value&) {}));
+                    [weak](const Value&) {
+                        // The facing cannot be had: the turn ends, the item stays pending.
+                        if (auto self = weak.lock(); self && !self->disposed()) self->endTurn(false);
+                    }));
             }
         }
         if (!waited) {
