@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../core/rpc/RPCTestFixture.h"
+#include "EditingStandIns.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/cache/InstanceCache.h"
@@ -24,7 +25,6 @@
 #include "support/world/PlantedProduct.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
-#include "EditingStandIns.h"
 
 namespace kalvo {
 namespace {
@@ -180,7 +180,8 @@ TEST_F(ItemRotationTest, TurningTakesTheNextOfferedFacingAndCommitsTheItemBack) 
         SCOPED_TRACE(k.what);
         PlantedProduct p;
         p.uri = "object:/Products/P" + std::to_string(n++);
-        for (const char* f : k.facings) p.facings.push_back({f, {PlantedProduct::object("A"), PlantedProduct::object("B")}});
+        for (const char* f : k.facings)
+            p.facings.push_back({f, {PlantedProduct::object("A"), PlantedProduct::object("B")}});
         plant(p);
         auto c = item(p.uri);
         auto m = edit(c);
@@ -263,7 +264,8 @@ TEST_F(ItemRotationTest, AnItemWhoseNewFacingIsMisplacedStaysPendingAndIsTurnedB
     auto other = std::make_shared<World2ObjectContainerImpl>();
     other->setUid(Text("OTHER"));
     other->setParent(room);
-    editor->setObjectContainerPending(std::make_shared<RotateEditingCommand>(other, std::weak_ptr<World2ObjectContainerEditingMediator>()));
+    editor->setObjectContainerPending(
+        std::make_shared<RotateEditingCommand>(other, std::weak_ptr<World2ObjectContainerEditingMediator>()));
     EXPECT_EQ(c->attitude().str(), "N");
     EXPECT_EQ(c->objects(), oldObjects) << "the objects themselves come back";
     EXPECT_EQ(c->position()->x(), 200);

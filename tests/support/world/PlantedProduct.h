@@ -41,7 +41,6 @@ struct PlantedProduct {
 };
 
 // Stores the component and its facings' containers (holding the held one).
-void plantProduct(RepositoryService& repository, const platform::ClassRegistry& classes,
-                  const PlantedProduct& product);
+void plantProduct(RepositoryService& repository, const platform::ClassRegistry& classes, const PlantedProduct& product);
 
 }  // namespace kalvo::testing

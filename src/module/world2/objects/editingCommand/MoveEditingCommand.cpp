@@ -18,8 +18,8 @@ std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& point) {
 }  // namespace
 
 const ClassInfo& MoveEditingCommand::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::MoveEditingCommand",
-                                 .base = &AbstractEditingCommand::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::MoveEditingCommand", .base = &AbstractEditingCommand::classInfoStatic()});
     return info;
 }
 
