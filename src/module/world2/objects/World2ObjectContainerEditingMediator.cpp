@@ -37,6 +37,7 @@
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
+#include "module/world2/view/DragHandCursor.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
@@ -94,18 +95,6 @@ Value dataOf(ObjectRef& ref) {
 Value deepCopy(const std::shared_ptr<Object>& object) {
     if (!object) return Value::null();
     return ObjectUtil::getInstance().copyObject(Value(object));
-}
-
-// An open hand, the drag cursor of items.
-platform::DisplayObjectPtr dragHand() {
-    auto hand = std::make_shared<platform::Shape>();
-    auto& g = hand->graphics();
-    g.lineStyle(1, 0x000000);
-    g.beginFill(0xFFFFFF);
-    for (int i = 0; i < 4; ++i) g.drawRoundRect(2 + i * 4, 0, 4, 9, 4);
-    g.drawRoundRect(2, 6, 16, 10, 6);
-    g.endFill();
-    return hand;
 }
 
 bool isInteractivePart(const Value& part) {
@@ -748,7 +737,7 @@ void World2ObjectContainerEditingMediator::startDrag(MouseEvent* event) {
     }
     auto* sm = platform::SystemManager::of(*menu_);
     if (cursorId_ == -1 && sm)
-        cursorId_ = sm->cursorManager().setCursor(dragHand, platform::CursorManagerPriority::HIGH);
+        cursorId_ = sm->cursorManager().setCursor(dragHandCursor, platform::CursorManagerPriority::HIGH);
     standUpSitters();
     auto* stage = menu_->stage();
     auto weak = weakSelf();
