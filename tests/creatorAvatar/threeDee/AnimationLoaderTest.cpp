@@ -341,6 +341,26 @@ TEST_F(AnimationLoaderTest, APendingProductIsAskedAgainWhenItArrives) {
     EXPECT_EQ(o.loader->dae()->totalFrames(), 3);
 }
 
+// A built-in archive that cannot be read ends the load with the failure, directly or after a
+// fallback, and keeps nothing.
+TEST_F(AnimationLoaderTest, ABrokenBuiltInArchiveEndsTheLoadWithoutAModel) {
+    const std::vector<uint8_t> junk = {'P', 'K', 3, 4, 0, 0};
+    for (const char* archive : {"", "/gone.zip"}) {
+        SCOPED_TRACE(archive);
+        auto loader = std::make_shared<AnimationLoader>(config("MALE"), 2);
+        bool failed = false, completed = false;
+        auto f = loader->addEventListener(Text(AnimationLoader::LOAD_FAILED), [&](platform::Event&) { failed = true; });
+        auto c = loader->addEventListener(Text("complete"), [&](platform::Event&) { completed = true; });
+        loader->load(Text("sit"), Text(), nullptr, *archive ? Text(url(archive)) : Text(), EmbeddedArchive(junk));
+        ASSERT_TRUE(loop().runUntil([&] { return failed || completed; }, int64_t{5000}));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(loader->dae(), nullptr);
+        EXPECT_NE(loader->failureReason().find("the built-in animation archive cannot be read"), std::string::npos)
+            << loader->failureReason();
+    }
+    EXPECT_TRUE(AnimationLoader::DAE_CACHE().empty());
+}
+
 TEST_F(AnimationLoaderTest, ADisposedLoaderSendsNothing) {
     server_.hold("/special.zip");
     auto o = load(config("MALE"), "", nullptr, "/special.zip", true, false);
