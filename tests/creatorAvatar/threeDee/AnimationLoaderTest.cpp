@@ -16,12 +16,12 @@
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "domain/content/ReferenceInterfaces.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
 #include "support/AvatarFigureWriter.h"
+#include "support/LoadingReference.h"
 #include "support/StaticFileServer.h"
 
 namespace kalvo {
@@ -35,24 +35,7 @@ std::string bytes(const std::vector<uint8_t>& b) {
     return std::string(b.begin(), b.end());
 }
 
-// A reference whose object is still loading until the test delivers it.
-class LoadingRef : public ObjectRef, public IDataLoadingReference {
-public:
-    Value getData() override {
-        if (pending_) throw ItemPendingError(state_);
-        return data();
-    }
-    void deliver(const Value& object) {
-        pending_ = false;
-        setData(object);
-        auto responders = state_->responders;
-        for (const auto& r : responders) r->result(object);
-    }
-
-private:
-    bool pending_ = true;
-    std::shared_ptr<PendingState> state_ = std::make_shared<PendingState>();
-};
+using testing::LoadingRef;
 
 // Key counts tell the sources apart: test archive 2, product resource 3, archive path 5 and the
 // built-in "walk" archive 4.
