@@ -303,6 +303,8 @@ void AnimationChanger::loadEnded(AnimationLoader* key, bool succeeded) {
     const ActiveLoad active = std::move(it->second);
     loads_.erase(it);
     const auto& loader = active.loader;
+    // The loader may still be on the stack of its own download's callback: it goes a turn later.
+    EventLoop::of(Runtime::current()).later([keep = loader] {});
     // A superseded change, whatever its result.
     const bool current = loader->changeId() == changeId_ && changeId_ != 0;
     if (!current) {
