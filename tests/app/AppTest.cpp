@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
@@ -26,8 +24,6 @@
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/SignOnService.h"
-
-extern char** environ;
 
 namespace kalvo::app {
 namespace {
@@ -172,44 +168,6 @@ bool near(uint32_t pixel, uint32_t rgb) {
     return true;
 }
 
-struct ProgramRun {
-    int status = -1;  // the exit status; -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Runs the built executable with an argument vector (no shell), in the tests' environment
-// (the test fonts alone, the sanitizer suppressions of system libraries).
-ProgramRun runKalvo(const std::vector<std::string>& args) {
-    const auto base = std::filesystem::temp_directory_path() / ("kalvo-run-" + std::to_string(::getpid()));
-    const std::string outPath = base.string() + ".out", errPath = base.string() + ".err";
-    std::string program = KALVO_APP_EXECUTABLE;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ProgramRun run;
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.out = readAll(outPath);
-    run.err = readAll(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
-}
-
 TEST(KalvoExecutableTest, HeadlessScreenshotShowsThePlaceholder) {
     const auto path = std::filesystem::temp_directory_path() / ("kalvo-app-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
@@ -351,44 +309,6 @@ TEST(KalvoExecutableTest, UsageErrorsAreOneLine) {
     EXPECT_NE(help.out.find("--settings FILE"), std::string::npos);
 }
 
-// The built program against a small world in this process, as the run command starts it.
-class SmallWorldRunTest : public ::testing::Test {
-protected:
-    SmallWorldRunTest() { std::filesystem::create_directories(dir); }
-    ~SmallWorldRunTest() override { std::filesystem::remove_all(dir); }
-
-    // The lines that kalvo_world writes, over the given client base and connect rules.
-    std::string writeSettings(const std::string& name, const std::string& clientBase, const std::string& serviceUrl,
-                              const std::vector<std::string>& rules) {
-        const auto path = dir / name;
-        std::ofstream settings(path);
-        settings << "service-url = " << serviceUrl << "\n"
-                 << "client-base = " << clientBase << "\n"
-                 << "manifest = " << testing::SmallWorld::kManifest << "\n"
-                 << "environment = testing\n"
-                 << "testing-domain = kalvo.test\n"
-                 << "allow-insecure-grants = true\n"
-                 << "param.affiliate = kalvo_de\n"
-                 << "param.room = " << testing::SmallWorld::kStartRoom << "\n"
-                 << "sign-on-token = " << testing::SmallWorld::kSignOnToken << "\n"
-                 << "channel-user = " << testing::SmallWorld::kChannelUser << "\n"
-                 << "channel-password = " << testing::SmallWorld::kChannelPassword << "\n";
-        for (const auto& rule : rules) settings << "connect = " << rule << "\n";
-        return path.string();
-    }
-    ProgramRun runHeadless(const std::string& settings, const std::string& frames) {
-        return runKalvo({"--settings", settings, "--stores", (dir / "stores").string(), "--headless", "--screenshot",
-                         shot.string(), "--frames", frames});
-    }
-
-    testing::TestWorld world;
-    testing::SmallWorld small{world};
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kalvo-world-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::path shot = dir / "shot.png";
-};
-
 TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
     const ProgramRun run = runHeadless(
         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "120");
@@ -462,7 +382,9 @@ TEST_F(SmallWorldRunTest, APlantedRoomShowsItsTilesAndTheNearerObjectWhereTwoOve
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         auto picture = PngCodec::readFile(shot.string());
         ASSERT_NE(picture, nullptr);
-        auto at = [&](double x, double y) { return picture->getPixel(int(1.5 * x - 400), int(1.5 * y - 250)) & 0xFFFFFF; };
+        auto at = [&](double x, double y) {
+            return picture->getPixel(int(1.5 * x - 400), int(1.5 * y - 250)) & 0xFFFFFF;
+        };
         EXPECT_EQ(at(400, 250), kTile) << "the tile where nothing stands";
         EXPECT_EQ(at(460, 320), kFar) << "the far object alone";
         EXPECT_EQ(at(660, 450), kNear) << "the near object alone";
@@ -500,8 +422,9 @@ TEST_F(SmallWorldRunTest, TheRunEntersTheStartRoomAfterTheSignOn) {
     EXPECT_EQ(small.roomManagementService().infoRequests().front(), testing::SmallWorld::kStartRoom);
     bool entered = false;
     for (const auto& call : small.roomService().calls())
-        entered = entered || (call.operation == "enter" && !call.refused && call.isrn == testing::SmallWorld::kStartRoom &&
-                              call.caller == testing::SmallWorld::kUserId);
+        entered =
+            entered || (call.operation == "enter" && !call.refused && call.isrn == testing::SmallWorld::kStartRoom &&
+                        call.caller == testing::SmallWorld::kUserId);
     EXPECT_TRUE(entered) << run.out << run.err;
     EXPECT_NE(run.out.find("kalvo: room status \"roomEntered\""), std::string::npos) << run.out << run.err;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "RoomViewClient.h"
 #include "WorldClient.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
@@ -21,25 +22,6 @@ namespace kalvo::app {
 namespace {
 
 using testing::SmallWorld;
-
-std::shared_ptr<World2RoomMediator> roomView(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
-    auto facade = room ? room->facade() : nullptr;
-    return facade ? std::dynamic_pointer_cast<World2RoomMediator>(facade->retrieveMediator(Text("Mediator"))) : nullptr;
-}
-
-// Whether every tile display of the room view shows its picture.
-bool tilesShown(const World2RoomMediator& view, std::size_t tiles) {
-    auto background = view.container() ? view.container()->roomBackground() : nullptr;
-    if (!background || background->numChildren() != static_cast<int>(tiles)) return false;
-    for (const auto& display : background->children()) {
-        const auto* sprite = dynamic_cast<const DisplayObjectContainer*>(display.get());
-        bool picture = false;
-        for (const auto& child : sprite->children()) picture = picture || dynamic_cast<const Bitmap*>(child.get());
-        if (!picture) return false;
-    }
-    return true;
-}
 
 // The small world starts in its room: the stage shows the start room's tiles, each in its colour.
 TEST(RoomViewEndToEnd, TheStageShowsTheStartRoomsTiles) {
