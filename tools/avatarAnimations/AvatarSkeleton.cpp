@@ -10,6 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace kalvo::embedded {
+extern const char avatarSkeletonXml[];
+extern const unsigned long avatarSkeletonXmlSize;
+}  // namespace kalvo::embedded
+
 namespace kalvo::avatarassets {
 
 namespace {
@@ -27,8 +32,10 @@ std::array<double, 3> triple(const char* text, const std::string& what) {
     return v;
 }
 
+}  // namespace
+
 // Numbers as COLLADA files carry them: shortest round-trip form, "-0" written as "0".
-std::string number(double d) {
+std::string numberText(double d) {
     if (d == 0) return "0";
     char buffer[32];
     for (int precision = 6; precision <= 17; ++precision) {
@@ -43,12 +50,10 @@ std::string matrixText(const Matrix& m) {
     for (std::size_t i = 0; i < m.size(); ++i) {
         if (i) out += ' ';
         // Turns leave tiny remainders; rounding to 1e-9 keeps the files short and the same everywhere.
-        out += number(std::round(m[i] * 1e9) / 1e9);
+        out += numberText(std::round(m[i] * 1e9) / 1e9);
     }
     return out;
 }
-
-}  // namespace
 
 Matrix identityMatrix() {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -166,6 +171,12 @@ Skeleton Skeleton::parse(std::string_view xml) {
     return s;
 }
 
+const Skeleton& Skeleton::builtin() {
+    static const Skeleton skeleton =
+        parse(std::string_view(embedded::avatarSkeletonXml, embedded::avatarSkeletonXmlSize));
+    return skeleton;
+}
+
 int Skeleton::joint(std::string_view id) const {
     for (std::size_t i = 0; i < joints.size(); ++i)
         if (joints[i].id == id) return int(i);
@@ -221,14 +232,9 @@ std::string writeJointNodes(const Skeleton& skeleton, NodeNaming naming, int ind
     return out;
 }
 
-std::string writeAnimationFile(const Skeleton& skeleton, const std::vector<Key>& keys, NodeNaming naming,
-                               const std::optional<TableElement>& table) {
+std::string writeAnimationLibrary(const Skeleton& skeleton, const std::vector<Key>& keys, NodeNaming naming) {
     const std::string count = std::to_string(keys.size());
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
-        " <asset><unit name=\"centimeter\" meter=\"0.01\"/><up_axis>Y_UP</up_axis></asset>\n"
-        " <library_animations>\n";
+    std::string out = " <library_animations>\n";
     for (std::size_t i = 0; i < skeleton.joints.size(); ++i) {
         const auto& j = skeleton.joints[i];
         const std::string a = animationId(j.id, naming);
@@ -263,7 +269,18 @@ std::string writeAnimationFile(const Skeleton& skeleton, const std::vector<Key>&
                "\"/>\n";
         out += "  </animation>\n";
     }
-    out += " </library_animations>\n <library_visual_scenes><visual_scene id=\"scene\">\n";
+    out += " </library_animations>\n";
+    return out;
+}
+
+std::string writeAnimationFile(const Skeleton& skeleton, const std::vector<Key>& keys, NodeNaming naming,
+                               const std::optional<TableElement>& table) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+        " <asset><up_axis>Y_UP</up_axis></asset>\n";
+    out += writeAnimationLibrary(skeleton, keys, naming);
+    out += " <library_visual_scenes><visual_scene id=\"scene\">\n";
     out += writeJointNodes(skeleton, naming, 2);
     out += " </visual_scene></library_visual_scenes>\n <scene><instance_visual_scene url=\"#scene\"/></scene>\n";
     if (table)

@@ -14,6 +14,9 @@ namespace kalvo::avatarassets {
 using Matrix = std::array<double, 16>;
 
 Matrix identityMatrix();
+// Numbers and matrices as the files write them: shortest exact form, a matrix rounded to 1e-9.
+std::string numberText(double d);
+std::string matrixText(const Matrix& m);
 Matrix multiply(const Matrix& a, const Matrix& b);
 Matrix translationMatrix(double x, double y, double z);
 // A turn of degrees about x, then y, then z.
@@ -79,12 +82,17 @@ public:
     Matrix localMatrix(int joint, const Key* key = nullptr) const;
     // A joint's matrix in the model at rest.
     Matrix restMatrix(int joint) const;
+    // The client's own skeleton and built-in actions (the description built into this library).
+    static const Skeleton& builtin();
     // Scaled by a factor: a smaller figure (a pet) on the same joints.
     Skeleton scaled(double factor) const;
 };
 
 // The joints as the nodes of a visual scene, nested, each with its rest matrix.
 std::string writeJointNodes(const Skeleton& skeleton, NodeNaming naming, int indent = 2);
+
+// The animation library: one animation per joint, its matrix at one key per second for each key.
+std::string writeAnimationLibrary(const Skeleton& skeleton, const std::vector<Key>& keys, NodeNaming naming);
 
 // A COLLADA animation file: one animation per joint with one key per second for each key given,
 // the joints' visual scene, and the table element when one is given.
