@@ -10,7 +10,9 @@
 #include "core/logging/LogLevel.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
+#include "core/proxy/ObjectUtil.h"
 #include "creatorAvatar/threeDee/AnimationRetarget.h"
+#include "creatorAvatar/threeDee/KalvoDAEChannel.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/PetProfile.gen.h"
@@ -18,6 +20,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/render/FilterEngine.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "uikit/KalvoAlert.h"
 
@@ -366,25 +369,34 @@ BitmapDataPtr AvatarRenderer::colorMerge(const BitmapData& texture, uint32_t col
     auto out = std::make_shared<BitmapData>(w, h, true, 0);
     const double tint[3] = {double((color >> 16) & 0xFF) / 255, double((color >> 8) & 0xFF) / 255,
                             double(color & 0xFF) / 255};
+    // The colour depends on green and blue alone: each pair is worked out once.
+    constexpr uint32_t kUnknown = 0xFFFFFFFF;  // no colour has bits above 23
+    std::vector<uint32_t> colours(65536, kUnknown);
+    auto colourOf = [&](uint32_t g, uint32_t b) {
+        // The tinted shade (colour G × tint, alpha G) under the light layer (grey B, alpha B),
+        // blended with "lighten" and composited source-over.
+        const double ab = g / 255.0, as = b / 255.0, light = double(b);
+        const double ao = as + ab * (1 - as);
+        uint32_t rgb = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double cb = g * tint[c];
+            const double mixed = (1 - ab) * light + ab * std::max(cb, light);
+            const double co = as * mixed + ab * cb * (1 - as);
+            rgb |= uint32_t(ColorTransform::clampChannel(ao > 0 ? co / ao : 0)) << (16 - 8 * c);
+        }
+        return rgb;
+    };
     const uint32_t* in = texture.data();
     uint32_t* px = out->data();
     const std::size_t n = std::size_t(w) * std::size_t(h);
     for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t t = BitmapData::unpremultiply(in[i]);
-        const double g = double((t >> 8) & 0xFF), b = double(t & 0xFF);
-        // The tinted shade (colour G × tint, alpha G) under the light layer (grey B, alpha B),
-        // blended with "lighten" and composited source-over.
-        const double ab = g / 255, as = b / 255;
-        const double ao = as + ab * (1 - as);
-        uint32_t argb = t & 0xFF000000;
-        for (int c = 0; c < 3; ++c) {
-            const double cb = g * tint[c];
-            const double mixed = (1 - ab) * b + ab * std::max(cb, b);
-            const double co = as * mixed + ab * cb * (1 - as);
-            const double value = ao > 0 ? co / ao : 0;
-            argb |= uint32_t(ColorTransform::clampChannel(value)) << (16 - 8 * c);
-        }
-        px[i] = BitmapData::premultiply(argb);
+        const uint32_t a = in[i] >> 24;
+        if (a == 0) continue;  // the shape's alpha 0: nothing
+        const uint32_t t = a == 255 ? in[i] : BitmapData::unpremultiply(in[i]);
+        uint32_t& colour = colours[t & 0xFFFF];
+        if (colour == kUnknown) colour = colourOf((t >> 8) & 0xFF, t & 0xFF);
+        // The shape is the texture's alpha.
+        px[i] = a == 255 ? 0xFF000000 | colour : BitmapData::premultiply(a << 24 | colour);
     }
     out->touch();
     return out;
@@ -434,9 +446,73 @@ void AvatarRenderer::applyAnimationIfNeeded(const KalvoDAEPtr& model, const std:
     }
 }
 
+namespace {
+
+// Every model gets channels of its own: an AMF3 write and read of the merged list.
+KalvoDAEChannelList copyChannels(const KalvoDAEChannelList& channels) {
+    auto& classes = Runtime::current().classes();
+    if (!classes.classForAlias(KalvoDAEChannel::kAlias)) KalvoDAEChannel::registerClassAlias(classes);
+    auto list = platform::makeArray();
+    for (const auto& c : channels) list->push(Value(c));
+    const Value copied = ObjectUtil::getInstance().copyObject(Value(list));
+    KalvoDAEChannelList out;
+    auto array = copied.asPtr<platform::Array>();
+    if (!array) throw Error(Text("the copy of the merged channels is no list"));
+    for (const Value& v : array->items()) {
+        auto channel = v.as<KalvoDAEChannel>();
+        if (!channel) throw Error(Text("the copy of a merged channel is no channel"));
+        out.push_back(std::move(channel));
+    }
+    return out;
+}
+
+// The animation drives that one channel alone, with the channel's keys.
+void makeOnlyChannel(platform::threed::ColladaAnimation& animation, const KalvoDAEChannel& channel) {
+    const std::string sampler = channel.source.str();
+    platform::threed::ColladaSource input{sampler + "-input", channel.input, {}, 1};
+    const std::size_t stride = channel.output.empty() ? 1 : std::max<std::size_t>(1, channel.output.front().size());
+    platform::threed::ColladaSource output{sampler + "-output", {}, {}, int(stride)};
+    output.floats.reserve(channel.output.size() * stride);
+    for (const auto& value : channel.output)
+        for (std::size_t i = 0; i < stride; ++i) output.floats.push_back(i < value.size() ? value[i] : 0.0);
+    platform::threed::ColladaSource interpolation{sampler + "-interpolation", {}, {}, 1};
+    for (const Text& name : channel.interpolations) interpolation.names.push_back(name.str());
+    platform::threed::ColladaSampler samplerOf{
+        sampler, {{"INPUT", input.id}, {"OUTPUT", output.id}, {"INTERPOLATION", interpolation.id}}};
+    animation.sources = {std::move(input), std::move(output), std::move(interpolation)};
+    animation.samplers = {std::move(samplerOf)};
+    animation.channels = {{sampler, channel.target.str()}};
+}
+
+}  // namespace
+
 void AvatarRenderer::giveMergedChannels(platform::threed::ColladaDocument& document) {
-    // CHANNEL GLUE PENDING
-    (void)document;
+    KalvoDAEChannelList channels;
+    try {
+        channels = copyChannels(animationChanger_->animationChannels());
+    } catch (const std::exception&) {
+        KalvoAlert::show(LogLevel::WARNING, Text("applyAnimationIfNeeded newChannels == null"));
+        return;
+    }
+    forEachAnimation(document.animations, [&](platform::threed::ColladaAnimation& animation) {
+        for (const auto& channel : channels) {
+            const std::string target = channel->target.str();
+            std::optional<std::string> retargeted;
+            try {
+                retargeted = retargetChannel(animation.id, target);
+            } catch (...) {
+                KalvoAlert::show(LogLevel::ERROR,
+                                 Text("applyAnimationIfNeeded inner execption slicing ele " +
+                                      std::to_string(int(target.size()) - 10) + " from " + target + " and slicing " +
+                                      std::to_string(int(animation.id.size()) - 10) + " from " + animation.id));
+                throw;
+            }
+            if (!retargeted) continue;
+            channel->target = Text(*retargeted);
+            channel->syntax = platform::threed::TargetAddress::parse(*retargeted);
+            makeOnlyChannel(animation, *channel);
+        }
+    });
 }
 
 void AvatarRenderer::reportRebuildFailure(const KalvoDAE& model, const std::shared_ptr<IRenderConfig>& config,

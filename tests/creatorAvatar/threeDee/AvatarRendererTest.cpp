@@ -367,7 +367,7 @@ TEST_F(CaptureTest, TheBoundsGiveTheFramesPlacementAtCaptureScaleForAvatarsAndHa
     }
 }
 
-TEST_F(CaptureTest, EveryImageHasATransparentMarginAlsoWherethePictureTouchesTheCanvasEdge) {
+TEST_F(CaptureTest, EveryImageHasATransparentMarginAlsoWhereThePictureTouchesTheCanvasEdge) {
     for (const Rectangle& r : {Rectangle{100, 100, 20, 30}, Rectangle{0, 0, 20, 30}, Rectangle{380, 770, 20, 30}}) {
         paint(int(r.x), int(r.y), int(r.width), int(r.height));
         auto image = renderer_->captureFromCanvas();
@@ -456,10 +456,10 @@ TEST(AnimationRetargetTest, ChannelsFollowTheModelsNamingConventionBothWays) {
         {"hip-anim", "knee-node/transform", std::nullopt},
         {"hip-anim", "knee/matrix", std::nullopt},
         // The model names nodes "-node": channels of "-anim" files go to "<joint>-node/transform".
-        {"hip-node_transform", "hip/matrix", "hip-node/transform"},
-        {"hip-node_transform", "hip-node/transform", "hip-node/transform"},
-        {"hip-node_transform", "knee/matrix", std::nullopt},
-        {"hip-node_transform", "knee-node/transform", std::nullopt},
+        {"hip-node-transform", "hip/matrix", "hip-node/transform"},
+        {"hip-node-transform", "hip-node/transform", "hip-node/transform"},
+        {"hip-node-transform", "knee/matrix", std::nullopt},
+        {"hip-node-transform", "knee-node/transform", std::nullopt},
         // Ids shorter than the suffix match nothing.
         {"hip", "hip/matrix", std::nullopt},
     };
