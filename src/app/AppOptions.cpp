@@ -47,7 +47,24 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "channel-user",
                                                          "channel-password",
                                                          "sign-on-token",
-                                                         "sign-on-secret"};
+                                                         "sign-on-secret",
+                                                         "analyze-animations",
+                                                         "animation-female-still-path",
+                                                         "animation-female-walk-path",
+                                                         "animation-female-sit-path",
+                                                         "animation-female-lie-path",
+                                                         "animation-female-dance-path",
+                                                         "animation-female-idle1-path",
+                                                         "animation-female-idle2-path",
+                                                         "animation-female-wave-path",
+                                                         "animation-male-still-path",
+                                                         "animation-male-walk-path",
+                                                         "animation-male-sit-path",
+                                                         "animation-male-lie-path",
+                                                         "animation-male-dance-path",
+                                                         "animation-male-idle1-path",
+                                                         "animation-male-idle2-path",
+                                                         "animation-male-wave-path"};
     return keys;
 }
 
@@ -132,7 +149,8 @@ const KnownOption* findOption(std::string_view name) {
 }
 
 void setSetting(AppOptions& o, const std::string& key, std::string_view value) {
-    if (key == "allow-insecure-grants" && value != "true" && value != "false") throw Error("expected true or false");
+    if ((key == "allow-insecure-grants" || key == "analyze-animations") && value != "true" && value != "false")
+        throw Error("expected true or false");
     o.settings[key] = std::string(value);
 }
 
@@ -288,7 +306,10 @@ const char* AppOptions::usage() {
            "                     page functions that callJS links may call; none by default),\n"
            "                     operator-domain-word (default kalvo),\n"
            "                     error-counter-host (the web host that counts fatal errors),\n"
-           "                     channel-user, channel-password, sign-on-token, sign-on-secret\n"
+           "                     channel-user, channel-password, sign-on-token, sign-on-secret,\n"
+           "                     analyze-animations (true/false: reports on test animations),\n"
+           "                     animation-<female|male>-<action>-path (a test animation archive of an\n"
+           "                     action: still, walk, sit, lie, dance, idle1, idle2, wave)\n"
            "  --help             show this text\n"
            "Exit status: 0 when the client reached its main context (or shows only its panel), 1 when\n"
            "the start failed or did not get there, 2 for a usage error.\n";

@@ -77,6 +77,10 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
             if (value != "true" && value != "false") throw Error("allow-insecure-grants: expected true or false");
             s.allowInsecureGrants = value == "true";
         }
+        else if (key == "analyze-animations")
+            s.analyzeAnimations = value == "true";
+        else if (key.rfind("animation-", 0) == 0)
+            s.animationTestPaths[key] = value;
         // The channel credentials are the login's; start-up does not use them.
     }
     return s;

@@ -202,6 +202,15 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     Mapping& mapping = Mapping::getInstance();
     mapping.allowedDomains.clear();
     mapping.allowedPageFunctions = settings_.allowedPageFunctions;
+    // The avatar renderer's developer settings.
+    mapping.analyzeAnimations = settings_.analyzeAnimations;
+    for (const bool female : {true, false})
+        for (const auto action : Mapping::animationActions) {
+            const std::string key =
+                std::string("animation-") + (female ? "female-" : "male-") + std::string(action) + "-path";
+            if (auto it = settings_.animationTestPaths.find(key); it != settings_.animationTestPaths.end())
+                mapping.setAnimationTestPath(female, action, Text(it->second));
+        }
     if (!domainPrefix.isNull() && !domainPrefix.str().empty()) {
         for (const auto& domain : settings_.operatorDomains()) mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
         mapping.allowedDomains.push_back(settings_.fileServerBucketHost);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/threed/ColladaDocument.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
@@ -22,20 +23,6 @@ std::string_view localName(const pugi::xml_node& element) {
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-// The namespace an element's name is in, by the declarations on it and its ancestors; none for
-// a prefix that nothing declares.
-std::optional<std::string> namespaceOf(const pugi::xml_node& element) {
-    const std::string_view name = element.name();
-    const auto colon = name.find(':');
-    const std::string declaration =
-        colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
-    for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
-        if (const pugi::xml_attribute a = n.attribute(declaration.c_str())) return std::string(a.value());
-    }
-    if (colon == std::string_view::npos) return std::string();
-    return std::nullopt;
-}
-
 }  // namespace
 
 int animationTableNumber(std::string_view text) {
@@ -47,20 +34,39 @@ AnimationFileTable AnimationFileTable::read(const pugi::xml_node& collada) {
         collada.type() == pugi::node_document
             ? collada.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; })
             : collada;
-    AnimationFileTable table;
-    if (localName(root) != "COLLADA") return table;
-    const auto rootNamespace = namespaceOf(root);
+    if (localName(root) != "COLLADA") return {};
+    const auto rootNamespace = platform::threed::xmlNamespaceOf(root);
     for (const pugi::xml_node& child : root.children()) {
         if (child.type() != pugi::node_element || localName(child) != "kalvo") continue;
-        if (!rootNamespace || namespaceOf(child) != rootNamespace) continue;
-        const auto number = [&](const char* name) { return animationTableNumber(child.attribute(name).value()); };
-        table.startframe = number("startframe");
-        table.totalframes = number("totalframes");
-        table.compression = number("compression");
-        table.appendrenderedframes = child.attribute("appendrenderedframes").value();
-        table.swfFramesPerImage = number("swfFramesPerImage");
-        break;
+        if (!rootNamespace || platform::threed::xmlNamespaceOf(child) != rootNamespace) continue;
+        return fromElement([&](const char* name) -> std::optional<std::string> {
+            const pugi::xml_attribute a = child.attribute(name);
+            return a ? std::optional<std::string>(a.value()) : std::nullopt;
+        });
     }
+    return {};
+}
+
+AnimationFileTable AnimationFileTable::read(const platform::threed::ColladaDocument& document) {
+    for (const auto& element : document.rootElements) {
+        if (element.name != "kalvo") continue;
+        return fromElement([&](const char* name) -> std::optional<std::string> {
+            const std::string* value = element.attribute(name);
+            return value ? std::optional<std::string>(*value) : std::nullopt;
+        });
+    }
+    return {};
+}
+
+AnimationFileTable AnimationFileTable::fromElement(
+    const std::function<std::optional<std::string>(const char* name)>& attribute) {
+    const auto number = [&](const char* name) { return animationTableNumber(attribute(name).value_or("")); };
+    AnimationFileTable table;
+    table.startframe = number("startframe");
+    table.totalframes = number("totalframes");
+    table.compression = number("compression");
+    table.appendrenderedframes = attribute("appendrenderedframes").value_or("");
+    table.swfFramesPerImage = number("swfFramesPerImage");
     return table;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace kalvo {
+
+namespace platform::threed {
+class ColladaDocument;
+}
 
 // The values an animation file in COLLADA form gives its row of the table: the `kalvo` element,
 // a direct child of the root `COLLADA` in that element's namespace. Without the element the
@@ -21,7 +26,13 @@ struct AnimationFileTable {
 
     // The first `kalvo` element of a COLLADA document (or of its root element).
     static AnimationFileTable read(const pugi::xml_node& collada);
+    // The same from a document read into a model.
+    static AnimationFileTable read(const platform::threed::ColladaDocument& document);
     bool operator==(const AnimationFileTable&) const = default;
+
+private:
+    // The values of a present element, by its attributes (none where absent).
+    static AnimationFileTable fromElement(const std::function<std::optional<std::string>(const char* name)>& attribute);
 };
 
 // A whole number as the tables write them: a fraction is cut off toward zero, and text that

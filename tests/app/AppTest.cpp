@@ -265,6 +265,19 @@ TEST(AppOptionsTest, SettingsFileUnderTheCommandLine) {
     EXPECT_TRUE(ClientHost::settingsFrom(AppOptions{}).allowedPageFunctions.empty());
 }
 
+TEST(AppOptionsTest, AnimationSettingsAreReadByTheirNames) {
+    auto o = AppOptions::load({"--setting=analyze-animations=true", "--setting=animation-male-dance-path=http://a/d.zip"});
+    const auto settings = ClientHost::settingsFrom(o);
+    EXPECT_TRUE(settings.analyzeAnimations);
+    EXPECT_EQ(settings.animationTestPaths,
+              (std::map<std::string, std::string>{{"animation-male-dance-path", "http://a/d.zip"}}));
+    EXPECT_FALSE(ClientHost::settingsFrom(AppOptions{}).analyzeAnimations);
+    EXPECT_EQ(errorOf([] { AppOptions::load({"--setting=analyze-animations=yes"}); }),
+              "--setting: expected true or false");
+    EXPECT_NE(errorOf([] { AppOptions::load({"--setting=animation-male-jump-path=x"}); }).find("unknown setting"),
+              std::string::npos);
+}
+
 // An error in the settings file names the file, the line and the key, never the value.
 TEST(AppOptionsTest, SettingsFileErrorsNameFileLineAndKey) {
     struct Case {

@@ -396,6 +396,28 @@ TEST_P(StorageHostGrantTest, IsOverHttpsAndOverHttpOnlyWhereInsecureGrantsAreAll
 
 INSTANTIATE_TEST_SUITE_P(Settings, StorageHostGrantTest, ::testing::Bool());
 
+// The avatar renderer's developer settings reach the mapping at start-up, each under its sex and
+// action; the others stay unset.
+TEST_F(KalvoVMTest, TheAnimationSettingsReachTheMapping) {
+    withoutDeclarationFile();
+    StartupSettings settings;
+    settings.analyzeAnimations = true;
+    settings.animationTestPaths = {{"animation-female-walk-path", "http://a.example/fw.zip"},
+                                   {"animation-male-idle2-path", "http://a.example/mi2.zip"}};
+    app = makeApplication();
+    vm = std::make_unique<KalvoVM>(app, Text(""), settings);
+    ASSERT_TRUE(initialize());
+    const Mapping& mapping = Mapping::getInstance();
+    EXPECT_TRUE(mapping.analyzeAnimations);
+    EXPECT_EQ(mapping.animationFemaleWalkPath, "http://a.example/fw.zip");
+    EXPECT_EQ(mapping.animationMaleIdle2Path, "http://a.example/mi2.zip");
+    for (const bool female : {true, false})
+        for (const auto action : Mapping::animationActions) {
+            const bool set = (female && action == "walk") || (!female && action == "idle2");
+            EXPECT_EQ(mapping.animationTestPath(female, action).isNull(), !set) << female << " " << action;
+        }
+}
+
 TEST_F(KalvoVMTest, ADeclarationFileThatCannotBeLoadedStopsTheStart) {
     Versions::setClientBase(small.clientBase() + "missing/");
     make();

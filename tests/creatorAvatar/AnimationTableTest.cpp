@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "creatorAvatar/AnimationTable.h"
+#include "platform/threed/ColladaDocument.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -194,6 +195,11 @@ TEST(AnimationTableTest, TheTableElementOfAColladaFile) {
         ASSERT_TRUE(doc.load_string(c.xml.c_str())) << c.what;
         EXPECT_EQ(AnimationFileTable::read(doc), c.expected) << c.what;
         EXPECT_EQ(AnimationFileTable::read(doc.document_element()), c.expected) << c.what << " (from the root)";
+        // A model keeps what its document gave beside the libraries; the reader takes an
+        // unprefixed root only.
+        if (std::string_view(doc.document_element().name()) != "COLLADA") continue;
+        const auto document = platform::threed::ColladaDocument::parse(c.xml);
+        EXPECT_EQ(AnimationFileTable::read(*document), c.expected) << c.what << " (from the read document)";
     }
 }
 

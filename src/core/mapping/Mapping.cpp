@@ -203,4 +203,42 @@ Text Mapping::runtimeVersionForLogs(bool installedApplication) const {
     return runtimeVersion;
 }
 
+namespace {
+
+// The test path fields by sex and action.
+Text Mapping::*animationTestPathField(bool female, std::string_view action) {
+    struct Field {
+        std::string_view action;
+        Text Mapping::*female;
+        Text Mapping::*male;
+    };
+    static constexpr Field fields[] = {
+        {"still", &Mapping::animationFemaleStillPath, &Mapping::animationMaleStillPath},
+        {"walk", &Mapping::animationFemaleWalkPath, &Mapping::animationMaleWalkPath},
+        {"sit", &Mapping::animationFemaleSitPath, &Mapping::animationMaleSitPath},
+        {"lie", &Mapping::animationFemaleLiePath, &Mapping::animationMaleLiePath},
+        {"dance", &Mapping::animationFemaleDancePath, &Mapping::animationMaleDancePath},
+        {"idle1", &Mapping::animationFemaleIdle1Path, &Mapping::animationMaleIdle1Path},
+        {"idle2", &Mapping::animationFemaleIdle2Path, &Mapping::animationMaleIdle2Path},
+        {"wave", &Mapping::animationFemaleWavePath, &Mapping::animationMaleWavePath},
+    };
+    for (const auto& f : fields)
+        if (f.action == action) return female ? f.female : f.male;
+    return nullptr;
+}
+
+}  // namespace
+
+Text Mapping::animationTestPath(bool female, std::string_view action) const {
+    auto field = animationTestPathField(female, action);
+    return field ? this->*field : Text();
+}
+
+bool Mapping::setAnimationTestPath(bool female, std::string_view action, Text path) {
+    auto field = animationTestPathField(female, action);
+    if (!field) return false;
+    this->*field = std::move(path);
+    return true;
+}
+
 }  // namespace kalvo

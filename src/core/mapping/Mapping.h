@@ -84,6 +84,13 @@ public:
         animationMaleSitPath, animationMaleLiePath, animationMaleDancePath, animationMaleWavePath;
     Text animationFemaleStillPath, animationFemaleIdle1Path, animationFemaleIdle2Path, animationFemaleWalkPath,
         animationFemaleSitPath, animationFemaleLiePath, animationFemaleDancePath, animationFemaleWavePath;
+    // The test path of an avatar action ("still", "walk", "sit", "lie", "dance", "idle1", "idle2",
+    // "wave") for a female or another avatar; null for an action without one.
+    Text animationTestPath(bool female, std::string_view action) const;
+    // False for an action without a test path.
+    bool setAnimationTestPath(bool female, std::string_view action, Text path);
+    static constexpr std::array<std::string_view, 8> animationActions{"still", "walk", "sit",   "lie",
+                                                                      "dance", "idle1", "idle2", "wave"};
 
     // --- secrets: kept out of every log line and trace while they are set
     const Text& ac() const { return ac_; }

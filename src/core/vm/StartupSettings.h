@@ -39,6 +39,10 @@ struct StartupSettings {
     std::string errorCounterHost = "https://www.kalvo.com";
     // Plain-HTTP origins get cross-scripting grants only when this is on (test worlds).
     bool allowInsecureGrants = false;
+    // Developer settings of the avatar renderer: reports on test animations, and the test
+    // animation archive of an action by "animation-<female|male>-<action>-path".
+    bool analyzeAnimations = false;
+    std::map<std::string, std::string> animationTestPaths;
 
     // The environment's web domain as registration and single sign-on addresses use it.
     std::string webDomainFor(const std::string& environment) const {

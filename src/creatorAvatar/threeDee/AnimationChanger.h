@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "creatorAvatar/AnimationTable.h"
+#include "creatorAvatar/threeDee/BuiltinAnimations.h"
 #include "creatorAvatar/threeDee/DanceMove.h"
+#include "creatorAvatar/threeDee/KalvoDAEChannel.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Value.h"
@@ -18,13 +21,11 @@ namespace kalvo {
 class AnimationLoader;
 class IRenderConfig;
 class ILineItem;
-class KalvoDAEChannel;
 namespace platform::threed {
 class ColladaDocument;
 class Model;
 }  // namespace platform::threed
 
-using KalvoDAEChannelPtr = std::shared_ptr<KalvoDAEChannel>;
 using KalvoDAEChannelList = std::vector<KalvoDAEChannelPtr>;
 
 // Builds the one keyframe timeline that every model of an avatar or pet plays. An avatar's eight
@@ -82,6 +83,18 @@ public:
     // Drops the channels; every load still running is dropped when it completes.
     void dispose();
 
+    // Where the built-in archives come from (female or not, action); the client's own by default.
+    using BuiltinArchives = std::function<EmbeddedArchive(bool female, std::string_view action)>;
+    void setBuiltinArchives(BuiltinArchives archives) { builtinArchives_ = std::move(archives); }
+
+    // Deep copies of channels (key lists, outputs and parsed addresses), one per channel.
+    static KalvoDAEChannelList copyChannels(const KalvoDAEChannelList& channels);
+    // The analysis text of one test animation (frames: its first channel's key count; total: its
+    // row's totalframes) and whether it warns.
+    static std::pair<std::string, bool> analysisReport(const std::string& action, const KalvoDAEChannelList& test,
+                                                       const KalvoDAEChannelList& comparison, std::size_t frames,
+                                                       long long total);
+
     // The channels of a document, new objects on every call: each direct `channel` of every
     // animation, in document order, with its sampler's key times, outputs and interpolations.
     // Throws Error "require at least one <channel> element!" for an animation without one.
@@ -94,17 +107,27 @@ private:
         Text testPath;
         std::shared_ptr<ILineItem> lineItem;
         Text specialArchivePath;
-        Text builtinArchive;  // the action's built-in archive for the sex, by name
+        EmbeddedArchive builtinArchive;
+    };
+    // A loader still running, and whether it brings a complete file or one file of the merge.
+    struct ActiveLoad {
+        std::shared_ptr<AnimationLoader> loader;
+        Text action;
+        bool complete = false;
+        Subscription completed, failed;
     };
 
     void animationListChanged();
     void changeAnimation(bool oldDance);
     bool usesOldDance() const;
-    void loadComplete(std::shared_ptr<AnimationLoader> loader);
+    void startLoad(const LoadingOrder& order, bool complete);
+    void loadEnded(AnimationLoader* key, bool succeeded);
     void mergeNext();
+    void mergeFile(AnimationLoader& loader);
     void finishMerge();
     void finishLoad();
     void fail(const std::string& reason);
+    void reportAnalysis();
 
     std::shared_ptr<AnimationTable> animations_;
     std::shared_ptr<IRenderConfig> renderConfig_;
@@ -112,14 +135,15 @@ private:
     KalvoDAEChannelList animationChannels_;
     KalvoDAEChannelList untouchedChannels_;
     std::vector<LoadingOrder> pending_;
-    std::shared_ptr<AnimationLoader> loader_;
-    Subscription loaderComplete_, loaderFailed_, listChanged_, frameWait_;
+    std::map<AnimationLoader*, ActiveLoad> loads_;
+    BuiltinArchives builtinArchives_;
+    Subscription listChanged_, frameWait_;
     bool hasLoaded_ = false;
     bool instantLoadAnimations_ = true;
     uint32_t changeId_ = 0;
 
     // The analysis of test animations: their channels by action, and what they are compared with.
-    std::map<std::string, KalvoDAEChannelList> testAnimations_;
+    std::vector<std::pair<std::string, KalvoDAEChannelList>> testAnimations_;
     KalvoDAEChannelList comparisonChannels_;
     bool hasComparison_ = false;
 };

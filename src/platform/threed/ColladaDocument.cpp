@@ -366,6 +366,24 @@ Mat4 ColladaTransform::matrix() const {
     return {};
 }
 
+std::optional<std::string> xmlNamespaceOf(const pugi::xml_node& element) {
+    const std::string_view name = element.name();
+    const auto colon = name.find(':');
+    const std::string declaration =
+        colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
+    for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
+        if (const pugi::xml_attribute a = n.attribute(declaration.c_str())) return std::string(a.value());
+    }
+    if (colon == std::string_view::npos) return std::string();
+    return std::nullopt;
+}
+
+const std::string* ColladaRootElement::attribute(std::string_view attributeName) const {
+    for (const auto& [n, v] : attributes)
+        if (n == attributeName) return &v;
+    return nullptr;
+}
+
 std::shared_ptr<ColladaDocument> ColladaDocument::parse(std::string_view xml) {
     pugi::xml_document dom;
     // The reader expands no entities beyond XML's own; a document type is refused outright.
@@ -427,6 +445,16 @@ std::shared_ptr<ColladaDocument> ColladaDocument::parse(std::string_view xml) {
     for (auto a : root.child("library_animations").children("animation")) {
         doc->animations.emplace_back();
         readAnimation(a, doc->animations.back(), 0);
+    }
+    const auto rootNamespace = xmlNamespaceOf(root);
+    for (auto child : root.children()) {
+        if (child.type() != pugi::node_element || !rootNamespace || xmlNamespaceOf(child) != rootNamespace) continue;
+        const std::string_view name = child.name();
+        const auto colon = name.find(':');
+        ColladaRootElement element;
+        element.name = std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
+        for (auto a : child.attributes()) element.attributes.emplace_back(a.name(), a.value());
+        doc->rootElements.push_back(std::move(element));
     }
     for (const auto& node : doc->nodes)
         for (const auto& in : node.instances) {

@@ -2,12 +2,17 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/threed/Math3D.h"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace kalvo::platform::threed {
 
@@ -114,6 +119,21 @@ struct ColladaNode {
     std::vector<ColladaInstance> instances;
 };
 
+// A direct child of the root in the root's own namespace, by its local name and attributes (in
+// document order): what tools add beside the libraries, such as the timeline hints of an
+// animation file.
+struct ColladaRootElement {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+
+    // An attribute's value, or none.
+    const std::string* attribute(std::string_view attributeName) const;
+};
+
+// The namespace an element's name is in, by the declarations on it and its ancestors: empty
+// for an unprefixed name without a default namespace, none for a prefix that nothing declares.
+std::optional<std::string> xmlNamespaceOf(const pugi::xml_node& element);
+
 // The subset of a COLLADA 1.4.1 document that avatar models use: pictures, materials, triangle
 // meshes with one set of texture coordinates, skins, the scene's nodes and the animation
 // library, kept editable.
@@ -129,6 +149,7 @@ public:
     std::vector<ColladaNode> nodes;  // the scene's nodes, parents before children
     std::vector<int> roots;
     std::vector<ColladaAnimation> animations;
+    std::vector<ColladaRootElement> rootElements;
 
     const ColladaMaterial* material(std::string_view idOrName) const;
     const ColladaGeometry* geometry(std::string_view id) const;
