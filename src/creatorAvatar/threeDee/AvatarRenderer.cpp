@@ -10,7 +10,6 @@
 #include "core/logging/LogLevel.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
-#include "core/proxy/ObjectUtil.h"
 #include "creatorAvatar/threeDee/AnimationRetarget.h"
 #include "creatorAvatar/threeDee/KalvoDAEChannel.h"
 #include "domain/catalogue/Appearance.gen.h"
@@ -448,24 +447,6 @@ void AvatarRenderer::applyAnimationIfNeeded(const KalvoDAEPtr& model, const std:
 
 namespace {
 
-// Every model gets channels of its own: an AMF3 write and read of the merged list.
-KalvoDAEChannelList copyChannels(const KalvoDAEChannelList& channels) {
-    auto& classes = Runtime::current().classes();
-    if (!classes.classForAlias(KalvoDAEChannel::kAlias)) KalvoDAEChannel::registerClassAlias(classes);
-    auto list = platform::makeArray();
-    for (const auto& c : channels) list->push(Value(c));
-    const Value copied = ObjectUtil::getInstance().copyObject(Value(list));
-    KalvoDAEChannelList out;
-    auto array = copied.asPtr<platform::Array>();
-    if (!array) throw Error(Text("the copy of the merged channels is no list"));
-    for (const Value& v : array->items()) {
-        auto channel = v.as<KalvoDAEChannel>();
-        if (!channel) throw Error(Text("the copy of a merged channel is no channel"));
-        out.push_back(std::move(channel));
-    }
-    return out;
-}
-
 // The animation drives that one channel alone, with the channel's keys.
 void makeOnlyChannel(platform::threed::ColladaAnimation& animation, const KalvoDAEChannel& channel) {
     const std::string sampler = channel.source.str();
@@ -489,13 +470,15 @@ void makeOnlyChannel(platform::threed::ColladaAnimation& animation, const KalvoD
 void AvatarRenderer::giveMergedChannels(platform::threed::ColladaDocument& document) {
     KalvoDAEChannelList channels;
     try {
-        channels = copyChannels(animationChanger_->animationChannels());
+        // Every model gets channels of its own.
+        channels = AnimationChanger::copyChannels(animationChanger_->animationChannels());
     } catch (const std::exception&) {
         KalvoAlert::show(LogLevel::WARNING, Text("applyAnimationIfNeeded newChannels == null"));
         return;
     }
     forEachAnimation(document.animations, [&](platform::threed::ColladaAnimation& animation) {
         for (const auto& channel : channels) {
+            if (!channel) continue;
             const std::string target = channel->target.str();
             std::optional<std::string> retargeted;
             try {

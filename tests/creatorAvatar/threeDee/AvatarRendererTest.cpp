@@ -17,7 +17,11 @@
 #include "creatorAvatar/threeDee/AnimationRetarget.h"
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "domain/catalogue/Appearance.gen.h"
+#include "domain/catalogue/AvatarConfigImpl.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/AvatarFigureWriter.h"
 #include "domain/content/References.gen.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -465,6 +469,77 @@ TEST(AnimationRetargetTest, ChannelsFollowTheModelsNamingConventionBothWays) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(retargetChannel(c.animation, c.target), c.retargeted) << c.animation << " " << c.target;
+}
+
+// A model that arrives while the merger loads waits for the timeline, and receives it in its own
+// naming: the built-in files name nodes "-node", so a model of "-anim" animations gets them on
+// "/matrix"; channels of "-anim" files reach a model of "-node" nodes on "/transform".
+TEST_F(AvatarRendererTest, TheMergedTimelineReachesEveryModelInItsOwnNaming) {
+    using avatarassets::NodeNaming;
+    testing::FigureOptions plainNames, suffixedNames;
+    plainNames.naming = NodeNaming::Plain;
+    suffixedNames.naming = NodeNaming::NodeSuffix;
+    auto plain = loadFigure("/m/plain", testing::writeFigure(plainNames));
+    auto suffixed = loadFigure("/m/suffixed", testing::writeFigure(suffixedNames));
+    ASSERT_TRUE(plain && suffixed);
+    // A test walk of four keys, fetched: the merge waits for it.
+    avatarassets::TableElement walk;
+    walk.totalframes = 4;
+    const auto archive = testing::animationArchive(testing::writeAnimationFile(4, NodeNaming::NodeSuffix, walk));
+    server_.addFile("/test/walk.zip", std::string(archive.begin(), archive.end()));
+    Mapping::getInstance().animationMaleWalkPath = Text(server_.url("/test/walk.zip"));
+    auto config = std::make_shared<AvatarConfigImpl>();
+    config->setSex(std::make_shared<AvatarSex>(Text("MALE")));
+    config->setAnimation(std::make_shared<ArrayCollection>());
+    renderer_->setRenderConfig(config);
+    int announced = 0;
+    subs_.push_back(renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED),
+                                                [&](Event&) { ++announced; }));
+    ASSERT_TRUE(renderer_->initializeAnimationChangerIfNeeded(true));
+    EXPECT_FALSE(renderer_->initializeAnimationChangerIfNeeded(true)) << "one merger";
+    const int ownKeys = plain->totalframes();
+    ASSERT_FALSE(renderer_->animationHasLoaded());
+    renderer_->applyAnimationIfNeeded(plain);
+    renderer_->applyAnimationIfNeeded(suffixed);
+    renderer_->applyAnimationIfNeeded(plain);
+    EXPECT_EQ(plain->totalframes(), ownKeys) << "queued, unchanged until the timeline is there";
+    ASSERT_TRUE(loop_->runUntil([&] { return renderer_->animationHasLoaded(); }, 5000));
+    EXPECT_GE(announced, 1);
+    // Twenty frames of the eight built-in actions and the closing key.
+    ASSERT_FALSE(plain->channels().empty());
+    EXPECT_EQ(plain->totalframes(), 21);
+    for (const auto& c : plain->channels()) {
+        EXPECT_EQ(c.address.sid, "matrix") << c.target;
+        EXPECT_EQ(c.address.nodeId.find("-node"), std::string::npos) << c.target;
+    }
+    ASSERT_FALSE(suffixed->channels().empty());
+    EXPECT_EQ(suffixed->totalframes(), 21);
+    for (const auto& c : suffixed->channels()) EXPECT_EQ(c.address.sid, "transform") << c.target;
+    const auto firstCorner = [&] { return plain->posedPositions().front().front(); };
+    const Vec3 still = firstCorner();
+    bool moved = false;
+    for (int key = 1; key < 21 && !moved; ++key) {
+        renderer_->setChannelToFrame(key);
+        const Vec3 posed = firstCorner();
+        moved = (posed - still).length() > 1e-6;
+    }
+    EXPECT_TRUE(moved) << "the timeline drives the model's own joints";
+
+    // The other way: channels of a file of "-anim" animations on "/matrix".
+    const auto file = platform::threed::ColladaDocument::parse(testing::writeAnimationFile(5, NodeNaming::Plain));
+    const auto channels = AnimationChanger::readChannels(*file);
+    ASSERT_FALSE(channels.empty());
+    ASSERT_NE(channels.front()->target.str().find("/matrix"), std::string::npos);
+    renderer_->animationChanger()->setAnimationChannels(channels);
+    renderer_->applyAnimationIfNeeded(suffixed);
+    ASSERT_FALSE(suffixed->channels().empty());
+    EXPECT_EQ(suffixed->totalframes(), 5);
+    for (const auto& c : suffixed->channels()) {
+        EXPECT_EQ(c.address.sid, "transform") << c.target;
+        EXPECT_NE(c.address.nodeId.find("-node"), std::string::npos) << c.target;
+    }
+    EXPECT_EQ(channels.front()->target.str().find("-node"), std::string::npos)
+        << "the merger's channels stay as they were: each model retargets its own copy";
 }
 
 // --- the tint
