@@ -9,8 +9,8 @@
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/threeDee/KalvoDAE.h"
 #include "platform/display/Sprite.h"
-#include "platform/threed/Viewport3D.h"
 #include "platform/render/FilterEngine.h"
+#include "platform/threed/Viewport3D.h"
 #include "platform/value/Runtime.h"
 #include "support/AvatarFigureWriter.h"
 

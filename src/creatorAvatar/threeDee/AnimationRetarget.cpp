@@ -9,7 +9,9 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 }
 
 // The text without its last n characters; empty when it is shorter.
-std::string_view dropLast(std::string_view s, std::size_t n) { return s.size() > n ? s.substr(0, s.size() - n) : ""; }
+std::string_view dropLast(std::string_view s, std::size_t n) {
+    return s.size() > n ? s.substr(0, s.size() - n) : "";
+}
 
 constexpr std::string_view kAnim = "-anim";
 constexpr std::string_view kNode = "-node";

@@ -4,12 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/logging/LogLevel.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
+#include "core/user/UserHost.h"
 #include "creatorAvatar/threeDee/AnimationRetarget.h"
 #include "creatorAvatar/threeDee/KalvoDAEChannel.h"
 #include "domain/catalogue/Appearance.gen.h"
@@ -36,21 +34,27 @@ constexpr double kContrastGain = 1 + 8 * 0.012;
 constexpr double kContrastOffset = 8 * -0.762;
 
 const ColorMatrixFilter& contrastFilter() {
-    static const ColorMatrixFilter filter{{kContrastGain, 0, 0, 0, kContrastOffset,  //
-                                           0, kContrastGain, 0, 0, kContrastOffset,  //
-                                           0, 0, kContrastGain, 0, kContrastOffset,  //
-                                           0, 0, 0, 1, 0}};
+    static const ColorMatrixFilter filter{{kContrastGain,
+                                           0,
+                                           0,
+                                           0,
+                                           kContrastOffset,  //
+                                           0,
+                                           kContrastGain,
+                                           0,
+                                           0,
+                                           kContrastOffset,  //
+                                           0,
+                                           0,
+                                           kContrastGain,
+                                           0,
+                                           kContrastOffset,  //
+                                           0,
+                                           0,
+                                           0,
+                                           1,
+                                           0}};
     return filter;
-}
-
-// The signed-on user's profile id for reports; 0 while nobody is signed on.
-int32_t signedOnProfileId() {
-    Runtime* rt = Runtime::currentOrNull();
-    if (!rt || !rt->instance<Contexts>()) return 0;
-    auto user = Contexts::available("com.kalvo::User");
-    if (!user) return 0;
-    auto authUser = user->as<IUserHost>().authUser();
-    return authUser ? authUser->profileId() : 0;
 }
 
 std::string runtimeVersionLine() {
@@ -59,7 +63,9 @@ std::string runtimeVersionLine() {
     return "\nruntimeVersion: " + version.str();
 }
 
-std::string text(const Text& t) { return t.isNull() ? "null" : t.str(); }
+std::string text(const Text& t) {
+    return t.isNull() ? "null" : t.str();
+}
 
 }  // namespace
 
@@ -88,11 +94,17 @@ AvatarRenderer::~AvatarRenderer() {
     changerListeners_.clear();
 }
 
-std::vector<KalvoDAEPtr> AvatarRenderer::models() const { return daeMap_ ? daeMap_->values() : std::vector<KalvoDAEPtr>{}; }
+std::vector<KalvoDAEPtr> AvatarRenderer::models() const {
+    return daeMap_ ? daeMap_->values() : std::vector<KalvoDAEPtr>{};
+}
 
-bool AvatarRenderer::isPet() const { return dynamic_cast<const PetConfig*>(renderConfig_.get()) != nullptr; }
+bool AvatarRenderer::isPet() const {
+    return dynamic_cast<const PetConfig*>(renderConfig_.get()) != nullptr;
+}
 
-void AvatarRenderer::fire(const char* type) { dispatchEvent(std::make_shared<platform::Event>(Text(type))); }
+void AvatarRenderer::fire(const char* type) {
+    dispatchEvent(std::make_shared<platform::Event>(Text(type)));
+}
 
 void AvatarRenderer::fireImages(const char* type) {
     dispatchEvent(std::make_shared<AnimationImagesEvent>(Text(type), frames_));
@@ -175,7 +187,9 @@ void AvatarRenderer::onChangerLoaded(platform::Event&) {
     fire(ANIMATION_HAS_LOADED_CHANGED);
 }
 
-void AvatarRenderer::onLoadFailed(platform::Event& e) { dispatchEvent(e.clone()); }
+void AvatarRenderer::onLoadFailed(platform::Event& e) {
+    dispatchEvent(e.clone());
+}
 
 void AvatarRenderer::enqueue(const KalvoDAEPtr& model) {
     if (!model) return;
@@ -188,6 +202,7 @@ void AvatarRenderer::enqueue(const KalvoDAEPtr& model) {
 // --- rendering a row
 
 void AvatarRenderer::renderAnimation(const std::string& name) {
+    ++run_;
     frameWait_.reset();
     appendTimer_.reset();
     currentAnimation_ = name;
@@ -225,11 +240,12 @@ void AvatarRenderer::waitForFrame() {
 }
 
 void AvatarRenderer::frameEvent() {
+    const uint64_t run = run_;
     fire(RENDER_SCENE);
     captureFromCanvas();
     ++currentStep_;
     fireImages(AnimationImagesEvent::FRAME_RENDERED);
-    if (!frameWait_.active()) return;  // a listener stopped or restarted the render
+    if (run != run_) return;  // a listener stopped the render or began another
     const auto steps = currentRow_.steps();
     if (std::size_t(currentStep_) < steps.size()) {
         cameraFromStep(steps[std::size_t(currentStep_)]);
@@ -261,9 +277,11 @@ void AvatarRenderer::finishRow() {
 }
 
 void AvatarRenderer::appendNext(std::size_t index) {
+    const uint64_t run = run_;
     appendTimer_.reset();
     appendEntry(index);
     fireImages(AnimationImagesEvent::FRAME_RENDERED);
+    if (run != run_) return;
     if (index + 1 >= appends_.size()) {
         fireImages(AnimationImagesEvent::RENDERING_DONE);
         return;
@@ -310,6 +328,7 @@ void AvatarRenderer::setChannelToFrame(int frame) {
 }
 
 void AvatarRenderer::stopRendering() {
+    ++run_;
     frameWait_.reset();
     appendTimer_.reset();
     frames_ = std::make_shared<AnimationFrameList>();
@@ -566,6 +585,7 @@ void AvatarRenderer::scale(double factor) {
 // --- disposal
 
 void AvatarRenderer::dispose() {
+    ++run_;
     stopAnimations();
     frameWait_.reset();
     appendTimer_.reset();

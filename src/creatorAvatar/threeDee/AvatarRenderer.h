@@ -158,6 +158,8 @@ private:
     int currentFrame_ = 0;
     int currentStep_ = 0;
     bool tilted_ = false;
+    // Grows with every new or stopped render, so a listener's change of course is seen.
+    uint64_t run_ = 0;
     Subscription frameWait_;
     Subscription appendTimer_;
     std::vector<int> appends_;

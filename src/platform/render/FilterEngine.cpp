@@ -123,9 +123,9 @@ void glow(BitmapData& bd, const GlowSpec& g) {
 // pixels need no unmultiplying. The tables hold what the general path computes.
 bool colorMatrixByTables(BitmapData& bd, const ColorMatrixFilter& f) {
     const auto& m = f.matrix;
-    const bool separable = m[1] == 0 && m[2] == 0 && m[3] == 0 && m[5] == 0 && m[7] == 0 && m[8] == 0 &&
-                           m[10] == 0 && m[11] == 0 && m[13] == 0 && m[15] == 0 && m[16] == 0 && m[17] == 0 &&
-                           m[18] == 1 && m[19] == 0;
+    const bool separable = m[1] == 0 && m[2] == 0 && m[3] == 0 && m[5] == 0 && m[7] == 0 && m[8] == 0 && m[10] == 0 &&
+                           m[11] == 0 && m[13] == 0 && m[15] == 0 && m[16] == 0 && m[17] == 0 && m[18] == 1 &&
+                           m[19] == 0;
     if (!separable) return false;
     std::array<uint32_t, 256> red{}, green{}, blue{};
     for (uint32_t v = 0; v < 256; ++v) {

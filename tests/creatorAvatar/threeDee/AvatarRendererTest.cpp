@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/KalvoVMEvent.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
@@ -18,15 +19,16 @@
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
-#include "platform/value/ArrayCollection.h"
-#include "support/AvatarFigureWriter.h"
+#include "domain/catalogue/PetConfigImpl.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/render/RenderSupport.h"
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "support/AvatarFigureWriter.h"
 #include "support/StaticFileServer.h"
 
 namespace kalvo {
@@ -49,8 +51,8 @@ struct Box {
 constexpr double kFront[2] = {0.25, 0.75}, kBack[2] = {0.75, 0.75}, kSide[2] = {0.25, 0.25}, kTop[2] = {0.75, 0.25};
 
 std::string boxFigure(const std::string& nodeId, const std::string& sid, const std::string& animationId, int keys) {
-    const std::vector<Box> boxes = {{{-15, 0, -10}, {15, 60, 10}}, {{-10, 60, -10}, {10, 90, 10}},
-                                    {{10, 72, -3}, {16, 80, 3}}};
+    const std::vector<Box> boxes = {
+        {{-15, 0, -10}, {15, 60, 10}}, {{-10, 60, -10}, {10, 90, 10}}, {{10, 72, -3}, {16, 80, 3}}};
     std::ostringstream positions, triangles;
     int count = 0, corner = 0;
     auto face = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, int uv) {
@@ -132,7 +134,8 @@ constexpr int kWidth = 400, kHeight = 800;
 class AvatarRendererTest : public ::testing::Test {
 protected:
     AvatarRendererTest() {
-        loop_ = &EventLoop::install(runtime_, std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1));
+        loop_ =
+            &EventLoop::install(runtime_, std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1));
         camera_->position = {0, 2000, -5000};
         renderer_ = std::make_shared<AvatarRenderer>(viewport_, camera_, parent_);
         subs_.push_back(renderer_->addEventListener(Text(AvatarRenderer::RENDER_SCENE), [this](Event&) {
@@ -286,6 +289,44 @@ TEST_F(AvatarRendererTest, APetsAppendsComeAtOnceWithTheEndOfItsLastFrame) {
         EXPECT_EQ(images()[std::size_t(20 + s)], images()[std::size_t(5 + s)]);
         EXPECT_EQ(images()[std::size_t(25 + s)], images()[std::size_t(s)]);
     }
+}
+
+TEST_F(AvatarRendererTest, StoppingARenderCancelsItsFramesAndTheAppendsStillToCome) {
+    auto model = loadBoxFigure();
+    useAvatar();
+    renderer_->renderAnimation("dance");
+    frames(40);
+    ASSERT_EQ(images().size(), 45u);
+    const auto kept = renderer_->animationFrames();
+    const int rendersBefore = renders_;
+    renderer_->stopRendering();
+    EXPECT_GT(renders_, rendersBefore);
+    EXPECT_TRUE(images().empty());
+    EXPECT_EQ(kept->size(), 45u) << "whoever holds the row's list keeps what it had";
+    EXPECT_EQ(model->rotationY, 90);
+    const auto eventsBefore = events_;
+    loop_->advance(1000);
+    frames(3);
+    EXPECT_EQ(events_, eventsBefore) << "no more captures, appends or end";
+    EXPECT_EQ(loop_->pendingTimers(), 0u);
+}
+
+// The render job asks for the next row from inside the last one's events.
+TEST_F(AvatarRendererTest, ARowBegunFromTheLastRowsEventsRunsOnItsOwn) {
+    useAvatar();
+    owner_ = [this] { viewport_->picture()->fillRect(Rectangle{150, 300, 40, 80}, 0xFF808080); };
+    Subscription next = renderer_->addEventListener(Text(AnimationImagesEvent::FRAME_RENDERED), [&](Event& e) {
+        if (static_cast<AnimationImagesEvent&>(e).animationFrames->size() == 3) renderer_->renderAnimation("sit");
+    });
+    renderer_->renderAnimation("still");
+    frames(3);
+    EXPECT_EQ(renderer_->currentAnimationStep(), 0) << "the new row starts at its first step";
+    EXPECT_TRUE(images().empty());
+    next.reset();
+    frames(5);
+    EXPECT_EQ(images().size(), 5u);
+    EXPECT_EQ(events_.back(), "renderingDone 5");
+    EXPECT_EQ(count("renderingDone"), 1u) << "the first row never ends: it was replaced";
 }
 
 TEST_F(AvatarRendererTest, EachFrameOfARowIsPosedAtItsKeyOfTheTimeline) {
@@ -493,8 +534,8 @@ TEST_F(AvatarRendererTest, TheMergedTimelineReachesEveryModelInItsOwnNaming) {
     config->setAnimation(std::make_shared<ArrayCollection>());
     renderer_->setRenderConfig(config);
     int announced = 0;
-    subs_.push_back(renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED),
-                                                [&](Event&) { ++announced; }));
+    subs_.push_back(
+        renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [&](Event&) { ++announced; }));
     ASSERT_TRUE(renderer_->initializeAnimationChangerIfNeeded(true));
     EXPECT_FALSE(renderer_->initializeAnimationChangerIfNeeded(true)) << "one merger";
     const int ownKeys = plain->totalframes();
@@ -540,6 +581,26 @@ TEST_F(AvatarRendererTest, TheMergedTimelineReachesEveryModelInItsOwnNaming) {
     }
     EXPECT_EQ(channels.front()->target.str().find("-node"), std::string::npos)
         << "the merger's channels stay as they were: each model retargets its own copy";
+}
+
+// A change that ends without a timeline (a pet archive that cannot be fetched) reaches the
+// renderer's owner, and the renderer stays unloaded.
+TEST_F(AvatarRendererTest, AFailedTimelineIsPassedOnAndTheRendererStaysUnloaded) {
+    server_.start();
+    serverStarted_ = true;
+    Mapping::getInstance().resourceBasePath = Text(server_.url("/res/"));
+    std::vector<std::string> reasons;
+    subs_.push_back(renderer_->addEventListener(Text(AnimationChanger::ANIMATION_LOAD_FAILED), [&](Event& e) {
+        reasons.push_back(static_cast<KalvoVMDataEvent&>(e).data.asText().str());
+    }));
+    auto pet = std::make_shared<PetConfigImpl>();
+    pet->setPetType(Text("dog"));
+    renderer_->setRenderConfig(pet);
+    renderer_->initializeAnimationChangerIfNeeded(true);
+    ASSERT_TRUE(loop_->runUntil([&] { return !reasons.empty(); }, 5000));
+    EXPECT_EQ(reasons.size(), 1u);
+    EXPECT_FALSE(reasons.front().empty());
+    EXPECT_FALSE(renderer_->animationHasLoaded());
 }
 
 // --- the tint
