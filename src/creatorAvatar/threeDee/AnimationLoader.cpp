@@ -277,10 +277,13 @@ void AnimationLoader::readArchive(std::span<const uint8_t> bytes, const std::str
         return;
     }
     const std::string reason = reasonIfMalformed + " (" + failure + ")";
-    if (fallbackOnFailure)
+    if (fallbackOnFailure) {
         fallback(reason);
-    else
-        fail(reason);
+        return;
+    }
+    // Only the built-in archive is read without a fallback: the client's own asset is broken.
+    logger()->error("{0}", {Value(Text(reason))});
+    fail(reason);
 }
 
 bool AnimationLoader::build(const std::string& xml, std::string& failure) {

@@ -315,6 +315,23 @@ TEST_F(AnimationChangerTest, AnimationItemsSupplyTheirActionsInListOrder) {
     }
 }
 
+// A special dance move gives the dance of each sex its own archive, from the next load on.
+TEST_F(AnimationChangerTest, ASpecialDanceMoveSuppliesTheDanceOfEachSex) {
+    serveZip("/dance/female.zip", animationFile({{"hip", keys(3), 1}}, table(3, 0, 31)));
+    serveZip("/dance/male.zip", animationFile({{"hip", keys(5), 1}}, table(5, 0, 51)));
+    auto move = std::make_shared<DanceMove>();
+    move->femaleZipPath = Text(server_.url("/dance/female.zip"));
+    move->maleZipPath = Text(server_.url("/dance/male.zip"));
+    changer_->setSpecialDanceMove(move);
+    for (const auto& [sex, compression] : {std::pair{"FEMALE", 31}, std::pair{"MALE", 51}}) {
+        SCOPED_TRACE(sex);
+        changer_->setRenderConfig(avatar(sex));
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(table_->row("dance").compression(), compression);
+        EXPECT_EQ(table_->row("idle1").startframe(), startOf("dance") + table_->row("dance").totalframes());
+    }
+}
+
 // A change of the animation list while a file is on its way: one load at the next frame, with a
 // new change id; the old chain stops when its file arrives, so nothing is merged twice.
 TEST_F(AnimationChangerTest, AListChangeMidMergeDropsTheOldChain) {

@@ -16,12 +16,12 @@
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "domain/content/ReferenceInterfaces.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
 #include "support/AvatarFigureWriter.h"
+#include "support/LoadingReference.h"
 #include "support/StaticFileServer.h"
 
 namespace kalvo {
@@ -35,24 +35,7 @@ std::string bytes(const std::vector<uint8_t>& b) {
     return std::string(b.begin(), b.end());
 }
 
-// A reference whose object is still loading until the test delivers it.
-class LoadingRef : public ObjectRef, public IDataLoadingReference {
-public:
-    Value getData() override {
-        if (pending_) throw ItemPendingError(state_);
-        return data();
-    }
-    void deliver(const Value& object) {
-        pending_ = false;
-        setData(object);
-        auto responders = state_->responders;
-        for (const auto& r : responders) r->result(object);
-    }
-
-private:
-    bool pending_ = true;
-    std::shared_ptr<PendingState> state_ = std::make_shared<PendingState>();
-};
+using testing::LoadingRef;
 
 // Key counts tell the sources apart: test archive 2, product resource 3, archive path 5 and the
 // built-in "walk" archive 4.
@@ -339,6 +322,26 @@ TEST_F(AnimationLoaderTest, APendingProductIsAskedAgainWhenItArrives) {
     pending->deliver(Value(lastComponent_));
     ASSERT_TRUE(loop().runUntil([&] { return o.completed(); }, int64_t{5000}));
     EXPECT_EQ(o.loader->dae()->totalFrames(), 3);
+}
+
+// A built-in archive that cannot be read ends the load with the failure, directly or after a
+// fallback, and keeps nothing.
+TEST_F(AnimationLoaderTest, ABrokenBuiltInArchiveEndsTheLoadWithoutAModel) {
+    const std::vector<uint8_t> junk = {'P', 'K', 3, 4, 0, 0};
+    for (const char* archive : {"", "/gone.zip"}) {
+        SCOPED_TRACE(archive);
+        auto loader = std::make_shared<AnimationLoader>(config("MALE"), 2);
+        bool failed = false, completed = false;
+        auto f = loader->addEventListener(Text(AnimationLoader::LOAD_FAILED), [&](platform::Event&) { failed = true; });
+        auto c = loader->addEventListener(Text("complete"), [&](platform::Event&) { completed = true; });
+        loader->load(Text("sit"), Text(), nullptr, *archive ? Text(url(archive)) : Text(), EmbeddedArchive(junk));
+        ASSERT_TRUE(loop().runUntil([&] { return failed || completed; }, int64_t{5000}));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(loader->dae(), nullptr);
+        EXPECT_NE(loader->failureReason().find("the built-in animation archive cannot be read"), std::string::npos)
+            << loader->failureReason();
+    }
+    EXPECT_TRUE(AnimationLoader::DAE_CACHE().empty());
 }
 
 TEST_F(AnimationLoaderTest, ADisposedLoaderSendsNothing) {

@@ -95,8 +95,10 @@ protected:
     platform::EventLoop& loop() { return platform::EventLoop::of(runtime_); }
     bool completed() const { return !events_.empty() && events_.back() == "complete"; }
 
-    Runtime runtime_;
+    // The server outlives the runtime, whose client closes its connections first (otherwise the
+    // server waits out their keep-alive time at the end of every test).
     testing::StaticFileServer server_;
+    Runtime runtime_;
     std::shared_ptr<DaeMap> map_;
     std::vector<Subscription> subs_;
     std::vector<std::string> events_;

@@ -26,6 +26,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
+#include "support/LoadingReference.h"
 
 namespace kalvo {
 namespace {
@@ -198,27 +199,7 @@ TEST_F(DecodedLooks, RecordsTravelWithTheirSentFieldsOnly) {
 
 // ---- components: the old dance records ------------------------------------------------------
 
-// A reference whose object is still loading until the test delivers it or fails it.
-class LoadingRef : public ObjectRef, public IDataLoadingReference {
-public:
-    Value getData() override {
-        if (pending_) throw ItemPendingError(state_);
-        return data();
-    }
-    void deliver(const Value& object) {
-        pending_ = false;
-        setData(object);
-        for (const auto& r : state_->responders) r->result(object);
-    }
-    void fail() {
-        pending_ = false;
-        for (const auto& r : state_->responders) r->fault(Value::null());
-    }
-
-private:
-    bool pending_ = true;
-    std::shared_ptr<PendingState> state_ = std::make_shared<PendingState>();
-};
+using testing::LoadingRef;
 
 std::shared_ptr<ObjectRef> loadedRef(const std::shared_ptr<AvatarMesh>& mesh) {
     auto ref = std::make_shared<ObjectRef>();
