@@ -212,9 +212,10 @@ protected:
     }
     void useAvatar() { renderer_->initializeAnimationChangerIfNeeded(false); }
 
+    // The server outlives the runtime, whose client closes its connections first.
+    testing::StaticFileServer server_;
     Runtime runtime_;
     EventLoop* loop_ = nullptr;
-    testing::StaticFileServer server_;
     bool serverStarted_ = false;
     std::shared_ptr<Viewport3D> viewport_ = std::make_shared<Viewport3D>(kWidth, kHeight);
     std::shared_ptr<Camera> camera_ = std::make_shared<Camera>();
