@@ -1,8 +1,11 @@
 #include "core/user/UserHost.h"
 
+#include "callproxy/CallProxy.h"
+#include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/user/UserData.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -24,6 +27,15 @@ void UserHost::initialize() {
     auto user = authUser();
     if (!user) return;
     if (auto contextFacade = facade()) contextFacade->setValue(Text("authUser"), Value(std::shared_ptr<Object>(user)));
+}
+
+int32_t signedOnProfileId() {
+    Runtime* rt = Runtime::currentOrNull();
+    if (!rt || !rt->instance<Contexts>()) return 0;
+    auto user = Contexts::available("com.kalvo::User");
+    if (!user) return 0;
+    auto authUser = user->as<IUserHost>().authUser();
+    return authUser ? authUser->profileId() : 0;
 }
 
 }  // namespace kalvo

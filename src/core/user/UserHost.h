@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -26,5 +27,9 @@ public:
 private:
     std::shared_ptr<IUserData> userData_;
 };
+
+// The signed-on user's profile id as "com.kalvo::User" gives it, for reports and messages; 0 while
+// nobody is signed on, and in a runtime without contexts.
+int32_t signedOnProfileId();
 
 }  // namespace kalvo

@@ -171,9 +171,13 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 
 Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
     int l = width_, t = height_, r = -1, b = -1;
+    // Alpha is stored as it is: a mask of alpha alone needs no unmultiplying.
+    const bool alphaOnly = (mask & 0x00FFFFFF) == 0;
     for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = pixels_.data() + std::size_t(y) * std::size_t(width_);
         for (int x = 0; x < width_; ++x) {
-            bool match = (getPixel32(x, y) & mask) == (color & mask);
+            const uint32_t pixel = alphaOnly ? row[x] : getPixel32(x, y);
+            bool match = (pixel & mask) == (color & mask);
             if (match != findColor) continue;
             l = std::min(l, x);
             r = std::max(r, x);

@@ -1,6 +1,7 @@
 #include "platform/render/FilterEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -118,7 +119,36 @@ void glow(BitmapData& bd, const GlowSpec& g) {
     bd.touch();
 }
 
+// Red, green and blue each from itself alone, alpha kept: one table per channel, and opaque
+// pixels need no unmultiplying. The tables hold what the general path computes.
+bool colorMatrixByTables(BitmapData& bd, const ColorMatrixFilter& f) {
+    const auto& m = f.matrix;
+    const bool separable = m[1] == 0 && m[2] == 0 && m[3] == 0 && m[5] == 0 && m[7] == 0 && m[8] == 0 && m[10] == 0 &&
+                           m[11] == 0 && m[13] == 0 && m[15] == 0 && m[16] == 0 && m[17] == 0 && m[18] == 1 &&
+                           m[19] == 0;
+    if (!separable) return false;
+    std::array<uint32_t, 256> red{}, green{}, blue{};
+    for (uint32_t v = 0; v < 256; ++v) {
+        red[v] = uint32_t(ColorTransform::clampChannel(m[0] * v + m[4])) << 16;
+        green[v] = uint32_t(ColorTransform::clampChannel(m[6] * v + m[9])) << 8;
+        blue[v] = ColorTransform::clampChannel(m[12] * v + m[14]);
+    }
+    uint32_t* px = bd.data();
+    const std::size_t n = std::size_t(bd.width()) * std::size_t(bd.height());
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t p = px[i];
+        const uint32_t a = p >> 24;
+        if (a == 0) continue;  // stays transparent
+        const uint32_t u = a == 255 ? p : BitmapData::unpremultiply(p);
+        const uint32_t out = (a << 24) | red[(u >> 16) & 0xFF] | green[(u >> 8) & 0xFF] | blue[u & 0xFF];
+        px[i] = a == 255 ? out : BitmapData::premultiply(out);
+    }
+    bd.touch();
+    return true;
+}
+
 void colorMatrix(BitmapData& bd, const ColorMatrixFilter& f) {
+    if (colorMatrixByTables(bd, f)) return;
     uint32_t* px = bd.data();
     const auto& m = f.matrix;
     for (std::size_t i = 0; i < std::size_t(bd.width()) * std::size_t(bd.height()); ++i) {

@@ -367,6 +367,31 @@ TEST(RendererTest, ShadowGlowAndColourMatrix) {
     EXPECT_GT(glowing.getPixel32(8, 15) >> 24, 0u);
 }
 
+// A matrix whose colours each come from themselves alone is worked by tables: the pixels must be
+// those of the general path, at every alpha (a cross term far below one step forces that path).
+TEST(RendererTest, AColourMatrixOfSeparateChannelsGivesTheGeneralPathsPixels) {
+    BitmapData byTables(256, 4, true, 0), general(256, 4, true, 0);
+    const uint32_t alphas[4] = {0, 1, 128, 255};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const uint32_t argb = alphas[y] << 24 | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t(x * 7 % 256);
+            byTables.setPixel32(x, y, argb);
+            general.setPixel32(x, y, argb);
+        }
+    ColorMatrixFilter contrast;
+    contrast.matrix = {1.096, 0, 0, 0, -6.096, 0, 1.096, 0, 0, -6.096, 0, 0, 0.5, 0, 20, 0, 0, 0, 1, 0};
+    ColorMatrixFilter crossed = contrast;
+    crossed.matrix[1] = 1e-12;
+    FilterEngine::apply({contrast}, byTables);
+    FilterEngine::apply({crossed}, general);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(byTables.data()[y * 256 + x], general.data()[y * 256 + x]) << x << ", " << y;
+    // Red 100 and green 155 stretched: 103.5 and 163.8 round to 104 and 164; blue 188 halved and
+    // lifted by 20 is 114.
+    EXPECT_EQ(byTables.getPixel32(100, 3), 0xFF68A472u);
+}
+
 TEST(RendererTest, SnapshotWrittenToPngAndReadBack) {
     auto stage = std::make_shared<Stage>(16, 10);
     stage->setColor(0x202020);

@@ -3,6 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomMessages.h"
 #include "domain/room/RoomUpdates.gen.h"
@@ -12,20 +13,6 @@
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
-
-namespace {
-
-// The signed-on user's profile id; 0 while nobody is signed on.
-int32_t signedOnProfileId() {
-    Runtime* rt = Runtime::currentOrNull();
-    if (!rt || !rt->instance<Contexts>()) return 0;
-    auto user = Contexts::available("com.kalvo::User");
-    if (!user) return 0;
-    auto authUser = user->as<IUserHost>().authUser();
-    return authUser ? authUser->profileId() : 0;
-}
-
-}  // namespace
 
 Value CreatePropertyStateChangeMessage::exec(const std::shared_ptr<IContextFacade>&, Args args) {
     auto state = std::make_shared<PropertyState>();

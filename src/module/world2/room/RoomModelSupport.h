@@ -6,6 +6,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/user/UserHost.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
@@ -22,12 +23,7 @@ inline std::shared_ptr<CallProxy> availableContext(std::string_view name) {
 }
 
 // The signed-on user's profile id; 0 while nobody is signed on.
-inline int32_t signedOnProfileId() {
-    auto user = availableContext("com.kalvo::User");
-    if (!user) return 0;
-    auto authUser = user->as<IUserHost>().authUser();
-    return authUser ? authUser->profileId() : 0;
-}
+using kalvo::signedOnProfileId;
 
 // A remote service stub by its name ("RoomService(<room id>)" for a room-bound one); none without
 // the remote-call manager or when the stub is of another kind.
