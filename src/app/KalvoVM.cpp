@@ -71,6 +71,7 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
@@ -542,6 +543,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The panel of user rooms ("RoomShopMediator"), which the room view adds by class name.
+        BuiltinModuleInfo::addClass(World2UserRoomPanelMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(World2UserRoomPanelMediator::classInfoStatic());
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
