@@ -72,6 +72,7 @@
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/room/World2UserRoomPanelMediator.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
@@ -546,6 +547,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The panel of user rooms ("RoomShopMediator"), which the room view adds by class name.
         BuiltinModuleInfo::addClass(World2UserRoomPanelMediator::classInfoStatic());
         Runtime::current().classes().registerClass(World2UserRoomPanelMediator::classInfoStatic());
+        // The edit mode of own rooms, which the room view adds by class name.
+        BuiltinModuleInfo::addClass(World2RoomEditorMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(World2RoomEditorMediator::classInfoStatic());
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
