@@ -1,0 +1,55 @@
+#include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
+
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/Room.gen.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "module/world2/room/WorldModelMember.h"
+
+namespace kalvo {
+
+const ClassInfo& World2UserRoomEditingStateWatcherMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator",
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] {
+                                     return std::static_pointer_cast<Object>(
+                                         std::make_shared<World2UserRoomEditingStateWatcherMediator>());
+                                 }});
+    return info;
+}
+
+void World2UserRoomEditingStateWatcherMediator::initialize() {
+    auto context = facade();
+    if (!context) return;
+    object_ = std::dynamic_pointer_cast<World2Object>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
+    // An object outside a container or a room has no room state to follow.
+    auto container = object_ ? object_->parent() : nullptr;
+    auto room = container ? container->parent() : nullptr;
+    auto* member = dynamic_cast<WorldModelMember*>(room.get());
+    auto roomContext = member ? member->facade() : nullptr;
+    if (!roomContext) return;
+    std::weak_ptr<Object> weak = shared_from_this();
+    auto hook = [weak](bool entered) {
+        return [weak, entered](Event& e) {
+            auto self = std::static_pointer_cast<World2UserRoomEditingStateWatcherMediator>(weak.lock());
+            auto* state = dynamic_cast<KalvoVMEvent*>(&e);
+            if (self && state) self->roomState(state->trgName, entered);
+        };
+    };
+    roomEvents_.push_back(roomContext->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), hook(true)));
+    roomEvents_.push_back(roomContext->addEventListener(Text(KalvoVMEvent::CONTEXT_EXIT_STATE), hook(false)));
+    roomState(roomContext->currentState(), true);
+}
+
+void World2UserRoomEditingStateWatcherMediator::roomState(const Text& state, bool entered) {
+    auto context = facade();
+    if (!context || state.view() != EDITING) return;
+    context->dispatchEvent(std::make_shared<Event>(Text(entered ? ENTER_EDITING : EXIT_EDITING)));
+}
+
+void World2UserRoomEditingStateWatcherMediator::dispose() {
+    roomEvents_.clear();
+    object_.reset();
+}
+
+}  // namespace kalvo
