@@ -10,7 +10,8 @@
 namespace kalvo {
 
 // What the room panel's save needs of the room editor member ("RoomEditorMediator"): the trash
-// window before a save, and the owner's answer to it.
+// window before a save, and the owner's answer to it. The panel adapts the room editor to it; a
+// member that implements it itself is taken as it is.
 class IRoomEditorSaving {
 public:
     static constexpr std::string_view MEDIATOR_NAME = "RoomEditorMediator";

@@ -30,6 +30,8 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"
 #include "module/world2/room/view/World2UserRoomPanel.h"
+#include "module/world2/view/editor/RoomItemTrashEvent.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
@@ -292,6 +294,49 @@ void World2UserRoomPanelMediator::directPurchaseRoom(const Text& userName) {
 
 // --- save and discard
 
+namespace {
+
+// The room editor's trash window and its answers, as the save needs them.
+class EditorSaving final : public IRoomEditorSaving {
+public:
+    explicit EditorSaving(std::shared_ptr<World2RoomEditorMediator> editor) : editor_(std::move(editor)) {}
+    bool showTrashPopupIfTrashItems(bool confirmMode) override {
+        return editor_->showTrashPopupIfTrashItems(confirmMode);
+    }
+    Subscription watchTrashAnswers(TrashAnswer answer) override {
+        auto shared = std::make_shared<TrashAnswer>(std::move(answer));
+        auto on = [shared](bool confirmed) {
+            return [shared, confirmed](Event& e) {
+                auto* trash = dynamic_cast<RoomItemTrashEvent*>(&e);
+                // The answer may end this watch, and with it this listener.
+                auto keep = shared;
+                (*keep)(confirmed, trash && confirmed ? trash->inventoryInfos() : nullptr);
+            };
+        };
+        auto confirmed =
+            editor_->events().addEventListener(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED), on(true));
+        auto denied = editor_->events().addEventListener(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_DENIED), on(false));
+        auto both = std::make_shared<std::pair<Subscription, Subscription>>(std::move(confirmed), std::move(denied));
+        return Subscription([both] {
+            both->first.reset();
+            both->second.reset();
+        });
+    }
+
+private:
+    std::shared_ptr<World2RoomEditorMediator> editor_;
+};
+
+}  // namespace
+
+std::shared_ptr<IRoomEditorSaving> World2UserRoomPanelMediator::editorSaving() const {
+    auto member = roomContext() ? roomContext()->retrieveMediator(Text(IRoomEditorSaving::MEDIATOR_NAME)) : nullptr;
+    if (auto saving = std::dynamic_pointer_cast<IRoomEditorSaving>(member)) return saving;
+    if (auto editor = std::dynamic_pointer_cast<World2RoomEditorMediator>(member))
+        return std::make_shared<EditorSaving>(editor);
+    return nullptr;
+}
+
 void World2UserRoomPanelMediator::saveRoomChanges() {
     if (!room_) return;
     const auto& form = room_->userRoomForm();
@@ -301,8 +346,7 @@ void World2UserRoomPanelMediator::saveRoomChanges() {
         room_->discardRoomChanges();
         return;
     }
-    auto editor = std::dynamic_pointer_cast<IRoomEditorSaving>(
-        roomContext() ? roomContext()->retrieveMediator(Text(IRoomEditorSaving::MEDIATOR_NAME)) : nullptr);
+    auto editor = editorSaving();
     if (editor && editor->showTrashPopupIfTrashItems(true)) {
         // One wait at a time, ended by either answer: a denied window saves nothing, and a later
         // confirmation of another window must not save the room unasked.

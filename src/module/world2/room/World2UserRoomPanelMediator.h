@@ -14,6 +14,7 @@ namespace kalvo {
 
 class CallProxy;
 class IBaseProfileInfo;
+class IRoomEditorSaving;
 class LinkToChangedUserContentDialog;
 class ResourceRefImpl;
 class World2RoomImpl;
@@ -89,6 +90,8 @@ private:
     void levelGate(const std::shared_ptr<IBaseProfileInfo>& profile);
     void buildShareDialog(const Text& pictureUrl);
     void listenToPanel();
+    // The room editor member, as the save reaches it; none without one.
+    std::shared_ptr<IRoomEditorSaving> editorSaving() const;
     std::weak_ptr<World2UserRoomPanelMediator> weakSelf();
     std::shared_ptr<IContextFacade> roomContext() const;
     bool registered() const { return registered_; }

@@ -3,7 +3,9 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/RepositoryService.h"
 
 namespace kalvo::testing {
 
@@ -57,6 +59,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
     installStageView();
     installUserRoomUpdates();
     installUserRoomCreation();
+    installFriendsOnly();
 }
 
 // --- user room saves
@@ -125,6 +128,12 @@ void RoomManagementService::installUserRoomUpdates() {
             update.petRemoves.push_back(textOf(memberOf(d, "petId")));
         userRoomUpdates_.push_back(std::move(update));
         const int number = static_cast<int>(userRoomUpdates_.size());
+        if (auto room = rooms_.find(textOf(memberOf(form, "isrn")));
+            savedRooms_ && room != rooms_.end() && roomTemplate.isObject()) {
+            savedRooms_->put("object:" + room->second.basePath() + "/Room",
+                             RoomBuilder::bytes(roomTemplate, world_.classes()));
+            room->second.version = std::to_string(number);
+        }
         // A collection field, as the server sends it.
         auto moved = std::make_shared<platform::ArrayCollection>();
         for (const MovedItem& m : movedItems_[number])
@@ -191,7 +200,8 @@ Value RoomManagementService::roomInfo(const Room& r) {
                         {"privileges", texts(r.privileges, true)},
                         {"totalUserCount", Value(r.totalUserCount)},
                         {"domainId", Value(r.domainId)},
-                        {"adultContent", Value(r.adultContent)}});
+                        {"adultContent", Value(r.adultContent)},
+                        {"friendsOnly", Value(r.friendsOnly)}});
 }
 
 std::vector<std::vector<std::string>> RoomManagementService::requests() const {
@@ -392,6 +402,36 @@ void RoomManagementService::setAcceptLineItems(Value lineItems) {
 std::vector<RoomManagementService::UserRoomCreation> RoomManagementService::userRoomCreations() const {
     std::lock_guard lock(mutex_);
     return creations_;
+}
+
+// --- friends-only rooms
+
+void RoomManagementService::installFriendsOnly() {
+    world_.setHandler(destination, "setRoomFriendsOnly", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        FriendsOnlyCall recorded{call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str(),
+                                 call.arguments.size() > 1 && toBoolean(call.arguments[1])};
+        if (auto room = rooms_.find(recorded.isrn); room != rooms_.end())
+            room->second.friendsOnly = recorded.friendsOnly;
+        friendsOnlyCalls_.push_back(std::move(recorded));
+        return WorldReply::ok();
+    });
+}
+
+std::vector<RoomManagementService::FriendsOnlyCall> RoomManagementService::friendsOnlyCalls() const {
+    std::lock_guard lock(mutex_);
+    return friendsOnlyCalls_;
+}
+
+bool RoomManagementService::friendsOnly(const std::string& isrn) const {
+    std::lock_guard lock(mutex_);
+    auto room = rooms_.find(isrn);
+    return room != rooms_.end() && room->second.friendsOnly;
+}
+
+void RoomManagementService::serveSavedRooms(RepositoryService& repository) {
+    std::lock_guard lock(mutex_);
+    savedRooms_ = &repository;
 }
 
 }  // namespace kalvo::testing

@@ -11,6 +11,8 @@
 
 namespace kalvo::testing {
 
+class RepositoryService;
+
 // The rooms of the destination "RoomManagementService": "getBaseRoomDescriptions" answers an
 // observable list with the description of each known room id asked for, unknown ids left out.
 // "getRoomInfo" (room id) answers the room's RoomInfo, and for an unknown id the fault
@@ -41,6 +43,7 @@ public:
         bool adultContent = false;
         bool isWorld2 = true;
         int32_t totalUserCount = 0;
+        bool friendsOnly = false;
 
         std::string basePath() const { return roomBasePath.empty() ? "/PublicRooms/" + isrn : roomBasePath; }
     };
@@ -145,7 +148,28 @@ public:
     void setAcceptLineItems(Value lineItems);
     std::vector<UserRoomCreation> userRoomCreations() const;
 
+    // --- friends-only rooms: "setRoomFriendsOnly" (room id, flag) records each call and sets the
+    // known room's flag, which its information carries from then on. Faults by call number go
+    // through TestWorld::script (a scripted call changes nothing).
+    struct FriendsOnlyCall {
+        std::string isrn;
+        bool friendsOnly = false;
+        bool operator==(const FriendsOnlyCall&) const = default;
+    };
+    std::vector<FriendsOnlyCall> friendsOnlyCalls() const;
+    bool friendsOnly(const std::string& isrn) const;
+
+    // --- saved rooms served again: from now on every "updateUserRoom" of a known room that
+    // carries a room template stores the template as the room file ("object:" + base path +
+    // "/Room") in repository and gives the room the answer's version, so the next load of the
+    // room shows what was saved.
+    void serveSavedRooms(RepositoryService& repository);
+
 private:
+    void installFriendsOnly();
+    std::vector<FriendsOnlyCall> friendsOnlyCalls_;
+    RepositoryService* savedRooms_ = nullptr;
+
     void installUserRoomCreation();
     UserRoomCreation creationOf(const WorldCall& call) const;
     int32_t creationOwner_ = 0;
