@@ -1,9 +1,31 @@
 #include "module/world2/view/editor/RoomItemTrash.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/view/editor/RoomItemTrashEvent.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "uikit/bubbles/IBubble.h"
 
 namespace kalvo {
+namespace {
+
+using roommodel::availableContext;
+using roommodel::itemsOf;
+using roommodel::remoteService;
+using roommodel::resultOf;
+
+}  // namespace
+
+// --- events
 
 const ClassInfo& RoomItemTrashEvent::classInfoStatic() {
     static const ClassInfo info(
@@ -25,7 +47,15 @@ std::shared_ptr<platform::Event> ShopItemQueueMediatorEvent::clone() const {
     return std::make_shared<ShopItemQueueMediatorEvent>(type(), hasItems_, bubbles(), cancelable());
 }
 
-RoomItemTrashBin::RoomItemTrashBin() = default;
+// --- the bin
+
+RoomItemTrashBin::RoomItemTrashBin() {
+    setWidth(SIZE);
+    setHeight(SIZE);
+    setName(Text("roomItemTrashBin"));
+    pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [this](Event&) { rollOver(); }));
+    pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [this](Event&) { rollOut(); }));
+}
 
 const ClassInfo& RoomItemTrashBin::classInfoStatic() {
     static const ClassInfo info(
@@ -33,11 +63,71 @@ const ClassInfo& RoomItemTrashBin::classInfoStatic() {
     return info;
 }
 
-RoomItemTrashTile::RoomItemTrashTile(std::shared_ptr<LineItem> lineItem) : lineItem_(std::move(lineItem)) {}
-std::shared_ptr<IProduct> RoomItemTrashTile::product() const { return nullptr; }
-void RoomItemTrashTile::createChildren() { VBox::createChildren(); }
+void RoomItemTrashBin::rollOver() {
+    if (!bubble_.isNullish()) return;
+    auto bubbles = availableContext("com.kalvo::BubbleManager");
+    if (!bubbles) return;
+    const Value limit(static_cast<int32_t>(World2RoomEditorMediator::MAX_TRASH_ITEMS));
+    const Text text = platform::ResourceManager::getInstance().getString(
+        Text("world"), Text(isFull_ ? FULL_BUBBLE_KEY : BUBBLE_KEY), Args(&limit, 1));
+    auto self = std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this());
+    auto made = bubbles->as<IBubbleManager>().createBubble(self, Text("auto"), Value(text));
+    bubble_ = Value(std::dynamic_pointer_cast<Object>(made));
+    if (bubble_.isNullish()) bubble_ = Value();
+}
 
-RoomItemTrashWindow::RoomItemTrashWindow() = default;
+void RoomItemTrashBin::rollOut() {
+    if (bubble_.isNullish()) return;
+    const Value shown = bubble_;
+    bubble_ = Value();
+    if (auto bubbles = availableContext("com.kalvo::BubbleManager"))
+        bubbles->call("removeBubble", {shown});
+}
+
+// --- a tile of the window
+
+RoomItemTrashTile::RoomItemTrashTile(std::shared_ptr<LineItem> lineItem) : lineItem_(std::move(lineItem)) {
+    setWidth(80);
+}
+
+std::shared_ptr<IProduct> RoomItemTrashTile::product() const {
+    return lineItem_ ? lineItem_->product() : nullptr;
+}
+
+void RoomItemTrashTile::createChildren() {
+    VBox::createChildren();
+    name_ = std::make_shared<platform::Label>();
+    const auto shown = product();
+    name_->setText(shown ? shown->sku() : Text());
+    name_->setPercentWidth(100);
+    addChild(name_);
+    remove_ = std::make_shared<platform::Button>();
+    remove_->setLabel(Text("x"));
+    remove_->setName(Text("removeButton"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    removeClick_ = remove_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event& e) {
+        e.stopPropagation();
+        if (auto self = std::static_pointer_cast<RoomItemTrashTile>(weak.lock()))
+            self->dispatchEvent(std::make_shared<Event>(Text(REMOVE_REQUEST)));
+    });
+    addChild(remove_);
+}
+
+// --- the window
+
+RoomItemTrashWindow::RoomItemTrashWindow() {
+    setAutomationName(Text("roomItemTrashWindow"));
+    setTitle(Text("Trash"));
+    setShowCloseButton(true);
+    setWidth(WIDTH);
+    listeners_.push_back(addEventListener(Text(Event::ADDED_TO_STAGE), [this](Event& e) {
+        if (e.target() == this) loadProducts();
+    }));
+    listeners_.push_back(addEventListener(Text(platform::TitleWindow::CLOSE), [this](Event& e) {
+        if (e.target() == this && e.type() == platform::TitleWindow::CLOSE) deny();
+    }));
+}
+
 RoomItemTrashWindow::~RoomItemTrashWindow() { *alive_ = false; }
 
 const ClassInfo& RoomItemTrashWindow::classInfoStatic() {
@@ -46,10 +136,143 @@ const ClassInfo& RoomItemTrashWindow::classInfoStatic() {
     return info;
 }
 
-void RoomItemTrashWindow::createChildren() { KalvoWindow::createChildren(); }
-void RoomItemTrashWindow::loadProducts() {}
-void RoomItemTrashWindow::onRemoveInventoryLineItem(int32_t) {}
-void RoomItemTrashWindow::confirm() {}
-void RoomItemTrashWindow::deny() {}
+void RoomItemTrashWindow::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    auto message = std::make_shared<platform::Label>();
+    message->setText(Text("These items will be deleted for good when the room is saved:"));
+    column->addChild(message);
+    rows_ = std::make_shared<platform::VBox>();
+    rows_->setPercentWidth(100);
+    // Up to four rows of tiles are in view; the list scrolls for more.
+    rows_->setMaxHeight(MAX_ROWS * 60.0);
+    rows_->setVerticalScrollPolicy(platform::ScrollPolicy::Auto);
+    column->addChild(rows_);
+    auto buttons = std::make_shared<platform::HBox>();
+    confirm_ = std::make_shared<platform::Button>();
+    confirm_->setLabel(Text("Delete"));
+    confirm_->setName(Text("confirmButton"));
+    deny_ = std::make_shared<platform::Button>();
+    deny_->setLabel(Text("Cancel"));
+    deny_->setName(Text("denyButton"));
+    deny_->setStyleName(Text("grey"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    listeners_.push_back(confirm_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock())) self->confirm();
+    }));
+    listeners_.push_back(deny_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock())) self->deny();
+    }));
+    buttons->addChild(confirm_);
+    buttons->addChild(deny_);
+    column->addChild(buttons);
+    addChild(column);
+    buildTiles();
+}
+
+void RoomItemTrashWindow::loadProducts() {
+    // 1.
+    lineItems_.clear();
+    buildTiles();
+    // 2.
+    if (!inventoryInfos_ || inventoryInfos_->length() == 0) return;
+    auto skus = std::make_shared<ArrayCollection>();
+    for (const auto& item : inventoryInfos_->items()) {
+        auto info = item.as<InventoryInfo>();
+        if (!info) continue;
+        const auto& known = skus->items();
+        const bool seen = std::any_of(known.begin(), known.end(),
+                                      [&](const Value& v) { return v.isText() && v.asText() == info->sku(); });
+        if (!seen) skus->addItem(Value(info->sku()));
+    }
+    if (auto cache = availableContext("com.kalvo.hlo::HLOFIProductCache"))
+        cache->as<IProductCacheController>().setProductSkus(skus);
+    auto service = remoteService<ShopService>("ShopService");
+    if (!service) return;
+    auto asked = makeArray();
+    for (const auto& sku : skus->items()) asked->push(sku);
+    std::weak_ptr<Object> weak = weak_from_this();
+    service->getProductsBySku(makeResponder(
+                                  [weak](const Value& reply) {
+                                      if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock()))
+                                          self->productsArrived(resultOf(reply));
+                                  },
+                                  // 4. The window stays without tiles; confirming still hands over the list.
+                                  [](const Value&) {}),
+                              asked);
+}
+
+void RoomItemTrashWindow::productsArrived(const Value& result) {
+    std::map<std::string, std::shared_ptr<IProduct>> bySku;
+    for (const auto& item : itemsOf(result)) {
+        auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
+        if (product) bySku[product->sku().str()] = product;
+    }
+    lineItems_.clear();
+    if (inventoryInfos_)
+        for (const auto& item : inventoryInfos_->items()) {
+            auto info = item.as<InventoryInfo>();
+            if (!info) continue;
+            auto lineItem = std::make_shared<LineItem>();
+            if (auto found = bySku.find(info->sku().str()); found != bySku.end()) lineItem->setProduct(found->second);
+            lineItem->setId(info->lineItemId());
+            lineItems_.push_back(lineItem);
+        }
+    buildTiles();
+}
+
+void RoomItemTrashWindow::buildTiles() {
+    tiles_.clear();
+    tileListeners_.clear();
+    if (!rows_) return;
+    rows_->removeAllChildren();
+    std::shared_ptr<platform::HBox> row;
+    std::weak_ptr<Object> weak = weak_from_this();
+    for (const auto& lineItem : lineItems_) {
+        if (!row || row->numChildren() >= COLUMNS) {
+            row = std::make_shared<platform::HBox>();
+            rows_->addChild(row);
+        }
+        auto tile = std::make_shared<RoomItemTrashTile>(lineItem);
+        const int32_t id = lineItem->id();
+        tileListeners_.push_back(tile->addEventListener(Text(RoomItemTrashTile::REMOVE_REQUEST), [weak, id](Event&) {
+            if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock()))
+                self->onRemoveInventoryLineItem(id);
+        }));
+        tiles_.push_back(tile);
+        row->addChild(tile);
+    }
+}
+
+void RoomItemTrashWindow::onRemoveInventoryLineItem(int32_t lineItemId) {
+    // 1. The list is the editor's own: the entry is gone there too.
+    if (inventoryInfos_) {
+        const auto& items = inventoryInfos_->items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto info = items[i].as<InventoryInfo>();
+            if (info && info->lineItemId() == lineItemId) {
+                inventoryInfos_->removeItemAt(i);
+                break;
+            }
+        }
+    }
+    // 2.
+    auto found = std::find_if(lineItems_.begin(), lineItems_.end(),
+                              [&](const auto& lineItem) { return lineItem->id() == lineItemId; });
+    if (found != lineItems_.end()) lineItems_.erase(found);
+    buildTiles();
+    // 4. Nothing left to delete: the save this window was opened for does not happen.
+    if (!inventoryInfos_ || inventoryInfos_->length() == 0) deny();
+}
+
+void RoomItemTrashWindow::confirm() {
+    dispatchEvent(std::make_shared<RoomItemTrashEvent>(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED),
+                                                       inventoryInfos_));
+}
+
+void RoomItemTrashWindow::deny() {
+    dispatchEvent(std::make_shared<RoomItemTrashEvent>(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_DENIED)));
+}
 
 }  // namespace kalvo

@@ -113,6 +113,7 @@ private:
     std::shared_ptr<platform::Button> deny_;
     std::shared_ptr<platform::VBox> rows_;
     std::vector<Subscription> listeners_;
+    std::vector<Subscription> tileListeners_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

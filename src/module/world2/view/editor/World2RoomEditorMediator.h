@@ -145,7 +145,6 @@ public:
     double binBottom() const;
 
 private:
-    struct EditingContext;
     bool isEditingState() const;
     void enterEditing(bool full);
     void leaveEditing();
@@ -153,6 +152,9 @@ private:
     void objectsChanged(platform::Event& e);
     void placeableAreaChanged();
     void followPlaceableArea();
+    void rebuildMask();
+    // The placement test alone: the outline against the mask.
+    bool placementValid(const std::shared_ptr<World2ObjectContainer>& container);
     void hasChangesChanged();
     void editingContextReady(const std::shared_ptr<IContextFacade>& context);
     std::shared_ptr<World2RoomContainer> roomView() const;
@@ -160,7 +162,9 @@ private:
     void stopQueue();
     void setQueueHeight(uint32_t height);
     void worldCall(std::string_view op, ValueList args);
-    bool commitOne(const std::shared_ptr<World2ObjectContainer>& container);
+    // Puts one pending item back (or, when dropped is set and the pointer is over the bin, into the
+    // trash); false when it stays pending.
+    bool commitOne(const std::shared_ptr<World2ObjectContainer>& container, bool dropped);
     // --- trash
     bool validateTrashBin(const std::shared_ptr<World2ObjectContainer>& container);
     void addObjectContainerToTrash(const std::shared_ptr<World2ObjectContainer>& container);
@@ -168,9 +172,10 @@ private:
     void removeTrashBin();
     void placeBin();
     void highlightBin(bool on);
-    void trashWindowAnswered(platform::Event& e);
+    void trashWindowAnswered(const std::shared_ptr<platform::Event>& e);
     void removeTrashWindow();
     void updateBinFull();
+    void setTrashList(std::shared_ptr<ArrayCollection> list);
     std::weak_ptr<World2RoomEditorMediator> weakSelf();
 
     std::shared_ptr<platform::EventDispatcher> events_;
@@ -192,6 +197,7 @@ private:
     uint32_t queuedItemsHeight_ = 0;
     uint32_t toolbarHeight_ = 0;
     Text busContextName_;
+    std::shared_ptr<Function> queueListener_;
 
     Subscription objectsListener_;
     Subscription placeableListener_;
@@ -199,10 +205,10 @@ private:
     Subscription hasChangesListener_;
     Subscription enterStateListener_;
     Subscription exitStateListener_;
-    Subscription queueListener_;
     std::vector<Subscription> contextListeners_;
     std::vector<Subscription> binListeners_;
     std::vector<Subscription> windowListeners_;
+    Subscription trashListListener_;
 };
 
 }  // namespace kalvo
