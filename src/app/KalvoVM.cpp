@@ -70,7 +70,9 @@
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
 #include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "module/world2/view/AvatarStandInMediator.h"
@@ -550,6 +552,13 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The edit mode of own rooms, which the room view adds by class name.
         BuiltinModuleInfo::addClass(World2RoomEditorMediator::classInfoStatic());
         Runtime::current().classes().registerClass(World2RoomEditorMediator::classInfoStatic());
+        // The editing member of placed items and the objects' watcher of edit mode, which the
+        // declarations name.
+        for (const ClassInfo* cls : {&World2ObjectContainerEditingMediator::classInfoStatic(),
+                                     &World2UserRoomEditingStateWatcherMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // The login managers of the start-up context (the shared one and the desktop application's).
         for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);

@@ -26,30 +26,56 @@ struct DeclaredWorldMembers {
         "ChairObject",    "PetChairObject",    "BedObject",        "DoorObject",     "UserDoorObject",
         "HttpLinkObject", "UserImageObject"};
 
-    static constexpr std::array<DeclaredWorldMember, 23> all = {{
+    // Every object type also gets the watcher that tells the object when its room enters and
+    // leaves edit mode; only own rooms ever enter it.
+    static constexpr std::array<DeclaredWorldMember, 35> all = {{
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
+        {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::PersistableObject", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
+        {"com.kalvo.world2::PersistableObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::MicrophoneObject", "Mediator", "com.kalvo.world2::World2MicroPhoneMediator"},
+        {"com.kalvo.world2::MicrophoneObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::RouletteObject", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
+        {"com.kalvo.world2::RouletteObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::InteractiveObject", "Mediator", "com.kalvo.world2::World2InteractiveObjectMediator"},
+        {"com.kalvo.world2::InteractiveObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // A chair's view is a chair view: its seat takes clicks.
         {"com.kalvo.world2::ChairObject", "Mediator", "com.kalvo.world2::World2ChairObjectMediator"},
         {"com.kalvo.world2::ChairObject", "SeatComposite", "com.kalvo.world2::InteractiveSeatMediator"},
+        {"com.kalvo.world2::ChairObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::PetChairObject", "Mediator", "com.kalvo.world2::World2ChairObjectMediator"},
         {"com.kalvo.world2::PetChairObject", "SeatComposite", "com.kalvo.world2::InteractiveSeatMediator"},
+        {"com.kalvo.world2::PetChairObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // A bed takes clicks through its bed behaviour; its seat behaviour stands the sleeper up
         // when the room editor moves the bed.
         {"com.kalvo.world2::BedObject", "Mediator", "com.kalvo.world2::World2BedObjectMediator"},
         {"com.kalvo.world2::BedObject", "SeatComposite", "com.kalvo.world2::SeatMediator"},
         {"com.kalvo.world2::BedObject", "BedComposite", "com.kalvo.world2::InteractiveBedMediator"},
+        {"com.kalvo.world2::BedObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // Doors lead on when the own avatar walks into their area.
         {"com.kalvo.world2::DoorObject", "Mediator", "com.kalvo.world2::World2DoorObjectMediator"},
         {"com.kalvo.world2::DoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
+        {"com.kalvo.world2::DoorObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::UserDoorObject", "Mediator", "com.kalvo.world2::World2DoorObjectMediator"},
         {"com.kalvo.world2::UserDoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
+        {"com.kalvo.world2::UserDoorObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::HttpLinkObject", "Mediator", "com.kalvo.world2::World2HttpLinkObjectMediator"},
+        {"com.kalvo.world2::HttpLinkObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         {"com.kalvo.world2::UserImageObject", "Mediator", "com.kalvo.world2::World2UserImageObjectMediator"},
+        {"com.kalvo.world2::UserImageObject", "World2UserRoomEditingStateWatcherMediator",
+         "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // Until avatars and pets are drawn, a plain block stands in for their view; without one a
         // room would take its pets out when it fills.
         {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},

@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "module/world2/view/editor/IEditingCommand.h"
+
 namespace kalvo {
 
-class IEditingCommand;
 class World2ObjectContainer;
 
 // What an item's editing member needs of the room editor (the member "RoomEditorMediator" of the
-// item's room context): the placement test and the pending protocol of changes under way.
+// item's room context): the placement test and the pending protocol of changes under way. The
+// room editor's member serves it; a stand-in may take its place where only the item is tested.
 class IObjectContainerEditor {
 public:
     virtual ~IObjectContainerEditor() = default;

@@ -48,9 +48,14 @@ World2ObjectContainerContextMenu::World2ObjectContainerContextMenu()
     setName(Text("World2ObjectContainerContextMenu"));
     customContainer_->setName(Text("customContainer"));
     customContainer_->setY(ENTRY_SIZE + 4);
-    addChild(entriesRow_);
-    addChild(customContainer_);
-    layoutEntries();
+}
+
+std::shared_ptr<World2ObjectContainerContextMenu> World2ObjectContainerContextMenu::create() {
+    auto menu = std::make_shared<World2ObjectContainerContextMenu>();
+    menu->addChild(menu->entriesRow_);
+    menu->addChild(menu->customContainer_);
+    menu->layoutEntries();
+    return menu;
 }
 
 void World2ObjectContainerContextMenu::setHasRightToEditObject(bool v) {

@@ -29,6 +29,8 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
+    // Made through create: its entries need the menu's own handle.
+    static std::shared_ptr<World2ObjectContainerContextMenu> create();
     World2ObjectContainerContextMenu();
 
     bool hasRightToEditObject() const { return hasRightToEditObject_; }

@@ -38,6 +38,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
 #include "module/world2/view/World2RoomContainer.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -207,7 +208,7 @@ void World2ObjectContainerEditingMediator::initialize() {
     isEditingAllowed_ = !container_->locked() || (userData_ && userData_->hasPrivilege(Text(EDIT_ROOMS)));
     bindHintListeners();
     if (isEditingAllowed_) {
-        menu_ = std::make_shared<World2ObjectContainerContextMenu>();
+        menu_ = World2ObjectContainerContextMenu::create();
         viewComponent_ = Value(std::static_pointer_cast<Object>(menu_));
         menu_->setHasRightToEditObject(isEditingAllowed_);
         menu_->setObjectIsLocked(container_->locked());
@@ -275,10 +276,38 @@ void World2ObjectContainerEditingMediator::setContainer(const std::shared_ptr<pl
 
 // --- the room and the objects
 
+namespace {
+
+// The room editor's member as the editing member uses it.
+class RoomEditorCalls : public IObjectContainerEditor {
+public:
+    explicit RoomEditorCalls(std::shared_ptr<World2RoomEditorMediator> editor) : editor_(std::move(editor)) {}
+    bool validateContainer(const std::shared_ptr<World2ObjectContainer>& c) override {
+        return editor_->validateContainer(c);
+    }
+    void setObjectContainerPending(const std::shared_ptr<IEditingCommand>& command) override {
+        editor_->setObjectContainerPending(command);
+    }
+    void commitPendingObjectContainer(const std::shared_ptr<World2ObjectContainer>& c) override {
+        editor_->commitPendingObjectContainer(c);
+    }
+    void deleteObjectContainer(const std::shared_ptr<World2ObjectContainer>& c) override {
+        editor_->deleteObjectContainer(c);
+    }
+
+private:
+    std::shared_ptr<World2RoomEditorMediator> editor_;
+};
+
+}  // namespace
+
 std::shared_ptr<IObjectContainerEditor> World2ObjectContainerEditingMediator::roomEditor() const {
     auto room = roomContext();
     if (!room) return nullptr;
-    return std::dynamic_pointer_cast<IObjectContainerEditor>(room->retrieveMediator(Text(ROOM_EDITOR)));
+    auto member = room->retrieveMediator(Text(ROOM_EDITOR));
+    if (auto editor = std::dynamic_pointer_cast<World2RoomEditorMediator>(member))
+        return std::make_shared<RoomEditorCalls>(std::move(editor));
+    return std::dynamic_pointer_cast<IObjectContainerEditor>(member);
 }
 
 std::shared_ptr<IContextFacade> World2ObjectContainerEditingMediator::roomContext() const {

@@ -10,6 +10,7 @@
 
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
+#include "module/world2/view/editor/IEditingCommand.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/loop/EventLoop.h"
@@ -20,7 +21,6 @@
 namespace kalvo {
 
 class IBubble;
-class IEditingCommand;
 class IObjectContainerEditor;
 class IUserData;
 class World2Object;
@@ -41,7 +41,7 @@ class Shape;
 // every 350 ms and tinting it while misplaced), turns it to the next facing its product offers,
 // deletes it, opens the object editor tool on it, and shows a one-time hint on items that hold
 // interactive content. Each change under way is held by the room editor as an editing command.
-class World2ObjectContainerEditingMediator : public Mediator, public IWorld2LayerMediator {
+class World2ObjectContainerEditingMediator : public Mediator, public IObjectEditingMember {
 public:
     static constexpr std::string_view NAME = "ObjectEditing";
     static constexpr std::string_view ROOM_EDITOR = "RoomEditorMediator";
@@ -77,7 +77,7 @@ public:
     // The layer in which the menu is shown (the room view's overlay).
     void setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& overlay) override;
     // First placement test of the item; without a room it waits for the next call.
-    void initialValidation();
+    void initialValidation() override;
     // One validation tick of a drag.
     void validateObject();
 

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "module/world2/objects/editingCommand/IEditingCommand.h"
+#include "module/world2/view/editor/IEditingCommand.h"
+#include "platform/value/Object.h"
 
 namespace kalvo {
 
@@ -10,7 +11,7 @@ class World2ObjectContainer;
 class World2ObjectContainerEditingMediator;
 
 // The container a change is about and the editing member that made it.
-class AbstractEditingCommand : public IEditingCommand {
+class AbstractEditingCommand : public Object, public IEditingCommand {
 public:
     AbstractEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                            std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator);
@@ -19,7 +20,10 @@ public:
     void undo() override;
     void dispose() override;
 
-    const std::shared_ptr<World2ObjectContainer>& container() const { return container_; }
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    std::shared_ptr<World2ObjectContainer> container() const override { return container_; }
     void setContainer(std::shared_ptr<World2ObjectContainer> container) { container_ = std::move(container); }
     std::shared_ptr<World2ObjectContainerEditingMediator> editingMediator() const { return editingMediator_.lock(); }
 

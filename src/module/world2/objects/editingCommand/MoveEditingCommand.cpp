@@ -17,6 +17,12 @@ std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& point) {
 
 }  // namespace
 
+const ClassInfo& MoveEditingCommand::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::MoveEditingCommand",
+                                 .base = &AbstractEditingCommand::classInfoStatic()});
+    return info;
+}
+
 MoveEditingCommand::MoveEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                                        std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator,
                                        bool startedByMouse)

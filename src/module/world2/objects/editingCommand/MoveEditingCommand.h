@@ -16,6 +16,9 @@ public:
                        std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator, bool startedByMouse);
 
     // A new point, so the move back is announced and every object follows it.
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
     void undo() override;
     void dispose() override;
 

@@ -18,10 +18,16 @@ std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& point) {
 
 }  // namespace
 
+const ClassInfo& RotateEditingCommand::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::RotateEditingCommand",
+                                 .base = &AbstractEditingCommand::classInfoStatic()});
+    return info;
+}
+
 RotateEditingCommand::RotateEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                                            std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator)
     : AbstractEditingCommand(std::move(container), std::move(editingMediator)) {
-    const auto& c = this->container();
+    const auto c = this->container();
     if (!c) return;
     // A turn replaces these fields by new values and shifts the position point in place, so the
     // held values stay as they are now; the position is copied.
@@ -36,7 +42,7 @@ RotateEditingCommand::RotateEditingCommand(std::shared_ptr<World2ObjectContainer
 }
 
 void RotateEditingCommand::undo() {
-    const auto& c = container();
+    const auto c = container();
     if (!c) return;
     c->setLocked(locked_);
     c->setAttitude(attitude_);

@@ -19,6 +19,9 @@ public:
     RotateEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                          std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator);
 
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
     void undo() override;
     void dispose() override;
 

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/events/KalvoVMEvent.h"
+#include "domain/room/Geometry.gen.h"
+#include "domain/room/RoomItemInterfaces.h"
+#include "module/world2/objects/InvalidationEvent.h"
+#include "module/world2/objects/RoomObjectEvents.h"
+#include "module/world2/objects/World2InteractiveObjectImpl.h"
+#include "module/world2/objects/World2ObjectContainerContextMenu.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/objects/World2ObjectImpl.h"
+#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
+#include "module/world2/objects/editingCommand/MoveEditingCommand.h"
+#include "module/world2/view/World2RoomContainer.h"
+#include "platform/display/Shape.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "support/world/RoomBuilder.h"
+#include "uikit/KalvoWindowFixture.h"
+#include "uikit/bubbles/IBubble.h"
+#include "EditingStandIns.h"
+
+namespace kalvo {
+namespace {
+
+using Menu = World2ObjectContainerContextMenu;
+using testing::StandInRoomEditor;
+
+std::shared_ptr<P2D> at(double x, double y) {
+    auto p = std::make_shared<P2D>();
+    p->setX(x);
+    p->setY(y);
+    return p;
+}
+
+// A 60 x 60 hit square, so the object's display takes the pointer without any part loaded.
+std::shared_ptr<ArrayCollection> square() {
+    ValueList corners;
+    for (auto [x, y] : {std::pair{0, 0}, {60, 0}, {60, 60}, {0, 60}})
+        corners.push_back(Value(std::static_pointer_cast<Object>(at(x, y))));
+    return std::make_shared<ArrayCollection>(corners);
+}
+
+std::shared_ptr<IContextFacade> facadeOf(const std::shared_ptr<World2Object>& o) {
+    return dynamic_cast<WorldModelMember&>(*o).facade();
+}
+
+std::string offsets(const platform::ColorTransform& t) {
+    return std::to_string(static_cast<int>(t.redOffset)) + "," + std::to_string(static_cast<int>(t.greenOffset)) +
+           "," + std::to_string(static_cast<int>(t.blueOffset));
+}
+
+// Records the bubbles asked for.
+class RecordingBubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+public:
+    RecordingBubbles() : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}) {}
+    std::shared_ptr<IBubble> createTimoutBubble(int32_t seconds, std::shared_ptr<platform::DisplayObjectContainer>,
+                                                Text position, Value content, Value, bool closeable,
+                                                std::shared_ptr<Array>, bool onlyVisible) override {
+        asked.push_back(std::to_string(seconds) + " " + position.str() + " " + (content.isText() ? content.asText().str() : "") +
+                        (closeable ? " closeable" : "") + (onlyVisible ? " visible-only" : ""));
+        return nullptr;
+    }
+    void removeBubble(std::shared_ptr<IBubble>) override { asked.push_back("remove"); }
+    std::vector<std::string> asked;
+};
+
+// An own room's context with a stand-in room editor, the room view's container on an 800 x 600
+// stage, and placed items whose objects have contexts with views in the view's content layer.
+class ContainerEditingTest : public testing::WindowTest {
+protected:
+    ContainerEditingTest() {
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        room->setIsrn(Text("0-42-0"));
+        room->setObjects(std::make_shared<ArrayCollection>());
+        editor = std::make_shared<StandInRoomEditor>(room);
+        roomFacade = facade->createContext(Text("com.kalvo.world::Room0-42-0"), Text(), {room}, {editor});
+        layer->addChild(view);
+        ui.runFrames(1);
+    }
+    ~ContainerEditingTest() override {
+        for (auto& c : editing) c->deleteContext();
+        for (auto& c : objectContexts) c->deleteContext();
+        roomFacade->deleteContext();
+    }
+
+    // A placed item at (x, y) holding objects of the given uids, each in a complete context.
+    std::shared_ptr<World2ObjectContainerImpl> place(const std::string& uid, double x, double y,
+                                                     std::vector<std::shared_ptr<World2Object>> objects = {}) {
+        auto c = std::make_shared<World2ObjectContainerImpl>();
+        c->setUid(Text(uid));
+        c->setPosition(at(x, y));
+        c->setParent(room);
+        if (objects.empty()) objects.push_back(std::make_shared<World2ObjectImpl>());
+        ValueList items;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            objects[i]->setUid(Text(uid + "o" + std::to_string(i)));
+            objects[i]->setPosition(at(0, 0));
+            objects[i]->setHitArea(square());
+            objects[i]->setChildren(std::make_shared<ArrayCollection>());
+            items.push_back(Value(std::static_pointer_cast<Object>(objects[i])));
+        }
+        c->setObjects(std::make_shared<ArrayCollection>(items));
+        room->objects()->addItem(Value(std::static_pointer_cast<Object>(c)));
+        for (auto& o : objects) showObject(c, o);
+        return c;
+    }
+    void showObject(const std::shared_ptr<World2ObjectContainer>& c, const std::shared_ptr<World2Object>& o) {
+        // An interactive object's view takes the pointer itself.
+        std::shared_ptr<World2ObjectMediator> mediator = std::make_shared<World2ObjectMediator>();
+        if (dynamic_cast<IInteractive*>(o.get())) mediator = std::make_shared<World2InteractiveObjectMediator>();
+        auto context = facade->createContext(
+            Text(roomFacade->getContextUri().str() + "::" + c->uid().str() + "_" + o->uid().str()), Text(),
+            {std::dynamic_pointer_cast<IProxy>(o)}, {mediator});
+        mediator->setContainer(view->layer(World2RoomContainer::ROOM_CONTENT));
+        context->setCurrentState(Text(RoomObjectStates::COMPLETE));
+        objectContexts.push_back(context);
+    }
+    std::shared_ptr<World2ObjectContainerEditingMediator> edit(const std::shared_ptr<World2ObjectContainer>& c) {
+        std::shared_ptr<IContextFacade> context;
+        auto mediator = testing::editContainer(*facade, *roomFacade, c, &context);
+        editing.push_back(context);
+        mediator->setContainer(overlay());
+        return mediator;
+    }
+    std::shared_ptr<DisplayObjectContainer> overlay() const { return view->layer(World2RoomContainer::ROOM_OVERLAY); }
+    std::shared_ptr<World2ObjectSprite> viewOf(const std::shared_ptr<World2Object>& o) {
+        auto m = std::dynamic_pointer_cast<World2ObjectMediator>(facadeOf(o)->retrieveMediator(Text("Mediator")));
+        return m ? m->view() : nullptr;
+    }
+    std::string tintOf(const std::shared_ptr<World2ObjectContainer>& c) {
+        return offsets(viewOf(c->objects()->getItemAt(0).as<World2Object>())->colorTransform());
+    }
+    bool menuShown(const World2ObjectContainerEditingMediator& m) const { return m.menu() && m.menu()->stage(); }
+    // The pointer rests on the item until its menu shows.
+    void hover(double x, double y) {
+        ui.moveTo(x, y);
+        ui.loop().advance(World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+    }
+
+    std::shared_ptr<testing::EditingUserHost> users = std::make_shared<testing::EditingUserHost>();
+    std::shared_ptr<testing::RecordingErrors> errors = std::make_shared<testing::RecordingErrors>();
+    std::shared_ptr<RecordingBubbles> bubbles = std::make_shared<RecordingBubbles>();
+    std::shared_ptr<World2RoomImpl> room = std::make_shared<World2RoomImpl>();
+    std::shared_ptr<StandInRoomEditor> editor;
+    std::shared_ptr<IContextFacade> roomFacade;
+    std::shared_ptr<World2RoomContainer> view = std::make_shared<World2RoomContainer>();
+    std::vector<std::shared_ptr<IContextFacade>> objectContexts;
+    std::vector<std::shared_ptr<IContextFacade>> editing;
+};
+
+TEST_F(ContainerEditingTest, TheMenuShowsAfterTheRestElevenScreenPixelsRightOfAndAboveThePointerAtAnyZoom) {
+    auto c = place("C1", 100, 100);
+    auto m = edit(c);
+    for (double zoom : {1.0, 2.0, 0.5}) {
+        SCOPED_TRACE(zoom);
+        view->setScaleX(zoom);
+        view->setScaleY(zoom);
+        const double x = 100 * zoom + 20;
+        const double y = 100 * zoom + 20;
+        ui.moveTo(x, y);
+        ui.loop().advance(World2ObjectContainerEditingMediator::SHOW_DELAY_MS - 1);
+        EXPECT_FALSE(menuShown(*m));
+        ui.loop().advance(1);
+        ASSERT_TRUE(menuShown(*m));
+        const auto corner = m->menu()->localToGlobal({0, 0});
+        EXPECT_NEAR(corner.x, x + 11, 1e-9);
+        EXPECT_NEAR(corner.y, y - 11, 1e-9);
+        EXPECT_NEAR(m->menu()->localToGlobal({10, 0}).x - corner.x, 10, 1e-9) << "the menu keeps its size";
+        // Away from item and menu: it hides 250 ms later.
+        ui.moveTo(790, 590);
+        ui.loop().advance(World2ObjectContainerEditingMediator::HIDE_DELAY_MS);
+        EXPECT_FALSE(menuShown(*m));
+    }
+}
+
+TEST_F(ContainerEditingTest, APointerLeavingWithinTheRestShowsNoMenuAndOneMovingOntoTheMenuKeepsIt) {
+    auto c = place("C1", 100, 100);
+    auto m = edit(c);
+    ui.moveTo(120, 120);
+    ui.loop().advance(200);
+    ui.moveTo(400, 400);
+    ui.loop().advance(1000);
+    EXPECT_FALSE(menuShown(*m));
+
+    hover(120, 120);
+    ASSERT_TRUE(menuShown(*m));
+    const auto entry = m->menu()->entry(Menu::CLOSE)->localToGlobal({5, 5});
+    ui.moveTo(entry.x, entry.y);
+    ui.loop().advance(1000);
+    EXPECT_TRUE(menuShown(*m)) << "the pointer reached the menu before it hid";
+    // Its close entry hides it at once.
+    ui.click(entry.x, entry.y);
+    EXPECT_FALSE(menuShown(*m));
+}
+
+TEST_F(ContainerEditingTest, APressBeforeTheMenuShowsStartsNoDragAndReachesTheItem) {
+    auto c = place("C1", 100, 100);
+    auto m = edit(c);
+    int reached = 0;
+    auto seen = viewOf(c->objects()->getItemAt(0).as<World2Object>())
+                    ->addEventListener(Text(MouseEvent::MOUSE_DOWN), [&](Event&) { ++reached; }, false, -1);
+    ui.moveTo(120, 120);
+    ui.press(120, 120);
+    EXPECT_EQ(reached, 1);
+    EXPECT_FALSE(m->isDragging());
+    EXPECT_TRUE(editor->calls.empty());
+    ui.release(120, 120);
+}
+
+TEST_F(ContainerEditingTest, ADragMovesTheItemValidatesEveryTickWithTheTintsAndAValidDropCommitsIt) {
+    auto c = place("C1", 100, 100);
+    auto m = edit(c);
+    std::vector<std::string> invalidations;
+    auto heard = roomFacade->addEventListener(Text(InvalidationEvent::INVALIDATION), [&](Event& e) {
+        invalidations.push_back(static_cast<InvalidationEvent&>(e).kind.str());
+    });
+    hover(120, 120);
+    ui.press(120, 120);
+    ASSERT_TRUE(m->isDragging());
+    ASSERT_EQ(editor->calls, (std::vector<std::string>{"pending C1 com.kalvo.world2::MoveEditingCommand"}));
+    auto command = std::dynamic_pointer_cast<MoveEditingCommand>(editor->commands.at(c));
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(command->startedByMouse());
+    EXPECT_TRUE(c->isPending());
+    EXPECT_FALSE(editor->inRoom(c));
+
+    editor->valid["C1"] = false;
+    ui.moveTo(150, 140);
+    EXPECT_EQ(c->position()->x(), 130);
+    EXPECT_EQ(c->position()->y(), 120);
+    EXPECT_EQ(editor->validations, 0) << "pointer moves do not validate";
+    ui.loop().advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+    EXPECT_EQ(editor->validations, 1);
+    EXPECT_EQ(tintOf(c), "200,1,1") << "misplaced, pointer over it";
+    editor->valid["C1"] = true;
+    ui.loop().advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+    EXPECT_EQ(tintOf(c), "25,25,25") << "well placed, pointer over it";
+
+    ui.release(150, 140);
+    EXPECT_FALSE(m->isDragging());
+    EXPECT_EQ(editor->calls.back(), "commit C1");
+    EXPECT_TRUE(editor->inRoom(c));
+    EXPECT_EQ(room->objects()->getItemAt(0).asPtr<Object>(), c.get()) << "a valid drop puts it first";
+    EXPECT_FALSE(c->isPending());
+    EXPECT_EQ(invalidations, (std::vector<std::string>{"remove", "add"}));
+    // Ticks end with the drop.
+    ui.loop().advance(1000);
+    EXPECT_EQ(editor->validations, 2);
+    // Away from it, a placed item shows no tint.
+    ui.moveTo(700, 500);
+    ui.loop().advance(World2ObjectContainerEditingMediator::HIDE_DELAY_MS);
+    EXPECT_EQ(tintOf(c), "0,0,0");
+}
+
+TEST_F(ContainerEditingTest, AMisplacedDropStaysPendingAndTintedUntilAnotherItemsMoveUndoesItsCommand) {
+    auto a = place("A", 100, 100);
+    auto b = place("B", 300, 300);
+    auto ma = edit(a);
+    auto mb = edit(b);
+    editor->valid["A"] = false;
+    hover(120, 120);
+    ui.press(120, 120);
+    ui.moveTo(170, 130);
+    ui.loop().advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+    ui.release(170, 130);
+    EXPECT_TRUE(a->isPending());
+    EXPECT_FALSE(editor->inRoom(a));
+    EXPECT_EQ(a->position()->x(), 150);
+    ui.moveTo(700, 100);
+    ui.loop().advance(500);
+    EXPECT_EQ(tintOf(a), "225,25,25") << "misplaced, pointer away";
+
+    // A's old place is fine: the move of B undoes A's move and puts A back.
+    editor->valid["A"] = true;
+    hover(320, 320);
+    ui.press(320, 320);
+    EXPECT_EQ(a->position()->x(), 100);
+    EXPECT_EQ(a->position()->y(), 100);
+    EXPECT_TRUE(editor->inRoom(a));
+    EXPECT_FALSE(a->isPending());
+    EXPECT_TRUE(b->isPending());
+    ui.release(320, 320);
+    (void)ma;
+    (void)mb;
+}
+
+TEST_F(ContainerEditingTest, TheMoveEntryDragsWithoutAPressAndItsCommandIsNotStartedByTheMouse) {
+    auto c = place("C1", 100, 100);
+    auto m = edit(c);
+    hover(120, 120);
+    const auto entry = m->menu()->entry(Menu::MOVE_BUTTON)->localToGlobal({5, 5});
+    ui.moveTo(entry.x, entry.y);
+    ui.click(entry.x, entry.y);
+    ASSERT_TRUE(m->isDragging());
+    EXPECT_FALSE(std::dynamic_pointer_cast<MoveEditingCommand>(editor->commands.at(c))->startedByMouse());
+    ui.moveTo(entry.x + 40, entry.y);
+    EXPECT_EQ(c->position()->x(), 140);
+    ui.release(entry.x + 40, entry.y);
+    EXPECT_TRUE(editor->inRoom(c));
+}
+
+TEST_F(ContainerEditingTest, AMoveCommandsUndoPutsTheItemBackAsANewPointAndItsObjectsFollow) {
+    auto c = place("C1", 100, 100);
+    auto object = c->objects()->getItemAt(0).as<World2Object>();
+    MoveEditingCommand command(c, {}, true);
+    c->setPosition(at(400, 250));
+    auto dragged = c->position();
+    dragged->setX(410);  // a turn shifts the point in place; the start must not follow
+    int moves = 0;
+    auto heard = c->addEventListener(Text("positionChanged"), [&](Event&) { ++moves; });
+    command.undo();
+    EXPECT_EQ(moves, 1);
+    EXPECT_NE(c->position(), dragged);
+    EXPECT_EQ(c->position()->x(), 100);
+    EXPECT_EQ(c->position()->y(), 100);
+    EXPECT_EQ(object->screenPosition()->x(), 100);
+    command.dispose();
+    EXPECT_EQ(command.container(), nullptr);
+    command.undo();  // a disposed command changes nothing
+    EXPECT_EQ(c->position()->x(), 100);
+}
+
+TEST_F(ContainerEditingTest, LockedItemsHaveAMenuOnlyForUsersWithEditRooms) {
+    struct Case {
+        const char* what;
+        bool locked;
+        bool editRooms;
+        bool interactive;
+        bool menu;
+        bool viewTakesMouse;  // as one piece, its parts not
+    };
+    const Case cases[] = {
+        {"free item, owner", false, false, false, true, true},
+        {"locked item, owner", true, false, false, false, false},
+        {"locked item, EDIT_ROOMS", true, true, false, true, true},
+        // Its content would take the clicks: the view ignores the mouse altogether.
+        {"locked interactive item, owner", true, false, true, false, false},
+        {"locked interactive item, EDIT_ROOMS", true, true, true, true, true},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        users->user->editRooms = k.editRooms;
+        const std::string uid = "L" + std::to_string(n++);
+        std::vector<std::shared_ptr<World2Object>> objects;
+        if (k.interactive)
+            objects.push_back(std::make_shared<World2InteractiveObjectImpl>());
+        else
+            objects.push_back(std::make_shared<World2ObjectImpl>());
+        auto c = place(uid, 100, 100, objects);
+        c->setLocked(k.locked);
+        auto m = edit(c);
+        EXPECT_EQ(m->isEditingAllowed(), k.menu);
+        EXPECT_EQ(m->menu() != nullptr, k.menu);
+        if (m->menu()) {
+            const auto entries = m->menu()->entries();
+            for (auto mode : {Menu::ROTATE_LEFT, Menu::ROTATE_RIGHT, Menu::MOVE_BUTTON, Menu::DELETE_OBJECT})
+                EXPECT_NE(std::find(entries.begin(), entries.end(), mode), entries.end()) << mode;
+            EXPECT_EQ(m->menu()->objectIsLocked(), k.locked);
+        }
+        EXPECT_EQ(viewOf(objects[0])->mouseEnabled(), k.viewTakesMouse);
+        EXPECT_FALSE(viewOf(objects[0])->mouseChildren());
+        hover(120, 120);
+        EXPECT_EQ(menuShown(*m), k.menu);
+        ui.press(120, 120);
+        EXPECT_EQ(m->isDragging(), k.menu);
+        ui.release(120, 120);
+        ui.moveTo(790, 590);
+        ui.loop().advance(1000);
+        // The next case's item stands at the same place.
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+        editor->calls.clear();
+    }
+}
+
+TEST_F(ContainerEditingTest, DeletingRemovesTheItemUnlessTheRoomIsPublicAlready) {
+    auto c = place("C1", 100, 100);
+    auto m = edit(c);
+    room->setImmutable(true);
+    m->menu()->changeEditingMode(Text(Menu::DELETE_OBJECT));
+    EXPECT_EQ(errors->texts, (std::vector<std::string>{"0 " + std::string(World2ObjectContainerEditingMediator::IMMUTABLE_DELETE_TEXT)}));
+    EXPECT_TRUE(editor->calls.empty());
+    EXPECT_FALSE(room->hasChanges());
+
+    room->setImmutable(false);
+    m->menu()->changeEditingMode(Text(Menu::DELETE_OBJECT));
+    EXPECT_EQ(editor->calls, (std::vector<std::string>{"delete C1"}));
+    EXPECT_TRUE(room->hasChanges());
+    EXPECT_FALSE(editor->inRoom(c));
+}
+
+TEST_F(ContainerEditingTest, AnItemJustBoughtIsDraggedOnceOnArrivalAndLeavesNoSquareBehind) {
+    auto c = std::make_shared<World2ObjectContainerImpl>();
+    c->setUid(Text("NEW"));
+    c->setPosition(at(0, 0));
+    c->setParent(room);
+    c->setDragOnInit(true);
+    std::vector<std::shared_ptr<World2Object>> objects{std::make_shared<World2ObjectImpl>(),
+                                                           std::make_shared<World2ObjectImpl>()};
+    ValueList items;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->setUid(Text("o" + std::to_string(i)));
+        objects[i]->setPosition(at(0, 0));
+        objects[i]->setHitArea(square());
+        objects[i]->setChildren(std::make_shared<ArrayCollection>());
+        items.push_back(Value(std::static_pointer_cast<Object>(objects[i])));
+    }
+    c->setObjects(std::make_shared<ArrayCollection>(items));
+    room->objects()->addItem(Value(std::static_pointer_cast<Object>(c)));
+    ui.moveTo(300, 200);
+    // The editing context comes first; the objects' views arrive after it.
+    auto m = edit(c);
+    EXPECT_FALSE(m->isDragging());
+    for (auto& o : objects) showObject(c, o);
+    ASSERT_TRUE(m->isDragging());
+    EXPECT_EQ(editor->calls, (std::vector<std::string>{"pending NEW com.kalvo.world2::MoveEditingCommand"}));
+    EXPECT_TRUE(menuShown(*m));
+    ASSERT_TRUE(m->transparent());
+    EXPECT_EQ(m->transparent()->parent(), overlay());
+    // Under the pointer, by half its view's size.
+    EXPECT_EQ(c->position()->x(), 330);
+    EXPECT_EQ(c->position()->y(), 230);
+    ui.moveTo(320, 210);
+    EXPECT_EQ(m->transparent()->x(), m->menu()->x());
+    ui.release(320, 210);
+    EXPECT_FALSE(c->dragOnInit());
+    EXPECT_EQ(m->transparent(), nullptr);
+    EXPECT_EQ(overlay()->numChildren(), 1) << "only the menu";
+    EXPECT_EQ(editor->calls.back(), "commit NEW");
+}
+
+TEST_F(ContainerEditingTest, AQuickClickOnAnItemWithInteractiveContentShowsTheHintOnce) {
+    std::vector<std::shared_ptr<World2Object>> objects{std::make_shared<World2InteractiveObjectImpl>()};
+    auto c = place("TV", 100, 100, objects);
+    auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
+    bundle->set(Text("RoomEditorHelp"), Value(Text("Drag me")));
+    platform::ResourceManager::getInstance().addResourceBundle(bundle);
+    auto m = edit(c);
+    ui.click(120, 120);
+    EXPECT_EQ(bubbles->asked, (std::vector<std::string>{"5 auto Drag me closeable visible-only"}));
+    EXPECT_TRUE(m->wasHintBubbleShown());
+    ui.click(120, 120);
+    EXPECT_EQ(bubbles->asked.size(), 1u);
+}
+
+TEST_F(ContainerEditingTest, TheWatcherTellsTheObjectWhenTheRoomEntersAndLeavesEditMode) {
+    auto c = place("C1", 100, 100);
+    auto object = c->objects()->getItemAt(0).as<World2Object>();
+    std::vector<std::string> heard;
+    std::vector<Subscription> subs;
+    roomFacade->setCurrentState(Text("editing"));
+    auto watcher = std::make_shared<World2UserRoomEditingStateWatcherMediator>();
+    auto context = facadeOf(object);
+    for (const char* type : {"roomEnterEditingState", "roomExitEditingState"})
+        subs.push_back(context->addEventListener(Text(type), [&, type](Event&) { heard.push_back(type); }));
+    context->registerMediator(watcher);
+    EXPECT_EQ(heard, (std::vector<std::string>{"roomEnterEditingState"})) << "the state it finds counts as entered";
+    roomFacade->setCurrentState(Text("viewing"));
+    roomFacade->setCurrentState(Text("editing"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"roomEnterEditingState", "roomExitEditingState",
+                                               "roomEnterEditingState"}));
+    context->removeMediator(Text(World2UserRoomEditingStateWatcherMediator::NAME));
+    roomFacade->setCurrentState(Text("viewing"));
+    EXPECT_EQ(heard.size(), 3u);
+    // An object outside any room attaches to nothing and fails nothing.
+    auto loose = std::make_shared<World2ObjectImpl>();
+    auto looseContext = facade->createContext(Text("com.kalvo.world.loose::x"), Text(), {loose},
+                                              {std::make_shared<World2UserRoomEditingStateWatcherMediator>()});
+    looseContext->deleteContext();
+}
+
+}  // namespace
+}  // namespace kalvo
