@@ -59,7 +59,7 @@ World2UserRoomPanel::World2UserRoomPanel() : mobile_(FeatureHost::getInstance().
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setHeight(INITIAL_HEIGHT);
-    setWidth(360);
+    setWidth(WIDTH);
     move(LEFT, TOP);
     addState({Text(MY_ROOM), Text(), {}});
     addState({Text(EDIT_MY_ROOM), Text(), {}});
@@ -163,6 +163,9 @@ void World2UserRoomPanel::showStateControls() {
         c->setVisible(v);
         c->setIncludeInLayout(v);
     };
+    // While editing, the editing controls take the direct purchase's place.
+    show(directPurchaseText_, !editing);
+    show(directPurchaseButton_, !editing);
     show(editButton_, owner && !editing);
     show(padLockButton_, owner);
     show(catalogButton_, owner);
@@ -326,7 +329,9 @@ void World2UserRoomPanel::createChildren() {
     purchase->addChild(directPurchaseButton_);
     column->addChild(purchase);
 
-    auto owner = std::make_shared<platform::HBox>();
+    // The owner's controls share the second row with the direct purchase, so a minimised panel
+    // (the header and the row of links) hides them too.
+    auto owner = purchase;
     editButton_ = makeButton("Edit", "editButton", &World2UserRoomPanel::clickEdit);
     padLockButton_ = makeButton("Friends only", "padLockButton", &World2UserRoomPanel::clickPadLock);
     catalogButton_ = makeButton("Catalog", "catalogButton", &World2UserRoomPanel::clickCatalog);
@@ -336,6 +341,7 @@ void World2UserRoomPanel::createChildren() {
     fieldName_ = std::make_shared<platform::TextInput>();
     fieldName_->setName(Text("field_name"));
     fieldName_->setMaxChars(NAME_MAX_LENGTH);
+    fieldName_->setWidth(140);
     auto weak = weakSelf();
     nameWatch_ = fieldName_->addEventListener(Text("change"), [weak](Event&) {
         if (auto self = weak.lock()) self->nameChanged(self->fieldName_->text());
@@ -351,7 +357,6 @@ void World2UserRoomPanel::createChildren() {
                           std::static_pointer_cast<platform::UIComponent>(discardButton_),
                           std::static_pointer_cast<platform::UIComponent>(saveButton_)})
         owner->addChild(c);
-    column->addChild(owner);
     addChild(column);
 
     windowEvents_.push_back(addEventListener(Text(MINIMIZE), [weak](Event&) {

@@ -39,6 +39,7 @@ public:
     static constexpr const char* OPEN_SHARE_DIALOG = "openShareDialog";
     static constexpr const char* OPEN_OR_OWN_ROOM_CHANGED = "isSocialnetworkAvailableOrIsOwnRoomChanged";
     static constexpr double INITIAL_HEIGHT = 120;
+    static constexpr double WIDTH = 760;
     static constexpr double MAXIMIZED_MIN_HEIGHT = 100;
     // What stays below the header when minimised: the row of links.
     static constexpr double MINIMIZED_BODY = 43;
