@@ -9,6 +9,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
@@ -124,39 +125,19 @@ void LineItemMoveInfoWindow::loadProducts() {
     rows_.reset();
     showRows();
     if (lineItemMoveInfos_.empty()) return;
-    auto skus = std::make_shared<ArrayCollection>();
-    for (const auto& item : lineItemMoveInfos_) {
-        auto info = item.as<LineItemMoveInfo>();
-        if (!info) continue;
-        const auto& known = skus->items();
-        const bool seen = std::any_of(known.begin(), known.end(),
-                                      [&](const Value& v) { return v.isText() && v.asText() == info->sku(); });
-        if (!seen) skus->addItem(Value(info->sku()));
-    }
-    if (auto cache = availableContext("com.kalvo.hlo::HLOFIProductCache"))
-        cache->as<IProductCacheController>().setProductSkus(skus);
-    auto service = remoteService<ShopService>("ShopService");
-    if (!service) return;
-    auto asked = makeArray();
-    for (const auto& sku : skus->items()) asked->push(sku);
+    std::vector<Text> skus;
+    for (const auto& item : lineItemMoveInfos_)
+        if (auto info = item.as<LineItemMoveInfo>()) skus.push_back(info->sku());
     std::weak_ptr<Object> weak = weak_from_this();
     const int number = loadNumber_;
-    service->getProductsBySku(makeResponder(
-                                  [weak, number](const Value& reply) {
-                                      auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock());
-                                      if (self && number == self->loadNumber_) self->productsArrived(reply);
-                                  },
-                                  // The window stays, without rows.
-                                  [](const Value&) {}),
-                              asked);
+    // Without an answer the window stays, without rows.
+    roommodel::loadProductsBySku(skus, [weak, number](roommodel::ProductsBySku bySku) {
+        auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock());
+        if (self && number == self->loadNumber_) self->productsArrived(bySku);
+    });
 }
 
-void LineItemMoveInfoWindow::productsArrived(const Value& reply) {
-    std::map<std::string, std::shared_ptr<IProduct>> bySku;
-    for (const auto& item : itemsOf(resultOf(reply))) {
-        auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
-        if (product) bySku[product->sku().str()] = product;
-    }
+void LineItemMoveInfoWindow::productsArrived(const roommodel::ProductsBySku& bySku) {
     auto rows = std::make_shared<std::vector<std::shared_ptr<LineItemMoveInfoWithLineItem>>>();
     for (const auto& item : lineItemMoveInfos_) {
         auto info = item.as<LineItemMoveInfo>();

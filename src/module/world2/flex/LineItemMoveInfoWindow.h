@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/world2/flex/ProductsBySku.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
@@ -81,7 +82,7 @@ protected:
 private:
     void loadStageView();
     void loadProducts();
-    void productsArrived(const Value& reply);
+    void productsArrived(const roommodel::ProductsBySku& bySku);
     void matchRoomNames();
     void showRows();
 

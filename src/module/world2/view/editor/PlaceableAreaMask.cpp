@@ -36,7 +36,8 @@ std::vector<uint16_t> coverage(const Polygon& polygon, int32_t x0, int32_t y0, i
                 const auto& [bx, by] = polygon[(i + 1) % polygon.size()];
                 if (ay == by) continue;
                 // Half-open in y, so a vertex on the sample line counts once.
-                if ((y >= ay && y < by) || (y >= by && y < ay)) crossings.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
+                if ((y >= ay && y < by) || (y >= by && y < ay))
+                    crossings.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
             }
             std::sort(crossings.begin(), crossings.end());
             for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
@@ -52,7 +53,8 @@ std::vector<uint16_t> coverage(const Polygon& polygon, int32_t x0, int32_t y0, i
                     row[firstPixel - x0] = static_cast<uint16_t>(row[firstPixel - x0] + (to - from));
                     continue;
                 }
-                row[firstPixel - x0] = static_cast<uint16_t>(row[firstPixel - x0] + ((firstPixel + 1) * kSamples - from));
+                row[firstPixel - x0] =
+                    static_cast<uint16_t>(row[firstPixel - x0] + ((firstPixel + 1) * kSamples - from));
                 row[lastPixel - x0] = static_cast<uint16_t>(row[lastPixel - x0] + (to - lastPixel * kSamples));
                 ++full[static_cast<std::size_t>(firstPixel + 1 - x0)];
                 --full[static_cast<std::size_t>(lastPixel - x0)];
@@ -90,8 +92,7 @@ PlaceableAreaMask PlaceableAreaMask::build(const Polygon& points) {
     PlaceableAreaMask mask;
     mask.maxX_ = paddedExtent(polygon, true);
     mask.maxY_ = paddedExtent(polygon, false);
-    if (mask.maxX_ > MAX_SIDE || mask.maxY_ > MAX_SIDE ||
-        static_cast<int64_t>(mask.maxX_) * mask.maxY_ > MAX_PIXELS)
+    if (mask.maxX_ > MAX_SIDE || mask.maxY_ > MAX_SIDE || static_cast<int64_t>(mask.maxX_) * mask.maxY_ > MAX_PIXELS)
         return mask;
     const auto counts = coverage(polygon, 0, 0, mask.maxX_, mask.maxY_);
     mask.alpha_.resize(counts.size());

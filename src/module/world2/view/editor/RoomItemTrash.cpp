@@ -8,10 +8,12 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/view/editor/RoomItemTrashEvent.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "uikit/bubbles/IBubble.h"
 
@@ -38,8 +40,8 @@ std::shared_ptr<platform::Event> RoomItemTrashEvent::clone() const {
 }
 
 const ClassInfo& ShopItemQueueMediatorEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world::ShopItemQueueMediatorEvent",
-                                 .base = &platform::Event::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world::ShopItemQueueMediatorEvent", .base = &platform::Event::classInfoStatic()});
     return info;
 }
 
@@ -55,6 +57,21 @@ RoomItemTrashBin::RoomItemTrashBin() {
     setName(Text("roomItemTrashBin"));
     pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [this](Event&) { rollOver(); }));
     pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [this](Event&) { rollOut(); }));
+}
+
+void RoomItemTrashBin::createChildren() {
+    Image::createChildren();
+    // A plain bin: a lid over a body, filling the 70 x 70 square.
+    auto picture = std::make_shared<platform::Shape>();
+    auto& g = picture->graphics();
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, SIZE, SIZE);
+    g.endFill();
+    g.beginFill(0x6B7B8C);
+    g.drawRect(8, 6, SIZE - 16, 8);
+    g.drawRect(14, 16, SIZE - 28, SIZE - 20);
+    g.endFill();
+    setSource(Value(std::static_pointer_cast<Object>(picture)));
 }
 
 const ClassInfo& RoomItemTrashBin::classInfoStatic() {
@@ -80,8 +97,7 @@ void RoomItemTrashBin::rollOut() {
     if (bubble_.isNullish()) return;
     const Value shown = bubble_;
     bubble_ = Value();
-    if (auto bubbles = availableContext("com.kalvo::BubbleManager"))
-        bubbles->call("removeBubble", {shown});
+    if (auto bubbles = availableContext("com.kalvo::BubbleManager")) bubbles->call("removeBubble", {shown});
 }
 
 // --- a tile of the window
@@ -128,7 +144,9 @@ RoomItemTrashWindow::RoomItemTrashWindow() {
     }));
 }
 
-RoomItemTrashWindow::~RoomItemTrashWindow() { *alive_ = false; }
+RoomItemTrashWindow::~RoomItemTrashWindow() {
+    *alive_ = false;
+}
 
 const ClassInfo& RoomItemTrashWindow::classInfoStatic() {
     static const ClassInfo info(
@@ -177,38 +195,17 @@ void RoomItemTrashWindow::loadProducts() {
     buildTiles();
     // 2.
     if (!inventoryInfos_ || inventoryInfos_->length() == 0) return;
-    auto skus = std::make_shared<ArrayCollection>();
-    for (const auto& item : inventoryInfos_->items()) {
-        auto info = item.as<InventoryInfo>();
-        if (!info) continue;
-        const auto& known = skus->items();
-        const bool seen = std::any_of(known.begin(), known.end(),
-                                      [&](const Value& v) { return v.isText() && v.asText() == info->sku(); });
-        if (!seen) skus->addItem(Value(info->sku()));
-    }
-    if (auto cache = availableContext("com.kalvo.hlo::HLOFIProductCache"))
-        cache->as<IProductCacheController>().setProductSkus(skus);
-    auto service = remoteService<ShopService>("ShopService");
-    if (!service) return;
-    auto asked = makeArray();
-    for (const auto& sku : skus->items()) asked->push(sku);
+    std::vector<Text> skus;
+    for (const auto& item : inventoryInfos_->items())
+        if (auto info = item.as<InventoryInfo>()) skus.push_back(info->sku());
     std::weak_ptr<Object> weak = weak_from_this();
-    service->getProductsBySku(makeResponder(
-                                  [weak](const Value& reply) {
-                                      if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock()))
-                                          self->productsArrived(resultOf(reply));
-                                  },
-                                  // 4. The window stays without tiles; confirming still hands over the list.
-                                  [](const Value&) {}),
-                              asked);
+    // 4. Without an answer the window shows no tiles; confirming still hands over the list.
+    roommodel::loadProductsBySku(skus, [weak](roommodel::ProductsBySku bySku) {
+        if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock())) self->productsArrived(bySku);
+    });
 }
 
-void RoomItemTrashWindow::productsArrived(const Value& result) {
-    std::map<std::string, std::shared_ptr<IProduct>> bySku;
-    for (const auto& item : itemsOf(result)) {
-        auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
-        if (product) bySku[product->sku().str()] = product;
-    }
+void RoomItemTrashWindow::productsArrived(const roommodel::ProductsBySku& bySku) {
     lineItems_.clear();
     if (inventoryInfos_)
         for (const auto& item : inventoryInfos_->items()) {
@@ -267,8 +264,8 @@ void RoomItemTrashWindow::onRemoveInventoryLineItem(int32_t lineItemId) {
 }
 
 void RoomItemTrashWindow::confirm() {
-    dispatchEvent(std::make_shared<RoomItemTrashEvent>(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED),
-                                                       inventoryInfos_));
+    dispatchEvent(
+        std::make_shared<RoomItemTrashEvent>(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED), inventoryInfos_));
 }
 
 void RoomItemTrashWindow::deny() {

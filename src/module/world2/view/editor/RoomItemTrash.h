@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/world2/flex/ProductsBySku.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
@@ -35,6 +36,9 @@ public:
     void setIsFull(bool value) { isFull_ = value; }
     // The bubble on screen; null when none.
     const Value& bubble() const { return bubble_; }
+
+protected:
+    void createChildren() override;
 
 private:
     void rollOver();
@@ -102,7 +106,7 @@ protected:
     void createChildren() override;
 
 private:
-    void productsArrived(const Value& result);
+    void productsArrived(const roommodel::ProductsBySku& bySku);
     void buildTiles();
 
     std::shared_ptr<ArrayCollection> inventoryInfos_;

@@ -38,9 +38,13 @@ namespace {
 using roommodel::availableContext;
 using roommodel::ignoring;
 
-auto& logger() { return *Log::instance().getLogger("com.kalvo.world2.view.editor.World2RoomEditorMediator"); }
+auto& logger() {
+    return *Log::instance().getLogger("com.kalvo.world2.view.editor.World2RoomEditorMediator");
+}
 
-bool sameObject(const Value& value, const Object* object) { return value.asObject().get() == object; }
+bool sameObject(const Value& value, const Object* object) {
+    return value.asObject().get() == object;
+}
 
 std::optional<std::size_t> indexOf(const ArrayCollection& list, const Object* object) {
     const auto& items = list.items();
@@ -206,8 +210,8 @@ void World2RoomEditorMediator::enterEditing(bool full) {
             view->setIsEditing(true);
         }
     // 5.
-    if (auto path = std::dynamic_pointer_cast<World2PathMediator>(
-            facade()->retrieveMediator(Text(World2PathMediator::NAME))))
+    if (auto path =
+            std::dynamic_pointer_cast<World2PathMediator>(facade()->retrieveMediator(Text(World2PathMediator::NAME))))
         path->drawEditing();
     // 6. Edit tags an earlier, unsaved edit left on the server go.
     if (const auto& shop = room_->shopService()) shop->clearEditTags(ignoring());
@@ -316,8 +320,8 @@ void World2RoomEditorMediator::createObjectContainerEditingContext(
         logger().warn("an editing context " + name.str() + " exists already");
         return;
     }
-    auto editing = context->createContext(name, Text(EDITOR_TYPE),
-                                          {std::make_shared<World2ObjectContainerProxy>(container)});
+    auto editing =
+        context->createContext(name, Text(EDITOR_TYPE), {std::make_shared<World2ObjectContainerProxy>(container)});
     if (!editing) return;
     activeEditingContexts_.push_back(editing);
     if (editing->initialized()) {
@@ -338,8 +342,8 @@ void World2RoomEditorMediator::createObjectContainerEditingContext(
 }
 
 void World2RoomEditorMediator::editingContextReady(const std::shared_ptr<IContextFacade>& context) {
-    auto member = std::dynamic_pointer_cast<IObjectEditingMember>(
-        context->retrieveMediator(Text(IObjectEditingMember::NAME)));
+    auto member =
+        std::dynamic_pointer_cast<IObjectEditingMember>(context->retrieveMediator(Text(IObjectEditingMember::NAME)));
     if (!member) return;
     auto view = roomView();
     if (auto overlay = view ? view->layer(World2RoomContainer::ROOM_OVERLAY) : nullptr) member->setContainer(overlay);
@@ -409,17 +413,21 @@ bool World2RoomEditorMediator::commitOne(const std::shared_ptr<World2ObjectConta
     } else {
         // Still flagged pending, so that nobody takes it for a new item.
         if (const auto& objects = room_->objects()) objects->addItemAt(valueOf(container), 0);
-        if (auto commands = std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers())) {
-            const Value key = valueOf(container);
-            if (const Value* command = commands->find(key)) {
-                const Value held = *command;
-                commands->remove(key);
-                if (auto* disposable = held.asPtr<IEditingCommand>()) disposable->dispose();
-            }
-        }
+        dropCommand(container);
     }
     container->setIsPending(false);
     return true;
+}
+
+void World2RoomEditorMediator::dropCommand(const std::shared_ptr<World2ObjectContainer>& container) {
+    auto commands = room_ ? std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers()) : nullptr;
+    if (!commands) return;
+    const Value key = valueOf(container);
+    const Value* command = commands->find(key);
+    if (!command) return;
+    const Value held = *command;
+    commands->remove(key);
+    if (auto* disposable = held.asPtr<IEditingCommand>()) disposable->dispose();
 }
 
 void World2RoomEditorMediator::commitPendingObjectContainer(const std::shared_ptr<World2ObjectContainer>& container) {

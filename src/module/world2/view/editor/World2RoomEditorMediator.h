@@ -165,6 +165,8 @@ private:
     // Puts one pending item back (or, when dropped is set and the pointer is over the bin, into the
     // trash); false when it stays pending.
     bool commitOne(const std::shared_ptr<World2ObjectContainer>& container, bool dropped);
+    // Disposes the item's waiting command and forgets it.
+    void dropCommand(const std::shared_ptr<World2ObjectContainer>& container);
     // --- trash
     bool validateTrashBin(const std::shared_ptr<World2ObjectContainer>& container);
     void addObjectContainerToTrash(const std::shared_ptr<World2ObjectContainer>& container);

@@ -15,7 +15,6 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Dictionary.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -70,14 +69,7 @@ void World2RoomEditorMediator::highlightBin(bool on) {
 
 void World2RoomEditorMediator::addObjectContainerToTrash(const std::shared_ptr<World2ObjectContainer>& container) {
     // 1.
-    if (auto commands = room_ ? std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers()) : nullptr) {
-        const Value key(std::static_pointer_cast<Object>(container));
-        if (const Value* command = commands->find(key)) {
-            const Value held = *command;
-            commands->remove(key);
-            if (auto* disposable = held.asPtr<IEditingCommand>()) disposable->dispose();
-        }
-    }
+    dropCommand(container);
     // 2.
     if (!inventoryInfosToDelete_) setTrashList(std::make_shared<ArrayCollection>());
     inventoryInfosToDelete_->addItem(Value(std::static_pointer_cast<Object>(container->inventoryInfo())));
@@ -123,6 +115,12 @@ void World2RoomEditorMediator::addTrashBin() {
         binListeners_.push_back(trashBin_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
             if (auto self = weak.lock()) self->showTrashPopupIfTrashItems(false);
         }));
+        // The layout places the bin after it is shown and again when the screen changes: the drop
+        // test must not read a stale rectangle.
+        for (const char* type : {"xChanged", "yChanged", "resize"})
+            binListeners_.push_back(trashBin_->addEventListener(Text(type), [weak](Event&) {
+                if (auto self = weak.lock()) self->trashBinRect_.reset();
+            }));
         if (auto bus = availableContext(WORLD_BUS)) {
             bus->as<IBus>().registerInterest(Text(kToolBarHeightChanged), busContextName_);
             binInterest_ = true;
