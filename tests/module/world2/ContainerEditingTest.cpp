@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EditingStandIns.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "domain/room/Geometry.gen.h"
@@ -23,7 +24,6 @@
 #include "support/world/RoomBuilder.h"
 #include "uikit/KalvoWindowFixture.h"
 #include "uikit/bubbles/IBubble.h"
-#include "EditingStandIns.h"
 
 namespace kalvo {
 namespace {
@@ -51,8 +51,8 @@ std::shared_ptr<IContextFacade> facadeOf(const std::shared_ptr<World2Object>& o)
 }
 
 std::string offsets(const platform::ColorTransform& t) {
-    return std::to_string(static_cast<int>(t.redOffset)) + "," + std::to_string(static_cast<int>(t.greenOffset)) +
-           "," + std::to_string(static_cast<int>(t.blueOffset));
+    return std::to_string(static_cast<int>(t.redOffset)) + "," + std::to_string(static_cast<int>(t.greenOffset)) + "," +
+           std::to_string(static_cast<int>(t.blueOffset));
 }
 
 // Records the bubbles asked for.
@@ -62,8 +62,9 @@ public:
     std::shared_ptr<IBubble> createTimoutBubble(int32_t seconds, std::shared_ptr<platform::DisplayObjectContainer>,
                                                 Text position, Value content, Value, bool closeable,
                                                 std::shared_ptr<Array>, bool onlyVisible) override {
-        asked.push_back(std::to_string(seconds) + " " + position.str() + " " + (content.isText() ? content.asText().str() : "") +
-                        (closeable ? " closeable" : "") + (onlyVisible ? " visible-only" : ""));
+        asked.push_back(std::to_string(seconds) + " " + position.str() + " " +
+                        (content.isText() ? content.asText().str() : "") + (closeable ? " closeable" : "") +
+                        (onlyVisible ? " visible-only" : ""));
         return nullptr;
     }
     void removeBubble(std::shared_ptr<IBubble>) override { asked.push_back("remove"); }
@@ -206,7 +207,8 @@ TEST_F(ContainerEditingTest, APressBeforeTheMenuShowsStartsNoDragAndReachesTheIt
     auto m = edit(c);
     int reached = 0;
     auto seen = viewOf(c->objects()->getItemAt(0).as<World2Object>())
-                    ->addEventListener(Text(MouseEvent::MOUSE_DOWN), [&](Event&) { ++reached; }, false, -1);
+                    ->addEventListener(
+                        Text(MouseEvent::MOUSE_DOWN), [&](Event&) { ++reached; }, false, -1);
     ui.moveTo(120, 120);
     ui.press(120, 120);
     EXPECT_EQ(reached, 1);
@@ -390,7 +392,9 @@ TEST_F(ContainerEditingTest, DeletingRemovesTheItemUnlessTheRoomIsPublicAlready)
     auto m = edit(c);
     room->setImmutable(true);
     m->menu()->changeEditingMode(Text(Menu::DELETE_OBJECT));
-    EXPECT_EQ(errors->texts, (std::vector<std::string>{"0 " + std::string(World2ObjectContainerEditingMediator::IMMUTABLE_DELETE_TEXT)}));
+    EXPECT_EQ(
+        errors->texts,
+        (std::vector<std::string>{"0 " + std::string(World2ObjectContainerEditingMediator::IMMUTABLE_DELETE_TEXT)}));
     EXPECT_TRUE(editor->calls.empty());
     EXPECT_FALSE(room->hasChanges());
 
@@ -408,7 +412,7 @@ TEST_F(ContainerEditingTest, AnItemJustBoughtIsDraggedOnceOnArrivalAndLeavesNoSq
     c->setParent(room);
     c->setDragOnInit(true);
     std::vector<std::shared_ptr<World2Object>> objects{std::make_shared<World2ObjectImpl>(),
-                                                           std::make_shared<World2ObjectImpl>()};
+                                                       std::make_shared<World2ObjectImpl>()};
     ValueList items;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         objects[i]->setUid(Text("o" + std::to_string(i)));
@@ -469,8 +473,8 @@ TEST_F(ContainerEditingTest, TheWatcherTellsTheObjectWhenTheRoomEntersAndLeavesE
     EXPECT_EQ(heard, (std::vector<std::string>{"roomEnterEditingState"})) << "the state it finds counts as entered";
     roomFacade->setCurrentState(Text("viewing"));
     roomFacade->setCurrentState(Text("editing"));
-    EXPECT_EQ(heard, (std::vector<std::string>{"roomEnterEditingState", "roomExitEditingState",
-                                               "roomEnterEditingState"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"roomEnterEditingState", "roomExitEditingState", "roomEnterEditingState"}));
     context->removeMediator(Text(World2UserRoomEditingStateWatcherMediator::NAME));
     roomFacade->setCurrentState(Text("viewing"));
     EXPECT_EQ(heard.size(), 3u);

@@ -32,8 +32,8 @@ public:
     }
     void setObjectContainerPending(const std::shared_ptr<IEditingCommand>& command) override {
         auto c = command->container();
-        calls.push_back("pending " + c->uid().str() + " " + std::string(
-                        dynamic_cast<Object&>(*command).classInfo().qualifiedName()));
+        calls.push_back("pending " + c->uid().str() + " " +
+                        std::string(dynamic_cast<Object&>(*command).classInfo().qualifiedName()));
         auto waiting = std::move(commands);
         commands.clear();
         for (auto& [container, cmd] : waiting) {
@@ -127,9 +127,8 @@ std::shared_ptr<World2ObjectContainerEditingMediator> editContainer(
     Maker& maker, IContextFacade& room, const std::shared_ptr<World2ObjectContainer>& container,
     std::shared_ptr<IContextFacade>* made = nullptr) {
     auto mediator = std::make_shared<World2ObjectContainerEditingMediator>();
-    auto context =
-        maker.createContext(Text(room.getContextUri().str() + "::" + container->uid().str() + "_Editor"), Text(),
-                            {std::make_shared<World2ObjectContainerProxy>(container)}, {mediator});
+    auto context = maker.createContext(Text(room.getContextUri().str() + "::" + container->uid().str() + "_Editor"),
+                                       Text(), {std::make_shared<World2ObjectContainerProxy>(container)}, {mediator});
     if (made) *made = context;
     return mediator;
 }

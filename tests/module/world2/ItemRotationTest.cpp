@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../core/rpc/RPCTestFixture.h"
+#include "EditingStandIns.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/cache/InstanceCache.h"
@@ -21,10 +22,11 @@
 #include "module/world2/objects/World2ObjectImpl.h"
 #include "module/world2/objects/editingCommand/RotateEditingCommand.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
+#include "platform/value/Dictionary.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
-#include "EditingStandIns.h"
 
 namespace kalvo {
 namespace {
@@ -180,7 +182,8 @@ TEST_F(ItemRotationTest, TurningTakesTheNextOfferedFacingAndCommitsTheItemBack) 
         SCOPED_TRACE(k.what);
         PlantedProduct p;
         p.uri = "object:/Products/P" + std::to_string(n++);
-        for (const char* f : k.facings) p.facings.push_back({f, {PlantedProduct::object("A"), PlantedProduct::object("B")}});
+        for (const char* f : k.facings)
+            p.facings.push_back({f, {PlantedProduct::object("A"), PlantedProduct::object("B")}});
         plant(p);
         auto c = item(p.uri);
         auto m = edit(c);
@@ -263,7 +266,8 @@ TEST_F(ItemRotationTest, AnItemWhoseNewFacingIsMisplacedStaysPendingAndIsTurnedB
     auto other = std::make_shared<World2ObjectContainerImpl>();
     other->setUid(Text("OTHER"));
     other->setParent(room);
-    editor->setObjectContainerPending(std::make_shared<RotateEditingCommand>(other, std::weak_ptr<World2ObjectContainerEditingMediator>()));
+    editor->setObjectContainerPending(
+        std::make_shared<RotateEditingCommand>(other, std::weak_ptr<World2ObjectContainerEditingMediator>()));
     EXPECT_EQ(c->attitude().str(), "N");
     EXPECT_EQ(c->objects(), oldObjects) << "the objects themselves come back";
     EXPECT_EQ(c->position()->x(), 200);
@@ -307,6 +311,51 @@ TEST_F(ItemRotationTest, ATurnWaitingForItsFacingIgnoresFurtherTurnsUntilTheLoad
         room->objects()->removeAll();
         editor->calls.clear();
     }
+}
+
+TEST_F(ItemRotationTest, AFacingThatFailsToLoadEndsTheTurnWithTheItemPending) {
+    auto p = PlantedProduct::threeFacings();
+    p.heldFacing.clear();
+    p.failingFacing = "E";
+    plant(p);
+    auto c = item(p.uri);
+    auto m = edit(c);
+    turn(*m, false);
+    ASSERT_TRUE(waitFrames([&] { return !m->isRotating(); }));
+    EXPECT_EQ(c->attitude().str(), "N");
+    EXPECT_TRUE(c->isPending());
+    EXPECT_FALSE(m->menu()->isRotating()) << "the next turn may start";
+}
+
+TEST_F(ItemRotationTest, TheRoomEditorHoldsATurnAsItsCommandAndUndoesItWhenAnotherChangeStarts) {
+    // The room editor itself: without a room view nothing stands well, so the turned item waits.
+    roomFacade->removeMediator(Text("RoomEditorMediator"));
+    auto realEditor = std::make_shared<World2RoomEditorMediator>();
+    roomFacade->registerMediator(realEditor);
+    auto p = PlantedProduct::threeFacings();
+    p.heldFacing.clear();
+    plant(p);
+    auto c = item(p.uri);
+    auto oldObjects = c->objects();
+    auto m = edit(c);
+    turn(*m, false);
+    ASSERT_TRUE(waitFrames([&] { return !m->isRotating(); }));
+    EXPECT_EQ(c->attitude().str(), "E");
+    EXPECT_TRUE(c->isPending());
+    auto commands = std::dynamic_pointer_cast<Dictionary>(room->pendingObjectContainers());
+    ASSERT_TRUE(commands);
+    ASSERT_TRUE(commands->get(Value(std::static_pointer_cast<Object>(c))).as<RotateEditingCommand>());
+
+    auto other = std::make_shared<World2ObjectContainerImpl>();
+    other->setUid(Text("OTHER"));
+    other->setParent(room);
+    realEditor->setObjectContainerPending(
+        std::make_shared<RotateEditingCommand>(other, std::weak_ptr<World2ObjectContainerEditingMediator>()));
+    EXPECT_EQ(c->attitude().str(), "N");
+    EXPECT_EQ(c->objects(), oldObjects);
+    EXPECT_EQ(c->position()->x(), 200);
+    EXPECT_TRUE(commands->get(Value(std::static_pointer_cast<Object>(c))).isNullish()) << "its command is gone";
+    EXPECT_TRUE(c->isPending()) << "still misplaced, it waits without a command";
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 namespace kalvo::testing {
 
 Value PlantedProduct::object(const std::string& uid, const std::string& tooltip) {
-    std::vector<std::pair<const char*, Value>> members{{"uid", Value(Text(uid))},
-                                                       {"type", Value(Text("Object"))},
-                                                       {"position", RoomBuilder::point(0, 0)},
-                                                       {"children", RoomBuilder::list({})},
-                                                       {"frontier", RoomBuilder::list({RoomBuilder::point(0, 0),
-                                                                                       RoomBuilder::point(0, 0)})}};
+    std::vector<std::pair<const char*, Value>> members{
+        {"uid", Value(Text(uid))},
+        {"type", Value(Text("Object"))},
+        {"position", RoomBuilder::point(0, 0)},
+        {"children", RoomBuilder::list({})},
+        {"frontier", RoomBuilder::list({RoomBuilder::point(0, 0), RoomBuilder::point(0, 0)})}};
     if (!tooltip.empty()) members.emplace_back("tooltip", Value(Text(tooltip)));
     return typedObject("com.kalvo.domain.World2Object", std::move(members));
 }
@@ -31,13 +31,17 @@ void plantProduct(RepositoryService& repository, const platform::ClassRegistry& 
     for (const auto& facing : product.facings) {
         const std::string uri = product.facingUri(facing.name);
         references->set(Text(facing.name), typedObject("com.kalvo.domain.ObjectRef", {{"uri", Value(Text(uri))}}));
-        const Value container = typedObject(
-            "com.kalvo.domain.World2ObjectContainer",
-            {{"uid", Value(Text(facing.name + "X"))},
-             {"attitude", Value(Text(facing.name))},
-             {"objects", RoomBuilder::list(facing.objects)},
-             {"boundary", RoomBuilder::list(RoomBuilder::rectangle(-20, -20, 40, 40))},
-             {"contextMenuAnchor", RoomBuilder::point(facing.anchorX, facing.anchorY)}});
+        const Value container =
+            typedObject("com.kalvo.domain.World2ObjectContainer",
+                        {{"uid", Value(Text(facing.name + "X"))},
+                         {"attitude", Value(Text(facing.name))},
+                         {"objects", RoomBuilder::list(facing.objects)},
+                         {"boundary", RoomBuilder::list(RoomBuilder::rectangle(-20, -20, 40, 40))},
+                         {"contextMenuAnchor", RoomBuilder::point(facing.anchorX, facing.anchorY)}});
+        if (facing.name == product.failingFacing) {
+            repository.putFailing(uri);
+            continue;
+        }
         if (facing.name == product.heldFacing) repository.hold(uri);
         repository.put(uri, RoomBuilder::bytes(container, classes));
     }

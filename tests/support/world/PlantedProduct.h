@@ -15,7 +15,8 @@ class RepositoryService;
 
 // A placeable product as the repository holds it: its object component at uri, whose
 // attitudeReferences name one stored container per facing at uri + "/" + the facing. The
-// container of heldFacing (if any) is served only once the test releases it.
+// container of heldFacing (if any) is served only once the test releases it; that of failingFacing
+// never is.
 struct PlantedProduct {
     // One stored facing: its container's objects, context-menu anchor and boundary.
     struct Facing {
@@ -28,6 +29,8 @@ struct PlantedProduct {
     std::string uri = "object:/Products/Lamp";
     std::vector<Facing> facings;
     std::string heldFacing;
+    // The facing whose container's content cannot be fetched (404).
+    std::string failingFacing;
 
     std::string facingUri(const std::string& facing) const { return uri + "/" + facing; }
     // A room object of a facing as the repository stores it.
@@ -38,7 +41,6 @@ struct PlantedProduct {
 };
 
 // Stores the component and its facings' containers (holding the held one).
-void plantProduct(RepositoryService& repository, const platform::ClassRegistry& classes,
-                  const PlantedProduct& product);
+void plantProduct(RepositoryService& repository, const platform::ClassRegistry& classes, const PlantedProduct& product);
 
 }  // namespace kalvo::testing

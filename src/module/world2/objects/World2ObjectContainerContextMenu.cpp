@@ -78,7 +78,8 @@ void World2ObjectContainerContextMenu::setHasCustomEditor(bool v) {
 std::vector<std::string_view> World2ObjectContainerContextMenu::entries() const {
     std::vector<std::string_view> shown;
     for (std::string_view mode : kAllModes) {
-        const bool editing = mode == ROTATE_LEFT || mode == ROTATE_RIGHT || mode == MOVE_BUTTON || mode == DELETE_OBJECT;
+        const bool editing =
+            mode == ROTATE_LEFT || mode == ROTATE_RIGHT || mode == MOVE_BUTTON || mode == DELETE_OBJECT;
         const bool tool = mode == EDIT_OBJECT || mode == EDIT_PROPERTIES || mode == EDIT_INSTANCE_PROPERTIES;
         if (editing && !hasRightToEditObject_) continue;
         if (tool && !editorMode_) continue;

@@ -37,6 +37,7 @@
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
+#include "module/world2/view/DragHandCursor.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
@@ -96,18 +97,6 @@ Value deepCopy(const std::shared_ptr<Object>& object) {
     return ObjectUtil::getInstance().copyObject(Value(object));
 }
 
-// An open hand, the drag cursor of items.
-platform::DisplayObjectPtr dragHand() {
-    auto hand = std::make_shared<platform::Shape>();
-    auto& g = hand->graphics();
-    g.lineStyle(1, 0x000000);
-    g.beginFill(0xFFFFFF);
-    for (int i = 0; i < 4; ++i) g.drawRoundRect(2 + i * 4, 0, 4, 9, 4);
-    g.drawRoundRect(2, 6, 16, 10, 6);
-    g.endFill();
-    return hand;
-}
-
 bool isInteractivePart(const Value& part) {
     return part.asPtr<IInteractive>() || part.as<World2SharedVideoPart>() || part.as<World2ConstraintPart>();
 }
@@ -129,10 +118,12 @@ const ClassInfo& InvalidationEvent::classInfoStatic() {
 }
 
 const ClassInfo& World2ObjectContainerEditingMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::World2ObjectContainerEditingMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<World2ObjectContainerEditingMediator>()); }});
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2ObjectContainerEditingMediator",
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] {
+                                     return std::static_pointer_cast<Object>(
+                                         std::make_shared<World2ObjectContainerEditingMediator>());
+                                 }});
     return info;
 }
 
@@ -197,9 +188,8 @@ void World2ObjectContainerEditingMediator::initialize() {
     directions_ = facings();
     auto weak = weakSelf();
     containerListeners_.push_back(container_->addEventListener(
-        Text("isPendingChanged"), whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) {
-            self.pendingChanged();
-        })));
+        Text("isPendingChanged"),
+        whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) { self.pendingChanged(); })));
     containerListeners_.push_back(container_->addEventListener(
         Text("objectsChanged"),
         whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event& e) { self.objectsReplaced(e); })));
@@ -216,13 +206,13 @@ void World2ObjectContainerEditingMediator::initialize() {
         const auto& info = container_->inventoryInfo();
         const bool hasSku = info && !info->sku().empty();
         menu_->setHasSku(hasSku);
-        menu_->setSkuOrUriTooltip(Text(hasSku ? "SKU: " + info->sku().str()
-                                              : "URI: " + (info ? info->uri().str() : std::string("null"))));
-        menuMode_ = menu_->addEventListener(
-            Text(SetEditingModeEvent::SET_EDITING_MODE),
-            whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event& e) {
-                if (auto* mode = dynamic_cast<SetEditingModeEvent*>(&e)) self.modeChanged(mode->mode);
-            }));
+        menu_->setSkuOrUriTooltip(
+            Text(hasSku ? "SKU: " + info->sku().str() : "URI: " + (info ? info->uri().str() : std::string("null"))));
+        menuMode_ = menu_->addEventListener(Text(SetEditingModeEvent::SET_EDITING_MODE),
+                                            whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event& e) {
+                                                if (auto* mode = dynamic_cast<SetEditingModeEvent*>(&e))
+                                                    self.modeChanged(mode->mode);
+                                            }));
         buildEditors();
     } else if (interactiveObject()) {
         // Nobody may edit the item, yet its content would take the clicks meant for the room.
@@ -270,7 +260,8 @@ void World2ObjectContainerEditingMediator::stopTimer(TimerHandle& timer) {
     timer = {};
 }
 
-void World2ObjectContainerEditingMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& overlay) {
+void World2ObjectContainerEditingMediator::setContainer(
+    const std::shared_ptr<platform::DisplayObjectContainer>& overlay) {
     proxyContainer_ = overlay;
 }
 
@@ -358,9 +349,9 @@ void World2ObjectContainerEditingMediator::followObjects() {
     objectListListener_.reset();
     if (!container_ || !container_->objects()) return;
     objectListListener_ = collectionEvents(*container_->objects())
-                              .addEventListener(
-        Text(platform::CollectionEvent::COLLECTION_CHANGE),
-        whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& self, Event& e) { self.objectListChanged(e); }));
+                              .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                                whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& self,
+                                                                         Event& e) { self.objectListChanged(e); }));
 }
 
 void World2ObjectContainerEditingMediator::objectListChanged(Event& e) {
@@ -414,7 +405,8 @@ void World2ObjectContainerEditingMediator::whenComplete(const std::shared_ptr<Wo
     waiting_.emplace(key, std::move(wait));
 }
 
-void World2ObjectContainerEditingMediator::objectCompleted(const std::shared_ptr<World2Object>& object, Listeners kind) {
+void World2ObjectContainerEditingMediator::objectCompleted(const std::shared_ptr<World2Object>& object,
+                                                           Listeners kind) {
     switch (kind) {
         case Listeners::Editing: {
             const bool waited = bound_.find(object.get()) == bound_.end();
@@ -453,10 +445,10 @@ void World2ObjectContainerEditingMediator::bindEditing(const std::shared_ptr<Wor
     on(MouseEvent::MOUSE_DOWN, DRAG_PRIORITY, [](World2ObjectContainerEditingMediator& self, Event& e) {
         if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.startDrag(m);
     });
-    on(MouseEvent::MOUSE_DOWN, 0, [](World2ObjectContainerEditingMediator& self, Event&) { self.mouseDownTimer_ = now(); });
-    for (const char* type :
-         {MouseEvent::DOUBLE_CLICK, MouseEvent::MOUSE_WHEEL, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT,
-          MouseEvent::MOUSE_MOVE})
+    on(MouseEvent::MOUSE_DOWN, 0,
+       [](World2ObjectContainerEditingMediator& self, Event&) { self.mouseDownTimer_ = now(); });
+    for (const char* type : {MouseEvent::DOUBLE_CLICK, MouseEvent::MOUSE_WHEEL, MouseEvent::MOUSE_OVER,
+                             MouseEvent::MOUSE_OUT, MouseEvent::MOUSE_MOVE})
         on(type, HANDLER_PRIORITY, [](World2ObjectContainerEditingMediator&, Event& e) { stop(e); });
     on(MouseEvent::ROLL_OVER, HANDLER_PRIORITY, [](World2ObjectContainerEditingMediator& self, Event& e) {
         self.rolledOverItem();
@@ -474,11 +466,11 @@ void World2ObjectContainerEditingMediator::bindEditing(const std::shared_ptr<Wor
             return arrivedOnStage(view);
         }
         std::weak_ptr<World2ObjectSprite> weakView = view;
-        arrivalListeners_.push_back(view->addEventListener(
-            Text(Event::ADDED_TO_STAGE),
-            whileLive(weak, [weakView](World2ObjectContainerEditingMediator& self, Event&) {
-                if (auto v = weakView.lock()) self.arrivedOnStage(v);
-            })));
+        arrivalListeners_.push_back(
+            view->addEventListener(Text(Event::ADDED_TO_STAGE),
+                                   whileLive(weak, [weakView](World2ObjectContainerEditingMediator& self, Event&) {
+                                       if (auto v = weakView.lock()) self.arrivedOnStage(v);
+                                   })));
     }
     bound_.emplace(object.get(), std::move(bound));
 }
@@ -515,11 +507,13 @@ void World2ObjectContainerEditingMediator::bindHint(const std::shared_ptr<World2
     if (isEditingAllowed_) return;
     auto view = viewOf(*object);
     if (!view) return;
-    hintListeners_.push_back(view->addEventListener(
-        Text(MouseEvent::CLICK), whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& self, Event& e) {
-            if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.clicked(*m);
-        }),
-        false, HANDLER_PRIORITY));
+    hintListeners_.push_back(view->addEventListener(Text(MouseEvent::CLICK),
+                                                    whileLive(weakSelf(),
+                                                              [](World2ObjectContainerEditingMediator& self, Event& e) {
+                                                                  if (auto* m = dynamic_cast<MouseEvent*>(&e))
+                                                                      self.clicked(*m);
+                                                              }),
+                                                    false, HANDLER_PRIORITY));
 }
 
 void World2ObjectContainerEditingMediator::makePassive(const std::shared_ptr<World2Object>& object) {
@@ -568,10 +562,11 @@ bool World2ObjectContainerEditingMediator::menuOnStage() const {
 
 void World2ObjectContainerEditingMediator::rolledOverItem() {
     if (isEditingAllowed_ && !loop().isPending(showTimer_))
-        showTimer_ = loop().setTimeout(SHOW_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                                           s.showTimer_ = {};
-                                           s.showTimerFired();
-                                       }));
+        showTimer_ =
+            loop().setTimeout(SHOW_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
+                                  s.showTimer_ = {};
+                                  s.showTimerFired();
+                              }));
     setHasRollOver(true);
 }
 
@@ -579,10 +574,11 @@ void World2ObjectContainerEditingMediator::rolledOutOfItem() {
     if (loop().isPending(showTimer_)) {
         stopTimer(showTimer_);
     } else if (!loop().isPending(hideTimer_)) {
-        hideTimer_ = loop().setTimeout(HIDE_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                                           s.hideTimer_ = {};
-                                           s.hideTimerFired();
-                                       }));
+        hideTimer_ =
+            loop().setTimeout(HIDE_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
+                                  s.hideTimer_ = {};
+                                  s.hideTimerFired();
+                              }));
     }
     setHasRollOver(false);
 }
@@ -616,18 +612,20 @@ void World2ObjectContainerEditingMediator::showMenu() {
     overlay->addChild(menu_);
     menuRoll_.clear();
     auto weak = weakSelf();
-    menuRoll_.push_back(menu_->addEventListener(
-        Text(MouseEvent::ROLL_OVER), whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) {
-            if (loop().isPending(self.hideTimer_)) self.stopTimer(self.hideTimer_);
-            self.setHasRollOver(true);
-        })));
+    menuRoll_.push_back(menu_->addEventListener(Text(MouseEvent::ROLL_OVER),
+                                                whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) {
+                                                    if (loop().isPending(self.hideTimer_))
+                                                        self.stopTimer(self.hideTimer_);
+                                                    self.setHasRollOver(true);
+                                                })));
     menuRoll_.push_back(menu_->addEventListener(
         Text(MouseEvent::ROLL_OUT), whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) {
             if (!loop().isPending(self.hideTimer_))
-                self.hideTimer_ = loop().setTimeout(HIDE_DELAY_MS, whileLive(self.weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                                                        s.hideTimer_ = {};
-                                                        s.hideTimerFired();
-                                                    }));
+                self.hideTimer_ = loop().setTimeout(
+                    HIDE_DELAY_MS, whileLive(self.weakSelf(), [](World2ObjectContainerEditingMediator& s) {
+                        s.hideTimer_ = {};
+                        s.hideTimerFired();
+                    }));
             self.setHasRollOver(false);
         })));
 }
@@ -643,10 +641,11 @@ void World2ObjectContainerEditingMediator::setHasRollOver(bool value) {
     if (hasRollOver_ == value) return;
     hasRollOver_ = value;
     stopTimer(retintTimer_);
-    retintTimer_ = loop().setTimeout(RETINT_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                                         s.retintTimer_ = {};
-                                         if (s.container_) s.tint(!s.container_->isPending());
-                                     }));
+    retintTimer_ =
+        loop().setTimeout(RETINT_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
+                              s.retintTimer_ = {};
+                              if (s.container_) s.tint(!s.container_->isPending());
+                          }));
 }
 
 void World2ObjectContainerEditingMediator::modeChanged(const Text& mode) {
@@ -737,7 +736,8 @@ void World2ObjectContainerEditingMediator::startDrag(MouseEvent* event) {
         if (!menuOnStage()) return;
     }
     auto* sm = platform::SystemManager::of(*menu_);
-    if (cursorId_ == -1 && sm) cursorId_ = sm->cursorManager().setCursor(dragHand, platform::CursorManagerPriority::HIGH);
+    if (cursorId_ == -1 && sm)
+        cursorId_ = sm->cursorManager().setCursor(dragHandCursor, platform::CursorManagerPriority::HIGH);
     standUpSitters();
     auto* stage = menu_->stage();
     auto weak = weakSelf();
@@ -772,8 +772,8 @@ void World2ObjectContainerEditingMediator::startDrag(MouseEvent* event) {
         if (auto overlay = proxyContainer_.lock()) overlay->addChild(transparent_);
     }
     stopTimer(validationTimer_);
-    validationTimer_ = loop().setInterval(VALIDATION_INTERVAL_MS,
-                                          whileLive(weak, [](World2ObjectContainerEditingMediator& s) { s.validateObject(); }));
+    validationTimer_ = loop().setInterval(
+        VALIDATION_INTERVAL_MS, whileLive(weak, [](World2ObjectContainerEditingMediator& s) { s.validateObject(); }));
     dragging_ = true;
     if (!container_->isPending())
         if (auto editor = roomEditor())
@@ -992,7 +992,10 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
                     [weak, ccw](const Value&) {
                         if (auto self = weak.lock(); self && !self->disposed()) self->chooseNextFacing(ccw);
                     },
-                    [](const Value&) {}));
+                    [weak](const Value&) {
+                        // The facing cannot be had: the turn ends, the item stays pending.
+                        if (auto self = weak.lock(); self && !self->disposed()) self->endTurn(false);
+                    }));
             }
         }
         if (!waited) {

@@ -11,10 +11,10 @@
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/view/editor/IEditingCommand.h"
+#include "platform/events/Event.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Text.h"
 
@@ -62,7 +62,8 @@ public:
     static constexpr std::string_view IMMUTABLE_DELETE_TEXT =
         "you cannot REMOVE products to this room anymore, because it is already public, save the room under a new "
         "uri and then try again";
-    static constexpr std::string_view UNBALANCED_TEXT = "object list between source and target unbalanced when rotating";
+    static constexpr std::string_view UNBALANCED_TEXT =
+        "object list between source and target unbalanced when rotating";
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -15,6 +15,7 @@
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
+#include "module/world2/view/DragHandCursor.h"
 #include "module/world2/view/RoomBackground.h"
 #include "module/world2/view/RoomViewGeometry.h"
 #include "module/world2/view/TileEvent.h"
@@ -67,19 +68,6 @@ double clientScale(const platform::DisplayObject& o, const platform::Stage& stag
     const double layerScale = layer && layer->scaleX() > 0 ? layer->scaleX() : 1;
     const double units = sm->screen().width / layerScale;
     return units > 0 ? units / stage.stageWidth() : 1;
-}
-
-// An open hand: the palm and four fingers, outlined so it shows on any room.
-platform::DisplayObjectPtr dragHand() {
-    auto hand = std::make_shared<platform::Shape>();
-    auto& g = hand->graphics();
-    g.lineStyle(1, 0x000000);
-    g.beginFill(0xFFFFFF);
-    for (int i = 0; i < 4; ++i) g.drawRoundRect(2 + i * 4, 0, 4, 9, 4);
-    g.drawRoundRect(2, 6, 16, 10, 6);
-    g.drawRoundRect(-2, 7, 6, 4, 4);
-    g.endFill();
-    return hand;
 }
 
 }  // namespace
@@ -382,7 +370,7 @@ void World2RoomPanningMediator::dragTimer() {
     dragged_ = true;
     if (cursorId_ == -1)
         if (auto* sm = platform::SystemManager::of(*container_))
-            cursorId_ = sm->cursorManager().setCursor(dragHand, CursorManagerPriority::HIGH);
+            cursorId_ = sm->cursorManager().setCursor(dragHandCursor, CursorManagerPriority::HIGH);
 }
 
 void World2RoomPanningMediator::pointerMoved(MouseEvent& e) {

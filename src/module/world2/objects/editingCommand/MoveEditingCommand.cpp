@@ -5,21 +5,9 @@
 
 namespace kalvo {
 
-namespace {
-
-std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& point) {
-    if (!point) return nullptr;
-    auto copy = std::make_shared<P2D>();
-    copy->setX(point->x());
-    copy->setY(point->y());
-    return copy;
-}
-
-}  // namespace
-
 const ClassInfo& MoveEditingCommand::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::MoveEditingCommand",
-                                 .base = &AbstractEditingCommand::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::MoveEditingCommand", .base = &AbstractEditingCommand::classInfoStatic()});
     return info;
 }
 
@@ -28,12 +16,12 @@ MoveEditingCommand::MoveEditingCommand(std::shared_ptr<World2ObjectContainer> co
                                        bool startedByMouse)
     : AbstractEditingCommand(std::move(container), std::move(editingMediator)), startedByMouse_(startedByMouse) {
     // A copy: a drag assigns new points, but a turn shifts the held point in place.
-    if (this->container()) startPosition_ = copyOf(this->container()->position());
+    if (this->container() && this->container()->position()) startPosition_ = this->container()->position()->clone();
 }
 
 void MoveEditingCommand::undo() {
     if (!container() || !startPosition_) return;
-    container()->setPosition(copyOf(startPosition_));
+    container()->setPosition(startPosition_->clone());
 }
 
 void MoveEditingCommand::dispose() {

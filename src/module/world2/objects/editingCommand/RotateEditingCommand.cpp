@@ -6,18 +6,6 @@
 
 namespace kalvo {
 
-namespace {
-
-std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& point) {
-    if (!point) return nullptr;
-    auto copy = std::make_shared<P2D>();
-    copy->setX(point->x());
-    copy->setY(point->y());
-    return copy;
-}
-
-}  // namespace
-
 const ClassInfo& RotateEditingCommand::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.world2::RotateEditingCommand",
                                  .base = &AbstractEditingCommand::classInfoStatic()});
@@ -38,7 +26,7 @@ RotateEditingCommand::RotateEditingCommand(std::shared_ptr<World2ObjectContainer
     boundary_ = c->boundary();
     contextMenuAnchor_ = c->contextMenuAnchor();
     shadow_ = c->shadow();
-    position_ = copyOf(c->position());
+    position_ = c->position() ? c->position()->clone() : nullptr;
 }
 
 void RotateEditingCommand::undo() {
@@ -54,7 +42,7 @@ void RotateEditingCommand::undo() {
     // view build the objects' contexts anew for nothing.
     if (c->objects() != objects_) c->setObjects(objects_);
     if (position_ && (!c->position() || c->position()->x() != position_->x() || c->position()->y() != position_->y()))
-        c->setPosition(copyOf(position_));
+        c->setPosition(position_->clone());
 }
 
 void RotateEditingCommand::dispose() {
