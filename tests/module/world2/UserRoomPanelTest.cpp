@@ -28,6 +28,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"
+#include "module/world2/room/view/FunctionalItemBox.h"
 #include "module/world2/room/view/World2UserRoomPanel.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
@@ -64,8 +65,18 @@ public:
         dialogs.push_back(dialog);
     }
     void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override {}
+    void addChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool,
+                             std::shared_ptr<platform::UIComponent>) override {
+        log.push_back("add strip " + c->name().str());
+        strips.push_back(c);
+    }
+    void removeChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool) override {
+        log.push_back("remove strip " + c->name().str());
+        std::erase(strips, c);
+    }
     std::vector<std::string> log;
     std::vector<std::shared_ptr<KalvoWindow>> shown;
+    std::vector<std::shared_ptr<platform::UIComponent>> strips;
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
 };
 
@@ -146,6 +157,25 @@ public:
     std::vector<std::string> updates;
 };
 
+// The functional items of a room, pending until released.
+class FunctionalItems : public testing::LambdaMediator, public IFunctionalItemInventoryController::Unbuilt {
+public:
+    FunctionalItems() : LambdaMediator(Text("FunctionalItems"), {&IFunctionalItemInventoryController::desc}) {}
+    std::shared_ptr<Array> getFunctionalItemSkusByIsrn(Text roomId) override {
+        asked.push_back(roomId.str());
+        if (!known) {
+            waiting = std::make_shared<PendingState>();
+            throw ItemPendingError(waiting);
+        }
+        auto list = std::make_shared<Array>();
+        for (const char* sku : {"FI_WATER", "FI_SEED"}) list->push(Value(Text(sku)));
+        return list;
+    }
+    bool known = false;
+    std::shared_ptr<PendingState> waiting;
+    std::vector<std::string> asked;
+};
+
 class Errors : public testing::LambdaMediator, public IErrorManager::Unbuilt {
 public:
     Errors() : LambdaMediator(Text("ErrorManager"), {&IErrorManager::desc}) {}
@@ -220,6 +250,7 @@ protected:
         facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {}, {stageView});
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {functionalItems});
         World2UserRoomPanel::setMinimized(false);
     }
     ~UserRoomPanelTest() override {
@@ -255,6 +286,7 @@ protected:
     std::shared_ptr<StageView> stageView = std::make_shared<StageView>();
     std::shared_ptr<Errors> errors = std::make_shared<Errors>();
     std::shared_ptr<RpcMember> rpc = std::make_shared<RpcMember>();
+    std::shared_ptr<FunctionalItems> functionalItems = std::make_shared<FunctionalItems>();
     std::shared_ptr<SavedRoom> room = std::make_shared<SavedRoom>();
     std::shared_ptr<World2UserRoomPanelMediator> mediator = std::make_shared<World2UserRoomPanelMediator>();
     std::shared_ptr<IContextFacade> roomFacade;
@@ -266,7 +298,10 @@ protected:
 TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStateBothWays) {
     profiles->add(kOwner, "Owna", 7);
     enter("0-42-0", kOwner);
-    EXPECT_EQ(windows->log, (std::vector<std::string>{"add World2UserRoomPanelWindow"}));
+    // The strip hangs from the panel once its creation completed, as wide as the panel minus 3.
+    EXPECT_EQ(windows->log, (std::vector<std::string>{"add World2UserRoomPanelWindow", "add strip FunctionalItemBox"}));
+    ASSERT_NE(panel->functionalItemBox(), nullptr);
+    EXPECT_EQ(panel->functionalItemBox()->width(), panel->width() - 3);
     EXPECT_TRUE(panel->isMyRoom());
     EXPECT_EQ(panel->currentState().str(), "myRoom");
     EXPECT_TRUE(panel->editButton()->visible());
@@ -281,6 +316,8 @@ TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStat
     EXPECT_TRUE(panel->saveButton()->visible());
     EXPECT_FALSE(panel->editButton()->visible());
     EXPECT_EQ(bus->heard, (std::vector<bool>{false, true}));
+    EXPECT_EQ(panel->functionalItemBox(), nullptr) << "no strip while editing";
+    EXPECT_EQ(windows->log.back(), "remove strip FunctionalItemBox");
     // Entering prepared the room's update form with the room's name, recording no change.
     ASSERT_NE(room->userRoomForm(), nullptr);
     EXPECT_EQ(panel->userRoomUpdateForm(), room->userRoomForm());
@@ -293,6 +330,8 @@ TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStat
     roomFacade->setCurrentState(Text());
     EXPECT_EQ(panel->currentState().str(), "myRoom");
     EXPECT_EQ(bus->heard, (std::vector<bool>{false, true, false}));
+    EXPECT_NE(panel->functionalItemBox(), nullptr) << "the strip comes back";
+    EXPECT_EQ(windows->strips.size(), 1u);
     panel->leaveEditing();
     EXPECT_EQ(panel->currentState().str(), "myRoom");
 }
@@ -316,6 +355,8 @@ TEST_F(UserRoomPanelTest, AVisitorStaysInTheBaseStateAndBuysTheRoomsItemsWithout
     EXPECT_EQ(panel->currentState().str(), "");
     EXPECT_FALSE(panel->editButton()->visible());
     EXPECT_FALSE(panel->padLockButton()->visible());
+    EXPECT_TRUE(windows->strips.empty()) << "a visitor gets no strip";
+    EXPECT_TRUE(functionalItems->asked.empty()) << "nor the room's functional items";
 
     click(panel->directPurchaseButton());
     EXPECT_EQ(*factory->calls, (std::vector<std::string>{"direct Other ROOM_SKU SOFA LAMP"}));
@@ -371,6 +412,21 @@ TEST_F(UserRoomPanelTest, EveryShopOpeningButTheDirectPurchasePutsTheRoomIntoEdi
         EXPECT_EQ(bus->heard, (std::vector<bool>{true}));
         EXPECT_EQ(*factory->calls, (std::vector<std::string>{c.opened}));
     }
+}
+
+TEST_F(UserRoomPanelTest, TheOwnersStripGetsTheRoomsFunctionalItemsOnceTheyAreKnown) {
+    profiles->add(kOwner, "Owna", 7);
+    room->setRoomComplete(true);
+    enter("0-42-0", kOwner);
+    // Pending at first: asked again with the same room when the items are known.
+    ASSERT_NE(functionalItems->waiting, nullptr);
+    EXPECT_EQ(panel->functionalItemBox()->entryCount(), 0u);
+    functionalItems->known = true;
+    for (const auto& r : functionalItems->waiting->responders) r->result(Value());
+    EXPECT_EQ(functionalItems->asked, (std::vector<std::string>{"0-42-0", "0-42-0"}));
+    ASSERT_NE(panel->functionalItemSkus(), nullptr);
+    EXPECT_EQ(panel->functionalItemSkus()->length(), 2u);
+    EXPECT_EQ(panel->functionalItemBox()->entryCount(), 2u);
 }
 
 // --- saving and discarding

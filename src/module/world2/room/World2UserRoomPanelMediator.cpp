@@ -178,6 +178,7 @@ void World2UserRoomPanelMediator::dispose() {
     sharePicture_.reset();
     if (editorViewComponent_) {
         auto panel = editorViewComponent_;
+        panel->removeFunctionalItemBox();
         if (guiManager_ && viewComponent_.asObject() == std::static_pointer_cast<Object>(panel))
             guiManager_->as<IGuiManager>().removeWindow(panel, true);
         panel->close();

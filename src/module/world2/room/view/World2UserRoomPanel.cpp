@@ -1,6 +1,7 @@
 #include "module/world2/room/view/World2UserRoomPanel.h"
 
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -13,6 +14,7 @@
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"
+#include "module/world2/room/view/FunctionalItemBox.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/value/ItemPendingError.h"
@@ -94,6 +96,30 @@ void World2UserRoomPanel::setRoom(std::shared_ptr<World2RoomImpl> room) {
 
 void World2UserRoomPanel::setFunctionalItemSkus(std::shared_ptr<ArrayCollection> skus) {
     functionalItemSkus_ = std::move(skus);
+    if (functionalItemBox_) functionalItemBox_->setSkus(functionalItemSkus_);
+}
+
+void World2UserRoomPanel::addFunctionalItemBox() {
+    if (!creationDone_) return;
+    removeFunctionalItemBox();
+    auto box = std::make_shared<FunctionalItemBox>();
+    box->setWidth(width() - 3);
+    box->setPopUpOwner(std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
+    box->setSkus(functionalItemSkus_);
+    // It hangs from the panel's lower edge.
+    box->move(x(), y() + height());
+    functionalItemBox_ = box;
+    if (auto gui = availableContext("com.kalvo::GuiManager"))
+        gui->as<IGuiManager>().addChromelessWindow(box, false,
+                                                   std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
+}
+
+void World2UserRoomPanel::removeFunctionalItemBox() {
+    auto box = std::move(functionalItemBox_);
+    if (!box) return;
+    box->setPopUpOwner(nullptr);
+    box->setSkus(nullptr);
+    if (auto gui = availableContext("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeChromelessWindow(box, false);
 }
 
 void World2UserRoomPanel::setUiIsExpanded(bool v) {
@@ -118,6 +144,7 @@ void World2UserRoomPanel::setRoomInfo(std::shared_ptr<RoomInfo> info) {
     if (roomInfo_->owner() == roommodel::signedOnProfileId() && roomInfo_->owner() != 0) {
         setIsMyRoom(true);
         switchState(MY_ROOM);
+        addFunctionalItemBox();
     } else {
         setIsMyRoom(false);
     }
@@ -183,6 +210,7 @@ void World2UserRoomPanel::goToEditing() {
     switching_ = true;
     dispatchEvent(std::make_shared<Event>(Text(START_EDIT_MODE)));
     switching_ = false;
+    removeFunctionalItemBox();
     switchState(EDIT_MY_ROOM);
     prepareUpdateForm();
 }
@@ -190,6 +218,7 @@ void World2UserRoomPanel::goToEditing() {
 void World2UserRoomPanel::leaveEditing() {
     if (currentState().view() != EDIT_MY_ROOM) return;
     switchState(isMyRoom_ ? MY_ROOM : "");
+    addFunctionalItemBox();
 }
 
 void World2UserRoomPanel::prepareUpdateForm() {
@@ -379,6 +408,7 @@ void World2UserRoomPanel::onCreationComplete() {
     isSocialnetworkAvailable_ = SocialNetworkUtils::canPostToSocialNetwork();
     dispatchEvent(std::make_shared<Event>(Text(OPEN_OR_OWN_ROOM_CHANGED)));
     creationDone_ = true;
+    if (currentState().view() == MY_ROOM) addFunctionalItemBox();
     if (doubleClickBox_) doubleClickBox_->setSelected(room_ && room_->hloDoubleClick());
 }
 

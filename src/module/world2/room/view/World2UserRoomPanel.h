@@ -13,6 +13,7 @@
 
 namespace kalvo {
 
+class FunctionalItemBox;
 class IBaseProfileInfo;
 class RoomInfo;
 class UserRoomUpdateForm;
@@ -76,6 +77,10 @@ public:
     // --- edit mode
     void goToEditing();
     void leaveEditing();
+    // Takes the functional-item strip away.
+    void removeFunctionalItemBox();
+    // The strip while it hangs from the panel, else none.
+    const std::shared_ptr<FunctionalItemBox>& functionalItemBox() const { return functionalItemBox_; }
     // Releases the name editor's watch on its text input.
     void close();
 
@@ -126,6 +131,7 @@ private:
     void onAddedToStage();
     void onCreationComplete();
     void placeForOrientation();
+    void addFunctionalItemBox();
     std::shared_ptr<platform::Button> makeButton(const char* label, const char* name,
                                                  void (World2UserRoomPanel::*onClick)());
     std::weak_ptr<World2UserRoomPanel> weakSelf();
@@ -153,6 +159,7 @@ private:
     std::shared_ptr<platform::TextInput> fieldName_;
     std::shared_ptr<platform::Button> discardButton_, saveButton_;
 
+    std::shared_ptr<FunctionalItemBox> functionalItemBox_;
     std::vector<Subscription> clicks_;
     std::vector<Subscription> windowEvents_;
     Subscription nameWatch_;
