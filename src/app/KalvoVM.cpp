@@ -73,6 +73,7 @@
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
+#include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
@@ -554,6 +555,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The panel of user rooms ("RoomShopMediator"), which the room view adds by class name.
+        BuiltinModuleInfo::addClass(World2UserRoomPanelMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(World2UserRoomPanelMediator::classInfoStatic());
         // The edit mode of own rooms, which the room view adds by class name.
         BuiltinModuleInfo::addClass(World2RoomEditorMediator::classInfoStatic());
         Runtime::current().classes().registerClass(World2RoomEditorMediator::classInfoStatic());

@@ -4,6 +4,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 
@@ -59,6 +60,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
     installStageView();
     installUserRoomUpdates();
     installUserRoomCreation();
+    installFriendsOnly();
 }
 
 // --- user room saves
@@ -213,7 +215,8 @@ Value RoomManagementService::roomInfo(const Room& r) {
                         {"privileges", texts(r.privileges, true)},
                         {"totalUserCount", Value(r.totalUserCount)},
                         {"domainId", Value(r.domainId)},
-                        {"adultContent", Value(r.adultContent)}});
+                        {"adultContent", Value(r.adultContent)},
+                        {"friendsOnly", Value(r.friendsOnly)}});
 }
 
 std::vector<std::vector<std::string>> RoomManagementService::requests() const {
@@ -414,6 +417,31 @@ void RoomManagementService::setAcceptLineItems(Value lineItems) {
 std::vector<RoomManagementService::UserRoomCreation> RoomManagementService::userRoomCreations() const {
     std::lock_guard lock(mutex_);
     return creations_;
+}
+
+// --- friends-only rooms
+
+void RoomManagementService::installFriendsOnly() {
+    world_.setHandler(destination, "setRoomFriendsOnly", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        FriendsOnlyCall recorded{call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str(),
+                                 call.arguments.size() > 1 && toBoolean(call.arguments[1])};
+        if (auto room = rooms_.find(recorded.isrn); room != rooms_.end())
+            room->second.friendsOnly = recorded.friendsOnly;
+        friendsOnlyCalls_.push_back(std::move(recorded));
+        return WorldReply::ok();
+    });
+}
+
+std::vector<RoomManagementService::FriendsOnlyCall> RoomManagementService::friendsOnlyCalls() const {
+    std::lock_guard lock(mutex_);
+    return friendsOnlyCalls_;
+}
+
+bool RoomManagementService::friendsOnly(const std::string& isrn) const {
+    std::lock_guard lock(mutex_);
+    auto room = rooms_.find(isrn);
+    return room != rooms_.end() && room->second.friendsOnly;
 }
 
 }  // namespace kalvo::testing

@@ -11,6 +11,8 @@
 
 namespace kalvo::testing {
 
+class RepositoryService;
+
 // The rooms of the destination "RoomManagementService": "getBaseRoomDescriptions" answers an
 // observable list with the description of each known room id asked for, unknown ids left out.
 // "getRoomInfo" (room id) answers the room's RoomInfo, and for an unknown id the fault
@@ -43,6 +45,7 @@ public:
         bool adultContent = false;
         bool isWorld2 = true;
         int32_t totalUserCount = 0;
+        bool friendsOnly = false;
 
         std::string basePath() const { return roomBasePath.empty() ? "/PublicRooms/" + isrn : roomBasePath; }
     };
@@ -151,7 +154,21 @@ public:
     void setAcceptLineItems(Value lineItems);
     std::vector<UserRoomCreation> userRoomCreations() const;
 
+    // --- friends-only rooms: "setRoomFriendsOnly" (room id, flag) records each call and sets the
+    // known room's flag, which its information carries from then on. Faults by call number go
+    // through TestWorld::script (a scripted call changes nothing).
+    struct FriendsOnlyCall {
+        std::string isrn;
+        bool friendsOnly = false;
+        bool operator==(const FriendsOnlyCall&) const = default;
+    };
+    std::vector<FriendsOnlyCall> friendsOnlyCalls() const;
+    bool friendsOnly(const std::string& isrn) const;
+
 private:
+    void installFriendsOnly();
+    std::vector<FriendsOnlyCall> friendsOnlyCalls_;
+
     void installUserRoomCreation();
     UserRoomCreation creationOf(const WorldCall& call) const;
     int32_t creationOwner_ = 0;

@@ -1,0 +1,514 @@
+#include "module/world2/room/World2UserRoomPanelMediator.h"
+
+#include <set>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/external/PostStrategy.h"
+#include "core/external/SocialNetworkUtils.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/or/ErrorManagerText.h"
+#include "core/or/ResourceRefImpl.h"
+#include "core/proxy/ObjectUtil.h"
+#include "core/utils/UserUtil.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "domain/profile/UserTask.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
+#include "domain/support/WireEventSource.h"
+#include "module/world2/room/IRoomEditorSaving.h"
+#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/room/RoomViewMembers.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/view/DirectPurchaseEvent.h"
+#include "module/world2/room/view/World2UserRoomPanel.h"
+#include "module/world2/view/editor/RoomItemTrashEvent.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
+#include "platform/display/BitmapData.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/ItemPendingError.h"
+#include "uikit/LinkToChangedUserContentDialog.h"
+
+namespace kalvo {
+
+using roommodel::availableContext;
+using roommodel::resultOf;
+
+namespace {
+
+const char* kLogger = "com.kalvo.world2.room.World2UserRoomPanelMediator";
+
+Text toolbarText(std::string_view key) {
+    return platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+}
+
+// The slot number of a room id "<kind>-<owner>-<slot>[-<instance>]"; empty when it has none.
+std::string slotOf(std::string_view isrn) {
+    const auto first = isrn.find('-');
+    if (first == std::string_view::npos) return {};
+    const auto second = isrn.find('-', first + 1);
+    if (second == std::string_view::npos) return {};
+    const auto end = isrn.find('-', second + 1);
+    return std::string(isrn.substr(second + 1, end == std::string_view::npos ? end : end - second - 1));
+}
+
+}  // namespace
+
+const ClassInfo& World2UserRoomPanelMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
+                                     return std::static_pointer_cast<Object>(
+                                         std::make_shared<World2UserRoomPanelMediator>());
+                                 }});
+    return info;
+}
+
+World2UserRoomPanelMediator::World2UserRoomPanelMediator() = default;
+World2UserRoomPanelMediator::~World2UserRoomPanelMediator() = default;
+
+std::weak_ptr<World2UserRoomPanelMediator> World2UserRoomPanelMediator::weakSelf() {
+    return std::static_pointer_cast<World2UserRoomPanelMediator>(shared_from_this());
+}
+
+std::shared_ptr<IContextFacade> World2UserRoomPanelMediator::roomContext() const {
+    return registered_ ? facade() : nullptr;
+}
+
+// --- life cycle
+
+void World2UserRoomPanelMediator::initialize() {
+    registered_ = true;
+    auto context = facade();
+    // 1.
+    guiManager_ = availableContext("com.kalvo::GuiManager");
+    if (!room_) room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text("Model")));
+    // 2.
+    if (!editorViewComponent_) {
+        editorViewComponent_ = std::make_shared<World2UserRoomPanel>();
+        listenToPanel();
+        editorViewComponent_->setRoomInfo(room_ ? room_->roomInfo() : nullptr);
+        editorViewComponent_->setRoom(room_);
+    }
+    // 3.
+    viewComponent_ = Value(std::static_pointer_cast<Object>(editorViewComponent_));
+    if (guiManager_) guiManager_->as<IGuiManager>().addWindow(editorViewComponent_, true);
+    // 4.
+    const auto info = room_ ? room_->roomInfo() : nullptr;
+    const int32_t own = roommodel::signedOnProfileId();
+    if (info && own != 0 && info->owner() == own) {
+        if (room_->roomComplete()) {
+            fetchFunctionalItems();
+        } else {
+            auto weak = weakSelf();
+            roomCompleteListener_ = room_->addEventListener(Text("complete"), [weak](Event&) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->roomCompleteListener_.reset();
+                self->fetchFunctionalItems();
+            });
+        }
+    }
+    // 5. and 6.
+    const bool editing = context->currentState().view() == EDITING;
+    if (editing) editorViewComponent_->goToEditing();
+    reportEditingState(editing);
+    // 7.
+    auto weak = weakSelf();
+    stateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), [weak](Event& e) {
+        auto self = weak.lock();
+        auto* state = dynamic_cast<KalvoVMEvent*>(&e);
+        if (self && state) self->roomEntersState(state->trgName);
+    });
+    // 8.
+    if (own == 0) return;
+    if (auto cache = availableContext("com.kalvo::ProfileManager")) {
+        try {
+            if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(own)) levelGate(profile);
+        } catch (ItemPendingError& pending) {
+            pending.addResponder(makeResponder([weak](const Value& answer) {
+                auto self = weak.lock();
+                auto profile = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject());
+                if (self && profile) self->levelGate(profile);
+            }));
+        }
+    }
+}
+
+void World2UserRoomPanelMediator::listenToPanel() {
+    auto weak = weakSelf();
+    auto on = [this, weak](const char* type, void (World2UserRoomPanelMediator::*handler)()) {
+        panelListeners_.push_back(editorViewComponent_->addEventListener(Text(type), [weak, handler](Event&) {
+            if (auto self = weak.lock()) ((*self).*handler)();
+        }));
+    };
+    panelListeners_.push_back(
+        editorViewComponent_->addEventListener(Text(World2UserRoomPanel::OPEN_INVENTORY), [weak](Event&) {
+            if (auto self = weak.lock()) self->requestShop({ShopKind::Inventory, nullptr, Text(), false});
+        }));
+    panelListeners_.push_back(
+        editorViewComponent_->addEventListener(Text(World2UserRoomPanel::OPEN_CATALOG), [weak](Event&) {
+            if (auto self = weak.lock()) self->openShop(nullptr, false);
+        }));
+    panelListeners_.push_back(
+        editorViewComponent_->addEventListener(Text(DirectPurchaseEvent::DIRECT_PURCHASE_ROOM), [weak](Event& e) {
+            auto self = weak.lock();
+            auto* purchase = dynamic_cast<DirectPurchaseEvent*>(&e);
+            if (self && purchase) self->directPurchaseRoom(purchase->userName);
+        }));
+    on(World2UserRoomPanel::SAVE_ROOM_CHANGES, &World2UserRoomPanelMediator::saveRoomChanges);
+    on(World2UserRoomPanel::DISCARD_ROOM_CHANGES, &World2UserRoomPanelMediator::discardRoomChanges);
+    on(World2UserRoomPanel::TOGGLE_FRIENDS_ONLY, &World2UserRoomPanelMediator::toggleFriendsOnly);
+    on(World2UserRoomPanel::START_EDIT_MODE, &World2UserRoomPanelMediator::startEditMode);
+    on(World2UserRoomPanel::OPEN_SHARE_DIALOG, &World2UserRoomPanelMediator::openShareDialog);
+}
+
+void World2UserRoomPanelMediator::dispose() {
+    registered_ = false;
+    roomCompleteListener_.reset();
+    trashAnswer_.reset();
+    panelListeners_.clear();
+    sharePictureListeners_.clear();
+    sharePicture_.reset();
+    if (editorViewComponent_) {
+        auto panel = editorViewComponent_;
+        panel->removeFunctionalItemBox();
+        if (guiManager_ && viewComponent_.asObject() == std::static_pointer_cast<Object>(panel))
+            guiManager_->as<IGuiManager>().removeWindow(panel, true);
+        panel->close();
+        panel->setRoomInfo(nullptr);
+        panel->setRoom(nullptr);
+    }
+    stateListener_.reset();
+    levelListener_.reset();
+    viewComponent_ = Value();
+    editorViewComponent_.reset();
+    guiManager_.reset();
+    room_.reset();
+}
+
+// --- edit mode
+
+void World2UserRoomPanelMediator::startEditMode() {
+    auto context = roomContext();
+    if (context && context->currentState().view() != EDITING) context->setCurrentState(Text(EDITING));
+}
+
+void World2UserRoomPanelMediator::roomEntersState(const Text& state) {
+    if (!editorViewComponent_) return;
+    const bool editing = state.view() == EDITING;
+    if (editing)
+        editorViewComponent_->goToEditing();
+    else
+        editorViewComponent_->leaveEditing();
+    reportEditingState(editing);
+}
+
+void World2UserRoomPanelMediator::reportEditingState(bool editing) {
+    if (auto bus = availableContext(WORLD_BUS))
+        bus->as<IChangeRoomEditingStateListener>().changeRoomEditingState(editing);
+}
+
+// --- the furniture shop
+
+void World2UserRoomPanelMediator::openShopWithDirectPurchase(std::shared_ptr<Array> skus, Text userName,
+                                                             std::shared_ptr<AvatarSex>) {
+    // An absent list is an empty one: the shop still opens in its direct-purchase mode.
+    requestShop({ShopKind::DirectPurchase, skus ? skus : std::make_shared<Array>(), std::move(userName), false});
+}
+
+void World2UserRoomPanelMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
+    requestShop({ShopKind::Catalog, std::move(tags), Text(), flag});
+}
+
+void World2UserRoomPanelMediator::openShopWithInventory(bool flag) {
+    requestShop({ShopKind::Inventory, nullptr, Text(), flag});
+}
+
+void World2UserRoomPanelMediator::openShopWithFunctionalItemsInventory(bool flag) {
+    requestShop({ShopKind::FunctionalItems, nullptr, Text(), flag});
+}
+
+void World2UserRoomPanelMediator::requestShop(ShopRequest request) {
+    auto context = roomContext();
+    // An open furniture shop answers the same calls itself.
+    if (!context || context->retrieveMediator(Text(WORLD_SHOP))) return;
+    auto weak = weakSelf();
+    Contexts::resolve({Text(SHOP_FACTORY)}, [weak, request](const std::vector<Value>& proxies) {
+        auto self = weak.lock();
+        auto factory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        if (self && factory) self->openShopWith(factory, request);
+    });
+}
+
+void World2UserRoomPanelMediator::openShopWith(const std::shared_ptr<CallProxy>& factory, const ShopRequest& request) {
+    auto context = roomContext();
+    // Disposed meanwhile, or another request opened the shop first.
+    if (!context || context->retrieveMediator(Text(WORLD_SHOP))) return;
+    auto member =
+        std::dynamic_pointer_cast<IControllerMediator>(factory->as<IShopFurnitureFactory>().getFurnitureShopMediator());
+    if (!member) return;
+    context->registerMediator(member);
+    auto shop = std::dynamic_pointer_cast<IShop>(member);
+    if (!shop) return;
+    if (request.kind == ShopKind::DirectPurchase) {
+        shop->openShopWithDirectPurchase(request.list, request.userName);
+        return;
+    }
+    startEditMode();
+    switch (request.kind) {
+        case ShopKind::Inventory:
+            shop->openShopWithInventory(request.flag);
+            break;
+        case ShopKind::FunctionalItems:
+            shop->openShopWithFunctionalItemsInventory(request.flag);
+            break;
+        default:
+            shop->openShop(request.list, request.flag);
+    }
+}
+
+std::shared_ptr<Array> World2UserRoomPanelMediator::directPurchaseSkus() const {
+    auto skus = std::make_shared<Array>();
+    if (!room_) return skus;
+    ValueList links;
+    ObjectUtil::getInstance().collectObjectsByType<InventoryInfo>(Value(std::static_pointer_cast<Object>(room_)),
+                                                                  links);
+    std::set<std::string> seen;
+    for (const Value& link : links) {
+        auto info = link.as<InventoryInfo>();
+        if (!info || info->sku().empty()) continue;
+        if (seen.insert(info->sku().str()).second) skus->push(Value(info->sku()));
+    }
+    return skus;
+}
+
+void World2UserRoomPanelMediator::directPurchaseRoom(const Text& userName) {
+    openShopWithDirectPurchase(directPurchaseSkus(), userName);
+}
+
+// --- save and discard
+
+namespace {
+
+// The room editor's trash window and its answers, as the save needs them.
+class EditorSaving final : public IRoomEditorSaving {
+public:
+    explicit EditorSaving(std::shared_ptr<World2RoomEditorMediator> editor) : editor_(std::move(editor)) {}
+    bool showTrashPopupIfTrashItems(bool confirmMode) override {
+        return editor_->showTrashPopupIfTrashItems(confirmMode);
+    }
+    Subscription watchTrashAnswers(TrashAnswer answer) override {
+        auto shared = std::make_shared<TrashAnswer>(std::move(answer));
+        auto on = [shared](bool confirmed) {
+            return [shared, confirmed](Event& e) {
+                auto* trash = dynamic_cast<RoomItemTrashEvent*>(&e);
+                // The answer may end this watch, and with it this listener.
+                auto keep = shared;
+                (*keep)(confirmed, trash && confirmed ? trash->inventoryInfos() : nullptr);
+            };
+        };
+        auto confirmed =
+            editor_->events().addEventListener(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED), on(true));
+        auto denied = editor_->events().addEventListener(Text(RoomItemTrashEvent::ROOM_ITEM_TRASH_DENIED), on(false));
+        auto both = std::make_shared<std::pair<Subscription, Subscription>>(std::move(confirmed), std::move(denied));
+        return Subscription([both] {
+            both->first.reset();
+            both->second.reset();
+        });
+    }
+
+private:
+    std::shared_ptr<World2RoomEditorMediator> editor_;
+};
+
+}  // namespace
+
+std::shared_ptr<IRoomEditorSaving> World2UserRoomPanelMediator::editorSaving() const {
+    auto member = roomContext() ? roomContext()->retrieveMediator(Text(IRoomEditorSaving::MEDIATOR_NAME)) : nullptr;
+    if (auto saving = std::dynamic_pointer_cast<IRoomEditorSaving>(member)) return saving;
+    if (auto editor = std::dynamic_pointer_cast<World2RoomEditorMediator>(member))
+        return std::make_shared<EditorSaving>(editor);
+    return nullptr;
+}
+
+void World2UserRoomPanelMediator::saveRoomChanges() {
+    if (!room_) return;
+    const auto& form = room_->userRoomForm();
+    const bool formChanged = form && !form->changedPropertyNames().empty();
+    if (!room_->hasChanges() && !formChanged) {
+        // Nothing to store: this only leaves edit mode.
+        room_->discardRoomChanges();
+        return;
+    }
+    auto editor = editorSaving();
+    if (editor && editor->showTrashPopupIfTrashItems(true)) {
+        // One wait at a time, ended by either answer: a denied window saves nothing, and a later
+        // confirmation of another window must not save the room unasked.
+        auto weak = weakSelf();
+        trashAnswer_ =
+            editor->watchTrashAnswers([weak](bool confirmed, const std::shared_ptr<ArrayCollection>& inventoryInfos) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->trashAnswer_.reset();
+                if (confirmed && self->room_) self->room_->commitChanges(false, false, inventoryInfos);
+            });
+        return;
+    }
+    room_->commitChanges();
+}
+
+void World2UserRoomPanelMediator::discardRoomChanges() {
+    if (room_) room_->discardRoomChanges();
+}
+
+// --- friends-only
+
+void World2UserRoomPanelMediator::setFriendsOnly(bool value) {
+    auto info = room_ ? room_->roomInfo() : nullptr;
+    if (!info) return;
+    info->setFriendsOnly(value);
+    if (auto stage = availableContext(STAGE_VIEW))
+        stage->as<IStageView>().updateRoomDescription(info->isrn(), Text("friendsOnly"), Value(value));
+}
+
+void World2UserRoomPanelMediator::toggleFriendsOnly() {
+    auto info = room_ ? room_->roomInfo() : nullptr;
+    if (!info) return;
+    const bool value = !info->friendsOnly();
+    setFriendsOnly(value);
+    auto service = roommodel::remoteService<RoomManagementService>("RoomManagementService");
+    if (!service) return;
+    auto weak = weakSelf();
+    service->setRoomFriendsOnly(makeResponder([](const Value&) {},
+                                              [weak, value](const Value&) {
+                                                  if (auto self = weak.lock()) self->friendsOnlyFailed(value);
+                                              }),
+                                info->isrn(), value);
+}
+
+void World2UserRoomPanelMediator::friendsOnlyFailed(bool sent) {
+    // The server kept the old setting: show it, unless a later toggle changed the flag again.
+    auto info = room_ ? room_->roomInfo() : nullptr;
+    if (info && info->friendsOnly() == sent) setFriendsOnly(!sent);
+    ErrorManagerText::show(ErrorLevel::WARNING, FRIENDS_ONLY_FAILED, kLogger);
+}
+
+// --- share
+
+void World2UserRoomPanelMediator::openShareDialog() {
+    auto info = room_ ? room_->roomInfo() : nullptr;
+    if (!info) return;
+    // 1.
+    Text name;
+    if (info->version().view() != "0") {
+        name = Text("resource:" + info->roomBasePath().str() + "/" + std::string(ServerRoomDescription::PIC_THUMB));
+    } else {
+        const Text sku = room_->inventoryInfo() ? room_->inventoryInfo()->sku() : Text();
+        name = Text("resource:/RoomTemplates/Preview/" + sku.str());
+    }
+    // 2.
+    sharePictureListeners_.clear();
+    sharePicture_ = std::make_shared<ResourceRefImpl>(name);
+    sharePicture_->invalidate();
+    auto weak = weakSelf();
+    auto arrived = [weak](bool resolved) {
+        return [weak, resolved](Event&) {
+            auto self = weak.lock();
+            // A picture arriving after the room was left is dropped.
+            if (!self || !self->registered_ || !self->sharePicture_) return;
+            const Text url = resolved ? self->sharePicture_->publicUrl() : Text();
+            self->sharePictureListeners_.clear();
+            self->sharePicture_.reset();
+            self->buildShareDialog(url);
+        };
+    };
+    // 3.
+    sharePictureListeners_.push_back(sharePicture_->addEventListener(Text("publicUrlChanged"), arrived(true)));
+    sharePictureListeners_.push_back(sharePicture_->addEventListener(Text("resolveFailed"), arrived(false)));
+    sharePicture_->resolve();
+}
+
+void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
+    // 4.
+    auto strategy = SocialNetworkUtils::getPostStrategy(WallPostType::ROOM_UPDATED);
+    // Without an active social network there is nothing to post to; the dialog still shares the link.
+    if (!strategy) strategy = std::make_shared<PostStrategy>(WallPostType::ROOM_UPDATED);
+    auto provider = std::make_shared<LinkToChangedUserContentResourceProvider>();
+    provider->setSavedSuccessfullyHeadlineText(toolbarText("roomSavedSuccessfullyHeadline"));
+    provider->setShowFriendsLinkText(toolbarText("roomShowFriendsLinkText"));
+    provider->setPublishStoryOnSocialnetworkText(toolbarText("roomPublishStoryOnFacebook"));
+    provider->setCopyLinkButtonLabelText(toolbarText("avatarCopyLinkButton"));
+    auto view = std::dynamic_pointer_cast<IRoomSnapShots>(
+        roomContext() ? roomContext()->retrieveMediator(Text(IRoomSnapShots::MEDIATOR_NAME)) : nullptr);
+    if (auto snapshot = view ? view->takeSnapShot(SHARE_SCALE, SHARE_SIZE, SHARE_SIZE) : nullptr)
+        provider->setBitmap(Value(std::static_pointer_cast<Object>(snapshot)));
+    provider->setDisposeBitmapOnExit(true);
+    // 5.
+    const std::string abbr = SocialNetworkUtils::socialNetworkInternalAbbr().str();
+    strategy->imageId = pictureUrl;
+    strategy->analyticsTrackPage = Text("/Client/" + abbr + "POST/UserroomOwn/Click");
+    strategy->analyticsTrackingPath = Text("/js/" + abbr + "Post/UR_" + abbr);
+    strategy->analyticsTrackGenlogAction = TrackUserActionType::VIRAL_HOOK_CLICK;
+    strategy->analyticsTrackGenlogObject = Text("roomSave");
+    strategy->analyticsTrackGenlogFunnelMeta = Text("roomSave");
+    // 6.
+    shareDialog_ = std::make_shared<LinkToChangedUserContentDialog>();
+    shareDialog_->setPublishTarget(Text("roomView"));
+    shareDialog_->setResourceProvider(provider);
+    shareDialog_->setPostStrategy(strategy);
+    const std::string slot = slotOf(room_ && room_->roomInfo() ? room_->roomInfo()->isrn().view() : "");
+    if (!slot.empty() && slot != "0") shareDialog_->setVanityLink(Text(shareDialog_->vanityLink().str() + "/" + slot));
+    if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(shareDialog_);
+}
+
+// --- functional items and the level gate
+
+void World2UserRoomPanelMediator::fetchFunctionalItems() {
+    if (!registered_ || !room_ || !editorViewComponent_) return;
+    auto controller = availableContext(FUNCTIONAL_ITEMS);
+    if (!controller) return;
+    const Text isrn = room_->isrn();
+    auto weak = weakSelf();
+    std::weak_ptr<World2RoomImpl> asked = room_;
+    try {
+        auto skus = IFunctionalItemInventoryController::Stub(controller).getFunctionalItemSkusByIsrn(isrn);
+        editorViewComponent_->setFunctionalItemSkus(
+            std::make_shared<ArrayCollection>(skus ? ValueList(skus->items()) : ValueList()));
+    } catch (ItemPendingError& pending) {
+        // Asked again once the room's items are known, for the same room; a fault drops it.
+        pending.addResponder(makeResponder([weak, asked](const Value&) {
+            auto self = weak.lock();
+            if (self && asked.lock() && asked.lock() == self->room_) self->fetchFunctionalItems();
+        }));
+    }
+}
+
+void World2UserRoomPanelMediator::levelGate(const std::shared_ptr<IBaseProfileInfo>& profile) {
+    if (!registered_ || !editorViewComponent_ || !profile) return;
+    const bool expanded = profile->level() >= static_cast<int32_t>(UserUtil::EXPANDED_UI_MIN_LEVEL);
+    editorViewComponent_->setUiIsExpanded(expanded);
+    if (expanded) {
+        levelListener_.reset();
+        return;
+    }
+    if (levelListener_.active()) return;
+    auto events = std::dynamic_pointer_cast<WireEventSource>(profile);
+    if (!events) return;
+    auto weak = weakSelf();
+    // Weak on both sides: neither the mediator nor the profile is kept alive by the other.
+    std::weak_ptr<IBaseProfileInfo> weakProfile = profile;
+    levelListener_ = events->addEventListener(Text("hasLevelChanged"), [weak, weakProfile](Event&) {
+        auto self = weak.lock();
+        auto own = weakProfile.lock();
+        if (self && own) self->levelGate(own);
+    });
+}
+
+}  // namespace kalvo

@@ -1,0 +1,31 @@
+#include "module/world2/room/view/FunctionalItemBox.h"
+
+namespace kalvo {
+
+const ClassInfo& FunctionalItemBox::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.room.view::FunctionalItemBox", .base = &platform::HBox::classInfoStatic()});
+    return info;
+}
+
+FunctionalItemBox::FunctionalItemBox() {
+    setName(Text("FunctionalItemBox"));
+    setHeight(HEIGHT);
+}
+
+void FunctionalItemBox::setSkus(std::shared_ptr<ArrayCollection> skus) {
+    skus_ = std::move(skus);
+    showEntries();
+}
+
+void FunctionalItemBox::showEntries() {
+    removeAllChildren();
+    if (!skus_) return;
+    for (const Value& sku : skus_->items()) {
+        auto entry = std::make_shared<platform::Label>();
+        entry->setText(sku.isText() ? sku.asText() : Text());
+        addChild(entry);
+    }
+}
+
+}  // namespace kalvo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/value/ArrayCollection.h"
+
+namespace kalvo {
+
+// The strip under the user room panel that lists the functional items the room's interactive
+// objects need or reward, one entry per SKU.
+class FunctionalItemBox : public platform::HBox {
+public:
+    static constexpr double HEIGHT = 40;
+
+    FunctionalItemBox();
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const std::shared_ptr<ArrayCollection>& skus() const { return skus_; }
+    void setSkus(std::shared_ptr<ArrayCollection> skus);
+    // The component whose pop-ups the strip's pop-ups belong to; none when cleared.
+    std::shared_ptr<platform::UIComponent> popUpOwner() const { return popUpOwner_.lock(); }
+    void setPopUpOwner(const std::shared_ptr<platform::UIComponent>& owner) { popUpOwner_ = owner; }
+    // The SKUs shown, in order.
+    std::size_t entryCount() const { return static_cast<std::size_t>(numChildren()); }
+
+private:
+    void showEntries();
+
+    std::shared_ptr<ArrayCollection> skus_;
+    std::weak_ptr<platform::UIComponent> popUpOwner_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WorldClient.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/world2/objects/World2ObjectContainerContextMenu.h"
+#include "module/world2/objects/World2ObjectContainerEditingMediator.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/World2ObjectSprite.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/World2UserRoomPanelMediator.h"
+#include "module/world2/room/view/World2UserRoomPanel.h"
+#include "module/world2/view/World2RoomContainer.h"
+#include "module/world2/view/World2RoomMediator.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/Point.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/world/PlantedProduct.h"
+#include "support/world/PlantedRoom.h"
+#include "support/world/RoomBuilder.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/RepositoryService.h"
+#include "support/world/services/ShopService.h"
+
+namespace kalvo::app {
+
+using testing::RoomBuilder;
+using testing::SmallWorld;
+
+inline constexpr const char* kProduct = "object:/Products/Lamp";
+inline constexpr double kItemX = 400, kItemY = 300;
+
+inline std::shared_ptr<IContextFacade> roomContext(const std::string& isrn) {
+    auto room = Contexts::available("com.kalvo::Room" + isrn);
+    if (!room) room = Contexts::available("com.kalvo.world::Room" + isrn);
+    return room ? room->facade() : nullptr;
+}
+
+inline std::shared_ptr<World2RoomImpl> roomModel(const std::string& isrn) {
+    auto facade = roomContext(isrn);
+    return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
+}
+
+inline std::shared_ptr<World2UserRoomPanel> panelOf(const std::string& isrn) {
+    auto facade = roomContext(isrn);
+    auto mediator = facade ? std::dynamic_pointer_cast<World2UserRoomPanelMediator>(
+                                 facade->retrieveMediator(Text(World2UserRoomPanelMediator::NAME)))
+                           : nullptr;
+    return mediator ? mediator->editorViewComponent() : nullptr;
+}
+
+// The own room holds one lamp, facing "N", in a placeable area around the middle of the room. The
+// lamp's facings "N", "E" and "W" each show one 60 x 40 picture standing on the item's place.
+inline void plantOwnRoom(testing::TestWorld& world, SmallWorld& small) {
+    auto& repository = small.repositoryService();
+    testing::PlantedProduct lamp;
+    lamp.uri = kProduct;
+    for (const char* facing : {"N", "E", "W"}) {
+        const std::string picture = std::string("resource:/Products/Lamp/") + facing + ".png";
+        repository.putPicture(picture, 60, 40, facing[0] == 'N' ? 0xCC2222 : 0x22CC22);
+        Value part =
+            testing::typedObject("com.kalvo.domain.World2Part",
+                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
+                                  {"offset", RoomBuilder::point(-30, -40)}});
+        Value object = testing::typedObject(
+            "com.kalvo.domain.World2Object",
+            {{"uid", Value(Text("A"))},
+             {"type", Value(Text("Object"))},
+             {"position", RoomBuilder::point(0, 0)},
+             {"children", RoomBuilder::list({part})},
+             {"frontier", RoomBuilder::list({RoomBuilder::point(-30, 0), RoomBuilder::point(30, 0)})}});
+        lamp.facings.push_back({facing, {object}, 0, 0});
+    }
+    testing::plantProduct(repository, world.classes(), lamp);
+
+    testing::PlantedRoom own;
+    own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
+    own.tiles = SmallWorld::userRoomTiles();
+    ValueList tiles;
+    for (std::size_t i = 0; i < own.tiles.size(); ++i)
+        tiles.push_back(
+            RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x, own.tiles[i].y));
+    Value file = RoomBuilder::room(
+        tiles, {RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 77), kItemX, kItemY)},
+        RoomBuilder::rectangle(0, 0, 1400, 600), RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
+    auto room = file.asObject();
+    room->set(Text("placeableArea"), RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
+    room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
+    own.file = file;
+    testing::plantRoom(world, small.roomManagementService(), repository, own);
+}
+
+// The pointer through the client's stage, on its clock.
+struct Pointer {
+    WorldClient& client;
+    void moveTo(double x, double y) {
+        client.in([&] { client.stage()->mouseMove(x, y); });
+        client.advance(20);
+    }
+    void press(double x, double y) {
+        client.in([&] { client.stage()->mouseDown(x, y, double(client.loop().clock().nowMs())); });
+    }
+    void release(double x, double y) {
+        client.in([&] { client.stage()->mouseUp(x, y, double(client.loop().clock().nowMs())); });
+    }
+    // Moves there and keeps still for ms.
+    void rest(double x, double y, int64_t ms) {
+        client.in([&] { client.stage()->mouseMove(x, y); });
+        client.advance(ms);
+    }
+    // Moves in four steps, a frame apart.
+    void drag(double x0, double y0, double x1, double y1) {
+        for (int i = 1; i <= 4; ++i) moveTo(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+    }
+    void click(double x, double y) {
+        moveTo(x, y);
+        press(x, y);
+        release(x, y);
+        client.advance(20);
+    }
+    // The middle of a display on the stage.
+    static platform::Point middleOf(const platform::DisplayObject& d) {
+        const auto b = d.getBounds(d.stage());
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+};
+
+class OwnRoomEditEndToEndTest : public ::testing::Test {
+protected:
+    OwnRoomEditEndToEndTest() {
+        plantOwnRoom(world, small);
+        small.roomManagementService().keepSavedRooms(small.repositoryService());
+    }
+    // Enters the own room and waits until its panel and its lamp are shown.
+    void enterOwnRoom(WorldClient& client) {
+        // The start room first: a room change is refused while another runs.
+        ASSERT_TRUE(
+            client.settle([&] { return client.in([] { return roomModel(SmallWorld::kStartRoom) != nullptr; }); }));
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+        client.in([&] {
+            Contexts::available(SmallWorld::kWorldContext)
+                ->as<IWorldController>()
+                .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+        });
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto panel = panelOf(SmallWorld::kUserRoom);
+                return panel && panel->stage() && lampView(SmallWorld::kUserRoom) != nullptr;
+            });
+        })) << client.roomStatus()
+            << client.in([&] {
+                   auto panel = panelOf(SmallWorld::kUserRoom);
+                   auto c = lamp(SmallWorld::kUserRoom);
+                   return std::string(roomContext(SmallWorld::kUserRoom) ? " room" : " no room") +
+                          (panel ? (panel->stage() ? " panel on stage" : " panel off stage") : " no panel") +
+                          (c ? " lamp " + std::to_string(c->objects() ? c->objects()->length() : 0) : " no lamp");
+               });
+    }
+    static std::shared_ptr<World2ObjectContainer> lamp(const std::string& isrn) {
+        auto room = roomModel(isrn);
+        if (!room) return nullptr;
+        // Placed, or pending while it is moved.
+        for (const auto& list : {room->objects(), room->pendingObjectCollection()})
+            for (const Value& item : list ? list->items() : ValueList())
+                if (auto c = item.as<World2ObjectContainer>(); c && c->uid().view() == "L1") return c;
+        return nullptr;
+    }
+    static std::shared_ptr<World2ObjectSprite> lampView(const std::string& isrn) {
+        auto c = lamp(isrn);
+        if (!c || !c->objects() || c->objects()->length() == 0) return nullptr;
+        auto object = c->objects()->getItemAt(0).as<World2Object>();
+        if (!object) return nullptr;
+        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::L1_" + object->uid().str());
+        auto mediator =
+            context
+                ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
+                : nullptr;
+        auto view = mediator ? mediator->view() : nullptr;
+        return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
+    }
+
+    // Where a room point is on the stage.
+    static platform::Point screenOf(const std::string& isrn, double x, double y) {
+        auto view =
+            std::dynamic_pointer_cast<World2RoomMediator>(roomContext(isrn)->retrieveMediator(Text("Mediator")));
+        return view->container()->layer(World2RoomContainer::ROOM_CONTENT)->localToGlobal({x, y});
+    }
+    static std::shared_ptr<World2ObjectContainerEditingMediator> editingOf(const std::string& isrn) {
+        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::L1_Editor");
+        return context ? std::dynamic_pointer_cast<World2ObjectContainerEditingMediator>(
+                             context->facade()->retrieveMediator(Text(World2ObjectContainerEditingMediator::NAME)))
+                       : nullptr;
+    }
+    static bool menuShown(const std::string& isrn) {
+        auto m = editingOf(isrn);
+        return m && m->menu() && m->menu()->stage();
+    }
+    static std::string tintOf(const std::string& isrn) {
+        const auto& t = lampView(isrn)->colorTransform();
+        return std::to_string(int(t.redOffset)) + "," + std::to_string(int(t.greenOffset)) + "," +
+               std::to_string(int(t.blueOffset));
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+    // Edit mode marks and clears the room's line items at the shop.
+    testing::ShopService shop{world};
+};
+
+}  // namespace kalvo::app

@@ -1,0 +1,618 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/ContextManager.h"
+#include "core/external/PostStrategy.h"
+#include "core/or/IReferenceResolver.h"
+#include "core/or/ResourceRefImpl.h"
+#include "core/user/UserHost.h"
+#include "domain/DomainTypeBridges.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "domain/room/Room.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "domain/services/RecordingRPCManager.h"
+#include "domain/services/RoomManagementService.gen.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/room/IRoomEditorSaving.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/World2UserRoomPanelMediator.h"
+#include "module/world2/room/view/DirectPurchaseEvent.h"
+#include "module/world2/room/view/FunctionalItemBox.h"
+#include "module/world2/room/view/World2UserRoomPanel.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "uikit/KalvoWindowFixture.h"
+#include "uikit/LinkToChangedUserContentDialog.h"
+
+namespace kalvo {
+namespace {
+
+constexpr int32_t kOwner = 42;
+
+class SignedOnUser : public IUserData::Unbuilt {
+public:
+    int32_t profileId() override { return id; }
+    std::shared_ptr<IMyProfileInfo> profile() override { return own; }
+    int32_t id = kOwner;
+    std::shared_ptr<MyProfileInfo> own = std::make_shared<MyProfileInfo>();
+};
+
+// The GUI manager's windows and modal dialogs, as "add <name>" and "remove <name>".
+class Windows : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+public:
+    Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
+    void addWindow(std::shared_ptr<KalvoWindow> window, bool) override {
+        log.push_back("add " + window->name().str());
+        shown.push_back(window);
+    }
+    void removeWindow(std::shared_ptr<KalvoWindow> window, bool) override {
+        log.push_back("remove " + window->name().str());
+        std::erase(shown, window);
+    }
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
+        dialogs.push_back(dialog);
+    }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override {}
+    void addChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool,
+                             std::shared_ptr<platform::UIComponent>) override {
+        log.push_back("add strip " + c->name().str());
+        strips.push_back(c);
+    }
+    void removeChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool) override {
+        log.push_back("remove strip " + c->name().str());
+        std::erase(strips, c);
+    }
+    std::vector<std::string> log;
+    std::vector<std::shared_ptr<KalvoWindow>> shown;
+    std::vector<std::shared_ptr<platform::UIComponent>> strips;
+    std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
+};
+
+// The world bus as far as the panel reports to it.
+class Bus : public testing::LambdaMediator, public IChangeRoomEditingStateListener::Unbuilt {
+public:
+    Bus() : LambdaMediator(Text("Bus"), {&IChangeRoomEditingStateListener::desc}) {}
+    void changeRoomEditingState(bool editing) override { heard.push_back(editing); }
+    std::vector<bool> heard;
+};
+
+// The profile cache: the compact profiles it holds, or pending when it holds none.
+class Profiles : public testing::LambdaMediator, public IProfileHost::Unbuilt {
+public:
+    Profiles() : LambdaMediator(Text("ProfileHost"), {&IProfileHost::desc}) {}
+    std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t id, bool, bool) override {
+        for (const auto& p : known)
+            if (static_cast<int32_t>(p->profileId()) == id) return p;
+        auto state = std::make_shared<PendingState>();
+        waiting.push_back(state);
+        throw ItemPendingError(state);
+    }
+    std::shared_ptr<BaseProfileInfo> add(int32_t id, const char* name, int32_t level) {
+        auto p = std::make_shared<BaseProfileInfo>();
+        p->setProfileId(id);
+        p->setName(Text(name));
+        p->setLevel(level);
+        known.push_back(p);
+        return p;
+    }
+    std::vector<std::shared_ptr<BaseProfileInfo>> known;
+    std::vector<std::shared_ptr<PendingState>> waiting;
+};
+
+// The furniture shop a stand-in factory hands out: what it was asked to open.
+class Shop : public Mediator, public IShop {
+public:
+    Text getMediatorName() const override { return Text("WorldShop"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IShop::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void openShopWithDirectPurchase(std::shared_ptr<Array> skus, Text userName, std::shared_ptr<AvatarSex>) override {
+        std::string line = "direct " + userName.str();
+        for (const Value& sku : skus->items()) line += " " + sku.asText().str();
+        calls->push_back(line);
+    }
+    void openShop(std::shared_ptr<Array> tags, bool flag) override {
+        calls->push_back(std::string("catalog ") + (tags ? "tags" : "none") + (flag ? " true" : " false"));
+    }
+    void openShopWithInventory(bool flag) override {
+        calls->push_back(std::string("inventory ") + (flag ? "true" : "false"));
+    }
+    void openShopWithFunctionalItemsInventory(bool flag) override {
+        calls->push_back(std::string("functional ") + (flag ? "true" : "false"));
+    }
+    std::shared_ptr<std::vector<std::string>> calls;
+};
+
+class ShopFactory : public testing::LambdaMediator, public IShopFurnitureFactory::Unbuilt {
+public:
+    ShopFactory() : LambdaMediator(Text("WorldShopFactory"), {&IShopFurnitureFactory::desc}) {}
+    std::shared_ptr<IMediator> getFurnitureShopMediator() override {
+        auto shop = std::make_shared<Shop>();
+        shop->calls = calls;
+        ++made;
+        return shop;
+    }
+    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    int made = 0;
+};
+
+class StageView : public testing::LambdaMediator, public IStageView::Unbuilt {
+public:
+    StageView() : LambdaMediator(Text("StageView"), {&IStageView::desc}) {}
+    void updateRoomDescription(Text roomId, Text field, Value value) override {
+        updates.push_back(roomId.str() + " " + field.str() + " " + (value.asBool() ? "true" : "false"));
+    }
+    std::vector<std::string> updates;
+};
+
+// The functional items of a room, pending until released.
+class FunctionalItems : public testing::LambdaMediator, public IFunctionalItemInventoryController::Unbuilt {
+public:
+    FunctionalItems() : LambdaMediator(Text("FunctionalItems"), {&IFunctionalItemInventoryController::desc}) {}
+    std::shared_ptr<Array> getFunctionalItemSkusByIsrn(Text roomId) override {
+        asked.push_back(roomId.str());
+        if (!known) {
+            waiting = std::make_shared<PendingState>();
+            throw ItemPendingError(waiting);
+        }
+        auto list = std::make_shared<Array>();
+        for (const char* sku : {"FI_WATER", "FI_SEED"}) list->push(Value(Text(sku)));
+        return list;
+    }
+    bool known = false;
+    std::shared_ptr<PendingState> waiting;
+    std::vector<std::string> asked;
+};
+
+class Errors : public testing::LambdaMediator, public IErrorManager::Unbuilt {
+public:
+    Errors() : LambdaMediator(Text("ErrorManager"), {&IErrorManager::desc}) {}
+    void showErrorText(int32_t, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
+        shown.push_back(text.str());
+    }
+    std::vector<std::string> shown;
+};
+
+class RpcMember : public testing::LambdaMediator, public IRPCManager::Unbuilt {
+public:
+    RpcMember() : LambdaMediator(Text("RPCManager"), {&IRPCManager::desc}) {
+        rooms->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls));
+    }
+    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
+        return name.view() == "RoomManagementService" ? rooms : nullptr;
+    }
+    std::shared_ptr<testing::RecordingRPCManager> calls = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<RoomManagementService> rooms = std::make_shared<RoomManagementService>();
+};
+
+// The room editor as the save reaches it: whether the trash holds items, and its answers.
+class TrashEditor : public testing::LambdaMediator, public IRoomEditorSaving {
+public:
+    TrashEditor() : LambdaMediator(Text("RoomEditorMediator"), {}) {}
+    bool showTrashPopupIfTrashItems(bool confirmMode) override {
+        asked.push_back(confirmMode);
+        return hasTrash;
+    }
+    Subscription watchTrashAnswers(TrashAnswer answer) override {
+        answers.push_back(std::make_shared<TrashAnswer>(std::move(answer)));
+        auto held = answers.back();
+        return Subscription([this, held] { std::erase(answers, held); });
+    }
+    void answer(bool confirmed, std::shared_ptr<ArrayCollection> list = nullptr) {
+        for (auto watcher : std::vector(answers)) (*watcher)(confirmed, list);
+    }
+    bool hasTrash = false;
+    std::vector<bool> asked;
+    std::vector<std::shared_ptr<TrashAnswer>> answers;
+};
+
+// A room model whose saves are recorded instead of run.
+class SavedRoom : public World2RoomImpl {
+public:
+    void commitChanges(bool useOptionalSavedTarget, bool suppressRoomStatus,
+                       std::shared_ptr<ArrayCollection> inventoryInfosToDelete) override {
+        commits.push_back(std::string(useOptionalSavedTarget ? "t" : "f") + (suppressRoomStatus ? "t" : "f") + " " +
+                          std::to_string(inventoryInfosToDelete ? inventoryInfosToDelete->length() : 0));
+    }
+    std::vector<std::string> commits;
+};
+
+std::shared_ptr<InventoryInfo> link(const char* sku) {
+    auto info = std::make_shared<InventoryInfo>();
+    info->setSku(sku ? Text(sku) : Text());
+    return info;
+}
+
+// A user room's context with its model, and the contexts the panel reaches.
+class UserRoomPanelTest : public testing::WindowTest {
+protected:
+    UserRoomPanelTest() {
+        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(user);
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
+        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {factory});
+        facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {}, {stageView});
+        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {functionalItems});
+        World2UserRoomPanel::setMinimized(false);
+    }
+    ~UserRoomPanelTest() override {
+        if (roomFacade) roomFacade->deleteContext();
+    }
+    void enter(const char* isrn, int32_t owner) {
+        auto info = std::make_shared<RoomInfo>();
+        info->setIsrn(Text(isrn));
+        info->setOwner(owner);
+        info->setName(Text("Den"));
+        info->setVersion(Text("3"));
+        info->setRoomBasePath(Text(std::string("/User/000/000/042/") + isrn));
+        room->setRoomInfo(info);
+        room->setIsrn(Text(isrn));
+        const std::string name = std::string("com.kalvo.world::Room") + isrn;
+        facade->getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)}, {});
+        roomFacade = Contexts::get(name)->facade();
+        roomFacade->registerMediator(mediator);
+        panel = mediator->editorViewComponent();
+        layer->addChild(panel);
+        ui.runFrames(1);
+    }
+    std::string state() const { return roomFacade->currentState().str(); }
+    void click(const std::shared_ptr<platform::Button>& b) {
+        b->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    }
+
+    std::shared_ptr<SignedOnUser> user = std::make_shared<SignedOnUser>();
+    std::shared_ptr<Windows> windows = std::make_shared<Windows>();
+    std::shared_ptr<Bus> bus = std::make_shared<Bus>();
+    std::shared_ptr<Profiles> profiles = std::make_shared<Profiles>();
+    std::shared_ptr<ShopFactory> factory = std::make_shared<ShopFactory>();
+    std::shared_ptr<StageView> stageView = std::make_shared<StageView>();
+    std::shared_ptr<Errors> errors = std::make_shared<Errors>();
+    std::shared_ptr<RpcMember> rpc = std::make_shared<RpcMember>();
+    std::shared_ptr<FunctionalItems> functionalItems = std::make_shared<FunctionalItems>();
+    std::shared_ptr<SavedRoom> room = std::make_shared<SavedRoom>();
+    std::shared_ptr<World2UserRoomPanelMediator> mediator = std::make_shared<World2UserRoomPanelMediator>();
+    std::shared_ptr<IContextFacade> roomFacade;
+    std::shared_ptr<World2UserRoomPanel> panel;
+};
+
+// --- the panel's states and requests
+
+TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStateBothWays) {
+    profiles->add(kOwner, "Owna", 7);
+    enter("0-42-0", kOwner);
+    // The strip hangs from the panel once its creation completed, as wide as the panel minus 3.
+    EXPECT_EQ(windows->log, (std::vector<std::string>{"add World2UserRoomPanelWindow", "add strip FunctionalItemBox"}));
+    ASSERT_NE(panel->functionalItemBox(), nullptr);
+    EXPECT_EQ(panel->functionalItemBox()->width(), panel->width() - 3);
+    EXPECT_TRUE(panel->isMyRoom());
+    EXPECT_EQ(panel->currentState().str(), "myRoom");
+    EXPECT_TRUE(panel->editButton()->visible());
+    EXPECT_FALSE(panel->saveButton()->visible());
+    EXPECT_EQ(panel->roomOwner()->name().str(), "Owna");
+    EXPECT_EQ(bus->heard, (std::vector<bool>{false}));
+
+    // The edit button enters "editing"; the panel's second call from the state entry changes nothing.
+    click(panel->editButton());
+    EXPECT_EQ(state(), "editing");
+    EXPECT_EQ(panel->currentState().str(), "editMyRoom");
+    EXPECT_TRUE(panel->saveButton()->visible());
+    EXPECT_FALSE(panel->editButton()->visible());
+    EXPECT_EQ(bus->heard, (std::vector<bool>{false, true}));
+    EXPECT_EQ(panel->functionalItemBox(), nullptr) << "no strip while editing";
+    EXPECT_EQ(windows->log.back(), "remove strip FunctionalItemBox");
+    // Entering prepared the room's update form with the room's name, recording no change.
+    ASSERT_NE(room->userRoomForm(), nullptr);
+    EXPECT_EQ(panel->userRoomUpdateForm(), room->userRoomForm());
+    EXPECT_EQ(room->userRoomForm()->name().str(), "Den");
+    EXPECT_TRUE(room->userRoomForm()->changedPropertyNames().empty());
+    panel->goToEditing();
+    EXPECT_EQ(bus->heard.size(), 2u);
+
+    // Leaving the state from elsewhere (a discard without changes) returns the panel to "myRoom".
+    roomFacade->setCurrentState(Text());
+    EXPECT_EQ(panel->currentState().str(), "myRoom");
+    EXPECT_EQ(bus->heard, (std::vector<bool>{false, true, false}));
+    EXPECT_NE(panel->functionalItemBox(), nullptr) << "the strip comes back";
+    EXPECT_EQ(windows->strips.size(), 1u);
+    panel->leaveEditing();
+    EXPECT_EQ(panel->currentState().str(), "myRoom");
+}
+
+TEST_F(UserRoomPanelTest, AVisitorStaysInTheBaseStateAndBuysTheRoomsItemsWithoutEditing) {
+    profiles->add(7, "Other", 9);
+    room->setInventoryInfo(link("ROOM_SKU"));
+    // The walk meets the room's own link, then the tiles and containers of its configuration: a
+    // SKU met twice and an empty one are left out.
+    auto cfg = std::make_shared<World2RoomCfg>();
+    ValueList objects;
+    for (const char* sku : {"SOFA", "", "LAMP", "SOFA", "ROOM_SKU"}) {
+        auto c = std::make_shared<World2ObjectContainerCfg>();
+        c->setInventoryInfo(link(sku));
+        objects.push_back(Value(std::static_pointer_cast<Object>(c)));
+    }
+    cfg->setObjects(std::make_shared<ArrayCollection>(objects));
+    room->setConfig(cfg);
+    enter("0-7-1", 7);
+    EXPECT_FALSE(panel->isMyRoom());
+    EXPECT_EQ(panel->currentState().str(), "");
+    EXPECT_FALSE(panel->editButton()->visible());
+    EXPECT_FALSE(panel->padLockButton()->visible());
+    EXPECT_TRUE(windows->strips.empty()) << "a visitor gets no strip";
+    EXPECT_TRUE(functionalItems->asked.empty()) << "nor the room's functional items";
+
+    click(panel->directPurchaseButton());
+    EXPECT_EQ(*factory->calls, (std::vector<std::string>{"direct Other ROOM_SKU SOFA LAMP"}));
+    EXPECT_EQ(state(), "");
+    EXPECT_NE(roomFacade->retrieveMediator(Text("WorldShop")), nullptr);
+    // While the shop is registered, it answers further requests itself: the panel opens none.
+    mediator->openShop(nullptr, true);
+    mediator->openShopWithInventory(true);
+    EXPECT_EQ(factory->made, 1);
+    EXPECT_EQ(factory->calls->size(), 1u);
+    EXPECT_EQ(state(), "");
+}
+
+TEST_F(UserRoomPanelTest, TheDirectPurchaseWaitsForTheOwnersProfile) {
+    // The cache has not fetched the owner yet: the button does nothing.
+    enter("0-7-1", 7);
+    ASSERT_EQ(profiles->waiting.size(), 2u);  // the owner's, then the signed-on user's for the level gate
+    click(panel->directPurchaseButton());
+    EXPECT_TRUE(factory->calls->empty());
+    auto owner = profiles->add(7, "Late", 1);
+    for (const auto& r : profiles->waiting[0]->responders)
+        r->result(Value(
+            std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(owner)), nullptr, nullptr)));
+    EXPECT_EQ(panel->title().str(), "Den");
+    click(panel->directPurchaseButton());
+    EXPECT_EQ(*factory->calls, (std::vector<std::string>{"direct Late"}));
+}
+
+TEST_F(UserRoomPanelTest, EveryShopOpeningButTheDirectPurchasePutsTheRoomIntoEditing) {
+    profiles->add(kOwner, "Owna", 7);
+    struct Case {
+        const char* name;
+        std::function<void(World2UserRoomPanelMediator&, World2UserRoomPanel&)> request;
+        const char* opened;
+    } cases[] = {
+        {"catalogue button", [](auto&, auto& p) { p.clickCatalog(); }, "catalog none false"},
+        {"inventory button", [](auto&, auto& p) { p.clickInventory(); }, "inventory false"},
+        {"openShop with tags", [](auto& m, auto&) { m.openShop(std::make_shared<Array>(), true); },
+         "catalog tags true"},
+        {"inventory for a marked item", [](auto& m, auto&) { m.openShopWithInventory(true); }, "inventory true"},
+        {"functional items", [](auto& m, auto&) { m.openShopWithFunctionalItemsInventory(); }, "functional false"},
+    };
+    enter("0-42-0", kOwner);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        roomFacade->setCurrentState(Text());
+        if (roomFacade->retrieveMediator(Text("WorldShop"))) roomFacade->removeMediator(Text("WorldShop"));
+        factory->calls->clear();
+        bus->heard.clear();
+        c.request(*mediator, *panel);
+        EXPECT_EQ(state(), "editing");
+        EXPECT_EQ(panel->currentState().str(), "editMyRoom");
+        EXPECT_EQ(bus->heard, (std::vector<bool>{true}));
+        EXPECT_EQ(*factory->calls, (std::vector<std::string>{c.opened}));
+    }
+}
+
+TEST_F(UserRoomPanelTest, TheOwnersStripGetsTheRoomsFunctionalItemsOnceTheyAreKnown) {
+    profiles->add(kOwner, "Owna", 7);
+    room->setRoomComplete(true);
+    enter("0-42-0", kOwner);
+    // Pending at first: asked again with the same room when the items are known.
+    ASSERT_NE(functionalItems->waiting, nullptr);
+    EXPECT_EQ(panel->functionalItemBox()->entryCount(), 0u);
+    functionalItems->known = true;
+    for (const auto& r : functionalItems->waiting->responders) r->result(Value());
+    EXPECT_EQ(functionalItems->asked, (std::vector<std::string>{"0-42-0", "0-42-0"}));
+    ASSERT_NE(panel->functionalItemSkus(), nullptr);
+    EXPECT_EQ(panel->functionalItemSkus()->length(), 2u);
+    EXPECT_EQ(panel->functionalItemBox()->entryCount(), 2u);
+}
+
+// --- saving and discarding
+
+TEST_F(UserRoomPanelTest, SavingAsksForTheTrashAndSavesOnlyOnItsConfirmation) {
+    profiles->add(kOwner, "Owna", 7);
+    auto editor = std::make_shared<TrashEditor>();
+    enter("0-42-0", kOwner);
+    roomFacade->registerMediator(editor);
+    click(panel->editButton());
+
+    // Without changes the save only leaves edit mode.
+    click(panel->saveButton());
+    EXPECT_TRUE(room->commits.empty());
+    EXPECT_TRUE(editor->asked.empty());
+    EXPECT_EQ(state(), "");
+
+    // With changes and an empty trash, the room is committed at once.
+    click(panel->editButton());
+    room->setHasChanges(true);
+    click(panel->saveButton());
+    EXPECT_EQ(room->commits, (std::vector<std::string>{"ff 0"}));
+    EXPECT_EQ(editor->asked, (std::vector<bool>{true}));
+
+    // A changed name alone counts as a change.
+    room->commits.clear();
+    room->setHasChanges(false);
+    panel->nameChanged(Text("New den"));
+    click(panel->saveButton());
+    EXPECT_EQ(room->commits, (std::vector<std::string>{"ff 0"}));
+
+    // With items in the trash, only the confirmation saves, with the trash list.
+    room->commits.clear();
+    editor->hasTrash = true;
+    click(panel->saveButton());
+    EXPECT_TRUE(room->commits.empty());
+    EXPECT_TRUE(mediator->waitsForTrashAnswer());
+    editor->answer(false);
+    EXPECT_TRUE(room->commits.empty());
+    EXPECT_FALSE(mediator->waitsForTrashAnswer());
+    // A later confirmation of another trash window does not save unasked.
+    auto trash = std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(link("A"))),
+                                                             Value(std::static_pointer_cast<Object>(link("B")))});
+    editor->answer(true, trash);
+    EXPECT_TRUE(room->commits.empty());
+    // Two saves wait once: a confirmation commits once.
+    click(panel->saveButton());
+    click(panel->saveButton());
+    editor->answer(true, trash);
+    EXPECT_EQ(room->commits, (std::vector<std::string>{"ff 2"}));
+}
+
+// --- friends-only
+
+TEST_F(UserRoomPanelTest, FriendsOnlyFlipsTheRoomAndAFailedCallFlipsItBackAndIsReported) {
+    profiles->add(kOwner, "Owna", 7);
+    enter("0-42-0", kOwner);
+    click(panel->padLockButton());
+    click(panel->padLockButton());
+    auto& calls = rpc->calls->calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].operation, "setRoomFriendsOnly");
+    EXPECT_EQ(calls[0].args[0].asText().str(), "0-42-0");
+    EXPECT_TRUE(calls[0].args[1].asBool());
+    EXPECT_FALSE(calls[1].args[1].asBool());
+    EXPECT_EQ(stageView->updates, (std::vector<std::string>{"0-42-0 friendsOnly true", "0-42-0 friendsOnly false"}));
+
+    // The first call failing changes nothing shown: a later toggle already set the flag.
+    auto fault = Value(std::make_shared<platform::FaultEvent>(
+        std::make_shared<platform::Fault>(Text("Call.Failed"), Text("refused")), nullptr, nullptr));
+    calls[1].responder->result(Value());
+    calls[0].responder->fault(fault);
+    EXPECT_FALSE(room->roomInfo()->friendsOnly());
+    EXPECT_EQ(errors->shown.size(), 1u);
+
+    // A failed toggle is taken back in the room information and the stage view, and reported.
+    click(panel->padLockButton());
+    EXPECT_TRUE(room->roomInfo()->friendsOnly());
+    calls[2].responder->fault(fault);
+    EXPECT_FALSE(room->roomInfo()->friendsOnly());
+    EXPECT_EQ(stageView->updates.back(), "0-42-0 friendsOnly false");
+    EXPECT_EQ(errors->shown,
+              (std::vector<std::string>(2, std::string(World2UserRoomPanelMediator::FRIENDS_ONLY_FAILED))));
+}
+
+// --- minimising and the level gate
+
+TEST_F(UserRoomPanelTest, AMinimisedPanelOpensMinimisedInTheNextRoomAndMaximisesTo120) {
+    profiles->add(kOwner, "Owna", 7);
+    enter("0-42-0", kOwner);
+    EXPECT_EQ(panel->height(), 120);
+    panel->dispatchEvent(std::make_shared<Event>(Text(KalvoWindow::MINIMIZE)));
+    const double collapsed = panel->getHeaderHeight() + 43;
+    EXPECT_EQ(panel->height(), collapsed);
+    EXPECT_TRUE(World2UserRoomPanel::minimized());
+    // The room is left with the panel minimised.
+    roomFacade->deleteContext();
+    roomFacade.reset();
+    EXPECT_EQ(windows->log.back(), "remove World2UserRoomPanelWindow");
+
+    auto next = std::make_shared<World2UserRoomPanel>();
+    layer->addChild(next);
+    ui.runFrames(1);
+    EXPECT_EQ(next->height(), next->getHeaderHeight() + 43);
+    EXPECT_TRUE(next->showMaximizeButton());
+    EXPECT_FALSE(next->showMinimizeButton());
+    next->dispatchEvent(std::make_shared<Event>(Text(KalvoWindow::MAXIMIZE)));
+    ui.runFrames(1);
+    EXPECT_EQ(next->height(), 120);
+    EXPECT_EQ(next->minHeight(), 100);
+    EXPECT_FALSE(World2UserRoomPanel::minimized());
+}
+
+TEST_F(UserRoomPanelTest, TheExpandedPanelOpensAtLevelFiveAndStopsListeningThen) {
+    auto own = profiles->add(kOwner, "Owna", 4);
+    enter("0-42-0", kOwner);
+    EXPECT_FALSE(panel->uiIsExpanded());
+    own->setLevel(5);
+    own->dispatchEvent(std::make_shared<Event>(Text("hasLevelChanged")));
+    EXPECT_TRUE(panel->uiIsExpanded());
+    // The gate stopped listening: a later event changes nothing even if the level fell.
+    own->setLevel(1);
+    own->dispatchEvent(std::make_shared<Event>(Text("hasLevelChanged")));
+    EXPECT_TRUE(panel->uiIsExpanded());
+}
+
+// --- sharing
+
+// The repository names asked for; each resolves to a public address unless it is refused.
+class Resolver : public IReferenceResolver {
+public:
+    bool resolve(const Text& uri, std::shared_ptr<IResponder> responder) override {
+        asked.push_back(uri.str());
+        if (refused == uri.str())
+            responder->fault(Value());
+        else
+            responder->result(Value(Text("https://media.kalvo.test" + uri.str().substr(9))));
+        return true;
+    }
+    void invalidate(const Text& uri) override { invalidated.push_back(uri.str()); }
+    std::string refused;
+    std::vector<std::string> asked, invalidated;
+};
+
+TEST_F(UserRoomPanelTest, SharingShowsTheRoomsPictureAndTheOwnLinkWithTheSlotBeyondSlotZero) {
+    profiles->add(kOwner, "Owna", 7);
+    auto resolver = std::make_shared<Resolver>();
+    ResourceRefImpl::setResolver(resolver);
+    struct Case {
+        const char* isrn;
+        const char* version;
+        const char* picture;  // the name asked for
+        bool resolves;
+        const char* linkSuffix;
+    } cases[] = {
+        {"0-42-0", "3", "resource:/User/000/000/042/0-42-0/Thumb", true, ""},
+        {"0-42-3", "3", "resource:/User/000/000/042/0-42-3/Thumb", true, "/3"},
+        // A room never saved shares its template's preview; a name that fails gives no picture.
+        {"0-42-2", "0", "resource:/RoomTemplates/Preview/LOFT", false, "/2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.isrn);
+        if (roomFacade) roomFacade->deleteContext();
+        mediator = std::make_shared<World2UserRoomPanelMediator>();
+        windows->dialogs.clear();
+        resolver->asked.clear();
+        resolver->refused = c.resolves ? "" : c.picture;
+        room = std::make_shared<SavedRoom>();
+        room->setInventoryInfo(link("LOFT"));
+        enter(c.isrn, kOwner);
+        room->roomInfo()->setVersion(Text(c.version));
+        const std::string plain = std::make_shared<LinkToChangedUserContentDialog>()->vanityLink().str();
+        click(panel->shareLink());
+        EXPECT_EQ(resolver->asked, (std::vector<std::string>{c.picture}));
+        EXPECT_EQ(resolver->invalidated.back(), c.picture);
+        ASSERT_EQ(windows->dialogs.size(), 1u);
+        auto dialog = std::dynamic_pointer_cast<LinkToChangedUserContentDialog>(windows->dialogs[0]);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->vanityLink().str(), plain + c.linkSuffix);
+        EXPECT_EQ(dialog->publishTarget().str(), "roomView");
+        EXPECT_EQ(dialog->postStrategy()->imageId.str(),
+                  c.resolves ? "https://media.kalvo.test" + std::string(c.picture).substr(9) : "");
+        EXPECT_EQ(dialog->postStrategy()->analyticsTrackGenlogObject.str(), "roomSave");
+    }
+    ResourceRefImpl::setResolver(nullptr);
+}
+
+}  // namespace
+}  // namespace kalvo
