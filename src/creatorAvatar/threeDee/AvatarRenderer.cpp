@@ -60,7 +60,7 @@ const ColorMatrixFilter& contrastFilter() {
 std::string runtimeVersionLine() {
     const Text version = Mapping::getInstance().runtimeVersion;
     if (version.isNull() || version.empty() || version == "unset") return {};
-    return "\nruntimeVersion: " + version.str();
+    return "\nair version: " + version.str();
 }
 
 std::string text(const Text& t) {

@@ -478,7 +478,7 @@ TEST_F(CaptureTest, AnEmptyViewPortSendsTheRecordAndItsStandInKeepsTheFramesPlac
     EXPECT_EQ(sent[0].shortMessage, "AvatarRenderer captureFromCanvas image smaller then threshold.");
     EXPECT_EQ(sent[0].message,
               "AvatarRenderer captureFromCanvas image smaller then threshold.\nclass: [object AvatarRenderer]"
-              "\nprofileId: 0\nruntimeVersion: 33.1\ncurrentAnimation: still");
+              "\nprofileId: 0\nair version: 33.1\ncurrentAnimation: still");
     EXPECT_EQ(sent[0].logSeverity, "Warning");
     // Directly: nothing is returned, and the stand-in is still appended.
     owner_ = [this] { viewport_->clear(); };
