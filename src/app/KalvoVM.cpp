@@ -71,6 +71,7 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/composites/ObjectBehaviours.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
@@ -531,6 +532,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
               &World2BedObjectMediator::classInfoStatic(), &World2MicroPhoneMediator::classInfoStatic(),
               &World2InteractiveObjectMediator::classInfoStatic(), &World2HttpLinkObjectMediator::classInfoStatic(),
               &World2DoorObjectMediator::classInfoStatic(), &World2UserImageObjectMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The behaviours of room objects, which the declarations add by class name.
+        for (const ClassInfo* cls : objectBehaviourClasses()) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
