@@ -25,6 +25,16 @@
 #include "uikit/KalvoWindowFixture.h"
 #include "uikit/bubbles/IBubble.h"
 
+// The object editor forms.
+#include "module/world2/objects/World2AdPartImpl.h"
+#include "module/world2/objects/World2DoorObjectImpl.h"
+#include "module/world2/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/World2UserDoorObjectImpl.h"
+#include "module/world2/objects/editors/DoorEditor.h"
+#include "module/world2/objects/editors/HttpLinkEditor.h"
+#include "module/world2/objects/editors/ToolboxAddEditor.h"
+#include "module/world2/objects/editors/UserDoorEditor.h"
+
 namespace kalvo {
 namespace {
 
@@ -483,6 +493,53 @@ TEST_F(ContainerEditingTest, TheWatcherTellsTheObjectWhenTheRoomEntersAndLeavesE
     auto looseContext = facade->createContext(Text("com.kalvo.world.loose::x"), Text(), {loose},
                                               {std::make_shared<World2UserRoomEditingStateWatcherMediator>()});
     looseContext->deleteContext();
+}
+
+TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
+    World2HttpLinkObjectImpl::setEditorEditor([] { return std::make_shared<HttpLinkEditor>(); });
+    World2DoorObjectImpl::setEditorEditor([] { return std::make_shared<DoorEditor>(); });
+    World2UserDoorObjectImpl::setOwnerEditor([] { return std::make_shared<UserDoorEditor>(); });
+    World2AdPartImpl::setEditorEditor([] { return std::make_shared<ToolboxAddEditor>(); });
+    struct Case {
+        const char* what;
+        bool editRooms;
+        std::vector<std::string> forms;
+    };
+    const Case cases[] = {
+        {"owner", false, {"UserDoorEditor"}},
+        {"EDIT_ROOMS", true, {"DoorEditor", "ToolboxAddEditor", "HttpLinkEditor", "UserDoorEditor"}},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        users->user->editRooms = k.editRooms;
+        auto door = std::make_shared<World2DoorObjectImpl>();
+        auto link = std::make_shared<World2HttpLinkObjectImpl>();
+        auto userDoor = std::make_shared<World2UserDoorObjectImpl>();
+        auto c = place("F" + std::to_string(n++), 100, 100, {door, link, userDoor});
+        auto ad = std::make_shared<World2AdPartImpl>();
+        door->children()->addItem(Value(std::static_pointer_cast<Object>(ad)));
+        auto m = edit(c);
+        ASSERT_TRUE(m->menu());
+        m->menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto& area = m->menu()->customContainer();
+        std::vector<std::string> shown;
+        std::vector<std::shared_ptr<Object>> edited;
+        for (int i = 0; i < area->numChildren(); ++i) {
+            shown.push_back(area->getChildAt(i)->name().str());
+            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i))) edited.push_back(form->data());
+        }
+        EXPECT_EQ(shown, k.forms) << "objects in list order, each followed by its parts";
+        if (k.editRooms) {
+            EXPECT_EQ(edited, (std::vector<std::shared_ptr<Object>>{door, ad, link, userDoor}));
+        }
+        m->menu()->changeEditingMode(Text());
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+    }
 }
 
 }  // namespace
