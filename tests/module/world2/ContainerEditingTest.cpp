@@ -549,7 +549,13 @@ TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
         if (k.editRooms) {
             EXPECT_EQ(edited, (std::vector<std::shared_ptr<Object>>{door, ad, link, userDoor}));
         }
-        m->menu()->changeEditingMode(Text());
+        // The user door's form closes itself: the area is emptied and each form let go of its data.
+        auto userDoorForm = std::dynamic_pointer_cast<UserDoorEditor>(area->getChildAt(area->numChildren() - 1));
+        ASSERT_TRUE(userDoorForm);
+        ui.runFrames(1);
+        userDoorForm->close();
+        EXPECT_EQ(area->numChildren(), 0);
+        EXPECT_EQ(userDoorForm->data(), nullptr);
         room->objects()->removeAll();
         editing.back()->deleteContext();
         editing.pop_back();

@@ -152,9 +152,7 @@ void InteractiveBedMediator::initialize() {
     viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), [weak](Event&) {
         auto s = self<InteractiveBedMediator>(weak);
         if (!s || !s->objectView_) return;
-        ColorTransform over;
-        over.redOffset = over.greenOffset = over.blueOffset = 25;
-        s->objectView_->setColorTransform(over);
+        s->objectView_->setColorTransform(World2InteractiveObjectMediator::standardOverTransform());
     }));
     viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](Event&) {
         if (auto s = self<InteractiveBedMediator>(weak); s && s->objectView_) s->objectView_->setColorTransform({});

@@ -94,12 +94,6 @@ void dispatchOn(const std::shared_ptr<IContextFacade>& context, std::string_view
     if (context) context->dispatchEvent(std::make_shared<Event>(Text(type)));
 }
 
-ColorTransform hoverTint() {
-    ColorTransform over;
-    over.redOffset = over.greenOffset = over.blueOffset = 25;
-    return over;
-}
-
 // The own avatar is the one whose profile id is the signed-on user's.
 bool isOwnAvatar(const IWorldBaseAvatar& avatar) {
     auto user = roommodel::availableContext("com.kalvo::User");
@@ -234,7 +228,7 @@ void InteractiveSeatMediator::initialize() {
     }));
     viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), [weak](Event&) {
         if (auto s = self<InteractiveSeatMediator>(weak); s && s->objectView_)
-            s->objectView_->setColorTransform(hoverTint());
+            s->objectView_->setColorTransform(World2InteractiveObjectMediator::standardOverTransform());
     }));
     viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](Event&) {
         if (auto s = self<InteractiveSeatMediator>(weak); s && s->objectView_) s->objectView_->setColorTransform({});
