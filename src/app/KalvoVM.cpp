@@ -72,6 +72,8 @@
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/composites/BedMediator.h"
+#include "module/world2/objects/composites/SeatMediator.h"
 #include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
 #include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
@@ -550,6 +552,12 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         }
         // The behaviours of room objects, which the declarations add by class name.
         for (const ClassInfo* cls : objectBehaviourClasses()) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The seat and bed behaviours of object contexts, which the declarations name by class.
+        for (const ClassInfo* cls : {&SeatMediator::classInfoStatic(), &InteractiveSeatMediator::classInfoStatic(),
+                                     &BedMediator::classInfoStatic(), &InteractiveBedMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -25,6 +25,31 @@
 #include "uikit/KalvoWindowFixture.h"
 #include "uikit/bubbles/IBubble.h"
 
+// The object editor forms.
+#include "module/world2/objects/World2AdPartImpl.h"
+#include "module/world2/objects/World2DoorObjectImpl.h"
+#include "module/world2/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/World2UserDoorObjectImpl.h"
+#include "module/world2/objects/editors/DoorEditor.h"
+#include "module/world2/objects/editors/HttpLinkEditor.h"
+#include "module/world2/objects/editors/ToolboxAddEditor.h"
+#include "module/world2/objects/editors/UserDoorEditor.h"
+
+// Seats and beds.
+#include <numbers>
+
+#include "callproxy/interfaces/world/World.gen.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/world2/avatar/IActionQueueExecutor.h"
+#include "module/world2/objects/World2AvatarContainerPartImpl.h"
+#include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
+#include "module/world2/objects/World2BedObjectImpl.h"
+#include "module/world2/objects/World2ChairObjectImpl.h"
+#include "module/world2/objects/composites/BedMediator.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Sprite.h"
+
 namespace kalvo {
 namespace {
 
@@ -483,6 +508,341 @@ TEST_F(ContainerEditingTest, TheWatcherTellsTheObjectWhenTheRoomEntersAndLeavesE
     auto looseContext = facade->createContext(Text("com.kalvo.world.loose::x"), Text(), {loose},
                                               {std::make_shared<World2UserRoomEditingStateWatcherMediator>()});
     looseContext->deleteContext();
+}
+
+TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
+    World2HttpLinkObjectImpl::setEditorEditor([] { return std::make_shared<HttpLinkEditor>(); });
+    World2DoorObjectImpl::setEditorEditor([] { return std::make_shared<DoorEditor>(); });
+    World2UserDoorObjectImpl::setOwnerEditor([] { return std::make_shared<UserDoorEditor>(); });
+    World2AdPartImpl::setEditorEditor([] { return std::make_shared<ToolboxAddEditor>(); });
+    struct Case {
+        const char* what;
+        bool editRooms;
+        std::vector<std::string> forms;
+    };
+    const Case cases[] = {
+        {"owner", false, {"UserDoorEditor"}},
+        {"EDIT_ROOMS", true, {"DoorEditor", "ToolboxAddEditor", "HttpLinkEditor", "UserDoorEditor"}},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        users->user->editRooms = k.editRooms;
+        auto door = std::make_shared<World2DoorObjectImpl>();
+        auto link = std::make_shared<World2HttpLinkObjectImpl>();
+        auto userDoor = std::make_shared<World2UserDoorObjectImpl>();
+        auto c = place("F" + std::to_string(n++), 100, 100, {door, link, userDoor});
+        auto ad = std::make_shared<World2AdPartImpl>();
+        door->children()->addItem(Value(std::static_pointer_cast<Object>(ad)));
+        auto m = edit(c);
+        ASSERT_TRUE(m->menu());
+        m->menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto& area = m->menu()->customContainer();
+        std::vector<std::string> shown;
+        std::vector<std::shared_ptr<Object>> edited;
+        for (int i = 0; i < area->numChildren(); ++i) {
+            shown.push_back(area->getChildAt(i)->name().str());
+            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
+                edited.push_back(form->data());
+        }
+        EXPECT_EQ(shown, k.forms) << "objects in list order, each followed by its parts";
+        if (k.editRooms) {
+            EXPECT_EQ(edited, (std::vector<std::shared_ptr<Object>>{door, ad, link, userDoor}));
+        }
+        // The user door's form closes itself: the area is emptied and each form let go of its data.
+        auto userDoorForm = std::dynamic_pointer_cast<UserDoorEditor>(area->getChildAt(area->numChildren() - 1));
+        ASSERT_TRUE(userDoorForm);
+        ui.runFrames(1);
+        userDoorForm->close();
+        EXPECT_EQ(area->numChildren(), 0);
+        EXPECT_EQ(userDoorForm->data(), nullptr);
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+    }
+}
+
+// --- seats and beds
+
+// An avatar as its actions leave it for a seat: a model in a context of its own, whose clip is
+// the view of the member "World2AvatarMediator"; the own avatar's sent lists are recorded.
+class SittingAvatar : public WorldBaseAvatar, public WorldModelMember, public IActionQueueExecutor {
+public:
+    void doActionQueue() override {}
+    void setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) override { sent.push_back(actions); }
+    void applyActionQueue(const std::shared_ptr<ArrayCollection>&) override {}
+    std::vector<std::shared_ptr<ArrayCollection>> sent;
+};
+
+// The clip, showing one animation.
+class AvatarClip : public platform::Sprite, public IShownAnimation {
+public:
+    Text animationFile() const override { return file; }
+    Text file = Text("sit");
+};
+
+class ClipMember : public Mediator {
+public:
+    explicit ClipMember(std::shared_ptr<AvatarClip> clip) : Mediator(Value(std::static_pointer_cast<Object>(clip))) {}
+    Text getMediatorName() const override { return Text("World2AvatarMediator"); }
+    void initialize() override {}
+    void dispose() override {}
+};
+
+class StandInOverlay : public Mediator, public IWorld2OverlayMediator {
+public:
+    StandInOverlay() : Mediator(Value()) {}
+    Text getMediatorName() const override { return Text("OverlayMediator"); }
+    void initialize() override {}
+    void dispose() override {}
+    void setContainer(const std::shared_ptr<DisplayObjectContainer>&) override {}
+    void setRoomBackground(const std::shared_ptr<DisplayObjectContainer>&) override {}
+    void setShadowVisible(bool visible) override { shadow = visible; }
+    void setVisible(bool) override {}
+    std::shared_ptr<DisplayObject> overlayUI() const override { return ui; }
+    bool shadow = true;
+    std::shared_ptr<platform::Sprite> ui = std::make_shared<platform::Sprite>();
+};
+
+// The room view as the seats use it: its display and the own avatar's walk.
+class StandInRoomView : public Mediator, public IOwnAvatarController {
+public:
+    explicit StandInRoomView(std::shared_ptr<DisplayObject> view)
+        : Mediator(Value(std::static_pointer_cast<Object>(view))) {}
+    Text getMediatorName() const override { return Text("Mediator"); }
+    void initialize() override {}
+    void dispose() override {}
+    void makeAvatarMove(std::shared_ptr<P2D> target, std::shared_ptr<IWorld2AvatarContainerPart> seat, bool walkIn,
+                        bool lie) override {
+        moves.push_back(std::to_string(int(target->x())) + "," + std::to_string(int(target->y())) +
+                        (seat ? " seat" : "") + (walkIn ? " walkIn" : "") + (lie ? " lie" : ""));
+    }
+    std::vector<std::string> moves;
+};
+
+class SeatTest : public ContainerEditingTest {
+protected:
+    SeatTest() { roomFacade->registerMediator(roomView); }
+    // An avatar of that profile standing at (x, y) in the room, with its clip in the content layer.
+    std::shared_ptr<SittingAvatar> avatar(const std::string& profileId, double x, double y) {
+        auto a = std::make_shared<SittingAvatar>();
+        a->setProfileId(Text(profileId));
+        a->setScreenPosition(at(x, y));
+        auto clip = std::make_shared<AvatarClip>();
+        view->layer(World2RoomContainer::ROOM_CONTENT)->addChild(clip);
+        auto overlay = std::make_shared<StandInOverlay>();
+        auto context = facade->createContext(Text("com.kalvo.world::Avatar" + profileId), Text(), {a},
+                                             {std::make_shared<ClipMember>(clip), overlay});
+        clips[a.get()] = clip;
+        overlays[a.get()] = overlay;
+        avatarContexts.push_back(context);
+        return a;
+    }
+    template <class Part>
+    std::shared_ptr<Part> addPart(const std::shared_ptr<World2Object>& object) {
+        auto part = std::make_shared<Part>();
+        part->initDefaults();
+        object->children()->addItem(Value(std::static_pointer_cast<Object>(part)));
+        return part;
+    }
+    // The part makes its display, as the object view does once the part loaded.
+    template <class Part>
+    std::shared_ptr<platform::Sprite> makeDisplay(Part& part) {
+        auto display = std::make_shared<platform::Sprite>();
+        viewOf(std::dynamic_pointer_cast<World2Object>(part.parent()))->addChild(display);
+        part.setViewComponent(display);
+        part.dispatchEvent(std::make_shared<Event>(Text(RoomObjectEvents::ADD_SITTER)));
+        return display;
+    }
+    template <class Member>
+    std::shared_ptr<Member> join(const std::shared_ptr<World2Object>& object) {
+        auto member = std::make_shared<Member>();
+        facadeOf(object)->registerMediator(member);
+        return member;
+    }
+    // Records the adopter events of the object's context into events.
+    void heard(const std::shared_ptr<World2Object>& object) {
+        for (auto type : {SeatMediator::OCCUPY_ADOPTER, SeatMediator::AFTER_OCCUPY_ADOPTER})
+            listeners.push_back(facadeOf(object)->addEventListener(
+                Text(type), [this, t = std::string(type)](Event&) { events.push_back(t); }));
+    }
+
+    std::shared_ptr<StandInRoomView> roomView = std::make_shared<StandInRoomView>(view);
+    std::map<const void*, std::shared_ptr<AvatarClip>> clips;
+    std::map<const void*, std::shared_ptr<StandInOverlay>> overlays;
+    std::vector<std::shared_ptr<IContextFacade>> avatarContexts;
+    std::vector<Subscription> listeners;
+    std::vector<std::string> events;
+};
+
+TEST(SeatRoll, ViewpointNumbersBecomeAnglesFromEast) {
+    const std::pair<double, double> cases[] = {
+        {0, -3 * std::numbers::pi / 4}, {1, -std::numbers::pi / 2}, {3, 0}, {5, std::numbers::pi / 2},
+        {7, std::numbers::pi},          {std::numbers::pi / 2, 0},  {8, 0}, {-1, 0},
+    };
+    for (auto [roll, angle] : cases) EXPECT_DOUBLE_EQ(seating::fixSitRoll(roll), angle) << roll;
+}
+
+TEST_F(SeatTest, ASitterIsDrawnInTheSeatPartAtOnceOrWhenThePartDisplayIsMade) {
+    for (bool displayFirst : {true, false}) {
+        SCOPED_TRACE(displayFirst ? "display made before" : "display made after");
+        auto chair = std::make_shared<World2ChairObjectImpl>();
+        auto c = place(displayFirst ? "S1" : "S2", 100, 100, {chair});
+        chair->setPosition(at(10, 4));
+        auto part = addPart<World2AvatarContainerPartImpl>(chair);
+        part->setSitPosition(at(30, 20));
+        std::shared_ptr<platform::Sprite> display;
+        if (displayFirst) display = makeDisplay(*part);
+        auto sitter = avatar(displayFirst ? "7" : "8", 130, 110);
+        chair->setSitter(sitter);  // set by the sit action before the member starts
+        join<InteractiveSeatMediator>(chair);
+        if (!displayFirst) {
+            EXPECT_EQ(sitter->screenPosition()->x(), 130) << "nothing moves before the part has its display";
+            display = makeDisplay(*part);
+        }
+        EXPECT_EQ(clips[sitter.get()]->parent(), display);
+        EXPECT_EQ(sitter->screenPosition()->x(), 120);  // A - O
+        EXPECT_EQ(sitter->screenPosition()->y(), 106);
+        EXPECT_EQ(display->x(), -100);  // sitPosition - A
+        EXPECT_EQ(display->y(), -90);
+        chair->setSitter(nullptr);
+        EXPECT_EQ(clips[sitter.get()]->parent(), display) << "the sit action takes the clip back, not the seat";
+    }
+}
+
+TEST_F(SeatTest, AClickSendsTheOwnAvatarToTheStandPointAndNeverReachesTheFloor) {
+    auto chair = std::make_shared<World2ChairObjectImpl>();
+    auto c = place("S1", 100, 100, {chair});
+    auto part = addPart<World2AvatarContainerPartImpl>(chair);
+    part->setStandPosition(at(15, 25));
+    join<InteractiveSeatMediator>(chair);
+    int floorClicks = 0;
+    auto floor = view->addEventListener(Text(MouseEvent::CLICK), [&](Event&) { ++floorClicks; });
+    const auto objectView = viewOf(chair);
+    const Point global = objectView->localToGlobal(Point{15, 25});
+    const Point inRoom = view->globalToLocal(global);
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "taken" : "free");
+        if (taken) chair->setSitter(avatar("9", 0, 0));
+        roomView->moves.clear();
+        objectView->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::CLICK)));
+        EXPECT_EQ(roomView->moves, (std::vector<std::string>{std::to_string(int(inRoom.x)) + "," +
+                                                             std::to_string(int(inRoom.y)) + " seat"}));
+    }
+    EXPECT_EQ(floorClicks, 0);
+    objectView->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::ROLL_OVER)));
+    EXPECT_EQ(offsets(objectView->colorTransform()), "25,25,25");
+    objectView->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::ROLL_OUT)));
+    EXPECT_EQ(offsets(objectView->colorTransform()), "0,0,0");
+}
+
+TEST_F(SeatTest, StandingUpSendsTheOwnAvatarsActionAndChangesOthersHereOnly) {
+    struct Case {
+        const char* profileId;
+        bool own;
+    };
+    for (const Case& k : {Case{"42", true}, Case{"77", false}}) {
+        SCOPED_TRACE(k.profileId);
+        auto chair = std::make_shared<World2ChairObjectImpl>();
+        place(std::string("U") + k.profileId, 100, 100, {chair});
+        auto part = addPart<World2AvatarContainerPartImpl>(chair);
+        part->setStandPosition(at(15, 25));
+        makeDisplay(*part);
+        auto seat = join<SeatMediator>(chair);
+        auto sitter = avatar(k.profileId, 120, 120);
+        auto sitting = std::make_shared<AvatarPositionAction>();
+        auto attitude = std::make_shared<Attitude>();
+        attitude->setRoll(7);
+        sitting->setAttitude(attitude);
+        sitting->setSequenceId(5);
+        sitter->setCurrentAction(sitting);
+        chair->setSitter(sitter);
+        seat->doStandUp();
+        std::shared_ptr<ArrayCollection> list =
+            k.own ? (sitter->sent.size() == 1 ? sitter->sent[0] : nullptr) : sitter->actionQueue();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(k.own ? sitter->actionQueue() == nullptr : sitter->sent.empty(), true) << "one way only";
+        ASSERT_EQ(list->length(), 1);
+        auto action = list->getItemAt(0).as<AvatarPositionAction>();
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->type(), AvatarActionType::IDLE);
+        EXPECT_EQ(action->sequenceId(), k.own ? 6 : 5);
+        EXPECT_DOUBLE_EQ(action->attitude()->roll(), std::numbers::pi);
+        EXPECT_EQ(attitude->roll(), 7) << "the current action is left as it is";
+        const Point inRoom = view->globalToLocal(viewOf(chair)->localToGlobal(Point{15, 25}));
+        EXPECT_EQ(action->position()->x(), inRoom.x - chair->position()->x());
+        EXPECT_EQ(action->position()->y(), inRoom.y - chair->position()->y());
+    }
+}
+
+TEST_F(SeatTest, MovingTurningOrDeletingAnItemStandsItsSitterUpFirst) {
+    for (auto mode : {Menu::MOVE_BUTTON, Menu::ROTATE_LEFT, Menu::DELETE_OBJECT}) {
+        SCOPED_TRACE(mode);
+        auto chair = std::make_shared<World2ChairObjectImpl>();
+        auto c = place(std::string("E") + std::string(mode), 100, 100, {chair});
+        auto part = addPart<World2AvatarContainerPartImpl>(chair);
+        makeDisplay(*part);
+        join<SeatMediator>(chair);
+        auto sitter = avatar("55" + std::string(mode), 120, 120);
+        chair->setSitter(sitter);
+        auto m = edit(c);
+        ASSERT_TRUE(m->menu());
+        hover(120, 120);  // a move starts from the menu under the pointer
+        m->menu()->changeEditingMode(Text(mode));
+        ASSERT_TRUE(sitter->actionQueue());
+        EXPECT_EQ(sitter->actionQueue()->length(), 1);
+        ui.release(120, 120);
+        ui.moveTo(790, 590);
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+    }
+}
+
+TEST_F(SeatTest, ABedShowingLieLiftsTheOverlayHidesTheShadowAndTellsAdoptersOnce) {
+    auto bed = std::make_shared<World2BedObjectImpl>();
+    place("B1", 100, 100, {bed});
+    auto sit = addPart<World2AvatarContainerPartImpl>(bed);
+    auto sleep = addPart<World2AvatarSleepContainerPartImpl>(bed);
+    sleep->setAdoptIntoObjectContext(true);
+    sleep->setSleepPosition(at(40, 10));
+    auto sitDisplay = makeDisplay(*sit);
+    auto sleepDisplay = makeDisplay(*sleep);
+    join<SeatMediator>(bed);
+    join<InteractiveBedMediator>(bed);
+    heard(bed);
+    auto sleeper = avatar("42", 130, 110);
+    clips[sleeper.get()]->file = Text("lie");
+    auto& overlay = *overlays[sleeper.get()];
+    bed->setSitter(sleeper);
+    EXPECT_EQ(clips[sleeper.get()]->parent(), sleepDisplay);
+    EXPECT_EQ(sleepDisplay->x(), 40 - 130);
+    EXPECT_EQ(sleepDisplay->y(), 10 - 110);
+    EXPECT_FALSE(overlay.shadow);
+    EXPECT_EQ(overlay.ui->y(), -20);
+    EXPECT_EQ(events, (std::vector<std::string>{"onOccupyAdopter"}));
+
+    auto next = avatar("43", 0, 0);
+    bed->setSitter(nullptr);
+    bed->setSitter(next);
+    EXPECT_EQ(events, (std::vector<std::string>{"onOccupyAdopter", "onAfterOccupyAdopter"}))
+        << "one change after the lying placement is heard, the later ones are not";
+    EXPECT_TRUE(overlay.shadow);
+    EXPECT_EQ(overlay.ui->y(), 0);
+    EXPECT_EQ(clips[next.get()]->parent(), sitDisplay) << "not shown lying: placed on the sit part";
+    EXPECT_TRUE(overlays[next.get()]->shadow);
+    EXPECT_EQ(overlays[next.get()]->ui->y(), 0);
+
+    bed->setSitter(nullptr);
+    EXPECT_EQ(overlays[next.get()]->ui->y(), 0) << "a sitter placed sitting has nothing to put back";
+    roomView->moves.clear();
+    viewOf(bed)->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::CLICK)));
+    ASSERT_EQ(roomView->moves.size(), 1u);
+    EXPECT_TRUE(roomView->moves[0].ends_with(" seat lie")) << roomView->moves[0];
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 
 namespace kalvo {
 
-// The content editor's view of a web link object: the address and window it opens.
+// The content editor's form of a web link object: the address and the window it opens.
 class HttpLinkEditor : public ObjectEditorView {
 public:
     HttpLinkEditor() : ObjectEditorView("HttpLinkEditor") {}
+
+protected:
+    void buildRows() override;
+
+private:
+    std::shared_ptr<platform::TextInput> clickTag_;
 };
 
 }  // namespace kalvo

@@ -4,10 +4,19 @@
 
 namespace kalvo {
 
-// The owner's view of a door in a user room: the room it leads into.
+// The owner's form of a door in a user room: what the door does, and a button that closes the
+// form.
 class UserDoorEditor : public ObjectEditorView {
 public:
+    static constexpr double kWidth = 200;
     UserDoorEditor() : ObjectEditorView("UserDoorEditor") {}
+
+    // Ends the menu's editing mode when the form sits in a menu's custom area: the area is
+    // emptied and the form taken away.
+    void close();
+
+protected:
+    void buildRows() override;
 };
 
 }  // namespace kalvo

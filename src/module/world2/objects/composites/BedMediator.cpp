@@ -1,0 +1,183 @@
+#include "module/world2/objects/composites/BedMediator.h"
+
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/logging/Trazer.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/world2/objects/RoomDisplayInterfaces.h"
+#include "module/world2/objects/World2AvatarContainerPartImpl.h"
+#include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
+#include "module/world2/objects/World2BedObjectImpl.h"
+#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/room/WorldModelMember.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MouseEvent.h"
+
+namespace kalvo {
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> self(const std::weak_ptr<Object>& weak) {
+    return std::static_pointer_cast<T>(weak.lock());
+}
+
+std::shared_ptr<IWorld2OverlayMediator> overlayOf(const IWorldBaseAvatar& avatar) {
+    auto context = seating::contextOf(dynamic_cast<const Object*>(&avatar));
+    return context
+               ? std::dynamic_pointer_cast<IWorld2OverlayMediator>(context->retrieveMediator(Text("OverlayMediator")))
+               : nullptr;
+}
+
+void shiftOverlay(IWorld2OverlayMediator& overlay, double dy) {
+    if (auto ui = overlay.overlayUI()) ui->setY(ui->y() + dy);
+}
+
+}  // namespace
+
+const ClassInfo& BedMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::BedMediator", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<BedMediator>());
+         }});
+    return info;
+}
+
+const ClassInfo& InteractiveBedMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::InteractiveBedMediator",
+         .base = &BedMediator::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<InteractiveBedMediator>()); }});
+    return info;
+}
+
+void BedMediator::initialize() {
+    auto context = facade();
+    bed_ = std::dynamic_pointer_cast<World2BedObjectImpl>(
+        context ? context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)) : nullptr);
+    if (!bed_) {
+        Trazer::traze(Value(Text(NO_BED_TRACE)));
+        return;
+    }
+    std::weak_ptr<Object> weak = shared_from_this();
+    sitterEvents_ = bed_->addEventListener(Text("sitterChanged"), [weak](Event&) {
+        if (auto s = self<BedMediator>(weak)) s->chillerChanged();
+    });
+    if (bed_->sitter()) chillerChanged();
+}
+
+void BedMediator::dispose() {
+    sitterEvents_ = {};
+    standUpEvents_ = {};
+    partEvents_ = {};
+    bed_ = nullptr;
+}
+
+void BedMediator::chillerChanged() {
+    if (!bed_) return;
+    const auto sitter = bed_->sitter();
+    if (!sitter) {
+        restoreLastSleeper();
+        return;
+    }
+    lastSleeper_ = sitter;
+    lastSleeperLying_ = false;
+    auto sleep = bed_->getAvatarSleepContainerPart();
+    if (!sleep) return;
+    if (!sleep->viewComponent()) {
+        std::weak_ptr<Object> weak = shared_from_this();
+        partEvents_ = sleep->addEventListener(Text("addSitter"), [weak](Event&) {
+            if (auto s = self<BedMediator>(weak)) s->chillerChanged();
+        });
+        return;
+    }
+    partEvents_ = {};
+    auto clip = seating::sitterClip(*sitter);
+    if (!clip || !clip->parent()) return;
+    auto* shown = dynamic_cast<IShownAnimation*>(clip.get());
+    if (shown && shown->animationFile() == LIE_ANIMATION) {
+        seating::moveInto(clip, sleep->viewComponent());
+        if (bed_->hasAdopterPart())
+            facade()->dispatchEvent(std::make_shared<Event>(Text(SeatMediator::OCCUPY_ADOPTER)));
+        std::weak_ptr<Object> weak = shared_from_this();
+        standUpEvents_ = bed_->addEventListener(Text("sitterChanged"), [weak](Event&) {
+            if (auto s = self<BedMediator>(weak)) s->onStandUp();
+        });
+        seating::placeSitter(*sitter, sleep->viewComponent(), *bed_, *sleep->sleepPosition());
+        if (auto overlay = overlayOf(*sitter)) {
+            overlay->setShadowVisible(false);
+            shiftOverlay(*overlay, -kOverlayShift);
+        }
+        lastSleeperLying_ = true;
+        return;
+    }
+    auto sit = bed_->getAvatarSitContainerPart();
+    if (!sit || !sit->viewComponent()) return;
+    seating::moveInto(clip, sit->viewComponent());
+    seating::placeSitter(*sitter, sit->viewComponent(), *bed_, *sit->sitPosition());
+}
+
+void BedMediator::onStandUp() {
+    standUpEvents_ = {};
+    if (bed_ && bed_->hasAdopterPart())
+        facade()->dispatchEvent(std::make_shared<Event>(Text(SeatMediator::AFTER_OCCUPY_ADOPTER)));
+}
+
+void BedMediator::restoreLastSleeper() {
+    // Only what a lying placement changed is put back: a sitter placed sitting kept its shadow
+    // and overlay, and moving its overlay down would leave it 20 pixels too low.
+    if (!lastSleeper_ || !lastSleeperLying_) return;
+    lastSleeperLying_ = false;
+    auto overlay = overlayOf(*lastSleeper_);
+    if (!overlay) return;
+    if (!lastSleeper_->isHidden()) overlay->setShadowVisible(true);
+    shiftOverlay(*overlay, kOverlayShift);
+}
+
+void InteractiveBedMediator::initialize() {
+    BedMediator::initialize();
+    if (!bed()) {
+        Trazer::traze(Value(Text(SeatMediator::NO_SEAT_TRACE)));
+        return;
+    }
+    auto context = facade();
+    auto mediator = std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")));
+    objectView_ = mediator ? mediator->view() : nullptr;
+    if (!objectView_) return;
+    std::weak_ptr<Object> weak = shared_from_this();
+    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::CLICK), [weak](Event& e) {
+        if (auto s = self<InteractiveBedMediator>(weak)) s->makeAvatarLieDown(e);
+    }));
+    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), [weak](Event&) {
+        auto s = self<InteractiveBedMediator>(weak);
+        if (!s || !s->objectView_) return;
+        s->objectView_->setColorTransform(World2InteractiveObjectMediator::standardOverTransform());
+    }));
+    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](Event&) {
+        if (auto s = self<InteractiveBedMediator>(weak); s && s->objectView_) s->objectView_->setColorTransform({});
+    }));
+}
+
+void InteractiveBedMediator::dispose() {
+    viewEvents_.clear();
+    objectView_ = nullptr;
+    BedMediator::dispose();
+}
+
+void InteractiveBedMediator::makeAvatarLieDown(Event& click) {
+    click.stopImmediatePropagation();
+    auto part = bed() ? bed()->getAvatarSitContainerPart() : nullptr;
+    if (!part || !objectView_) return;
+    auto container = bed()->parent();
+    auto room = container ? container->parent() : nullptr;
+    auto roomContext = seating::contextOf(room.get());
+    auto mover = roomContext
+                     ? std::dynamic_pointer_cast<IOwnAvatarController>(roomContext->retrieveMediator(Text("Mediator")))
+                     : nullptr;
+    auto destination = seating::standPoint(*part, *bed(), *objectView_);
+    if (!mover || !destination) return;
+    mover->makeAvatarMove(destination, part, false, true);
+}
+
+}  // namespace kalvo

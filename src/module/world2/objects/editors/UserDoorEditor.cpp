@@ -1,0 +1,51 @@
+#include "module/world2/objects/editors/UserDoorEditor.h"
+
+#include "module/world2/objects/World2ObjectContainerContextMenu.h"
+#include "platform/display/MouseEvent.h"
+#include "uikit/Button.h"
+#include "uikit/PatchedText.h"
+
+namespace kalvo {
+
+void UserDoorEditor::buildRows() {
+    setWidth(kWidth);
+    setPercentHeight(100);
+    for (const char* line : {"This door leads visitors of your room into another room.",
+                             "The room it leads into is chosen from your rooms."}) {
+        auto text = std::make_shared<PatchedText>();
+        text->setText(Text(line));
+        text->setPercentWidth(100);
+        auto row = std::make_shared<platform::GridRow>();
+        row->setPercentWidth(100);
+        auto item = std::make_shared<platform::GridItem>();
+        item->setPercentWidth(100);
+        item->addChild(text);
+        row->addChild(item);
+        addChild(row);
+    }
+    auto closeButton = std::make_shared<uikit::Button>();
+    closeButton->setStyleName(Text("buttonGrey"));
+    closeButton->setLabel(Text("Close"));
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    closeButton
+        ->addEventListener(Text(MouseEvent::CLICK),
+                           [weakSelf](Event&) {
+                               if (auto self = std::static_pointer_cast<UserDoorEditor>(weakSelf.lock())) self->close();
+                           })
+        .detach();
+    auto row = std::make_shared<platform::GridRow>();
+    auto item = std::make_shared<platform::GridItem>();
+    item->addChild(closeButton);
+    row->addChild(item);
+    addChild(row);
+}
+
+void UserDoorEditor::close() {
+    for (auto node = parent(); node; node = node->parent())
+        if (auto* menu = dynamic_cast<World2ObjectContainerContextMenu*>(node.get())) {
+            menu->changeEditingMode();
+            return;
+        }
+}
+
+}  // namespace kalvo
