@@ -74,6 +74,7 @@
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
+#include "module/world2/objects/composites/ObjectBehaviours.h"
 #include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
@@ -543,6 +544,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
               &World2BedObjectMediator::classInfoStatic(), &World2MicroPhoneMediator::classInfoStatic(),
               &World2InteractiveObjectMediator::classInfoStatic(), &World2HttpLinkObjectMediator::classInfoStatic(),
               &World2DoorObjectMediator::classInfoStatic(), &World2UserImageObjectMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The behaviours of room objects, which the declarations add by class name.
+        for (const ClassInfo* cls : objectBehaviourClasses()) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

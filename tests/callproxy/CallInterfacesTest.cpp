@@ -67,12 +67,12 @@ TEST(CallInterfacesTest, DescriptorsHoldEveryInterfaceEntryAndBase) {
         for (const PropDesc& p : d->props) ++props[p.access];
         for (const InterfaceDesc* b : d->bases) bases[std::string(d->simpleName())].emplace_back(b->simpleName());
     }
-    EXPECT_EQ(interfaces, 147u);
-    EXPECT_EQ(ops, 683u);
-    EXPECT_EQ(props[Access::ReadOnly], 41u);
+    EXPECT_EQ(interfaces, 149u);
+    EXPECT_EQ(ops, 686u);
+    EXPECT_EQ(props[Access::ReadOnly], 44u);
     EXPECT_EQ(props[Access::ReadWrite], 24u);
     EXPECT_EQ(props[Access::WriteOnly], 2u);
-    EXPECT_EQ(withDefaults, 134u);
+    EXPECT_EQ(withDefaults, 135u);
     using List = std::vector<std::string>;
     EXPECT_EQ(bases, (std::map<std::string, List>{
                          {"IAlertView", List{"IToolBarHeightInformant"}},
@@ -85,6 +85,7 @@ TEST(CallInterfacesTest, DescriptorsHoldEveryInterfaceEntryAndBase) {
                          {"IOtherStageViewController", List{"ISaveStageView"}},
                          {"IOwnStageViewController", List{"IOtherStageViewController"}},
                          {"IShopItemQueue", List{"IToolBarHeightInformant"}},
+                         {"IWorldGameObjectResourceResolver", List{"IWorldGenericResourceResolver"}},
                      }));
     EXPECT_EQ(findInterface("kalvo::IManageableResourceCacheManager"), &IManageableResourceCacheManager::desc);
     EXPECT_EQ(IPromotion::desc.props[0].get, nullptr);  // galleryMode: write only

@@ -1,0 +1,34 @@
+#include "module/world2/objects/composites/ContextDestroyer.h"
+
+#include "core/mvc/IContextFacade.h"
+#include "platform/log/Log.h"
+
+namespace kalvo {
+
+namespace {
+
+const Logger& logger() { return *Log::instance().getLogger("com.kalvo.world2.objects.composites.ContextDestroyer"); }
+
+}  // namespace
+
+const ClassInfo& ContextDestroyer::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::ContextDestroyer",
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] {
+                                     return std::static_pointer_cast<Object>(std::make_shared<ContextDestroyer>());
+                                 }});
+    return info;
+}
+
+void ContextDestroyer::initialize() { logger().info("initialize"); }
+
+void ContextDestroyer::dispose() { logger().info("dispose"); }
+
+Value ContextDestroyer::deleteContext() {
+    // The context disposes this member too: keep it alive until the call returns.
+    auto self = shared_from_this();
+    if (auto context = facade()) context->deleteContext();
+    return Value();
+}
+
+}  // namespace kalvo
