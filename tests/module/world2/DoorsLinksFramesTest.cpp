@@ -16,6 +16,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
+#include "module/builtin/BusMediator.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2ConstraintPartImpl.h"
 #include "module/world2/objects/World2DoorObjectImpl.h"
@@ -31,6 +32,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
 
 namespace kalvo {
@@ -99,7 +101,7 @@ class DoorsLinksFramesTest : public testing::CoreTest {
 protected:
     DoorsLinksFramesTest() {
         EventLoop::install(runtime, loop);
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {relays, bus});
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
         facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
         facade->getContextManager().setHttpHost(http);
@@ -127,9 +129,9 @@ protected:
     template <class Mediator>
     std::shared_ptr<Mediator> open(const std::shared_ptr<World2Object>& object) {
         auto view = std::make_shared<Mediator>();
-        contexts.push_back(facade->createContext(Text("com.kalvo.world.room::C1_" + object->uid().str() +
-                                                      std::to_string(contexts.size())),
-                                                 Text(), {std::dynamic_pointer_cast<IProxy>(object)}, {view}));
+        contexts.push_back(facade->createContext(
+            Text("com.kalvo.world.room::C1_" + object->uid().str() + std::to_string(contexts.size())), Text(),
+            {std::dynamic_pointer_cast<IProxy>(object)}, {view}));
         return view;
     }
     // The display reports that it is complete, having just made itself visible.
@@ -149,6 +151,7 @@ protected:
     }
 
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 3);
+    std::shared_ptr<BusMediator> relays = std::make_shared<BusMediator>();
     std::shared_ptr<WorldBus> bus = std::make_shared<WorldBus>();
     std::shared_ptr<UserHostStandIn> users = std::make_shared<UserHostStandIn>();
     std::shared_ptr<Bundles> bundles = std::make_shared<Bundles>();
@@ -221,21 +224,21 @@ TEST_F(DoorsLinksFramesTest, WalkingIntoADoorsAreaAsksForItsDestinationThroughTh
 TEST_F(DoorsLinksFramesTest, TheNotConfiguredTooltipIsForTheOwnerAndOtherDoorsShowTheirLabel) {
     auto userDoor = make<World2UserDoorObjectImpl>("U1");
     auto userView = open<World2DoorObjectMediator>(userDoor);
-    pointer(*userView, MouseEvent::MOUSE_OVER.data());
+    pointer(*userView, MouseEvent::MOUSE_OVER);
     ASSERT_TRUE(shownTooltip());
     EXPECT_EQ(shownTooltip()->text(), "Choose where this door leads");
-    pointer(*userView, MouseEvent::MOUSE_OUT.data());
+    pointer(*userView, MouseEvent::MOUSE_OUT);
     EXPECT_FALSE(shownTooltip());
 
     users->user->id = 7654321;  // a visitor
-    pointer(*userView, MouseEvent::MOUSE_OVER.data());
+    pointer(*userView, MouseEvent::MOUSE_OVER);
     EXPECT_FALSE(shownTooltip());
 
     auto door = make<World2DoorObjectImpl>("D1");
     door->setDestroom(Text("1-3100"));
     door->setTooltip(Text("%{doors.label}"));
     auto doorView = open<World2DoorObjectMediator>(door);
-    pointer(*doorView, MouseEvent::MOUSE_OVER.data());
+    pointer(*doorView, MouseEvent::MOUSE_OVER);
     ASSERT_TRUE(shownTooltip());
     EXPECT_EQ(shownTooltip()->text(), "To the square");
 }
@@ -252,7 +255,7 @@ TEST_F(DoorsLinksFramesTest, TheTooltipKeepsItsSizeAtZoomAndStandsAboveThePointe
     door->setTooltip(Text("the square"));
     auto view = open<World2DoorObjectMediator>(door);
 
-    pointer(*view, MouseEvent::MOUSE_OVER.data(), 240, 230);
+    pointer(*view, MouseEvent::MOUSE_OVER, 240, 230);
     auto tooltip = shownTooltip();
     ASSERT_TRUE(tooltip);
     EXPECT_DOUBLE_EQ(tooltip->scaleX(), 0.5);
@@ -267,9 +270,9 @@ TEST_F(DoorsLinksFramesTest, TheTooltipKeepsItsSizeAtZoomAndStandsAboveThePointe
     EXPECT_DOUBLE_EQ((tooltip->y() + tooltip->height()) * 2 + 30, 220);
 
     // Without the world bus no tooltip shows.
-    pointer(*view, MouseEvent::MOUSE_OUT.data());
+    pointer(*view, MouseEvent::MOUSE_OUT);
     facade->deleteContext(Text("com.kalvo.bus::World"));
-    pointer(*view, MouseEvent::MOUSE_OVER.data());
+    pointer(*view, MouseEvent::MOUSE_OVER);
     EXPECT_FALSE(shownTooltip());
 }
 
@@ -282,10 +285,10 @@ TEST_F(DoorsLinksFramesTest, DisposingADoorDropsTheSharedTooltip) {
     second->setDestroom(Text("1-2"));
     auto firstView = open<World2DoorObjectMediator>(first);
     auto secondView = open<World2DoorObjectMediator>(second);
-    pointer(*firstView, MouseEvent::MOUSE_OVER.data());
+    pointer(*firstView, MouseEvent::MOUSE_OVER);
     auto shared = World2DoorObjectMediator::sharedTooltip();
-    pointer(*firstView, MouseEvent::MOUSE_OUT.data());
-    pointer(*secondView, MouseEvent::MOUSE_OVER.data());
+    pointer(*firstView, MouseEvent::MOUSE_OUT);
+    pointer(*secondView, MouseEvent::MOUSE_OVER);
     EXPECT_EQ(World2DoorObjectMediator::sharedTooltip(), shared);
     EXPECT_EQ(shownTooltip()->text(), "To two");
 
@@ -302,7 +305,7 @@ TEST_F(DoorsLinksFramesTest, AWebLinkOpensItsWindowOrItsPopup) {
     link->setClickTag(Text("https://kalvo.example/promo"));
     link->setTarget(Text("promo(width=500,height=400)"));
     auto view = open<World2HttpLinkObjectMediator>(link);
-    pointer(*view, MouseEvent::CLICK.data());
+    pointer(*view, MouseEvent::CLICK);
     ASSERT_EQ(page->calls.size(), 1u);
     EXPECT_EQ(page->calls[0].function, "openPopUp");
     ASSERT_EQ(page->calls[0].args.size(), 3u);
@@ -311,7 +314,7 @@ TEST_F(DoorsLinksFramesTest, AWebLinkOpensItsWindowOrItsPopup) {
     EXPECT_EQ(page->calls[0].args[2].asText(), "width=500,height=400");
 
     link->setTarget(Text("_blank"));
-    pointer(*view, MouseEvent::CLICK.data());
+    pointer(*view, MouseEvent::CLICK);
     ASSERT_EQ(page->navigations.size(), 1u);
     EXPECT_EQ(page->navigations[0].url, "https://kalvo.example/promo");
     EXPECT_EQ(page->navigations[0].window, "_blank");
@@ -342,13 +345,12 @@ TEST_F(DoorsLinksFramesTest, AWebLinkRefusesEverythingButAbsoluteWebAddressesAnd
     auto link = make<World2HttpLinkObjectImpl>();
     link->setTarget(Text("promo(width=500,height=400)"));
     auto view = open<World2HttpLinkObjectMediator>(link);
-    for (const char* refused :
-         {"javascript:alert(document.cookie)", "JavaScript:void(0)", "data:text/html,x", "/relative/page.html",
-          "kalvo.example/promo", "", "ftp://kalvo.example/file"}) {
+    for (const char* refused : {"javascript:alert(document.cookie)", "JavaScript:void(0)", "data:text/html,x",
+                                "/relative/page.html", "kalvo.example/promo", "", "ftp://kalvo.example/file"}) {
         link->setClickTag(Text(refused));
-        pointer(*view, MouseEvent::CLICK.data());
+        pointer(*view, MouseEvent::CLICK);
         link->setTarget(Text("_blank"));
-        pointer(*view, MouseEvent::CLICK.data());
+        pointer(*view, MouseEvent::CLICK);
         link->setTarget(Text("promo(width=500,height=400)"));
     }
     Log::instance().removeTarget(*log);
@@ -404,7 +406,8 @@ protected:
     static int userImageMarks(const World2UserImageObject& object) {
         int marks = 0;
         if (object.updatedProperties())
-            for (const auto& name : object.updatedProperties()->items()) marks += name.isText() && name.asText() == "userImage";
+            for (const auto& name : object.updatedProperties()->items())
+                marks += name.isText() && name.asText() == "userImage";
         return marks;
     }
     std::shared_ptr<World2UserImageObjectImpl> frame;
@@ -423,13 +426,15 @@ TEST_F(PictureFrameTest, ThePictureIsNamedAfterTheLineItemOrTheDeclarationId) {
               "resource:/User/001/234/567/userImage/children.C1.children.O1.userImage_userImage.png");
 
     // A stored picture keeps its name.
-    frame->setUserImage(std::make_shared<ResourceRefImpl>(Text("resource:/User/007/000/001/userImage/5_userImage.png")));
+    frame->setUserImage(
+        std::make_shared<ResourceRefImpl>(Text("resource:/User/007/000/001/userImage/5_userImage.png")));
     EXPECT_EQ(frame->getResourceUri(), "resource:/User/007/000/001/userImage/5_userImage.png");
 }
 
 TEST_F(PictureFrameTest, OnlyANewPictureIsAttachedForTheSave) {
     EXPECT_EQ(frame->getAttachments()->length(), 0u);
-    frame->setUserImage(std::make_shared<ResourceRefImpl>(Text("resource:/User/001/234/567/userImage/98765_userImage.png")));
+    frame->setUserImage(
+        std::make_shared<ResourceRefImpl>(Text("resource:/User/001/234/567/userImage/98765_userImage.png")));
     EXPECT_EQ(frame->getAttachments()->length(), 0u);
 
     auto chosen = chosenPicture("PNGDATA");

@@ -555,7 +555,7 @@ TEST_F(RoomSavingTest, ANewPictureOfAFrameIsUploadedAtTheSaveAndDeclaredUnderIts
     frame->setUid(Text("F1"));
     auto chosen = std::make_shared<ResourceRefImpl>(Text(ResourceRefImpl::CREATIONURI));
     auto bytes = std::make_shared<ByteArray>();
-    for (uint8_t b : {0x89, 'P', 'N', 'G'}) bytes->writeByte(b);
+    for (int b : {0x89, 0x50, 0x4E, 0x47}) bytes->writeByte(b);  // "\x89PNG"
     chosen->setAttachmentData(bytes);
     // What the picture editor does with a chosen picture.
     frame->setUserImage(chosen);

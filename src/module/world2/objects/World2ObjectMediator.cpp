@@ -10,8 +10,8 @@
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/http/IHttpHost.h"
-#include "core/user/ViewPort.h"
 #include "core/logging/LogUtil.h"
+#include "core/user/ViewPort.h"
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/loader/QueuedLoader.h"
@@ -338,7 +338,8 @@ void World2HttpLinkObjectMediator::dispose() {
 
 bool World2HttpLinkObjectMediator::isPopupTarget(std::string_view target) {
     auto featureChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_ '()*+,-./:;<=").find(c) != std::string_view::npos;
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_ '()*+,-./:;<=").find(c) != std::string_view::npos;
     };
     // An opening parenthesis, a run of feature characters and a closing one.
     for (std::size_t open = target.find('('); open != std::string_view::npos; open = target.find('(', open + 1)) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/mvc/ControllerMediator.h"
