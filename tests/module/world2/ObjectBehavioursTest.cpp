@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/CoreFixture.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/builtin/BusMediator.h"
+#include "module/world2/objects/PartDisplays.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2ObjectImpl.h"
@@ -97,6 +101,9 @@ class ObjectBehavioursTest : public testing::CoreTest {
 protected:
     ObjectBehavioursTest() {
         EventLoop::install(runtime, loop);
+        registerDomainTypeBridges(TypeBridges::of(runtime));
+        registerCoreTypeBridges(TypeBridges::of(runtime));
+        World2PartSprite::registerMakers(PartDisplays::getInstance());
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
         room = std::make_shared<World2RoomImpl>();
         room->setIsrn(Text("1-3100"));
@@ -166,7 +173,8 @@ TEST(AreaInsideTest, CountsCrossingsAwayFromTheAreaAndTakesEdgesAsInside) {
         {"two points never match", {{0, 0}, {20, 20}}, {10, 10}, false},
         {"nor an empty polygon", {}, {0, 0}, false},
     };
-    for (const auto& row : rows) EXPECT_EQ(AreaMediator::pointInPolyGon(row.polygon, row.point), row.inside) << row.what;
+    for (const auto& row : rows)
+        EXPECT_EQ(AreaMediator::pointInPolyGon(row.polygon, row.point), row.inside) << row.what;
 }
 
 TEST_F(ObjectBehavioursTest, AnAreaMatchesOnlyRealStopsInsideItWhileTheObjectIsShown) {

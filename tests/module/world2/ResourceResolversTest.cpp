@@ -1,21 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/CoreFixture.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/context/Context.h"
 #include "core/context/ContextDeclaration.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/proxy/ObjectPoolManager.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/content/IllegalOperationError.h"
 #include "domain/room/Geometry.gen.h"
@@ -32,6 +35,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ClassObject.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/XmlDocument.h"
 #include "support/world/GameFiles.h"
 #include "support/world/TestWorld.h"
@@ -65,7 +69,9 @@ public:
     }
     void deliver(std::shared_ptr<GameObjectResource> resource) {
         held = resource;
-        answer([&](IResponder& r) { r.result(Value(std::make_shared<platform::ResultEvent>(Value(held), nullptr, nullptr))); });
+        answer([&](IResponder& r) {
+            r.result(Value(std::make_shared<platform::ResultEvent>(Value(held), nullptr, nullptr)));
+        });
     }
     void fail() {
         answer([](IResponder& r) {
@@ -107,13 +113,15 @@ struct Answers {
             },
             [this, name](const Value& v) {
                 auto event = v.as<FaultEvent>();
-                got.push_back(name + ": " + (event ? event->fault->faultCode.str() + " " + event->fault->faultString.str()
-                                                   : std::string("?")));
+                got.push_back(
+                    name + ": " +
+                    (event ? event->fault->faultCode.str() + " " + event->fault->faultString.str() : std::string("?")));
             });
     }
     static std::string describe(const Value& v) {
         if (auto cls = v.as<ClassObject>()) return std::string(cls->describedClass().qualifiedName());
-        if (auto object = v.asObject(); object && object->has("title")) return toDisplayText(object->get("title")).str();
+        if (auto object = v.asObject(); object && object->has("title"))
+            return toDisplayText(object->get("title")).str();
         if (v.isObject()) return "object";
         return toDisplayText(v).str();
     }
@@ -129,7 +137,8 @@ const ClassInfo& stoneClass() {
     return info;
 }
 const ClassInfo& unlistedClass() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.games.fourwins::Cheat", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.games.fourwins::Cheat", .base = &Object::classInfoStatic()});
     return info;
 }
 
@@ -143,6 +152,8 @@ class ResourceResolversTest : public WorldFirst, public testing::CoreTest {
 protected:
     ResourceResolversTest() : repository((world.addListener(kHost), world), kHost) {
         EventLoop::install(runtime, loop);
+        registerDomainTypeBridges(TypeBridges::of(runtime));
+        registerCoreTypeBridges(TypeBridges::of(runtime));
         world.connect(HttpClient::of(runtime));
         World2PartSprite::registerMakers(PartDisplays::getInstance());
         LoaderSettings::get().contentDomain = std::make_shared<ApplicationDomain>();
@@ -162,9 +173,12 @@ protected:
         part->setOffset(at(0, 0));
         part->setAdoptIntoObjectContext(true);
         part->setResource(stored("resource:/Games/fourwins/board.png"));
-        object->setChildren(std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(part))}));
+        object->setChildren(
+            std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(part))}));
     }
-    ~ResourceResolversTest() override { loop->runUntil([] { return false; }, 50); }
+    ~ResourceResolversTest() override {
+        loop->runUntil([] { return false; }, 50);
+    }
 
     static std::shared_ptr<P2D> at(double x, double y) {
         auto p = std::make_shared<P2D>();
@@ -179,7 +193,8 @@ protected:
         return ref;
     }
     // The resource the server primes for the game.
-    std::shared_ptr<GameObjectResource> game(const std::string& config, const std::string& library = GameFiles::classLibrary) {
+    std::shared_ptr<GameObjectResource> game(const std::string& config,
+                                             const std::string& library = GameFiles::classLibrary) {
         auto resource = std::make_shared<GameObjectResource>();
         resource->setIdentifier(Text("fourwins"));
         auto attributes = makeObject();
@@ -262,7 +277,7 @@ TEST_F(ResourceResolversTest, TheResourceIsAskedForByTheObjectsIdWithTheLocalesG
     EXPECT_EQ(cache->asked[0]->identifier(), "FourWins");
     ASSERT_TRUE(cache->asked[0]->attributes());
     EXPECT_TRUE(cache->asked[0]->attributes()->members().empty()) << "no map: an empty one";
-    EXPECT_EQ(cache->classes[0], "com.kalvo.domain.GenericManageableResource");
+    EXPECT_EQ(cache->classes[0], "com.kalvo.domain::GenericManageableResource");
     EXPECT_EQ(cache->primes[0], "LOCALIZED");
     EXPECT_EQ(Answers::describe(Value(attributes)), "Four in a row");
     EXPECT_TRUE(generic->resources().as<GameObjectResource>());
@@ -273,7 +288,7 @@ TEST_F(ResourceResolversTest, TheResourceIsAskedForByTheObjectsIdWithTheLocalesG
     locales->set(Text("locale"), Value(Text("de_DE")));
     resolver->getResources(locales);
     EXPECT_EQ(cache->asked[1]->attributes().get(), locales.get());
-    EXPECT_EQ(cache->classes[1], "com.kalvo.domain.GameObjectResource");
+    EXPECT_EQ(cache->classes[1], "com.kalvo.domain::GameObjectResource");
     EXPECT_EQ(cache->primes[1], "LOCALIZED_AND_RESOLVED");
 }
 
@@ -353,7 +368,7 @@ TEST_F(ResourceResolversTest, ConfigurationsAreXmlByTheirFirstCharacterAndJsonOt
         auto object = config.asObject();
         if (object && object->has("columns"))
             return "json " + toDisplayText(object->get("columns")).str() + " " +
-                   toDisplayText(object->get("colours").asObject()->get("0")).str();
+                   toDisplayText(object->get("colours").as<Array>()->items().at(0)).str();
         return object && object->members().empty() ? "object" : "?";
     };
     for (const auto& row : rows) {
@@ -365,7 +380,8 @@ TEST_F(ResourceResolversTest, ConfigurationsAreXmlByTheirFirstCharacterAndJsonOt
         EXPECT_EQ(failureOf([&] { resolver->getConfig(); }), "pending") << row.config;
         ASSERT_TRUE(wait([&] { return !answers.got.empty(); })) << row.config;
         std::string got = answers.got[0];
-        if (got.rfind("game: object", 0) == 0 || got.rfind("game: ?", 0) == 0) got = "game: " + describe(resolver->getConfig());
+        if (got.rfind("game: object", 0) == 0 || got.rfind("game: ?", 0) == 0)
+            got = "game: " + describe(resolver->getConfig());
         EXPECT_EQ(got, row.answer) << row.config;
         EXPECT_EQ(describe(resolver->getConfig()), row.later) << row.config;
         facade->deleteContext(context->getContext());
@@ -379,8 +395,7 @@ TEST_F(ResourceResolversTest, AConfigurationLoadsOnceWithTheIndicatorAndAFailure
     pendingOf([&] { resolver->getConfig(); }, "game");
     EXPECT_EQ(gui->calls, std::vector<std::string>{"show world game object config"});
     ASSERT_TRUE(wait([&] { return !answers.got.empty(); }));
-    EXPECT_EQ(gui->calls,
-              (std::vector<std::string>{"show world game object config", "hide world game object config"}));
+    EXPECT_EQ(gui->calls, (std::vector<std::string>{"show world game object config", "hide world game object config"}));
     facade->deleteContext(context->getContext());
     facade->deleteContext(Text(kCache));
 
@@ -427,24 +442,25 @@ TEST_F(ResourceResolversTest, NamesAskedForDuringOneLibraryLoadShareItAndAreAnsw
     auto fourth = ask(GameFiles::unbuilt, "fourth");
     EXPECT_TRUE(first.sameAs(second));
     EXPECT_FALSE(first.sameAs(third));
-    EXPECT_EQ(third.message(), std::string("definiton: ") + GameFiles::stone + " is pending.");
+    EXPECT_EQ(third.message().str(), std::string("definiton: ") + GameFiles::stone + " is pending.");
     EXPECT_EQ(gui->calls, std::vector<std::string>{"show world game object classLibrary"});
     ASSERT_TRUE(wait([&] { return gameRequests().size() == 1; }));
     repository.release(GameFiles::classLibrary);
 
     ASSERT_TRUE(wait([&] { return answers.got.size() == 4; }));
-    EXPECT_EQ(answers.got, (std::vector<std::string>{
-                               std::string("first: ") + GameFiles::board,
-                               std::string("second: ") + GameFiles::board,
-                               std::string("third: ") + GameFiles::stone,
-                               std::string("fourth: definition.error definiton ") + GameFiles::unbuilt +
-                                   " missing in class library",
-                           }));
+    EXPECT_EQ(answers.got,
+              (std::vector<std::string>{
+                  std::string("first: ") + GameFiles::board,
+                  std::string("second: ") + GameFiles::board,
+                  std::string("third: ") + GameFiles::stone,
+                  std::string("fourth: definition.error definiton ") + GameFiles::unbuilt + " missing in class library",
+              }));
     EXPECT_EQ(gameRequests(), std::vector<std::string>{GameFiles::classLibrary});
     EXPECT_EQ(gui->calls.back(), "hide world game object classLibrary");
 
     // Loaded: answered at once, and only for classes it lists that the client has.
-    EXPECT_EQ(&resolver->getDefinitionByName(Text(GameFiles::stone)).as<ClassObject>()->describedClass(), &stoneClass());
+    EXPECT_EQ(&resolver->getDefinitionByName(Text(GameFiles::stone)).as<ClassObject>()->describedClass(),
+              &stoneClass());
     EXPECT_EQ(failureOf([&] { resolver->getDefinitionByName(Text("com.kalvo.games.fourwins::Cheat")); }),
               "definiton com.kalvo.games.fourwins::Cheat missing in class library");
 }
@@ -457,8 +473,8 @@ TEST_F(ResourceResolversTest, AFailedLibraryLoadFaultsItsCallersAndTheNextCallLo
     resolver->getResources();
     pendingOf([&] { resolver->getDefinitionByName(Text(GameFiles::board)); }, "first");
     ASSERT_TRUE(wait([&] { return !answers.got.empty(); }));
-    EXPECT_EQ(answers.got,
-              std::vector<std::string>{std::string("first: definition.error error accessing definition ") + GameFiles::board});
+    EXPECT_EQ(answers.got, std::vector<std::string>{std::string("first: definition.error error accessing definition ") +
+                                                    GameFiles::board});
     pendingOf([&] { resolver->getDefinitionByName(Text(GameFiles::board)); }, "again");
     ASSERT_TRUE(wait([&] { return answers.got.size() == 2; }));
     EXPECT_EQ(gameRequests().size(), 2u);

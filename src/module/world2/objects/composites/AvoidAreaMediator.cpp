@@ -9,11 +9,10 @@
 namespace kalvo {
 
 const ClassInfo& AvoidAreaMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::AvoidAreaMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<AvoidAreaMediator>());
-                                 }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::AvoidAreaMediator", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<AvoidAreaMediator>());
+         }});
     return info;
 }
 

@@ -7,22 +7,27 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.world2.objects.composites.ContextDestroyer"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.world2.objects.composites.ContextDestroyer");
+}
 
 }  // namespace
 
 const ClassInfo& ContextDestroyer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::ContextDestroyer",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<ContextDestroyer>());
-                                 }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::ContextDestroyer", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<ContextDestroyer>());
+         }});
     return info;
 }
 
-void ContextDestroyer::initialize() { logger().info("initialize"); }
+void ContextDestroyer::initialize() {
+    logger().info("initialize");
+}
 
-void ContextDestroyer::dispose() { logger().info("dispose"); }
+void ContextDestroyer::dispose() {
+    logger().info("dispose");
+}
 
 Value ContextDestroyer::deleteContext() {
     // The context disposes this member too: keep it alive until the call returns.

@@ -16,9 +16,7 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IContextDestroyer::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IContextDestroyer::desc}; }
     void initialize() override;
     void dispose() override;
     Value deleteContext() override;

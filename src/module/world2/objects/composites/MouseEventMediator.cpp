@@ -15,28 +15,25 @@ namespace kalvo {
 
 const std::array<const char*, 10>& MouseEventMediator::relayedTypes() {
     static const std::array<const char*, 10> types = {
-        MouseEvent::CLICK,      MouseEvent::DOUBLE_CLICK, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE,
-        MouseEvent::MOUSE_OUT,  MouseEvent::MOUSE_OVER,   MouseEvent::MOUSE_UP,   MouseEvent::MOUSE_WHEEL,
-        MouseEvent::ROLL_OUT,   MouseEvent::ROLL_OVER};
+        MouseEvent::CLICK,     MouseEvent::DOUBLE_CLICK, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE,
+        MouseEvent::MOUSE_OUT, MouseEvent::MOUSE_OVER,   MouseEvent::MOUSE_UP,   MouseEvent::MOUSE_WHEEL,
+        MouseEvent::ROLL_OUT,  MouseEvent::ROLL_OVER};
     return types;
 }
 
 const ClassInfo& MouseEventMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::MouseEventMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<MouseEventMediator>());
-                                 }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::MouseEventMediator", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<MouseEventMediator>());
+         }});
     return info;
 }
 
 const ClassInfo& ShowBillingScreenMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::ShowBillingScreenMediator",
-                                 .base = &MouseEventMediator::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<ShowBillingScreenMediator>());
-                                 }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::ShowBillingScreenMediator",
+         .base = &MouseEventMediator::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ShowBillingScreenMediator>()); }});
     return info;
 }
 

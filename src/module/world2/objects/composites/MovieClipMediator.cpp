@@ -9,11 +9,10 @@
 namespace kalvo {
 
 const ClassInfo& MovieClipMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::MovieClipMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<MovieClipMediator>());
-                                 }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::MovieClipMediator", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<MovieClipMediator>());
+         }});
     return info;
 }
 

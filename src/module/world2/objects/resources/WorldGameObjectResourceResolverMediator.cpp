@@ -140,8 +140,8 @@ const ClassInfo* WorldGameObjectResourceResolverMediator::definition(const std::
 ItemPendingError& WorldGameObjectResourceResolverMediator::pendingOf(const std::string& name) {
     for (auto& [waiting, error] : pendingDefinitions_)
         if (waiting == name) return error;
-    pendingDefinitions_.emplace_back(name,
-                                     ObjectPoolManager::getItemPendingError(Text("definiton: " + name + " is pending.")));
+    pendingDefinitions_.emplace_back(
+        name, ObjectPoolManager::getItemPendingError(Text("definiton: " + name + " is pending.")));
     return pendingDefinitions_.back().second;
 }
 
@@ -239,8 +239,8 @@ void WorldGameObjectResourceResolverMediator::libraryLoaded(bool ok, const std::
             if (cls)
                 responder->result(resolverResult(classValue(*cls)));
             else if (ok)
-                responder->fault(resolverFault(Text("definition.error"),
-                                               Text("definiton " + name + " missing in class library")));
+                responder->fault(
+                    resolverFault(Text("definition.error"), Text("definiton " + name + " missing in class library")));
             else
                 responder->fault(resolverFault(Text("definition.error"), Text("error accessing definition " + name)));
         }

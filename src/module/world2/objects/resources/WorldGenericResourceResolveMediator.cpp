@@ -39,13 +39,17 @@ const ClassInfo& WorldGenericResourceResolveMediator::resourceClassInfo() const 
     return GenericManageableResource::classInfoStatic();
 }
 
-std::shared_ptr<PrimeType> WorldGenericResourceResolveMediator::primeTypeValue() const { return PrimeType::LOCALIZED; }
+std::shared_ptr<PrimeType> WorldGenericResourceResolveMediator::primeTypeValue() const {
+    return PrimeType::LOCALIZED;
+}
 
 std::shared_ptr<ClassObject> WorldGenericResourceResolveMediator::resourceClass() {
     return std::make_shared<ClassObject>(resourceClassInfo());
 }
 
-std::shared_ptr<PrimeType> WorldGenericResourceResolveMediator::primeType() { return primeTypeValue(); }
+std::shared_ptr<PrimeType> WorldGenericResourceResolveMediator::primeType() {
+    return primeTypeValue();
+}
 
 Value WorldGenericResourceResolveMediator::resources() {
     return resources_ ? Value(std::static_pointer_cast<Object>(resources_)) : Value();

@@ -17,8 +17,7 @@ namespace kalvo {
 // localized attributes. While the cache context or the resource is not there yet, getResources
 // throws one pending-data error (from the pool) through which every waiting caller is answered,
 // in the order they asked; the error then goes back to the pool.
-class WorldGenericResourceResolveMediator : public ControllerMediator,
-                                            public virtual IWorldGenericResourceResolver {
+class WorldGenericResourceResolveMediator : public ControllerMediator, public virtual IWorldGenericResourceResolver {
 public:
     static constexpr std::string_view NAME = "WorldGenericResourceResolveMediator";
     static constexpr std::string_view CACHE = "com.kalvo::ManageabaleResourceCache";
