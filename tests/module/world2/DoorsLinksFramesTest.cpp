@@ -4,16 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/CoreFixture.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
 #include "core/logging/LogTestSupport.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/user/ViewPort.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/builtin/BusMediator.h"
@@ -101,6 +105,8 @@ class DoorsLinksFramesTest : public testing::CoreTest {
 protected:
     DoorsLinksFramesTest() {
         EventLoop::install(runtime, loop);
+        registerDomainTypeBridges(TypeBridges::of(runtime));
+        registerCoreTypeBridges(TypeBridges::of(runtime));
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {relays, bus});
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
         facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
@@ -369,7 +375,8 @@ TEST_F(DoorsLinksFramesTest, AWebLinkNeedsItsClickTagThenItsTargetBeforeTheCommo
     auto link = make<World2HttpLinkObjectImpl>();
     auto texts = [&] {
         std::vector<std::string> out;
-        for (const auto& problem : link->validate()->items()) out.push_back(toDisplayText(problem).str());
+        const auto problems = link->validate();
+        for (const auto& problem : problems->items()) out.push_back(toDisplayText(problem).str());
         return out;
     };
     auto problems = texts();
@@ -395,6 +402,9 @@ protected:
         inventory->setLineItemId(98765);
         inventory->setSku(Text("frame-sku"));
         container->setInventoryInfo(inventory);
+        // A turn copies pictures as the client's classes.
+        runtime.classes().registerAlias(ResourceRef::ALIAS, ResourceRefImpl::classInfoStatic());
+        runtime.classes().registerAlias(P2D::ALIAS, P2D::classInfoStatic());
     }
     static std::shared_ptr<ResourceRefImpl> chosenPicture(const std::string& bytes) {
         auto ref = std::make_shared<ResourceRefImpl>(Text(ResourceRefImpl::CREATIONURI));

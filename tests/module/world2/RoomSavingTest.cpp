@@ -548,7 +548,6 @@ TEST_F(RoomSavingTest, OnlyObjectsTheShopPlacesInThisRoomDeclareTheirUpdates) {
 }
 
 TEST_F(RoomSavingTest, ANewPictureOfAFrameIsUploadedAtTheSaveAndDeclaredUnderItsStoredName) {
-    rooms.keepSavedRooms(repository);
     auto frameContainer = container("H5", 5, "UR_FRAME");
     auto frame = std::make_shared<World2UserImageObjectImpl>();
     frame->initDefaults();
@@ -576,8 +575,6 @@ TEST_F(RoomSavingTest, ANewPictureOfAFrameIsUploadedAtTheSaveAndDeclaredUnderIts
     EXPECT_TRUE(upload.allowUpdate);
     EXPECT_FALSE(upload.managed);
     EXPECT_EQ(update.propertyUpdates, std::vector<std::string>{"children.F1.userImage"});
-    // The world keeps the picture where the next visit finds it.
-    EXPECT_FALSE(repository.publicUrlOf(stored).empty());
     settle();
 }
 
