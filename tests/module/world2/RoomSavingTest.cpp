@@ -39,6 +39,8 @@
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
+#include "core/or/ResourceRefImpl.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomViewMembers.h"
@@ -542,6 +544,37 @@ TEST_F(RoomSavingTest, OnlyObjectsTheShopPlacesInThisRoomDeclareTheirUpdates) {
     const auto update = rooms.userRoomUpdates().back();
     EXPECT_TRUE(update.hasPropertyDeclarations);
     EXPECT_EQ(update.propertyUpdates, std::vector<std::string>{"children.A.transients.status"});
+    settle();
+}
+
+TEST_F(RoomSavingTest, ANewPictureOfAFrameIsUploadedAtTheSaveAndDeclaredUnderItsStoredName) {
+    auto frameContainer = container("H5", 5, "UR_FRAME");
+    auto frame = std::make_shared<World2UserImageObjectImpl>();
+    frame->initDefaults();
+    frame->setUid(Text("F1"));
+    auto chosen = std::make_shared<ResourceRefImpl>(Text(ResourceRefImpl::CREATIONURI));
+    auto bytes = std::make_shared<ByteArray>();
+    for (int b : {0x89, 0x50, 0x4E, 0x47}) bytes->writeByte(b);  // "\x89PNG"
+    chosen->setAttachmentData(bytes);
+    // What the picture editor does with a chosen picture.
+    frame->setUserImage(chosen);
+    frame->markUserImageUpdated();
+    frameContainer->objects()->addItem(Value(std::static_pointer_cast<Object>(frame)));
+    shop.setLineItemTag(5, "r0-42-1");
+    enter({frameContainer});
+    room->initialize();
+    room->commitChanges();
+    ASSERT_TRUE(committed(1));
+    const auto update = rooms.userRoomUpdates().back();
+    const char* stored = "resource:/User/000/000/042/userImage/5_userImage.png";
+    ASSERT_EQ(update.resources.size(), 3u);
+    const auto& upload = update.resources[2];
+    EXPECT_EQ(upload.uri, stored);
+    EXPECT_EQ(upload.name, "userimage.png");
+    EXPECT_EQ(upload.data, (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+    EXPECT_TRUE(upload.allowUpdate);
+    EXPECT_FALSE(upload.managed);
+    EXPECT_EQ(update.propertyUpdates, std::vector<std::string>{"children.F1.userImage"});
     settle();
 }
 

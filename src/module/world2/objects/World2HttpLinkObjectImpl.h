@@ -14,6 +14,14 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     void initDefaults() override { roomkinds::initObjectDefaults(*this, Text("HttpLinkObject"), false); }
+
+protected:
+    // Its address and window come first.
+    void addKindProblems(Array& problems) override {
+        if (clickTag().isNull() || clickTag().empty()) problems.push(Value(Text("object has no clickTag")));
+        if (target().isNull() || target().empty()) problems.push(Value(Text("object has no target")));
+        World2ObjectModel<World2HttpLinkObject>::addKindProblems(problems);
+    }
 };
 
 }  // namespace kalvo

@@ -1,6 +1,17 @@
 #include "module/world2/objects/World2ObjectMediator.h"
 
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/http/IHttpHost.h"
+#include "core/logging/LogUtil.h"
+#include "core/user/ViewPort.h"
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/loader/QueuedLoader.h"
@@ -13,6 +24,8 @@
 #include "module/world2/objects/World2PartSprite.h"
 #include "module/world2/room/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/host/PageHost.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -26,6 +39,27 @@ World2ObjectMediator::DisplayFactory factoryOf() {
     return [](const std::shared_ptr<World2Object>& object) -> std::shared_ptr<World2ObjectSprite> {
         return World2ObjectSprite::make<Display>(object);
     };
+}
+
+std::shared_ptr<IKalvoLogger> logger() {
+    return LogUtil::getLogger(World2ObjectMediator::classInfoStatic());
+}
+
+// Pixels between the pointer and the tooltip's lower edge.
+constexpr double kTooltipGap = 10;
+
+// The one door tooltip of a runtime.
+struct DoorTooltip {
+    std::shared_ptr<LinkTooltip> tooltip;
+    static DoorTooltip& of() {
+        return Runtime::current().lazy<DoorTooltip>([] { return std::make_shared<DoorTooltip>(); });
+    }
+};
+
+int32_t signedOnProfileId() {
+    auto user = Contexts::available("com.kalvo::User");
+    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+    return authUser ? authUser->profileId() : 0;
 }
 
 std::shared_ptr<IContextFacade> facadeOf(const Object* model) {
@@ -280,9 +314,6 @@ World2BedObjectMediator::World2BedObjectMediator() {
 World2MicroPhoneMediator::World2MicroPhoneMediator() {
     objectFactory = factoryOf<World2MicroPhoneObjectSprite>();
 }
-World2DoorObjectMediator::World2DoorObjectMediator() {
-    objectFactory = factoryOf<World2DoorObjectSprite>();
-}
 World2UserImageObjectMediator::World2UserImageObjectMediator() {
     objectFactory = factoryOf<World2UserImageObjectSprite>();
 }
@@ -294,6 +325,182 @@ void World2HttpLinkObjectMediator::initialize() {
     World2InteractiveObjectMediator::initialize();
     view()->setButtonMode(true);
     view()->setUseHandCursor(true);
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    click_ = view()->addEventListener(Text(MouseEvent::CLICK), [weakSelf](Event&) {
+        if (auto self = std::static_pointer_cast<World2HttpLinkObjectMediator>(weakSelf.lock())) self->openClickTag();
+    });
+}
+
+void World2HttpLinkObjectMediator::dispose() {
+    click_.reset();
+    World2InteractiveObjectMediator::dispose();
+}
+
+bool World2HttpLinkObjectMediator::isPopupTarget(std::string_view target) {
+    auto featureChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_ '()*+,-./:;<=").find(c) != std::string_view::npos;
+    };
+    // An opening parenthesis, a run of feature characters and a closing one.
+    for (std::size_t open = target.find('('); open != std::string_view::npos; open = target.find('(', open + 1)) {
+        for (std::size_t i = open + 1; i < target.size() && featureChar(target[i]); ++i)
+            if (target[i] == ')') return true;
+    }
+    return false;
+}
+
+void World2HttpLinkObjectMediator::openClickTag() {
+    auto link = std::dynamic_pointer_cast<World2HttpLinkObject>(object());
+    if (!link) return;
+    const std::string url = link->clickTag().isNull() ? std::string() : link->clickTag().str();
+    const std::string target = link->target().isNull() ? std::string() : link->target().str();
+    // The address stays out of the log: it comes from the room file and may carry anything.
+    if (!platform::PageHost::isWebAddress(url)) {
+        logger()->warn("a web link that is no absolute http or https address is not opened");
+        return;
+    }
+    const auto context = facade();
+    const auto host = context ? context->httpHost() : nullptr;
+    if (!host) {
+        logger()->warn("a web link cannot be opened: the context has no browser host");
+        return;
+    }
+    if (isPopupTarget(target)) {
+        const auto open = target.find('(');
+        host->openPopup(url, target.substr(0, open), target.substr(open + 1, target.size() - open - 2));
+    } else {
+        host->openLink(url, target);
+    }
+}
+
+World2DoorObjectMediator::World2DoorObjectMediator() {
+    objectFactory = factoryOf<World2DoorObjectSprite>();
+}
+
+void World2DoorObjectMediator::initialize() {
+    World2ObjectMediator::initialize();
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
+    walkIn_ = facade()->addEventListener(Text(AREA_MATCHED), [weakSelf](Event&) {
+        if (auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock())) self->enterDestination();
+    });
+    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OVER), [weakSelf](Event& e) {
+        auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock());
+        auto* pointer = dynamic_cast<MouseEvent*>(&e);
+        if (self && pointer) self->showTooltip(pointer->stageX, pointer->stageY);
+    }));
+    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OUT), [weakSelf](Event&) {
+        if (auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock())) self->hideTooltip();
+    }));
+    // A user door waits for its owner to choose where it leads; a shop preview has no room id.
+    if (!door || std::dynamic_pointer_cast<World2UserLinkObject>(door)) return;
+    auto container = door->parent();
+    auto room = container ? container->parent() : nullptr;
+    if (!room || room->isrn().isNull() || room->isrn().empty()) return;
+    Text destination = door->destroom();
+    if (!destination.isNull() && !destination.empty()) {
+        if (auto properties = Contexts::available("com.kalvo::PropertyManager")) {
+            try {
+                destination = properties->as<IPropertyManager>().replace(destination);
+            } catch (const std::exception& e) {
+                logger()->warn("placeholders of a door's destination not replaced: " + std::string(e.what()));
+            }
+        }
+    }
+    if (!destination.isNull() && !destination.empty()) return;
+    // Each completion makes the display visible again; the door stays hidden after it.
+    hide_ = view()->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), [weakSelf](Event&) {
+        auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock());
+        if (self && self->view()) self->view()->setVisible(false);
+    });
+}
+
+void World2DoorObjectMediator::dispose() {
+    hide_.reset();
+    walkIn_.reset();
+    pointer_.clear();
+    if (auto tooltip = sharedTooltip()) {
+        if (auto parent = tooltip->parent()) parent->removeChild(tooltip);
+        DoorTooltip::of().tooltip.reset();
+    }
+    World2ObjectMediator::dispose();
+}
+
+std::shared_ptr<LinkTooltip> World2DoorObjectMediator::sharedTooltip(bool make) {
+    auto& shared = DoorTooltip::of().tooltip;
+    if (!shared && make) shared = std::make_shared<LinkTooltip>();
+    return shared;
+}
+
+Text World2DoorObjectMediator::tooltipText() {
+    auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
+    if (!door) return Text();
+    auto& resources = platform::ResourceManager::getInstance();
+    const bool unset = door->destroom().isNull() || door->destroom().empty();
+    if (std::dynamic_pointer_cast<World2UserLinkObject>(door) && unset) {
+        // Only the room's owner can choose where it leads.
+        auto container = door->parent();
+        auto room = container ? container->parent() : nullptr;
+        const int32_t profileId = signedOnProfileId();
+        if (!room || room->isrn().isNull() || profileId == 0 ||
+            room->isrn().view().find(std::to_string(profileId)) == std::string_view::npos)
+            return Text();
+        return resources.getString(Text("world"), Text("TooltipNotConfiguredOwner"));
+    }
+    Text label = door->tooltip();
+    if (!label.isNull() && !label.empty()) {
+        if (auto properties = Contexts::available("com.kalvo::PropertyManager")) {
+            try {
+                label = properties->as<IPropertyManager>().replace(label);
+            } catch (const std::exception& e) {
+                logger()->warn("placeholders of a door's tooltip not replaced: " + std::string(e.what()));
+            }
+        }
+    }
+    const Value parameter(label.isNull() ? Text("") : label);
+    return resources.getString(Text("world"), Text("linkLabel"), Args(&parameter, 1));
+}
+
+void World2DoorObjectMediator::showTooltip(double stageX, double stageY) {
+    const Text text = tooltipText();
+    if (text.isNull() || text.empty()) return;
+    auto bus = Contexts::available("com.kalvo.bus::World");
+    if (!bus) return;
+    auto tooltip = sharedTooltip(true);
+    tooltip->setText(text);
+    auto user = Contexts::available("com.kalvo::User");
+    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+    auto port = authUser ? authUser->viewport() : nullptr;
+    const double zoomX = port && std::isfinite(port->scaleX()) && port->scaleX() != 0 ? port->scaleX() : 1;
+    const double zoomY = port && std::isfinite(port->scaleY()) && port->scaleY() != 0 ? port->scaleY() : 1;
+    const double portX = port ? port->x() : 0;
+    const double portY = port ? port->y() : 0;
+    tooltip->setScaleX(1 / zoomX);
+    tooltip->setScaleY(1 / zoomY);
+    // Measured unscaled: the scale only undoes the room's zoom.
+    const double width = tooltip->width() * zoomX;
+    const double height = tooltip->height() * zoomY;
+    tooltip->setX((stageX - portX - width / 2) / zoomX);
+    tooltip->setY((stageY - portY - height - kTooltipGap) / zoomY);
+    bus->as<IWorld2RoomImpl>().addRollOverOverlay(tooltip);
+}
+
+void World2DoorObjectMediator::hideTooltip() {
+    auto tooltip = sharedTooltip();
+    if (!tooltip || !tooltip->parent()) return;
+    tooltip->parent()->removeChild(tooltip);
+    tooltip->setText(Text(""));
+}
+
+void World2DoorObjectMediator::enterDestination() {
+    auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
+    if (!door || door->destroom().isNull() || door->destroom().empty()) return;
+    auto bus = Contexts::available("com.kalvo.bus::World");
+    if (!bus) {
+        logger()->warn("a door cannot lead on: no world bus");
+        return;
+    }
+    bus->as<IWorldController>().requestRoomChange(door->destroom());
 }
 
 World2InteractiveObjectMediator::World2InteractiveObjectMediator() {

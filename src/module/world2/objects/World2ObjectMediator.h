@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/mvc/ControllerMediator.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/LinkTooltip.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -128,12 +130,43 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2HttpLinkObjectMediator();
     void initialize() override;
+    void dispose() override;
+
+    // A target naming a pop-up: a window name, then window features in parentheses.
+    static bool isPopupTarget(std::string_view target);
+    // Opens clickTag in the target window or pop-up; anything but an absolute http or https
+    // address is refused, so a room file cannot make the page run script.
+    void openClickTag();
+
+private:
+    Subscription click_;
 };
+
+// A door hides itself in a room when it leads nowhere, and leads on when the own avatar walks into
+// its area.
 class World2DoorObjectMediator : public World2ObjectMediator {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    static constexpr std::string_view AREA_MATCHED = "areaMatched";
     World2DoorObjectMediator();
+    void initialize() override;
+    void dispose() override;
+
+    // Asks the world bus for the room the door leads to; the bus resolves placeholders.
+    void enterDestination();
+    // The hover text; empty when the door shows none.
+    Text tooltipText();
+    // Puts the shared tooltip above the stage point, at its own size whatever the zoom.
+    void showTooltip(double stageX, double stageY);
+    void hideTooltip();
+    // The tooltip all doors share, made on first use; null after a door's view was disposed.
+    static std::shared_ptr<LinkTooltip> sharedTooltip(bool make = false);
+
+private:
+    Subscription hide_;
+    Subscription walkIn_;
+    std::vector<Subscription> pointer_;
 };
 class World2UserImageObjectMediator : public World2ObjectMediator {
 public:
