@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
+#include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
@@ -18,6 +19,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/value/ItemPendingError.h"
+#include "uikit/YellowArrow.h"
 
 namespace kalvo {
 
@@ -92,6 +94,20 @@ Text World2UserRoomPanel::editButtonLabel(const Text& bundleText, bool mobile) {
 void World2UserRoomPanel::setRoom(std::shared_ptr<World2RoomImpl> room) {
     room_ = std::move(room);
     if (doubleClickBox_) doubleClickBox_->setSelected(room_ && room_->hloDoubleClick());
+    hasChangesWatch_.reset();
+    if (!room_) return;
+    auto weak = weakSelf();
+    hasChangesWatch_ = room_->addEventListener(Text("hasChangesChanged"), [weak](Event&) {
+        if (auto self = weak.lock()) self->pointAtSaveButton();
+    });
+}
+
+void World2UserRoomPanel::pointAtSaveButton() {
+    // The bubble manager keeps one arrow per target, so repeated changes reuse it.
+    auto bubbles = availableContext("com.kalvo::BubbleManager");
+    if (!bubbles || !saveButton_) return;
+    bubbles->as<IBubbleManager>().createPointingArrow(
+        saveButton_, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), SAVE_ARROW_ROTATION);
 }
 
 void World2UserRoomPanel::setFunctionalItemSkus(std::shared_ptr<ArrayCollection> skus) {
@@ -238,6 +254,12 @@ void World2UserRoomPanel::prepareUpdateForm() {
     if (fieldName_) {
         fieldName_->setText(userRoomUpdateForm_->name());
         if (roomNameLabel_) roomNameLabel_->setText(userRoomUpdateForm_->name());
+        // The form's checks on the name (not blank, at most 24 characters) run on the name
+        // field, which they find by its name among the children of its row.
+        if (auto row = std::dynamic_pointer_cast<platform::UIComponent>(fieldName_->parent())) {
+            FormValidationUtil::removeFormValidators(*userRoomUpdateForm_);
+            FormValidationUtil::createFormValidators(*userRoomUpdateForm_, row);
+        }
     }
 }
 
