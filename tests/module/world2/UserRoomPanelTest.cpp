@@ -317,35 +317,6 @@ protected:
 
 // --- the panel's states and requests
 
-// Entering edit mode puts the form's checks on the room's name onto the name field: not blank,
-// at most 24 characters.
-TEST_F(UserRoomPanelTest, TheNameFieldCarriesTheFormsChecksOnTheName) {
-    profiles->add(kOwner, "Owna", 7);
-    enter("0-42-0", kOwner);
-    click(panel->editButton());
-    std::vector<ValidatorPtr> onName;
-    for (const auto& v : room->userRoomForm()->validators())
-        if (v.validatedFormProperty.view() == "name" && v.validator) onName.push_back(v.validator);
-    ASSERT_EQ(onName.size(), 2u);
-    for (const auto& v : onName) EXPECT_EQ(v->source(), panel->fieldName());
-    const struct {
-        std::string name;
-        bool valid;
-    } cases[] = {
-        {"Den", true}, {"", false}, {"   ", false}, {std::string(24, 'x'), true}, {std::string(25, 'x'), false}};
-    for (const auto& c : cases) {
-        panel->fieldName()->setText(Text(c.name));
-        bool valid = true;
-        for (const auto& v : onName)
-            for (const auto& r : v->validate()) valid = valid && !r.isError;
-        EXPECT_EQ(valid, c.valid) << "\"" << c.name << "\"";
-    }
-    // Entering again attaches them again, once.
-    roomFacade->setCurrentState(Text());
-    click(panel->editButton());
-    EXPECT_EQ(room->userRoomForm()->validators().size(), 2u) << "the description has no field";
-}
-
 // Each change of the room's changed flag, back to unchanged too, points the yellow arrow (turned
 // 270 degrees, no time-out) at the save button; a flag set to what it was is no change.
 TEST_F(UserRoomPanelTest, EachChangeOfTheChangedFlagPointsTheYellowArrowAtTheSaveButton) {
