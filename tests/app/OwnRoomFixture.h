@@ -32,7 +32,6 @@
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
-#include "support/world/services/ShopService.h"
 
 namespace kalvo::app {
 
@@ -215,8 +214,6 @@ protected:
 
     testing::TestWorld world;
     SmallWorld small{world};
-    // Edit mode marks and clears the room's line items at the shop.
-    testing::ShopService shop{world};
 };
 
 }  // namespace kalvo::app

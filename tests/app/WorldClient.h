@@ -14,10 +14,10 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "platform/net/HttpClient.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/net/HttpClient.h"
 #include "platform/text/PangoTextLayout.h"
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
@@ -126,6 +126,10 @@ private:
         page_ = std::make_shared<testing::RecordingPageHost>();
         page_->pageAvailable = false;  // as the desktop program: no page around it
         host_ = std::make_unique<ClientHost>(options(), stage_, page_);
+        // The program's window runs the stage's frames on the loop's frame ticks.
+        frames_ = loop_->onFrame([weak = std::weak_ptr<Stage>(stage_)] {
+            if (auto stage = weak.lock()) stage->tick();
+        });
         host_->start();
     }
     void stop() {
@@ -137,6 +141,7 @@ private:
             ClientCloseDispatcher::getInstance().dispatchClientClose();
             for (int i = 0; i < 10; ++i) loop_->runUntil([] { return false; }, 20);
             loop_->runUntil([] { return HttpClient::of(Runtime::current()).activeTransfers() == 0; }, 5000);
+            frames_.reset();
             host_.reset();
             stage_.reset();
             page_.reset();
@@ -153,6 +158,7 @@ private:
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<testing::RecordingPageHost> page_;
     std::unique_ptr<ClientHost> host_;
+    platform::Subscription frames_;
 };
 
 }  // namespace kalvo::app

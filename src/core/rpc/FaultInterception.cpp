@@ -21,6 +21,31 @@ namespace {
 
 constexpr int32_t kStrategyLogout = 1;  // ServiceFaultStrategy LOGOUT
 constexpr int32_t kStrategyIgnore = 2;  // ServiceFaultStrategy IGNORE
+// A destination no server knows would otherwise be looked up and called again for ever: the
+// third "No destination" fault of one call goes to its responder.
+constexpr uint32_t kNoDestinationSendings = 3;
+
+// The caller's responder of a call sent again after a "No destination" fault, with the number of
+// times the call has been sent.
+class ResentCallResponder : public Responder {
+public:
+    ResentCallResponder(std::shared_ptr<IResponder> inner, uint32_t sendings)
+        : Responder(
+              [inner](const Value& data) {
+                  if (inner) inner->result(data);
+              },
+              [inner](const Value& info) {
+                  if (inner) inner->fault(info);
+              }),
+          inner_(std::move(inner)),
+          sendings_(sendings) {}
+    const std::shared_ptr<IResponder>& inner() const { return inner_; }
+    uint32_t sendings() const { return sendings_; }
+
+private:
+    std::shared_ptr<IResponder> inner_;
+    uint32_t sendings_;
+};
 
 Text serviceNameOf(const CallRecord& record) {
     return record.serviceFacade ? record.serviceFacade->name() : Text("???");
@@ -86,10 +111,18 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
         case Action::NoDestination: {
             // Only a remote object is forgotten: calls waiting for a lookup already under way stay.
             manager_.lookup_->forget(record->destination.str());
+            auto resent = std::dynamic_pointer_cast<ResentCallResponder>(record->responder);
+            const uint32_t sendings = resent ? resent->sendings() + 1 : 2;
+            if (sendings > kNoDestinationSendings) {
+                responder();
+                return;
+            }
             ValueList args;
             if (auto list = record->body.as<Array>()) args = list->items();
-            manager_.callRemoteMethod(record->destination, record->method, record->responder,
-                                      Args(args.data(), args.size()));
+            manager_.callRemoteMethod(
+                record->destination, record->method,
+                std::make_shared<ResentCallResponder>(resent ? resent->inner() : record->responder, sendings),
+                Args(args.data(), args.size()));
             return;
         }
         case Action::ResponderThenFatal:

@@ -135,6 +135,9 @@ void Stage::tick() {
         invalidated_ = false;
         broadcast(Event::RENDER);
     }
+    // A dragged item is moved after the pointer event that found it under the pointer: without
+    // this, a quick move would leave it "rolled out" while it stands under the pointer again.
+    if (pointerIn_) updateOver(hitTarget(mouseX_, mouseY_), modifiers_);
 }
 
 PointerShape Stage::pointerShape() const {
@@ -219,6 +222,8 @@ void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, InputMo
 void Stage::mouseMove(double x, double y, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    pointerIn_ = true;
+    modifiers_ = m;
     // The dragged sprite is where the pointer is before anyone hears of the move.
     if (auto* runtime = Runtime::currentOrNull()) SpriteDrag::of(*runtime).follow(*this);
     if (x >= 0 && y >= 0 && x < width_ && y < height_) leavePending_ = false;  // back inside
@@ -237,6 +242,8 @@ void Stage::mouseMove(double x, double y, InputModifiers m) {
 void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    pointerIn_ = true;
+    modifiers_ = m;
     buttonDown_ = true;
     auto t = hitTarget(x, y);
     updateOver(t, m);
@@ -253,6 +260,8 @@ void Stage::mouseDown(double x, double y, double timeMs, InputModifiers m) {
 void Stage::mouseUp(double x, double y, double timeMs, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    pointerIn_ = true;
+    modifiers_ = m;
     buttonDown_ = false;
     release(timeMs, m);
     if (leavePending_) mouseLeave();
@@ -283,6 +292,8 @@ void Stage::release(double timeMs, InputModifiers m) {
 void Stage::mouseWheel(double x, double y, int delta, InputModifiers m) {
     mouseX_ = x;
     mouseY_ = y;
+    pointerIn_ = true;
+    modifiers_ = m;
     auto t = hitTarget(x, y);
     updateOver(t, m);
     dispatchMouse(t, MouseEvent::MOUSE_WHEEL, m, delta);
@@ -294,6 +305,7 @@ void Stage::mouseWheel(double x, double y, int delta, InputModifiers m) {
 void Stage::mouseLeave() {
     leavePending_ = buttonDown_;
     if (leavePending_) return;
+    pointerIn_ = false;
     updateOver(nullptr, {});
     dispatchEvent(std::make_shared<Event>(Event::MOUSE_LEAVE));
 }

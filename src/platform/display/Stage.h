@@ -63,7 +63,9 @@ public:
     // Asks for a "render" event before the next frame is drawn.
     void invalidate() { invalidated_ = true; }
     // One frame: "enterFrame" to every object on the stage, timelines advance (frame scripts
-    // run), "exitFrame", then "render" when invalidated.
+    // run), "exitFrame", then "render" when invalidated. Last, what the pointer is over is
+    // looked at again, so displays that moved under a still pointer get their out, over and
+    // roll events.
     void tick();
 
     // Input, in stage coordinates. timeMs orders clicks for double-click detection.
@@ -125,6 +127,9 @@ private:
     bool invalidated_ = false;
     bool pointerHidden_ = false;
     bool leavePending_ = false;
+    // The pointer has been seen on the stage and has not left it.
+    bool pointerIn_ = false;
+    InputModifiers modifiers_;
     double mouseX_ = 0;
     double mouseY_ = 0;
 };

@@ -208,6 +208,27 @@ TEST_F(RPCFaultTest, NoDestinationLooksUpAgainAndKeepsTheRoomBinding) {
     EXPECT_EQ(sent[1].listener, "s2.kalvo.test");
 }
 
+// A destination that no server ever has: the call goes out three times in all, then its
+// responder hears the fault once, and nothing more is sent. A later call starts afresh.
+TEST_F(RPCFaultTest, ADestinationThatStaysMissingEndsInTheRespondersFaultAtTheThirdSending) {
+    for (int n = 1; n <= 6; ++n)
+        world.script("ShopService", "clearEditTags", n,
+                     WorldReply::failure("Server.Processing", "No destination with id 'ShopService' is registered."));
+    start();
+    auto heard = callLogged("ShopService", "clearEditTags");
+    ASSERT_TRUE(advanceUntil([&] { return heard->done(); }));
+    settle();
+    EXPECT_EQ(world.callCount("ShopService", "clearEditTags"), 3);
+    EXPECT_EQ(heard->faultCode(), "Server.Processing");
+    EXPECT_EQ(outcome(), std::vector<std::string>{"responder"}) << "told once, no fatal error";
+
+    auto again = callLogged("ShopService", "clearEditTags");
+    ASSERT_TRUE(advanceUntil([&] { return again->done(); }));
+    settle();
+    EXPECT_EQ(world.callCount("ShopService", "clearEditTags"), 6);
+    EXPECT_EQ(again->faultCode(), "Server.Processing");
+}
+
 TEST_F(RPCFaultTest, ATransportFaultOfTheCoreLookupRetriesEachNameAfterItsOwnDelay) {
     world.script("ServiceRepository", "getServiceInfosMap", 1, WorldReply::failure("Call.Failed", "lost"));
     start();

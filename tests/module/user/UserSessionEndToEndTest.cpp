@@ -121,6 +121,9 @@ protected:
     UserSessionEndToEndTest() : heartbeats(world) {
         world.addListener("s1.kalvo.test");
         world.setHandler("EmailService", "log", [](const testing::WorldCall&) { return testing::WorldReply::ok(); });
+        // The session start fetches the coin balance; unanswered, its failure would show a notice.
+        world.setHandler("AccountingService", "getTransientBalance",
+                         [](const testing::WorldCall&) { return testing::WorldReply::ok(); });
         a = std::make_unique<Client>(world, kA);
     }
     ~UserSessionEndToEndTest() override {

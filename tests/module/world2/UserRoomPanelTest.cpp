@@ -35,6 +35,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "uikit/KalvoWindowFixture.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
+#include "uikit/YellowArrow.h"
 
 namespace kalvo {
 namespace {
@@ -218,6 +219,25 @@ public:
     std::vector<std::shared_ptr<TrashAnswer>> answers;
 };
 
+// The arrows asked for: target and turn, and the picture's class.
+class Arrows : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+public:
+    Arrows() : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}) {}
+    std::shared_ptr<IMoveableCanvas> createPointingArrow(DisplayObjectContainerPtr target,
+                                                         std::shared_ptr<ClassObject> picture, int32_t rotation,
+                                                         int32_t timeout) override {
+        asked.push_back({target.get(), picture ? &picture->describedClass() : nullptr, rotation, timeout});
+        return nullptr;
+    }
+    struct Asked {
+        const void* target;
+        const ClassInfo* picture;
+        int32_t rotation;
+        int32_t timeout;
+    };
+    std::vector<Asked> asked;
+};
+
 // A room model whose saves are recorded instead of run.
 class SavedRoom : public World2RoomImpl {
 public:
@@ -251,6 +271,7 @@ protected:
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
         facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {functionalItems});
+        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {arrows});
         World2UserRoomPanel::setMinimized(false);
     }
     ~UserRoomPanelTest() override {
@@ -287,6 +308,7 @@ protected:
     std::shared_ptr<Errors> errors = std::make_shared<Errors>();
     std::shared_ptr<RpcMember> rpc = std::make_shared<RpcMember>();
     std::shared_ptr<FunctionalItems> functionalItems = std::make_shared<FunctionalItems>();
+    std::shared_ptr<Arrows> arrows = std::make_shared<Arrows>();
     std::shared_ptr<SavedRoom> room = std::make_shared<SavedRoom>();
     std::shared_ptr<World2UserRoomPanelMediator> mediator = std::make_shared<World2UserRoomPanelMediator>();
     std::shared_ptr<IContextFacade> roomFacade;
@@ -294,6 +316,31 @@ protected:
 };
 
 // --- the panel's states and requests
+
+// Each change of the room's changed flag, back to unchanged too, points the yellow arrow (turned
+// 270 degrees, no time-out) at the save button; a flag set to what it was is no change.
+TEST_F(UserRoomPanelTest, EachChangeOfTheChangedFlagPointsTheYellowArrowAtTheSaveButton) {
+    profiles->add(kOwner, "Owna", 7);
+    enter("0-42-0", kOwner);
+    click(panel->editButton());
+    EXPECT_TRUE(arrows->asked.empty());
+    room->setHasChanges(true);
+    room->setHasChanges(true);
+    room->setHasChanges(false);
+    ASSERT_EQ(arrows->asked.size(), 2u);
+    for (const auto& a : arrows->asked) {
+        EXPECT_EQ(a.target, panel->saveButton().get());
+        EXPECT_EQ(a.picture, &YellowArrow::classInfoStatic());
+        EXPECT_EQ(a.rotation, 270);
+        EXPECT_EQ(a.timeout, 0);
+    }
+    // The next room's panel follows its own room only.
+    auto old = room;
+    roomFacade->deleteContext();
+    roomFacade = nullptr;
+    old->setHasChanges(true);
+    EXPECT_EQ(arrows->asked.size(), 2u) << "the panel of a left room points at nothing";
+}
 
 TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStateBothWays) {
     profiles->add(kOwner, "Owna", 7);

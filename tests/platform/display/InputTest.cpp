@@ -82,6 +82,33 @@ TEST_F(InputTest, OverOutRollAndClickFollowTheHitObject) {
     EXPECT_EQ(log, "mouseDown@a mouseUp@a click@a mouseDown@a mouseUp@a doubleClick@a mouseDown@a ");
 }
 
+// A display that moves under a still pointer gets its out, over and roll events at the next
+// frame, as a dragged item moved after the pointer event that found it: the item under the
+// pointer is "over" again without another move. Once the pointer left the stage, frames look no more.
+TEST_F(InputTest, AFrameLooksAgainAtWhatAStillPointerIsOver) {
+    auto a = button("a", 10, 10, 20, 20);
+    stage->addChild(a);
+    record(a, {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
+    stage->tick();
+    EXPECT_EQ(log, "") << "no pointer seen yet";
+    stage->mouseMove(50, 15);
+    a->setX(45);
+    EXPECT_EQ(log, "") << "only at the frame";
+    stage->tick();
+    EXPECT_EQ(log, "rollOver@a mouseOver@a ");
+    log.clear();
+    stage->tick();
+    EXPECT_EQ(log, "") << "nothing changed, nothing heard";
+    a->setX(100);
+    stage->tick();
+    EXPECT_EQ(log, "mouseOut@a rollOut@a ");
+    log.clear();
+    stage->mouseLeave();
+    a->setX(45);
+    stage->tick();
+    EXPECT_EQ(log, "") << "the pointer is off the stage";
+}
+
 TEST_F(InputTest, CaptureTargetBubbleThroughTheDisplayList) {
     auto panel = button("panel", 0, 0, 100, 100);
     auto a = button("a", 10, 10, 20, 20);
@@ -277,11 +304,9 @@ TEST_F(InputTest, ADraggedSpriteFollowsThePointerInItsParentsSpace) {
         stageHere->mouseDown(40, 30);
         dragged->startDrag(c.lockCenter, c.bounds);
         Point heard{-1, -1};
-        auto sub = stageHere->addEventListener(
-            MouseEvent::MOUSE_MOVE,
-            [&](Event&) {
-                heard = {dragged->x(), dragged->y()};
-            });
+        auto sub = stageHere->addEventListener(MouseEvent::MOUSE_MOVE, [&](Event&) {
+            heard = {dragged->x(), dragged->y()};
+        });
         stageHere->mouseMove(c.pointer.x, c.pointer.y);
         const Point want = c.expected;
         EXPECT_EQ(dragged->x(), want.x);

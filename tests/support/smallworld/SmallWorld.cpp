@@ -12,6 +12,7 @@
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
+#include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 
 namespace kalvo::testing {
@@ -166,6 +167,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     repository_ = std::make_unique<RepositoryService>(world_, world_.hosts().front());
     rooms_ = std::make_unique<RoomManagementService>(world_);
     roomService_ = std::make_unique<RoomService>(world_);
+    shop_ = std::make_unique<ShopService>(world_);
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
     start.defaultPosition = RoomBuilder::point(kStartX, kStartY);

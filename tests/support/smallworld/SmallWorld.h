@@ -16,6 +16,7 @@ class RepositoryService;
 class RoomManagementService;
 class RoomService;
 class SignOnService;
+class ShopService;
 
 // A small world in the test world: what the client needs to start and enter its first room. The
 // client files under "/client/" (a version manifest and the declaration file it names, with the
@@ -80,6 +81,9 @@ public:
     RoomManagementService& roomManagementService() { return *rooms_; }
     RepositoryService& repositoryService() { return *repository_; }
     RoomService& roomService() { return *roomService_; }
+    // Edit mode of an own room marks and clears line items at the shop. A test that sets up its
+    // own ShopService afterwards takes the shop's operations over.
+    ShopService& shopService() { return *shop_; }
 
 private:
     TestWorld& world_;
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<RoomManagementService> rooms_;
     std::unique_ptr<RepositoryService> repository_;
     std::unique_ptr<RoomService> roomService_;
+    std::unique_ptr<ShopService> shop_;
 };
 
 }  // namespace kalvo::testing

@@ -18,6 +18,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/value/ItemPendingError.h"
+#include "uikit/YellowArrow.h"
 
 namespace kalvo {
 
@@ -92,6 +93,20 @@ Text World2UserRoomPanel::editButtonLabel(const Text& bundleText, bool mobile) {
 void World2UserRoomPanel::setRoom(std::shared_ptr<World2RoomImpl> room) {
     room_ = std::move(room);
     if (doubleClickBox_) doubleClickBox_->setSelected(room_ && room_->hloDoubleClick());
+    hasChangesWatch_.reset();
+    if (!room_) return;
+    auto weak = weakSelf();
+    hasChangesWatch_ = room_->addEventListener(Text("hasChangesChanged"), [weak](Event&) {
+        if (auto self = weak.lock()) self->pointAtSaveButton();
+    });
+}
+
+void World2UserRoomPanel::pointAtSaveButton() {
+    // The bubble manager keeps one arrow per target, so repeated changes reuse it.
+    auto bubbles = availableContext("com.kalvo::BubbleManager");
+    if (!bubbles || !saveButton_) return;
+    bubbles->as<IBubbleManager>().createPointingArrow(
+        saveButton_, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), SAVE_ARROW_ROTATION);
 }
 
 void World2UserRoomPanel::setFunctionalItemSkus(std::shared_ptr<ArrayCollection> skus) {

@@ -48,6 +48,8 @@ public:
     static constexpr double TOP_PORTRAIT = 100;
     static constexpr double LEFT = 100;
     static constexpr uint32_t NAME_MAX_LENGTH = 24;
+    // The turn of the yellow arrow that points at the save button.
+    static constexpr int32_t SAVE_ARROW_ROTATION = 270;
 
     World2UserRoomPanel();
     ~World2UserRoomPanel() override;
@@ -135,6 +137,8 @@ private:
     std::shared_ptr<platform::Button> makeButton(const char* label, const char* name,
                                                  void (World2UserRoomPanel::*onClick)());
     std::weak_ptr<World2UserRoomPanel> weakSelf();
+    // The yellow arrow at the save button, at every change of the room's changed flag.
+    void pointAtSaveButton();
 
     std::shared_ptr<World2RoomImpl> room_;
     std::shared_ptr<RoomInfo> roomInfo_;
@@ -163,6 +167,7 @@ private:
     std::vector<Subscription> clicks_;
     std::vector<Subscription> windowEvents_;
     Subscription nameWatch_;
+    Subscription hasChangesWatch_;
     Subscription landscapeWatch_;
 };
 

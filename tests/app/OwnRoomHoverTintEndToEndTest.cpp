@@ -1,7 +1,6 @@
-// Left out of the build (the name does not end in ".cpp") until a dragged item keeps its pointer
-// state in the running client: during a drag the item's editing member reads the pointer as off
-// the item although the item is under it, so the tints with the pointer over it never show.
-// Rename to OwnRoomHoverTintEndToEndTest.cpp to build and run it.
+// The whole client moves a dragged item after the pointer event that found what the pointer is
+// over, so a quick move leaves the pointer off the item for that event; the stage's next frame
+// finds the item under the pointer again.
 #include <gtest/gtest.h>
 
 #include <string>
