@@ -15,6 +15,7 @@
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/forms/FormUtil.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
@@ -316,6 +317,54 @@ protected:
 };
 
 // --- the panel's states and requests
+
+// Entering edit mode puts the form's checks on the room's name onto the name field (not blank,
+// at most 24 characters): what the user types there is what they judge, a refused name keeps the
+// form invalid and marks the field with the check's message, and a good one clears it.
+TEST_F(UserRoomPanelTest, TheNameFieldCarriesTheFormsChecksOnTheName) {
+    FormUtil::Configuration messages;
+    messages.localeText = [](const Text& bundle, const Text& key, const Value& parameter) {
+        return Text(bundle.str() + "/" + key.str() + "/" + parameter.asText().str());
+    };
+    FormUtil::configure(std::move(messages));
+    profiles->add(kOwner, "Owna", 7);
+    enter("0-42-0", kOwner);
+    click(panel->editButton());
+    const auto& form = room->userRoomForm();
+    ASSERT_TRUE(form);
+    std::vector<ValidatorPtr> onName;
+    for (const auto& v : form->validators())
+        if (v.validatedFormProperty.view() == "name" && v.validator) onName.push_back(v.validator);
+    ASSERT_EQ(onName.size(), 2u);
+    for (const auto& v : onName) EXPECT_EQ(v->source(), panel->fieldName());
+    EXPECT_TRUE(form->validateForm()) << "an unchanged name is not checked";
+
+    const std::string tooLong = "toolbar/validation_MaxLengthConstraintViolation/24";
+    const std::string blank = "toolbar/validation_NotBlankConstraintViolation/";
+    const struct {
+        std::string name;
+        std::string message;  // empty: accepted
+    } cases[] = {
+        {"Den of Owna", ""}, {"", blank}, {"   ", blank}, {std::string(24, 'x'), ""}, {std::string(25, 'x'), tooLong},
+        {"Den", ""}};
+    for (const auto& c : cases) {
+        // As typed: the field's text changes and it reports the edit.
+        panel->fieldName()->setText(Text(c.name));
+        panel->fieldName()->textField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        EXPECT_EQ(form->name().str(), c.name);
+        EXPECT_EQ(form->validateForm(), c.message.empty()) << "\"" << c.name << "\"";
+        EXPECT_EQ(panel->fieldName()->errorString().str(), c.message) << "\"" << c.name << "\"";
+    }
+    // A refused name stops the save in the room model too.
+    panel->fieldName()->setText(Text(""));
+    panel->fieldName()->textField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+    EXPECT_FALSE(form->commitForm());
+
+    // Entering again attaches them again, once.
+    roomFacade->setCurrentState(Text());
+    click(panel->editButton());
+    EXPECT_EQ(form->validators().size(), 2u) << "the description has no field";
+}
 
 // Each change of the room's changed flag, back to unchanged too, points the yellow arrow (turned
 // 270 degrees, no time-out) at the save button; a flag set to what it was is no change.

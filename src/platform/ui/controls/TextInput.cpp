@@ -30,6 +30,7 @@ TextInput::TextInput() : field_(std::make_shared<TextField>()) {
                            [this](Event& e) {
                                if (e.target() != field_.get()) return;
                                e.stopPropagation();
+                               answerText();
                                dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
                            })
         .detach();
@@ -41,11 +42,17 @@ TextInput::TextInput() : field_(std::make_shared<TextField>()) {
                                    dispatchEvent(std::make_shared<Event>(Text(ENTER)));
                            })
         .detach();
+    answerText();
 }
 
 void TextInput::setText(const Text& t) {
     field_->setText(t);
+    answerText();
     invalidateDisplayList();
+}
+
+void TextInput::answerText() {
+    setValue(Text(TEXT_PROPERTY), Value(field_->text()));
 }
 
 void TextInput::setEditable(bool v) {

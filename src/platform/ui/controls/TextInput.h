@@ -12,10 +12,12 @@ namespace kalvo::platform {
 // ("borderStyle", "borderThickness", "borderColor", "backgroundColor"), with the paddings
 // inside the border. Edits by the
 // user dispatch "change" from this component; the enter key dispatches "enter". What the user
-// enters is held to `restrict` and `maxChars`; code that sets `text` is not.
+// enters is held to `restrict` and `maxChars`; code that sets `text` is not. The component
+// answers its text as the value "text", which is what a form's validators read.
 class TextInput : public UIComponent {
 public:
     static constexpr const char* ENTER = "enter";
+    static constexpr const char* TEXT_PROPERTY = "text";
     static constexpr double kDefaultWidth = 160;
 
     TextInput();
@@ -53,6 +55,8 @@ protected:
 
 private:
     void updateFieldType();
+    // Keeps the value "text" in step with the field, after every edit and every `setText`.
+    void answerText();
 
     TextFieldPtr field_;
     bool editable_ = true;

@@ -286,6 +286,25 @@ TEST(TextInput, EditsBySyntheticKeysAndPointer) {
     EXPECT_EQ(in->text(), "漢");
 }
 
+// A form's validators read the value "text" of their field: it follows typed keys, code that sets
+// the text, and the start, so a check never judges a stale or missing text.
+TEST(TextInput, AnswersItsTextAsTheValueText) {
+    ControlsStage ui(400, 100);
+    auto in = ui.add(std::make_shared<TextInput>());
+    ui.runFrames(1);
+    auto answered = [&] { return in->value(Text(TextInput::TEXT_PROPERTY)); };
+    EXPECT_EQ(answered().isText() ? answered().asText().str() : "", in->text().str()) << "at the start";
+    in->setFocus();
+    ui.type("Den");
+    ASSERT_TRUE(answered().isText());
+    EXPECT_EQ(answered().asText(), "Den");
+    ui.key(8, 8);
+    EXPECT_EQ(answered().asText(), "De") << "a deletion";
+    in->setText(Text("Set by code"));
+    EXPECT_EQ(answered().asText(), "Set by code");
+    EXPECT_TRUE(in->value(Text("selected")).isNull()) << "other values stay as they were";
+}
+
 TEST(TextArea, EnterStartsANewLineAndTheTextWraps) {
     ControlsStage ui(400, 200);
     auto area = ui.add(std::make_shared<TextArea>());

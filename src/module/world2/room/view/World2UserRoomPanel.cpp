@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
+#include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
@@ -253,6 +254,13 @@ void World2UserRoomPanel::prepareUpdateForm() {
     if (fieldName_) {
         fieldName_->setText(userRoomUpdateForm_->name());
         if (roomNameLabel_) roomNameLabel_->setText(userRoomUpdateForm_->name());
+        // The form's checks on the name (not blank, at most 24 characters) read the name field's
+        // text; they find the field by its name among the children of its row. Each entry attaches
+        // them afresh, so they never pile up.
+        if (auto row = std::dynamic_pointer_cast<platform::UIComponent>(fieldName_->parent())) {
+            FormValidationUtil::removeFormValidators(*userRoomUpdateForm_);
+            FormValidationUtil::createFormValidators(*userRoomUpdateForm_, row);
+        }
     }
 }
 
