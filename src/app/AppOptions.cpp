@@ -44,6 +44,7 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "allowed-page-functions",
                                                          "operator-domain-word",
                                                          "error-counter-host",
+                                                         "user-room-page-base",
                                                          "channel-user",
                                                          "channel-password",
                                                          "sign-on-token",
@@ -151,6 +152,9 @@ const KnownOption* findOption(std::string_view name) {
 void setSetting(AppOptions& o, const std::string& key, std::string_view value) {
     if ((key == "allow-insecure-grants" || key == "analyze-animations") && value != "true" && value != "false")
         throw Error("expected true or false");
+    // The base of links handed to other users: a web address only.
+    if (key == "user-room-page-base" && !value.starts_with("https://") && !value.starts_with("http://"))
+        throw Error("expected an http or https address");
     o.settings[key] = std::string(value);
 }
 
@@ -306,6 +310,8 @@ const char* AppOptions::usage() {
            "                     page functions that callJS links may call; none by default),\n"
            "                     operator-domain-word (default kalvo),\n"
            "                     error-counter-host (the web host that counts fatal errors),\n"
+           "                     user-room-page-base (the public room pages' address; default\n"
+           "                     <web host>/rooms),\n"
            "                     channel-user, channel-password, sign-on-token, sign-on-secret,\n"
            "                     analyze-animations (true/false: reports on test animations),\n"
            "                     animation-<female|male>-<action>-path (a test animation archive of an\n"

@@ -71,13 +71,14 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
             s.webHostPrefix = value;
         else if (key == "error-counter-host")
             s.errorCounterHost = value;
+        else if (key == "user-room-page-base")
+            s.userRoomPageBase = value;
         else if (key == "allowed-page-functions")
             s.allowedPageFunctions = splitList(value);
         else if (key == "allow-insecure-grants") {
             if (value != "true" && value != "false") throw Error("allow-insecure-grants: expected true or false");
             s.allowInsecureGrants = value == "true";
-        }
-        else if (key == "analyze-animations")
+        } else if (key == "analyze-animations")
             s.analyzeAnimations = value == "true";
         else if (key.rfind("animation-", 0) == 0)
             s.animationTestPaths[key] = value;

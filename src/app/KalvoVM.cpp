@@ -421,6 +421,10 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         mapping.fixesDomain = Text(settings_.fixesDomain);
         mapping.errorCounterHost = Text(settings_.errorCounterHost);
         mapping.webHost = Text(settings_.webHostPrefix + mainDomain);
+        // A link handed to others: https by default.
+        mapping.userRoomPageBase = Text(settings_.userRoomPageBase.empty()
+                                            ? "https://" + mapping.webHost.str() + "/rooms"
+                                            : settings_.userRoomPageBase);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);

@@ -224,7 +224,8 @@ TEST(AppOptionsTest, SettingsFileUnderTheCommandLine) {
 }
 
 TEST(AppOptionsTest, AnimationSettingsAreReadByTheirNames) {
-    auto o = AppOptions::load({"--setting=analyze-animations=true", "--setting=animation-male-dance-path=http://a/d.zip"});
+    auto o =
+        AppOptions::load({"--setting=analyze-animations=true", "--setting=animation-male-dance-path=http://a/d.zip"});
     const auto settings = ClientHost::settingsFrom(o);
     EXPECT_TRUE(settings.analyzeAnimations);
     EXPECT_EQ(settings.animationTestPaths,
@@ -234,6 +235,17 @@ TEST(AppOptionsTest, AnimationSettingsAreReadByTheirNames) {
               "--setting: expected true or false");
     EXPECT_NE(errorOf([] { AppOptions::load({"--setting=animation-male-jump-path=x"}); }).find("unknown setting"),
               std::string::npos);
+}
+
+// The public room pages' base address is a setting; only a web address is taken.
+TEST(AppOptionsTest, TheUserRoomPageBaseIsAWebAddress) {
+    auto o = AppOptions::load({"--setting=user-room-page-base=https://rooms.kalvo.test/p"});
+    EXPECT_EQ(ClientHost::settingsFrom(o).userRoomPageBase, "https://rooms.kalvo.test/p");
+    EXPECT_EQ(ClientHost::settingsFrom(AppOptions{}).userRoomPageBase, "") << "empty: the web host's";
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "rooms.kalvo.test", ""})
+        EXPECT_EQ(errorOf([bad] { AppOptions::load({std::string("--setting=user-room-page-base=") + bad}); }),
+                  "--setting: expected an http or https address")
+            << bad;
 }
 
 // An error in the settings file names the file, the line and the key, never the value.

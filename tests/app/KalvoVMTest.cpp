@@ -316,6 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](KalvoVM&) {
                           EXPECT_EQ(Mapping::getInstance().mainDomain.str(), "kalvo-testing.com");
                           EXPECT_EQ(Mapping::getInstance().supportUrl.str(), "http://www.kalvo-testing.com/support/");
+                          // The public room pages default to the main domain's web host.
+                          EXPECT_EQ(Mapping::getInstance().userRoomPageBase.str(),
+                                    "https://www.kalvo-testing.com/rooms");
                       }},
         ParameterCase{"production without a known domain", {}, "http://s1.elsewhere.example/amf",
                       [](KalvoVM&) { EXPECT_EQ(Mapping::getInstance().mainDomain.str(), "kalvo.com"); }}),

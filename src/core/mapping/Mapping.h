@@ -53,6 +53,9 @@ public:
     Text errorCounterHost;
     // The operator's web host of the main domain (the policy pages live there).
     Text webHost;
+    // The base address of the public user-room pages ("<base>/id/<owner>/<slot>"), a setting;
+    // by default "/rooms" on the web host.
+    Text userRoomPageBase;
     // The mail domain the server gives accounts imported from the Dorvas partner network; such
     // accounts see the Dorvas panel before their session starts.
     Text dorvasPlaceholderMailDomain{"@dorvas.kalvo-import.com"};

@@ -33,6 +33,9 @@ struct StartupSettings {
     std::string environmentWebDomainSuffix = ".kalvo-env.com";
     // The web host of a main domain: this prefix and the domain.
     std::string webHostPrefix = "www.";
+    // The base address of the public user-room pages (http or https); empty: "/rooms" on the
+    // main domain's web host.
+    std::string userRoomPageBase;
     // The hosting page's script functions that "callJS" action links may call (none by default).
     std::vector<std::string> allowedPageFunctions;
     // The operator's web host that counts the fatal errors of production clients.

@@ -7,9 +7,11 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/external/PostStrategy.h"
+#include "core/mapping/Mapping.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/user/UserHost.h"
@@ -30,10 +32,13 @@
 #include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"
 #include "module/world2/room/view/FunctionalItemBox.h"
+#include "module/world2/room/view/RoomIntroductionWindow.h"
 #include "module/world2/room/view/World2UserRoomPanel.h"
+#include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "uikit/KalvoWindowFixture.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
 #include "uikit/YellowArrow.h"
@@ -55,6 +60,8 @@ public:
 class Windows : public testing::LambdaMediator, public IGuiManager::Unbuilt {
 public:
     Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
+    double stageWidth() override { return 1000; }
+    double stageHeight() override { return 700; }
     void addWindow(std::shared_ptr<KalvoWindow> window, bool) override {
         log.push_back("add " + window->name().str());
         shown.push_back(window);
@@ -66,7 +73,9 @@ public:
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
         dialogs.push_back(dialog);
     }
-    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override {}
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) override {
+        removedDialogs.push_back(dialog);
+    }
     void addChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool,
                              std::shared_ptr<platform::UIComponent>) override {
         log.push_back("add strip " + c->name().str());
@@ -80,6 +89,7 @@ public:
     std::vector<std::shared_ptr<KalvoWindow>> shown;
     std::vector<std::shared_ptr<platform::UIComponent>> strips;
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
+    std::vector<std::shared_ptr<platform::IFlexDisplayObject>> removedDialogs;
 };
 
 // The world bus as far as the panel reports to it.
@@ -156,7 +166,14 @@ public:
     void updateRoomDescription(Text roomId, Text field, Value value) override {
         updates.push_back(roomId.str() + " " + field.str() + " " + (value.asBool() ? "true" : "false"));
     }
+    // A room created in this run answers true once.
+    bool getAndDeleteCreatedUserRoom(Text roomId) override {
+        askedCreated.push_back(roomId.str());
+        return std::erase(created, roomId.str()) > 0;
+    }
     std::vector<std::string> updates;
+    std::vector<std::string> created;
+    std::vector<std::string> askedCreated;
 };
 
 // The functional items of a room, pending until released.
@@ -220,6 +237,15 @@ public:
     std::vector<std::shared_ptr<TrashAnswer>> answers;
 };
 
+class EventLog : public testing::LambdaMediator, public IGoogleAnalytics::Unbuilt {
+public:
+    EventLog() : LambdaMediator(Text("GoogleAnalytics"), {&IGoogleAnalytics::desc}) {}
+    void logEvent(Text category, Text action, Text label, Text) override {
+        logged.push_back(category.str() + " " + action.str() + " " + label.str());
+    }
+    std::vector<std::string> logged;
+};
+
 // The arrows asked for: target and turn, and the picture's class.
 class Arrows : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
 public:
@@ -273,6 +299,7 @@ protected:
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
         facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {functionalItems});
         facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {arrows});
+        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
         World2UserRoomPanel::setMinimized(false);
     }
     ~UserRoomPanelTest() override {
@@ -296,6 +323,38 @@ protected:
         ui.runFrames(1);
     }
     std::string state() const { return roomFacade->currentState().str(); }
+    // Leaves the room and gets a fresh model and panel mediator for the next one.
+    void leave() {
+        roomFacade->deleteContext();
+        roomFacade.reset();
+        panel.reset();
+        room = std::make_shared<SavedRoom>();
+        mediator = std::make_shared<World2UserRoomPanelMediator>();
+    }
+    // The introduction texts of "livingroom" in the "world" bundle.
+    void introductionTexts() {
+        auto world = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
+        world->set(Text("roomIntroduction_livingroom_Text"), Value(Text("Make it <b>yours</b>.")));
+        world->set(Text("roomIntroduction_livingroom_Title"), Value(Text("Your first room")));
+        world->set(Text("roomIntroduction_livingroom_Button"), Value(Text("Let's go")));
+        world->set(Text("roomIntroduction_attic_Text"), Value(Text("Up here.")));
+        world->set(Text("roomIntroduction_attic_Title"), Value(Text("")));
+        world->set(Text("roomIntroduction_attic_Button"), Value(Text("OK")));
+        platform::ResourceManager::getInstance().addResourceBundle(world);
+    }
+    std::vector<std::shared_ptr<RoomIntroductionWindow>> introductions() const {
+        std::vector<std::shared_ptr<RoomIntroductionWindow>> out;
+        for (const auto& d : windows->dialogs)
+            if (auto w = std::dynamic_pointer_cast<RoomIntroductionWindow>(d)) out.push_back(w);
+        return out;
+    }
+    void clickPanel(bool ctrl, bool alt, bool shift) {
+        auto e = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK));
+        e->ctrlKey = ctrl;
+        e->altKey = alt;
+        e->shiftKey = shift;
+        panel->dispatchEvent(e);
+    }
     void click(const std::shared_ptr<platform::Button>& b) {
         b->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     }
@@ -310,6 +369,7 @@ protected:
     std::shared_ptr<RpcMember> rpc = std::make_shared<RpcMember>();
     std::shared_ptr<FunctionalItems> functionalItems = std::make_shared<FunctionalItems>();
     std::shared_ptr<Arrows> arrows = std::make_shared<Arrows>();
+    std::shared_ptr<EventLog> analytics = std::make_shared<EventLog>();
     std::shared_ptr<SavedRoom> room = std::make_shared<SavedRoom>();
     std::shared_ptr<World2UserRoomPanelMediator> mediator = std::make_shared<World2UserRoomPanelMediator>();
     std::shared_ptr<IContextFacade> roomFacade;
@@ -708,6 +768,177 @@ TEST_F(UserRoomPanelTest, SharingShowsTheRoomsPictureAndTheOwnLinkWithTheSlotBey
         EXPECT_EQ(dialog->postStrategy()->analyticsTrackGenlogObject.str(), "roomSave");
     }
     ResourceRefImpl::setResolver(nullptr);
+}
+
+// --- the room introduction and the owner's shortcuts
+
+// When the owner gets the introduction: in the first session's first room ("0-", own id, "-0"),
+// or in a room created in this run (the stage view answers that once); never for a visitor, a
+// room without an introduction key, or a key whose texts are missing or empty.
+TEST_F(UserRoomPanelTest, TheIntroductionComesWithTheFirstSessionsFirstRoomOrAFreshlyCreatedRoom) {
+    introductionTexts();
+    const struct {
+        int32_t sessionCount;
+        const char* isrn;
+        int32_t owner;
+        bool created;
+        const char* key;
+        bool shown;
+        bool stageAsked;
+    } cases[] = {
+        {1, "0-42-0", kOwner, false, "livingroom", true, false},
+        {2, "0-42-0", kOwner, false, "livingroom", false, true},
+        {1, "0-42-1", kOwner, false, "livingroom", false, true},
+        {5, "0-42-2", kOwner, true, "livingroom", true, true},
+        {1, "0-42-0", kOwner, false, "", false, false},
+        {1, "0-42-0", kOwner, false, "attic", false, false},
+        {1, "0-42-0", kOwner, false, "cellar", false, false},
+        {1, "0-7-0", 7, true, "livingroom", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.isrn) + " session " + std::to_string(c.sessionCount) + " key " + c.key);
+        World2UserRoomPanelMediator::setFirstRoomScreenDisplayed(false);
+        user->own->setSessionCount(c.sessionCount);
+        stageView->created.clear();
+        stageView->askedCreated.clear();
+        if (c.created) stageView->created.push_back(c.isrn);
+        room->setRoomIntroScreenKey(Text(c.key));
+        const std::size_t before = windows->dialogs.size();
+        enter(c.isrn, c.owner);
+        const bool shown = windows->dialogs.size() == before + 1;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(mediator->introductionScreen() != nullptr, c.shown);
+        EXPECT_EQ(!stageView->askedCreated.empty(), c.stageAsked);
+        if (c.stageAsked) {
+            EXPECT_EQ(stageView->askedCreated, std::vector<std::string>{c.isrn});
+        }
+        // The first session's first room sets the flag whether or not it has an introduction.
+        const bool firstRoom = c.sessionCount == 1 && c.owner == kOwner && std::string(c.isrn) == "0-42-0";
+        EXPECT_EQ(World2UserRoomPanelMediator::firstRoomScreenDisplayed(), firstRoom);
+        if (c.created && c.owner == kOwner) {
+            EXPECT_TRUE(stageView->created.empty()) << "the stage view forgot it";
+        }
+        leave();
+    }
+}
+
+// The window shows the bundle's texts and the versioned intro picture; a key with "livingroom"
+// logs the first-room event when it closes, whether by its button or by leaving the room; the
+// first room is introduced once per run, and Ctrl+Alt on the panel shows it again, never twice.
+TEST_F(UserRoomPanelTest, TheIntroductionClosesWithTheFirstRoomEventAndShowsOncePerRun) {
+    introductionTexts();
+    World2UserRoomPanelMediator::setFirstRoomScreenDisplayed(false);
+    user->own->setSessionCount(1);
+    room->setRoomIntroScreenKey(Text("livingroom"));
+    enter("0-42-0", kOwner);
+    ASSERT_EQ(introductions().size(), 1u);
+    auto window = introductions()[0];
+    EXPECT_EQ(window->roomIntroKey(), "livingroom");
+    EXPECT_EQ(window->introTitleValue(), "Your first room");
+    EXPECT_EQ(window->introTextValue(), "Make it <b>yours</b>.");
+    EXPECT_EQ(window->introButtonLabelValue(), "Let's go");
+    EXPECT_NE(window->introImageURL().view().find("intro/roomIntro_livingroom.jpg"), std::string_view::npos)
+        << window->introImageURL().str();
+    EXPECT_EQ(window->dialogImageSource().asText(), window->introImageURL());
+    EXPECT_EQ(window->headline()->resolve(), "Your first room");
+
+    clickPanel(true, true, false);
+    EXPECT_EQ(introductions().size(), 1u) << "never two at a time";
+    EXPECT_TRUE(analytics->logged.empty());
+
+    // Its button closes it.
+    layer->addChild(window);
+    ui.runFrames(1);
+    ASSERT_TRUE(window->button());
+    window->button()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(analytics->logged, std::vector<std::string>{"fte first_room welcome"});
+    ASSERT_EQ(windows->removedDialogs.size(), 1u);
+    EXPECT_EQ(windows->removedDialogs[0], window);
+    EXPECT_FALSE(mediator->introductionScreen());
+    window->dismiss();
+    EXPECT_EQ(analytics->logged.size(), 1u) << "closed once";
+
+    // Ctrl+Alt brings it back; Ctrl alone or Alt alone does not.
+    clickPanel(true, false, false);
+    clickPanel(false, true, false);
+    EXPECT_EQ(introductions().size(), 1u);
+    clickPanel(true, true, false);
+    ASSERT_EQ(introductions().size(), 2u);
+
+    // Leaving the room with it open closes it as the user would.
+    auto second = introductions()[1];
+    leave();
+    EXPECT_EQ(analytics->logged.size(), 2u);
+    EXPECT_EQ(windows->removedDialogs.back(), second);
+
+    // The first room of the first session again in this run: no introduction.
+    room->setRoomIntroScreenKey(Text("livingroom"));
+    enter("0-42-0", kOwner);
+    EXPECT_EQ(introductions().size(), 2u);
+    EXPECT_FALSE(mediator->introductionScreen());
+}
+
+// A key without "livingroom" closes without the event; a visitor's clicks show nothing.
+TEST_F(UserRoomPanelTest, OnlyALivingRoomLogsTheFirstRoomEventAndVisitorsHaveNoShortcuts) {
+    auto world = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
+    for (const char* part : {"_Text", "_Title", "_Button"})
+        world->set(Text(std::string("roomIntroduction_kitchen") + part), Value(Text("x")));
+    platform::ResourceManager::getInstance().addResourceBundle(world);
+    room->setRoomIntroScreenKey(Text("kitchen"));
+    stageView->created.push_back("0-42-3");
+    enter("0-42-3", kOwner);
+    ASSERT_EQ(introductions().size(), 1u);
+    introductions()[0]->dismiss();
+    EXPECT_TRUE(analytics->logged.empty());
+    EXPECT_EQ(windows->removedDialogs.size(), 1u);
+    leave();
+
+    Clipboard::current()->setText(Text("before"));
+    Mapping::getInstance().userRoomPageBase = Text("https://www.kalvo.test/rooms");
+    room->setRoomIntroScreenKey(Text("kitchen"));
+    enter("0-7-2", 7);
+    clickPanel(true, true, false);
+    clickPanel(true, false, true);
+    EXPECT_EQ(introductions().size(), 1u);
+    EXPECT_EQ(Clipboard::current()->text(), "before");
+}
+
+// Ctrl+Shift on the owner's panel copies the room's public page: the base address, "/id/", the
+// owner's id from the room id, "/" and the slot, slot 0 included.
+TEST_F(UserRoomPanelTest, CtrlShiftCopiesThePublicLinkOfTheOwnRoom) {
+    Mapping::getInstance().userRoomPageBase = Text("https://www.kalvo.test/rooms");
+    Clipboard::current()->setText(Text("before"));
+    enter("0-42-0", kOwner);
+    clickPanel(false, false, true);
+    clickPanel(true, false, false);
+    EXPECT_EQ(Clipboard::current()->text(), "before") << "both keys are needed";
+    clickPanel(true, false, true);
+    EXPECT_EQ(Clipboard::current()->text(), "https://www.kalvo.test/rooms/id/42/0");
+    leave();
+    enter("0-42-3", kOwner);
+    clickPanel(true, false, true);
+    EXPECT_EQ(Clipboard::current()->text(), "https://www.kalvo.test/rooms/id/42/3");
+}
+
+TEST(UserRoomPublicLink, IsBuiltOnlyForUserRoomIdsWithABase) {
+    const struct {
+        const char* isrn;
+        const char* base;
+        const char* link;
+    } cases[] = {
+        {"0-42-0", "https://h.test/rooms", "https://h.test/rooms/id/42/0"},
+        {"0-42-3", "https://h.test/rooms/", "https://h.test/rooms/id/42/3"},
+        {"0-42-3-7", "https://h.test/rooms", "https://h.test/rooms/id/42/3"},
+        {"1-42-3", "https://h.test/rooms", ""},
+        {"0-42", "https://h.test/rooms", ""},
+        {"0--3", "https://h.test/rooms", ""},
+        {"0-42-", "https://h.test/rooms", ""},
+        {"0-4x-3", "https://h.test/rooms", ""},
+        {"0-42-3", "", ""},
+        {"", "https://h.test/rooms", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(World2UserRoomPanelMediator::publicRoomLink(c.isrn, c.base).str(), c.link) << c.isrn << " " << c.base;
 }
 
 }  // namespace

@@ -6,19 +6,23 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/PostStrategy.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/logging/ErrorLevel.h"
+#include "core/mapping/Mapping.h"
 #include "core/or/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/utils/UserUtil.h"
+#include "core/versioning/Versions.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
@@ -29,10 +33,13 @@
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"
+#include "module/world2/room/view/RoomIntroductionWindow.h"
 #include "module/world2/room/view/World2UserRoomPanel.h"
 #include "module/world2/view/editor/RoomItemTrashEvent.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
@@ -60,6 +67,27 @@ std::string slotOf(std::string_view isrn) {
     return std::string(isrn.substr(second + 1, end == std::string_view::npos ? end : end - second - 1));
 }
 
+bool digits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Shared by every panel mediator of the run (of the runtime).
+struct IntroductionSettings {
+    bool firstRoomScreenDisplayed = false;
+};
+
+IntroductionSettings& introductionSettings() {
+    return Runtime::current().lazy<IntroductionSettings>([] { return std::make_shared<IntroductionSettings>(); });
+}
+
+// The signed-on user's count of sessions, 1 in the first; 0 before the profile is known.
+int32_t sessionCount() {
+    auto user = availableContext("com.kalvo::User");
+    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+    auto profile = authUser ? authUser->profile() : nullptr;
+    return profile ? profile->sessionCount() : 0;
+}
+
 }  // namespace
 
 const ClassInfo& World2UserRoomPanelMediator::classInfoStatic() {
@@ -71,6 +99,14 @@ const ClassInfo& World2UserRoomPanelMediator::classInfoStatic() {
 }
 
 World2UserRoomPanelMediator::World2UserRoomPanelMediator() = default;
+
+bool World2UserRoomPanelMediator::firstRoomScreenDisplayed() {
+    return introductionSettings().firstRoomScreenDisplayed;
+}
+
+void World2UserRoomPanelMediator::setFirstRoomScreenDisplayed(bool v) {
+    introductionSettings().firstRoomScreenDisplayed = v;
+}
 World2UserRoomPanelMediator::~World2UserRoomPanelMediator() = default;
 
 std::weak_ptr<World2UserRoomPanelMediator> World2UserRoomPanelMediator::weakSelf() {
@@ -114,6 +150,14 @@ void World2UserRoomPanelMediator::initialize() {
                 self->fetchFunctionalItems();
             });
         }
+        introduceOwnRoom();
+        auto shortcuts = weakSelf();
+        shortcutClicks_ =
+            editorViewComponent_->addEventListener(Text(platform::MouseEvent::CLICK), [shortcuts](Event& e) {
+                auto self = shortcuts.lock();
+                auto* click = dynamic_cast<platform::MouseEvent*>(&e);
+                if (self && click) self->ownerShortcut(click->ctrlKey, click->altKey, click->shiftKey);
+            });
     }
     // 5. and 6.
     const bool editing = context->currentState().view() == EDITING;
@@ -171,6 +215,9 @@ void World2UserRoomPanelMediator::listenToPanel() {
 
 void World2UserRoomPanelMediator::dispose() {
     registered_ = false;
+    // Leaving the room with the introduction open counts as closing it.
+    if (introductionScreen_) introductionClosed();
+    shortcutClicks_.reset();
     roomCompleteListener_.reset();
     trashAnswer_.reset();
     panelListeners_.clear();
@@ -466,6 +513,84 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
     const std::string slot = slotOf(room_ && room_->roomInfo() ? room_->roomInfo()->isrn().view() : "");
     if (!slot.empty() && slot != "0") shareDialog_->setVanityLink(Text(shareDialog_->vanityLink().str() + "/" + slot));
     if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(shareDialog_);
+}
+
+// --- the room introduction and the owner's shortcuts
+
+void World2UserRoomPanelMediator::introduceOwnRoom() {
+    const Text isrn = room_->roomInfo()->isrn();
+    const std::string firstRoom = "0-" + std::to_string(roommodel::signedOnProfileId()) + "-0";
+    if (sessionCount() == 1 && !firstRoomScreenDisplayed() && isrn.view() == firstRoom) {
+        setFirstRoomScreenDisplayed(true);
+        showRoomIntroduction();
+        return;
+    }
+    // A room created in this run is introduced once: the stage view forgets it when asked.
+    auto stage = availableContext(STAGE_VIEW);
+    if (stage && stage->as<IStageView>().getAndDeleteCreatedUserRoom(isrn)) showRoomIntroduction();
+}
+
+void World2UserRoomPanelMediator::showRoomIntroduction() {
+    // 1.
+    if (introductionScreen_ || !room_) return;
+    const Text key = room_->roomIntroScreenKey();
+    if (key.isNull() || key.empty()) return;
+    // 2.
+    const std::string prefix = "roomIntroduction_" + key.str();
+    auto& resources = platform::ResourceManager::getInstance();
+    const Text text = resources.getString(Text("world"), Text(prefix + "_Text"));
+    const Text title = resources.getString(Text("world"), Text(prefix + "_Title"));
+    const Text button = resources.getString(Text("world"), Text(prefix + "_Button"));
+    for (const Text* t : {&text, &title, &button})
+        if (t->isNull() || t->empty()) return;
+    // 3.
+    const Text picture(Versions::getVersionedResourcePath("intro/roomIntro_" + key.str() + ".jpg"));
+    introductionScreen_ = std::make_shared<RoomIntroductionWindow>(key, text, title, button, picture);
+    auto weak = weakSelf();
+    introductionClose_ = introductionScreen_->addEventListener(Text(RoomIntroductionWindow::CLOSE), [weak](Event&) {
+        if (auto self = weak.lock()) self->introductionClosed();
+    });
+    if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(introductionScreen_, false, true);
+}
+
+void World2UserRoomPanelMediator::introductionClosed() {
+    // 4.
+    auto window = std::move(introductionScreen_);
+    introductionClose_.reset();
+    if (!window) return;
+    if (window->roomIntroKey().view().find("livingroom") != std::string_view::npos) {
+        if (auto analytics = availableContext(ANALYTICS))
+            analytics->as<IGoogleAnalytics>().logEvent(Text("fte"), Text("first_room"), Text("welcome"));
+    }
+    if (guiManager_) guiManager_->as<IGuiManager>().removeModalDialog(window);
+}
+
+Text World2UserRoomPanelMediator::publicRoomLink(std::string_view isrn, std::string_view base) {
+    // "<kind>-<owner>-<slot>[-<instance>]" with the kind of user rooms, 0.
+    const auto first = isrn.find('-');
+    if (first == std::string_view::npos || isrn.substr(0, first) != "0") return Text();
+    const auto second = isrn.find('-', first + 1);
+    if (second == std::string_view::npos) return Text();
+    const std::string_view owner = isrn.substr(first + 1, second - first - 1);
+    const std::string slot = slotOf(isrn);
+    if (!digits(owner) || !digits(slot)) return Text();
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    if (base.empty()) return Text();
+    return Text(std::string(base) + "/id/" + std::string(owner) + "/" + slot);
+}
+
+void World2UserRoomPanelMediator::ownerShortcut(bool ctrlKey, bool altKey, bool shiftKey) {
+    if (!registered_ || !ctrlKey) return;
+    if (altKey) {
+        showRoomIntroduction();
+        return;
+    }
+    if (!shiftKey) return;
+    auto info = room_ ? room_->roomInfo() : nullptr;
+    if (!info) return;
+    const Text link = publicRoomLink(info->isrn().view(), Mapping::getInstance().userRoomPageBase.view());
+    if (link.empty()) return;
+    if (Clipboard* clipboard = Clipboard::current()) clipboard->setText(link);
 }
 
 // --- functional items and the level gate

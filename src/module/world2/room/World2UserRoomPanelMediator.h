@@ -17,6 +17,7 @@ class IBaseProfileInfo;
 class IRoomEditorSaving;
 class LinkToChangedUserContentDialog;
 class ResourceRefImpl;
+class RoomIntroductionWindow;
 class World2RoomImpl;
 class World2UserRoomPanel;
 
@@ -34,6 +35,7 @@ public:
     static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
     static constexpr std::string_view STAGE_VIEW = "com.kalvo.stageView::StageView";
     static constexpr std::string_view FUNCTIONAL_ITEMS = "com.kalvo.hlo::FunctionalItemInventoryController";
+    static constexpr std::string_view ANALYTICS = "com.google::Analytics";
     static constexpr double SHARE_SCALE = 0.42;
     static constexpr int SHARE_SIZE = 400;
 
@@ -64,6 +66,19 @@ public:
     std::shared_ptr<Array> directPurchaseSkus() const;
     void directPurchaseRoom(const Text& userName);
 
+    // --- the room introduction and the owner's shortcuts
+    // Shows the room's introduction unless one is open or the room has none (or lacks its texts).
+    void showRoomIntroduction();
+    // Clicks on the panel: Ctrl and Alt show the introduction, Ctrl and Shift copy the room's public link.
+    void ownerShortcut(bool ctrlKey, bool altKey, bool shiftKey);
+    // The public page of a user room, "<base>/id/<owner>/<slot>"; empty for another kind of room,
+    // a malformed room id or no base address.
+    static Text publicRoomLink(std::string_view isrn, std::string_view base);
+    const std::shared_ptr<RoomIntroductionWindow>& introductionScreen() const { return introductionScreen_; }
+    // Set once the first session's introduction was shown; it holds for the rest of the run.
+    static bool firstRoomScreenDisplayed();
+    static void setFirstRoomScreenDisplayed(bool v);
+
     // --- state
     const std::shared_ptr<World2UserRoomPanel>& editorViewComponent() const { return editorViewComponent_; }
     const std::shared_ptr<World2RoomImpl>& room() const { return room_; }
@@ -89,6 +104,8 @@ private:
     void fetchFunctionalItems();
     void levelGate(const std::shared_ptr<IBaseProfileInfo>& profile);
     void buildShareDialog(const Text& pictureUrl);
+    void introduceOwnRoom();
+    void introductionClosed();
     void listenToPanel();
     // The room editor member, as the save reaches it; none without one.
     std::shared_ptr<IRoomEditorSaving> editorSaving() const;
@@ -101,6 +118,9 @@ private:
     std::shared_ptr<CallProxy> guiManager_;
     std::shared_ptr<LinkToChangedUserContentDialog> shareDialog_;
     std::shared_ptr<ResourceRefImpl> sharePicture_;
+    std::shared_ptr<RoomIntroductionWindow> introductionScreen_;
+    Subscription introductionClose_;
+    Subscription shortcutClicks_;
     bool registered_ = false;
     std::vector<Subscription> panelListeners_;
     std::vector<Subscription> sharePictureListeners_;
