@@ -105,6 +105,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "platform/ui/skins/SkinRegistry.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "uikit/Canvas.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAlert.h"
@@ -449,6 +450,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // violation finds its field's property through FormValidationUtil.
         FormUtil::Configuration forms;
         forms.propertyForComponent = &FormValidationUtil::getPropertyForComponent;
+        // A check's message is its locale text, with the check's parameter in "{0}".
+        forms.localeText = [](const Text& bundle, const Text& key, const Value& parameter) {
+            const Value parameters[] = {parameter};
+            return platform::ResourceManager::getInstance().getString(bundle, key, parameters);
+        };
         FormUtil::configure(std::move(forms));
         // An editing tool's mesh validation reminds, as a developer alert, to save a converted mesh's component.
         AvatarMeshImpl::setDebugAlert(

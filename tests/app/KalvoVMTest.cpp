@@ -210,6 +210,14 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     // The file's scripts version is the client's; forms find their fields' properties.
     EXPECT_EQ(Mapping::getInstance().scriptsVersion, "7");
     EXPECT_EQ(FormUtil::getPropertyForComponent(std::make_shared<UIComponent>()), FormValidationUtil::FIELD_PROPERTY);
+    // A form check's message is the "toolbar" text of its key, with its parameter in place.
+    auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
+    toolbar->set(Text("validation_MaxLengthConstraintViolation"), Value(Text("At most {0} characters")));
+    ResourceManager::getInstance().addResourceBundle(toolbar);
+    ASSERT_TRUE(FormUtil::configuration().localeText);
+    EXPECT_EQ(FormUtil::configuration().localeText(Text("toolbar"), Text("validation_MaxLengthConstraintViolation"),
+                                                   Value(Text("24"))),
+              "At most 24 characters");
     EXPECT_EQ(ToolTipManager::getInstance().showDelay(), 0);
     EXPECT_TRUE(std::isinf(ToolTipManager::getInstance().hideDelay()));
     EXPECT_TRUE(result->facade && result->rpcManager && result->contextManager);
