@@ -4,6 +4,7 @@
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/user/UserData.h"
+#include "domain/profile/MyProfileInfo.api.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "platform/value/Runtime.h"
 
@@ -36,6 +37,15 @@ int32_t signedOnProfileId() {
     if (!user) return 0;
     auto authUser = user->as<IUserHost>().authUser();
     return authUser ? authUser->profileId() : 0;
+}
+
+int32_t signedOnSessionCount() {
+    Runtime* rt = Runtime::currentOrNull();
+    if (!rt || !rt->instance<Contexts>()) return 0;
+    auto user = Contexts::available("com.kalvo::User");
+    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+    auto profile = authUser ? authUser->profile() : nullptr;
+    return profile ? profile->sessionCount() : 0;
 }
 
 }  // namespace kalvo

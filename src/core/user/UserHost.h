@@ -32,4 +32,7 @@ private:
 // nobody is signed on, and in a runtime without contexts.
 int32_t signedOnProfileId();
 
+// The signed-on user's count of sessions, 1 in the first; 0 before the profile is known.
+int32_t signedOnSessionCount();
+
 }  // namespace kalvo

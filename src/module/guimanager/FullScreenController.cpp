@@ -9,6 +9,7 @@
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/user/UserHost.h"
 #include "core/utils/UserTaskTrigger.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -38,14 +39,6 @@ constexpr const char* kInteractive = "fullScreenInteractive";
 
 platform::Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.guimanager.FullScreenController");
-}
-
-// The own profile's count of sessions, 1 in the first; 0 before the profile is known.
-int32_t sessionCount() {
-    auto user = Contexts::available("com.kalvo::User");
-    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
-    auto profile = authUser ? authUser->profile() : nullptr;
-    return profile ? profile->sessionCount() : 0;
 }
 
 std::shared_ptr<PageHost> pageHost() {
@@ -184,7 +177,7 @@ Text FullScreenController::displayState() const {
 void FullScreenController::enterRoom(Text) {
     if (!checkOnNextRoom_ || displayState() == kInteractive) return;
     // 1.
-    if (FeatureHost::getInstance().haveFeature("fullscreenBubble") || sessionCount() > TEASER_MAX_SESSIONS)
+    if (FeatureHost::getInstance().haveFeature("fullscreenBubble") || signedOnSessionCount() > TEASER_MAX_SESSIONS)
         showBubble();
     else
         showTeaser();
@@ -193,7 +186,7 @@ void FullScreenController::enterRoom(Text) {
 }
 
 void FullScreenController::showBubble() {
-    const int32_t sessions = sessionCount();
+    const int32_t sessions = signedOnSessionCount();
     if (sessions <= BUBBLE_MIN_SESSIONS || sessions > BUBBLE_MAX_SESSIONS) return;
     removeBubble();
     auto bubbles = Contexts::available("com.kalvo::BubbleManager");

@@ -17,6 +17,7 @@
 #include "core/or/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
+#include "core/user/UserHost.h"
 #include "core/utils/UserUtil.h"
 #include "core/versioning/Versions.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -78,14 +79,6 @@ struct IntroductionSettings {
 
 IntroductionSettings& introductionSettings() {
     return Runtime::current().lazy<IntroductionSettings>([] { return std::make_shared<IntroductionSettings>(); });
-}
-
-// The signed-on user's count of sessions, 1 in the first; 0 before the profile is known.
-int32_t sessionCount() {
-    auto user = availableContext("com.kalvo::User");
-    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
-    auto profile = authUser ? authUser->profile() : nullptr;
-    return profile ? profile->sessionCount() : 0;
 }
 
 }  // namespace
@@ -520,7 +513,7 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
 void World2UserRoomPanelMediator::introduceOwnRoom() {
     const Text isrn = room_->roomInfo()->isrn();
     const std::string firstRoom = "0-" + std::to_string(roommodel::signedOnProfileId()) + "-0";
-    if (sessionCount() == 1 && !firstRoomScreenDisplayed() && isrn.view() == firstRoom) {
+    if (signedOnSessionCount() == 1 && !firstRoomScreenDisplayed() && isrn.view() == firstRoom) {
         setFirstRoomScreenDisplayed(true);
         showRoomIntroduction();
         return;
