@@ -17,6 +17,8 @@
 
 namespace kalvo {
 
+class UserImagePanel;
+
 // The member "Mediator" of a room object's context: builds the object's display, places it and
 // the container's shadow into the layers its host hands over, and moves the context from
 // "initialized" to "complete" at the display's first completion. Kind mediators choose the
@@ -168,11 +170,33 @@ private:
     Subscription walkIn_;
     std::vector<Subscription> pointer_;
 };
+// A click on a picture frame opens its stored picture in a window; a picture chosen and not yet
+// stored, a failed load and a clip show nothing.
 class World2UserImageObjectMediator : public World2ObjectMediator {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2UserImageObjectMediator();
+    void initialize() override;
+    void dispose() override;
+
+    // Starts loading the stored picture; the window opens when it has loaded.
+    void showUserImage();
+    // The picture window, made on the first picture shown; reused by later clicks.
+    const std::shared_ptr<UserImagePanel>& panel() const { return panel_; }
+    // The loader of the picture on its way, or null.
+    const std::shared_ptr<Loader>& loader() const { return loader_; }
+
+private:
+    void pictureLoaded();
+    void stopLoading();
+    void closePanel();
+
+    Subscription click_;
+    Subscription panelClose_;
+    std::vector<Subscription> loading_;
+    std::shared_ptr<Loader> loader_;
+    std::shared_ptr<UserImagePanel> panel_;
 };
 
 }  // namespace kalvo
