@@ -472,9 +472,6 @@ void World2DoorObjectMediator::initialize() {
     World2ObjectMediator::initialize();
     std::weak_ptr<Object> weakSelf = shared_from_this();
     auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
-    walkIn_ = facade()->addEventListener(Text(AREA_MATCHED), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock())) self->enterDestination();
-    });
     pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OVER), [weakSelf](Event& e) {
         auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock());
         auto* pointer = dynamic_cast<MouseEvent*>(&e);
@@ -508,7 +505,6 @@ void World2DoorObjectMediator::initialize() {
 
 void World2DoorObjectMediator::dispose() {
     hide_.reset();
-    walkIn_.reset();
     pointer_.clear();
     if (auto tooltip = sharedTooltip()) {
         if (auto parent = tooltip->parent()) parent->removeChild(tooltip);
@@ -581,17 +577,6 @@ void World2DoorObjectMediator::hideTooltip() {
     if (!tooltip || !tooltip->parent()) return;
     tooltip->parent()->removeChild(tooltip);
     tooltip->setText(Text(""));
-}
-
-void World2DoorObjectMediator::enterDestination() {
-    auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
-    if (!door || door->destroom().isNull() || door->destroom().empty()) return;
-    auto bus = Contexts::available("com.kalvo.bus::World");
-    if (!bus) {
-        logger()->warn("a door cannot lead on: no world bus");
-        return;
-    }
-    bus->as<IWorldController>().requestRoomChange(door->destroom());
 }
 
 World2InteractiveObjectMediator::World2InteractiveObjectMediator() {

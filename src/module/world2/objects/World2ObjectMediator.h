@@ -144,19 +144,17 @@ private:
     Subscription click_;
 };
 
-// A door hides itself in a room when it leads nowhere, and leads on when the own avatar walks into
-// its area.
+// A door hides itself in a room when it leads nowhere and shows where it leads while the pointer
+// is over it. Walking into its area leads on through the declarations' script
+// ("enterDestination").
 class World2DoorObjectMediator : public World2ObjectMediator {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    static constexpr std::string_view AREA_MATCHED = "areaMatched";
     World2DoorObjectMediator();
     void initialize() override;
     void dispose() override;
 
-    // Asks the world bus for the room the door leads to; the bus resolves placeholders.
-    void enterDestination();
     // The hover text; empty when the door shows none.
     Text tooltipText();
     // Puts the shared tooltip above the stage point, at its own size whatever the zoom.
@@ -167,7 +165,6 @@ public:
 
 private:
     Subscription hide_;
-    Subscription walkIn_;
     std::vector<Subscription> pointer_;
 };
 // A click on a picture frame opens its stored picture in a window; a picture chosen and not yet
