@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "OwnRoomFixture.h"
+#include "module/world2/objects/UserImagePanel.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
+#include "support/world/UserPictures.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::UserPictures;
+
+constexpr const char* kFrameProduct = "object:/Products/Frame";
+constexpr int32_t kFrameItem = 77;
+constexpr uint32_t kPictureColor = 0x2255DD;
+constexpr double kFrameX = 400, kFrameY = 300;
+
+// The user's own room holds one picture frame, whose image part carries the owner's stored
+// picture: 60 x 40 pixels standing on the item's place.
+void plantFrameRoom(testing::TestWorld& world, SmallWorld& small) {
+    auto& repository = small.repositoryService();
+    const std::string picture = UserPictures::put(repository, SmallWorld::kUserId, kFrameItem, 60, 40, kPictureColor);
+    testing::PlantedProduct frame;
+    frame.uri = kFrameProduct;
+    Value part = testing::typedObject("com.kalvo.domain.World2ConstraintPart",
+                                      {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
+                                       {"offset", RoomBuilder::point(-30, -40)}});
+    Value object = testing::typedObject(
+        "com.kalvo.domain.World2UserImageObject",
+        {{"uid", Value(Text("P"))},
+         {"type", Value(Text("UserImageObject"))},
+         {"position", RoomBuilder::point(0, 0)},
+         {"children", RoomBuilder::list({part})},
+         {"frontier", RoomBuilder::list({RoomBuilder::point(-30, 0), RoomBuilder::point(30, 0)})}});
+    frame.facings.push_back({"N", {object}, 0, 0});
+    testing::plantProduct(repository, world.classes(), frame);
+
+    testing::PlantedRoom own;
+    own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
+    own.tiles = SmallWorld::userRoomTiles();
+    ValueList tiles;
+    for (std::size_t i = 0; i < own.tiles.size(); ++i)
+        tiles.push_back(
+            RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x, own.tiles[i].y));
+    Value file = RoomBuilder::room(
+        tiles,
+        {RoomBuilder::containerCfg("F1", "N", RoomBuilder::inventoryInfo("FRAME", kFrameProduct, kFrameItem), kFrameX,
+                                   kFrameY)},
+        RoomBuilder::rectangle(0, 0, 1400, 600), RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
+    auto room = file.asObject();
+    room->set(Text("placeableArea"), RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
+    room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
+    own.file = file;
+    testing::plantRoom(world, small.roomManagementService(), repository, own);
+}
+
+std::shared_ptr<World2UserImageObjectMediator> frameView() {
+    auto facade = roomContext(SmallWorld::kUserRoom);
+    if (!facade) return nullptr;
+    auto context = Contexts::available(facade->getContextUri().str() + "::F1_P");
+    auto mediator = context ? std::dynamic_pointer_cast<World2UserImageObjectMediator>(
+                                  context->facade()->retrieveMediator(Text("Mediator")))
+                            : nullptr;
+    auto view = mediator ? mediator->view() : nullptr;
+    return view && view->stage() && view->getBounds(view->stage()).width > 0 ? mediator : nullptr;
+}
+
+// Where a room point is on the stage.
+platform::Point screenOf(double x, double y) {
+    auto view = std::dynamic_pointer_cast<World2RoomMediator>(
+        roomContext(SmallWorld::kUserRoom)->retrieveMediator(Text("Mediator")));
+    return view->container()->layer(World2RoomContainer::ROOM_CONTENT)->localToGlobal({x, y});
+}
+
+std::shared_ptr<platform::BitmapData> screenshot(WorldClient& client) {
+    auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
+                                                          false, 0xFF000000);
+    picture->draw(*client.stage());
+    return picture;
+}
+
+uint32_t stagePixel(WorldClient& client, platform::Point at) {
+    return screenshot(client)->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+}
+
+// The owner enters the own room: the frame shows the stored picture; a click on it opens the
+// picture window with the picture.
+TEST(PictureFrameEndToEndTest, AFrameShowsTheStoredPictureAndAClickOpensItsWindow) {
+    testing::TestWorld world;
+    SmallWorld small{world};
+    plantFrameRoom(world, small);
+    WorldClient owner(small, "owner");
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return roomModel(SmallWorld::kStartRoom) != nullptr; }); }));
+    ASSERT_TRUE(owner.settle([&] { return owner.roomStatus() == "roomEntered"; })) << owner.roomStatus();
+    owner.in([&] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+    });
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return frameView() != nullptr; }); })) << owner.roomStatus();
+
+    // The picture on the frame's place, as the screen shows it.
+    const auto middle = owner.in([] { return screenOf(kFrameX, kFrameY - 20); });
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle) == kPictureColor; }); }))
+        << std::hex << owner.in([&] { return stagePixel(owner, middle); });
+
+    Pointer pointer{owner};
+    pointer.click(middle.x, middle.y);
+    std::shared_ptr<UserImagePanel> panel;
+    ASSERT_TRUE(owner.settle([&] {
+        panel = owner.in([] {
+            auto view = frameView();
+            return view ? view->panel() : nullptr;
+        });
+        return panel && owner.in([&] { return panel->stage() != nullptr && panel->userImage() != nullptr; });
+    })) << "the picture window never opened";
+    owner.advance(500);
+    owner.in([&] {
+        auto picture = panel->userImage();
+        EXPECT_DOUBLE_EQ(picture->width(), 60);
+        EXPECT_DOUBLE_EQ(picture->height(), 40);
+        const auto inside = picture->localToGlobal({30, 20});
+        EXPECT_EQ(stagePixel(owner, inside), kPictureColor);
+    });
+
+    // The window's close button takes it away.
+    owner.in([&] { panel->close(); });
+    owner.advance(1000);
+    EXPECT_FALSE(owner.in([&] { return panel->stage() != nullptr; }));
+}
+
+}  // namespace
+}  // namespace kalvo::app
