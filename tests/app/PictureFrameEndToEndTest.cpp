@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "OwnRoomFixture.h"
+#include "core/or/ResourceRefImpl.h"
 #include "module/world2/objects/UserImagePanel.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
+#include "support/PictureBytes.h"
 #include "support/world/UserPictures.h"
 
 namespace kalvo::app {
@@ -86,6 +89,27 @@ uint32_t stagePixel(WorldClient& client, platform::Point at) {
     return screenshot(client)->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
 }
 
+// Enters the own room from the start room and waits until the frame is on screen.
+void enterFrameRoom(WorldClient& client) {
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return roomModel(SmallWorld::kStartRoom) != nullptr; }); }));
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    client.in([&] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+    });
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return frameView() != nullptr; }); })) << client.roomStatus();
+}
+
+// The picture window of the frame once it shows a picture, else null.
+std::shared_ptr<UserImagePanel> shownPanel(WorldClient& client) {
+    return client.in([]() -> std::shared_ptr<UserImagePanel> {
+        auto view = frameView();
+        auto panel = view ? view->panel() : nullptr;
+        return panel && panel->stage() && panel->userImage() ? panel : nullptr;
+    });
+}
+
 // The owner enters the own room: the frame shows the stored picture; a click on it opens the
 // picture window with the picture.
 TEST(PictureFrameEndToEndTest, AFrameShowsTheStoredPictureAndAClickOpensItsWindow) {
@@ -130,6 +154,64 @@ TEST(PictureFrameEndToEndTest, AFrameShowsTheStoredPictureAndAClickOpensItsWindo
     owner.in([&] { panel->close(); });
     owner.advance(1000);
     EXPECT_FALSE(owner.in([&] { return panel->stage() != nullptr; }));
+}
+
+// The owner puts a new picture into the frame, as the picture editor does: it shows at once but
+// opens nothing before the save; the save uploads it under the frame's name, and a client
+// entering afterwards is served the new picture, in the frame and in its window.
+TEST(PictureFrameEndToEndTest, ANewPictureIsUploadedAtTheSaveAndServedAfterwards) {
+    testing::TestWorld world;
+    SmallWorld small{world};
+    plantFrameRoom(world, small);
+    small.roomManagementService().keepSavedRooms(small.repositoryService());
+    constexpr uint32_t kNewColor = 0xDD3311;
+    const std::string uri = UserPictures::uriOf(SmallWorld::kUserId, kFrameItem);
+    {
+        WorldClient owner(small, "owner");
+        enterFrameRoom(owner);
+        const auto middle = owner.in([] { return screenOf(kFrameX, kFrameY - 20); });
+        ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle) == kPictureColor; }); }));
+        owner.in([&] {
+            auto frame = std::dynamic_pointer_cast<World2UserImageObjectImpl>(frameView()->object());
+            ASSERT_TRUE(frame);
+            auto chosen = std::make_shared<ResourceRefImpl>(Text(ResourceRefImpl::CREATIONURI));
+            auto bytes = std::make_shared<ByteArray>();
+            for (uint8_t b : testing::makePng(60, 40, std::vector<uint32_t>(60 * 40, 0xFF000000u | kNewColor)))
+                bytes->writeByte(b);
+            chosen->setAttachmentData(bytes);
+            frame->showUserImage(chosen);
+            frame->markUserImageUpdated();
+        });
+        ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle) == kNewColor; }); }))
+            << "the chosen picture is not shown";
+        Pointer pointer{owner};
+        pointer.click(middle.x, middle.y);
+        owner.advance(1000);
+        EXPECT_FALSE(shownPanel(owner)) << "a picture not yet saved opened a window";
+
+        owner.in([] { roomModel(SmallWorld::kUserRoom)->commitChanges(); });
+        ASSERT_TRUE(owner.settle([&] { return !small.roomManagementService().userRoomUpdates().empty(); }));
+        const auto update = small.roomManagementService().userRoomUpdates().front();
+        const auto upload = std::find_if(update.resources.begin(), update.resources.end(),
+                                         [](const auto& r) { return r.name == "userimage.png"; });
+        ASSERT_NE(upload, update.resources.end());
+        EXPECT_EQ(upload->uri, uri);
+        EXPECT_TRUE(upload->allowUpdate);
+        EXPECT_FALSE(upload->managed);
+        ASSERT_TRUE(owner.settle([&] { return owner.roomStatus() != "saving"; })) << owner.roomStatus();
+    }
+
+    WorldClient later(small, "later");
+    enterFrameRoom(later);
+    const auto middle = later.in([] { return screenOf(kFrameX, kFrameY - 20); });
+    ASSERT_TRUE(later.settle([&] { return later.in([&] { return stagePixel(later, middle) == kNewColor; }); }))
+        << std::hex << later.in([&] { return stagePixel(later, middle); });
+    Pointer pointer{later};
+    pointer.click(middle.x, middle.y);
+    std::shared_ptr<UserImagePanel> panel;
+    ASSERT_TRUE(later.settle([&] { return (panel = shownPanel(later)) != nullptr; }));
+    later.advance(500);
+    later.in([&] { EXPECT_EQ(stagePixel(later, panel->userImage()->localToGlobal({30, 20})), kNewColor); });
 }
 
 }  // namespace
