@@ -41,23 +41,10 @@ void plantFrameRoom(testing::TestWorld& world, SmallWorld& small) {
     frame.facings.push_back({"N", {object}, 0, 0});
     testing::plantProduct(repository, world.classes(), frame);
 
-    testing::PlantedRoom own;
-    own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-    own.tiles = SmallWorld::userRoomTiles();
-    ValueList tiles;
-    for (std::size_t i = 0; i < own.tiles.size(); ++i)
-        tiles.push_back(
-            RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x, own.tiles[i].y));
-    Value file = RoomBuilder::room(
-        tiles,
-        {RoomBuilder::containerCfg("F1", "N", RoomBuilder::inventoryInfo("FRAME", kFrameProduct, kFrameItem), kFrameX,
-                                   kFrameY)},
-        RoomBuilder::rectangle(0, 0, 1400, 600), RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-    auto room = file.asObject();
-    room->set(Text("placeableArea"), RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
-    room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-    own.file = file;
-    testing::plantRoom(world, small.roomManagementService(), repository, own);
+    plantOwnRoomHolding(
+        world, small,
+        RoomBuilder::containerCfg("F1", "N", RoomBuilder::inventoryInfo("FRAME", kFrameProduct, kFrameItem), kFrameX,
+                                  kFrameY));
 }
 
 std::shared_ptr<World2UserImageObjectMediator> frameView() {
@@ -117,14 +104,7 @@ TEST(PictureFrameEndToEndTest, AFrameShowsTheStoredPictureAndAClickOpensItsWindo
     SmallWorld small{world};
     plantFrameRoom(world, small);
     WorldClient owner(small, "owner");
-    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return roomModel(SmallWorld::kStartRoom) != nullptr; }); }));
-    ASSERT_TRUE(owner.settle([&] { return owner.roomStatus() == "roomEntered"; })) << owner.roomStatus();
-    owner.in([&] {
-        Contexts::available(SmallWorld::kWorldContext)
-            ->as<IWorldController>()
-            .requestRoomChange(Text(SmallWorld::kUserRoom), true);
-    });
-    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return frameView() != nullptr; }); })) << owner.roomStatus();
+    enterFrameRoom(owner);
 
     // The picture on the frame's place, as the screen shows it.
     const auto middle = owner.in([] { return screenOf(kFrameX, kFrameY - 20); });
@@ -134,13 +114,8 @@ TEST(PictureFrameEndToEndTest, AFrameShowsTheStoredPictureAndAClickOpensItsWindo
     Pointer pointer{owner};
     pointer.click(middle.x, middle.y);
     std::shared_ptr<UserImagePanel> panel;
-    ASSERT_TRUE(owner.settle([&] {
-        panel = owner.in([] {
-            auto view = frameView();
-            return view ? view->panel() : nullptr;
-        });
-        return panel && owner.in([&] { return panel->stage() != nullptr && panel->userImage() != nullptr; });
-    })) << "the picture window never opened";
+    ASSERT_TRUE(owner.settle([&] { return (panel = shownPanel(owner)) != nullptr; }))
+        << "the picture window never opened";
     owner.advance(500);
     owner.in([&] {
         auto picture = panel->userImage();
