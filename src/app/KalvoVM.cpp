@@ -84,6 +84,7 @@
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
+#include "module/world2/objects/EnterDestination.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
 #include "module/world2/persistence/SendMessageToRoom.h"
 #include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
@@ -353,6 +354,8 @@ void KalvoVM::checkInitComplete() {
     if (!contextCacheInitialized_ || initializationDone_) return;
     initializationDone_ = true;
     ScriptHost& host = ScriptHost::getInstance();
+    // Doors lead on through their declarations' script.
+    host.registerCommand(Text(EnterDestination::NAME), std::make_shared<EnterDestination>());
     host.registerCommand(Text("sendMessageToRoom"), std::make_shared<SendMessageToRoom>());
     host.registerCommand(Text("createPropertyStateChangeMessage"), std::make_shared<CreatePropertyStateChangeMessage>());
     host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());

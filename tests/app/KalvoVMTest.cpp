@@ -203,6 +203,8 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     for (std::size_t i = names.size() - 4; i < names.size(); ++i) tail.push_back(names[i].str());
     EXPECT_EQ(tail, (std::vector<std::string>{"sendMessageToRoom", "createPropertyStateChangeMessage", "watchFICount",
                                               "unwatchFICount"}));
+    // The doors' command is there by then too.
+    EXPECT_NE(ScriptHost::getInstance().findCommand("enterDestination"), nullptr);
 
     auto result = vm->bootstrap(parameters());
     ASSERT_TRUE(result) << texts();

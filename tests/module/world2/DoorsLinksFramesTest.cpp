@@ -8,6 +8,10 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/CoreFixture.h"
+#include "core/context/ContextDeclarationFile.h"
+#include "core/context/ContextManager.h"
+#include "core/scripting/Script.h"
+#include "core/scripting/ScriptHost.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
@@ -21,6 +25,8 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/builtin/BusMediator.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
+#include "module/world2/objects/EnterDestination.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2ConstraintPartImpl.h"
 #include "module/world2/objects/World2DoorObjectImpl.h"
@@ -124,6 +130,24 @@ protected:
     }
     ~DoorsLinksFramesTest() override { ClientCloseDispatcher::setOwnSandbox(false); }
 
+    // The door types' event scripts as the declarations give them, and the command they run.
+    void declareWorldScripts() {
+        auto& manager = facade->getContextManager();
+        installScriptHost(manager);
+        ScriptHost::getInstance().registerCommand(Text(EnterDestination::NAME), std::make_shared<EnterDestination>());
+        DeclarationFile file;
+        for (const auto& entry : DeclaredWorldMembers::scripts) {
+            auto d = std::make_shared<ContextDeclaration>();
+            d->name = Text(entry.contextType);
+            ContextStateRecord state;
+            state.handlers.push_back({Text(entry.event), Script::parse(entry.script)->tree()});
+            d->states.push_back({Text(entry.state), std::move(state)});
+            file.declarations.push_back(d);
+        }
+        registerDeclarationClasses(runtime.classes());
+        manager.attachContextDeclarationCache(writeDeclarationFile(file, runtime.classes()));
+    }
+
     template <class Kind>
     std::shared_ptr<Kind> make(const char* uid = "O1") {
         auto object = std::make_shared<Kind>();
@@ -204,17 +228,23 @@ TEST_F(DoorsLinksFramesTest, ADoorLeadingNowhereHidesInARoomWithAnIdButNotInAPre
 }
 
 TEST_F(DoorsLinksFramesTest, WalkingIntoADoorsAreaAsksForItsDestinationThroughTheBundles) {
+    declareWorldScripts();
     auto door = make<World2DoorObjectImpl>();
     door->setDestroom(Text("%{rooms.start}"));
     door->setArea(square());
     auto view = std::make_shared<World2DoorObjectMediator>();
     auto area = std::make_shared<AreaMediator>();
-    auto context = facade->createContext(Text("com.kalvo.world.room::C1_door"), Text(),
+    auto context = facade->createContext(Text("com.kalvo.world.room::C1_door"), Text("com.kalvo.world2::DoorObject"),
                                          {std::dynamic_pointer_cast<IProxy>(door)}, {view, area});
-    complete(*view);
     auto stop = [](double x, double y) {
         Contexts::get("com.kalvo.bus::World")->call("movementFinished", {Value(at(x, y)), Value(false)});
     };
+    // Before its display has completed the door's context does not lead on.
+    view->view()->setVisible(true);
+    stop(105, 105);
+    EXPECT_TRUE(bus->roomChanges.empty());
+    complete(*view);
+    ASSERT_EQ(context->currentState(), "complete");
     stop(300, 300);
     EXPECT_TRUE(bus->roomChanges.empty());
     stop(105, 105);
@@ -223,8 +253,32 @@ TEST_F(DoorsLinksFramesTest, WalkingIntoADoorsAreaAsksForItsDestinationThroughTh
 
     // A door without destination leads nowhere, even when raised.
     door->setDestroom(Text(""));
-    context->dispatchEvent(std::make_shared<Event>(Text(World2DoorObjectMediator::AREA_MATCHED)));
+    stop(105, 105);
     EXPECT_EQ(bus->roomChanges.size(), 1u);
+}
+
+TEST_F(DoorsLinksFramesTest, EnteringADestinationNeedsADoorWithOne) {
+    declareWorldScripts();
+    auto door = make<World2DoorObjectImpl>("D1");
+    door->setDestroom(Text("1-3100-0"));
+    auto userDoor = make<World2UserDoorObjectImpl>("U1");
+    userDoor->setDestroom(Text("0-1234567-0-2"));
+    auto unset = make<World2DoorObjectImpl>("D2");
+    auto link = make<World2HttpLinkObjectImpl>("L1");
+    link->setClickTag(Text("http://example.com/"));
+    ScriptHost& host = ScriptHost::getInstance();
+    ICommandHost* command = host.findCommand(EnterDestination::NAME);
+    ASSERT_NE(command, nullptr);
+    for (const auto& object : std::vector<std::shared_ptr<World2Object>>{door, userDoor, unset, link}) {
+        auto context = facade->createContext(Text("com.kalvo.world.room::C1_" + object->uid().str()), Text(),
+                                             {std::dynamic_pointer_cast<IProxy>(object)});
+        EXPECT_TRUE(command->exec(context, Args()).isNull()) << object->uid().str();
+    }
+    EXPECT_EQ(bus->roomChanges, (std::vector<std::string>{"1-3100-0", "0-1234567-0-2"}));
+    // A context without model asks for nothing either.
+    auto empty = facade->createContext(Text("com.kalvo.world.room::C1_none"));
+    command->exec(empty, Args());
+    EXPECT_EQ(bus->roomChanges.size(), 2u);
 }
 
 TEST_F(DoorsLinksFramesTest, TheNotConfiguredTooltipIsForTheOwnerAndOtherDoorsShowTheirLabel) {

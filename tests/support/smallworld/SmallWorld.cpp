@@ -1,5 +1,7 @@
 #include "support/smallworld/SmallWorld.h"
 
+#include <algorithm>
+
 #include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
@@ -141,6 +143,15 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             world.emplace_back(std::string(m.contextType), add);
     }
     for (const auto& [type, adds] : world) declare(type, "(seq " + adds + ")");
+    // The event scripts of those types, each in its state.
+    for (const auto& s : DeclaredWorldMembers::scripts)
+        for (auto& d : file.declarations) {
+            if (d->name.view() != s.contextType) continue;
+            auto state = std::find_if(d->states.begin(), d->states.end(),
+                                      [&](const auto& entry) { return entry.first.view() == s.state; });
+            if (state == d->states.end()) state = d->states.insert(d->states.end(), {Text(s.state), {}});
+            state->second.handlers.push_back({Text(s.event), Script::parse(s.script)->tree()});
+        }
     return writeDeclarationFile(file, runtime.classes());
 }
 

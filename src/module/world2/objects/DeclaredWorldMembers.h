@@ -16,6 +16,14 @@ struct DeclaredWorldMember {
     std::string_view className;
 };
 
+// An event script of a context type: run when event reaches a context of that type in state.
+struct DeclaredWorldScript {
+    std::string_view contextType;
+    std::string_view state;
+    std::string_view event;
+    std::string_view script;
+};
+
 struct DeclaredWorldMembers {
     static constexpr std::string_view PACKAGE = "com.kalvo.world2::";
 
@@ -61,7 +69,7 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::BedObject", "BedComposite", "com.kalvo.world2::InteractiveBedMediator"},
         {"com.kalvo.world2::BedObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
-        // Doors lead on when the own avatar walks into their area.
+        // Doors tell their area when the own avatar walks in (the scripts below lead on).
         {"com.kalvo.world2::DoorObject", "Mediator", "com.kalvo.world2::World2DoorObjectMediator"},
         {"com.kalvo.world2::DoorObject", "AreaComposite", "com.kalvo.world2::AreaMediator"},
         {"com.kalvo.world2::DoorObject", "World2UserRoomEditingStateWatcherMediator",
@@ -83,6 +91,13 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},
+    }};
+
+    // The scripts the declarations give. Object contexts reach "complete" once their display has
+    // completed; a door leads on when the own avatar stops in its area.
+    static constexpr std::array<DeclaredWorldScript, 2> scripts = {{
+        {"com.kalvo.world2::DoorObject", "complete", "areaMatched", "(enterDestination)"},
+        {"com.kalvo.world2::UserDoorObject", "complete", "areaMatched", "(enterDestination)"},
     }};
 };
 

@@ -6,25 +6,29 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/http/IHttpHost.h"
-#include "core/logging/LogUtil.h"
-#include "core/user/ViewPort.h"
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/loader/QueuedLoader.h"
+#include "core/logging/LogUtil.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/user/ViewPort.h"
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "module/world2/objects/RoomObjectEvents.h"
+#include "module/world2/objects/UserImagePanel.h"
 #include "module/world2/objects/World2PartSprite.h"
 #include "module/world2/room/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/host/PageHost.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/SecurityErrorEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Error.h"
@@ -317,6 +321,93 @@ World2MicroPhoneMediator::World2MicroPhoneMediator() {
 World2UserImageObjectMediator::World2UserImageObjectMediator() {
     objectFactory = factoryOf<World2UserImageObjectSprite>();
 }
+
+void World2UserImageObjectMediator::initialize() {
+    World2ObjectMediator::initialize();
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    click_ = view()->addEventListener(Text(MouseEvent::CLICK), [weakSelf](Event& e) {
+        // The room's floor must not take the click as a walk.
+        e.stopImmediatePropagation();
+        if (auto self = std::static_pointer_cast<World2UserImageObjectMediator>(weakSelf.lock())) self->showUserImage();
+    });
+}
+
+void World2UserImageObjectMediator::dispose() {
+    closePanel();
+    panelClose_.reset();
+    click_.reset();
+    stopLoading();
+    loader_.reset();
+    World2ObjectMediator::dispose();
+}
+
+void World2UserImageObjectMediator::showUserImage() {
+    auto frame = std::dynamic_pointer_cast<World2UserImageObject>(object());
+    auto picture = frame ? std::dynamic_pointer_cast<ResourceRefImpl>(frame->userImage()) : nullptr;
+    // A picture chosen and not yet stored has nothing to load.
+    if (!picture || picture->hasAttachmentData()) return;
+    stopLoading();
+    // A fresh owner: every click loads anew, and the room's own loaders stay untouched.
+    auto loader = picture->getLoader<QueuedLoader>(std::make_shared<Object>(), 0);
+    if (!loader) return;
+    loader_ = loader;
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    auto me = [weakSelf] { return std::static_pointer_cast<World2UserImageObjectMediator>(weakSelf.lock()); };
+    const auto& info = loader->contentLoaderInfo();
+    loading_.push_back(info->addEventListener(Text(Event::COMPLETE), [me](Event&) {
+        if (auto self = me()) self->pictureLoaded();
+    }));
+    for (const char* failure : {IOErrorEvent::IO_ERROR, SecurityErrorEvent::SECURITY_ERROR})
+        loading_.push_back(info->addEventListener(Text(failure), [me](Event&) {
+            if (auto self = me()) {
+                self->stopLoading();
+                self->loader_.reset();
+            }
+        }));
+}
+
+void World2UserImageObjectMediator::pictureLoaded() {
+    stopLoading();
+    auto loader = std::move(loader_);
+    if (!loader) return;
+    // A user's file is shown as a picture only, never run as a clip.
+    if (loader->contentLoaderInfo()->contentType() == Loader::kMovieContentType) {
+        loader->unloadAndStop();
+        return;
+    }
+    auto frame = std::dynamic_pointer_cast<World2UserImageObject>(object());
+    if (!frame || !frame->userImage()) return;
+    auto gui = Contexts::available("com.kalvo::GuiManager");
+    if (!gui) {
+        logger()->warn("a picture frame's picture cannot be shown: no GUI manager");
+        return;
+    }
+    if (!panel_) {
+        panel_ = std::make_shared<UserImagePanel>();
+        std::weak_ptr<Object> weakSelf = shared_from_this();
+        panelClose_ = panel_->addEventListener(Text("close"), [weakSelf](Event&) {
+            if (auto self = std::static_pointer_cast<World2UserImageObjectMediator>(weakSelf.lock()))
+                self->closePanel();
+        });
+    }
+    gui->as<IGuiManager>().addWindow(panel_);
+    auto wrapped = std::make_shared<platform::UIComponent>();
+    wrapped->addChild(loader);
+    wrapped->setWidth(loader->width());
+    wrapped->setHeight(loader->height());
+    panel_->clearUserImage();
+    panel_->addUserImage(wrapped);
+    gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(panel_);
+}
+
+void World2UserImageObjectMediator::stopLoading() {
+    loading_.clear();
+}
+
+void World2UserImageObjectMediator::closePanel() {
+    if (!panel_ || !panel_->parent()) return;
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeWindow(panel_);
+}
 World2HttpLinkObjectMediator::World2HttpLinkObjectMediator() {
     objectFactory = factoryOf<World2HttpLinkObjectSprite>();
 }
@@ -381,9 +472,6 @@ void World2DoorObjectMediator::initialize() {
     World2ObjectMediator::initialize();
     std::weak_ptr<Object> weakSelf = shared_from_this();
     auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
-    walkIn_ = facade()->addEventListener(Text(AREA_MATCHED), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock())) self->enterDestination();
-    });
     pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OVER), [weakSelf](Event& e) {
         auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock());
         auto* pointer = dynamic_cast<MouseEvent*>(&e);
@@ -417,7 +505,6 @@ void World2DoorObjectMediator::initialize() {
 
 void World2DoorObjectMediator::dispose() {
     hide_.reset();
-    walkIn_.reset();
     pointer_.clear();
     if (auto tooltip = sharedTooltip()) {
         if (auto parent = tooltip->parent()) parent->removeChild(tooltip);
@@ -490,17 +577,6 @@ void World2DoorObjectMediator::hideTooltip() {
     if (!tooltip || !tooltip->parent()) return;
     tooltip->parent()->removeChild(tooltip);
     tooltip->setText(Text(""));
-}
-
-void World2DoorObjectMediator::enterDestination() {
-    auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
-    if (!door || door->destroom().isNull() || door->destroom().empty()) return;
-    auto bus = Contexts::available("com.kalvo.bus::World");
-    if (!bus) {
-        logger()->warn("a door cannot lead on: no world bus");
-        return;
-    }
-    bus->as<IWorldController>().requestRoomChange(door->destroom());
 }
 
 World2InteractiveObjectMediator::World2InteractiveObjectMediator() {

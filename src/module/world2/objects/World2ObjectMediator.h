@@ -17,6 +17,8 @@
 
 namespace kalvo {
 
+class UserImagePanel;
+
 // The member "Mediator" of a room object's context: builds the object's display, places it and
 // the container's shadow into the layers its host hands over, and moves the context from
 // "initialized" to "complete" at the display's first completion. Kind mediators choose the
@@ -142,19 +144,17 @@ private:
     Subscription click_;
 };
 
-// A door hides itself in a room when it leads nowhere, and leads on when the own avatar walks into
-// its area.
+// A door hides itself in a room when it leads nowhere and shows where it leads while the pointer
+// is over it. Walking into its area leads on through the declarations' script
+// ("enterDestination").
 class World2DoorObjectMediator : public World2ObjectMediator {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    static constexpr std::string_view AREA_MATCHED = "areaMatched";
     World2DoorObjectMediator();
     void initialize() override;
     void dispose() override;
 
-    // Asks the world bus for the room the door leads to; the bus resolves placeholders.
-    void enterDestination();
     // The hover text; empty when the door shows none.
     Text tooltipText();
     // Puts the shared tooltip above the stage point, at its own size whatever the zoom.
@@ -165,14 +165,35 @@ public:
 
 private:
     Subscription hide_;
-    Subscription walkIn_;
     std::vector<Subscription> pointer_;
 };
+// A click on a picture frame opens its stored picture in a window; a picture chosen and not yet
+// stored, a failed load and a clip show nothing.
 class World2UserImageObjectMediator : public World2ObjectMediator {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     World2UserImageObjectMediator();
+    void initialize() override;
+    void dispose() override;
+
+    // Starts loading the stored picture; the window opens when it has loaded.
+    void showUserImage();
+    // The picture window, made on the first picture shown; reused by later clicks.
+    const std::shared_ptr<UserImagePanel>& panel() const { return panel_; }
+    // The loader of the picture on its way, or null.
+    const std::shared_ptr<Loader>& loader() const { return loader_; }
+
+private:
+    void pictureLoaded();
+    void stopLoading();
+    void closePanel();
+
+    Subscription click_;
+    Subscription panelClose_;
+    std::vector<Subscription> loading_;
+    std::shared_ptr<Loader> loader_;
+    std::shared_ptr<UserImagePanel> panel_;
 };
 
 }  // namespace kalvo

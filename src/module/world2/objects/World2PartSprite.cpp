@@ -452,6 +452,41 @@ DisplayObject& World2AvatarContainerPartSprite::doAddChildAt(const DisplayObject
     return added;
 }
 
+void World2ConstraintPartSprite::construct() {
+    World2PartSprite::construct();
+    auto* part = dynamic_cast<World2ConstraintPart*>(partModel());
+    if (!part) return;
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    userImageChanged_ = part->addEventListener(Text("userImageChanged"), [weakSelf](Event&) {
+        if (auto self = std::static_pointer_cast<World2ConstraintPartSprite>(weakSelf.lock())) self->resourceChanged();
+    });
+}
+
+void World2ConstraintPartSprite::dispose() {
+    userImageChanged_.reset();
+    World2PartSprite::dispose();
+}
+
+void World2ConstraintPartSprite::loadAsset() {
+    auto* part = dynamic_cast<World2ConstraintPart*>(partModel());
+    if (part && part->userImage())
+        loadAssetImpl(part->userImage());
+    else
+        World2PartSprite::loadAsset();
+}
+
+void World2ConstraintPartSprite::loadComplete(Event& event) {
+    auto* part = dynamic_cast<World2ConstraintPart*>(partModel());
+    if (part && part->userImage() && loader() &&
+        loader()->contentLoaderInfo()->contentType() == Loader::kMovieContentType) {
+        // Dropped and reported like a failed load.
+        loader()->unloadAndStop();
+        loadError(event);
+        return;
+    }
+    World2PartSprite::loadComplete(event);
+}
+
 void World2PartSprite::registerMakers(PartDisplays& displays) {
     auto plain = [](const std::shared_ptr<IHaveViewComponent>& part) -> std::shared_ptr<DisplayObject> {
         return make<World2PartSprite>(part);
@@ -468,8 +503,10 @@ void World2PartSprite::registerMakers(PartDisplays& displays) {
     displays.setMaker(PartDisplayKind::AvatarSleepContainer, [](const std::shared_ptr<IHaveViewComponent>& part) {
         return std::static_pointer_cast<DisplayObject>(make<World2AvatarSleepContainerPartSprite>(part));
     });
-    // The picture-frame, ad and toolbox displays add nothing of their own yet.
-    displays.setMaker(PartDisplayKind::Constraint, plain);
+    displays.setMaker(PartDisplayKind::Constraint, [](const std::shared_ptr<IHaveViewComponent>& part) {
+        return std::static_pointer_cast<DisplayObject>(make<World2ConstraintPartSprite>(part));
+    });
+    // The ad and toolbox displays add nothing of their own yet.
     displays.setMaker(PartDisplayKind::Ad, plain);
     displays.setMaker(PartDisplayKind::Toolbox, plain);
 }

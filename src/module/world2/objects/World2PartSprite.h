@@ -143,6 +143,23 @@ protected:
     DisplayObject& doAddChildAt(const DisplayObjectPtr& child, int index) override;
 };
 
+// The display of a picture frame's image part: it shows the frame's picture (the part's
+// userImage), or the part's own resource while it has none, and follows changes of either. A
+// picture is a user's file: a clip is never shown.
+class World2ConstraintPartSprite : public World2PartSprite {
+public:
+    using World2PartSprite::World2PartSprite;
+    void dispose() override;
+    void construct() override;
+
+protected:
+    void loadAsset() override;
+    void loadComplete(Event& event) override;
+
+private:
+    Subscription userImageChanged_;
+};
+
 // The display of a bed's sleep part, which holds a lying avatar's clip as a seat holds a sitter's.
 class World2AvatarSleepContainerPartSprite : public World2AvatarContainerPartSprite {
 public:

@@ -1,6 +1,10 @@
 #include "module/world2/objects/editors/UserDoorEditor.h"
 
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/World2ObjectContainerContextMenu.h"
+#include "module/world2/objects/editors/World2UserDoorEditorMediator.h"
+#include "module/world2/room/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
 #include "uikit/Button.h"
 #include "uikit/PatchedText.h"
@@ -25,6 +29,7 @@ void UserDoorEditor::buildRows() {
     }
     auto closeButton = std::make_shared<uikit::Button>();
     closeButton->setStyleName(Text("buttonGrey"));
+    closeButton->setName(Text("closeButton"));
     closeButton->setLabel(Text("Close"));
     std::weak_ptr<Object> weakSelf = shared_from_this();
     closeButton
@@ -33,11 +38,39 @@ void UserDoorEditor::buildRows() {
                                if (auto self = std::static_pointer_cast<UserDoorEditor>(weakSelf.lock())) self->close();
                            })
         .detach();
+    auto targetButton = std::make_shared<uikit::Button>();
+    targetButton->setName(Text("targetButton"));
+    targetButton->setLabel(Text("Choose room"));
+    targetButton
+        ->addEventListener(Text(MouseEvent::CLICK),
+                           [weakSelf](Event&) {
+                               if (auto self = std::static_pointer_cast<UserDoorEditor>(weakSelf.lock()))
+                                   self->chooseTarget();
+                           })
+        .detach();
     auto row = std::make_shared<platform::GridRow>();
-    auto item = std::make_shared<platform::GridItem>();
-    item->addChild(closeButton);
-    row->addChild(item);
+    for (const auto& button : {closeButton, targetButton}) {
+        auto item = std::make_shared<platform::GridItem>();
+        item->addChild(button);
+        row->addChild(item);
+    }
     addChild(row);
+}
+
+void UserDoorEditor::chooseTarget() {
+    // The member lives in the door's own context; a choice still open there is shown again.
+    auto* member = dynamic_cast<WorldModelMember*>(data().get());
+    auto context = member ? member->facade() : nullptr;
+    if (context) {
+        const Text name(World2UserDoorEditorMediator::NAME);
+        if (!context->retrieveMediator(name))
+            context->registerMediator(std::make_shared<World2UserDoorEditorMediator>());
+        if (auto chooser = std::dynamic_pointer_cast<World2UserDoorEditorMediator>(context->retrieveMediator(name))) {
+            chooser->setData(std::dynamic_pointer_cast<World2Object>(data()));
+            chooser->displayTargetSelectDialog();
+        }
+    }
+    close();
 }
 
 void UserDoorEditor::close() {

@@ -1,0 +1,181 @@
+#include "module/world2/objects/editors/World2UserDoorEditorMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/logging/LogUtil.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/Room.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
+#include "module/world2/room/RoomModelSupport.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+#include "platform/value/Responder.h"
+
+namespace kalvo {
+
+namespace {
+
+std::shared_ptr<IKalvoLogger> logger() {
+    return LogUtil::getLogger(World2UserDoorEditorMediator::classInfoStatic());
+}
+
+constexpr std::string_view kGui = "com.kalvo::GuiManager";
+
+}  // namespace
+
+// --- the choice
+
+const ClassInfo& UserDoorTargetDialog::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.objects::UserDoorTargetDialog", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+UserDoorTargetDialog::UserDoorTargetDialog() {
+    setAutomationName(Text("userDoorTargetDialog"));
+    setTitle(Text("Where this door leads"));
+    setIsPopUp(true);
+    setShowCloseButton(true);
+    setWidth(240);
+    setHeight(260);
+}
+
+void UserDoorTargetDialog::createChildren() {
+    KalvoWindow::createChildren();
+    list_ = std::make_shared<platform::VBox>();
+    list_->setPercentWidth(100);
+    addChild(list_);
+    buildButtons();
+}
+
+void UserDoorTargetDialog::setTargets(std::vector<Target> targets) {
+    targets_ = std::move(targets);
+    buildButtons();
+}
+
+void UserDoorTargetDialog::buildButtons() {
+    if (!list_) return;
+    clicks_.clear();
+    buttons_.clear();
+    list_->removeAllChildren();
+    std::weak_ptr<Object> weakSelf = weak_from_this();
+    for (const Target& target : targets_) {
+        auto button = std::make_shared<uikit::Button>();
+        button->setLabel(target.name.isNull() || target.name.empty() ? target.isrn : target.name);
+        button->setName(target.isrn);
+        button->setPercentWidth(100);
+        const Text isrn = target.isrn;
+        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf, isrn](Event&) {
+            if (auto self = std::static_pointer_cast<UserDoorTargetDialog>(weakSelf.lock())) self->select(isrn);
+        }));
+        list_->addChild(button);
+        buttons_.push_back(button);
+    }
+}
+
+void UserDoorTargetDialog::select(const Text& isrn) {
+    selected_ = isrn;
+    dispatchEvent(std::make_shared<Event>(Text(TARGET_SELECTED)));
+}
+
+// --- the member
+
+const ClassInfo& World2UserDoorEditorMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::World2UserDoorEditorMediator",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<World2UserDoorEditorMediator>()); }});
+    return info;
+}
+
+void World2UserDoorEditorMediator::dispose() {
+    closeDialog();
+    dialogEvents_.clear();
+    dialog_.reset();
+    data_.reset();
+}
+
+void World2UserDoorEditorMediator::displayTargetSelectDialog() {
+    if (asking_ || !std::dynamic_pointer_cast<World2UserLinkObject>(data_)) return;
+    auto user = Contexts::available("com.kalvo::User");
+    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
+                             rpc->as<IRPCManager>().getRemoteService(Text(ROOM_SERVICE)))
+                       : nullptr;
+    if (!authUser || !service) {
+        logger()->warn("the rooms a door may lead to cannot be listed: no signed-on user or room service");
+        return;
+    }
+    asking_ = true;
+    std::weak_ptr<Object> weakSelf = shared_from_this();
+    auto me = [weakSelf] { return std::static_pointer_cast<World2UserDoorEditorMediator>(weakSelf.lock()); };
+    service->getStageView(makeResponder(
+                              [me](const Value& answer) {
+                                  if (auto self = me()) self->roomsArrived(answer);
+                              },
+                              [me](const Value&) {
+                                  auto self = me();
+                                  if (!self) return;
+                                  self->asking_ = false;
+                                  logger()->warn("the rooms a door may lead to could not be fetched");
+                              }),
+                          authUser->profileId());
+}
+
+void World2UserDoorEditorMediator::roomsArrived(const Value& answer) {
+    asking_ = false;
+    auto door = std::dynamic_pointer_cast<World2UserLinkObject>(data_);
+    auto gui = Contexts::available(kGui);
+    if (!door || !gui) return;
+    auto container = door->parent();
+    auto room = container ? container->parent() : nullptr;
+    const Text here = room ? room->isrn() : Text();
+    std::vector<UserDoorTargetDialog::Target> targets;
+    auto description = roommodel::resultOf(answer).as<StageViewDescription>();
+    if (auto rooms = description ? description->rooms() : nullptr)
+        for (const Value& item : rooms->items()) {
+            auto entry = item.as<PlainRoomDescription>();
+            // A door into its own room would lead nowhere.
+            if (!entry || entry->isrn().isNull() || entry->isrn().empty() || entry->isrn() == here) continue;
+            targets.push_back({entry->isrn(), entry->name()});
+        }
+    if (!dialog_) {
+        dialog_ = std::make_shared<UserDoorTargetDialog>();
+        std::weak_ptr<Object> weakSelf = shared_from_this();
+        auto me = [weakSelf] { return std::static_pointer_cast<World2UserDoorEditorMediator>(weakSelf.lock()); };
+        dialogEvents_.push_back(dialog_->addEventListener(Text(UserDoorTargetDialog::TARGET_SELECTED), [me](Event&) {
+            if (auto self = me()) self->targetSelected();
+        }));
+        dialogEvents_.push_back(dialog_->addEventListener(Text("close"), [me](Event&) {
+            if (auto self = me()) self->finish();
+        }));
+    }
+    dialog_->setTargets(std::move(targets));
+    gui->as<IGuiManager>().addWindow(dialog_);
+    gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(dialog_);
+}
+
+void World2UserDoorEditorMediator::targetSelected() {
+    auto door = std::dynamic_pointer_cast<World2UserLinkObject>(data_);
+    if (door && dialog_ && !dialog_->selected().empty()) door->setDestroom(dialog_->selected());
+    finish();
+}
+
+void World2UserDoorEditorMediator::finish() {
+    // Taken out of the context, this member is disposed: keep it alive until it returns.
+    auto self = shared_from_this();
+    closeDialog();
+    if (auto context = facade()) context->removeMediator(Text(NAME));
+}
+
+void World2UserDoorEditorMediator::closeDialog() {
+    if (!dialog_ || !dialog_->parent()) return;
+    if (auto gui = Contexts::available(kGui)) gui->as<IGuiManager>().removeWindow(dialog_);
+}
+
+}  // namespace kalvo
