@@ -53,6 +53,9 @@ public:
 
     void dispose();
 
+protected:
+    void applyActionDisplayData(bool fileChanged = false) override;
+
 private:
     void applyProfile();
     void startShadow();
@@ -63,6 +66,7 @@ private:
     Subscription dirListener_;
     Subscription skuListener_;
     bool shadow_ = true;
+    bool lookShown_ = false;
     std::shared_ptr<Shape> shadowFigure_;
 };
 
