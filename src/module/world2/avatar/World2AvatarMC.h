@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "module/world2/avatar/BaseAvatarMC.h"
+#include "platform/display/Shape.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
 
 class BaseProfileInfo;
 class Queue;
-class Shape;
+
 class World2AvatarImpl;
 
 // The clip of a user's avatar in a room. It takes the avatar directory and the appearance effect
