@@ -18,7 +18,10 @@ World2AvatarMC::World2AvatarMC(std::shared_ptr<World2AvatarImpl> avatar, std::sh
     // The files come from users' own directories.
     setSwfCheckUp(true);
     if (avatar_) setProfileId(avatar_->profileId());
-    startShadow();
+    // The placeholder needs the clip owned, so it is drawn once the clip is placed.
+    placed_ = addEventListener(Text(Event::ADDED), [this](Event& e) {
+        if (e.target() == this && shadow_) showShadowFigure();
+    });
 }
 
 World2AvatarMC::~World2AvatarMC() = default;
@@ -54,6 +57,10 @@ void World2AvatarMC::applyProfile() {
 void World2AvatarMC::startShadow() {
     shadow_ = true;
     lookShown_ = false;
+    if (parentRaw()) showShadowFigure();
+}
+
+void World2AvatarMC::showShadowFigure() {
     if (mc() || shadowFigure_) return;
     auto figure = std::make_shared<Shape>();
     Graphics& g = figure->graphics();
@@ -105,6 +112,7 @@ void World2AvatarMC::applyActionDisplayData(bool fileChanged) {
 }
 
 void World2AvatarMC::dispose() {
+    placed_.reset();
     dirListener_.reset();
     skuListener_.reset();
     removeShadowFigure();

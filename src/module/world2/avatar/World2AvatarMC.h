@@ -49,7 +49,7 @@ public:
     // Showing an animation of the present directory ends shadow mode.
     void setMc(MovieClipPtr value) override;
 
-    // The placeholder figure while it stands in the clip, else null.
+    // The placeholder figure while it stands in the clip (drawn once the clip has a parent), else null.
     std::shared_ptr<Shape> shadowFigure() const;
 
     void dispose();
@@ -60,12 +60,14 @@ protected:
 private:
     void applyProfile();
     void startShadow();
+    void showShadowFigure();
     void removeShadowFigure();
 
     std::shared_ptr<World2AvatarImpl> avatar_;
     std::shared_ptr<BaseProfileInfo> baseProfileInfo_;
     Subscription dirListener_;
     Subscription skuListener_;
+    Subscription placed_;
     bool shadow_ = true;
     bool lookShown_ = false;
     std::shared_ptr<Shape> shadowFigure_;

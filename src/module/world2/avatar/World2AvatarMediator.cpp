@@ -43,6 +43,10 @@ void World2AvatarMediator::setContainer(const std::shared_ptr<platform::DisplayO
             if (auto alive = self.lock()) applyProfile();
         });
     }
+    // The model copies the record's profile; a profile given to the model directly counts too.
+    onModelProfile_ = avatarImpl_->addEventListener(Text("baseProfileInfoChanged"), [self, this](Event&) {
+        if (auto alive = self.lock()) applyProfile();
+    });
     applyProfile();
     auto follow = [&](const char* type, std::string_view kind, bool (World2AvatarImpl::*flag)() const) {
         return avatarImpl_->addEventListener(Text(type), [self, this, kind, flag](Event&) {
@@ -80,6 +84,7 @@ void World2AvatarMediator::dispose() {
     onHighestHomeValue_.reset();
     onMostSocial_.reset();
     onProfile_.reset();
+    onModelProfile_.reset();
     onClipAppearance_.reset();
     if (const auto clip = avatarMC()) {
         if (auto parent = clip->parent()) parent->removeChild(clip);

@@ -84,6 +84,7 @@ private:
     MovieClipPtr background_;
     Subscription onClipAppearance_;
     Subscription onProfile_;
+    Subscription onModelProfile_;
     Subscription onMostFamous_;
     Subscription onHighestHomeValue_;
     Subscription onMostSocial_;
