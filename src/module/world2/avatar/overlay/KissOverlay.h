@@ -22,6 +22,9 @@ public:
     const std::shared_ptr<UIComponent>& wrapper() const { return wrapper_; }
     void dispose() override;
 
+protected:
+    void createChildren() override;
+
 private:
     void onAddedToStage();
     void onFrame();

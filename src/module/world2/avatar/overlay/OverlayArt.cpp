@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/display/Shape.h"
 
 namespace kalvo {
 
@@ -30,12 +29,15 @@ void roundBadge(Graphics& g, double side, uint32_t color) {
     g.endFill();
 }
 
-// A shape for one frame of an animation, drawn by fn.
-template <class Fn>
-DisplayObjectPtr frameShape(Fn&& fn) {
-    auto shape = std::make_shared<Shape>();
-    fn(shape->graphics());
-    return shape;
+// Draws each frame of an animation when it is entered: draw(g, frame) for frames 1 to n.
+template <class Draw>
+void drawFrames(MovieClip& clip, int frames, Draw draw) {
+    clip.setTotalFrames(frames);
+    for (int frame = 1; frame <= frames; ++frame)
+        clip.addFrameScript(frame - 1, [draw, frame](MovieClip& self) {
+            self.graphics().clear();
+            draw(self.graphics(), frame);
+        });
 }
 
 void heart(Graphics& g, double cx, double cy, double size, uint32_t color) {
@@ -104,22 +106,18 @@ const ClassInfo& HighestLevel::classInfoStatic() {
 }
 
 AvatarInfoPanel_zzzAni::AvatarInfoPanel_zzzAni() {
-    setTotalFrames(FRAMES);
-    for (int frame = 1; frame <= FRAMES; ++frame) {
+    drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const int marks = 1 + (frame - 1) * 3 / FRAMES;
-        setFrameContent(frame, {frameShape([&](Graphics& g) {
-                            frameBox(g, 24, 24);
-                            g.lineStyle(1.5, 0x4A6FA5);
-                            for (int i = 0; i < marks; ++i) {
-                                const double s = 4 + 2 * i, x = 2 + 7 * i, y = 20 - 7 * i - s;
-                                g.moveTo(x, y);
-                                g.lineTo(x + s, y);
-                                g.lineTo(x, y + s);
-                                g.lineTo(x + s, y + s);
-                            }
-                        })});
-    }
-    gotoAndPlay(1);
+        frameBox(g, 24, 24);
+        g.lineStyle(1.5, 0x4A6FA5);
+        for (int i = 0; i < marks; ++i) {
+            const double s = 4 + 2 * i, x = 2 + 7 * i, y = 20 - 7 * i - s;
+            g.moveTo(x, y);
+            g.lineTo(x + s, y);
+            g.lineTo(x, y + s);
+            g.lineTo(x + s, y + s);
+        }
+    });
 }
 
 const ClassInfo& AvatarInfoPanel_zzzAni::classInfoStatic() {
@@ -128,20 +126,16 @@ const ClassInfo& AvatarInfoPanel_zzzAni::classInfoStatic() {
 }
 
 KissOverlay_HerzPfeil::KissOverlay_HerzPfeil() {
-    setTotalFrames(FRAMES);
-    for (int frame = 1; frame <= FRAMES; ++frame) {
+    drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const double t = double(frame - 1) / (FRAMES - 1);
-        setFrameContent(frame, {frameShape([&](Graphics& g) {
-                            frameBox(g, 40, 36);
-                            heart(g, 20, 16, 20 + 6 * std::sin(t * M_PI), HEART_COLOR);
-                            // The arrow crosses from the lower left to the upper right.
-                            g.lineStyle(2, 0x6B4226);
-                            const double x = 40 * t;
-                            g.moveTo(x - 14, 30 - 24 * t + 10);
-                            g.lineTo(x, 30 - 24 * t);
-                        })});
-    }
-    gotoAndPlay(1);
+        frameBox(g, 40, 36);
+        heart(g, 20, 16, 20 + 6 * std::sin(t * M_PI), HEART_COLOR);
+        // The arrow crosses from the lower left to the upper right.
+        g.lineStyle(2, 0x6B4226);
+        const double x = 40 * t;
+        g.moveTo(x - 14, 30 - 24 * t + 10);
+        g.lineTo(x, 30 - 24 * t);
+    });
 }
 
 const ClassInfo& KissOverlay_HerzPfeil::classInfoStatic() {
@@ -150,20 +144,16 @@ const ClassInfo& KissOverlay_HerzPfeil::classInfoStatic() {
 }
 
 AnimationRouletteWin::AnimationRouletteWin() {
-    setTotalFrames(FRAMES);
-    for (int frame = 1; frame <= FRAMES; ++frame) {
+    drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const double t = double(frame - 1) / (FRAMES - 1);
-        setFrameContent(frame, {frameShape([&](Graphics& g) {
-                            for (int i = 0; i < 6; ++i) {
-                                const double angle = -M_PI / 2 + (i - 2.5) * 0.35;
-                                const double r = 8 + 40 * t;
-                                g.beginFill(CHIP_COLOR, 1 - 0.7 * t);
-                                g.drawCircle(r * std::cos(angle), r * std::sin(angle), 5);
-                                g.endFill();
-                            }
-                        })});
-    }
-    gotoAndPlay(1);
+        for (int i = 0; i < 6; ++i) {
+            const double angle = -M_PI / 2 + (i - 2.5) * 0.35;
+            const double r = 8 + 40 * t;
+            g.beginFill(CHIP_COLOR, 1 - 0.7 * t);
+            g.drawCircle(r * std::cos(angle), r * std::sin(angle), 5);
+            g.endFill();
+        }
+    });
 }
 
 const ClassInfo& AnimationRouletteWin::classInfoStatic() {

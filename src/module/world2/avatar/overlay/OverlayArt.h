@@ -5,9 +5,9 @@
 
 namespace kalvo {
 
-// The pictures and animations of the overlay boxes, drawn by code. The animations keep their
-// drawing in frame content, never in frame scripts, so that an owner may put its own action on
-// any frame.
+// The pictures and animations of the overlay boxes, drawn by code. Each frame of an animation
+// draws itself when it is entered; an owner that puts its own action on a frame replaces that
+// frame's drawing (the self-removing overlay's last-frame action ends the animation there).
 
 // The ranking icons of HighestSymbol: most social user (24 x 24), highest home value (30 x 30)
 // and most famous user (24 x 24).

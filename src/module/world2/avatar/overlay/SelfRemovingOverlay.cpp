@@ -25,7 +25,13 @@ SelfRemovingOverlay::SelfRemovingOverlay(DisplayObjectPtr content, std::function
     stageListener_ = addEventListener(Text(Event::ADDED_TO_STAGE), [this](Event&) { onAddedToStage(); });
     viewContent_ = std::move(content);
     if (MovieClip* clip = animation()) clip->gotoAndStop(1);
-    if (viewContent_) addChild(viewContent_);
+    // The display list needs this object's shared pointer, which a constructor has not: the
+    // content becomes its child as soon as it has one, when it is put into a parent.
+    attach_ = addEventListener(Text(Event::ADDED), [this](Event& e) {
+        if (e.target() != this) return;
+        attach_.reset();
+        if (viewContent_ && viewContent_->parentRaw() != this) addChild(viewContent_);
+    });
     handleOnFinish_ = std::move(onFinish);
     playOnceAndRemove_ = playOnceAndRemove;
     playLoopAndRemoveAfterTime_ = playLoopAndRemoveAfterTime;
@@ -90,6 +96,7 @@ void SelfRemovingOverlay::end() {
 
 void SelfRemovingOverlay::release() {
     stageListener_.reset();
+    attach_.reset();
     if (MovieClip* clip = animation()) {
         clip->stop();
         if (lastFrameScript_) clip->addFrameScript(clip->totalFrames() - 1, nullptr);

@@ -36,7 +36,7 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    // What it shows; none once it has ended.
+    // What it shows (its child from the time it is put into a parent); none once it has ended.
     const DisplayObjectPtr& viewContent() const { return viewContent_; }
     bool playOnceAndRemove() const { return playOnceAndRemove_; }
     uint32_t playLoopAndRemoveAfterTime() const { return playLoopAndRemoveAfterTime_; }
@@ -57,6 +57,7 @@ private:
     Text playLoopAndRemoveOnEvent_;
     bool lastFrameScript_ = false;
     bool ended_ = false;
+    Subscription attach_;
     Subscription stageListener_;
     Subscription contentEvent_;
     Subscription timer_;

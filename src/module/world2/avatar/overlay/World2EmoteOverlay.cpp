@@ -55,8 +55,12 @@ std::string World2EmoteOverlay::emoteUrl(std::string_view emoteType) {
 
 World2EmoteOverlay::World2EmoteOverlay(Text emoteType) : emoteType_(std::move(emoteType)) {
     wrapper_ = std::make_shared<UIComponent>();
-    addChild(wrapper_);
     load();
+}
+
+void World2EmoteOverlay::createChildren() {
+    BasicOverlayContainer::createChildren();
+    if (wrapper_ && wrapper_->parentRaw() == nullptr) addChild(wrapper_);
 }
 
 World2EmoteOverlay::~World2EmoteOverlay() {

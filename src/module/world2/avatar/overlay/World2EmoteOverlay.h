@@ -42,6 +42,9 @@ public:
     const MovieClipPtr& animation() const { return animation_; }
     void dispose() override;
 
+protected:
+    void createChildren() override;
+
 private:
     void load();
     void contentInitialised();
