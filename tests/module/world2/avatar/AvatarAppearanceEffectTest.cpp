@@ -4,9 +4,11 @@
 // leaves, and the ending of an effect. Also the highest-user posts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "../World2Fixture.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/adapter/ClipLibrary.h"
@@ -15,6 +17,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/content/IChatMessage.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
@@ -149,6 +152,7 @@ protected:
     AvatarAppearanceEffectTest() {
         clock = std::make_shared<ManualClock>();
         loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(clock, 3));
+        registerDomainTypeBridges(TypeBridges::of(runtime));
         server.start();
         resolver = std::make_shared<ServerResolver>(*loop, server);
         ResourceRefImpl::setResolver(resolver);
@@ -227,7 +231,16 @@ protected:
         mediator.reset();
         clip.reset();
     }
-    bool settle(const std::function<bool()>& done, int64_t ms = 5000) { return loop->runUntil(done, ms); }
+    // Turns with the clock moving 1 ms a turn, until done or ms of real time have passed.
+    bool settle(const std::function<bool()>& done, int64_t ms = 5000) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            loop->advance(1);
+            loop->runOnce(1);
+        }
+        return true;
+    }
     bool beamShown() const { return clip && std::dynamic_pointer_cast<AvatarBeam>(clip->overlayForeground()); }
     void tick(int n) {
         for (int i = 0; i < n; ++i) stage->tick();
@@ -454,8 +467,11 @@ TEST_F(AvatarAppearanceEffectTest, TheBeamCallsTheGivenFinishOnceAndSwallowsItsF
     int finished = 0;
     mediator->showAppearanceEffect(Text(), AppearanceEffectType::APPEARANCE, [&] { ++finished; });
     ASSERT_TRUE(beamShown());
-    tick(AvatarBeam::kFrames - 1);
+    // Shown from its first frame, it ends on reaching its last.
+    tick(AvatarBeam::kFrames - 2);
     EXPECT_EQ(finished, 0);
+    tick(1);
+    EXPECT_EQ(finished, 1);
     tick(3);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(clip->overlayForeground());
