@@ -147,7 +147,12 @@ std::shared_ptr<ActionDisplayData> display(const char* file, const char* directi
     return data;
 }
 
-class AvatarAppearanceEffectTest : public testing::World2Test {
+struct ServerFirst {
+    // Outlives the client's runtime, whose connections it would otherwise wait for.
+    testing::StaticFileServer server;
+};
+
+class AvatarAppearanceEffectTest : public ServerFirst, public testing::World2Test {
 protected:
     AvatarAppearanceEffectTest() {
         clock = std::make_shared<ManualClock>();
@@ -246,7 +251,6 @@ protected:
         for (int i = 0; i < n; ++i) stage->tick();
     }
 
-    testing::StaticFileServer server;
     std::shared_ptr<ManualClock> clock;
     EventLoop* loop = nullptr;
     std::shared_ptr<ServerResolver> resolver;
