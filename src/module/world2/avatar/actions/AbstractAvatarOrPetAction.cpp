@@ -1,10 +1,17 @@
 #include "module/world2/avatar/actions/AbstractAvatarOrPetAction.h"
 
+#include <cmath>
+
 #include "core/avatar/AvatarViewUtils.h"
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/IActionQueueExecutor.h"
+#include "module/world2/avatar/actions/AvatarHeading.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -22,9 +29,8 @@ void AbstractAvatarOrPetAction::dispose() {
     disposed_ = true;
 }
 
-void AbstractAvatarOrPetAction::showAnimation(std::string_view file, std::string_view direction) {
+void AbstractAvatarOrPetAction::showAnimation(std::string_view file, uint32_t viewpoint) {
     if (disposed_ || !avatar_) return;
-    const uint32_t viewpoint = AvatarViewUtils::getViewpoint(direction);
     auto data = std::make_shared<ActionDisplayData>();
     data->setFile(Text(file));
     data->setDirection(Text(AvatarViewUtils::getRenderDirection(viewpoint)));
@@ -32,9 +38,13 @@ void AbstractAvatarOrPetAction::showAnimation(std::string_view file, std::string
     avatar_->setActionDisplayData(std::move(data));
 }
 
-std::string_view AbstractAvatarOrPetAction::actionDirection() const {
-    return "south";
+uint32_t AbstractAvatarOrPetAction::actionViewpoint() const {
+    const auto* positioned = dynamic_cast<const IAvatarPositionAction*>(action_.get());
+    const auto& attitude = positioned ? positioned->attitude() : nullptr;
+    return attitude ? AvatarHeading::viewpointOfRoll(attitude->roll()) : AvatarViewUtils::VIEWPOINT_SOUTH;
 }
+
+double AbstractAvatarOrPetAction::now() { return platform::EventLoop::of(platform::Runtime::current()).getTimer(); }
 
 void AbstractAvatarOrPetAction::playQueueOn() {
     if (disposed_) return;
