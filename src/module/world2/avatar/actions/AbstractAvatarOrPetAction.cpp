@@ -27,6 +27,27 @@ AbstractAvatarOrPetAction::AbstractAvatarOrPetAction(std::shared_ptr<IAvatarActi
 
 void AbstractAvatarOrPetAction::dispose() {
     disposed_ = true;
+    if (steppingClip_ && movementManager_ && avatarMC_) movementManager_->unregisterMC(avatarMC_);
+    steppingClip_ = false;
+}
+
+void AbstractAvatarOrPetAction::stepClip() {
+    if (disposed_ || steppingClip_ || !movementManager_ || !avatarMC_) return;
+    avatarMC_->setMcFrameCounter(now());
+    movementManager_->registerMC(avatarMC_);
+    steppingClip_ = true;
+}
+
+void AbstractAvatarOrPetAction::placeAtAction() {
+    const auto* positioned = dynamic_cast<const IAvatarPositionAction*>(action_.get());
+    const auto& at = positioned ? positioned->position() : nullptr;
+    if (disposed_ || !avatar_ || !at || !std::isfinite(at->x()) || !std::isfinite(at->y())) return;
+    const auto& current = avatar_->screenPosition();
+    if (current && current->x() == at->x() && current->y() == at->y()) return;
+    auto p = std::make_shared<P2D>();
+    p->setX(at->x());
+    p->setY(at->y());
+    avatar_->setScreenPosition(std::move(p));
 }
 
 void AbstractAvatarOrPetAction::showAnimation(std::string_view file, uint32_t viewpoint) {
