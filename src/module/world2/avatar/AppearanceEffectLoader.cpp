@@ -47,7 +47,7 @@ Text AppearanceEffectLoader::uriOf(std::string_view sku) {
     return Text(std::string(kRepositoryFolder) + std::string(sku) + ".swf");
 }
 
-void AppearanceEffectLoader::load(const Text& sku, const Text& effectType) {
+void AppearanceEffectLoader::load(const Text& sku, AppearanceEffectType effectType) {
     stop();
     loadedContent_.reset();
     effectType_ = effectType;

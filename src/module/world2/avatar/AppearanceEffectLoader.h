@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "module/world2/avatar/AppearanceEffectType.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/Loader.h"
 #include "platform/util/Subscription.h"
@@ -12,12 +13,6 @@
 namespace kalvo {
 
 class ResourceRefImpl;
-
-// The kinds of places an appearance effect is shown in; they share the effect files.
-struct AppearanceEffectType {
-    static constexpr const char* APPEARANCE = "appearance";
-    static constexpr const char* SHOP_PREVIEW = "shopPreview";
-};
 
 // Loads the file of an appearance-effect product from the operator's repository and gives its
 // root object: a content clip whose root class names a registered behaviour (a file brings no
@@ -47,14 +42,14 @@ public:
 
     // Starts loading; a load still running is stopped first. The outcome is always dispatched
     // after this call returns.
-    void load(const Text& sku, const Text& effectType = Text(AppearanceEffectType::APPEARANCE));
+    void load(const Text& sku, AppearanceEffectType effectType = AppearanceEffectType::APPEARANCE);
     // Ends loading; nothing is dispatched afterwards. The loaded content stays readable.
     void stop();
 
     // The file's root object once complete, else null.
     const std::shared_ptr<Object>& loadedContent() const { return loadedContent_; }
     bool isLoading() const { return loading_; }
-    const Text& effectType() const { return effectType_; }
+    AppearanceEffectType effectType() const { return effectType_; }
 
 private:
     void complete();
@@ -65,7 +60,7 @@ private:
     LoaderPtr loader_;
     std::vector<Subscription> listening_;
     std::shared_ptr<Object> loadedContent_;
-    Text effectType_;
+    AppearanceEffectType effectType_ = AppearanceEffectType::APPEARANCE;
     bool loading_ = false;
     // Tells a pending cancellation of an earlier load from the present one.
     uint64_t generation_ = 0;

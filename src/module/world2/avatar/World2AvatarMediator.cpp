@@ -5,8 +5,8 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/World2AvatarMC.h"
 
 namespace kalvo {
 
@@ -26,9 +26,7 @@ void World2AvatarMediator::initialize() {
 
 void World2AvatarMediator::createMC() {
     auto context = facade();
-    auto clip = std::make_shared<BaseAvatarMC>(std::dynamic_pointer_cast<IDepthSortable>(avatarImpl_),
-                                               context ? context->loadingQueue() : nullptr);
-    if (avatarImpl_) clip->setProfileId(avatarImpl_->profileId());
+    auto clip = std::make_shared<World2AvatarMC>(avatarImpl_, context ? context->loadingQueue() : nullptr);
     const std::weak_ptr<Object> self = weak_from_this();
     onClipAppearance_ = clip->addEventListener(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE), [self, this](Event&) {
         if (auto alive = self.lock()) onNewAvatarDirOrAppearance();
@@ -63,10 +61,8 @@ void World2AvatarMediator::applyProfile() {
     std::shared_ptr<IBaseProfileInfo> info;
     if (const auto& record = avatarImpl_->userProfileData()) info = record->baseProfileInfo();
     if (!info) info = avatarImpl_->baseProfileInfo();
-    if (const auto& clip = avatarMC()) {
-        clip->setAvatarDir(info ? info->avatarDir() : Text());
-        clip->setAppearanceEffectSku(info ? info->appearanceEffectSku() : Text());
-    }
+    if (auto clip = std::dynamic_pointer_cast<World2AvatarMC>(avatarMC()))
+        clip->setBaseProfileInfo(std::dynamic_pointer_cast<BaseProfileInfo>(info));
     if (std::exchange(sendMostFamousPost_, false)) post("mostFamous");
     if (std::exchange(sendHighestHomeValuePost_, false)) post("highestHomeValue");
     if (std::exchange(sendMostSocialPost_, false)) post("mostSocial");

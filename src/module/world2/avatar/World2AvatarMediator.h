@@ -69,7 +69,9 @@ private:
     void onBeamInFinish();
     void onLoaderComplete();
     void onLoaderCancel();
-    void addAppearance(const Value& content, std::function<void()> onFinish);
+    void addAppearance(const std::shared_ptr<Object>& content, const std::function<void()>& onFinish);
+    // The effect instances, for addAppearance.
+    void makeEffectLayers(const std::shared_ptr<Object>& content);
     void markChanged(std::string_view kind, bool set);
 
     std::shared_ptr<World2AvatarImpl> avatarImpl_;

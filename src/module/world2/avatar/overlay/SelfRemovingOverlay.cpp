@@ -67,7 +67,12 @@ void SelfRemovingOverlay::onAddedToStage() {
         auto& loop = EventLoop::of(Runtime::current());
         timer_ = loop.subscribe(loop.setTimeout(playLoopAndRemoveAfterTime_, [this] { end(); }));
     }
-    if (MovieClip* clip = animation()) clip->play();
+    MovieClip* clip = animation();
+    if (!clip) return;
+    clip->play();
+    // A clip of one frame never enters its last frame again: it has played at the next frame.
+    if (lastFrameScript_ && clip->totalFrames() <= 1)
+        oneFrame_ = addEventListener(Text(Event::ENTER_FRAME), [this](Event&) { end(); });
 }
 
 void SelfRemovingOverlay::end() {
@@ -96,6 +101,7 @@ void SelfRemovingOverlay::release() {
         viewContent_.reset();
     }
     timer_.reset();
+    oneFrame_.reset();
     handleOnFinish_ = nullptr;
     playOnceAndRemove_ = false;
     playLoopAndRemoveAfterTime_ = 0;

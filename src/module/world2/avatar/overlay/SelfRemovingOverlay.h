@@ -60,6 +60,7 @@ private:
     Subscription stageListener_;
     Subscription contentEvent_;
     Subscription timer_;
+    Subscription oneFrame_;
 };
 
 }  // namespace kalvo
