@@ -134,7 +134,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {
-        const std::string add = "(add \"" + std::string(m.className) + "\")";
+        const std::string add = DeclaredWorldMembers::memberScript(m);
         if (!world.empty() && world.back().first == m.contextType)
             world.back().second += " " + add;
         else

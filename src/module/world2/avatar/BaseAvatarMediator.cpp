@@ -53,6 +53,7 @@ void BaseAvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObj
         if (auto alive = self.lock()) applyVisibility();
     });
     applyVisibility();
+    contentLayer_ = layer;
     if (layer && avatarMC_) layer->addChild(avatarMC_);
 }
 

@@ -44,6 +44,8 @@ public:
     void setAvatarMC(std::shared_ptr<BaseAvatarMC> clip);
     const std::shared_ptr<AbstractAvatarOrPetAction>& currentActionStrategy() const { return currentActionStrategy_; }
     bool isOwnAvatar() const { return isOwnAvatar_; }
+    // The room layer the clip was put into; a seat takes the clip and gives it back there.
+    std::shared_ptr<platform::DisplayObjectContainer> contentLayer() const { return contentLayer_.lock(); }
 
 protected:
     virtual void actionChange(Event* event = nullptr);
@@ -63,6 +65,7 @@ private:
     std::shared_ptr<WorldBaseAvatar> avatar_;
     std::shared_ptr<BaseAvatarMC> avatarMC_;
     std::shared_ptr<AvatarMovementManager> movementManager_;
+    std::weak_ptr<platform::DisplayObjectContainer> contentLayer_;
     Subscription onDisplayData_;
     Subscription onActionChange_;
     Subscription onScreenPosition_;

@@ -1,10 +1,17 @@
 #include "module/world2/avatar/actions/AbstractAvatarOrPetAction.h"
 
+#include <cmath>
+
 #include "core/avatar/AvatarViewUtils.h"
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/IActionQueueExecutor.h"
+#include "module/world2/avatar/actions/AvatarHeading.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -20,11 +27,31 @@ AbstractAvatarOrPetAction::AbstractAvatarOrPetAction(std::shared_ptr<IAvatarActi
 
 void AbstractAvatarOrPetAction::dispose() {
     disposed_ = true;
+    if (steppingClip_ && movementManager_ && avatarMC_) movementManager_->unregisterMC(avatarMC_);
+    steppingClip_ = false;
 }
 
-void AbstractAvatarOrPetAction::showAnimation(std::string_view file, std::string_view direction) {
+void AbstractAvatarOrPetAction::stepClip() {
+    if (disposed_ || steppingClip_ || !movementManager_ || !avatarMC_) return;
+    avatarMC_->setMcFrameCounter(now());
+    movementManager_->registerMC(avatarMC_);
+    steppingClip_ = true;
+}
+
+void AbstractAvatarOrPetAction::placeAtAction() {
+    const auto* positioned = dynamic_cast<const IAvatarPositionAction*>(action_.get());
+    const auto& at = positioned ? positioned->position() : nullptr;
+    if (disposed_ || !avatar_ || !at || !std::isfinite(at->x()) || !std::isfinite(at->y())) return;
+    const auto& current = avatar_->screenPosition();
+    if (current && current->x() == at->x() && current->y() == at->y()) return;
+    auto p = std::make_shared<P2D>();
+    p->setX(at->x());
+    p->setY(at->y());
+    avatar_->setScreenPosition(std::move(p));
+}
+
+void AbstractAvatarOrPetAction::showAnimation(std::string_view file, uint32_t viewpoint) {
     if (disposed_ || !avatar_) return;
-    const uint32_t viewpoint = AvatarViewUtils::getViewpoint(direction);
     auto data = std::make_shared<ActionDisplayData>();
     data->setFile(Text(file));
     data->setDirection(Text(AvatarViewUtils::getRenderDirection(viewpoint)));
@@ -32,9 +59,13 @@ void AbstractAvatarOrPetAction::showAnimation(std::string_view file, std::string
     avatar_->setActionDisplayData(std::move(data));
 }
 
-std::string_view AbstractAvatarOrPetAction::actionDirection() const {
-    return "south";
+uint32_t AbstractAvatarOrPetAction::actionViewpoint() const {
+    const auto* positioned = dynamic_cast<const IAvatarPositionAction*>(action_.get());
+    const auto& attitude = positioned ? positioned->attitude() : nullptr;
+    return attitude ? AvatarHeading::viewpointOfRoll(attitude->roll()) : AvatarViewUtils::VIEWPOINT_SOUTH;
 }
+
+double AbstractAvatarOrPetAction::now() { return platform::EventLoop::of(platform::Runtime::current()).getTimer(); }
 
 void AbstractAvatarOrPetAction::playQueueOn() {
     if (disposed_) return;

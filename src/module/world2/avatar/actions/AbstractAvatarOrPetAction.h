@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -47,11 +48,17 @@ protected:
     const std::shared_ptr<AvatarMovementManager>& movementManager() const { return movementManager_; }
     const std::shared_ptr<BaseAvatarMC>& avatarMC() const { return avatarMC_; }
 
-    // Shows an animation facing a direction name ("south", "north_west", ...) by the model's
-    // display data: the file and the mirrored drawing come from the direction.
-    void showAnimation(std::string_view file, std::string_view direction);
-    // The direction name the action's facing (its attitude's roll) points to; "south" without one.
-    std::string_view actionDirection() const;
+    // Shows an animation facing a viewpoint (0 north-west, clockwise to 7 west) by the model's
+    // display data: the drawn direction and the mirroring come from the viewpoint.
+    void showAnimation(std::string_view file, uint32_t viewpoint);
+    // The viewpoint the action's facing (its attitude's roll, 0 east) points to; south without one.
+    uint32_t actionViewpoint() const;
+    // The client clock in milliseconds.
+    static double now();
+    // Has the movement manager step the clip's frames from now on, until the strategy ends.
+    void stepClip();
+    // Sets the avatar's screen position to the action's position, when it has one.
+    void placeAtAction();
     // Lets the avatar's queue play on, unless the strategy was disposed meanwhile.
     void playQueueOn();
 
@@ -62,6 +69,7 @@ private:
     std::shared_ptr<BaseAvatarMC> avatarMC_;
     bool isOwnAvatar_ = false;
     bool disposed_ = false;
+    bool steppingClip_ = false;
 };
 
 }  // namespace kalvo
