@@ -19,7 +19,6 @@
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/view/AvatarStandInMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TransformGestureEvent.h"
@@ -95,8 +94,9 @@ TEST_F(RoomViewCallsTest, TheJpegSnapshotDecodesToTheRoomAroundTheOwnAvatar) {
         for (const auto& [x, y] :
              std::vector<std::pair<double, double>>{{120, 130}, {650, 130}, {120, 470}, {650, 470}})
             EXPECT_TRUE(near(at(x, y), tile, 6)) << x << ", " << y << ": " << std::hex << at(x, y);
-        EXPECT_TRUE(near(at(400, 255), AvatarStandInMediator::COLOR, 6)) << std::hex << at(400, 255);
-        EXPECT_TRUE(near(at(450, 255), tile, 6)) << "right of the stand-in: " << std::hex << at(450, 255);
+        // The own avatar's figure stands above its place (400, 300); the tile shows right of it.
+        EXPECT_FALSE(near(at(400, 255), tile, 20)) << std::hex << at(400, 255);
+        EXPECT_TRUE(near(at(450, 255), tile, 6)) << "right of the figure: " << std::hex << at(450, 255);
     });
 }
 

@@ -3,11 +3,13 @@
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/actions/AvatarActionStrategies.h"
 #include "module/world2/objects/composites/SeatMediator.h"
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -28,6 +30,17 @@ void BaseAvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObj
     if (!avatar_) return;
     findMovementManager();
     createMC();
+    // Until its animation is measured the avatar sorts by a narrow front line at its feet.
+    if (!avatar_->frontier()) {
+        auto frontier = std::make_shared<ArrayCollection>();
+        for (const double x : {-kUnmeasuredFrontHalfWidth, kUnmeasuredFrontHalfWidth}) {
+            auto p = std::make_shared<P2D>();
+            p->setX(x);
+            p->setY(5);
+            frontier->addItem(Value(std::static_pointer_cast<Object>(p)));
+        }
+        avatar_->setFrontier(std::move(frontier));
+    }
 
     const std::weak_ptr<Object> self = weak_from_this();
     auto guarded = [self, this](void (BaseAvatarMediator::*handler)(Event*)) {

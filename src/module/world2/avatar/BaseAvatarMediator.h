@@ -24,6 +24,8 @@ class BaseAvatarMediator : public Mediator, public IWorld2LayerMediator {
 public:
     static constexpr std::string_view NAME = "World2AvatarMediator";
     static constexpr const char* kAbstractCreateMC = "abstract method please implement createMC";
+    // Half the front line of an avatar whose animation has not been measured yet.
+    static constexpr double kUnmeasuredFrontHalfWidth = 10;
 
     // The strategy of an action by its type, or none for a type without one. The movement
     // manager is none in a room preview.
