@@ -26,12 +26,7 @@ void BaseAvatarMediator::setAvatarMC(std::shared_ptr<BaseAvatarMC> clip) {
 
 void BaseAvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
     if (!avatar_) return;
-    // A room preview has no room context, so no movement manager.
-    auto room = avatar_->parent();
-    auto roomContext = seating::contextOf(room.get());
-    movementManager_ = roomContext ? std::dynamic_pointer_cast<AvatarMovementManager>(
-                                         roomContext->retrieveProxy(Text(AvatarMovementManager::NAME)))
-                                   : nullptr;
+    findMovementManager();
     createMC();
 
     const std::weak_ptr<Object> self = weak_from_this();
@@ -57,6 +52,17 @@ void BaseAvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObj
     if (layer && avatarMC_) layer->addChild(avatarMC_);
 }
 
+void BaseAvatarMediator::findMovementManager() {
+    // A room preview has none. A shown room registers its manager once its display is complete,
+    // which may come after its first avatars were placed: they find it at their next action.
+    if (movementManager_ || !avatar_) return;
+    auto room = avatar_->parent();
+    auto roomContext = seating::contextOf(room.get());
+    movementManager_ = roomContext ? std::dynamic_pointer_cast<AvatarMovementManager>(
+                                         roomContext->retrieveProxy(Text(AvatarMovementManager::NAME)))
+                                   : nullptr;
+}
+
 void BaseAvatarMediator::applyDisplayData() {
     if (avatarMC_ && avatar_) avatarMC_->setActionDisplayData(avatar_->actionDisplayData());
 }
@@ -75,6 +81,7 @@ void BaseAvatarMediator::actionChange(Event*) {
     if (!avatar_) return;
     auto action = avatar_->currentAction();
     if (!action) return;
+    findMovementManager();
     auto strategy = createStrategy(action, avatar_, movementManager_, avatarMC_, isOwnAvatar_);
     if (!strategy) {
         avatar_->setClientDurableActionLock(false);

@@ -59,6 +59,7 @@ protected:
     std::shared_ptr<AbstractAvatarOrPetAction> currentActionStrategy_;
 
 private:
+    void findMovementManager();
     void applyDisplayData();
     void applyVisibility();
 
