@@ -72,6 +72,12 @@ protected:
         auto a = avatar(client, key);
         return a && a->currentAction() ? a->currentAction()->type()->val().str() : std::string();
     }
+    // Until the own avatar stands still after its beam-in and walk-in.
+    static bool settledIn(WorldClient& client) {
+        if (!client.settle([&] { return roomModel(client) && placed(client, kWalker); })) return false;
+        client.advance(5000);
+        return client.settle([&] { return type(client, kWalker) == "IDLE"; });
+    }
     // A pointer click at a point of the room's content layer, as the stage delivers it to what
     // lies under the pointer (here the layer's parent, the room view's click layer).
     static void clickRoom(WorldClient& client, double x, double y) {
@@ -99,7 +105,7 @@ protected:
 // views come from the small world's own avatar declaration: the own view on A only.
 TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSameStop) {
     WorldClient first(small, "a");
-    ASSERT_TRUE(first.settle([&] { return roomModel(first) && placed(first, kWalker); })) << first.roomStatus();
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     WorldClient second(small, "b", kSecondToken);
     ASSERT_TRUE(second.settle([&] { return roomModel(second) && placed(second, kWalker); })) << second.roomStatus();
 
@@ -116,8 +122,8 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
             if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e)) sent.push_back(data->data.asObject());
         });
     });
-    // Far enough away to wait out the debounce of the first click.
-    first.advance(1000);
+    ASSERT_TRUE(settledIn(first));
+    sent.clear();
     const double startX = a->screenPosition()->x();
     const double startY = a->screenPosition()->y();
 
@@ -148,7 +154,8 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     // The walker moves on display frames: the last one may lie up to a frame before now.
     const double frame = 1000 / first.in([&] { return first.loop().frameRate(); });
     EXPECT_LE(gone, AvatarActionWalk::PIXELS_PER_MS * elapsed + 1e-9);
-    EXPECT_GE(gone, AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame) - 1e-9);
+    // The path runs through cell centres, so the straight distance may fall a little short.
+    EXPECT_GE(gone, 0.8 * AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame));
     EXPECT_EQ(type(first, kWalker), "WALK");
 
     // B receives the list, walks and ends at A's stop; both clocks move in step.
@@ -175,7 +182,7 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
 // exactly 500 ms after the last accepted one is accepted.
 TEST_F(OwnAvatarWalkTest, ClicksWithinTheDebounceAreDropped) {
     WorldClient first(small, "a");
-    ASSERT_TRUE(first.settle([&] { return roomModel(first) && placed(first, kWalker); })) << first.roomStatus();
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
     int sent = 0;
     auto sending = first.in([&] { return roomFacade->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; }); });
@@ -196,7 +203,7 @@ TEST_F(OwnAvatarWalkTest, ClicksWithinTheDebounceAreDropped) {
 // double click within those 200 ms cancels it.
 TEST_F(OwnAvatarWalkTest, OnMobileAClickWalksLaterUnlessADoubleClickFollows) {
     WorldClient first(small, "a");
-    ASSERT_TRUE(first.settle([&] { return roomModel(first) && placed(first, kWalker); })) << first.roomStatus();
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     ASSERT_TRUE(first.in([] { return FeatureHost::getInstance().haveFeature("mobile"); }));
     auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
     int sent = 0;
@@ -223,6 +230,61 @@ TEST_F(OwnAvatarWalkTest, OnMobileAClickWalksLaterUnlessADoubleClickFollows) {
     });
     EXPECT_EQ(sent, 1);
     first.in([&] { sending.reset(); });
+}
+
+// Entering "1-3100-0" at its default position, the own avatar beams in and then walks in: one
+// list, ending in a stop marked as the placement, within 200 px of the start on each axis. A click
+// during the beam-in walks where it was sent and no walk-in follows.
+TEST_F(OwnAvatarWalkTest, TheOwnAvatarWalksInAfterItsBeamUnlessTheUserClickedFirst) {
+    for (const bool click : {false, true}) {
+        testing::TestWorld w;
+        SmallWorld sw{w};
+        WorldClient first(sw, "a");
+        int sent = 0;
+        Subscription sending;
+        bool listening = false;
+        ASSERT_TRUE(first.settle([&] {
+            if (!listening) {
+                auto room = Contexts::available(kRoomContext);
+                if (room && room->facade()) {
+                    sending = room->facade()->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; });
+                    listening = true;
+                }
+            }
+            return roomModel(first) && placed(first, kWalker);
+        }));
+        auto a = avatar(first, kWalker);
+        const double startX = a->screenPosition()->x();
+        const double startY = a->screenPosition()->y();
+        ASSERT_TRUE(first.in([&] { return a->walkAtEnter(); }));
+        // The look arrives: the clip announces it and the own avatar beams in.
+        first.in([&] {
+            view(first, kWalker)
+                ->avatarMC()
+                ->dispatchEvent(std::make_shared<Event>(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE)));
+        });
+        if (click) {
+            first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
+            // During the beam-in.
+            first.in([&] { first.loop().advance(100); });
+            clickRoom(first, 200, 150);
+        }
+        first.advance(8000);
+        EXPECT_EQ(sent, 1) << click;
+        EXPECT_EQ(type(first, kWalker), "IDLE");
+        first.in([&] {
+            EXPECT_FALSE(a->walkAtEnter());
+            EXPECT_EQ(a->currentAction()->iM(), !click);
+            if (click) {
+                EXPECT_NEAR(a->screenPosition()->x(), 200, 1e-9);
+                EXPECT_NEAR(a->screenPosition()->y(), 150, 1e-9);
+            } else {
+                EXPECT_LE(std::abs(a->screenPosition()->x() - startX), 200);
+                EXPECT_LE(std::abs(a->screenPosition()->y() - startY), 200);
+            }
+        });
+        first.in([&] { sending.reset(); });
+    }
 }
 
 }  // namespace
