@@ -15,8 +15,8 @@ class MovieClip;
 class AvatarBeam : public SelfRemovingOverlay {
 public:
     static constexpr int kFrames = 12;
-    // Wider than an avatar at its widest frame.
-    static constexpr double kMaxWidth = 56;
+    // Wider than an avatar's body at its widest frame.
+    static constexpr double kMaxWidth = 48;
     // ARGB of the outer column and of the bright core.
     static constexpr uint32_t kGlow = 0xB48CDCFF;
     static constexpr uint32_t kCore = 0xF0FFFFFF;

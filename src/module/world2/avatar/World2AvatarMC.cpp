@@ -75,6 +75,8 @@ void World2AvatarMC::showShadowFigure() {
     shadowFigure_ = figure;
     mcContainer().addChildAt(figure, 0);
     setMcHeight(kShadowHeight);
+    // The room sorts the avatar by its front line from the start.
+    buildFrontier();
 }
 
 void World2AvatarMC::removeShadowFigure() {
@@ -109,6 +111,13 @@ void World2AvatarMC::applyActionDisplayData(bool fileChanged) {
         lookShown_ = false;
         stopShadow();
     }
+}
+
+void World2AvatarMC::swfIOError(const std::string& url) {
+    BaseAvatarMC::swfIOError(url);
+    if (!shadow_ || avatarDir().isNull() || url.rfind(avatarDir().str() + "/", 0) != 0) return;
+    shadow_ = false;
+    runAfterShadow();
 }
 
 void World2AvatarMC::dispose() {

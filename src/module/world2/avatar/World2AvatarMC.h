@@ -56,6 +56,9 @@ public:
 
 protected:
     void applyActionDisplayData(bool fileChanged = false) override;
+    // A look that cannot be fetched ends the wait for it: the placeholder (or the former look)
+    // stays and what waited for the shadow runs.
+    void swfIOError(const std::string& url) override;
 
 private:
     void applyProfile();

@@ -3,6 +3,8 @@
 // placeholder figure, the beam-in over it) by pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/queue/Queue.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
@@ -65,7 +67,16 @@ protected:
         clips_.push_back(clip);
         return clip;
     }
-    bool settle(const std::function<bool()>& done) { return loop_->runUntil(done, int64_t{5000}); }
+    // Turns with the clock moving 1 ms a turn (failures retry on timers), until done or 5 s.
+    bool settle(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            loop_->advance(1);
+            loop_->runOnce(1);
+        }
+        return true;
+    }
 
     kalvo::testing::StaticFileServer server_;
     Runtime runtime_;
@@ -131,6 +142,25 @@ TEST_F(World2AvatarMCTest, ShadowModeLastsUntilAFileOfThePresentDirectoryShowsAn
     // Outside shadow mode a call runs at once.
     clip->doAfterShadow([&] { ++secondRuns; });
     EXPECT_EQ(secondRuns, 2);
+}
+
+TEST_F(World2AvatarMCTest, ALookThatCannotBeReadEndsTheWaitAndKeepsThePlaceholder) {
+    auto clip = makeClip();
+    auto room = std::make_shared<Sprite>();
+    room->addChild(clip);
+    int runs = 0;
+    clip->doAfterShadow([&] { ++runs; });
+    auto profile = std::make_shared<BaseProfileInfo>();
+    // A movie file whose compressed body cannot be read.
+    static const char kBroken[] = "CWS\x09\x40\x00\x00\x00not a deflate stream";
+    server_.addFile("/gone/swf/idle1.swf", std::string(kBroken, sizeof kBroken - 1), Loader::kMovieContentType);
+    profile->setAvatarDir(Text(server_.url("/gone/swf")));
+    clip->setBaseProfileInfo(profile);
+    clip->setActionDisplayData(display("idle1", "south"));
+    ASSERT_TRUE(settle([&] { return runs == 1; }));
+    EXPECT_FALSE(clip->isShadow());
+    EXPECT_TRUE(clip->shadowFigure()) << "nothing else to show";
+    EXPECT_FALSE(clip->mc());
 }
 
 TEST_F(World2AvatarMCTest, ReleasingTheClipEndsShadowModeAndRunsTheHeldCall) {

@@ -2,28 +2,14 @@
 
 #include <cmath>
 
+#include "uikit/KitArt.h"
 
 namespace kalvo {
 
 namespace {
 
-template <class T>
-const ClassInfo& artInfo(const char* name, const ClassInfo& base) {
-    static const ClassInfo info({.qualifiedName = name, .base = &base, .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<T>());
-                                 }});
-    return info;
-}
-
-// A transparent square that fixes the picture's natural size whatever it draws inside.
-void frameBox(Graphics& g, double w, double h) {
-    g.beginFill(0x000000, 0);
-    g.drawRect(0, 0, w, h);
-    g.endFill();
-}
-
 void roundBadge(Graphics& g, double side, uint32_t color) {
-    frameBox(g, side, side);
+    drawArtFrameBox(g, side, side);
     g.beginFill(color);
     g.drawCircle(side / 2, side / 2, side / 2 - 1);
     g.endFill();
@@ -62,8 +48,8 @@ HighestPrestigeIcon::HighestPrestigeIcon() {
 }
 
 const ClassInfo& HighestPrestigeIcon::classInfoStatic() {
-    return artInfo<HighestPrestigeIcon>("com.kalvo.world2.avatar.overlay::HighestPrestigeIcon",
-                                        Sprite::classInfoStatic());
+    return kitArtInfo<HighestPrestigeIcon>("com.kalvo.world2.avatar.overlay::HighestPrestigeIcon",
+                                           Sprite::classInfoStatic());
 }
 
 HighestHomeValueIcon::HighestHomeValueIcon() {
@@ -80,35 +66,23 @@ HighestHomeValueIcon::HighestHomeValueIcon() {
 }
 
 const ClassInfo& HighestHomeValueIcon::classInfoStatic() {
-    return artInfo<HighestHomeValueIcon>("com.kalvo.world2.avatar.overlay::HighestHomeValueIcon",
-                                         Sprite::classInfoStatic());
+    return kitArtInfo<HighestHomeValueIcon>("com.kalvo.world2.avatar.overlay::HighestHomeValueIcon",
+                                            Sprite::classInfoStatic());
 }
 
 HighestLevel::HighestLevel() {
-    Graphics& g = graphics();
-    frameBox(g, SIZE, SIZE);
-    // A five-pointed star.
-    g.beginFill(COLOR);
-    const double c = SIZE / 2, outer = SIZE / 2 - 1, inner = outer * 0.45;
-    for (int i = 0; i <= 10; ++i) {
-        const double angle = -M_PI / 2 + i * M_PI / 5;
-        const double r = i % 2 == 0 ? outer : inner;
-        if (i == 0)
-            g.moveTo(c + r * std::cos(angle), c + r * std::sin(angle));
-        else
-            g.lineTo(c + r * std::cos(angle), c + r * std::sin(angle));
-    }
-    g.endFill();
+    drawArtFrameBox(graphics(), SIZE, SIZE);
+    drawArtStar(graphics(), SIZE, COLOR);
 }
 
 const ClassInfo& HighestLevel::classInfoStatic() {
-    return artInfo<HighestLevel>("com.kalvo.world2.avatar.overlay::HighestLevel", Sprite::classInfoStatic());
+    return kitArtInfo<HighestLevel>("com.kalvo.world2.avatar.overlay::HighestLevel", Sprite::classInfoStatic());
 }
 
 AvatarInfoPanel_zzzAni::AvatarInfoPanel_zzzAni() {
     drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const int marks = 1 + (frame - 1) * 3 / FRAMES;
-        frameBox(g, 24, 24);
+        drawArtFrameBox(g, 24, 24);
         g.lineStyle(1.5, 0x4A6FA5);
         for (int i = 0; i < marks; ++i) {
             const double s = 4 + 2 * i, x = 2 + 7 * i, y = 20 - 7 * i - s;
@@ -121,14 +95,14 @@ AvatarInfoPanel_zzzAni::AvatarInfoPanel_zzzAni() {
 }
 
 const ClassInfo& AvatarInfoPanel_zzzAni::classInfoStatic() {
-    return artInfo<AvatarInfoPanel_zzzAni>("com.kalvo.world2.avatar.overlay::AvatarInfoPanel_zzzAni",
-                                           MovieClip::classInfoStatic());
+    return kitArtInfo<AvatarInfoPanel_zzzAni>("com.kalvo.world2.avatar.overlay::AvatarInfoPanel_zzzAni",
+                                              MovieClip::classInfoStatic());
 }
 
 KissOverlay_HerzPfeil::KissOverlay_HerzPfeil() {
     drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const double t = double(frame - 1) / (FRAMES - 1);
-        frameBox(g, 40, 36);
+        drawArtFrameBox(g, 40, 36);
         heart(g, 20, 16, 20 + 6 * std::sin(t * M_PI), HEART_COLOR);
         // The arrow crosses from the lower left to the upper right.
         g.lineStyle(2, 0x6B4226);
@@ -139,8 +113,8 @@ KissOverlay_HerzPfeil::KissOverlay_HerzPfeil() {
 }
 
 const ClassInfo& KissOverlay_HerzPfeil::classInfoStatic() {
-    return artInfo<KissOverlay_HerzPfeil>("com.kalvo.world2.avatar.overlay::KissOverlay_HerzPfeil",
-                                          MovieClip::classInfoStatic());
+    return kitArtInfo<KissOverlay_HerzPfeil>("com.kalvo.world2.avatar.overlay::KissOverlay_HerzPfeil",
+                                             MovieClip::classInfoStatic());
 }
 
 AnimationRouletteWin::AnimationRouletteWin() {
@@ -157,8 +131,8 @@ AnimationRouletteWin::AnimationRouletteWin() {
 }
 
 const ClassInfo& AnimationRouletteWin::classInfoStatic() {
-    return artInfo<AnimationRouletteWin>("com.kalvo.world2.avatar.overlay::AnimationRouletteWin",
-                                         MovieClip::classInfoStatic());
+    return kitArtInfo<AnimationRouletteWin>("com.kalvo.world2.avatar.overlay::AnimationRouletteWin",
+                                            MovieClip::classInfoStatic());
 }
 
 }  // namespace kalvo

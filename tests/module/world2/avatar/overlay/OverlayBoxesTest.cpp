@@ -104,6 +104,31 @@ TEST_F(OverlayBoxesTest, TheRankingIconsStandCentredOnePlaceApart) {
     }
 }
 
+TEST_F(OverlayBoxesTest, TheRankingIconsAreDrawnInTheirPlacesHomeOverSocialAndLevelOverHome) {
+    auto symbol = ui_.add(std::make_shared<HighestSymbol>());
+    symbol->move(100, 100);
+    symbol->setIsMostSocialUser(true);
+    symbol->setHasHighestHomeValueUser(true);
+    symbol->setIsMostFamousUser(true);
+    ui_.validate();
+    struct Probe {
+        int x, y;
+        uint32_t color;
+    } probes[] = {
+        {100, 112, HighestPrestigeIcon::COLOR},  // the social icon's left part, at -2 .. 22
+        // Inside both the social and the home circle: the home icon (6 .. 36) is on top.
+        {112, 112, HighestHomeValueIcon::COLOR},
+        // Inside both the home circle and the level star (26 .. 50): the star is on top.
+        {134, 112, HighestLevel::COLOR},
+        {100, 98, testing::UITestStage::kStageColor},  // above the 24-high social icon
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(ui_.pixel(p.x, p.y), p.color);
+    }
+    symbol->dispose();
+}
+
 TEST_F(OverlayBoxesTest, TheSymbolsSizeFollowsItsStep) {
     struct Case {
         std::optional<Point> step;

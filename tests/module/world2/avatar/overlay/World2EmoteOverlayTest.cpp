@@ -3,39 +3,37 @@
 // emote can show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/mapping/Mapping.h"
 #include "core/queue/Queue.h"
+#include "core/versioning/Versions.h"
 #include "module/world2/avatar/overlay/World2EmoteOverlay.h"
 #include "platform/events/Event.h"
 #include "platform/media/Loader.h"
+#include "platform/net/HttpClient.h"
 #include "support/AnimationFileWriter.h"
 #include "support/StaticFileServer.h"
 #include "support/ui/UITestStage.h"
+#include "support/world/EmoteFiles.h"
+#include "support/world/TestWorld.h"
 
 namespace kalvo {
 namespace {
 
 using kalvo::testing::AnimationFile;
-using kalvo::testing::AnimationImage;
-
-AnimationFile emoteFile(int frames) {
-    AnimationFile file;
-    for (int i = 0; i < frames; ++i)
-        file.images.push_back({i == 0 ? "emote" : "", AnimationImage{.bitmap = nullptr, .color = 0xFF0000FFu + 0x100u * i}});
-    return file;
-}
+using kalvo::testing::EmoteFiles;
 
 class World2EmoteOverlayTest : public ::testing::Test {
 protected:
     World2EmoteOverlayTest() {
         server_.start();
         Mapping::getInstance().resourceBasePath = server_.url("/res/");
-        serve("blink", emoteFile(1));
-        serve("wave", emoteFile(4));
-        serve("laugh", emoteFile(2));
+        serve("blink", EmoteFiles::animation(1));
+        serve("wave", EmoteFiles::animation(4));
+        serve("laugh", EmoteFiles::animation(2));
         server_.failWith("/res/emotes/broken.swf", 404);
     }
     ~World2EmoteOverlayTest() override {
@@ -177,6 +175,36 @@ TEST_F(World2EmoteOverlayTest, AnOverlayDestroyedWhileLoadingGivesItsPlaceInTheQ
     auto next = show("laugh");
     ASSERT_TRUE(shows(next));
     server_.release("/res/emotes/wave.swf");
+}
+
+// The test world's emotes stand where a client looks for resource files that its version manifest
+// does not list: beside its own files.
+TEST(World2EmoteOverlayWorldTest, AClientFindsTheTestWorldsEmotesBesideItsOwnFiles) {
+    constexpr const char* kHost = "s1.kalvo.test";
+    testing::TestWorld world;  // outlives the client's runtime
+    world.addListener(kHost);
+    EmoteFiles::serve(world);
+    testing::UITestStage ui;
+    world.connect(platform::HttpClient::of(ui.runtime()));
+    Versions::setClientBase("http://" + std::string(kHost) + ":" + std::to_string(world.port(kHost)) + "/client/");
+    Versions::parseVersionManifest("v7 bootstrap.ctz\n");
+
+    for (const auto& emote : EmoteFiles::kEmotes) {
+        SCOPED_TRACE(emote.type);
+        auto overlay = ui.add(std::make_shared<World2EmoteOverlay>(Text(emote.type)));
+        int finishedAt = 0;
+        auto sub = overlay->addEventListener(Text(World2EmoteOverlay::EMOTE_FINISHED), [&](Event&) {
+            finishedAt = overlay->animation() ? overlay->animation()->currentFrame() : -1;
+        });
+        ASSERT_TRUE(ui.loop().runUntil([&] { return overlay->animation() != nullptr; }, int64_t{5000}));
+        EXPECT_EQ(overlay->animation()->totalFrames(), emote.frames);
+        ui.runFrames(emote.frames + 1);
+        EXPECT_EQ(finishedAt, emote.frames);
+        overlay->dispose();
+    }
+    const auto requests = world.fileRequests(kHost);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "/client/resourceBase/emotes/wave.swf"), requests.end());
+    World2EmoteOverlay::emoteQueue()->abandonAll();
 }
 
 }  // namespace
