@@ -70,6 +70,8 @@
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/OwnAvatarScript.h"
+#include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/composites/BedMediator.h"
@@ -360,6 +362,7 @@ void KalvoVM::checkInitComplete() {
     host.registerCommand(Text("createPropertyStateChangeMessage"), std::make_shared<CreatePropertyStateChangeMessage>());
     host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());
     host.registerCommand(Text("unwatchFICount"), std::make_shared<UnwatchFunctionalItemAmount>());
+    OwnAvatarScript::registerCommand(host);
     auto complete = std::make_shared<Event>(Text("complete"));
     initializationDispatcher_->dispatchEvent(complete);
 }
@@ -578,6 +581,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // the view's panning and zoom members, which the room view adds by class name.
         for (const ClassInfo* cls :
              {&World2RoomMediator::classInfoStatic(), &AvatarStandInMediator::classInfoStatic(),
+              &World2AvatarMediator::classInfoStatic(), &World2OwnAvatarMediator::classInfoStatic(),
               &World2RoomPanningMediator::classInfoStatic(), &World2RoomZoomMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);

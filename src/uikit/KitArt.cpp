@@ -10,25 +10,13 @@
 
 namespace kalvo {
 
-namespace {
-
-template <class T>
-const ClassInfo& artInfo(const char* name, const ClassInfo& base) {
-    static const ClassInfo info({.qualifiedName = name, .base = &base, .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<T>());
-                                 }});
-    return info;
-}
-
-// A transparent square that fixes the artwork's natural size whatever a frame shows.
-void frameBox(Graphics& g, double w, double h) {
+void drawArtFrameBox(Graphics& g, double w, double h) {
     g.beginFill(0x000000, 0);
     g.drawRect(0, 0, w, h);
     g.endFill();
 }
 
-// A five-pointed star centred in a size x size square.
-void star(Graphics& g, double size, uint32_t color) {
+void drawArtStar(Graphics& g, double size, uint32_t color) {
     const double c = size / 2, outer = size * 0.48, inner = size * 0.22;
     g.lineStyle(2, 0x9A6A00);
     g.beginFill(color);
@@ -44,6 +32,8 @@ void star(Graphics& g, double size, uint32_t color) {
     g.endFill();
     g.lineStyle();
 }
+
+namespace {
 
 // A padlock in the star's lower right, inside the square.
 void lock(Graphics& g, double size) {
@@ -76,7 +66,7 @@ TickContainer::TickContainer() {
 void TickContainer::draw() {
     Graphics& g = graphics();
     g.clear();
-    frameBox(g, SIZE, SIZE);
+    drawArtFrameBox(g, SIZE, SIZE);
     const double c = SIZE / 2;
     for (int i = 0; i < TICKS; ++i) {
         // The brightest tick leads; the ones behind it fade, so the wheel reads as turning.
@@ -101,27 +91,27 @@ void TickContainer::advance() {
 }
 
 const ClassInfo& TickContainer::classInfoStatic() {
-    return artInfo<TickContainer>("com.kalvo.uikit.assets::TickContainer", Sprite::classInfoStatic());
+    return kitArtInfo<TickContainer>("com.kalvo.uikit.assets::TickContainer", Sprite::classInfoStatic());
 }
 
 FameStar::FameStar() {
     setTotalFrames(2);
     addFrameScript(0, [](MovieClip& clip) {
         clip.graphics().clear();
-        frameBox(clip.graphics(), SIZE, SIZE);
-        star(clip.graphics(), SIZE, COLOR);
+        drawArtFrameBox(clip.graphics(), SIZE, SIZE);
+        drawArtStar(clip.graphics(), SIZE, COLOR);
     });
     addFrameScript(1, [](MovieClip& clip) {
         clip.graphics().clear();
-        frameBox(clip.graphics(), SIZE, SIZE);
-        star(clip.graphics(), SIZE, COLOR);
+        drawArtFrameBox(clip.graphics(), SIZE, SIZE);
+        drawArtStar(clip.graphics(), SIZE, COLOR);
         lock(clip.graphics(), SIZE);
     });
     gotoAndStop(1);
 }
 
 const ClassInfo& FameStar::classInfoStatic() {
-    return artInfo<FameStar>("com.kalvo.uikit.assets::FameStar", MovieClip::classInfoStatic());
+    return kitArtInfo<FameStar>("com.kalvo.uikit.assets::FameStar", MovieClip::classInfoStatic());
 }
 
 FameStarBar::FameStarBar() {
@@ -129,12 +119,12 @@ FameStarBar::FameStarBar() {
 }
 
 const ClassInfo& FameStarBar::classInfoStatic() {
-    return artInfo<FameStarBar>("com.kalvo.uikit.assets::FameStarBar", Sprite::classInfoStatic());
+    return kitArtInfo<FameStarBar>("com.kalvo.uikit.assets::FameStarBar", Sprite::classInfoStatic());
 }
 
 PrestigeLevel::PrestigeLevel() {
     auto& g = graphics();
-    frameBox(g, SIZE, SIZE);
+    drawArtFrameBox(g, SIZE, SIZE);
     g.lineStyle(2, 0x4A2A80);
     g.beginFill(COLOR);
     g.moveTo(50, 4);
@@ -147,7 +137,7 @@ PrestigeLevel::PrestigeLevel() {
 }
 
 const ClassInfo& PrestigeLevel::classInfoStatic() {
-    return artInfo<PrestigeLevel>("com.kalvo.uikit.assets::PrestigeLevel", MovieClip::classInfoStatic());
+    return kitArtInfo<PrestigeLevel>("com.kalvo.uikit.assets::PrestigeLevel", MovieClip::classInfoStatic());
 }
 
 PrestigeLevelBar::PrestigeLevelBar() {
@@ -155,7 +145,7 @@ PrestigeLevelBar::PrestigeLevelBar() {
 }
 
 const ClassInfo& PrestigeLevelBar::classInfoStatic() {
-    return artInfo<PrestigeLevelBar>("com.kalvo.uikit.assets::PrestigeLevelBar", Sprite::classInfoStatic());
+    return kitArtInfo<PrestigeLevelBar>("com.kalvo.uikit.assets::PrestigeLevelBar", Sprite::classInfoStatic());
 }
 
 AvatarMarkerRing::AvatarMarkerRing() {
@@ -164,7 +154,7 @@ AvatarMarkerRing::AvatarMarkerRing() {
 }
 
 const ClassInfo& AvatarMarkerRing::classInfoStatic() {
-    return artInfo<AvatarMarkerRing>("com.kalvo.uikit.assets::AvatarMarkerRing", Sprite::classInfoStatic());
+    return kitArtInfo<AvatarMarkerRing>("com.kalvo.uikit.assets::AvatarMarkerRing", Sprite::classInfoStatic());
 }
 
 BrokenImage::BrokenImage() {
@@ -181,7 +171,7 @@ BrokenImage::BrokenImage() {
 }
 
 const ClassInfo& BrokenImage::classInfoStatic() {
-    return artInfo<BrokenImage>("com.kalvo.uikit.assets::BrokenImage", Sprite::classInfoStatic());
+    return kitArtInfo<BrokenImage>("com.kalvo.uikit.assets::BrokenImage", Sprite::classInfoStatic());
 }
 
 void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn) {

@@ -14,6 +14,19 @@ namespace platform {
 class ClassRegistry;
 }
 
+// The class info of an art class: its name, its base and a factory that makes one.
+template <class T>
+const ClassInfo& kitArtInfo(const char* name, const ClassInfo& base) {
+    static const ClassInfo info({.qualifiedName = name, .base = &base, .factory = [] {
+                                     return std::static_pointer_cast<Object>(std::make_shared<T>());
+                                 }});
+    return info;
+}
+// A transparent w x h rectangle that fixes the artwork's natural size whatever a frame shows.
+void drawArtFrameBox(Graphics& g, double w, double h);
+// A five-pointed star centred in a size x size square.
+void drawArtStar(Graphics& g, double size, uint32_t color);
+
 // The kit's artwork: classes registered by name and drawn by code. Styles and catalogue keys
 // name these classes; a name that is not registered gives none, it is never loaded.
 

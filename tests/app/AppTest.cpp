@@ -12,7 +12,6 @@
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
 #include "app/StartupScreen.h"
-#include "module/world2/view/AvatarStandInMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -354,7 +353,7 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
 
 // The run ends in the small world's start room. The view opens at zoom 1.5 centred on the own
 // avatar at (400, 300), so the screen shows the top left tile (0x4477AA) around the avatar's
-// stand-in view, a block of 40 × 90 room pixels standing on the avatar's place.
+// figure (its placeholder: the small world serves no look), 40 × 90 room pixels on its place.
 TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
     const ProgramRun run = runHeadless(
         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
@@ -364,9 +363,9 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
     const auto& tiles = testing::SmallWorld::startRoomTiles();
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {800, 500}, {200, 450}})
         EXPECT_EQ(picture->getPixel(x, y) & 0xFFFFFF, tiles[0].rgb) << x << ", " << y << "\n" << run.out;
-    // The stand-in stands on the middle of the view: 60 × 135 screen pixels above its place.
+    // The figure stands on the middle of the view: 60 × 135 screen pixels above its place.
     const int cx = picture->width() / 2;
-    EXPECT_EQ(picture->getPixel(cx, 400) & 0xFFFFFF, AvatarStandInMediator::COLOR & 0xFFFFFF);
+    EXPECT_NE(picture->getPixel(cx, 400) & 0xFFFFFF, tiles[0].rgb);
     EXPECT_EQ(picture->getPixel(cx - 40, 400) & 0xFFFFFF, tiles[0].rgb);
 }
 

@@ -196,13 +196,13 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     ASSERT_TRUE(loop->runUntil([&] { return complete; }, kWait)) << texts();
     EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/bootstrap.ctz"), 1);
 
-    // The four script commands, registered last and in this order.
+    // The five script commands, registered last and in this order.
     auto names = ScriptHost::getInstance().commandNames();
-    ASSERT_GE(names.size(), 4u);
+    ASSERT_GE(names.size(), 5u);
     std::vector<std::string> tail;
-    for (std::size_t i = names.size() - 4; i < names.size(); ++i) tail.push_back(names[i].str());
+    for (std::size_t i = names.size() - 5; i < names.size(); ++i) tail.push_back(names[i].str());
     EXPECT_EQ(tail, (std::vector<std::string>{"sendMessageToRoom", "createPropertyStateChangeMessage", "watchFICount",
-                                              "unwatchFICount"}));
+                                              "unwatchFICount", "isOwnAvatar"}));
     // The doors' command is there by then too.
     EXPECT_NE(ScriptHost::getInstance().findCommand("enterDestination"), nullptr);
 

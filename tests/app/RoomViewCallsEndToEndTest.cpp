@@ -19,7 +19,6 @@
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/view/AvatarStandInMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TransformGestureEvent.h"
@@ -72,7 +71,7 @@ protected:
 
 // The thumbnail of the room's save: 278 x 180 around the own avatar at (400, 300) of the start
 // room, 619 x 400 room pixels from (90.5, 100) at 0.45, all in the top left tile with the avatar's
-// stand-in block on its place.
+// figure on its place.
 TEST_F(RoomViewCallsTest, TheJpegSnapshotDecodesToTheRoomAroundTheOwnAvatar) {
     WorldClient client(small, "a");
     auto view = shownRoom(client, SmallWorld::startRoomTiles().size());
@@ -95,8 +94,9 @@ TEST_F(RoomViewCallsTest, TheJpegSnapshotDecodesToTheRoomAroundTheOwnAvatar) {
         for (const auto& [x, y] :
              std::vector<std::pair<double, double>>{{120, 130}, {650, 130}, {120, 470}, {650, 470}})
             EXPECT_TRUE(near(at(x, y), tile, 6)) << x << ", " << y << ": " << std::hex << at(x, y);
-        EXPECT_TRUE(near(at(400, 255), AvatarStandInMediator::COLOR, 6)) << std::hex << at(400, 255);
-        EXPECT_TRUE(near(at(450, 255), tile, 6)) << "right of the stand-in: " << std::hex << at(450, 255);
+        // The own avatar's figure (its placeholder while the small world serves no look) stands there.
+        EXPECT_FALSE(near(at(400, 255), tile, 6)) << std::hex << at(400, 255);
+        EXPECT_TRUE(near(at(450, 255), tile, 6)) << "right of the avatar: " << std::hex << at(450, 255);
     });
 }
 

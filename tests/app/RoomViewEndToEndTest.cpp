@@ -8,9 +8,10 @@
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/World2AvatarMediator.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/view/AvatarStandInMediator.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/Bitmap.h"
@@ -55,18 +56,19 @@ TEST(RoomViewEndToEnd, TheStageShowsTheStartRoomsTiles) {
     client.in([&] {
         auto view = roomView(SmallWorld::kStartRoom);
         auto container = view->container();
-        // The own avatar stays in the room, its plain view in the depth-sorted layer, standing on
+        // The own avatar stays in the room, its clip in the depth-sorted layer, standing on
         // its place with its front line.
         auto own = view->room()->avatarsById()->get(view->ownAvatarKey().view()).as<WorldBaseAvatar>();
         ASSERT_NE(own, nullptr);
         ASSERT_NE(own->frontier(), nullptr);
         EXPECT_EQ(own->frontier()->length(), 2u);
         auto model = std::dynamic_pointer_cast<IProxy>(own);
-        auto standIn = std::dynamic_pointer_cast<AvatarStandInMediator>(
-            model->facade()->retrieveMediator(Text(AvatarStandInMediator::NAME)));
-        ASSERT_NE(standIn, nullptr);
-        EXPECT_EQ(standIn->clip()->parent().get(), container->roomContent().get());
-        EXPECT_EQ(standIn->clip()->x(), own->screenPosition()->x());
+        auto avatarView = std::dynamic_pointer_cast<World2AvatarMediator>(
+            model->facade()->retrieveMediator(Text(World2AvatarMediator::NAME)));
+        ASSERT_NE(avatarView, nullptr);
+        ASSERT_NE(avatarView->avatarMC(), nullptr);
+        EXPECT_EQ(avatarView->avatarMC()->parent().get(), container->roomContent().get());
+        EXPECT_EQ(avatarView->avatarMC()->x(), own->screenPosition()->x());
         BitmapData picture(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
         picture.draw(*client.stage());
         const auto origin = container->localToGlobal({0, 0});

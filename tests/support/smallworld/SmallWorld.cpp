@@ -6,6 +6,7 @@
 #include "core/scripting/Script.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
+#include "support/world/EmoteFiles.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/AuthenticationService.h"
@@ -136,7 +137,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {
-        const std::string add = "(add \"" + std::string(m.className) + "\")";
+        const std::string add = DeclaredWorldMembers::memberScript(m);
         if (!world.empty() && world.back().first == m.contextType)
             world.back().second += " " + add;
         else
@@ -160,6 +161,8 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     const auto bytes = declarationFile(defaultMembers());
     world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
     world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
+    // The emote animations, where the client looks for resource files the manifest leaves out.
+    EmoteFiles::serve(world_);
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/display/Sprite.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo {
 
@@ -31,6 +33,23 @@ public:
 
 private:
     Text avatarDirection_{"south"};
+};
+
+// A container through which a simple effect fades the figure: the alpha of each event of the
+// given kind (an ExternalAvatarEvent) that the effect's clip dispatches becomes the container's.
+class AvatarManipulationEventContainer : public BaseAvatarManipulationContainer {
+public:
+    AvatarManipulationEventContainer(const DisplayObjectPtr& source, const std::vector<Text>& eventTypes);
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    void dispose() override;
+
+private:
+    void onEvent(Event& event);
+
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace kalvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace kalvo {
@@ -84,9 +85,10 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::UserImageObject", "Mediator", "com.kalvo.world2::World2UserImageObjectMediator"},
         {"com.kalvo.world2::UserImageObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
-        // Until avatars and pets are drawn, a plain block stands in for their view; without one a
-        // room would take its pets out when it fills.
-        {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
+        // A user's avatar is drawn by the avatar view; the signed-in user's own by the own view
+        // (ownAvatarView, chosen by the declaration's script). Until pets are drawn, a plain block
+        // stands in for their view; without one a room would take its pets out when it fills.
+        {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::World2AvatarMediator"},
         {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
@@ -99,6 +101,17 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::DoorObject", "complete", "areaMatched", "(enterDestination)"},
         {"com.kalvo.world2::UserDoorObject", "complete", "areaMatched", "(enterDestination)"},
     }};
+
+    // What the own avatar's context gets in place of the avatar view.
+    static constexpr DeclaredWorldMember ownAvatarView = {"com.kalvo.world2::Avatar", "World2AvatarMediator",
+                                                          "com.kalvo.world2::World2OwnAvatarMediator"};
+
+    // The declaration script that adds a member: the avatar view asks "isOwnAvatar" first.
+    static std::string memberScript(const DeclaredWorldMember& m) {
+        const std::string add = "(add \"" + std::string(m.className) + "\")";
+        if (m.contextType != ownAvatarView.contextType || m.memberName != ownAvatarView.memberName) return add;
+        return "(if (isOwnAvatar) (add \"" + std::string(ownAvatarView.className) + "\") " + add + ")";
+    }
 };
 
 }  // namespace kalvo

@@ -566,8 +566,12 @@ void World2RoomControllerBase::onRoomEnter(const Value&) {
         queue->addItem(Value(tempAvatarPosition_));
         userAvatar_->setActionQueue(queue);
     }
+    // Placed at the room's default position, the own avatar walks a few steps in once it has
+    // beamed in; placed where the server kept it, it stays there.
+    userAvatar_->setWalkAtEnter(tempAvatarPosition_ != nullptr);
     if (auto it = tempAvatarProperties_.find(userAvatar_->profileId().str()); it != tempAvatarProperties_.end()) {
         const auto& record = it->second;
+        if (record->actionQueue()) userAvatar_->setWalkAtEnter(false);
         if (record->actionQueue()) userAvatar_->setActionQueue(record->actionQueue());
         if (auto own = std::dynamic_pointer_cast<World2Avatar>(record)) {
             userAvatar_->setHasVoiceConnection(own->hasVoiceConnection());

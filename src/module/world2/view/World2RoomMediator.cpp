@@ -221,7 +221,13 @@ std::shared_ptr<IControllerMediator> World2RoomMediator::addMemberByClass(std::s
         logger().debug("no member class " + std::string(className) + " in this client");
         return nullptr;
     }
-    auto made = std::dynamic_pointer_cast<IControllerMediator>(cls->create({}));
+    Value instance = cls->create({});
+    // The movement manager is a data member: it joins as a proxy.
+    if (auto proxy = instance.as<IProxy>(); proxy && !instance.as<IControllerMediator>()) {
+        if (!facade()->retrieveProxy(proxy->getProxyName())) facade()->registerProxy(proxy);
+        return nullptr;
+    }
+    auto made = instance.as<IControllerMediator>();
     if (made) facade()->registerMediator(made);
     return made;
 }

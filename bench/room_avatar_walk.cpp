@@ -1,0 +1,130 @@
+// 50 avatars walking in one room: one frame of the room's movement manager (clip steps, walk
+// updates) plus drawing the room's content layer at 1024 x 768. The clips show animation files
+// in the writer's layout, 8 frames for each of the five drawn directions.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/actions/AvatarActionStrategies.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/render/Renderer.h"
+#include "platform/swf/SwfMovie.h"
+#include "platform/value/Runtime.h"
+#include "support/AnimationFileWriter.h"
+
+namespace {
+
+using namespace kalvo;
+using namespace kalvo::platform;
+
+constexpr int kAvatars = 50;
+constexpr int64_t kFrameMs = 16;
+
+std::shared_ptr<P2D> point(double x, double y) {
+    auto p = std::make_shared<P2D>();
+    p->setX(x);
+    p->setY(y);
+    return p;
+}
+
+std::vector<uint8_t> walkFile() {
+    testing::AnimationFile file;
+    file.stageWidth = 60;
+    file.stageHeight = 110;
+    const char* directions[] = {"south", "south_west", "west", "north_west", "north"};
+    for (const char* direction : directions)
+        for (int f = 0; f < 8; ++f) {
+            testing::AnimationImage image;
+            image.color = 0xFF000000u | static_cast<uint32_t>(0x203040 * (f + 1));
+            image.width = 40 + f;
+            image.height = 90;
+            image.x = -20;
+            image.y = -90;
+            file.images.emplace_back(f == 0 ? direction : "", image);
+        }
+    return testing::writeAnimationFile(file);
+}
+
+struct Room {
+    Runtime rt;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 7);
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(1024, 768);
+    std::shared_ptr<Sprite> content = std::make_shared<Sprite>();
+    std::shared_ptr<AvatarMovementManager> manager = std::make_shared<AvatarMovementManager>();
+    BitmapData frame{1024, 768, false, 0xFF000000};
+    Renderer renderer;
+    std::vector<std::uint8_t> bytes = walkFile();
+    std::vector<std::shared_ptr<World2AvatarImpl>> avatars;
+    std::vector<std::shared_ptr<BaseAvatarMC>> clips;
+    std::vector<std::shared_ptr<AbstractAvatarOrPetAction>> walks;
+    std::vector<Subscription> moves;
+    int64_t now = 0;
+
+    Room() {
+        Runtime::Scope scope(rt);
+        EventLoop::install(rt, loop);
+        stage->addChild(content);
+        for (int i = 0; i < kAvatars; ++i) {
+            auto avatar = std::make_shared<World2AvatarImpl>();
+            avatar->setScreenPosition(point(40 + (i % 10) * 95, 120 + (i / 10) * 120));
+            auto clip = std::make_shared<BaseAvatarMC>(std::dynamic_pointer_cast<IDepthSortable>(avatar), nullptr);
+            auto movie = SwfMovie::read(bytes);
+            clip->setMc(movie->root);
+            content->addChild(clip);
+            moves.push_back(
+                avatar->addEventListener(Text("screenPositionChanged"), [a = avatar.get(), c = clip.get()](Event&) {
+                    c->setX(a->screenPosition()->x());
+                    c->setY(a->screenPosition()->y());
+                }));
+            avatars.push_back(avatar);
+            clips.push_back(clip);
+        }
+        startWalks();
+    }
+
+    // Every avatar walks 400 px diagonally, four seconds at the walk's pace.
+    void startWalks() {
+        walks.clear();
+        for (int i = 0; i < kAvatars; ++i) {
+            auto action = std::make_shared<AvatarMoveAction>();
+            action->setType(AvatarActionType::WALK);
+            const auto& at = avatars[i]->screenPosition();
+            const double sign = (i % 2) ? 1 : -1;
+            action->setPosition(point(at->x() + sign * 283, at->y() + 283 * sign * 0.5));
+            action->setAttitude(std::make_shared<Attitude>());
+            auto walk = AvatarActionStrategies::create(action, avatars[i], manager, clips[i], false);
+            walk->execute();
+            walks.push_back(walk);
+        }
+    }
+
+    void step() {
+        now += kFrameMs;
+        clock->setNow(now);
+        manager->onFrame(static_cast<double>(now));
+        renderer.renderStage(*stage, frame);
+        if (now % 4000 < kFrameMs) {
+            for (auto& w : walks) w->dispose();
+            startWalks();
+        }
+    }
+};
+
+void BM_FiftyAvatarsWalkOneFrame(benchmark::State& state) {
+    Room room;
+    Runtime::Scope scope(room.rt);
+    for (auto _ : state) room.step();
+}
+BENCHMARK(BM_FiftyAvatarsWalkOneFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

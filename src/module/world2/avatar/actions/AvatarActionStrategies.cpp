@@ -1,0 +1,56 @@
+#include "module/world2/avatar/actions/AvatarActionStrategies.h"
+
+#include <string_view>
+
+#include "domain/room/AvatarInterfaces.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/world2/avatar/actions/AvatarActionAnimations.h"
+#include "module/world2/avatar/actions/AvatarActionIdle.h"
+#include "module/world2/avatar/actions/AvatarActionSeat.h"
+#include "module/world2/avatar/actions/AvatarActionWalk.h"
+
+namespace kalvo {
+
+void PetActionStand::execute() {
+    placeAtAction();
+    const bool pet = dynamic_cast<const World2PetAvatar*>(avatar().get()) != nullptr;
+    showAnimation(pet ? "main" : "still", actionViewpoint());
+    stepClip();
+}
+
+std::shared_ptr<AbstractAvatarOrPetAction> AvatarActionStrategies::create(
+    const std::shared_ptr<IAvatarAction>& action, const std::shared_ptr<WorldBaseAvatar>& avatar,
+    const std::shared_ptr<AvatarMovementManager>& manager, const std::shared_ptr<BaseAvatarMC>& clip, bool own) {
+    const auto& type = action ? action->type() : nullptr;
+    if (!type) return nullptr;
+    const std::string_view t = type->val().view();
+    auto make = [&]<class S>(std::type_identity<S>) -> std::shared_ptr<AbstractAvatarOrPetAction> {
+        return std::make_shared<S>(action, avatar, manager, clip, own);
+    };
+    if (t == "CANCELAT") return std::make_shared<CancelAction>(action, avatar, manager, clip);
+    if (t == "DANCE") return make(std::type_identity<AvatarActionDance>{});
+    if (t == "IDLE") return make(std::type_identity<AvatarActionIdle>{});
+    if (t == "PRESIT") {
+        if (std::dynamic_pointer_cast<AvatarPreSitAction>(action))
+            return make(std::type_identity<AvatarActionPreSit>{});
+        return make(std::type_identity<PetAvatarActionPreSit>{});
+    }
+    if (t == "PET_CHAIR_SLEEP" || t == "PET_CHAIR_LIE")
+        return std::make_shared<AvatarActionLie>(action, avatar, manager, clip, own, "sleep");
+    if (t == "SIT") return make(std::type_identity<AvatarActionSit>{});
+    if (t == "PRELIE") return make(std::type_identity<AvatarActionPreLie>{});
+    if (t == "LIE") return make(std::type_identity<AvatarActionLie>{});
+    if (t == "WALK") return make(std::type_identity<AvatarActionWalk>{});
+    if (t == "WAVE") return make(std::type_identity<AvatarActionWave>{});
+    if (t == "STAND") return make(std::type_identity<PetActionStand>{});
+    if (t == "SLEEP") return make(std::type_identity<PetActionSleep>{});
+    if (t == "PET_SIT") return make(std::type_identity<PetActionPetSit>{});
+    if (t == "PET_BEG") return make(std::type_identity<PetActionPetBeg>{});
+    if (t == "PET_EAT") return make(std::type_identity<PetActionPetEat>{});
+    if (t == "PET_JUMP") return make(std::type_identity<PetActionPetJump>{});
+    if (t == "PET_PLAYDEAD") return make(std::type_identity<PetActionPetPlayDead>{});
+    if (t == "PET_LIE") return make(std::type_identity<PetActionPetLie>{});
+    return nullptr;
+}
+
+}  // namespace kalvo

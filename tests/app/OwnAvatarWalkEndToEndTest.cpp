@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WorldClient.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/AvatarInterfaces.h"
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/World2OwnAvatarMediator.h"
+#include "module/world2/avatar/actions/AvatarActionWalk.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MouseEvent.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::SmallWorld;
+using testing::WorldReply;
+
+const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kWalker = "Avatar" + std::to_string(SmallWorld::kUserId);
+constexpr const char* kSecondToken = "second-sign-on-token";
+constexpr int32_t kSecondUser = 1002;
+
+class OwnAvatarWalkTest : public ::testing::Test {
+protected:
+    OwnAvatarWalkTest() {
+        small.signOnService().setReply(kSecondToken,
+                                       WorldReply::ok(testing::SignOnService::profile(kSecondUser, "Bobba")));
+    }
+
+    static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client) {
+        return client.in([]() -> std::shared_ptr<World2RoomImpl> {
+            auto room = Contexts::available(kRoomContext);
+            auto facade = room ? room->facade() : nullptr;
+            return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
+        });
+    }
+    static std::shared_ptr<World2AvatarImpl> avatar(WorldClient& client, const std::string& key) {
+        auto room = roomModel(client);
+        return room && room->avatarsById() ? room->avatarsById()->get(key).as<World2AvatarImpl>() : nullptr;
+    }
+    // The view member the declaration gave the avatar's context.
+    static std::shared_ptr<World2AvatarMediator> view(WorldClient& client, const std::string& key) {
+        auto model = avatar(client, key);
+        return client.in([&]() -> std::shared_ptr<World2AvatarMediator> {
+            auto context = model ? seating::contextOf(model.get()) : nullptr;
+            return context ? std::dynamic_pointer_cast<World2AvatarMediator>(
+                                 context->retrieveMediator(Text("World2AvatarMediator")))
+                           : nullptr;
+        });
+    }
+    static bool placed(WorldClient& client, const std::string& key) {
+        auto v = view(client, key);
+        auto a = avatar(client, key);
+        return v && v->avatarMC() && v->avatarMC()->parent() && a && a->currentAction() && a->screenPosition();
+    }
+    static std::string type(WorldClient& client, const std::string& key) {
+        auto a = avatar(client, key);
+        return a && a->currentAction() ? a->currentAction()->type()->val().str() : std::string();
+    }
+    // Until the own avatar stands still after its beam-in and walk-in.
+    static bool settledIn(WorldClient& client) {
+        if (!client.settle([&] { return roomModel(client) && placed(client, kWalker); })) return false;
+        client.advance(5000);
+        return client.settle([&] { return type(client, kWalker) == "IDLE"; });
+    }
+    // A pointer click at a point of the room's content layer, as the stage delivers it to what
+    // lies under the pointer (here the layer's parent, the room view's click layer).
+    static void clickRoom(WorldClient& client, double x, double y) {
+        auto own = std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(client, kWalker));
+        ASSERT_TRUE(own);
+        client.in([&] {
+            auto layer = own->contentLayer();
+            ASSERT_TRUE(layer && layer->parent());
+            auto click = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK));
+            const Point stage = layer->localToGlobal(Point{x, y});
+            click->stageX = stage.x;
+            click->stageY = stage.y;
+            layer->parent()->dispatchEvent(click);
+            // The room channel takes the message in the loop's next turn.
+            client.loop().runOnce(0);
+        });
+    }
+
+    testing::TestWorld world;  // outlives every client
+    SmallWorld small{world};
+};
+
+// A clicks a walkable point of "1-3100-0": A's own avatar walks there at the walk's pace and one
+// movement message makes B's copy walk the same way to the same stop, in "IDLE" on both. The
+// views come from the small world's own avatar declaration: the own view on A only.
+TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSameStop) {
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    WorldClient second(small, "b", kSecondToken);
+    ASSERT_TRUE(second.settle([&] { return roomModel(second) && placed(second, kWalker); })) << second.roomStatus();
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(first, kWalker)));
+    EXPECT_FALSE(std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(second, kWalker)));
+    EXPECT_TRUE(view(second, kWalker));
+
+    auto a = avatar(first, kWalker);
+    auto b = avatar(second, kWalker);
+    std::vector<std::shared_ptr<Object>> sent;
+    auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
+    auto sending = first.in([&] {
+        return roomFacade->addEventListener(Text("sendMessage"), [&](Event& e) {
+            if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e)) sent.push_back(data->data.asObject());
+        });
+    });
+    ASSERT_TRUE(settledIn(first));
+    sent.clear();
+    const double startX = a->screenPosition()->x();
+    const double startY = a->screenPosition()->y();
+
+    // Clicks are taken at once (no "mobile" delay) from here on.
+    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
+    // A click on an avatar's figure walks nobody.
+    first.in([&] {
+        auto other = view(first, kWalker);
+        auto click = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK));
+        other->avatarMC()->dispatchEvent(click);
+        first.loop().runOnce(0);
+    });
+    EXPECT_TRUE(sent.empty());
+    EXPECT_NE(type(first, kWalker), "WALK");
+
+    const double toX = 600, toY = 400;
+    clickRoom(first, toX, toY);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(type(first, kWalker), "WALK");
+    EXPECT_EQ(first.in([&] { return a->actionDisplayData()->file().str(); }), "walk");
+
+    // A walks at the pace of speed 1: after t ms it has gone 0.1 x t pixels along its path
+    // (a straight path here, the room being open).
+    const int32_t walkStart = first.in([&] { return first.loop().getTimer(); });
+    first.in([&] { first.loop().advance(400); });
+    const double gone = std::hypot(a->screenPosition()->x() - startX, a->screenPosition()->y() - startY);
+    const int32_t elapsed = first.in([&] { return first.loop().getTimer(); }) - walkStart;
+    // The walker moves on display frames: the last one may lie up to a frame before now.
+    const double frame = 1000 / first.in([&] { return first.loop().frameRate(); });
+    EXPECT_LE(gone, AvatarActionWalk::PIXELS_PER_MS * elapsed + 1e-9);
+    // The path runs through cell centres, so the straight distance may fall a little short.
+    EXPECT_GE(gone, 0.8 * AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame));
+    EXPECT_EQ(type(first, kWalker), "WALK");
+
+    // B receives the list, walks and ends at A's stop; both clocks move in step.
+    bool bWalked = false;
+    ASSERT_TRUE(second.settle(
+        [&] {
+            first.in([&] { first.loop().advance(20); });
+            if (type(second, kWalker) == "WALK") bWalked = true;
+            return type(second, kWalker) == "IDLE" && type(first, kWalker) == "IDLE";
+        },
+        60000));
+    EXPECT_TRUE(bWalked);
+    for (auto* c : {&first, &second}) {
+        auto m = c == &first ? a : b;
+        c->in([&] {
+            EXPECT_NEAR(m->screenPosition()->x(), toX, 1e-9);
+            EXPECT_NEAR(m->screenPosition()->y(), toY, 1e-9);
+        });
+    }
+    first.in([&] { sending.reset(); });
+}
+
+// Clicks at 0, 300 and 600 ms: the first and the third walk, the second is dropped; a click
+// exactly 500 ms after the last accepted one is accepted.
+TEST_F(OwnAvatarWalkTest, ClicksWithinTheDebounceAreDropped) {
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
+    int sent = 0;
+    auto sending = first.in([&] { return roomFacade->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; }); });
+    first.advance(1000);
+    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
+    const std::pair<int, int> clicks[] = {{0, 1}, {300, 1}, {600, 2}, {1100, 3}};
+    int64_t t = 0;
+    for (const auto& [at, expected] : clicks) {
+        first.in([&] { first.loop().advance(at - t); });
+        t = at;
+        clickRoom(first, 300 + at / 10.0, 200);
+        EXPECT_EQ(sent, expected) << at;
+    }
+    first.in([&] { sending.reset(); });
+}
+
+// With the feature "mobile" (on in the small world's client) a click walks 200 ms later, and a
+// double click within those 200 ms cancels it.
+TEST_F(OwnAvatarWalkTest, OnMobileAClickWalksLaterUnlessADoubleClickFollows) {
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    ASSERT_TRUE(first.in([] { return FeatureHost::getInstance().haveFeature("mobile"); }));
+    auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
+    int sent = 0;
+    auto sending = first.in([&] { return roomFacade->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; }); });
+    first.advance(1000);
+    clickRoom(first, 500, 300);
+    first.in([&] { first.loop().advance(199); });
+    EXPECT_EQ(sent, 0);
+    first.in([&] {
+        first.loop().advance(1);
+        first.loop().runOnce(0);
+    });
+    EXPECT_EQ(sent, 1);
+
+    first.in([&] { first.loop().advance(600); });
+    clickRoom(first, 300, 300);
+    first.in([&] {
+        first.loop().advance(150);
+        auto own = std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(first, kWalker));
+        own->contentLayer()->parent()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::DOUBLE_CLICK)));
+        first.loop().advance(300);
+        first.loop().runOnce(0);
+    });
+    EXPECT_EQ(sent, 1);
+    first.in([&] { sending.reset(); });
+}
+
+// Entering "1-3100-0" at its default position, the own avatar beams in and then walks in: one
+// list, ending in a stop marked as the placement, within 200 px of the start on each axis. A click
+// during the beam-in walks where it was sent and no walk-in follows.
+TEST_F(OwnAvatarWalkTest, TheOwnAvatarWalksInAfterItsBeamUnlessTheUserClickedFirst) {
+    for (const bool click : {false, true}) {
+        testing::TestWorld w;
+        SmallWorld sw{w};
+        WorldClient first(sw, "a");
+        int sent = 0;
+        Subscription sending;
+        bool listening = false;
+        ASSERT_TRUE(first.settle([&] {
+            if (!listening) {
+                auto room = Contexts::available(kRoomContext);
+                if (room && room->facade()) {
+                    sending = room->facade()->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; });
+                    listening = true;
+                }
+            }
+            return roomModel(first) && placed(first, kWalker);
+        }));
+        auto a = avatar(first, kWalker);
+        const double startX = a->screenPosition()->x();
+        const double startY = a->screenPosition()->y();
+        ASSERT_TRUE(first.in([&] { return a->walkAtEnter(); }));
+        // The look arrives: the clip announces it and the own avatar beams in.
+        first.in([&] {
+            view(first, kWalker)
+                ->avatarMC()
+                ->dispatchEvent(std::make_shared<Event>(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE)));
+        });
+        if (click) {
+            first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
+            // During the beam-in.
+            first.in([&] { first.loop().advance(100); });
+            clickRoom(first, 200, 150);
+        }
+        first.advance(8000);
+        EXPECT_EQ(sent, 1) << click;
+        EXPECT_EQ(type(first, kWalker), "IDLE");
+        first.in([&] {
+            EXPECT_FALSE(a->walkAtEnter());
+            EXPECT_EQ(a->currentAction()->iM(), !click);
+            if (click) {
+                EXPECT_NEAR(a->screenPosition()->x(), 200, 1e-9);
+                EXPECT_NEAR(a->screenPosition()->y(), 150, 1e-9);
+            } else {
+                EXPECT_LE(std::abs(a->screenPosition()->x() - startX), 200);
+                EXPECT_LE(std::abs(a->screenPosition()->y() - startY), 200);
+            }
+        });
+        first.in([&] { sending.reset(); });
+    }
+}
+
+}  // namespace
+}  // namespace kalvo::app
