@@ -131,6 +131,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The user's world starts once the user is logged in.
     declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}});
     declare(kWorldContext);
+    // The manager of click-counter objects, loaded on the first click.
+    declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {
