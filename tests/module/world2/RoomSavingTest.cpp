@@ -16,6 +16,8 @@
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/ServerLog.h"
+#include "core/or/ResourceRefImpl.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -39,9 +41,8 @@
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "core/or/ResourceRefImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/PersistenceUtil.h"
+#include "module/world2/persistence/strategies/UserImage.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -240,6 +241,7 @@ protected:
         worldTexts->set(Text("petLimitReached"), Value(Text("This room has all the pets it can hold.")));
         platform::ResourceManager::getInstance().addResourceBundle(worldTexts);
         World2ClientClasses::registerClientClasses(runtime.classes());
+        PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
         auto& classes = runtime.classes();
         classes.registerAlias(Product::ALIAS, ProductImpl::classInfoStatic());
         classes.registerAlias(World2ObjectContainer::ALIAS, World2ObjectContainerImpl::classInfoStatic());
