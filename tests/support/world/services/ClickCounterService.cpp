@@ -15,6 +15,7 @@ ClickCounterService::ClickCounterService(TestWorld& world, RoomService& rooms) :
         std::lock_guard lock(state->mutex);
         const std::string path = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
         const std::string key = call.arguments.size() < 2 ? std::string() : coerceText(call.arguments[1]).str();
+        state->lockRequests.push_back(call.profileId);
         auto it = state->counters.find(addressOf(call.boundRoom, path, key));
         if (it == state->counters.end())
             return WorldReply::failure("IllegalArgument.NoSuchProperty", "no counter at " + path + "." + key);
@@ -100,6 +101,11 @@ int ClickCounterService::counter(const std::string& isrn, const std::string& pat
 std::vector<ClickCounterService::Command> ClickCounterService::commands() const {
     std::lock_guard lock(state_->mutex);
     return state_->commands;
+}
+
+std::vector<int32_t> ClickCounterService::lockRequests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lockRequests;
 }
 
 }  // namespace kalvo::testing

@@ -54,6 +54,8 @@ public:
         int code = 0;
     };
     std::vector<Command> commands() const;
+    // The callers of every lock request, in order of arrival.
+    std::vector<int32_t> lockRequests() const;
 
 private:
     struct Counter {
@@ -67,6 +69,7 @@ private:
         mutable std::mutex mutex;
         std::map<std::string, Counter> counters;  // room id + " " + path + "." + key
         std::vector<Command> commands;
+        std::vector<int32_t> lockRequests;
         double repeatMs = 0;
         int nextId = 1;
     };

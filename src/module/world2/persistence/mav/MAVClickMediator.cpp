@@ -28,6 +28,9 @@ void MAVClickMediator::initialize() {
     auto onClick = [weak](Event&) {
         if (auto self = std::static_pointer_cast<MAVClickMediator>(weak.lock())) self->clicked();
     };
+    // A click counter takes the pointer although its view is a plain object view.
+    auto object = std::dynamic_pointer_cast<World2PersistableObject>(composites::objectOf(context));
+    if (object && object->ptype().view() == TYPE) object->setExplicitMouseInteractivity(true);
     view_ = composites::objectViewOf(context);
     if (view_) viewClick_ = view_->addEventListener(Text(platform::MouseEvent::CLICK), onClick);
     contextClick_ = context->addEventListener(Text(platform::MouseEvent::CLICK), onClick);
