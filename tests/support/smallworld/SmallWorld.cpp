@@ -169,6 +169,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     repository_ = std::make_unique<RepositoryService>(world_, world_.hosts().front());
     rooms_ = std::make_unique<RoomManagementService>(world_);
     roomService_ = std::make_unique<RoomService>(world_);
+    rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};

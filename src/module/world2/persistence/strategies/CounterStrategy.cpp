@@ -80,7 +80,7 @@ void CounterStrategy::applyProductAttributes(const std::shared_ptr<Object>& pers
 
 void CounterStrategy::addEditors(const std::shared_ptr<Object>& persistable, const std::shared_ptr<Array>& editors) {
     auto object = objectOf(persistable);
-    if (!object || !editors || !editorFactory_ || !object->properties()) return;
+    if (kind_.clickCounter || !object || !editors || !editorFactory_ || !object->properties()) return;
     const Value* allowed = object->properties()->members().find("actionTextEditAllow");
     if (!allowed || !allowed->isBool() || !allowed->asBool()) return;
     editors->push(strategy::editorEntry(persistable, editorFactory_));
