@@ -6,6 +6,9 @@
 
 #include "OwnRoomFixture.h"
 #include "WorldClient.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
 #include "module/world2/persistence/mav/MAVBubbleContent.h"
 #include "module/world2/persistence/mav/MAVManager.h"
 #include "platform/display/MouseEvent.h"
@@ -30,6 +33,19 @@ constexpr const char* kPath = "children.L1";
 constexpr const char* kKey = "children.A.transients.counter";
 constexpr const char* kVisitorToken = "visitor-sign-on-token";
 constexpr int32_t kVisitor = 1002;
+
+// The buy dialog of "com.kalvo::Inventory", recording what it is asked to sell.
+class BuyDialogRecorder : public ControllerMediator, public IGenericBuyDialog::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("GenericBuyDialog"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGenericBuyDialog::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void buySku(Text sku, std::shared_ptr<IProduct> product) override {
+        bought.push_back(sku.str() + " " + (product ? product->sku().str() : std::string("none")));
+    }
+    std::vector<std::string> bought;
+};
 
 // The own room of the small world's user holds one click-counter object (container "L1", object
 // "A", sku "MAVSKU" on line item 77) whose goal is 3 and whose counter the server keeps at 0.
@@ -226,6 +242,62 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
     EXPECT_GE(askedAt - actedAt, MAVManager::RECLICK_MS);
     EXPECT_LT(askedAt - actedAt, MAVManager::RECLICK_MS + 1000);
     EXPECT_EQ(counters.lockRequests().back(), SmallWorld::kUserId);
+
+    // The visitor takes the counter to its goal; the next click shows whose room reached it and
+    // offers the object where it is sold.
+    const int32_t domain =
+        visitor.in([] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->currentDomain(); });
+    small.shopService().sellInDomain(kSku, domain);
+    counters.setLock(SmallWorld::kUserRoom, kPath, kKey, kVisitor, 0);
+    clickCounter(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return stateOf(visitor) == MAVManager::CHOOSE_ACTION_STATE; }))
+        << stateOf(visitor);
+    act(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return counterOf(visitor) == 3 && stateOf(visitor) == "no bubble"; }));
+    auto buyDialog = std::make_shared<BuyDialogRecorder>();
+    visitor.in([&] { Contexts::available("com.kalvo::Inventory")->facade()->registerMediator(buyDialog); });
+    clickCounter(visitor);
+    ASSERT_TRUE(visitor.settle([&] {
+        auto content = bubbleOf(visitor);
+        return content && visitor.in([&] {
+            return content->currentState().view() == MAVManager::OBJECT_COMPLETE_STATE &&
+                   content->mavObjectOwner().view() == SmallWorld::kUserName && content->isObjectBuyable();
+        });
+    })) << stateOf(visitor);
+    EXPECT_EQ(small.shopService().domainLookups().back(), std::make_pair(domain, std::string(kSku)));
+    visitor.in([&] {
+        bubbleOf(visitor)->rebuyButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    ASSERT_TRUE(visitor.settle([&] { return !buyDialog->bought.empty(); }));
+    EXPECT_EQ(buyDialog->bought, std::vector<std::string>{std::string(kSku) + " " + kSku});
+    EXPECT_EQ(stateOf(visitor), "no bubble");
+}
+
+TEST_F(ClickCounterEndToEndTest, AnOwnerOnlyCounterServesOnlyTheOwner) {
+    small.shopService().addProduct({.id = 501,
+                                    .sku = kSku,
+                                    .uri = kCounterProduct,
+                                    .attributes = {{"shared.mavCounterMaxVal", "3"}, {"shared.ownerOnly", "1"}}});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+    ASSERT_TRUE(visitor.settle([&] {
+        return visitor.in([] {
+            auto object = counterObject();
+            auto properties = object ? object->properties() : nullptr;
+            return properties && properties->has("ownerOnly");
+        });
+    }));
+    clickCounter(visitor);
+    visitor.advance(2000);
+    EXPECT_EQ(stateOf(visitor), "no bubble");
+    EXPECT_TRUE(counters.lockRequests().empty());
+
+    clickCounter(owner);
+    ASSERT_TRUE(owner.settle([&] { return stateOf(owner) == MAVManager::CHOOSE_ACTION_STATE; })) << stateOf(owner);
+    EXPECT_EQ(counters.lockRequests(), std::vector<int32_t>{SmallWorld::kUserId});
 }
 
 }  // namespace
