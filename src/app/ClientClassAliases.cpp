@@ -4,6 +4,7 @@
 
 #include "core/CoreClientClasses.gen.h"
 #include "core/features/FeatureHost.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/MobileAvatarConfigImpl.h"
@@ -22,13 +23,13 @@
 #include "module/world2/objects/editors/HttpLinkEditor.h"
 #include "module/world2/objects/editors/ToolboxAddEditor.h"
 #include "module/world2/objects/editors/UserDoorEditor.h"
-#include "module/world2/persistence/HLO.h"
-#include "module/world2/persistence/MAVOneCounter.h"
-#include "module/world2/persistence/OneCounter.h"
-#include "module/world2/persistence/PersistenceUtil.h"
-#include "module/world2/persistence/TwoCounters.h"
-#include "module/world2/persistence/UserImage.h"
-#include "module/world2/persistence/VideoScreen.h"
+#include "module/world2/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/strategies/HLO.h"
+#include "module/world2/persistence/strategies/MAVOneCounter.h"
+#include "module/world2/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/strategies/TwoCounters.h"
+#include "module/world2/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/strategies/VideoScreen.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/ErrorMessage.h"
 
@@ -80,8 +81,12 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
 
     // 6. Persistence strategies of room objects, by type name.
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
-    PersistenceUtil::registerPersistenceStrategy(std::make_shared<OneCounter>());
-    PersistenceUtil::registerPersistenceStrategy(std::make_shared<TwoCounters>());
+    auto oneCounter = std::make_shared<OneCounter>();
+    oneCounter->setEditorFactory([] { return std::make_shared<OneCounterEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(oneCounter);
+    auto twoCounters = std::make_shared<TwoCounters>();
+    twoCounters->setEditorFactory([] { return std::make_shared<TwoCounterEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(twoCounters);
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<MAVOneCounter>());
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<VideoScreen>());
     PersistenceUtil::registerPersistenceStrategy(std::make_shared<HLO>());

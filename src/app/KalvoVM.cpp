@@ -85,6 +85,8 @@
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
+#include "module/world2/persistence/mav/MAVClickMediator.h"
+#include "module/world2/persistence/mav/MAVManager.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "module/world2/objects/EnterDestination.h"
 #include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
@@ -545,6 +547,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         for (const ClassInfo* cls :
              {&HappyHourController::classInfoStatic(), &PromotionMediator::classInfoStatic(),
               &ManageableResourceCacheManager::classInfoStatic(), &DimesManager::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The click-counter objects: their manager and the member of object contexts that hands it their clicks.
+        for (const ClassInfo* cls : {&MAVManager::classInfoStatic(), &MAVClickMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

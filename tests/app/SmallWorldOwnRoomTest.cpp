@@ -12,6 +12,7 @@
 #include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -20,6 +21,8 @@
 #include "module/guimanager/GuiManager.h"
 #include "module/world2/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/World2PersistableObjectImpl.h"
+#include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/WorldModelMember.h"
@@ -28,12 +31,14 @@
 #include "platform/display/BitmapData.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
+#include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 
@@ -173,7 +178,7 @@ protected:
         small.roomManagementService().setRoom(info);
     }
     // The lamp in the catalogue: a 60 x 80 picture standing on its place, facing SE.
-    void catalogueLamp() {
+    void catalogueLamp(const char* ptype = nullptr) {
         auto& repository = small.repositoryService();
         const std::string picture = "resource:/Catalog/Lamp.png";
         repository.putPicture(picture, 60, 80, kLampColor);
@@ -181,12 +186,13 @@ protected:
                                  {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
                                   {"offset", RoomBuilder::point(-30, -80)}});
         Value object =
-            typedObject("com.kalvo.domain.World2Object",
+            typedObject(ptype ? "com.kalvo.domain.World2PersistableObject" : "com.kalvo.domain.World2Object",
                         {{"uid", Value(Text("LAMP"))},
                          {"type", Value(Text("Object"))},
                          {"position", RoomBuilder::point(0, 0)},
                          {"children", RoomBuilder::list({part})},
                          {"frontier", RoomBuilder::list({RoomBuilder::point(-30, 0), RoomBuilder::point(30, 0)})}});
+        if (ptype) object.asObject()->set(Text("ptype"), Value(Text(ptype)));
         repository.put(std::string(kLampUri) + "/SE",
                        RoomBuilder::bytes(typedObject("com.kalvo.domain.World2ObjectContainer",
                                                       {{"uid", Value(Text("LAMP"))},
@@ -515,6 +521,105 @@ TEST_F(OwnRoomEndToEndTest, ASavedLampReachesTheServerWithPicturesOfTheRoomAndAV
         EXPECT_EQ(lampThere->position()->y(), lampY);
         EXPECT_EQ(lampThere->inventoryInfo()->sku().str(), kLampSku);
     });
+}
+
+// A counter object the owner places and whose action text is typed before the save: the save
+// declares its places, the server keeps them, and they come back on every visit; a later edit of
+// the text goes as an update, which a visitor in the room sees at once.
+TEST_F(OwnRoomEndToEndTest, ACounterTextSavedWithTheRoomComesBackAndAVisitorSeesTheNextOneLive) {
+    small.roomManagementService().keepSavedRooms(small.repositoryService());
+    setOwnRoomVersion("0");
+    catalogueLamp("OneCounter");
+    const RoomDescription room = ownRoom();
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner, room.objects);
+    auto model = owner.in([] { return roomModel(SmallWorld::kUserRoom); });
+    ASSERT_TRUE(model);
+    std::shared_ptr<LineItem> lamp;
+    owner.in([&] {
+        model->shopService()->getLineItems(
+            makeResponder(
+                [&](const Value& reply) {
+                    for (const Value& item : roommodel::itemsOf(roommodel::resultOf(reply)))
+                        if (auto l = item.as<LineItem>(); l && l->id() == kLampItem) lamp = l;
+                },
+                [](const Value&) {}),
+            Text("room"));
+    });
+    ASSERT_TRUE(owner.settle([&] { return lamp != nullptr; })) << "the owned items never came";
+    owner.in([&] { model->addLineItem(lamp); });
+    std::shared_ptr<World2ObjectContainer> placed;
+    ASSERT_TRUE(owner.settle([&] {
+        placed = owner.in([&] { return containerOf(*model, kLampItem); });
+        return placed != nullptr;
+    }));
+    auto counterIn = [](const std::shared_ptr<World2ObjectContainer>& container) {
+        return container && container->objects() && container->objects()->length() > 0
+                   ? container->objects()->getItemAt(0).as<World2PersistableObjectImpl>()
+                   : nullptr;
+    };
+    auto counter = counterIn(placed);
+    ASSERT_TRUE(counter);
+    const std::string address = "children." + placed->uid().str() + ".children.LAMP.transients.";
+    // The server reports the lamp's owned item as placed in this room.
+    shop.setLineItemTag(kLampItem, "r" + std::string(SmallWorld::kUserRoom));
+    owner.in([&] {
+        const auto& pending = model->persistenceUtil()->propertyDeclarations();
+        ASSERT_EQ(pending->add()->length(), 2u);
+        ActionTextEditor::writeActionText(counter, Text("Ring me"));
+        model->commitChanges();
+    });
+    auto& store = small.roomService();
+    ASSERT_TRUE(owner.settle([&] {
+        return !store.propertyState(SmallWorld::kUserRoom, address + "text").isUndefined();
+    })) << "the save declared nothing";
+    EXPECT_EQ(testing::textOf(store.propertyState(SmallWorld::kUserRoom, address + "text")), "Ring me");
+    EXPECT_EQ(toInt32(store.propertyState(SmallWorld::kUserRoom, address + "counter")), 0);
+    EXPECT_TRUE(small.roomManagementService().userRoomUpdates().front().propertyUpdates.empty())
+        << "a placed object sends adds only";
+
+    // Entered again as the server holds it: the text and the counter come from the room state.
+    auto textOf = [](const std::shared_ptr<World2PersistableObjectImpl>& object) {
+        const Value* text = object && object->transients() ? object->transients()->members().find("text") : nullptr;
+        return text && text->isText() ? text->asText().str() : std::string();
+    };
+    std::shared_ptr<World2RoomImpl> again;
+    ASSERT_TRUE(owner.settle([&] {
+        again = owner.in([] { return roomModel(SmallWorld::kUserRoom); });
+        return again && again != model && inRoom(owner, SmallWorld::kUserRoom) &&
+               owner.in([&] { return textOf(counterIn(containerOf(*again, kLampItem))) == "Ring me"; });
+    })) << "the saved text never came back";
+    owner.in([&] {
+        auto back = counterIn(containerOf(*again, kLampItem));
+        EXPECT_FALSE(back->hasUpdatedProperty());
+        EXPECT_EQ(toInt32(back->transients()->get("counter")), 0);
+    });
+
+    // A visitor sees the text, and the owner's next saved text arrives while the visitor stays.
+    constexpr const char* kVisitorToken = "visitor-sign-on-token";
+    small.signOnService().setReply(kVisitorToken,
+                                   testing::WorldReply::ok(testing::SignOnService::profile(1002, "Visita")));
+    WorldClient visitor(small, "visitor", kVisitorToken);
+    enterOwnRoom(visitor, room.objects);
+    ASSERT_TRUE(visitor.settle([&] {
+        return visitor.in([&] {
+            auto seen = roomModel(SmallWorld::kUserRoom);
+            return seen && textOf(counterIn(containerOf(*seen, kLampItem))) == "Ring me";
+        });
+    }));
+    owner.in([&] {
+        ActionTextEditor::writeActionText(counterIn(containerOf(*again, kLampItem)), Text("Ring twice"));
+        again->commitChanges();
+    });
+    ASSERT_TRUE(owner.settle([&] { return small.roomManagementService().userRoomUpdates().size() >= 2; }));
+    EXPECT_EQ(small.roomManagementService().userRoomUpdates()[1].propertyUpdates,
+              std::vector<std::string>{"children.LAMP.transients.text"});
+    EXPECT_TRUE(visitor.settle([&] {
+        return visitor.in([&] {
+            auto seen = roomModel(SmallWorld::kUserRoom);
+            return seen && textOf(counterIn(containerOf(*seen, kLampItem))) == "Ring twice";
+        });
+    })) << "the visitor never saw the new text";
 }
 
 }  // namespace

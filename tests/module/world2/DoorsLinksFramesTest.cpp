@@ -18,6 +18,7 @@
 #include "core/logging/LogTestSupport.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/user/ViewPort.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -36,6 +37,7 @@
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/objects/composites/AreaMediator.h"
+#include "module/world2/persistence/strategies/UserImage.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
@@ -456,6 +458,8 @@ protected:
         inventory->setLineItemId(98765);
         inventory->setSku(Text("frame-sku"));
         container->setInventoryInfo(inventory);
+        // The frame declares through the persistence registry.
+        PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
         // A turn copies pictures as the client's classes.
         runtime.classes().registerAlias(ResourceRef::ALIAS, ResourceRefImpl::classInfoStatic());
         runtime.classes().registerAlias(P2D::ALIAS, P2D::classInfoStatic());

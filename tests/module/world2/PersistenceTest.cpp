@@ -5,14 +5,14 @@
 
 #include "World2Fixture.h"
 #include "core/events/KalvoVMEvent.h"
-#include "module/world2/persistence/HLO.h"
-#include "module/world2/persistence/MAVOneCounter.h"
-#include "module/world2/persistence/OneCounter.h"
-#include "module/world2/persistence/PersistenceUtil.h"
-#include "module/world2/persistence/ProductAttributeCopy.h"
-#include "module/world2/persistence/TwoCounters.h"
-#include "module/world2/persistence/UserImage.h"
-#include "module/world2/persistence/VideoScreen.h"
+#include "core/persistence/PersistenceUtil.h"
+#include "module/world2/persistence/strategies/HLO.h"
+#include "module/world2/persistence/strategies/MAVOneCounter.h"
+#include "module/world2/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/strategies/ProductAttributeCopy.h"
+#include "module/world2/persistence/strategies/TwoCounters.h"
+#include "module/world2/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/strategies/VideoScreen.h"
 
 namespace kalvo {
 namespace {

@@ -16,6 +16,7 @@
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/room/Geometry.gen.h"
@@ -25,8 +26,7 @@
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/persistence/HLO.h"
-#include "module/world2/persistence/PersistenceUtil.h"
+#include "module/world2/persistence/strategies/HLO.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -46,6 +46,8 @@ using testing::typedObject;
 constexpr const char* kIsrn = "0-42-1";
 constexpr const char* kTileUri = "object:/Catalog/World/Tiles/100_ur_intern/Bistro/001";
 constexpr const char* kChairUri = "object:/Catalog/Furniture/Chair";
+// The chair is a functional item, which needs its product's sku to stay in the room.
+constexpr const char* kChairSku = "FI_CHAIR";
 constexpr const char* kLampUri = "object:/Catalog/Furniture/Lamp";
 
 // The interactive-object manager as the room model calls it: each call and its room id and the
@@ -188,6 +190,7 @@ protected:
         tracker = std::make_shared<RecordingTracker>();
         facade->createContext(Text("com.kalvo::FenloTracker"), Text(), {}, {tracker});
         repository.put(kTileUri, RoomBuilder::bytes(RoomBuilder::tile(0, 0), classes));
+        shop.addProduct({.id = 2, .sku = kChairSku});
         repository.put(std::string(kChairUri) + "/SE",
                        RoomBuilder::bytes(containerWith("CHAIR", {functionalItem("SEAT")}), classes));
     }
@@ -231,10 +234,11 @@ TEST_F(RoomLoadingTest, AFailedItemKeepsTheRoomIncompleteAndEachLaterPreparation
     repository.putFailing(std::string(kLampUri) + "/SE");
     repository.putFailing(kLampUri);
     auto lamp = info(kLampUri, 3);
-    auto room = makeRoom(roomCfg({Value(tileCfg(kTileUri))},
-                                 {Value(containerCfg("chair0001", info(kChairUri, 2))), Value(containerCfg("L", lamp)),
-                                  // Room files are outside bytes: an entry of another kind fails as one item.
-                                  Value(std::make_shared<P2D>())}));
+    auto room = makeRoom(
+        roomCfg({Value(tileCfg(kTileUri))},
+                {Value(containerCfg("chair0001", info(kChairUri, 2, kChairSku))), Value(containerCfg("L", lamp)),
+                 // Room files are outside bytes: an entry of another kind fails as one item.
+                 Value(std::make_shared<P2D>())}));
     room->ensurePreInitialization();
     EXPECT_EQ(room->pendingObjectDataCount(), 4);
     ASSERT_TRUE(waitFrames([&] { return room->pendingObjectFaults() == 2 && room->pendingObjectDataCount() == 2; }));
@@ -258,7 +262,8 @@ TEST_F(RoomLoadingTest, AFailedItemKeepsTheRoomIncompleteAndEachLaterPreparation
 }
 
 TEST_F(RoomLoadingTest, ARoomCompleteBeforeItsContextMakesItsHloCallsAndTheRunsOneTrackingCallOnJoining) {
-    auto room = makeRoom(roomCfg({Value(tileCfg(kTileUri))}, {Value(containerCfg("chair0001", info(kChairUri, 2)))}));
+    auto room = makeRoom(
+        roomCfg({Value(tileCfg(kTileUri))}, {Value(containerCfg("chair0001", info(kChairUri, 2, kChairSku)))}));
     room->ensurePreInitialization();
     ASSERT_TRUE(waitFrames([&] { return room->roomComplete(); }));
     EXPECT_EQ(heard.events, (std::vector<std::string>{"objectDataAvailable CHAIR000", "complete"}));
@@ -275,7 +280,7 @@ TEST_F(RoomLoadingTest, ARoomCompleteBeforeItsContextMakesItsHloCallsAndTheRunsO
     // A visitor's room completing in its context later in the run: help is checked, no tracking.
     hlo->calls.clear();
     facade->deleteContext(Text(std::string("com.kalvo.world::Room") + kIsrn));
-    auto visited = makeRoom(roomCfg({}, {Value(containerCfg("chair0002", info(kChairUri, 2)))}), false);
+    auto visited = makeRoom(roomCfg({}, {Value(containerCfg("chair0002", info(kChairUri, 2, kChairSku)))}), false);
     join(visited);
     visited->ensurePreInitialization();
     ASSERT_TRUE(waitFrames([&] { return visited->roomComplete(); }));
@@ -286,15 +291,15 @@ TEST_F(RoomLoadingTest, ARoomCompleteBeforeItsContextMakesItsHloCallsAndTheRunsO
 }
 
 TEST_F(RoomLoadingTest, ALineItemTakenOutComesBackWithItsUid) {
-    auto room = makeRoom(roomCfg({}, {Value(containerCfg("abc", info(kChairUri, 77)))}));
+    auto room = makeRoom(roomCfg({}, {Value(containerCfg("abc", info(kChairUri, 77, kChairSku)))}));
     join(room);
     room->ensurePreInitialization();
     ASSERT_TRUE(waitFrames([&] { return room->roomComplete(); }));
     room->objects()->removeItemAt(0);
     EXPECT_EQ(room->objects()->length(), 0u);
 
-    room->applyConfig(roomCfg({}, {Value(containerCfg("NEWUID12", info(kChairUri, 77))),
-                                   Value(containerCfg("OTHER001", info(kChairUri, 78)))}));
+    room->applyConfig(roomCfg({}, {Value(containerCfg("NEWUID12", info(kChairUri, 77, kChairSku))),
+                                   Value(containerCfg("OTHER001", info(kChairUri, 78, kChairSku)))}));
     ASSERT_TRUE(waitFrames([&] { return room->objects()->length() == 2; }));
     std::vector<std::string> uids;
     for (const auto& item : room->objects()->items()) uids.push_back(item.as<World2ObjectContainer>()->uid().str());
@@ -421,7 +426,8 @@ TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromThe
 }
 
 TEST_F(RoomLoadingTest, APropertyStateForAContainerStillLoadingIsAppliedWhenItArrives) {
-    auto room = makeRoom(roomCfg({Value(tileCfg(kTileUri))}, {Value(containerCfg("chair0001", info(kChairUri, 2)))}));
+    auto room = makeRoom(
+        roomCfg({Value(tileCfg(kTileUri))}, {Value(containerCfg("chair0001", info(kChairUri, 2, kChairSku)))}));
     room->setPropertyStateRule([](World2RoomImpl& r, const std::shared_ptr<PropertyState>& state) {
         World2RoomControllerBase::setPropertyState(r.shared_from_this(), state);
     });

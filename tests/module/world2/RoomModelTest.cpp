@@ -11,6 +11,7 @@
 #include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/logging/ServerLog.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/World2Fixture.h"
@@ -18,8 +19,7 @@
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
-#include "module/world2/persistence/HLO.h"
-#include "module/world2/persistence/PersistenceUtil.h"
+#include "module/world2/persistence/strategies/HLO.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
@@ -456,7 +456,13 @@ class MissingState : public IPersistenceStrategy {
 public:
     explicit MissingState(bool throws) : throws_(throws) {}
     Text type() const override { return Text(throws_ ? "Broken" : "Missing"); }
+    ValueList getAddPropertyDeclarations(const std::shared_ptr<Object>&, const Text&) override { return {}; }
+    ValueList getRemovePropertyDeclarations(const std::shared_ptr<Object>&, const Text&) override { return {}; }
+    ValueList getUpdatePropertyDeclarations(const std::shared_ptr<Object>&, const Text&) override { return {}; }
+    Text getPropertyDeclarationID(const std::shared_ptr<Object>&, const Text&) override { return Text(""); }
+    ValueList getAttributeHints() override { return {}; }
     void applyProductAttributes(const std::shared_ptr<Object>&, const std::shared_ptr<Object>&) override {}
+    void addEditors(const std::shared_ptr<Object>&, const std::shared_ptr<Array>&) override {}
     ValueList checkStatusAndInjectAddDeclarationsIfMissing(const std::shared_ptr<Object>&) override {
         if (throws_) throw Error("state unreadable");
         ++asked;

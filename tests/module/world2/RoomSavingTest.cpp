@@ -16,6 +16,8 @@
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/ServerLog.h"
+#include "core/or/ResourceRefImpl.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -39,9 +41,10 @@
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "core/or/ResourceRefImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/PersistenceUtil.h"
+#include "module/world2/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/strategies/UserImage.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -240,6 +243,7 @@ protected:
         worldTexts->set(Text("petLimitReached"), Value(Text("This room has all the pets it can hold.")));
         platform::ResourceManager::getInstance().addResourceBundle(worldTexts);
         World2ClientClasses::registerClientClasses(runtime.classes());
+        PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
         auto& classes = runtime.classes();
         classes.registerAlias(Product::ALIAS, ProductImpl::classInfoStatic());
         classes.registerAlias(World2ObjectContainer::ALIAS, World2ObjectContainerImpl::classInfoStatic());
@@ -576,6 +580,48 @@ TEST_F(RoomSavingTest, ANewPictureOfAFrameIsUploadedAtTheSaveAndDeclaredUnderIts
     EXPECT_FALSE(upload.managed);
     EXPECT_EQ(update.propertyUpdates, std::vector<std::string>{"children.F1.userImage"});
     settle();
+}
+
+TEST_F(RoomSavingTest, ASuccessfulSaveClearsTheMarksItDeclaredAndAFailedSaveKeepsThem) {
+    PersistenceUtil::registerPersistenceStrategy(std::make_shared<OneCounter>());
+    struct Row {
+        const char* what;
+        bool fails;
+        bool markedAfter;
+    };
+    const Row rows[] = {{"failed", true, true}, {"saved", false, false}};
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ++number;
+        if (row.fails)
+            world.script("RoomManagementService", "updateUserRoom", number,
+                         WorldReply::failure("IllegalState.Other", "refused"));
+        auto counterContainer = container("H5", 5, "UR_COUNTER");
+        auto counter = std::make_shared<World2PersistableObjectImpl>();
+        counter->setUid(Text("A"));
+        counter->setPtype(Text("OneCounter"));
+        ActionTextEditor::writeActionText(counter, Text("Ring me"));
+        counterContainer->objects()->addItem(Value(std::static_pointer_cast<Object>(counter)));
+        shop.setLineItemTag(5, "r0-42-1");
+        enter({counterContainer});
+        room->initialize();
+        room->commitChanges();
+        if (row.fails) {
+            ASSERT_TRUE(saveUntil([&] { return !room->saving(); }));
+            // Kept for the next save, which sends it again.
+            EXPECT_EQ(room->persistenceUtil()->propertyDeclarations()->update()->length(), 1u);
+        } else {
+            ASSERT_TRUE(committed(1));
+            EXPECT_EQ(rooms.userRoomUpdates().back().propertyUpdates,
+                      std::vector<std::string>{"children.A.transients.text"});
+            ASSERT_TRUE(saveUntil([&] { return !room->saving(); }));
+        }
+        settle();
+        EXPECT_EQ(counter->hasUpdatedProperty(), row.markedAfter);
+        EXPECT_EQ(counter->updatedProperties()->length(), row.markedAfter ? 1u : 0u);
+        leave();
+    }
 }
 
 TEST_F(RoomSavingTest, RemovingTheFollowedPetTellsTheRoomServiceBeforeTheCommit) {

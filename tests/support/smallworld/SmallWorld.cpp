@@ -134,6 +134,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The user's world starts once the user is logged in.
     declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}});
     declare(kWorldContext);
+    // The manager of click-counter objects, loaded on the first click.
+    declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {
@@ -181,6 +183,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     repository_ = std::make_unique<RepositoryService>(world_, world_.hosts().front());
     rooms_ = std::make_unique<RoomManagementService>(world_);
     roomService_ = std::make_unique<RoomService>(world_);
+    rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};

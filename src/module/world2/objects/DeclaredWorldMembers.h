@@ -37,7 +37,7 @@ struct DeclaredWorldMembers {
 
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
-    static constexpr std::array<DeclaredWorldMember, 35> all = {{
+    static constexpr std::array<DeclaredWorldMember, 36> all = {{
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
@@ -45,6 +45,8 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::PersistableObject", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::PersistableObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
+        // Clicks on click-counter objects go to their manager.
+        {"com.kalvo.world2::PersistableObject", "MAVClickComposite", "com.kalvo.world2::MAVClickMediator"},
         {"com.kalvo.world2::MicrophoneObject", "Mediator", "com.kalvo.world2::World2MicroPhoneMediator"},
         {"com.kalvo.world2::MicrophoneObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},

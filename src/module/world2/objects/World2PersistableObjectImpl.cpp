@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Room.gen.h"
-#include "module/world2/persistence/PersistenceUtil.h"
 
 namespace kalvo {
 
@@ -31,22 +31,23 @@ std::shared_ptr<InventoryInfo> World2PersistableObjectImpl::getRelatedInventoryI
     return container ? container->inventoryInfo() : nullptr;
 }
 
-// The strategies give no hints or declarations of their own yet: each forward gives the empty
-// result that a ptype without a strategy gives.
 std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getAttributeHints() {
-    return std::make_shared<ArrayCollection>();
+    return std::make_shared<ArrayCollection>(PersistenceUtil::getAttributeHints(ptype().view()));
 }
 std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getAddPropertyDeclarations() {
-    return std::make_shared<ArrayCollection>();
+    return std::make_shared<ArrayCollection>(
+        PersistenceUtil::getAddPropertyDeclarations(ptype().view(), getPath(), shared_from_this()));
 }
 std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getUpdatePropertyDeclarations() {
-    return std::make_shared<ArrayCollection>();
+    return std::make_shared<ArrayCollection>(
+        PersistenceUtil::getUpdatePropertyDeclarations(ptype().view(), getPath(), shared_from_this()));
 }
 std::shared_ptr<ArrayCollection> World2PersistableObjectImpl::getRemovePropertyDeclarations() {
-    return std::make_shared<ArrayCollection>();
+    return std::make_shared<ArrayCollection>(
+        PersistenceUtil::getRemovePropertyDeclarations(ptype().view(), getPath(), shared_from_this()));
 }
 Text World2PersistableObjectImpl::getPropertyDeclarationID() {
-    return Text("");
+    return PersistenceUtil::getPropertyDeclarationID(ptype().view(), getPath(), shared_from_this());
 }
 
 void World2PersistableObjectImpl::applyProductAttributes(std::shared_ptr<Object> attributes) {
@@ -57,7 +58,9 @@ void World2PersistableObjectImpl::applyAttributes(std::shared_ptr<Object> attrib
     applyProductAttributes(std::move(attributes));
 }
 
-void World2PersistableObjectImpl::addEditors(std::shared_ptr<Array>) {}
+void World2PersistableObjectImpl::addEditors(std::shared_ptr<Array> editors) {
+    PersistenceUtil::addEditors(ptype().view(), shared_from_this(), editors);
+}
 
 void World2PersistableObjectImpl::copyOnRotate(std::shared_ptr<World2Object> source) {
     if (!source) return;

@@ -8,14 +8,14 @@
 #include "core/context/Contexts.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/Attachments.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/objects/World2ConstraintPartImpl.h"
-#include "module/world2/persistence/PersistenceUtil.h"
-#include "module/world2/persistence/UserImage.h"
+#include "module/world2/persistence/strategies/UserImage.h"
 #include "module/world2/room/World2RoomImpl.h"
 
 namespace kalvo {
@@ -34,17 +34,6 @@ std::shared_ptr<ResourceRefImpl> repositoryReference(const std::shared_ptr<Objec
 
 bool isNewPicture(const std::shared_ptr<ResourceRefImpl>& ref) {
     return ref && ref->uri().view() == ResourceRefImpl::CREATIONURI;
-}
-
-template <class Declaration>
-std::shared_ptr<Declaration> declarationOf(World2UserImageObjectImpl& frame, const Text& key) {
-    auto declaration = std::make_shared<Declaration>();
-    declaration->setPath(frame.getPath());
-    declaration->setKey(key);
-    declaration->setType(Text(UserImage::TYPE));
-    const auto info = frame.getRelatedInventoryInfo();
-    declaration->setLineItemId(info ? info->lineItemId() : 0);
-    return declaration;
 }
 
 }  // namespace
@@ -66,13 +55,6 @@ void World2UserImageObjectImpl::markUserImageUpdated() {
     for (const auto& name : updatedProperties()->items())
         if (name.isText() && name.asText() == PROPERTY) return;
     updatedProperties()->addItem(Value(Text(PROPERTY)));
-}
-
-bool World2UserImageObjectImpl::isMarkedUpdated() const {
-    if (!hasUpdatedProperty() || !updatedProperties()) return false;
-    for (const auto& name : updatedProperties()->items())
-        if (name.isText() && name.asText() == PROPERTY) return true;
-    return false;
 }
 
 void World2UserImageObjectImpl::initialize() {
@@ -155,45 +137,35 @@ std::shared_ptr<InventoryInfo> World2UserImageObjectImpl::getRelatedInventoryInf
     return container ? container->inventoryInfo() : nullptr;
 }
 
-Text World2UserImageObjectImpl::propertyKey() {
-    return Text("children." + (uid().isNull() ? std::string("null") : uid().str()) + "." + std::string(PROPERTY));
-}
-
 Text World2UserImageObjectImpl::getPropertyDeclarationID() {
-    return Text(getPath().str() + "." + propertyKey().str());
+    return PersistenceUtil::getPropertyDeclarationID(UserImage::TYPE, getPath(), shared_from_this());
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getAttributeHints() {
-    return std::make_shared<ArrayCollection>();
+    return std::make_shared<ArrayCollection>(PersistenceUtil::getAttributeHints(UserImage::TYPE));
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getAddPropertyDeclarations() {
-    auto declaration = declarationOf<AddPropertyDeclaration>(*this, propertyKey());
-    const auto info = getRelatedInventoryInfo();
-    declaration->setSku(info ? info->sku() : Text());
-    declaration->setValue(Value(getResourceUri()));
-    return std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(declaration))});
+    return std::make_shared<ArrayCollection>(
+        PersistenceUtil::getAddPropertyDeclarations(UserImage::TYPE, getPath(), shared_from_this()));
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getUpdatePropertyDeclarations() {
-    if (!isMarkedUpdated()) return std::make_shared<ArrayCollection>();
-    auto declaration = declarationOf<UpdatePropertyDeclaration>(*this, propertyKey());
-    const auto info = getRelatedInventoryInfo();
-    declaration->setSku(info ? info->sku() : Text());
-    declaration->setValue(Value(getResourceUri()));
-    return std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(declaration))});
+    return std::make_shared<ArrayCollection>(
+        PersistenceUtil::getUpdatePropertyDeclarations(UserImage::TYPE, getPath(), shared_from_this()));
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getRemovePropertyDeclarations() {
-    auto declaration = declarationOf<RemovePropertyDeclaration>(*this, propertyKey());
-    return std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(declaration))});
+    return std::make_shared<ArrayCollection>(
+        PersistenceUtil::getRemovePropertyDeclarations(UserImage::TYPE, getPath(), shared_from_this()));
 }
 
 void World2UserImageObjectImpl::applyProductAttributes(std::shared_ptr<Object> attributes) {
     PersistenceUtil::applyProductAttributes(attributes, UserImage::TYPE, weak_from_this().lock());
 }
 
-// The picture editor is offered through the persistence registry, which has none for pictures yet.
-void World2UserImageObjectImpl::addEditors(std::shared_ptr<Array>) {}
+void World2UserImageObjectImpl::addEditors(std::shared_ptr<Array> editors) {
+    PersistenceUtil::addEditors(UserImage::TYPE, shared_from_this(), editors);
+}
 
 }  // namespace kalvo

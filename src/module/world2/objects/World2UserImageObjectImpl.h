@@ -45,10 +45,6 @@ public:
     std::shared_ptr<ArrayCollection> getRemovePropertyDeclarations() override;
     void applyProductAttributes(std::shared_ptr<Object> attributes) override;
     void addEditors(std::shared_ptr<Array> editors) override;
-
-private:
-    Text propertyKey();
-    bool isMarkedUpdated() const;
 };
 
 }  // namespace kalvo

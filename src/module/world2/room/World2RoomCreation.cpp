@@ -11,6 +11,7 @@
 #include "core/logging/LogUtil.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
@@ -26,7 +27,6 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/BundlePurchaser.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomModelSupport.h"
@@ -493,7 +493,7 @@ void World2RoomCreation::completeRoom() {
     auto shop = remoteService<ShopService>("ShopService");
     if (persistables.empty() || bySku.empty() || !shop) {
         PersistenceUtil util;
-        if (!persistables.empty()) util.addPersistables(persistables);
+        if (!persistables.empty()) trgRoom_->walkObjects([&] { util.addPersistables(persistables); });
         return commit(util.propertyDeclarations());
     }
     auto skus = makeArray();
@@ -514,7 +514,7 @@ void World2RoomCreation::completeRoom() {
                                            persistable->applyProductAttributes(product->second->attributes());
                                    }
                                    PersistenceUtil util;
-                                   util.addPersistables(persistables);
+                                   self->trgRoom_->walkObjects([&] { util.addPersistables(persistables); });
                                    self->commit(util.propertyDeclarations());
                                },
                                [weak](const Value&) {

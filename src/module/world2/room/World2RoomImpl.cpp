@@ -14,6 +14,7 @@
 #include "core/logging/ServerLog.h"
 #include "core/logging/Trazer.h"
 #include "core/mapping/Mapping.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -244,7 +245,15 @@ void World2RoomImpl::containerRemoved(const Value& item) {
         const Value* held = children()->members().find(uid.view());
         if (held && held->asObject().get() == container.get()) children()->members().remove(uid.view());
     }
-    if (const int32_t lineItem = lineItemOf(*container); lineItem != 0) removedUidsByLineItemId_[lineItem] = uid;
+    if (const int32_t lineItem = lineItemOf(*container); lineItem != 0) {
+        removedUidsByLineItemId_[lineItem] = uid;
+        if (!isrn().empty() && persistenceUtil_) {
+            ValueList persistables;
+            ObjectUtil::getInstance().collectObjectsByType(
+                item, [](const Value& v) { return v.asPtr<IPersistable>() != nullptr; }, persistables);
+            persistenceUtil_->removePersistables(persistables);
+        }
+    }
 }
 
 Text World2RoomImpl::removedUidFor(int32_t lineItemId) const {

@@ -169,6 +169,11 @@ public:
     void setPropertyStateRule(PropertyStateRule rule) { propertyStateRule_ = std::move(rule); }
     // Present in an own room with an id once the room context took the model (unless replacing).
     const std::shared_ptr<PersistenceUtil>& persistenceUtil() const { return persistenceUtil_; }
+    // A container one of whose objects cannot be declared leaves objects: at once, or after the
+    // walk over the room's objects in progress, each container once.
+    void refuseObjectContainer(const std::shared_ptr<World2ObjectContainer>& container);
+    // Runs the walk; containers refused meanwhile leave objects when the outermost walk ends.
+    void walkObjects(const std::function<void()>& walk);
 
     // --- leaving an edited own room
     // Shows the save reminder for the refused operation; nothing while one is open.
@@ -353,6 +358,13 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<PropertyState>>> asyncObjectUpdatesByUid_;
     PropertyStateRule propertyStateRule_;
     std::shared_ptr<PersistenceUtil> persistenceUtil_;
+    int walkDepth_ = 0;
+    std::vector<std::shared_ptr<World2ObjectContainer>> refusedContainers_;
+    // The places each persistable had marked as changed when the save declared them.
+    std::vector<std::pair<Value, std::vector<Text>>> declaredMarks_;
+    void removeRefusedContainers();
+    void rememberDeclaredMarks(const ValueList& persistables);
+    void clearDeclaredMarks();
     std::shared_ptr<RoomSaveReminder> saveReminder_;
     std::vector<Subscription> reminderAnswers_;
     // --- saving

@@ -13,6 +13,7 @@
 #include "core/logging/ServerLog.h"
 #include "core/logging/Trazer.h"
 #include "core/mapping/Mapping.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
@@ -21,7 +22,6 @@
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/Bitmap.h"
@@ -92,12 +92,14 @@ void World2RoomImpl::sendTemplateLog(std::string_view shortMessage, const std::s
 void World2RoomImpl::collectBrokenPersistableObjects() {
     if (isrn().empty()) return;
     ValueList declarations;
-    for (const auto& object : getObjectsOfType(World2PersistableObjectImpl::classInfoStatic())) {
-        auto persistable = object.as<World2PersistableObjectImpl>();
-        for (auto& d :
-             PersistenceUtil::checkStatusAndInjectAddDeclarationsIfMissing(persistable->ptype().view(), persistable))
-            declarations.push_back(std::move(d));
-    }
+    walkObjects([&] {
+        for (const auto& object : getObjectsOfType(World2PersistableObjectImpl::classInfoStatic())) {
+            auto persistable = object.as<World2PersistableObjectImpl>();
+            for (auto& d : PersistenceUtil::checkStatusAndInjectAddDeclarationsIfMissing(persistable->ptype().view(),
+                                                                                         persistable))
+                declarations.push_back(std::move(d));
+        }
+    });
     if (declarations.empty()) return;
     if (!shopService_) throw Error(Text("no shop service to look up the line items of " + isrn().str()));
     auto ids = makeArray();

@@ -11,6 +11,7 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/Trazer.h"
 #include "core/or/ObjectRefImpl.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectPoolManager.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -19,7 +20,6 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -498,8 +498,11 @@ void World2RoomImpl::refreshRoom() {
     // The room holds its configuration, and with it whatever is still loading: the items'
     // arrivals name their configurations only weakly.
     if (auto roomCfg = std::dynamic_pointer_cast<World2RoomCfg>(fresh)) setConfig(roomCfg);
-    // One at a time, so the room's remove handling runs for each.
+    // One at a time, so the room's remove handling runs for each. The containers come back from
+    // the configuration: their persisted properties are not taken out.
+    auto persistence = std::move(persistenceUtil_);
     while (objects() && objects()->length() > 0) objects()->removeItemAt(0);
+    persistenceUtil_ = std::move(persistence);
     while (backgrounds() && backgrounds()->length() > 0) backgrounds()->removeItemAt(0);
     ValueList infos;
     ObjectUtil::getInstance().collectObjectsByType(Value(fresh), InventoryInfo::classInfoStatic(), infos);

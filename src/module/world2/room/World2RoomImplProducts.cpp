@@ -11,6 +11,7 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/LogLevel.h"
 #include "core/mapping/Mapping.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -23,7 +24,6 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/World2MicrophoneObjectImpl.h"
-#include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -245,10 +245,12 @@ void World2RoomImpl::placeComponent(World2ObjectComponent& component, IProduct& 
         [](const Value& v) { return v.asPtr<IPersistable>() != nullptr; }, persistables);
     // The home-value reward fly-out needs the room's context; it is not registered here.
     (void)throwHomeValue;
-    if (!isrn().empty() && persistenceUtil_)
-        persistenceUtil_->addPersistables(persistables);
-    else
-        PersistenceUtil().addPersistables(persistables);
+    walkObjects([&] {
+        if (!isrn().empty() && persistenceUtil_)
+            persistenceUtil_->addPersistables(persistables);
+        else
+            PersistenceUtil().addPersistables(persistables);
+    });
 }
 
 void World2RoomImpl::placeTile(World2Tile& tile, IProduct& product, const std::shared_ptr<LineItem>& lineItem) {

@@ -22,6 +22,7 @@
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ObjectStoreDescription.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -43,7 +44,6 @@
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/PersistenceUtil.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -361,6 +361,7 @@ void World2RoomImpl::commitChangesContinuation2_1(SaveStep step, const ValueList
     }
     if (persistenceUtil_) {
         persistenceUtil_->updatePersistables(declared);
+        rememberDeclaredMarks(declared);
         const auto& properties = persistenceUtil_->propertyDeclarations();
         if (properties &&
             (hasEntries(properties->add()) || hasEntries(properties->remove()) || hasEntries(properties->update())))
@@ -494,6 +495,7 @@ void World2RoomImpl::handleUserRoomUpdate(const Value& result) {
         return deleteInventoryInfosToDelete(answer ? itemsOf(Value(answer->lineItemMoveInfos())) : ValueList{});
     }
     if (persistenceUtil_) persistenceUtil_->reset();
+    clearDeclaredMarks();
     handleSimpleUserRoomUpdate(result);
 }
 

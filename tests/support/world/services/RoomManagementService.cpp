@@ -55,6 +55,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
                           declarationsOf(memberOf(declarations, "add")),
                           declarationsOf(memberOf(declarations, "update")),
                           declarationsOf(memberOf(declarations, "remove"))});
+        declare(fixes_.back().roomId, declarations);
         return WorldReply::ok();
     });
     installStageView();
@@ -120,6 +121,7 @@ void RoomManagementService::installUserRoomUpdates() {
         }
         const Value properties = memberOf(form, "propertyDeclarations");
         update.hasPropertyDeclarations = properties.isObject();
+        declare(update.isrn, properties);
         for (const Value& d : itemsOf(memberOf(properties, "update")))
             update.propertyUpdates.push_back(textOf(memberOf(d, "key")));
         const Value pets = memberOf(form, "petDeclarations");
@@ -388,6 +390,7 @@ void RoomManagementService::installUserRoomCreation() {
         rooms_[room.isrn] = room;
         Value answer = roomValue(created);
         answer.asObject()->set(Text("sku"), Value(Text(c.sku)));
+        declare(created.isrn, memberOf(call.arguments.empty() ? Value() : call.arguments[0], "propertyDeclarations"));
         creations_.push_back(std::move(c));
         return WorldReply::ok(answer);
     });

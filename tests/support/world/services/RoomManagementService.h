@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/world/TestWorld.h"
+#include "support/world/services/RoomService.h"
 
 namespace kalvo::testing {
 
@@ -58,6 +59,9 @@ public:
     };
 
     explicit RoomManagementService(TestWorld& world);
+    // The rooms whose property states the declarations of createUserRoom, updateUserRoom and
+    // fixPropertyDeclarations change; none by default.
+    void setPropertyStore(RoomService* store) { propertyStore_ = store; }
 
     void setRoom(Room room);
     // The room is no longer found ("IllegalState.RoomNotFound").
@@ -166,6 +170,10 @@ public:
     bool friendsOnly(const std::string& isrn) const;
 
 private:
+    RoomService* propertyStore_ = nullptr;
+    void declare(const std::string& isrn, const Value& declarations) {
+        if (propertyStore_ && declarations.isObject()) propertyStore_->applyDeclarations(isrn, declarations);
+    }
     void installFriendsOnly();
     std::vector<FriendsOnlyCall> friendsOnlyCalls_;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/amf/AmfDump.h"
+#include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
@@ -62,7 +63,7 @@ Value RoomService::avatar(int32_t profileId, const std::string& type) {
                         {"hasWebcam", Value(false)}});
 }
 
-RoomService::RoomService(TestWorld& world) {
+RoomService::RoomService(TestWorld& world) : world_(&world) {
     world.setRoomAddresses(true);
     auto state = state_;
     // Who calls, and for which room; the reservation it presents, if any.
@@ -238,6 +239,66 @@ std::vector<std::string> RoomService::avatarChanges(const std::string& isrn) con
     std::lock_guard lock(state_->mutex);
     auto it = state_->rooms.find(isrn);
     return it == state_->rooms.end() ? std::vector<std::string>{} : it->second.avatarChanges;
+}
+
+// --- persisted properties
+
+void RoomService::setFunctionalItemStatus(const std::string& sku, Value status) {
+    std::lock_guard lock(state_->mutex);
+    itemStatuses_[sku] = std::move(status);
+}
+
+Value RoomService::propertyState(const std::string& isrn, const std::string& key) const {
+    std::lock_guard lock(state_->mutex);
+    auto room = state_->rooms.find(isrn);
+    if (room == state_->rooms.end()) return Value();
+    for (const auto& [k, v] : room->second.propertyStates)
+        if (k == key) return v;
+    return Value();
+}
+
+void RoomService::applyDeclarations(const std::string& isrn, const Value& declarations) {
+    std::vector<std::pair<std::string, Value>> changes;
+    {
+        std::lock_guard lock(state_->mutex);
+        auto& states = state_->rooms[isrn].propertyStates;
+        auto put = [&](const std::string& key, Value value) {
+            auto it = std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.first == key; });
+            if (it != states.end())
+                it->second = value;
+            else
+                states.emplace_back(key, value);
+            changes.emplace_back(key, std::move(value));
+        };
+        auto addressOf = [](const Value& d) { return textOf(memberOf(d, "path")) + "." + textOf(memberOf(d, "key")); };
+        for (const Value& d : itemsOf(memberOf(declarations, "add"))) {
+            const std::string key = textOf(memberOf(d, "key"));
+            Value value = memberOf(d, "value");
+            if (key.ends_with(".transients.status")) {
+                auto status = itemStatuses_.find(textOf(memberOf(d, "sku")));
+                value = status == itemStatuses_.end() ? Value::null() : status->second;
+            } else if (value.isNullish() && key.find(".transients.counter") != std::string::npos) {
+                value = Value(0);
+            }
+            put(addressOf(d), std::move(value));
+        }
+        for (const Value& d : itemsOf(memberOf(declarations, "update"))) put(addressOf(d), memberOf(d, "value"));
+        for (const Value& d : itemsOf(memberOf(declarations, "remove"))) {
+            const std::string key = addressOf(d);
+            std::erase_if(states, [&](const auto& s) { return s.first == key; });
+            changes.emplace_back(key, Value::null());
+        }
+    }
+    for (const auto& [key, value] : changes) pushPropertyState(isrn, key, value);
+}
+
+void RoomService::pushPropertyState(const std::string& isrn, const std::string& key, const Value& value) {
+    auto message = std::make_shared<platform::AsyncMessage>();
+    message->setHeader("KalvoType", Value(Text("com.kalvo.service.room.message.PropertyStateChangedMessage")));
+    message->body = typedObject(
+        "com.kalvo.domain.PropertyStateChangedMessage",
+        {{"state", typedObject("com.kalvo.domain.PropertyState", {{"key", Value(Text(key))}, {"value", value}})}});
+    world_->push("serviceMessagingDestination", "room." + isrn, Value(std::move(message)));
 }
 
 }  // namespace kalvo::testing

@@ -51,6 +51,18 @@ public:
     // An avatar present in the room without a client of its own (a user of another server).
     void addPlayer(const std::string& isrn, Value avatar);
 
+    // --- persisted properties
+    // Applies a room's property declarations ({add, update, remove}, as the room forms carry
+    // them) to its property states under "<path>.<key>": an add places its value (a counter place
+    // starts at 0, a functional item's status is the one scripted for its sku), an update sets it,
+    // a remove takes it out. Each change is pushed to the room's subscribers as
+    // "com.kalvo.service.room.message.PropertyStateChangedMessage".
+    void applyDeclarations(const std::string& isrn, const Value& declarations);
+    // The status a functional item of the sku gets when it is declared (none: null).
+    void setFunctionalItemStatus(const std::string& sku, Value status);
+    // The value under the full address; undefined when the room has none.
+    Value propertyState(const std::string& isrn, const std::string& key) const;
+
     struct Call {
         std::string operation;
         std::string isrn;    // empty when no room could be told
@@ -90,6 +102,9 @@ private:
     };
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
+    TestWorld* world_ = nullptr;
+    std::map<std::string, Value> itemStatuses_;  // guarded by state_->mutex
+    void pushPropertyState(const std::string& isrn, const std::string& key, const Value& value);
 };
 
 }  // namespace kalvo::testing

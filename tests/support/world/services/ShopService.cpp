@@ -38,6 +38,7 @@ void ShopService::addLineItem(const std::string& inventoryTag, int32_t lineItemI
 
 ShopService::ShopService(TestWorld& world) : world_(world) {
     addDimesHandlers();
+    installDomainLookup();
     world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         const std::string tag = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
@@ -302,6 +303,33 @@ void ShopService::failAttributeRequest(int number, const std::string& code, cons
 std::vector<std::vector<int32_t>> ShopService::attributeRequests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+// --- click-counter objects
+
+void ShopService::sellInDomain(const std::string& sku, int32_t domainId) {
+    std::lock_guard lock(mutex_);
+    domainSkus_.emplace_back(domainId, sku);
+}
+
+std::vector<std::pair<int32_t, std::string>> ShopService::domainLookups() const {
+    std::lock_guard lock(mutex_);
+    return domainLookups_;
+}
+
+void ShopService::installDomainLookup() {
+    world_.setHandler(destination, "getProductBySkuIfAssignedInDomain", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const int32_t domain = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
+        const std::string sku = call.arguments.size() < 2 ? std::string() : coerceText(call.arguments[1]).str();
+        domainLookups_.emplace_back(domain, sku);
+        if (std::find(domainSkus_.begin(), domainSkus_.end(), std::make_pair(domain, sku)) == domainSkus_.end())
+            return WorldReply::ok(Value::null());
+        auto known = products_.find(sku);
+        Product product;
+        product.sku = sku;
+        return WorldReply::ok(productValue(known != products_.end() ? known->second : product));
+    });
 }
 
 }  // namespace kalvo::testing

@@ -124,7 +124,17 @@ public:
     // The skus of each getLineItemsBySku request.
     std::vector<std::vector<std::string>> lineItemSkuRequests() const;
 
+    // --- click-counter objects: "getProductBySkuIfAssignedInDomain" (domain id, sku) answers the
+    // product as addProduct knows it (its sku alone when unknown) when the sku is sold in that
+    // domain, else null. Each request is recorded as (domain id, sku).
+    void sellInDomain(const std::string& sku, int32_t domainId);
+    std::vector<std::pair<int32_t, std::string>> domainLookups() const;
+
 private:
+    void installDomainLookup();
+    std::vector<std::pair<int32_t, std::string>> domainSkus_;
+    std::vector<std::pair<int32_t, std::string>> domainLookups_;
+
     void installRoomEditing();
     void installBuying();
     std::map<std::string, int32_t> purchasedLineItems_;

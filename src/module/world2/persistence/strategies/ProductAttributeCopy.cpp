@@ -1,4 +1,4 @@
-#include "module/world2/persistence/ProductAttributeCopy.h"
+#include "module/world2/persistence/strategies/ProductAttributeCopy.h"
 
 #include <algorithm>
 #include <cmath>

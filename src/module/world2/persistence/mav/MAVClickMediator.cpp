@@ -1,0 +1,69 @@
+#include "module/world2/persistence/mav/MAVClickMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/composites/CompositeSupport.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+
+namespace kalvo {
+
+const ClassInfo& MAVClickMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::MAVClickMediator", .base = &Object::classInfoStatic(), .factory = [] {
+             return std::static_pointer_cast<Object>(std::make_shared<MAVClickMediator>());
+         }});
+    return info;
+}
+
+void MAVClickMediator::initialize() {
+    registered_ = true;
+    auto context = facade();
+    if (!context) return;
+    std::weak_ptr<Object> weak = shared_from_this();
+    auto onClick = [weak](Event&) {
+        if (auto self = std::static_pointer_cast<MAVClickMediator>(weak.lock())) self->clicked();
+    };
+    // A click counter takes the pointer although its view is a plain object view.
+    auto object = std::dynamic_pointer_cast<World2PersistableObject>(composites::objectOf(context));
+    if (object && object->ptype().view() == TYPE) object->setExplicitMouseInteractivity(true);
+    view_ = composites::objectViewOf(context);
+    if (view_) viewClick_ = view_->addEventListener(Text(platform::MouseEvent::CLICK), onClick);
+    contextClick_ = context->addEventListener(Text(platform::MouseEvent::CLICK), onClick);
+}
+
+void MAVClickMediator::dispose() {
+    registered_ = false;
+    viewClick_.reset();
+    contextClick_.reset();
+    view_.reset();
+}
+
+void MAVClickMediator::clicked() {
+    if (!registered_) return;
+    auto object = std::dynamic_pointer_cast<World2PersistableObject>(composites::objectOf(facade()));
+    if (!object || object->ptype().view() != TYPE) return;
+    // The view may have been built after this member joined.
+    if (!view_) view_ = composites::objectViewOf(facade());
+    auto view = view_;
+    if (!view) return;
+    std::weak_ptr<Object> weak = shared_from_this();
+    Contexts::resolve({Text(MANAGER_CONTEXT)}, [weak, object, view](const std::vector<Value>& proxies) {
+        auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        if (!manager) return;
+        try {
+            manager->as<IMAVManager>().mavClicked(object, view);
+        } catch (ItemPendingError& pending) {
+            // The own profile is on its way: the click counts once it is there.
+            pending.addResponder(makeResponder([weak](const Value&) {
+                if (auto self = std::static_pointer_cast<MAVClickMediator>(weak.lock())) self->clicked();
+            }));
+        }
+    });
+}
+
+}  // namespace kalvo

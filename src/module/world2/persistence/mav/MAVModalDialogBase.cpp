@@ -1,0 +1,92 @@
+#include "module/world2/persistence/mav/MAVModalDialogBase.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "platform/events/Event.h"
+#include "platform/value/Coerce.h"
+
+namespace kalvo {
+
+MAVModalDialogBase::MAVModalDialogBase(std::string_view name, std::string_view titleProperty,
+                                       std::string_view textProperty)
+    : titleProperty_(titleProperty), textProperty_(textProperty) {
+    setAutomationName(Text(name));
+    setShowMinimizeButton(false);
+    setShowMaximizeButton(false);
+}
+
+MAVModalDialogBase::~MAVModalDialogBase() = default;
+
+const ClassInfo& MAVModalDialogBase::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.mav::MAVModalDialogBase", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+void MAVModalDialogBase::setModel(std::shared_ptr<World2PersistableObject> model) {
+    model_ = std::move(model);
+    if (!titleProperty_.empty()) setTitle(property(titleProperty_));
+    text_ = property(textProperty_);
+    if (!closeEvent_.active()) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        closeEvent_ = addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
+            if (auto self = std::static_pointer_cast<MAVModalDialogBase>(weak.lock())) self->close();
+        });
+    }
+}
+
+Text MAVModalDialogBase::property(std::string_view name) const {
+    auto properties = model_ ? model_->properties() : nullptr;
+    if (!properties || !properties->has(name)) return Text("");
+    const Value v = properties->get(name);
+    return v.isNullish() ? Text("") : platform::toDisplayText(v);
+}
+
+void MAVModalDialogBase::close() {
+    auto self = std::dynamic_pointer_cast<platform::IFlexDisplayObject>(shared_from_this());
+    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(self);
+}
+
+AccelerateModalDialog::AccelerateModalDialog()
+    : MAVModalDialogBase("AccelerateModalDialog", "mavAccelTitle", "mavAccelText") {}
+
+const ClassInfo& AccelerateModalDialog::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.mav::AccelerateModalDialog",
+                                 .base = &MAVModalDialogBase::classInfoStatic()});
+    return info;
+}
+
+void AccelerateModalDialog::confirm() {
+    dispatchEvent(std::make_shared<Event>(Text(DO_ACCELERATED_ACTION)));
+}
+
+ViralityStandardModalDialog::ViralityStandardModalDialog()
+    : MAVModalDialogBase("ViralityStandardModalDialog", "", "mavViralityText") {}
+
+const ClassInfo& ViralityStandardModalDialog::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.mav::ViralityStandardModalDialog",
+                                 .base = &MAVModalDialogBase::classInfoStatic()});
+    return info;
+}
+
+void ViralityStandardModalDialog::sendDirectRequest(const std::shared_ptr<World2PersistableObject>& object,
+                                                    std::string_view pagePath) {
+    if (!object) return;
+    // The request itself goes through the social network's page; the client counts it.
+    if (auto analytics = Contexts::available("com.google::Analytics"))
+        analytics->as<IAnalytics>().trackPage(Text(pagePath));
+}
+
+ViralityPartnerModalDialog::ViralityPartnerModalDialog()
+    : MAVModalDialogBase("ViralityPartnerModalDialog", "", "mavViralityText") {}
+
+const ClassInfo& ViralityPartnerModalDialog::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.mav::ViralityPartnerModalDialog",
+                                 .base = &MAVModalDialogBase::classInfoStatic()});
+    return info;
+}
+
+}  // namespace kalvo

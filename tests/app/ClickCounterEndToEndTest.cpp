@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OwnRoomFixture.h"
+#include "WorldClient.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "module/world2/persistence/mav/MAVBubbleContent.h"
+#include "module/world2/persistence/mav/MAVManager.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/value/Coerce.h"
+#include "support/world/services/ClickCounterService.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/RoomService.h"
+#include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::ClickCounterService;
+using testing::RoomBuilder;
+using testing::SmallWorld;
+
+constexpr const char* kCounterProduct = "object:/Products/Counter";
+constexpr const char* kSku = "MAVSKU";
+constexpr const char* kPath = "children.L1";
+constexpr const char* kKey = "children.A.transients.counter";
+constexpr const char* kVisitorToken = "visitor-sign-on-token";
+constexpr int32_t kVisitor = 1002;
+
+// The buy dialog of "com.kalvo::Inventory", recording what it is asked to sell.
+class BuyDialogRecorder : public ControllerMediator, public IGenericBuyDialog::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("GenericBuyDialog"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGenericBuyDialog::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void buySku(Text sku, std::shared_ptr<IProduct> product) override {
+        bought.push_back(sku.str() + " " + (product ? product->sku().str() : std::string("none")));
+    }
+    std::vector<std::string> bought;
+};
+
+// The own room of the small world's user holds one click-counter object (container "L1", object
+// "A", sku "MAVSKU" on line item 77) whose goal is 3 and whose counter the server keeps at 0.
+class ClickCounterEndToEndTest : public ::testing::Test {
+protected:
+    ClickCounterEndToEndTest() {
+        auto& repository = small.repositoryService();
+        testing::PlantedProduct counter;
+        counter.uri = kCounterProduct;
+        const std::string picture = "resource:/Products/Counter/N.png";
+        repository.putPicture(picture, 60, 40, 0x2266CC);
+        Value part =
+            testing::typedObject("com.kalvo.domain.World2Part",
+                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
+                                  {"offset", RoomBuilder::point(-30, -40)}});
+        Value object = testing::typedObject(
+            "com.kalvo.domain.World2PersistableObject",
+            {{"uid", Value(Text("A"))},
+             {"type", Value(Text("PersistableObject"))},
+             {"ptype", Value(Text("MAVOneCounter"))},
+             {"position", RoomBuilder::point(0, 0)},
+             {"children", RoomBuilder::list({part})},
+             {"frontier", RoomBuilder::list({RoomBuilder::point(-30, 0), RoomBuilder::point(30, 0)})}});
+        counter.facings.push_back({"N", {object}, 0, 0});
+        testing::plantProduct(repository, world.classes(), counter);
+        small.shopService().addProduct({.id = 501,
+                                        .sku = kSku,
+                                        .uri = kCounterProduct,
+                                        .attributes = {{"shared.mavCounterMaxVal", "3"},
+                                                       {"client.mavTriggerName", "triggerMav"},
+                                                       {"client.mavActName", "Water"},
+                                                       {"server.mavAccelFactor", "5"}}});
+
+        testing::PlantedRoom own;
+        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
+        own.tiles = SmallWorld::userRoomTiles();
+        ValueList tiles;
+        for (std::size_t i = 0; i < own.tiles.size(); ++i)
+            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
+                                                 own.tiles[i].y));
+        Value file = RoomBuilder::room(
+            tiles,
+            {RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo(kSku, kCounterProduct, 77), 400, 300)},
+            RoomBuilder::rectangle(0, 0, 1400, 600), RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
+        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
+        own.file = file;
+        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        counters.addCounter(SmallWorld::kUserRoom, kPath, kKey, 0, 3);
+        profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
+        profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});
+        small.signOnService().setReply(kVisitorToken,
+                                       testing::WorldReply::ok(testing::SignOnService::profile(kVisitor, "Visita")));
+    }
+
+    // Takes the client from the start room into the own room of the small world's user and waits
+    // for the click counter's view.
+    void enterUserRoom(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+        client.in([&] {
+            Contexts::available(SmallWorld::kWorldContext)
+                ->as<IWorldController>()
+                .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+        });
+        ASSERT_TRUE(client.settle([&] { return client.in([] { return counterView() != nullptr; }); }))
+            << client.roomStatus();
+    }
+    static std::shared_ptr<World2Object> counterObject() {
+        auto room = roomModel(SmallWorld::kUserRoom);
+        for (const Value& item : room && room->objects() ? room->objects()->items() : ValueList())
+            if (auto c = item.as<World2ObjectContainer>();
+                c && c->uid().view() == "L1" && c->objects() && c->objects()->length() > 0)
+                return c->objects()->getItemAt(0).as<World2Object>();
+        return nullptr;
+    }
+    // The object's view once it is drawn on the stage.
+    static std::shared_ptr<World2ObjectSprite> counterView() {
+        auto object = counterObject();
+        if (!object) return nullptr;
+        auto context = Contexts::available(roomContext(SmallWorld::kUserRoom)->getContextUri().str() + "::L1_" +
+                                           object->uid().str());
+        auto mediator =
+            context
+                ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
+                : nullptr;
+        auto view = mediator ? mediator->view() : nullptr;
+        return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
+    }
+    // The counter the client's object shows, -1 while it has none.
+    static double counterOf(WorldClient& client) {
+        return client.in([] {
+            auto object = counterObject();
+            auto transients = object ? object->transients() : nullptr;
+            return transients && transients->has("counter") ? platform::toNumber(transients->get("counter")) : -1.0;
+        });
+    }
+    // Clicks the click counter's view on the client's stage.
+    static void clickCounter(WorldClient& client) {
+        const auto at = client.in([] { return Pointer::middleOf(*counterView()); });
+        Pointer{client}.click(at.x, at.y);
+    }
+    static std::shared_ptr<MAVBubbleContent> bubbleOf(WorldClient& client) {
+        return client.in([]() -> std::shared_ptr<MAVBubbleContent> {
+            auto context = Contexts::available("com.kalvo.world2::MAVManager");
+            auto manager =
+                context
+                    ? std::dynamic_pointer_cast<MAVManager>(context->facade()->retrieveMediator(Text(MAVManager::NAME)))
+                    : nullptr;
+            auto view = counterView();
+            return manager && view ? manager->contentAt(view.get()) : nullptr;
+        });
+    }
+    static std::string stateOf(WorldClient& client) {
+        auto content = bubbleOf(client);
+        return content ? client.in([&] { return content->currentState().str(); }) : std::string("no bubble");
+    }
+    // The user presses the bubble's action button.
+    static void act(WorldClient& client) {
+        auto content = bubbleOf(client);
+        ASSERT_TRUE(content);
+        client.in([&] {
+            content->actionButton()->dispatchEvent(
+                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+    ClickCounterService counters{world, small.roomService()};
+    testing::ProfileService profiles{world};
+};
+
+TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise) {
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return counterOf(visitor) == 0; })) << counterOf(visitor);
+    ASSERT_TRUE(visitor.in([] {
+        auto object = counterObject();
+        auto properties = object ? object->properties() : nullptr;
+        return properties && platform::toNumber(properties->get("mavCounterMaxVal")) == 3;
+    })) << "the product's goal reached the object";
+
+    // The visitor's click asks for the lock; a free lock offers the actions.
+    clickCounter(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return stateOf(visitor) == MAVManager::CHOOSE_ACTION_STATE; }))
+        << stateOf(visitor) << " manager " << visitor.hasContext("com.kalvo.world2::MAVManager") << " asked "
+        << counters.lockRequests().size();
+    EXPECT_EQ(counters.lockRequests(), std::vector<int32_t>{kVisitor});
+    EXPECT_FALSE(visitor.in([&] { return bubbleOf(visitor)->isOwnRoom(); }));
+
+    act(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return counterOf(visitor) == 1; })) << counterOf(visitor);
+    ASSERT_TRUE(owner.settle([&] { return counterOf(owner) == 1; })) << counterOf(owner);
+    ASSERT_EQ(counters.commands().size(), 1u);
+    const auto command = counters.commands()[0];
+    EXPECT_EQ(command.command, "increment");
+    EXPECT_EQ(command.isrn, SmallWorld::kUserRoom);
+    EXPECT_EQ(command.path, kPath);
+    EXPECT_EQ(command.key, kKey);
+    EXPECT_EQ(command.caller, kVisitor);
+    EXPECT_EQ(command.code, ClickCounterService::kApplied);
+    EXPECT_EQ(stateOf(visitor), "no bubble");
+    // A visitor's action is not repeated.
+    visitor.advance(6000);
+    EXPECT_EQ(counters.lockRequests().size(), 1u);
+
+    // Now the visitor's lock runs for 61 minutes: the bubble tells when the next action is possible.
+    counters.setLock(SmallWorld::kUserRoom, kPath, kKey, kVisitor, 3660000);
+    clickCounter(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return stateOf(visitor) == MAVManager::ACTION_COMPLETE_STATE; }))
+        << stateOf(visitor);
+    visitor.in([&] {
+        auto content = bubbleOf(visitor);
+        EXPECT_EQ(content->nextTimeHours().str(), "1");
+        EXPECT_EQ(content->nextTimeMinutes().str(), "01");
+    });
+    // The bubble closes itself after five seconds.
+    visitor.advance(5200);
+    EXPECT_EQ(stateOf(visitor), "no bubble");
+
+    // The owner's own action is followed by a fresh bubble 5,000 ms later.
+    clickCounter(owner);
+    ASSERT_TRUE(owner.settle([&] { return stateOf(owner) == MAVManager::CHOOSE_ACTION_STATE; })) << stateOf(owner);
+    EXPECT_TRUE(owner.in([&] { return bubbleOf(owner)->isOwnRoom(); }));
+    const std::size_t asked = counters.lockRequests().size();
+    const int64_t actedAt = owner.in([&] { return owner.loop().clock().nowMs(); });
+    act(owner);
+    ASSERT_TRUE(owner.settle([&] { return counterOf(owner) == 2; })) << counterOf(owner);
+    ASSERT_TRUE(visitor.settle([&] { return counterOf(visitor) == 2; })) << counterOf(visitor);
+    ASSERT_TRUE(owner.settle([&] { return counters.lockRequests().size() == asked + 1; }, 10000))
+        << "the repeated click asks for the lock again";
+    const int64_t askedAt = owner.in([&] { return owner.loop().clock().nowMs(); });
+    EXPECT_GE(askedAt - actedAt, MAVManager::RECLICK_MS);
+    EXPECT_LT(askedAt - actedAt, MAVManager::RECLICK_MS + 1000);
+    EXPECT_EQ(counters.lockRequests().back(), SmallWorld::kUserId);
+
+    // The visitor takes the counter to its goal; the next click shows whose room reached it and
+    // offers the object where it is sold.
+    const int32_t domain =
+        visitor.in([] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->currentDomain(); });
+    small.shopService().sellInDomain(kSku, domain);
+    counters.setLock(SmallWorld::kUserRoom, kPath, kKey, kVisitor, 0);
+    clickCounter(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return stateOf(visitor) == MAVManager::CHOOSE_ACTION_STATE; }))
+        << stateOf(visitor);
+    act(visitor);
+    ASSERT_TRUE(visitor.settle([&] { return counterOf(visitor) == 3 && stateOf(visitor) == "no bubble"; }));
+    auto buyDialog = std::make_shared<BuyDialogRecorder>();
+    visitor.in([&] { Contexts::available("com.kalvo::Inventory")->facade()->registerMediator(buyDialog); });
+    clickCounter(visitor);
+    ASSERT_TRUE(visitor.settle([&] {
+        auto content = bubbleOf(visitor);
+        return content && visitor.in([&] {
+            return content->currentState().view() == MAVManager::OBJECT_COMPLETE_STATE &&
+                   content->mavObjectOwner().view() == SmallWorld::kUserName && content->isObjectBuyable();
+        });
+    })) << stateOf(visitor);
+    EXPECT_EQ(small.shopService().domainLookups().back(), std::make_pair(domain, std::string(kSku)));
+    visitor.in([&] {
+        bubbleOf(visitor)->rebuyButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    ASSERT_TRUE(visitor.settle([&] { return !buyDialog->bought.empty(); }));
+    EXPECT_EQ(buyDialog->bought, std::vector<std::string>{std::string(kSku) + " " + kSku});
+    EXPECT_EQ(stateOf(visitor), "no bubble");
+}
+
+TEST_F(ClickCounterEndToEndTest, AnOwnerOnlyCounterServesOnlyTheOwner) {
+    small.shopService().addProduct({.id = 501,
+                                    .sku = kSku,
+                                    .uri = kCounterProduct,
+                                    .attributes = {{"shared.mavCounterMaxVal", "3"}, {"shared.ownerOnly", "1"}}});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+    ASSERT_TRUE(visitor.settle([&] {
+        return visitor.in([] {
+            auto object = counterObject();
+            auto properties = object ? object->properties() : nullptr;
+            return properties && properties->has("ownerOnly");
+        });
+    }));
+    clickCounter(visitor);
+    visitor.advance(2000);
+    EXPECT_EQ(stateOf(visitor), "no bubble");
+    EXPECT_TRUE(counters.lockRequests().empty());
+
+    clickCounter(owner);
+    ASSERT_TRUE(owner.settle([&] { return stateOf(owner) == MAVManager::CHOOSE_ACTION_STATE; })) << stateOf(owner);
+    EXPECT_EQ(counters.lockRequests(), std::vector<int32_t>{SmallWorld::kUserId});
+}
+
+}  // namespace
+}  // namespace kalvo::app
