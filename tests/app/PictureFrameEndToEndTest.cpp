@@ -19,7 +19,8 @@ using testing::UserPictures;
 constexpr const char* kFrameProduct = "object:/Products/Frame";
 constexpr int32_t kFrameItem = 77;
 constexpr uint32_t kPictureColor = 0x2255DD;
-constexpr double kFrameX = 400, kFrameY = 300;
+// Away from where the own avatar stands and walks in, so the avatar never hides the picture.
+constexpr double kFrameX = 600, kFrameY = 300;
 
 // The user's own room holds one picture frame, whose image part carries the owner's stored
 // picture: 60 x 40 pixels standing on the item's place.
