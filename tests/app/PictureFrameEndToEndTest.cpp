@@ -87,6 +87,17 @@ void enterFrameRoom(WorldClient& client) {
             .requestRoomChange(Text(SmallWorld::kUserRoom), true);
     });
     ASSERT_TRUE(client.settle([&] { return client.in([] { return frameView() != nullptr; }); })) << client.roomStatus();
+    // The camera follows the own avatar while it beams and walks in: wait until the room stands still.
+    platform::Point before{-1, -1};
+    int still = 0;
+    for (int i = 0; i < 100; ++i) {
+        const auto now = client.in([] { return screenOf(kFrameX, kFrameY); });
+        still = now.x == before.x && now.y == before.y ? still + 1 : 0;
+        if (still == 4) return;
+        before = now;
+        client.advance(500);
+    }
+    FAIL() << "the room never stood still";
 }
 
 // The picture window of the frame once it shows a picture, else null.
@@ -108,12 +119,16 @@ TEST(PictureFrameEndToEndTest, AFrameShowsTheStoredPictureAndAClickOpensItsWindo
     enterFrameRoom(owner);
 
     // The picture on the frame's place, as the screen shows it.
-    const auto middle = owner.in([] { return screenOf(kFrameX, kFrameY - 20); });
-    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle) == kPictureColor; }); }))
-        << std::hex << owner.in([&] { return stagePixel(owner, middle); });
+    // Looked up each time: the camera follows the own avatar while it beams and walks in.
+    const auto middle = [] { return screenOf(kFrameX, kFrameY - 20); };
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle()) == kPictureColor; }); }))
+        << std::hex << owner.in([&] { return stagePixel(owner, middle()); });
 
     Pointer pointer{owner};
-    pointer.click(middle.x, middle.y);
+    {
+        const auto at = owner.in(middle);
+        pointer.click(at.x, at.y);
+    }
     std::shared_ptr<UserImagePanel> panel;
     ASSERT_TRUE(owner.settle([&] { return (panel = shownPanel(owner)) != nullptr; }))
         << "the picture window never opened";
@@ -145,8 +160,10 @@ TEST(PictureFrameEndToEndTest, ANewPictureIsUploadedAtTheSaveAndServedAfterwards
     {
         WorldClient owner(small, "owner");
         enterFrameRoom(owner);
-        const auto middle = owner.in([] { return screenOf(kFrameX, kFrameY - 20); });
-        ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle) == kPictureColor; }); }));
+        // Looked up each time: the camera follows the own avatar while it beams and walks in.
+        const auto middle = [] { return screenOf(kFrameX, kFrameY - 20); };
+        ASSERT_TRUE(
+            owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle()) == kPictureColor; }); }));
         owner.in([&] {
             auto frame = std::dynamic_pointer_cast<World2UserImageObjectImpl>(frameView()->object());
             ASSERT_TRUE(frame);
@@ -158,10 +175,13 @@ TEST(PictureFrameEndToEndTest, ANewPictureIsUploadedAtTheSaveAndServedAfterwards
             frame->showUserImage(chosen);
             frame->markUserImageUpdated();
         });
-        ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle) == kNewColor; }); }))
-            << "the chosen picture is not shown";
+        ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return stagePixel(owner, middle()) == kNewColor; }); }))
+            << "the chosen picture is not shown: " << std::hex << owner.in([&] { return stagePixel(owner, middle()); });
         Pointer pointer{owner};
-        pointer.click(middle.x, middle.y);
+        {
+            const auto at = owner.in(middle);
+            pointer.click(at.x, at.y);
+        }
         owner.advance(1000);
         EXPECT_FALSE(shownPanel(owner)) << "a picture not yet saved opened a window";
 
@@ -179,11 +199,15 @@ TEST(PictureFrameEndToEndTest, ANewPictureIsUploadedAtTheSaveAndServedAfterwards
 
     WorldClient later(small, "later");
     enterFrameRoom(later);
-    const auto middle = later.in([] { return screenOf(kFrameX, kFrameY - 20); });
-    ASSERT_TRUE(later.settle([&] { return later.in([&] { return stagePixel(later, middle) == kNewColor; }); }))
-        << std::hex << later.in([&] { return stagePixel(later, middle); });
+    // Looked up each time: the camera follows the own avatar while it beams and walks in.
+    const auto middle = [] { return screenOf(kFrameX, kFrameY - 20); };
+    ASSERT_TRUE(later.settle([&] { return later.in([&] { return stagePixel(later, middle()) == kNewColor; }); }))
+        << std::hex << later.in([&] { return stagePixel(later, middle()); });
     Pointer pointer{later};
-    pointer.click(middle.x, middle.y);
+    {
+        const auto at = later.in(middle);
+        pointer.click(at.x, at.y);
+    }
     std::shared_ptr<UserImagePanel> panel;
     ASSERT_TRUE(later.settle([&] { return (panel = shownPanel(later)) != nullptr; }));
     later.advance(500);
