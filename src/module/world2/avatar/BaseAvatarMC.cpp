@@ -316,6 +316,7 @@ void BaseAvatarMC::showAnimation(const MovieClipPtr& animation) {
 void BaseAvatarMC::setMc(MovieClipPtr value) {
     mc_ = std::move(value);
     if (!mc_) return;
+    missingMcReported_ = false;
     const Rectangle bounds = mc_->getBounds(mc_.get());
     setMcHeight(std::abs(bounds.y));
     if (bounds.width != mcWidth_) {
@@ -351,7 +352,14 @@ void BaseAvatarMC::buildFrontier() {
 
 void BaseAvatarMC::nextFrame() {
     if (!mc_) {
-        logger()->error(kMissingMcText);
+        // Error-level entries also reach the server's log: one report per wait, not one per step,
+        // or a look that never loads would send a dozen a second for as long as the avatar stays.
+        if (missingMcReported_) {
+            logger()->debug(kMissingMcText);
+        } else {
+            missingMcReported_ = true;
+            logger()->error(kMissingMcText);
+        }
         return;
     }
     // In shadow mode only a walk goes on.

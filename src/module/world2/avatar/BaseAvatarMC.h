@@ -176,6 +176,8 @@ private:
     Subscription foregroundDone_;
     Subscription backgroundDone_;
     bool swfCheckUp_ = false;
+    // Whether the present wait for an animation has been reported at error level already.
+    bool missingMcReported_ = false;
     Text profileId_;
     double mcHeight_ = 0;
     double mcWidth_ = 0;

@@ -20,11 +20,12 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "platform/value/ByteArray.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/render/Renderer.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
 #include "support/StaticFileServer.h"
@@ -364,6 +365,35 @@ TEST_F(BaseAvatarMCTest, ShadowModeHoldsTheLastCallUntilItEnds) {
     clip->endShadow();
     EXPECT_EQ(calls, (std::vector<int>{1, 3})) << "the later call replaced the earlier one and ran once";
     clip->nextFrame();  // no animation: logged, nothing else
+}
+
+// Error-level entries reach the server's log, so a clip that waits for its animation reports the wait
+// once; the steps after it log at debug level only, until an animation has shown.
+TEST_F(BaseAvatarMCTest, AClipWaitingForItsAnimationReportsTheWaitOnceAtErrorLevel) {
+    struct Recorder : LogTarget {
+        std::vector<LogEventLevel> levels;
+        void logEvent(const LogEntry& entry) override {
+            if (entry.message.view() == BaseAvatarMC::kMissingMcText) levels.push_back(entry.level);
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    Log::instance().addTarget(recorder);
+    const auto reported = [] {
+        int n = 0;
+        for (const auto& record : ServerLog::instance().pending())
+            if (record.message.view().find(BaseAvatarMC::kMissingMcText) != std::string_view::npos ||
+                record.shortMessage.view().find(BaseAvatarMC::kMissingMcText) != std::string_view::npos)
+                ++n;
+        return n;
+    };
+    const int before = reported();
+    auto clip = makeClip();
+    for (int i = 0; i < 5; ++i) clip->nextFrame();
+    EXPECT_EQ(recorder->levels,
+              (std::vector<LogEventLevel>{LogEventLevel::ERROR, LogEventLevel::DEBUG, LogEventLevel::DEBUG,
+                                          LogEventLevel::DEBUG, LogEventLevel::DEBUG}));
+    EXPECT_LE(reported() - before, 1);
+    Log::instance().removeTarget(*recorder);
 }
 
 TEST_F(BaseAvatarMCTest, TheShownAnimationSetsTheFrontierTheHeightAndTheOverlays) {
