@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "WorldClient.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
+#include "core/mvc/ControllerMediator.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
@@ -34,6 +36,22 @@ const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWor
 const std::string kWalker = "Avatar" + std::to_string(SmallWorld::kUserId);
 constexpr const char* kSecondToken = "second-sign-on-token";
 constexpr int32_t kSecondUser = 1002;
+
+// A member of the world bus hearing what the own avatar reports of its walk.
+class MovementRecorder : public ControllerMediator, public IMovementWatcher {
+public:
+    Text getMediatorName() const override { return Text("MovementRecorder"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IMovementWatcher::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void playerMoved(std::shared_ptr<P2D> position) override { moved.push_back({position->x(), position->y()}); }
+    void movementFinished(std::shared_ptr<P2D> position, bool initialMove) override {
+        finished.push_back({position->x(), position->y()});
+        initialMoves.push_back(initialMove);
+    }
+    std::vector<std::pair<double, double>> moved, finished;
+    std::vector<bool> initialMoves;
+};
 
 class OwnAvatarWalkTest : public ::testing::Test {
 protected:
@@ -124,6 +142,17 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     });
     ASSERT_TRUE(settledIn(first));
     sent.clear();
+    // What each client's world bus hears of the walk: only the walker's own client reports it.
+    auto heardByA = std::make_shared<MovementRecorder>();
+    auto heardByB = std::make_shared<MovementRecorder>();
+    first.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByA); });
+    second.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByB); });
+    std::vector<std::pair<double, double>> positions;
+    auto following = first.in([&] {
+        return a->addEventListener(Text("screenPositionChanged"), [&](Event&) {
+            if (a->screenPosition()) positions.push_back({a->screenPosition()->x(), a->screenPosition()->y()});
+        });
+    });
     const double startX = a->screenPosition()->x();
     const double startY = a->screenPosition()->y();
 
@@ -175,7 +204,21 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
             EXPECT_NEAR(m->screenPosition()->y(), toY, 1e-9);
         });
     }
-    first.in([&] { sending.reset(); });
+    // A's bus heard every place of the walk and one stop at its end; B's heard nothing.
+    EXPECT_GT(heardByA->moved.size(), 10u);
+    EXPECT_EQ(heardByA->moved, positions);
+    ASSERT_EQ(heardByA->finished.size(), 1u);
+    EXPECT_NEAR(heardByA->finished[0].first, toX, 1e-6);
+    EXPECT_NEAR(heardByA->finished[0].second, toY, 1e-6);
+    EXPECT_EQ(heardByA->initialMoves, std::vector<bool>{false});
+    EXPECT_TRUE(heardByB->moved.empty());
+    EXPECT_TRUE(heardByB->finished.empty());
+    first.in([&] {
+        following.reset();
+        sending.reset();
+        Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder"));
+    });
+    second.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder")); });
 }
 
 // Clicks at 0, 300 and 600 ms: the first and the third walk, the second is dropped; a click
