@@ -18,6 +18,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/user/ViewPort.h"
+#include "core/user/UserHost.h"
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
@@ -59,12 +60,6 @@ struct DoorTooltip {
         return Runtime::current().lazy<DoorTooltip>([] { return std::make_shared<DoorTooltip>(); });
     }
 };
-
-int32_t signedOnProfileId() {
-    auto user = Contexts::available("com.kalvo::User");
-    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
-    return authUser ? authUser->profileId() : 0;
-}
 
 std::shared_ptr<IContextFacade> facadeOf(const Object* model) {
     auto* member = dynamic_cast<const WorldModelMember*>(model);

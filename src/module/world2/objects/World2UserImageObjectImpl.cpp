@@ -10,6 +10,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
+#include "core/user/UserHost.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/Attachments.gen.h"
 #include "domain/room/Room.gen.h"
@@ -21,12 +22,6 @@
 namespace kalvo {
 
 namespace {
-
-int32_t signedOnProfileId() {
-    auto user = Contexts::available("com.kalvo::User");
-    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
-    return authUser ? authUser->profileId() : 0;
-}
 
 std::shared_ptr<ResourceRefImpl> repositoryReference(const std::shared_ptr<Object>& image) {
     return std::dynamic_pointer_cast<ResourceRefImpl>(image);
