@@ -111,6 +111,8 @@ protected:
         });
         ASSERT_TRUE(client.settle([&] { return client.in([] { return counterView() != nullptr; }); }))
             << client.roomStatus();
+        ASSERT_TRUE(client.settleStill([] { return Pointer::middleOf(*counterView()); }))
+            << "the room never stood still";
     }
     static std::shared_ptr<World2Object> counterObject() {
         auto room = roomModel(SmallWorld::kUserRoom);

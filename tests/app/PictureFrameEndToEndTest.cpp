@@ -87,17 +87,7 @@ void enterFrameRoom(WorldClient& client) {
             .requestRoomChange(Text(SmallWorld::kUserRoom), true);
     });
     ASSERT_TRUE(client.settle([&] { return client.in([] { return frameView() != nullptr; }); })) << client.roomStatus();
-    // The camera follows the own avatar while it beams and walks in: wait until the room stands still.
-    platform::Point before{-1, -1};
-    int still = 0;
-    for (int i = 0; i < 100; ++i) {
-        const auto now = client.in([] { return screenOf(kFrameX, kFrameY); });
-        still = now.x == before.x && now.y == before.y ? still + 1 : 0;
-        if (still == 4) return;
-        before = now;
-        client.advance(500);
-    }
-    FAIL() << "the room never stood still";
+    ASSERT_TRUE(client.settleStill([] { return screenOf(kFrameX, kFrameY); })) << "the room never stood still";
 }
 
 // The picture window of the frame once it shows a picture, else null.

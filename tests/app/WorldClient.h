@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -15,6 +16,7 @@
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Point.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
@@ -70,6 +72,21 @@ public:
     auto in(F&& f) {
         Runtime::Scope scope(*runtime_);
         return f();
+    }
+    // Runs until where() gives the same point at `checks` looks in a row, stepMs of clock time
+    // apart: the camera follows the own avatar while it beams and walks in, so a test that looks at
+    // or clicks on a place of the room waits until the room stands still. False when it never does.
+    bool settleStill(const std::function<platform::Point()>& where, int checks = 4, int64_t stepMs = 500) {
+        std::optional<platform::Point> before;
+        int still = 0;
+        for (int i = 0; i < 100; ++i) {
+            const platform::Point now = in(where);
+            still = before && now.x == before->x && now.y == before->y ? still + 1 : 0;
+            if (still == checks) return true;
+            before = now;
+            advance(stepMs);
+        }
+        return false;
     }
 
     // The GUI room status, empty before the GUI manager is up.
