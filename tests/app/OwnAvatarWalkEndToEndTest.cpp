@@ -18,17 +18,28 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/avatar/actions/AvatarActionWalk.h"
+#include "module/world2/objects/World2AvatarContainerPartImpl.h"
+#include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
+#include "module/world2/objects/World2BedObjectImpl.h"
+#include "module/world2/objects/World2ChairObjectImpl.h"
+#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/World2ObjectSprite.h"
 #include "module/world2/objects/composites/SeatMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "support/world/PlantedProduct.h"
+#include "support/world/PlantedRoom.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/RepositoryService.h"
 #include "support/world/services/SignOnService.h"
 
 namespace kalvo::app {
 namespace {
 
+using testing::RoomBuilder;
 using testing::SmallWorld;
 using testing::WorldReply;
 
@@ -327,6 +338,184 @@ TEST_F(OwnAvatarWalkTest, TheOwnAvatarWalksInAfterItsBeamUnlessTheUserClickedFir
             }
         });
         first.in([&] { sending.reset(); });
+    }
+}
+
+// "1-3100-0" again, now holding a chair at (250, 300) and a bed at (550, 300), each with its
+// picture, its seat (standing 20 px in front) and the bed's sleep part.
+constexpr double kChairX = 250, kChairY = 300, kBedX = 550, kBedY = 300;
+void plantSeatsInStartRoom(testing::TestWorld& world, SmallWorld& small) {
+    auto& repository = small.repositoryService();
+    auto picturePart = [&](const std::string& uri, int w, int h, uint32_t rgb) {
+        repository.putPicture(uri, w, h, rgb);
+        return testing::typedObject("com.kalvo.domain.World2Part",
+                                    {{"resource", RoomBuilder::resourceRef(uri, repository.publicUrlOf(uri))},
+                                     {"offset", RoomBuilder::point(-w / 2.0, -h)}});
+    };
+    auto seatPart = [] {
+        return testing::typedObject("com.kalvo.domain.World2AvatarContainerPart",
+                                    {{"standPosition", RoomBuilder::point(0, 20)},
+                                     {"standViewpoint", Value(int32_t(3))},
+                                     {"sitPosition", RoomBuilder::point(0, -10)},
+                                     {"sitViewpoint", Value(int32_t(3))},
+                                     {"offset", RoomBuilder::point(0, 0)}});
+    };
+    auto object = [](const char* alias, const char* type, ValueList parts) {
+        return testing::typedObject(
+            alias, {{"uid", Value(Text("S"))},
+                    {"type", Value(Text(type))},
+                    {"position", RoomBuilder::point(0, 0)},
+                    {"children", RoomBuilder::list(std::move(parts))},
+                    {"frontier", RoomBuilder::list({RoomBuilder::point(-40, 0), RoomBuilder::point(40, 0)})}});
+    };
+    testing::PlantedProduct chair;
+    chair.uri = "object:/Products/Chair";
+    chair.facings.push_back({"N",
+                             {object("com.kalvo.domain.World2SeatObject", "ChairObject",
+                                     {picturePart("resource:/Products/Chair/N.png", 40, 40, 0x996633), seatPart()})},
+                             0,
+                             0});
+    testing::plantProduct(repository, world.classes(), chair);
+    testing::PlantedProduct bed;
+    bed.uri = "object:/Products/Bed";
+    Value sleep = testing::typedObject("com.kalvo.domain.World2AvatarSleepContainerPart",
+                                       {{"sleepPosition", RoomBuilder::point(0, -20)},
+                                        {"sleepViewpoint", Value(int32_t(2))},
+                                        {"offset", RoomBuilder::point(0, 0)}});
+    bed.facings.push_back({"N",
+                           {object("com.kalvo.domain.World2BedObject", "BedObject",
+                                   {picturePart("resource:/Products/Bed/N.png", 80, 40, 0x336699), seatPart(), sleep})},
+                           0,
+                           0});
+    testing::plantProduct(repository, world.classes(), bed);
+
+    testing::PlantedRoom start;
+    start.info = {.isrn = SmallWorld::kStartRoom, .name = "Small square", .worldId = 1};
+    start.tiles = SmallWorld::startRoomTiles();
+    ValueList tiles;
+    for (std::size_t i = 0; i < start.tiles.size(); ++i)
+        tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", start.tileObjectUri(i)), start.tiles[i].x,
+                                             start.tiles[i].y));
+    Value file = RoomBuilder::room(
+        tiles,
+        {RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair.uri, 81), kChairX, kChairY),
+         RoomBuilder::containerCfg("B1", "N", RoomBuilder::inventoryInfo("BED", bed.uri, 82), kBedX, kBedY)},
+        RoomBuilder::rectangle(100, 100, 600, 400));
+    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(SmallWorld::kStartX, SmallWorld::kStartY));
+    start.file = file;
+    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), start);
+}
+
+// The view of a placed seat ("C1" or "B1") and its model.
+std::shared_ptr<World2ObjectMediator> seatView(const std::string& container) {
+    auto room = Contexts::available(kRoomContext);
+    auto context =
+        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + container + "_S") : nullptr;
+    return context
+               ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
+               : nullptr;
+}
+template <class Seat>
+std::shared_ptr<Seat> seatModel(const std::string& container) {
+    auto room = Contexts::available(kRoomContext);
+    auto context =
+        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + container + "_S") : nullptr;
+    return context ? std::dynamic_pointer_cast<Seat>(context->facade()->retrieveProxy(Text("Model"))) : nullptr;
+}
+
+// A click on the chair walks A's own avatar there and seats it, and B's copy sits on B's chair:
+// the chair's sitter on both clients, "SIT" with the "sit" frame, the clip drawn by the chair.
+// A click on the bed moves it over: the chair is free on both, the bed's sitter is the avatar,
+// lying ("LIE", "lie"). A click on the floor stands it up and walks it away on both.
+TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClients) {
+    plantSeatsInStartRoom(world, small);
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    WorldClient second(small, "b", kSecondToken);
+    ASSERT_TRUE(second.settle([&] {
+        return roomModel(second) && placed(second, kWalker) &&
+               second.in([] { return seatView("C1") && seatView("B1"); });
+    })) << second.roomStatus();
+    ASSERT_TRUE(first.in([] { return seatView("C1") && seatView("B1"); }));
+    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
+    first.advance(1000);
+
+    auto a = avatar(first, kWalker);
+    auto b = avatar(second, kWalker);
+    auto clickSeat = [&](const std::string& container) {
+        first.in([&] {
+            auto click = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK));
+            seatView(container)->view()->dispatchEvent(click);
+            first.loop().runOnce(0);
+        });
+    };
+    auto untilBoth = [&](const std::string& t) {
+        return second.settle(
+            [&] {
+                first.in([&] { first.loop().advance(20); });
+                return type(first, kWalker) == t && type(second, kWalker) == t;
+            },
+            60000);
+    };
+    struct Step {
+        const char* seat;    // clicked container, or null for a floor click
+        const char* action;  // where both clients end
+        const char* frame;   // the animation shown there (none: the idle ones)
+    };
+    const Step steps[] = {{"C1", "SIT", "sit"}, {"B1", "LIE", "lie"}, {nullptr, "IDLE", nullptr}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.action);
+        if (step.seat)
+            clickSeat(step.seat);
+        else
+            clickRoom(first, 400, 450);
+        ASSERT_TRUE(untilBoth(step.action)) << type(first, kWalker) << " / " << type(second, kWalker);
+        first.advance(200);
+        for (auto* c : {&first, &second}) {
+            auto m = c == &first ? a : b;
+            c->in([&] {
+                auto chair = seatModel<World2ChairObjectImpl>("C1");
+                auto bed = seatModel<World2BedObjectImpl>("B1");
+                ASSERT_TRUE(chair && bed);
+                const std::string seat = step.seat ? step.seat : "";
+                EXPECT_EQ(std::dynamic_pointer_cast<World2AvatarImpl>(chair->sitter()) == m, seat == "C1");
+                EXPECT_EQ(std::dynamic_pointer_cast<World2AvatarImpl>(bed->sitter()) == m, seat == "B1");
+                if (seat != "C1") {
+                    EXPECT_FALSE(chair->sitter());
+                }
+                if (seat != "B1") {
+                    EXPECT_FALSE(bed->sitter());
+                }
+                const std::string frame = m->actionDisplayData()->file().str();
+                if (step.seat) {
+                    EXPECT_EQ(frame, step.frame);
+                } else {
+                    // Standing still the idle frames take turns.
+                    EXPECT_TRUE(frame == "still" || frame == "idle1" || frame == "idle2") << frame;
+                }
+                // Seated, the clip is drawn with the seat, not in the room's content layer.
+                auto v = view(*c, kWalker);
+                auto layer = v->avatarMC()->parent();
+                ASSERT_TRUE(layer);
+                EXPECT_EQ(layer.get() == v->contentLayer().get(), seat.empty());
+                // The clip's origin stands at the seat's sit point (the chair) or the bed's sleep point.
+                if (step.seat) {
+                    const Point at = v->contentLayer()->localToGlobal(seat == "C1" ? Point{kChairX, kChairY - 10}
+                                                                                   : Point{kBedX, kBedY - 20});
+                    const Point clip = v->avatarMC()->localToGlobal(Point{0, 0});
+                    EXPECT_NEAR(clip.x, at.x, 1e-6);
+                    EXPECT_NEAR(clip.y, at.y, 1e-6);
+                }
+            });
+        }
+    }
+    // Standing, the avatar ends where the floor was clicked on both clients.
+    for (auto* c : {&first, &second}) {
+        auto m = c == &first ? a : b;
+        c->in([&] {
+            EXPECT_NEAR(m->screenPosition()->x(), 400, 1e-9);
+            EXPECT_NEAR(m->screenPosition()->y(), 450, 1e-9);
+        });
     }
 }
 

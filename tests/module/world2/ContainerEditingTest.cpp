@@ -845,5 +845,37 @@ TEST_F(SeatTest, ABedShowingLieLiftsTheOverlayHidesTheShadowAndTellsAdoptersOnce
     EXPECT_TRUE(roomView->moves[0].ends_with(" seat lie")) << roomView->moves[0];
 }
 
+// The avatar's next seat step tells the bed again with the same sitter: sitting (PRELIE), then
+// lying (LIE) lays it down; told again while lying the overlay is lifted only once; shown sitting
+// again it goes back to the sit part with its shadow and overlay as before.
+TEST_F(SeatTest, ABedToldAgainPlacesTheSameSitterByTheAnimationItShowsNow) {
+    auto bed = std::make_shared<World2BedObjectImpl>();
+    place("B1", 100, 100, {bed});
+    auto sit = addPart<World2AvatarContainerPartImpl>(bed);
+    auto sleep = addPart<World2AvatarSleepContainerPartImpl>(bed);
+    sleep->setSleepPosition(at(40, 10));
+    auto sitDisplay = makeDisplay(*sit);
+    auto sleepDisplay = makeDisplay(*sleep);
+    join<SeatMediator>(bed);
+    join<InteractiveBedMediator>(bed);
+    auto sleeper = avatar("42", 130, 110);
+    auto& clip = *clips[sleeper.get()];
+    auto& overlay = *overlays[sleeper.get()];
+    bed->setSitter(sleeper);
+    EXPECT_EQ(clip.parent(), sitDisplay);
+    struct Step {
+        const char* file;
+        bool lying;
+    };
+    for (const auto& [file, lying] : {Step{"lie", true}, Step{"lie", true}, Step{"sit", false}}) {
+        SCOPED_TRACE(file);
+        clip.file = Text(file);
+        bed->dispatchEvent(std::make_shared<Event>(Text("sitterChanged")));
+        EXPECT_EQ(clip.parent(), lying ? sleepDisplay : sitDisplay);
+        EXPECT_EQ(overlay.shadow, !lying);
+        EXPECT_EQ(overlay.ui->y(), lying ? -20 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace kalvo

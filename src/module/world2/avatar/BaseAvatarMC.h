@@ -13,6 +13,7 @@
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/IAvatarMcHolder.h"
+#include "module/world2/objects/composites/SeatMediator.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/Loader.h"
@@ -38,7 +39,8 @@ class QueuedURLLoader;
 class BaseAvatarMC : public Sprite,
                      public IDepthSortedDisplay,
                      public IAvatarMcHolder,
-                     public AvatarMovementManager::Clip {
+                     public AvatarMovementManager::Clip,
+                     public IShownAnimation {
 public:
     static constexpr const char* NEW_AVATAR_DIR_OR_APPEARANCE = "newAvatarDirOrAppearance";
     static constexpr const char* kHostResetText = "host cannot be reset";
@@ -74,6 +76,8 @@ public:
     const Text& appearanceEffectSku() const { return appearanceEffectSku_; }
     void setAppearanceEffectSku(Text sku);
     const std::shared_ptr<ActionDisplayData>& actionDisplayData() const { return actionDisplayData_; }
+    // A bed lays its sitter down only while this names "lie".
+    Text animationFile() const override { return actionDisplayData_ ? actionDisplayData_->file() : Text(); }
     void setActionDisplayData(std::shared_ptr<ActionDisplayData> data);
 
     // Client clock milliseconds of the last frame step, kept by the movement manager; NaN at first.

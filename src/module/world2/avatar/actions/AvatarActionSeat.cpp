@@ -77,7 +77,15 @@ void AvatarSeatAction::takeSeat(std::string_view animation) {
     }
     showAnimation(animation, actionViewpoint());
     stepClip();
-    if (seat_ && seat_->sitter().get() != avatar().get()) seat_->setSitter(avatar());
+    if (!seat_) return;
+    if (seat_->sitter().get() != avatar().get()) {
+        seat_->setSitter(avatar());
+    } else {
+        // Still seated from the previous step (PRELIE then LIE, PRESIT then SIT): the seat places
+        // its sitter by the animation shown and from the screen position just reset, so it is
+        // told again. A bed lays down only a sitter shown lying.
+        seat_->dispatchEvent(std::make_shared<Event>(Text("sitterChanged")));
+    }
 }
 
 void AvatarSeatAction::dispose() {

@@ -81,6 +81,8 @@ void BedMediator::chillerChanged() {
         restoreLastSleeper();
         return;
     }
+    // Placed anew while already lying: the shadow and overlay were changed then.
+    const bool wasLying = lastSleeperLying_ && lastSleeper_ == sitter;
     lastSleeper_ = sitter;
     lastSleeperLying_ = false;
     auto sleep = bed_->getAvatarSleepContainerPart();
@@ -105,12 +107,17 @@ void BedMediator::chillerChanged() {
             if (auto s = self<BedMediator>(weak)) s->onStandUp();
         });
         seating::placeSitter(*sitter, sleep->viewComponent(), *bed_, *sleep->sleepPosition());
-        if (auto overlay = overlayOf(*sitter)) {
+        if (auto overlay = wasLying ? nullptr : overlayOf(*sitter)) {
             overlay->setShadowVisible(false);
             shiftOverlay(*overlay, -kOverlayShift);
         }
         lastSleeperLying_ = true;
         return;
+    }
+    // Shown sitting again after lying: what the lying placement changed goes back.
+    if (wasLying) {
+        lastSleeperLying_ = true;
+        restoreLastSleeper();
     }
     auto sit = bed_->getAvatarSitContainerPart();
     if (!sit || !sit->viewComponent()) return;
