@@ -1,0 +1,72 @@
+#include "module/world2/avatar/TweenOverlayProxy.h"
+
+#include "platform/ui/UIComponent.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+// A component announces its moves; a plain display object just takes the value.
+void setY(Object& target, double y) {
+    if (auto* component = dynamic_cast<platform::UIComponent*>(&target))
+        component->setY(y);
+    else if (auto* display = dynamic_cast<platform::DisplayObject*>(&target))
+        display->setY(y);
+}
+
+}  // namespace
+
+const ClassInfo& TweenOverlayProxy::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2.avatar::TweenOverlayProxy", .base = &EventDispatcher::classInfoStatic()});
+    return info;
+}
+
+TweenOverlayProxy::TweenOverlayProxy(std::shared_ptr<platform::DisplayObject> overlay) : overlay_(std::move(overlay)) {}
+
+TweenOverlayProxy::~TweenOverlayProxy() {
+    if (fade_) fade_->kill();
+    if (move_) move_->kill();
+}
+
+void TweenOverlayProxy::startAlphaEffect(double from, double to) {
+    if (!overlay_) return;
+    if (fade_) fade_->kill();
+    overlay_->setAlpha(from);
+    const std::weak_ptr<Object> self = weak_from_this();
+    TweenOptions options;
+    options.ease = platform::Easing::linear;
+    options.onComplete = [self] {
+        if (auto alive = std::static_pointer_cast<TweenOverlayProxy>(self.lock()))
+            alive->dispatchEvent(std::make_shared<Event>(Text(ALPHA_FINISHED)));
+    };
+    fade_ = Tweens::of(platform::Runtime::current())
+                .to(overlay_, FADE_SECONDS, {{.name = Text("alpha"), .to = to}}, std::move(options));
+}
+
+void TweenOverlayProxy::startMoveEffect(double dy) {
+    if (!overlay_) return;
+    if (move_) move_->kill();
+    const std::weak_ptr<Object> self = weak_from_this();
+    TweenOptions options;
+    options.onComplete = [self] {
+        if (auto alive = std::static_pointer_cast<TweenOverlayProxy>(self.lock()))
+            alive->dispatchEvent(std::make_shared<Event>(Text(TWEEN_FINISHED)));
+    };
+    TweenValue y{.name = Text("y"),
+                 .to = overlay_->y() + dy,
+                 .get = [](Object& target) { return static_cast<platform::DisplayObject&>(target).y(); },
+                 .set = &setY};
+    move_ = Tweens::of(platform::Runtime::current()).to(overlay_, MOVE_SECONDS, {std::move(y)}, std::move(options));
+}
+
+void TweenOverlayProxy::dispose() {
+    if (fade_) fade_->kill();
+    if (move_) move_->kill();
+    fade_.reset();
+    move_.reset();
+    overlay_.reset();
+}
+
+}  // namespace kalvo
