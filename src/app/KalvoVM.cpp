@@ -70,6 +70,7 @@
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/OverlayMediator.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
@@ -593,6 +594,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The overlay member of avatar contexts (badges, info panel, emotes), which the declarations name.
+        BuiltinModuleInfo::addClass(OverlayMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(OverlayMediator::classInfoStatic());
         // The panel of user rooms ("RoomShopMediator"), which the room view adds by class name.
         BuiltinModuleInfo::addClass(World2UserRoomPanelMediator::classInfoStatic());
         Runtime::current().classes().registerClass(World2UserRoomPanelMediator::classInfoStatic());
