@@ -21,8 +21,12 @@ BadgeIcon::BadgeIcon(uint32_t color, int mark) : color_(color) {
     g.endFill();
     g.beginFill(0xFFFFFF);
     switch (mark) {
-        case 0: g.drawCircle(SIZE / 2, SIZE / 2, 3); break;
-        case 1: g.drawRect(6, SIZE / 2 - 2, SIZE - 12, 4); break;
+        case 0:
+            g.drawCircle(SIZE / 2, SIZE / 2, 3);
+            break;
+        case 1:
+            g.drawRect(6, SIZE / 2 - 2, SIZE - 12, 4);
+            break;
         case 2:
             g.drawCircle(SIZE / 2, SIZE / 2, 6);
             g.endFill();

@@ -1,0 +1,601 @@
+// The overlay member of a user avatar's context on a manual clock: the badges a placed avatar
+// shows and their order, the decoration marks 500 ms later and who sees mark group 4, the VIP,
+// roulette and phone badges by state, the roll-over brightening and info panel, the click that
+// first shows the panel and then opens the profile, the zoom compensation and the dress change,
+// emotes, the winner sign, visibility, position and a clean dispose.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../World2Fixture.h"
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/profile/UserProfileData.h"
+#include "core/user/ViewPort.h"
+#include "domain/DomainTypeBridges.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/EventInfo.gen.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/RoomContextNames.h"
+#include "module/world2/avatar/AvatarMouseEvent.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/BaseAvatarMediator.h"
+#include "module/world2/avatar/OverlayMediator.h"
+#include "module/world2/avatar/OverlayUI.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/overlay/AvatarInfoPanel.h"
+#include "module/world2/avatar/overlay/BadgeIcons.h"
+#include "module/world2/avatar/overlay/OverlayCanvas.h"
+#include "module/world2/avatar/overlay/World2EmoteOverlay.h"
+#include "module/world2/view/World2ActionEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/ui/LayoutManager.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/ui/tweens/Tween.h"
+#include "platform/value/ClassObject.h"
+#include "platform/value/ItemPendingError.h"
+#include "uikit/AvatarShadow.h"
+#include "uikit/LazyVIPImage.h"
+#include "uikit/MarkgroupAssets.h"
+
+namespace kalvo {
+namespace {
+
+using platform::ResourceBundle;
+using platform::ResourceManager;
+
+constexpr int32_t kViewerId = 1001;
+constexpr int32_t kAvatarId = 2002;
+constexpr int32_t kOpponentId = 3003;
+
+// The signed-in user: privileges and the room view's view port.
+class Viewer : public IUserData::Unbuilt {
+public:
+    int32_t profileId() override { return id; }
+    bool hasPrivilege(Text name) override { return privileges.count(name.str()) > 0; }
+    std::shared_ptr<ViewPort> viewport() override { return port; }
+    void setViewport(std::shared_ptr<ViewPort> value) override {
+        port = std::move(value);
+        dispatchEvent(std::make_shared<Event>(Text("viewportChanged")));
+    }
+    int32_t id = kViewerId;
+    std::set<std::string> privileges;
+    std::shared_ptr<ViewPort> port;
+};
+
+class ViewerHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+public:
+    ViewerHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
+    std::shared_ptr<IUserData> authUser() override { return viewer; }
+    std::shared_ptr<Viewer> viewer = std::make_shared<Viewer>();
+};
+
+// The profile cache: the compact profiles it holds, or pending for any other.
+class Profiles : public testing::LambdaMediator, public IProfileHost::Unbuilt {
+public:
+    Profiles() : LambdaMediator(Text("ProfileHost"), {&IProfileHost::desc}) {}
+    std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t id, bool, bool) override {
+        for (const auto& p : known)
+            if (static_cast<int32_t>(p->profileId()) == id) return p;
+        auto state = std::make_shared<PendingState>();
+        waiting[id] = state;
+        throw ItemPendingError(state);
+    }
+    std::shared_ptr<BaseProfileInfo> add(int32_t id, const char* name) {
+        auto p = std::make_shared<BaseProfileInfo>();
+        p->setProfileId(static_cast<uint32_t>(id));
+        p->setName(Text(name));
+        known.push_back(p);
+        return p;
+    }
+    void arrive(int32_t id, const char* name) {
+        auto p = add(id, name);
+        for (const auto& r : waiting[id]->responders) r->result(Value(std::static_pointer_cast<Object>(p)));
+    }
+    std::vector<std::shared_ptr<BaseProfileInfo>> known;
+    std::map<int32_t, std::shared_ptr<PendingState>> waiting;
+};
+
+// The world bus: the profiles it was asked to open.
+class Bus : public testing::LambdaMediator, public IProfile2Controller::Unbuilt {
+public:
+    Bus() : LambdaMediator(Text("Bus"), {&IProfile2Controller::desc}) {}
+    void showProfile(int32_t id, Text name, std::shared_ptr<P2D> at, Text option, Value) override {
+        opened.push_back(std::to_string(id) + " " + name.str() + " " +
+                         (at ? std::to_string(int(at->x())) + "," + std::to_string(int(at->y())) : "-") +
+                         (option.isNull() || option.empty() ? "" : " " + option.str()));
+    }
+    std::vector<std::string> opened;
+};
+
+// The avatar's view member with a plain clip of a known height.
+class AvatarView : public BaseAvatarMediator {
+public:
+    Text getMediatorName() const override { return Text(NAME); }
+    void initialize() override {
+        setAvatar(std::dynamic_pointer_cast<WorldBaseAvatar>(facade()->retrieveProxy(Text("Model"))));
+    }
+    void dispose() override {
+        BaseAvatarMediator::dispose();
+        setAvatarMC(nullptr);
+    }
+
+protected:
+    void createMC() override {
+        auto clip = std::make_shared<BaseAvatarMC>(std::dynamic_pointer_cast<IDepthSortable>(avatar()), nullptr);
+        clip->setMcHeight(80);
+        setAvatarMC(std::move(clip));
+    }
+};
+
+const ClassInfo* pictureOf(const std::shared_ptr<OverlayCanvas>& badge) {
+    auto cls = badge ? std::dynamic_pointer_cast<platform::ClassObject>(badge->imageSource().asObject()) : nullptr;
+    return cls ? &cls->describedClass() : nullptr;
+}
+
+class OverlayMediatorTest : public testing::World2Test {
+protected:
+    OverlayMediatorTest() {
+        clock = std::make_shared<ManualClock>();
+        loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(clock, 1));
+        ticks = loop->onFrame([this] { stage->tick(); });
+        registerDomainTypeBridges(TypeBridges::of(runtime));
+        (void)platform::LayoutManager::of(runtime);
+        stage->addChild(content);
+        stage->addChild(background);
+        stage->addChild(overlays);
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        auto bundle = std::make_shared<ResourceBundle>(Text("en_US"), Text("world"));
+        for (const char* key :
+             {"lookAtMeImVIP", "lookAtMeImGoldVIP", "rouletteBet1", "rouletteBet2", "rouletteBet3", "PhoneLabel",
+              "webCamLabel", "PhoneCamLabel", "markgroup1_slot1_label", "markgroup2_slot2_label",
+              "markgroup2_slot3_label", "markgroup2_slot5_label", "markgroup3_slot3_label", "markgroup4_slot4_label",
+              "markgroup1_slot255_label", "chess_overlay"})
+            bundle->set(Text(key), Value(Text(std::string("<") + key + ">")));
+        bundle->set(Text("gameToolTip"), Value(Text("{0} against {1}")));
+        bundle->set(Text("sbgamesTooltip"), Value(Text("{0} plays {1}")));
+        bundle->set(Text("markgroup1_slot1_image"), classValue(EventPicture::classInfoStatic()));
+        ResourceManager::getInstance().addResourceBundle(bundle);
+        profile = profiles->add(kAvatarId, "Bob");
+        profiles->add(kOpponentId, "Cleo");
+        profile->setPictureVersion(0);
+    }
+    ~OverlayMediatorTest() override {
+        if (placed) leave();
+        stage->removeChildren();
+    }
+
+    // The avatar's context as the room view makes and places it.
+    void enter(std::function<void(World2AvatarImpl&)> prepare = nullptr, int32_t id = kAvatarId) {
+        model = std::make_shared<World2AvatarImpl>();
+        model->setProfileId(Text(std::to_string(id)));
+        model->setType(Text("Avatar"));
+        model->setParent(room);
+        auto at = std::make_shared<P2D>();
+        at->setX(200);
+        at->setY(250);
+        model->setScreenPosition(at);
+        model->setBaseProfileInfo(profile);
+        if (prepare) prepare(*model);
+        view = std::make_shared<AvatarView>();
+        mediator = std::make_shared<OverlayMediator>();
+        contextName = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), std::to_string(id));
+        avatarFacade = facade->createContext(contextName, Text("com.kalvo.world2::Avatar"), {model}, {view, mediator});
+        view->setContainer(content);
+        mediator->setContainer(overlays);
+        mediator->setRoomBackground(background);
+        placed = true;
+    }
+    void leave() {
+        facade->deleteContext(contextName);
+        placed = false;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) loop->runFrames(1);
+    }
+    // Frames until every fade and move has ended and what waited is committed.
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            frames(1);
+            for (int i = 0; i < 200 && Tweens::of(runtime).activeCount() > 0; ++i) frames(1);
+        }
+    }
+    // Exactly ms later: timers and frames fire in time order on the way.
+    void wait(int ms) { loop->advance(ms); }
+    OverlayUI& ui() { return *mediator->overlay(); }
+    std::vector<std::string> keysShown() {
+        std::vector<std::string> keys;
+        for (const char* key : {"vip", "eventSign", "gamer", "highestOverlay", "roulette", "phone", "markgroup1_slot",
+                                "markgroup2_slot", "markgroup3_slot", "markgroup4_slot", "winner", "changeDress"})
+            if (ui().containsOverlay(key)) keys.emplace_back(key);
+        return keys;
+    }
+    void mouse(const char* type) { view->avatarMC()->dispatchEvent(std::make_shared<AvatarMouseEvent>(Text(type))); }
+    void everyBadgeState(World2AvatarImpl& m) {
+        profile->setVipStatus(std::make_shared<VipStatus>(Text("GOLD_VIP")));
+        auto event = std::make_shared<EventInfo>();
+        event->setName(Text("Party"));
+        event->setEndTime(clock->wallTimeMs() + 60'000);
+        m.setEventInfo(event);
+        auto game = std::make_shared<GameInfo>();
+        game->setTitle(Text("chess"));
+        game->setOpponent(kOpponentId);
+        m.setGameInfo(game);
+        m.setIsMostFamousUser(true);
+        m.setBetLevel(std::make_shared<BetLevel>(Text("TWO")));
+        m.setHasWebcam(true);
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    EventLoop* loop = nullptr;
+    Subscription ticks;
+    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(400, 300);
+    SpritePtr content = std::make_shared<Sprite>();
+    SpritePtr background = std::make_shared<Sprite>();
+    SpritePtr overlays = std::make_shared<Sprite>();
+    std::shared_ptr<ViewerHost> users = std::make_shared<ViewerHost>();
+    std::shared_ptr<Profiles> profiles = std::make_shared<Profiles>();
+    std::shared_ptr<Bus> bus = std::make_shared<Bus>();
+    std::shared_ptr<BaseProfileInfo> profile;
+    std::shared_ptr<World2AvatarImpl> model;
+    std::shared_ptr<AvatarView> view;
+    std::shared_ptr<OverlayMediator> mediator;
+    std::shared_ptr<IContextFacade> avatarFacade;
+    Text contextName;
+    bool placed = false;
+};
+
+TEST_F(OverlayMediatorTest, APlacedAvatarShowsItsSixBadgesFromTheHeadUpAndItsMarksHalfASecondLater) {
+    profile->setDecoration(0x01020304);
+    enter([this](World2AvatarImpl& m) { everyBadgeState(m); });
+    EXPECT_EQ(ui().offset(), 115) << "the clip's 80 plus 15, raised to the bound";
+    const std::vector<std::string> six = {"vip", "eventSign", "gamer", "highestOverlay", "roulette", "phone"};
+    EXPECT_EQ(keysShown(), six);
+    wait(499);
+    EXPECT_EQ(keysShown(), six);
+    wait(1);
+    const std::vector<std::string> marked = {
+        "vip",   "eventSign",       "gamer",           "highestOverlay", "roulette",
+        "phone", "markgroup1_slot", "markgroup2_slot", "markgroup3_slot"};
+    EXPECT_EQ(keysShown(), marked) << "group 4 is for admins only";
+    settle();
+    // From the head up: the marks (a later frame, so below), then the six in request order.
+    double below = 1e9;
+    for (const char* key : {"markgroup1_slot", "markgroup2_slot", "markgroup3_slot", "vip", "eventSign", "gamer",
+                            "highestOverlay", "roulette", "phone"}) {
+        auto view = ui().overlayByKey(key);
+        ASSERT_EQ(view->parent(), ui().badgesContainer()) << key;
+        EXPECT_LT(view->y(), below) << key;
+        below = view->y();
+    }
+    EXPECT_EQ(ui().overlayByKey("markgroup1_slot")->y(), OverlayMediator::OVERLAY_OFFSET_Y)
+        << "the first mark requested stands at the base";
+    EXPECT_EQ(ui().overlayByKey("vip")->x(), OverlayMediator::OVERLAY_OFFSET_X);
+    EXPECT_EQ(pictureOf(ui().getOverlayByKey("vip")), &GoldVipSmall::classInfoStatic());
+    EXPECT_EQ(ui().getOverlayByKey("vip")->overInfo().str(), "<lookAtMeImGoldVIP>");
+    EXPECT_EQ(ui().getOverlayByKey("eventSign")->overInfo().str(), "Party");
+    EXPECT_EQ(ui().getOverlayByKey("gamer")->overInfo().str(), "<chess_overlay> against Cleo");
+    EXPECT_EQ(pictureOf(ui().getOverlayByKey("roulette")), &RouletteChipsStapel2::classInfoStatic());
+    EXPECT_EQ(pictureOf(ui().getOverlayByKey("phone")), &Webcam::classInfoStatic());
+    EXPECT_EQ(ui().overlayByKey("highestOverlay")->x(), -24);
+    EXPECT_EQ(ui().getOverlayByKey("markgroup2_slot")->overInfo().str(), "<markgroup2_slot2_label>");
+    EXPECT_EQ(pictureOf(ui().getOverlayByKey("markgroup1_slot")), &EventPicture::classInfoStatic())
+        << "group 1's picture comes from the locale bundle";
+    EXPECT_EQ(pictureOf(ui().getOverlayByKey("markgroup3_slot")),
+              MarkgroupAssets::instance().getImageByID("markgroup3_slot3_image"));
+}
+
+TEST_F(OverlayMediatorTest, MarkGroupFourShowsOnlyToAdminsLookingAtAnotherUser) {
+    struct Case {
+        const char* privilege;
+        bool ownAvatar;
+        bool shown;
+    } cases[] = {
+        {"", false, false},     {"ADMIN", false, true},       {"SET_ADMIN_DECORATION", false, true},
+        {"ADMIN", true, false}, {"EDIT_ROOMS", false, false},
+    };
+    profile->setDecoration(0x01020304);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.privilege) + (c.ownAvatar ? " own" : " other"));
+        users->viewer->privileges = {c.privilege};
+        enter(nullptr, c.ownAvatar ? kViewerId : kAvatarId);
+        wait(500);
+        EXPECT_EQ(ui().containsOverlay("markgroup4_slot"), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(ui().getOverlayByKey("markgroup4_slot")->overInfo().str(), "<markgroup4_slot4_label>");
+        }
+        leave();
+    }
+}
+
+TEST_F(OverlayMediatorTest, ADecorationChangeReusesTheGroupBadgeAndANegativeValueReadsItsTopByte) {
+    profile->setDecoration(0x00030000);
+    enter();
+    wait(500);
+    const auto group2 = ui().getOverlayByKey("markgroup2_slot");
+    ASSERT_TRUE(group2);
+    profile->setDecoration(0x00050000);
+    wait(499);
+    EXPECT_EQ(group2->overInfo().str(), "<markgroup2_slot3_label>") << "not before 500 ms";
+    wait(1);
+    EXPECT_EQ(ui().getOverlayByKey("markgroup2_slot"), group2);
+    EXPECT_EQ(group2->overInfo().str(), "<markgroup2_slot5_label>");
+    EXPECT_EQ(pictureOf(group2), MarkgroupAssets::instance().getImageByID("markgroup2_slot5_image"));
+
+    profile->setDecoration(static_cast<int32_t>(0xFF000000u));
+    wait(500);
+    EXPECT_EQ(keysShown(), std::vector<std::string>{"markgroup1_slot"});
+    EXPECT_EQ(ui().getOverlayByKey("markgroup1_slot")->overInfo().str(), "<markgroup1_slot255_label>");
+    EXPECT_EQ(pictureOf(ui().getOverlayByKey("markgroup1_slot")), nullptr) << "a key without a picture";
+}
+
+TEST_F(OverlayMediatorTest, TheVipRouletteAndPhoneBadgesFollowTheirState) {
+    enter();
+    settle();
+    struct Vip {
+        const char* status;
+        const ClassInfo* picture;  // null: no badge
+        const char* tooltip;
+    } vips[] = {
+        {"VIP", &VipSmall::classInfoStatic(), "<lookAtMeImVIP>"},
+        {"HIDDEN_GOLD", &HiddenVipSmall::classInfoStatic(), "<lookAtMeImVIP>"},
+        {"HIDDEN", &HiddenVipSmall::classInfoStatic(), "<lookAtMeImVIP>"},
+        {"GOLD_VIP", &GoldVipSmall::classInfoStatic(), "<lookAtMeImGoldVIP>"},
+        {"NONE", nullptr, ""},
+    };
+    std::shared_ptr<OverlayCanvas> vipBadge;
+    for (const auto& c : vips) {
+        SCOPED_TRACE(c.status);
+        profile->setVipStatus(std::make_shared<VipStatus>(Text(c.status)));
+        settle();
+        ASSERT_EQ(ui().containsOverlay("vip"), c.picture != nullptr);
+        if (!c.picture) continue;
+        if (!vipBadge) vipBadge = ui().getOverlayByKey("vip");
+        EXPECT_EQ(ui().getOverlayByKey("vip"), vipBadge) << "made once, changed in place";
+        EXPECT_EQ(pictureOf(vipBadge), c.picture);
+        EXPECT_EQ(vipBadge->overInfo().str(), c.tooltip);
+    }
+    struct Bet {
+        const char* level;
+        const ClassInfo* picture;
+        const char* tooltip;
+    } bets[] = {
+        {"ONE", &RouletteChipsStapel1::classInfoStatic(), "<rouletteBet1>"},
+        {"TWO", &RouletteChipsStapel2::classInfoStatic(), "<rouletteBet2>"},
+        {"THREE", &RouletteChipsStapel3::classInfoStatic(), "<rouletteBet3>"},
+        {"FOUR", &RouletteChipsStapel3::classInfoStatic(), "<rouletteBet3>"},
+        {"ZERO", nullptr, ""},
+    };
+    for (const auto& c : bets) {
+        SCOPED_TRACE(c.level);
+        model->setBetLevel(std::make_shared<BetLevel>(Text(c.level)));
+        settle();
+        ASSERT_EQ(ui().containsOverlay("roulette"), c.picture != nullptr);
+        if (!c.picture) continue;
+        EXPECT_EQ(pictureOf(ui().getOverlayByKey("roulette")), c.picture);
+        EXPECT_EQ(ui().getOverlayByKey("roulette")->overInfo().str(), c.tooltip);
+    }
+    struct Phone {
+        bool voice, webcam;
+        const ClassInfo* picture;
+        const char* tooltip;
+    } phones[] = {
+        {true, false, &Telefon::classInfoStatic(), "<PhoneLabel>"},
+        {false, true, &Webcam::classInfoStatic(), "<webCamLabel>"},
+        {true, true, &WebcamTele::classInfoStatic(), "<PhoneCamLabel>"},
+        {false, false, nullptr, ""},
+    };
+    for (const auto& c : phones) {
+        SCOPED_TRACE(std::string("voice ") + (c.voice ? "on" : "off") + ", webcam " + (c.webcam ? "on" : "off"));
+        model->setHasVoiceConnection(c.voice);
+        model->setHasWebcam(c.webcam);
+        settle();
+        ASSERT_EQ(ui().containsOverlay("phone"), c.picture != nullptr);
+        if (!c.picture) continue;
+        EXPECT_EQ(pictureOf(ui().getOverlayByKey("phone")), c.picture);
+        EXPECT_EQ(ui().getOverlayByKey("phone")->overInfo().str(), c.tooltip);
+    }
+}
+
+TEST_F(OverlayMediatorTest, AnEndedEventShowsNothingAndARunningOneStaysPastItsEnd) {
+    enter();
+    auto event = std::make_shared<EventInfo>();
+    event->setName(Text("Over"));
+    event->setEndTime(clock->wallTimeMs() - 1);
+    model->setEventInfo(event);
+    settle();
+    EXPECT_FALSE(ui().containsOverlay("eventSign"));
+    auto running = std::make_shared<EventInfo>();
+    running->setName(Text("Soon over"));
+    running->setEndTime(clock->wallTimeMs() + 1000);
+    model->setEventInfo(running);
+    wait(5000);
+    settle();
+    EXPECT_TRUE(ui().containsOverlay("eventSign")) << "no timer watches the end";
+    model->setEventInfo(nullptr);
+    settle();
+    EXPECT_FALSE(ui().containsOverlay("eventSign"));
+}
+
+TEST_F(OverlayMediatorTest, AGameAgainstAnUncachedOpponentWaitsForTheNameOfThatOpponentOnly) {
+    enter();
+    auto game = std::make_shared<GameInfo>();
+    game->setTitle(Text("chess"));
+    game->setOpponent(4004);
+    model->setGameInfo(game);
+    settle();
+    EXPECT_FALSE(ui().containsOverlay("gamer"));
+    profiles->arrive(4004, "Dora");
+    settle();
+    ASSERT_TRUE(ui().containsOverlay("gamer"));
+    EXPECT_EQ(ui().getOverlayByKey("gamer")->overInfo().str(), "<chess_overlay> against Dora");
+
+    // A name that arrives for an opponent no longer played is dropped.
+    auto next = std::make_shared<GameInfo>();
+    next->setTitle(Text("chess"));
+    next->setOpponent(5005);
+    model->setGameInfo(next);
+    model->setGameInfo(nullptr);
+    settle();
+    profiles->arrive(5005, "Emil");
+    settle();
+    EXPECT_FALSE(ui().containsOverlay("gamer"));
+}
+
+TEST_F(OverlayMediatorTest, RollOverBrightensTheClipAndShowsTheInfoPanelRollOutUndoesBoth) {
+    profile->setLevel(7);
+    enter();
+    settle();
+    mouse(AvatarMouseEvent::OVER);
+    const auto tint = view->avatarMC()->colorTransform();
+    EXPECT_EQ(tint.redOffset, 25);
+    EXPECT_EQ(tint.greenOffset, 25);
+    EXPECT_EQ(tint.blueOffset, 25);
+    EXPECT_EQ(tint.alphaOffset, 0);
+    EXPECT_EQ(tint.redMultiplier, 1);
+    auto panel = std::dynamic_pointer_cast<AvatarInfoPanel>(mediator->info());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(ui().avatarInfoOverlay(), panel);
+    EXPECT_EQ(panel->getInfoText().str(), "Bob");
+    EXPECT_EQ(panel->level(), 7);
+    settle();
+    EXPECT_EQ(ui().badgesContainer()->y(), -AvatarInfoPanel::HEIGHT);
+    mouse(AvatarMouseEvent::OUT);
+    EXPECT_EQ(view->avatarMC()->colorTransform().redOffset, 0);
+    EXPECT_EQ(ui().avatarInfoOverlay(), nullptr);
+    EXPECT_FALSE(mediator->showOverlayDelayed());
+}
+
+TEST_F(OverlayMediatorTest, AClickWithoutRollOverShowsThePanelAndTheNextOpensTheProfile) {
+    enter();
+    settle();
+    mouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(ui().avatarInfoOverlay(), mediator->info());
+    EXPECT_TRUE(bus->opened.empty());
+    settle();
+    mouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(bus->opened, std::vector<std::string>{"2002 Bob 200,250"});
+    EXPECT_EQ(ui().avatarInfoOverlay(), nullptr) << "rolled out";
+    // Without the world bus the click only rolls out.
+    facade->deleteContext(Text("com.kalvo.bus::World"));
+    mouse(AvatarMouseEvent::CLICK);
+    settle();
+    mouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(bus->opened.size(), 1u);
+    EXPECT_EQ(ui().avatarInfoOverlay(), nullptr);
+}
+
+TEST_F(OverlayMediatorTest, AtZoomTwoTheOverlayIsHalvedAndTheDressChangeSitsScaledAtMinus140) {
+    enter();
+    auto port = std::make_shared<ViewPort>();
+    port->setScaleX(2);
+    port->setScaleY(2);
+    users->viewer->setViewport(port);
+    EXPECT_EQ(ui().scaleX(), 0.5);
+    EXPECT_EQ(ui().scaleY(), 0.5);
+    model->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("changingAvatarDress"), Value(true)));
+    const auto dress = mediator->changeDressComponent();
+    ASSERT_TRUE(dress);
+    EXPECT_EQ(dress->x(), -140);
+    EXPECT_EQ(dress->y(), 0);
+    EXPECT_EQ(dress->scaleX(), 2);
+    EXPECT_EQ(dress->scaleY(), 2);
+    EXPECT_TRUE(ui().containsOverlay("changeDress"));
+    model->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("changingAvatarDress"), Value(false)));
+    EXPECT_FALSE(ui().containsOverlay("changeDress"));
+    // Zoom 1 afterwards: back to its own size.
+    port->setScaleX(1);
+    port->setScaleY(1);
+    users->viewer->setViewport(port);
+    EXPECT_EQ(ui().scaleX(), 1);
+    EXPECT_EQ(dress->x(), -70);
+}
+
+TEST_F(OverlayMediatorTest, ASecondEmoteWhileOneShowsIsDroppedAndTheWinnerSignLastsFiveSecondsFromTheFirstWin) {
+    enter();
+    settle();
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("emote"), Text("wave")));
+    auto emote = std::dynamic_pointer_cast<World2EmoteOverlay>(ui().getChildAt(ui().numChildren() - 1));
+    ASSERT_TRUE(emote);
+    EXPECT_EQ(emote->x(), -10);
+    EXPECT_EQ(emote->y(), -15);
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("emote"), Text("dance")));
+    int emotes = 0;
+    for (int i = 0; i < ui().numChildren(); ++i)
+        emotes += std::dynamic_pointer_cast<World2EmoteOverlay>(ui().getChildAt(i)) ? 1 : 0;
+    EXPECT_EQ(emotes, 1);
+
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("action"), Text("winner")));
+    ASSERT_TRUE(ui().containsOverlay("winner"));
+    EXPECT_EQ(ui().overlayByKey("winner")->x(), -11);
+    wait(3000);
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("action"), Text("winner")));
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("action"), Text("kiss")));
+    wait(1999);
+    EXPECT_TRUE(ui().containsOverlay("winner"));
+    wait(1);
+    EXPECT_FALSE(ui().containsOverlay("winner")) << "gone 5 s after the first win";
+    wait(5000);
+    EXPECT_FALSE(ui().containsOverlay("winner")) << "the second win neither prolongs nor repeats it";
+}
+
+TEST_F(OverlayMediatorTest, VisibilityPositionAndShadowFollowTheAvatar) {
+    enter();
+    const auto shadow = mediator->avatarShadow();
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->parent(), background);
+    mediator->setVisible(false);
+    EXPECT_FALSE(ui().visible());
+    EXPECT_FALSE(mediator->info()->visible());
+    EXPECT_FALSE(shadow->visible());
+    mediator->setVisible(true);
+    auto at = std::make_shared<P2D>();
+    at->setX(120);
+    at->setY(260);
+    model->setScreenPosition(at);
+    EXPECT_EQ(ui().x(), 120);
+    EXPECT_EQ(ui().y(), 260 - 115);
+    EXPECT_EQ(shadow->screenPosition(), at);
+    // The clip grows: the overlay follows its height.
+    std::static_pointer_cast<BaseAvatarMC>(view->avatarMC())->setMcHeight(120);
+    EXPECT_EQ(ui().offset(), 135);
+}
+
+TEST_F(OverlayMediatorTest, AMediatorLeavesCleanlyWhateverItWasDoing) {
+    // Never placed.
+    {
+        auto unplaced = std::make_shared<OverlayMediator>();
+        unplaced->setShadowVisible(false);
+        EXPECT_EQ(unplaced->avatarShadow(), nullptr) << "no room background yet";
+        unplaced->dispose();
+    }
+    profile->setDecoration(0x01000000);
+    enter([this](World2AvatarImpl& m) { everyBadgeState(m); });
+    mouse(AvatarMouseEvent::OVER);
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("action"), Text("winner")));
+    avatarFacade->dispatchEvent(std::make_shared<World2ActionEvent>(Text("emote"), Text("wave")));
+    const auto overlay = mediator->overlay();
+    const auto shadow = mediator->avatarShadow();
+    leave();
+    EXPECT_EQ(overlay->parent(), nullptr);
+    EXPECT_TRUE(overlay->isDisposed());
+    EXPECT_EQ(shadow->parent(), nullptr);
+    EXPECT_EQ(mediator->overlayUI(), nullptr);
+    // The parse and the winner timer come due after the end: nothing happens.
+    wait(6000);
+    EXPECT_EQ(overlays->numChildren(), 0);
+}
+
+}  // namespace
+}  // namespace kalvo
