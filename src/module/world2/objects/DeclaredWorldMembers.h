@@ -35,6 +35,7 @@ struct DeclaredWorldMembers {
         "ChairObject",    "PetChairObject",    "BedObject",        "DoorObject",     "UserDoorObject",
         "HttpLinkObject", "UserImageObject"};
 
+    // The entries of one context type stand together: each run of them makes one declaration.
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
     static constexpr std::array<DeclaredWorldMember, 36> all = {{
@@ -91,8 +92,8 @@ struct DeclaredWorldMembers {
         // (ownAvatarView, chosen by the declaration's script). Until pets are drawn, a plain block
         // stands in for their view; without one a room would take its pets out when it fills.
         {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::World2AvatarMediator"},
-        {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
+        {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},
     }};
