@@ -15,6 +15,8 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/or/IReferenceResolver.h"
+#include "core/or/ResourceRefImpl.h"
 #include "core/profile/UserProfileData.h"
 #include "core/user/ViewPort.h"
 #include "domain/DomainTypeBridges.h"
@@ -46,6 +48,7 @@
 #include "uikit/AvatarShadow.h"
 #include "uikit/LazyVIPImage.h"
 #include "uikit/MarkgroupAssets.h"
+#include "uikit/ProfileImage.h"
 
 namespace kalvo {
 namespace {
@@ -115,6 +118,22 @@ public:
                          (option.isNull() || option.empty() ? "" : " " + option.str()));
     }
     std::vector<std::string> opened;
+};
+
+// The repository's addresses: each name answered in a later turn under a test host.
+class LaterResolver : public IReferenceResolver {
+public:
+    explicit LaterResolver(EventLoop& loop) : loop_(loop) {}
+    bool resolve(const Text& uri, std::shared_ptr<IResponder> responder) override {
+        asked.push_back(uri.str());
+        loop_.later([responder, uri] { responder->result(Value(Text("https://pictures.kalvo.test/" + uri.str()))); });
+        return false;
+    }
+    void invalidate(const Text&) override {}
+    std::vector<std::string> asked;
+
+private:
+    EventLoop& loop_;
 };
 
 // The avatar's view member with a plain clip of a known height.
@@ -475,6 +494,28 @@ TEST_F(OverlayMediatorTest, RollOverBrightensTheClipAndShowsTheInfoPanelRollOutU
     EXPECT_EQ(view->avatarMC()->colorTransform().redOffset, 0);
     EXPECT_EQ(ui().avatarInfoOverlay(), nullptr);
     EXPECT_FALSE(mediator->showOverlayDelayed());
+}
+
+TEST_F(OverlayMediatorTest, ThePanelShowsTheBuiltInPictureOrTheResolvedAddressOfTheProfilePicture) {
+    auto resolver = std::make_shared<LaterResolver>(*loop);
+    ResourceRefImpl::setResolver(resolver);
+    enter();
+    const auto& panel = mediator->info();
+    // Picture version 0: the built-in broken picture, nothing resolved.
+    mouse(AvatarMouseEvent::OVER);
+    auto shown = std::dynamic_pointer_cast<platform::ClassObject>(panel->imageSource().asObject());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(&shown->describedClass(), &BrokenProfileImage::classInfoStatic());
+    EXPECT_TRUE(resolver->asked.empty());
+    mouse(AvatarMouseEvent::OUT);
+    // A stored picture: its address once resolved.
+    profile->setPictureVersion(3);
+    mouse(AvatarMouseEvent::OVER);
+    ASSERT_EQ(resolver->asked.size(), 1u);
+    EXPECT_NE(resolver->asked[0].find("small.jpg"), std::string::npos) << resolver->asked[0];
+    loop->runOnce(0);
+    EXPECT_EQ(panel->imageSource().asText().str(), "https://pictures.kalvo.test/" + resolver->asked[0]);
+    ResourceRefImpl::setResolver(nullptr);
 }
 
 TEST_F(OverlayMediatorTest, AClickWithoutRollOverShowsThePanelAndTheNextOpensTheProfile) {
