@@ -33,6 +33,7 @@ constexpr int32_t kSecondUser = 1002;
 class AvatarMovementTest : public ::testing::Test {
 protected:
     AvatarMovementTest() {
+        small.addUser(kSecondUser, "Bobba");
         small.signOnService().setReply(kSecondToken,
                                        WorldReply::ok(testing::SignOnService::profile(kSecondUser, "Bobba")));
     }
