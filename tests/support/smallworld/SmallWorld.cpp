@@ -236,13 +236,6 @@ std::string SmallWorld::clientBase() const {
     return "http://" + host + ":" + std::to_string(world_.port(host)) + "/client/";
 }
 
-std::string SmallWorld::serviceUrl() const {
-    std::string out;
-    for (const auto& host : world_.hosts())
-        if (host != AvatarFiles::host) out += (out.empty() ? "" : ",") + world_.brokerUrl(host);
-    return out;
-}
-
 std::vector<std::string> SmallWorld::connectRules() const {
     std::vector<std::string> rules;
     for (const auto& host : world_.hosts()) {

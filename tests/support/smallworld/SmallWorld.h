@@ -66,8 +66,8 @@ public:
 
     // "http://s1.kalvo.test:PORT/client/": where the client's own files are.
     std::string clientBase() const;
-    // The broker addresses of the service listeners; the avatar file host only serves files.
-    std::string serviceUrl() const;
+    // The broker address of the one listener.
+    std::string serviceUrl() const { return world_.brokerUrls(); }
     // "host:port:127.0.0.1:port" for every listener.
     std::vector<std::string> connectRules() const;
 
