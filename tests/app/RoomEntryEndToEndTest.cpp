@@ -14,6 +14,7 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomMessages.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/store/LocalStore.h"
@@ -29,6 +30,12 @@
 
 namespace kalvo::app {
 namespace {
+
+// Until the own avatar's walk into the room is sent.
+bool walking(const std::shared_ptr<WorldBaseAvatar>& avatar) {
+    auto own = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
+    return !own || own->walkAtEnter();
+}
 
 using testing::RoomService;
 using testing::SmallWorld;
@@ -148,6 +155,23 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
         });
     };
     ASSERT_TRUE(copyOfFirst());
+    // The own avatar beams in and walks in first; the list below is numbered after that walk.
+    auto walkedIn = [&] {
+        return first.in([&] {
+            auto room = roomModel(first);
+            auto own = room && room->avatarsById() ? room->avatarsById()->get(mover).as<WorldBaseAvatar>() : nullptr;
+            auto current = own ? own->currentAction() : nullptr;
+            return current && !walking(own) && current->iM() && current->type()->val() == "IDLE" ? current->sequenceId()
+                                                                                                 : 0;
+        });
+    };
+    ASSERT_TRUE(first.settle(
+        [&] {
+            second.advance(20);
+            return walkedIn() != 0;
+        },
+        30000));
+    const int32_t next = walkedIn() + 1;
 
     first.in([&] {
         auto room = roomModel(first);
@@ -160,7 +184,7 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
         action->setPosition(to);
         action->setAttitude(std::make_shared<Attitude>());
         action->setType(AvatarActionType::STAND);
-        action->setSequenceId(7);
+        action->setSequenceId(next);
         auto actions = std::make_shared<platform::ArrayCollection>(ValueList{Value(action)});
         auto context = Contexts::available(kRoomContext)->facade();
         RoomMessages::sendOwnActions(

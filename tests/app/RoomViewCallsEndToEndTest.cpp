@@ -16,6 +16,7 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/guimanager/GenericBubble.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -31,6 +32,12 @@
 
 namespace kalvo::app {
 namespace {
+
+// Until the own avatar's walk into the room is sent.
+bool walking(const std::shared_ptr<WorldBaseAvatar>& avatar) {
+    auto own = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
+    return !own || own->walkAtEnter();
+}
 
 using testing::SmallWorld;
 
@@ -175,6 +182,17 @@ TEST_F(RoomViewCallsTest, ArrowKeysFromTheDesktopsInputTurnTheOwnAvatarForEveryo
         return other->room()->avatarsById()->get("Avatar" + std::to_string(SmallWorld::kUserId)).as<WorldBaseAvatar>();
     };
     ASSERT_TRUE(second.settle([&] { return second.in([&] { return seen() != nullptr; }); }));
+    // The own avatar beams in and walks in first; the turns come after that walk.
+    ASSERT_TRUE(first.settle(
+        [&] {
+            second.advance(20);
+            return first.in([&] {
+                auto own = ownAvatar(*view);
+                auto current = own->currentAction();
+                return current && !walking(own) && current->iM() && current->type()->val() == "IDLE";
+            });
+        },
+        30000));
 
     StageInput input(first.stage());
     auto release = [&](SDL_Keycode key, SDL_Scancode code) {
