@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,9 +160,11 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     first.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByA); });
     second.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByB); });
     std::vector<std::pair<double, double>> positions;
+    std::set<int32_t> legs;  // the sequence numbers of the actions A moved in
     auto following = first.in([&] {
         return a->addEventListener(Text("screenPositionChanged"), [&](Event&) {
             if (a->screenPosition()) positions.push_back({a->screenPosition()->x(), a->screenPosition()->y()});
+            if (a->currentAction()) legs.insert(a->currentAction()->sequenceId());
         });
     });
     const double startX = a->screenPosition()->x();
@@ -185,17 +188,25 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     EXPECT_EQ(type(first, kWalker), "WALK");
     EXPECT_EQ(first.in([&] { return a->actionDisplayData()->file().str(); }), "walk");
 
-    // A walks at the pace of speed 1: after t ms it has gone 0.1 x t pixels along its path
-    // (a straight path here, the room being open).
+    // A walks at the pace of speed 1: after t ms it has gone 0.1 x t pixels along its path. The
+    // path runs through cell centres and bends where the walk-in left A off a cell's centre, so
+    // the distance is summed over the places A showed.
     const int32_t walkStart = first.in([&] { return first.loop().getTimer(); });
     first.in([&] { first.loop().advance(400); });
-    const double gone = std::hypot(a->screenPosition()->x() - startX, a->screenPosition()->y() - startY);
+    const std::size_t legsBegun = legs.size();
+    double gone = 0;
+    std::pair<double, double> from{startX, startY};
+    for (const auto& to : positions) {
+        gone += std::hypot(to.first - from.first, to.second - from.second);
+        from = to;
+    }
     const int32_t elapsed = first.in([&] { return first.loop().getTimer(); }) - walkStart;
-    // The walker moves on display frames: the last one may lie up to a frame before now.
+    // The walker moves on display frames: the last one may lie up to a frame before now, and a leg
+    // that ends within a frame leaves the rest of that frame unwalked.
     const double frame = 1000 / first.in([&] { return first.loop().frameRate(); });
-    EXPECT_LE(gone, AvatarActionWalk::PIXELS_PER_MS * elapsed + 1e-9);
-    // The path runs through cell centres, so the straight distance may fall a little short.
-    EXPECT_GE(gone, 0.8 * AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame));
+    ASSERT_GE(legsBegun, 1u);
+    EXPECT_LE(gone, AvatarActionWalk::PIXELS_PER_MS * elapsed + 1e-6);
+    EXPECT_GE(gone, AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame * static_cast<double>(legsBegun)) - 1e-6);
     EXPECT_EQ(type(first, kWalker), "WALK");
 
     // B receives the list, walks and ends at A's stop; both clocks move in step.

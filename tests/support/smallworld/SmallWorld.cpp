@@ -198,8 +198,9 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     own.defaultPosition = RoomBuilder::point(kStartX, kStartY);
     own.tiles = userRoomTiles();
     plantRoom(world_, *rooms_, *repository_, own);
-    // The users' looks, after the first listener so the client's files stay on it.
-    avatars_ = std::make_unique<AvatarFiles>(world_);
+    // The users' looks, served by path from the world's own host: a second listener would join the
+    // service addresses and split a client's session between two brokers.
+    avatars_ = std::make_unique<AvatarFiles>(world_, world_.hosts().front());
     profiles_ = std::make_unique<ProfileService>(world_);
     addUser(kUserId, kUserName);
 }
