@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -355,8 +356,8 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
 }
 
 // The run ends in the small world's start room. The view opens at zoom 1.5 on the top left tile
-// (0x4477AA), where the own avatar beams in and walks in, drawn from its look's files: a figure of
-// 30 x 60 room pixels (45 x 90 on the screen) in its direction's colour, not the grey placeholder.
+// (0x4477AA), where the own avatar beams in and walks in (the camera following it), drawn from its look's files: a
+// figure of 30 x 60 room pixels (45 x 90 on the screen) in its direction's colour, not the grey placeholder.
 TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLook) {
     const ProgramRun run = runHeadless(
         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
@@ -375,10 +376,14 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLo
         }
         return false;
     };
-    // Wherever the avatar walked, the tile shows around it.
+    // Wherever the avatar walked, the room's tiles show around it (the camera follows the walk-in,
+    // which may take the view onto a neighbouring tile).
+    auto tile = [&](uint32_t rgb) {
+        return std::any_of(tiles.begin(), tiles.end(), [&](const auto& t) { return t.rgb == rgb; });
+    };
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {800, 500}, {200, 450}}) {
         const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
-        EXPECT_TRUE(p == tiles[0].rgb || look(p)) << x << ", " << y << ": " << std::hex << p << "\n" << run.out;
+        EXPECT_TRUE(tile(p) || look(p)) << x << ", " << y << ": " << std::hex << p << "\n" << run.out;
     }
     // The figure's pixels, in its directions' colours (the placeholder has none of them).
     int figure = 0;
