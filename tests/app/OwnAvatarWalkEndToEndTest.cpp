@@ -670,8 +670,10 @@ TEST_F(OwnAvatarWalkTest, TheOtherClientSeesTheAvatarBeamInAndItsLookReplaceTheS
     clickRoom(second, 650, 450, kSecondWalker);
     ASSERT_TRUE(second.settle([&] {
         auto b = avatar(second, kSecondWalker);
-        return type(second, kSecondWalker) == "IDLE" && b->screenPosition()->x() == 650;
-    }));
+        return type(second, kSecondWalker) == "IDLE" && std::abs(b->screenPosition()->x() - 650) < 1e-6;
+    })) << type(second, kSecondWalker)
+        << " " << avatar(second, kSecondWalker)->screenPosition()->x() << ", "
+        << avatar(second, kSecondWalker)->screenPosition()->y();
     ASSERT_TRUE(second.settleStill([&] { return view(second, kSecondWalker)->avatarMC()->localToGlobal(Point{}); }));
     ASSERT_FALSE(second.in([&] { return beamUnder(*second.stage()); }));
     const uint32_t tile = SmallWorld::startRoomTiles()[0].rgb;  // under the default position (400, 300)

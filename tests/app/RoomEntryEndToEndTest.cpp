@@ -31,12 +31,6 @@
 namespace kalvo::app {
 namespace {
 
-// Until the own avatar's walk into the room is sent.
-bool walking(const std::shared_ptr<WorldBaseAvatar>& avatar) {
-    auto own = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
-    return !own || own->walkAtEnter();
-}
-
 using testing::RoomService;
 using testing::SmallWorld;
 using testing::WorldReply;
@@ -160,9 +154,7 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
         return first.in([&] {
             auto room = roomModel(first);
             auto own = room && room->avatarsById() ? room->avatarsById()->get(mover).as<WorldBaseAvatar>() : nullptr;
-            auto current = own ? own->currentAction() : nullptr;
-            return current && !walking(own) && current->iM() && current->type()->val() == "IDLE" ? current->sequenceId()
-                                                                                                 : 0;
+            return walkedIn(own) ? own->currentAction()->sequenceId() : 0;
         });
     };
     ASSERT_TRUE(first.settle(

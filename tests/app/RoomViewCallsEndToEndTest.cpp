@@ -33,12 +33,6 @@
 namespace kalvo::app {
 namespace {
 
-// Until the own avatar's walk into the room is sent.
-bool walking(const std::shared_ptr<WorldBaseAvatar>& avatar) {
-    auto own = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
-    return !own || own->walkAtEnter();
-}
-
 using testing::SmallWorld;
 
 // Each colour channel within tolerance.
@@ -187,9 +181,7 @@ TEST_F(RoomViewCallsTest, ArrowKeysFromTheDesktopsInputTurnTheOwnAvatarForEveryo
         [&] {
             second.advance(20);
             return first.in([&] {
-                auto own = ownAvatar(*view);
-                auto current = own->currentAction();
-                return current && !walking(own) && current->iM() && current->type()->val() == "IDLE";
+                return walkedIn(ownAvatar(*view));
             });
         },
         30000));
