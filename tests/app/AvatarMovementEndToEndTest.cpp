@@ -105,8 +105,7 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
             second.advance(20);
             auto own = mover(first);
             auto theirs = mover(second);
-            return own && theirs && own->currentAction() && !own->walkAtEnter() && own->currentAction()->iM() &&
-                   own->currentAction()->type()->val() == "IDLE" && theirs->currentAction() &&
+            return walkedIn(own) && theirs && theirs->currentAction() &&
                    theirs->currentAction()->sequenceId() == own->currentAction()->sequenceId();
         },
         30000));

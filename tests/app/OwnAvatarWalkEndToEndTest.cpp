@@ -773,9 +773,8 @@ TEST_F(OwnAvatarWalkTest, TheWalkInOfAUsersRoomStaysWithinFiftyPixels) {
             ASSERT_TRUE(first.settle([&] { return placed(first, kWalker, isrn); })) << first.roomStatus();
             ASSERT_TRUE(first.settle([&] {
                 auto a = avatar(first, kWalker, isrn);
-                return a && !a->walkAtEnter() && type(first, kWalker, isrn) == "IDLE" && a->currentAction()->iM() &&
-                       (a->screenPosition()->x() != SmallWorld::kStartX ||
-                        a->screenPosition()->y() != SmallWorld::kStartY);
+                return walkedIn(a) && (a->screenPosition()->x() != SmallWorld::kStartX ||
+                                       a->screenPosition()->y() != SmallWorld::kStartY);
             })) << "no walk-in";
             auto a = avatar(first, kWalker, isrn);
             const double dx = std::abs(a->screenPosition()->x() - SmallWorld::kStartX);

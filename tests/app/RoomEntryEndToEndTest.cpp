@@ -14,7 +14,6 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomMessages.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/store/LocalStore.h"

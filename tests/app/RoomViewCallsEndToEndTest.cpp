@@ -16,7 +16,6 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/guimanager/GenericBubble.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -180,9 +179,7 @@ TEST_F(RoomViewCallsTest, ArrowKeysFromTheDesktopsInputTurnTheOwnAvatarForEveryo
     ASSERT_TRUE(first.settle(
         [&] {
             second.advance(20);
-            return first.in([&] {
-                return walkedIn(ownAvatar(*view));
-            });
+            return first.in([&] { return walkedIn(ownAvatar(*view)); });
         },
         30000));
 
