@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,8 +20,10 @@
 #include "platform/render/PngCodec.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/RoomDescription.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/SignOnService.h"
@@ -351,22 +355,45 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
     EXPECT_GT(white, 500);
 }
 
-// The run ends in the small world's start room. The view opens at zoom 1.5 centred on the own
-// avatar at (400, 300), so the screen shows the top left tile (0x4477AA) around the avatar's
-// figure (its placeholder: the small world serves no look), 40 × 90 room pixels on its place.
-TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTiles) {
+// The run ends in the small world's start room. The view opens at zoom 1.5 on the top left tile
+// (0x4477AA), where the own avatar beams in and walks in (the camera following it), drawn from its look's files: a
+// figure of 30 x 60 room pixels (45 x 90 on the screen) in its direction's colour, not the grey placeholder.
+TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLook) {
     const ProgramRun run = runHeadless(
         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_NE(picture, nullptr);
     const auto& tiles = testing::SmallWorld::startRoomTiles();
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {800, 500}, {200, 450}})
-        EXPECT_EQ(picture->getPixel(x, y) & 0xFFFFFF, tiles[0].rgb) << x << ", " << y << "\n" << run.out;
-    // The figure stands on the middle of the view: 60 × 135 screen pixels above its place.
-    const int cx = picture->width() / 2;
-    EXPECT_NE(picture->getPixel(cx, 400) & 0xFFFFFF, tiles[0].rgb);
-    EXPECT_EQ(picture->getPixel(cx - 40, 400) & 0xFFFFFF, tiles[0].rgb);
+    // Within a level or two of a direction's colour: the look's frames are drawn scaled.
+    auto look = [](uint32_t rgb) {
+        for (const char* direction : testing::AvatarFiles::kDirections) {
+            const uint32_t c = testing::AvatarFiles::colourOf(direction);
+            bool close = true;
+            for (int shift : {0, 8, 16})
+                close = close && std::abs(int((rgb >> shift) & 0xFF) - int((c >> shift) & 0xFF)) <= 2;
+            if (close) return true;
+        }
+        return false;
+    };
+    // Wherever the avatar walked, the room's tiles show around it (the camera follows the walk-in,
+    // which may take the view onto a neighbouring tile).
+    auto tile = [&](uint32_t rgb) {
+        return std::any_of(tiles.begin(), tiles.end(), [&](const auto& t) { return t.rgb == rgb; });
+    };
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {800, 500}, {200, 450}}) {
+        const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
+        EXPECT_TRUE(tile(p) || look(p)) << x << ", " << y << ": " << std::hex << p << "\n" << run.out;
+    }
+    // The figure's pixels, in its directions' colours (the placeholder has none of them).
+    int figure = 0;
+    for (int y = 30; y < 640; ++y)
+        for (int x = 0; x < picture->width(); ++x) {
+            const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
+            figure += look(p);
+        }
+    EXPECT_GE(figure, 45 * 90 * 9 / 10);
+    EXPECT_LE(figure, 46 * 91);
 }
 
 // A planted start room with two overlapping objects, in either order of the room's list: the
@@ -387,6 +414,9 @@ TEST_F(SmallWorldRunTest, APlantedRoomShowsItsTilesAndTheNearerObjectWhereTwoOve
         const testing::RoomDescription::Item far{"A1", 520, 420, 160, 120, kFar, {}};
         const testing::RoomDescription::Item near{"B2", 600, 460, 160, 120, kNear, {}};
         room.objects = nearFirst ? std::vector{near, far} : std::vector{far, near};
+        // The user has no look here: it stays a placeholder where it was placed, with no beam-in and
+        // walk-in moving the view.
+        small.profileService().setUser({.id = testing::SmallWorld::kUserId, .name = testing::SmallWorld::kUserName});
         testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(), room);
         const ProgramRun run = runHeadless(
             writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");

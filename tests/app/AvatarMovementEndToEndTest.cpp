@@ -33,6 +33,7 @@ constexpr int32_t kSecondUser = 1002;
 class AvatarMovementTest : public ::testing::Test {
 protected:
     AvatarMovementTest() {
+        small.addUser(kSecondUser, "Bobba");
         small.signOnService().setReply(kSecondToken,
                                        WorldReply::ok(testing::SignOnService::profile(kSecondUser, "Bobba")));
     }
@@ -98,6 +99,17 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
     ASSERT_TRUE(second.settle([&] { return mover(second) != nullptr; }));
     ASSERT_TRUE(first.settle([&] { return avatarContextsMade(first); }));
     ASSERT_TRUE(second.settle([&] { return avatarContextsMade(second); }));
+    // The own avatar beams in and walks in first; the list below is numbered after that walk.
+    ASSERT_TRUE(first.settle(
+        [&] {
+            second.advance(20);
+            auto own = mover(first);
+            auto theirs = mover(second);
+            return walkedIn(own) && theirs && theirs->currentAction() &&
+                   theirs->currentAction()->sequenceId() == own->currentAction()->sequenceId();
+        },
+        30000));
+    const int32_t next = first.in([&] { return mover(first)->currentAction()->sequenceId() + 1; });
 
     std::vector<int32_t> playedByFirst, playedBySecond;
     auto follow = [](WorldClient& client, std::vector<int32_t>& played) {
@@ -115,19 +127,19 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
         auto own = mover(first);
         auto cancel = std::make_shared<AvatarCancelAtAction>();
         cancel->setType(AvatarActionType::CANCELAT);
-        cancel->setCancelId(8);
+        cancel->setCancelId(next);
         auto actions = std::make_shared<ArrayCollection>(
-            ValueList{Value(cancel), Value(at("STAND", 8, 450, 320)), Value(at("WAVE", 9, 460, 330))});
+            ValueList{Value(cancel), Value(at("STAND", next, 450, 320)), Value(at("WAVE", next + 1, 460, 330))});
         own->setOwnActionQueue(actions);
     });
-    EXPECT_EQ(playedByFirst, (std::vector<int32_t>{8, 9}));
+    EXPECT_EQ(playedByFirst, (std::vector<int32_t>{next, next + 1}));
     ASSERT_TRUE(second.settle(
         [&] {
             first.advance(20);
             return playedBySecond.size() >= 2;
         },
         30000));
-    EXPECT_EQ(playedBySecond, (std::vector<int32_t>{8, 9}));
+    EXPECT_EQ(playedBySecond, (std::vector<int32_t>{next, next + 1}));
     second.in([&] {
         auto current = std::dynamic_pointer_cast<AvatarPositionAction>(mover(second)->currentAction());
         ASSERT_TRUE(current && current->position());
@@ -137,7 +149,7 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
     });
     // The room relays the list to its sender too; the sender's avatar plays on undisturbed.
     first.advance(2000);
-    EXPECT_EQ(playedByFirst, (std::vector<int32_t>{8, 9}));
+    EXPECT_EQ(playedByFirst, (std::vector<int32_t>{next, next + 1}));
 
     // The other client's copy asked the profile cache for the user's record when it joined.
     second.in([&] {

@@ -76,7 +76,9 @@ TEST(DoorEndToEndTest, StoppingInADoorsAreaLeadsIntoItsRoom) {
             Contexts::get("com.kalvo.bus::World")->call("movementFinished", {Value(at), Value(false)});
         });
     };
-    // The avatar's walk into the room has ended: room changes are no longer held back.
+    // The own avatar beams in and walks in on its own; then its walk into the room has ended and
+    // room changes are no longer held back.
+    client.advance(5000);
     client.in([] {
         auto room = roomModel(SmallWorld::kUserRoom);
         auto view = std::dynamic_pointer_cast<World2RoomMediator>(

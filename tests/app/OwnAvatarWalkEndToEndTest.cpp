@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/AvatarBeam.h"
 #include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/World2AvatarMC.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/avatar/actions/AvatarActionWalk.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
@@ -26,14 +30,18 @@
 #include "module/world2/objects/World2ObjectSprite.h"
 #include "module/world2/objects/composites/SeatMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "support/avatars/AvatarFiles.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
+#include "support/world/services/RoomManagementService.h"
+#include "support/world/services/RoomService.h"
 #include "support/world/services/SignOnService.h"
 
 namespace kalvo::app {
@@ -47,6 +55,7 @@ const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWor
 const std::string kWalker = "Avatar" + std::to_string(SmallWorld::kUserId);
 constexpr const char* kSecondToken = "second-sign-on-token";
 constexpr int32_t kSecondUser = 1002;
+const std::string kSecondWalker = "Avatar" + std::to_string(kSecondUser);
 
 // A member of the world bus hearing what the own avatar reports of its walk.
 class MovementRecorder : public ControllerMediator, public IMovementWatcher {
@@ -64,6 +73,30 @@ public:
     std::vector<bool> initialMoves;
 };
 
+// Where q lies along the path through points: the distance walked to its nearest point of the
+// path, and how far q is from the path.
+struct AlongPath {
+    double walked = 0;
+    double off = 0;
+};
+AlongPath alongPath(const std::vector<std::pair<double, double>>& points, std::pair<double, double> q) {
+    AlongPath best{0, std::hypot(q.first - points.front().first, q.second - points.front().second)};
+    double walked = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto [ax, ay] = points[i - 1];
+        const auto [bx, by] = points[i];
+        const double length = std::hypot(bx - ax, by - ay);
+        const double t =
+            length > 0
+                ? std::clamp(((q.first - ax) * (bx - ax) + (q.second - ay) * (by - ay)) / (length * length), 0.0, 1.0)
+                : 0.0;
+        const double off = std::hypot(ax + t * (bx - ax) - q.first, ay + t * (by - ay) - q.second);
+        if (off < best.off - 1e-9) best = {walked + t * length, off};
+        walked += length;
+    }
+    return best;
+}
+
 class OwnAvatarWalkTest : public ::testing::Test {
 protected:
     OwnAvatarWalkTest() {
@@ -71,20 +104,23 @@ protected:
                                        WorldReply::ok(testing::SignOnService::profile(kSecondUser, "Bobba")));
     }
 
-    static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client) {
-        return client.in([]() -> std::shared_ptr<World2RoomImpl> {
-            auto room = Contexts::available(kRoomContext);
+    static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client,
+                                                     const std::string& isrn = SmallWorld::kStartRoom) {
+        return client.in([&]() -> std::shared_ptr<World2RoomImpl> {
+            auto room = Contexts::available("com.kalvo.world::Room" + isrn);
             auto facade = room ? room->facade() : nullptr;
             return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
         });
     }
-    static std::shared_ptr<World2AvatarImpl> avatar(WorldClient& client, const std::string& key) {
-        auto room = roomModel(client);
+    static std::shared_ptr<World2AvatarImpl> avatar(WorldClient& client, const std::string& key,
+                                                    const std::string& isrn = SmallWorld::kStartRoom) {
+        auto room = roomModel(client, isrn);
         return room && room->avatarsById() ? room->avatarsById()->get(key).as<World2AvatarImpl>() : nullptr;
     }
     // The view member the declaration gave the avatar's context.
-    static std::shared_ptr<World2AvatarMediator> view(WorldClient& client, const std::string& key) {
-        auto model = avatar(client, key);
+    static std::shared_ptr<World2AvatarMediator> view(WorldClient& client, const std::string& key,
+                                                      const std::string& isrn = SmallWorld::kStartRoom) {
+        auto model = avatar(client, key, isrn);
         return client.in([&]() -> std::shared_ptr<World2AvatarMediator> {
             auto context = model ? seating::contextOf(model.get()) : nullptr;
             return context ? std::dynamic_pointer_cast<World2AvatarMediator>(
@@ -92,25 +128,26 @@ protected:
                            : nullptr;
         });
     }
-    static bool placed(WorldClient& client, const std::string& key) {
-        auto v = view(client, key);
-        auto a = avatar(client, key);
+    static bool placed(WorldClient& client, const std::string& key, const std::string& isrn = SmallWorld::kStartRoom) {
+        auto v = view(client, key, isrn);
+        auto a = avatar(client, key, isrn);
         return v && v->avatarMC() && v->avatarMC()->parent() && a && a->currentAction() && a->screenPosition();
     }
-    static std::string type(WorldClient& client, const std::string& key) {
-        auto a = avatar(client, key);
+    static std::string type(WorldClient& client, const std::string& key,
+                            const std::string& isrn = SmallWorld::kStartRoom) {
+        auto a = avatar(client, key, isrn);
         return a && a->currentAction() ? a->currentAction()->type()->val().str() : std::string();
     }
     // Until the own avatar stands still after its beam-in and walk-in.
-    static bool settledIn(WorldClient& client) {
-        if (!client.settle([&] { return roomModel(client) && placed(client, kWalker); })) return false;
+    static bool settledIn(WorldClient& client, const std::string& ownKey = kWalker) {
+        if (!client.settle([&] { return roomModel(client) && placed(client, ownKey); })) return false;
         client.advance(5000);
-        return client.settle([&] { return type(client, kWalker) == "IDLE"; });
+        return client.settle([&] { return type(client, ownKey) == "IDLE"; });
     }
     // A pointer click at a point of the room's content layer, as the stage delivers it to what
     // lies under the pointer (here the layer's parent, the room view's click layer).
-    static void clickRoom(WorldClient& client, double x, double y) {
-        auto own = std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(client, kWalker));
+    static void clickRoom(WorldClient& client, double x, double y, const std::string& ownKey = kWalker) {
+        auto own = std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(client, ownKey));
         ASSERT_TRUE(own);
         client.in([&] {
             auto layer = own->contentLayer();
@@ -133,10 +170,30 @@ protected:
 // movement message makes B's copy walk the same way to the same stop, in "IDLE" on both. The
 // views come from the small world's own avatar declaration: the own view on A only.
 TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSameStop) {
+    // B is in the room first, so B sees every move A makes there (the room's record of an avatar
+    // keeps the place it entered at).
+    WorldClient second(small, "b", kSecondToken);
+    ASSERT_TRUE(second.settle([&] { return roomModel(second) && placed(second, kSecondWalker); }))
+        << second.roomStatus();
     WorldClient first(small, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
-    WorldClient second(small, "b", kSecondToken);
-    ASSERT_TRUE(second.settle([&] { return roomModel(second) && placed(second, kWalker); })) << second.roomStatus();
+    // B's copy of A has followed A's walk-in to its stop.
+    ASSERT_TRUE(second.settle(
+        [&] {
+            auto mine = avatar(first, kWalker);
+            auto copy = avatar(second, kWalker);
+            return mine && copy && placed(second, kWalker) && type(second, kWalker) == "IDLE" &&
+                   copy->screenPosition()->x() == mine->screenPosition()->x() &&
+                   copy->screenPosition()->y() == mine->screenPosition()->y();
+        },
+        20000))
+        << second.roomStatus() << " " << type(second, kWalker) << " " << placed(second, kWalker) << " "
+        << (avatar(second, kWalker) && avatar(second, kWalker)->screenPosition()
+                ? std::to_string(avatar(second, kWalker)->screenPosition()->x()) + "," +
+                      std::to_string(avatar(second, kWalker)->screenPosition()->y())
+                : std::string("-"))
+        << " A at " << avatar(first, kWalker)->screenPosition()->x() << ","
+        << avatar(first, kWalker)->screenPosition()->y();
 
     EXPECT_TRUE(std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(first, kWalker)));
     EXPECT_FALSE(std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(second, kWalker)));
@@ -159,13 +216,26 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     first.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByA); });
     second.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByB); });
     std::vector<std::pair<double, double>> positions;
+    std::set<int32_t> legs;  // the sequence numbers of the actions A moved in
     auto following = first.in([&] {
         return a->addEventListener(Text("screenPositionChanged"), [&](Event&) {
             if (a->screenPosition()) positions.push_back({a->screenPosition()->x(), a->screenPosition()->y()});
+            if (a->currentAction()) legs.insert(a->currentAction()->sequenceId());
         });
     });
     const double startX = a->screenPosition()->x();
     const double startY = a->screenPosition()->y();
+    // B's copy of A, at each of B's frames.
+    std::vector<std::pair<double, double>> seenByB;
+    auto watching = second.in([&] {
+        return b->addEventListener(Text("screenPositionChanged"), [&](Event&) {
+            if (b->screenPosition()) seenByB.push_back({b->screenPosition()->x(), b->screenPosition()->y()});
+        });
+    });
+    second.in([&] {
+        EXPECT_NEAR(b->screenPosition()->x(), startX, 1e-9);
+        EXPECT_NEAR(b->screenPosition()->y(), startY, 1e-9);
+    });
 
     // Clicks are taken at once (no "mobile" delay) from here on.
     first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
@@ -185,17 +255,25 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     EXPECT_EQ(type(first, kWalker), "WALK");
     EXPECT_EQ(first.in([&] { return a->actionDisplayData()->file().str(); }), "walk");
 
-    // A walks at the pace of speed 1: after t ms it has gone 0.1 x t pixels along its path
-    // (a straight path here, the room being open).
+    // A walks at the pace of speed 1: after t ms it has gone 0.1 x t pixels along its path. The
+    // path runs through cell centres and bends where the walk-in left A off a cell's centre, so
+    // the distance is summed over the places A showed.
     const int32_t walkStart = first.in([&] { return first.loop().getTimer(); });
     first.in([&] { first.loop().advance(400); });
-    const double gone = std::hypot(a->screenPosition()->x() - startX, a->screenPosition()->y() - startY);
+    const std::size_t legsBegun = legs.size();
+    double gone = 0;
+    std::pair<double, double> from{startX, startY};
+    for (const auto& to : positions) {
+        gone += std::hypot(to.first - from.first, to.second - from.second);
+        from = to;
+    }
     const int32_t elapsed = first.in([&] { return first.loop().getTimer(); }) - walkStart;
-    // The walker moves on display frames: the last one may lie up to a frame before now.
+    // The walker moves on display frames: the last one may lie up to a frame before now, and a leg
+    // that ends within a frame leaves the rest of that frame unwalked.
     const double frame = 1000 / first.in([&] { return first.loop().frameRate(); });
-    EXPECT_LE(gone, AvatarActionWalk::PIXELS_PER_MS * elapsed + 1e-9);
-    // The path runs through cell centres, so the straight distance may fall a little short.
-    EXPECT_GE(gone, 0.8 * AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame));
+    ASSERT_GE(legsBegun, 1u);
+    EXPECT_LE(gone, AvatarActionWalk::PIXELS_PER_MS * elapsed + 1e-6);
+    EXPECT_GE(gone, AvatarActionWalk::PIXELS_PER_MS * (elapsed - frame * static_cast<double>(legsBegun)) - 1e-6);
     EXPECT_EQ(type(first, kWalker), "WALK");
 
     // B receives the list, walks and ends at A's stop; both clocks move in step.
@@ -204,9 +282,11 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
         [&] {
             first.in([&] { first.loop().advance(20); });
             if (type(second, kWalker) == "WALK") bWalked = true;
-            return type(second, kWalker) == "IDLE" && type(first, kWalker) == "IDLE";
+            return bWalked && type(second, kWalker) == "IDLE" && type(first, kWalker) == "IDLE";
         },
-        60000));
+        60000))
+        << "A " << type(first, kWalker) << ", B " << type(second, kWalker) << ", same copy "
+        << (avatar(second, kWalker) == b);
     EXPECT_TRUE(bWalked);
     for (auto* c : {&first, &second}) {
         auto m = c == &first ? a : b;
@@ -215,6 +295,30 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
             EXPECT_NEAR(m->screenPosition()->y(), toY, 1e-9);
         });
     }
+    // At every frame B showed A on A's own path, never going back, and B passed each bend A made:
+    // the path runs through A's places (each leg's end among them).
+    std::vector<std::pair<double, double>> pathOfA{{startX, startY}};
+    pathOfA.insert(pathOfA.end(), positions.begin(), positions.end());
+    ASSERT_GT(seenByB.size(), 10u);
+    double before = 0;
+    for (std::size_t i = 0; i < seenByB.size(); ++i) {
+        const AlongPath at = alongPath(pathOfA, seenByB[i]);
+        EXPECT_LT(at.off, 1e-6) << "frame " << i << " of B: " << seenByB[i].first << ", " << seenByB[i].second;
+        EXPECT_GE(at.walked, before - 1e-6) << "frame " << i << " of B";
+        before = at.walked;
+    }
+    for (std::size_t i = 1; i + 1 < pathOfA.size(); ++i) {
+        const auto [ax, ay] = pathOfA[i - 1];
+        const auto [px, py] = pathOfA[i];
+        const auto [cx, cy] = pathOfA[i + 1];
+        if (std::abs((px - ax) * (cy - py) - (py - ay) * (cx - px)) < 1e-6) continue;  // no bend here
+        EXPECT_TRUE(std::any_of(seenByB.begin(), seenByB.end(),
+                                [&](const auto& q) { return std::hypot(q.first - px, q.second - py) < 1e-6; }))
+            << "B cut A's bend at " << px << ", " << py;
+    }
+    EXPECT_NEAR(seenByB.back().first, toX, 1e-9);
+    EXPECT_NEAR(seenByB.back().second, toY, 1e-9);
+
     // A's bus heard every place of the walk and one stop at its end; B's heard nothing.
     EXPECT_GT(heardByA->moved.size(), 10u);
     EXPECT_EQ(heardByA->moved, positions);
@@ -229,7 +333,10 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
         sending.reset();
         Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder"));
     });
-    second.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder")); });
+    second.in([&] {
+        watching.reset();
+        Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder"));
+    });
 }
 
 // Clicks at 0, 300 and 600 ms: the first and the third walk, the second is dropped; a click
@@ -517,6 +624,167 @@ TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClien
             EXPECT_NEAR(m->screenPosition()->y(), 450, 1e-9);
         });
     }
+}
+
+// Whether an avatar beam plays anywhere under node.
+bool beamUnder(const DisplayObject& node) {
+    if (dynamic_cast<const AvatarBeam*>(&node)) return true;
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
+    for (int i = 0; container && i < container->numChildren(); ++i)
+        if (beamUnder(*container->getChildAt(i))) return true;
+    return false;
+}
+
+std::shared_ptr<BitmapData> drawStage(WorldClient& client) {
+    auto picture =
+        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
+    picture->draw(*client.stage());
+    return picture;
+}
+
+// Within two levels of one of the look's direction colours (the frames are drawn scaled).
+bool lookColour(uint32_t rgb) {
+    for (const char* direction : testing::AvatarFiles::kDirections) {
+        const uint32_t c = testing::AvatarFiles::colourOf(direction);
+        bool close = true;
+        for (int shift : {0, 8, 16}) close = close && std::abs(int(rgb >> shift & 0xFF) - int(c >> shift & 0xFF)) <= 2;
+        if (close) return true;
+    }
+    return false;
+}
+
+bool greyColour(uint32_t rgb) {
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return r < 230 && r > 90 && std::abs(r - g) < 8 && std::abs(g - b) < 8;
+}
+
+// B is in "1-3100-0" when A comes in. On B's stage A's avatar beams in: the column of light shows
+// beside A's figure, where the room's tile shows before and after. Then A's look replaces shadow
+// mode: B's copy of A shows an animation of A's own directory, fetched by B from the avatar files,
+// drawn in the look's colours, and no grey placeholder is left.
+TEST_F(OwnAvatarWalkTest, TheOtherClientSeesTheAvatarBeamInAndItsLookReplaceTheShadow) {
+    small.addUser(kSecondUser, "Bobba");
+    WorldClient second(small, "b", kSecondToken);
+    ASSERT_TRUE(settledIn(second, kSecondWalker)) << second.roomStatus();
+    // B steps aside from the room's default position, where A will come in.
+    clickRoom(second, 650, 450, kSecondWalker);
+    ASSERT_TRUE(second.settle([&] {
+        auto b = avatar(second, kSecondWalker);
+        return type(second, kSecondWalker) == "IDLE" && std::abs(b->screenPosition()->x() - 650) < 1e-6;
+    })) << type(second, kSecondWalker)
+        << " " << avatar(second, kSecondWalker)->screenPosition()->x() << ", "
+        << avatar(second, kSecondWalker)->screenPosition()->y();
+    ASSERT_TRUE(second.settleStill([&] { return view(second, kSecondWalker)->avatarMC()->localToGlobal(Point{}); }));
+    ASSERT_FALSE(second.in([&] { return beamUnder(*second.stage()); }));
+    const uint32_t tile = SmallWorld::startRoomTiles()[0].rgb;  // under the default position (400, 300)
+
+    // A comes in. Its clock stands still once the room has it, so A sends no walk-in while B
+    // looks: what B shows is the beam-in alone.
+    WorldClient first(small, "a");
+    ASSERT_TRUE(first.settle([&] {
+        const auto in = small.roomService().players(SmallWorld::kStartRoom);
+        return std::find(in.begin(), in.end(), SmallWorld::kUserId) != in.end();
+    }));
+    const auto filesBefore = small.avatarFiles().requests(SmallWorld::avatarPath(SmallWorld::kUserId)).size();
+
+    bool shadowSeen = false, beamSeen = false, lit = false, tileBeforeBeam = false;
+    auto beside = [&](const std::shared_ptr<BitmapData>& picture, const std::shared_ptr<BaseAvatarMC>& clip, double x) {
+        const Point at = clip->localToGlobal(Point{x, -40});
+        return picture->getPixel(int(at.x), int(at.y)) & 0xFFFFFF;
+    };
+    ASSERT_TRUE(second.settle(
+        [&] {
+            return second.in([&] {
+                auto v = view(second, kWalker);
+                auto clip = v ? v->avatarMC() : nullptr;
+                if (!clip || !clip->parent() || !clip->stage()) return false;
+                const bool beaming = beamUnder(*second.stage());
+                shadowSeen = shadowSeen || clip->isShadow();
+                auto picture = drawStage(second);
+                if (!beaming && !beamSeen) tileBeforeBeam = tileBeforeBeam || beside(picture, clip, 22) == tile;
+                if (beaming) {
+                    beamSeen = true;
+                    // The light of the column over the tile, on either side of the body.
+                    const uint32_t left = beside(picture, clip, -22), right = beside(picture, clip, 22);
+                    lit = lit || (int(left >> 16 & 0xFF) > int(tile >> 16 & 0xFF) + 30 &&
+                                  int(right >> 16 & 0xFF) > int(tile >> 16 & 0xFF) + 30);
+                }
+                return beamSeen && !beaming && !clip->isShadow() && clip->mc() != nullptr;
+            });
+        },
+        30000));
+    EXPECT_TRUE(shadowSeen) << "shadow mode until the look's file shows";
+    EXPECT_TRUE(beamSeen);
+    EXPECT_TRUE(lit) << "the beam's column by pixels beside A's figure";
+    EXPECT_GT(small.avatarFiles().requests(SmallWorld::avatarPath(SmallWorld::kUserId)).size(), filesBefore)
+        << "B fetched A's files";
+
+    second.in([&] {
+        auto clip = view(second, kWalker)->avatarMC();
+        auto* look = dynamic_cast<World2AvatarMC*>(clip.get());
+        ASSERT_TRUE(look);
+        EXPECT_FALSE(look->shadowFigure()) << "the placeholder is gone";
+        EXPECT_EQ(look->avatarDir().str(), small.avatarFiles().directory(SmallWorld::avatarPath(SmallWorld::kUserId)));
+        auto picture = drawStage(second);
+        // The figure (30 x 60 room pixels on its feet) in the look's colours, the tile beside it,
+        // and nothing grey around it.
+        const Point body = clip->localToGlobal(Point{0, -30});
+        EXPECT_TRUE(lookColour(picture->getPixel(int(body.x), int(body.y)) & 0xFFFFFF))
+            << std::hex << picture->getPixel(int(body.x), int(body.y));
+        EXPECT_EQ(beside(picture, clip, 22), tile);
+        EXPECT_EQ(beside(picture, clip, -22), tile);
+        const Point topLeft = clip->localToGlobal(Point{-30, -100}), bottomRight = clip->localToGlobal(Point{30, 0});
+        int grey = 0, figure = 0;
+        for (int y = int(topLeft.y); y < int(bottomRight.y); ++y)
+            for (int x = int(topLeft.x); x < int(bottomRight.x); ++x) {
+                const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
+                grey += greyColour(p);
+                figure += lookColour(p);
+            }
+        EXPECT_EQ(grey, 0);
+        const double scale = bottomRight.y - clip->localToGlobal(Point{0, -1}).y;  // screen pixels per room pixel
+        EXPECT_GE(figure, int(30 * 60 * scale * scale * 0.9));
+    });
+    EXPECT_TRUE(tileBeforeBeam) << "the tile beside A's place before the beam";
+}
+
+// In a user's room ("0-123-0") the walk-in stops within 50 pixels of the room's default position
+// on each axis, in the public start room within 200; each entry walks in anew.
+TEST_F(OwnAvatarWalkTest, TheWalkInOfAUsersRoomStaysWithinFiftyPixels) {
+    constexpr const char* kOtherUsersRoom = "0-123-0";
+    testing::PlantedRoom room;
+    room.info = {.isrn = kOtherUsersRoom, .name = "Ottos room", .owner = 123, .worldId = 1};
+    room.defaultPosition = RoomBuilder::point(SmallWorld::kStartX, SmallWorld::kStartY);
+    room.tiles = SmallWorld::userRoomTiles();
+    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), room);
+
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    double farthest = 0;
+    for (int entry = 0; entry < 3; ++entry) {
+        for (const auto& [isrn, bound] : {std::pair<std::string, double>{kOtherUsersRoom, 50},
+                                          std::pair<std::string, double>{SmallWorld::kStartRoom, 200}}) {
+            SCOPED_TRACE(isrn + " entry " + std::to_string(entry));
+            first.in([&] {
+                Contexts::available(SmallWorld::kWorldContext)
+                    ->as<IWorldController>()
+                    .requestRoomChange(Text(isrn), true);
+            });
+            ASSERT_TRUE(first.settle([&] { return placed(first, kWalker, isrn); })) << first.roomStatus();
+            ASSERT_TRUE(first.settle([&] {
+                auto a = avatar(first, kWalker, isrn);
+                return walkedIn(a) && (a->screenPosition()->x() != SmallWorld::kStartX ||
+                                       a->screenPosition()->y() != SmallWorld::kStartY);
+            })) << "no walk-in";
+            auto a = avatar(first, kWalker, isrn);
+            const double dx = std::abs(a->screenPosition()->x() - SmallWorld::kStartX);
+            const double dy = std::abs(a->screenPosition()->y() - SmallWorld::kStartY);
+            EXPECT_LE(dx, bound);
+            EXPECT_LE(dy, bound);
+            if (isrn == kOtherUsersRoom) farthest = std::max({farthest, dx, dy});
+        }
+    }
+    EXPECT_GT(farthest, 0);
 }
 
 }  // namespace

@@ -148,6 +148,21 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
         });
     };
     ASSERT_TRUE(copyOfFirst());
+    // The own avatar beams in and walks in first; the list below is numbered after that walk.
+    auto walkedIn = [&] {
+        return first.in([&] {
+            auto room = roomModel(first);
+            auto own = room && room->avatarsById() ? room->avatarsById()->get(mover).as<WorldBaseAvatar>() : nullptr;
+            return walkedIn(own) ? own->currentAction()->sequenceId() : 0;
+        });
+    };
+    ASSERT_TRUE(first.settle(
+        [&] {
+            second.advance(20);
+            return walkedIn() != 0;
+        },
+        30000));
+    const int32_t next = walkedIn() + 1;
 
     first.in([&] {
         auto room = roomModel(first);
@@ -160,7 +175,7 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
         action->setPosition(to);
         action->setAttitude(std::make_shared<Attitude>());
         action->setType(AvatarActionType::STAND);
-        action->setSequenceId(7);
+        action->setSequenceId(next);
         auto actions = std::make_shared<platform::ArrayCollection>(ValueList{Value(action)});
         auto context = Contexts::available(kRoomContext)->facade();
         RoomMessages::sendOwnActions(

@@ -175,6 +175,13 @@ TEST_F(RoomViewCallsTest, ArrowKeysFromTheDesktopsInputTurnTheOwnAvatarForEveryo
         return other->room()->avatarsById()->get("Avatar" + std::to_string(SmallWorld::kUserId)).as<WorldBaseAvatar>();
     };
     ASSERT_TRUE(second.settle([&] { return second.in([&] { return seen() != nullptr; }); }));
+    // The own avatar beams in and walks in first; the turns come after that walk.
+    ASSERT_TRUE(first.settle(
+        [&] {
+            second.advance(20);
+            return first.in([&] { return walkedIn(ownAvatar(*view)); });
+        },
+        30000));
 
     StageInput input(first.stage());
     auto release = [&](SDL_Keycode key, SDL_Scancode code) {

@@ -13,6 +13,7 @@
 #include "ProgramRun.h"
 #include "platform/render/PngCodec.h"
 #include "support/world/RoomDescription.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
 
 namespace kalvo::app {
@@ -140,6 +141,9 @@ TEST_F(SmallWorldRunTest, TheScreenShowsTilesPartsAndTheNearerObjectOfEveryDepth
     std::ofstream(file) << roomFile(testing::SmallWorld::kStartRoom);
     const auto room = testing::readRoomDescription(file.string(), testing::SmallWorld::kStartRoom);
     testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(), room);
+    // The user has no look here: it stays a placeholder where it was placed, with no beam-in and
+    // walk-in moving the view off the fixed mapping of room points to screen pixels.
+    small.profileService().setUser({.id = testing::SmallWorld::kUserId, .name = testing::SmallWorld::kUserName});
 
     const ProgramRun run =
         runHeadless(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),

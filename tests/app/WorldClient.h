@@ -15,6 +15,8 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
 #include "platform/loop/EventLoop.h"
@@ -26,6 +28,14 @@
 #include "support/smallworld/SmallWorld.h"
 
 namespace kalvo::app {
+
+// Whether the own avatar stands at the end of its walk into the room: the walk-in is sent
+// (walkAtEnter cleared) and its stop, marked as the placement, is current.
+inline bool walkedIn(const std::shared_ptr<WorldBaseAvatar>& avatar) {
+    auto own = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
+    auto current = own ? own->currentAction() : nullptr;
+    return current && !own->walkAtEnter() && current->iM() && current->type()->val() == "IDLE";
+}
 
 // One whole client in a runtime of its own, started by the desktop host against a small world in
 // this process, as the run command starts the program: its own HTTP client, cookies, local stores

@@ -1,6 +1,7 @@
 #include "support/avatars/AvatarFiles.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/avatar/AvatarSwfTag.h"
 #include "creatorAvatar/swfGenerator/SWFGenerator.h"
@@ -21,13 +22,19 @@ std::string filePath(const std::string& path, const std::string& file) {
 
 }  // namespace
 
-AvatarFiles::AvatarFiles(TestWorld& world) : world_(world) {
+AvatarFiles::AvatarFiles(TestWorld& world) : world_(world), host_(host) {
     const auto hosts = world_.hosts();
-    if (std::find(hosts.begin(), hosts.end(), host) == hosts.end()) world_.addListener(host);
+    if (std::find(hosts.begin(), hosts.end(), host_) == hosts.end()) world_.addListener(host_);
+}
+
+AvatarFiles::AvatarFiles(TestWorld& world, std::string existingHost) : world_(world), host_(std::move(existingHost)) {
+    const auto hosts = world_.hosts();
+    if (std::find(hosts.begin(), hosts.end(), host_) == hosts.end())
+        throw Error(Text("avatar files: the world has no listener " + host_));
 }
 
 std::string AvatarFiles::directory(const std::string& path) const {
-    return "http://" + std::string(host) + ":" + std::to_string(world_.port(host)) + path + "/swf";
+    return "http://" + host_ + ":" + std::to_string(world_.port(host_)) + path + "/swf";
 }
 
 void AvatarFiles::addFigure(AnimationFile& file, const std::string& direction) {
@@ -92,7 +99,7 @@ void AvatarFiles::servePlain(const std::string& path, const std::vector<std::str
 std::vector<std::string> AvatarFiles::requests(const std::string& path) const {
     const std::string prefix = path + "/swf/";
     std::vector<std::string> out;
-    for (const auto& requested : world_.fileRequests(host)) {
+    for (const auto& requested : world_.fileRequests(host_)) {
         if (requested.rfind(prefix, 0) != 0 || requested.size() < prefix.size() + 4) continue;
         out.push_back(requested.substr(prefix.size(), requested.size() - prefix.size() - 4));
     }

@@ -21,9 +21,12 @@ public:
 
     // Adds the host's listener unless the world has it; connect the client afterwards.
     explicit AvatarFiles(TestWorld& world);
+    // Serves the directories from a listener the world has already (by path, beside its other
+    // files), so a world whose every listener is a service address gains no server that is not one.
+    AvatarFiles(TestWorld& world, std::string existingHost);
 
-    // The address of a directory: "http://avatars.kalvo.test:<port>" + path + "/swf". This is what
-    // a base profile's avatarDir holds.
+    // The address of a directory: "http://<host>:<port>" + path + "/swf". This is what a base
+    // profile's avatarDir holds.
     std::string directory(const std::string& path) const;
     // Serves the animations in the directory at path.
     void serveGenerated(const std::string& path, const std::vector<std::string>& animations);
@@ -39,6 +42,7 @@ public:
 
 private:
     TestWorld& world_;
+    std::string host_;
 };
 
 }  // namespace kalvo::testing

@@ -6,12 +6,14 @@
 #include "core/scripting/Script.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
+#include "support/avatars/AvatarFiles.h"
 #include "support/world/EmoteFiles.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/BadWordsService.h"
 #include "support/world/services/LockService.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
@@ -196,6 +198,23 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     own.defaultPosition = RoomBuilder::point(kStartX, kStartY);
     own.tiles = userRoomTiles();
     plantRoom(world_, *rooms_, *repository_, own);
+    // The users' looks, served by path from the world's own host: a second listener would join the
+    // service addresses and split a client's session between two brokers.
+    avatars_ = std::make_unique<AvatarFiles>(world_, world_.hosts().front());
+    profiles_ = std::make_unique<ProfileService>(world_);
+    addUser(kUserId, kUserName);
+}
+
+std::string SmallWorld::avatarPath(int32_t userId) {
+    std::string digits = std::to_string(userId);
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    return "/User/" + digits.substr(0, digits.size() - 3) + "/" + digits.substr(digits.size() - 3);
+}
+
+void SmallWorld::addUser(int32_t userId, const std::string& name) {
+    const std::string path = avatarPath(userId);
+    avatars_->serveGenerated(path, std::vector<std::string>(std::begin(kLookAnimations), std::end(kLookAnimations)));
+    profiles_->setUser({.id = userId, .name = name, .avatarDir = avatars_->directory(path)});
 }
 
 const std::vector<PlantedRoom::Tile>& SmallWorld::startRoomTiles() {

@@ -12,6 +12,8 @@
 namespace kalvo::testing {
 
 class AuthenticationService;
+class AvatarFiles;
+class ProfileService;
 class RepositoryService;
 class RoomManagementService;
 class RoomService;
@@ -52,6 +54,13 @@ public:
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";
 
+    // Every user the small world knows has a look: a directory of the avatar file host, written as
+    // a saved look is, that the base profiles name.
+    static constexpr const char* kLookAnimations[] = {"still", "walk",  "idle1", "idle2",
+                                                      "wave",  "dance", "sit",   "sleep"};
+    // "/User/001/001" for 1001: where a user's avatar files are on the avatar file host.
+    static std::string avatarPath(int32_t userId);
+
     explicit SmallWorld(TestWorld& world);
     ~SmallWorld();
 
@@ -84,6 +93,12 @@ public:
     // Edit mode of an own room marks and clears line items at the shop. A test that sets up its
     // own ShopService afterwards takes the shop's operations over.
     ShopService& shopService() { return *shop_; }
+    // The base profiles: the small world's user, and each user added here. A test that sets up its
+    // own ProfileService afterwards takes the profile operations over.
+    ProfileService& profileService() { return *profiles_; }
+    AvatarFiles& avatarFiles() { return *avatars_; }
+    // A user the profile service knows, with a look of its own on the avatar file host.
+    void addUser(int32_t userId, const std::string& name);
 
 private:
     TestWorld& world_;
@@ -93,6 +108,8 @@ private:
     std::unique_ptr<RepositoryService> repository_;
     std::unique_ptr<RoomService> roomService_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<AvatarFiles> avatars_;
+    std::unique_ptr<ProfileService> profiles_;
 };
 
 }  // namespace kalvo::testing

@@ -119,7 +119,7 @@ RoomService::RoomService(TestWorld& world) : world_(&world) {
                       WorldReply::ok(typedObject("com.kalvo.domain.World2RoomEnterInfo", {{"reserveId", Value(id)}})));
     });
 
-    world.setHandler(destination, "enter", [state, identify, record, othersIn](const WorldCall& call) {
+    world.setHandler(destination, "enter", [&world, state, identify, record, othersIn](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const Context c = identify(*state, call);
         auto room = state->rooms.find(c.isrn);
@@ -141,10 +141,16 @@ RoomService::RoomService(TestWorld& world) : world_(&world) {
         const Value avatar = *reserved;
         auto present =
             std::find_if(r.players.begin(), r.players.end(), [&](const Player& p) { return p.profileId == who; });
-        if (present != r.players.end())
+        if (present != r.players.end()) {
             present->avatar = avatar;
-        else
+        } else {
             r.players.push_back({who, avatar});
+            // Those already in the room see the newcomer come in.
+            auto entered = std::make_shared<platform::AsyncMessage>();
+            entered->setHeader("KalvoType", Value(Text(kAvatarEntered)));
+            entered->body = avatar;
+            world.push("serviceMessagingDestination", "room." + c.isrn, Value(std::move(entered)));
+        }
         return record(*state, call, c, WorldReply::ok(Value(true)));
     });
 

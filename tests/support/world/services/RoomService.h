@@ -27,7 +27,8 @@ namespace kalvo::testing {
 // - "enter" (reservation, ...): the reserved avatar joins the room's players (again on a second
 //   enter, in its place); refused with "IllegalState.NoReservation" unless the caller holds a
 //   reservation for that room (a caller the service cannot tell holds none), and with
-//   "IllegalState.RoomFull" as above. Answers true.
+//   "IllegalState.RoomFull" as above. Answers true. An avatar new to the room is pushed to the
+//   room's subscribers as "com.kalvo.service.room.message.AvatarEnteredMessage" (its record).
 // - "getRoomState" (room id): "com.kalvo.domain.RoomState" {propertyStates, players}: the
 //   property states set here and the avatars present, in the order they entered.
 // - "leave" and "leaveRoom": the caller's avatar leaves the room; its reservation ends.
@@ -41,6 +42,7 @@ public:
     static constexpr const char* destination = "RoomService";
     static constexpr const char* kRoomFull = "IllegalState.RoomFull";
     static constexpr const char* kNoReservation = "IllegalState.NoReservation";
+    static constexpr const char* kAvatarEntered = "com.kalvo.service.room.message.AvatarEnteredMessage";
 
     explicit RoomService(TestWorld& world);
 
