@@ -149,7 +149,7 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
     };
     ASSERT_TRUE(copyOfFirst());
     // The own avatar beams in and walks in first; the list below is numbered after that walk.
-    auto walkedIn = [&] {
+    auto walkInSequence = [&] {
         return first.in([&] {
             auto room = roomModel(first);
             auto own = room && room->avatarsById() ? room->avatarsById()->get(mover).as<WorldBaseAvatar>() : nullptr;
@@ -159,10 +159,10 @@ TEST_F(RoomEntryTest, AMovementSentByOneClientsRoomIsAppliedByTheOthersRoomModel
     ASSERT_TRUE(first.settle(
         [&] {
             second.advance(20);
-            return walkedIn() != 0;
+            return walkInSequence() != 0;
         },
         30000));
-    const int32_t next = walkedIn() + 1;
+    const int32_t next = walkInSequence() + 1;
 
     first.in([&] {
         auto room = roomModel(first);
