@@ -26,14 +26,24 @@
 #include "uikit/bubbles/IBubble.h"
 
 // The object editor forms.
+#include "core/persistence/PersistenceUtil.h"
 #include "module/world2/objects/World2AdPartImpl.h"
 #include "module/world2/objects/World2DoorObjectImpl.h"
 #include "module/world2/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/objects/editors/DoorEditor.h"
 #include "module/world2/objects/editors/HttpLinkEditor.h"
 #include "module/world2/objects/editors/ToolboxAddEditor.h"
 #include "module/world2/objects/editors/UserDoorEditor.h"
+#include "module/world2/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/editors/UserImageEditor.h"
+#include "module/world2/persistence/strategies/HLO.h"
+#include "module/world2/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/strategies/VideoScreen.h"
+#include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
 
 // Seats and beds.
 #include <numbers>
@@ -556,6 +566,71 @@ TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
         userDoorForm->close();
         EXPECT_EQ(area->numChildren(), 0);
         EXPECT_EQ(userDoorForm->data(), nullptr);
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+    }
+}
+
+// Persistable objects add their forms through their strategies: a counter whose product allows
+// editing its text and a picture frame each once, a video part and a functional item none.
+TEST_F(ContainerEditingTest, PersistableObjectsAddTheFormsTheirStrategiesOffer) {
+    auto oneCounter = std::make_shared<OneCounter>();
+    oneCounter->setEditorFactory([] { return std::make_shared<OneCounterEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(oneCounter);
+    auto userImage = std::make_shared<UserImage>();
+    userImage->setEditorFactory([] { return std::make_shared<UserImageEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(userImage);
+    PersistenceUtil::registerPersistenceStrategy(std::make_shared<VideoScreen>());
+    PersistenceUtil::registerPersistenceStrategy(std::make_shared<HLO>());
+    struct Case {
+        const char* what;
+        const char* allowed;  // the counter's actionTextEditAllow, null for none
+        std::vector<std::string> forms;
+    };
+    const Case cases[] = {
+        {"text editing allowed", "1", {"OneCounterEditor", "UserImageEditor"}},
+        {"text editing not allowed", "0", {"UserImageEditor"}},
+        {"no such property", nullptr, {"UserImageEditor"}},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto counter = std::make_shared<World2PersistableObjectImpl>();
+        counter->setPtype(Text("OneCounter"));
+        if (k.allowed) {
+            auto attributes = makeObject();
+            attributes->set(Text("client.actionTextEditAllow"), Value(Text(k.allowed)));
+            counter->applyProductAttributes(attributes);
+        }
+        auto frame = std::make_shared<World2UserImageObjectImpl>();
+        auto screen = std::make_shared<World2ObjectImpl>();
+        auto functional = std::make_shared<World2PersistableObjectImpl>();
+        functional->setPtype(Text("HLO"));
+        auto c = place("P" + std::to_string(n++), 100, 100, {counter, frame, screen, functional});
+        screen->children()->addItem(
+            Value(std::static_pointer_cast<Object>(std::make_shared<World2SharedVideoPartImpl>())));
+        auto m = edit(c);
+        ASSERT_TRUE(m->menu());
+        EXPECT_EQ(m->menu()->hasCustomEditor(), true);
+        m->menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto& area = m->menu()->customContainer();
+        std::vector<std::string> shown;
+        std::vector<std::shared_ptr<Object>> edited;
+        for (int i = 0; i < area->numChildren(); ++i) {
+            shown.push_back(area->getChildAt(i)->name().str());
+            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
+                edited.push_back(form->data());
+        }
+        EXPECT_EQ(shown, k.forms);
+        ASSERT_FALSE(edited.empty());
+        EXPECT_EQ(edited.back(), frame) << "the frame's form edits the frame";
+        if (shown.size() == 2) {
+            EXPECT_EQ(edited.front(), counter);
+        }
+        m->menu()->changeEditingMode();
         room->objects()->removeAll();
         editing.back()->deleteContext();
         editing.pop_back();
