@@ -175,6 +175,27 @@ protected:
         return offsets(viewOf(c->objects()->getItemAt(0).as<World2Object>())->colorTransform());
     }
     bool menuShown(const World2ObjectContainerEditingMediator& m) const { return m.menu() && m.menu()->stage(); }
+    // Shows the menu's custom forms: each form's name and the object it edits.
+    static std::pair<std::vector<std::string>, std::vector<std::shared_ptr<Object>>> customForms(
+        World2ObjectContainerEditingMediator& m) {
+        m.menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto& area = m.menu()->customContainer();
+        std::pair<std::vector<std::string>, std::vector<std::shared_ptr<Object>>> out;
+        for (int i = 0; i < area->numChildren(); ++i) {
+            out.first.push_back(area->getChildAt(i)->name().str());
+            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
+                out.second.push_back(form->data());
+        }
+        return out;
+    }
+    // Takes every item out, with its editing and object contexts.
+    void clearRoom() {
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+    }
     // The pointer rests on the item until its menu shows.
     void hover(double x, double y) {
         ui.moveTo(x, y);
@@ -413,11 +434,7 @@ TEST_F(ContainerEditingTest, LockedItemsHaveAMenuOnlyForUsersWithEditRooms) {
         ui.moveTo(790, 590);
         ui.loop().advance(1000);
         // The next case's item stands at the same place.
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
         editor->calls.clear();
     }
 }
@@ -546,15 +563,8 @@ TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
         door->children()->addItem(Value(std::static_pointer_cast<Object>(ad)));
         auto m = edit(c);
         ASSERT_TRUE(m->menu());
-        m->menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto [shown, edited] = customForms(*m);
         const auto& area = m->menu()->customContainer();
-        std::vector<std::string> shown;
-        std::vector<std::shared_ptr<Object>> edited;
-        for (int i = 0; i < area->numChildren(); ++i) {
-            shown.push_back(area->getChildAt(i)->name().str());
-            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
-                edited.push_back(form->data());
-        }
         EXPECT_EQ(shown, k.forms) << "objects in list order, each followed by its parts";
         if (k.editRooms) {
             EXPECT_EQ(edited, (std::vector<std::shared_ptr<Object>>{door, ad, link, userDoor}));
@@ -566,11 +576,7 @@ TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
         userDoorForm->close();
         EXPECT_EQ(area->numChildren(), 0);
         EXPECT_EQ(userDoorForm->data(), nullptr);
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
     }
 }
 
@@ -615,15 +621,7 @@ TEST_F(ContainerEditingTest, PersistableObjectsAddTheFormsTheirStrategiesOffer) 
         auto m = edit(c);
         ASSERT_TRUE(m->menu());
         EXPECT_EQ(m->menu()->hasCustomEditor(), true);
-        m->menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
-        const auto& area = m->menu()->customContainer();
-        std::vector<std::string> shown;
-        std::vector<std::shared_ptr<Object>> edited;
-        for (int i = 0; i < area->numChildren(); ++i) {
-            shown.push_back(area->getChildAt(i)->name().str());
-            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
-                edited.push_back(form->data());
-        }
+        const auto [shown, edited] = customForms(*m);
         EXPECT_EQ(shown, k.forms);
         ASSERT_FALSE(edited.empty());
         EXPECT_EQ(edited.back(), frame) << "the frame's form edits the frame";
@@ -631,11 +629,7 @@ TEST_F(ContainerEditingTest, PersistableObjectsAddTheFormsTheirStrategiesOffer) 
             EXPECT_EQ(edited.front(), counter);
         }
         m->menu()->changeEditingMode();
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
     }
 }
 
@@ -870,11 +864,7 @@ TEST_F(SeatTest, MovingTurningOrDeletingAnItemStandsItsSitterUpFirst) {
         EXPECT_EQ(sitter->actionQueue()->length(), 1);
         ui.release(120, 120);
         ui.moveTo(790, 590);
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
     }
 }
 
