@@ -287,6 +287,9 @@ TEST_F(PersistedStateEndToEndTest, OneSaveDeclaresEachKindAndTheServersStateCome
                 owner.stage()->removeChild(form);
             }
         EXPECT_EQ(actionText(counter), "Ring me");
+        ASSERT_TRUE(counter->properties());
+        EXPECT_EQ(coerceText(counter->properties()->get("defaultActionText")).str(), "Knock")
+            << "a placed product's attributes";
         auto frame = firstObject<World2UserImageObjectImpl>(frameBox);
         auto pictureForm = std::dynamic_pointer_cast<UserImageEditor>(editorOf(frame));
         ASSERT_TRUE(pictureForm) << "the frame offers its editor";

@@ -12,6 +12,7 @@
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
+#include "module/world2/objects/World2ConstraintPartImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/editors/UserImageEditor.h"
 #include "module/world2/persistence/strategies/UserImage.h"
@@ -127,6 +128,32 @@ TEST_F(UserImageEditorTest, OnlyPngAndJpegPicturesWithinTheDecodersLimitsBecomeT
     EXPECT_EQ(std::dynamic_pointer_cast<ResourceRefImpl>(frame->userImage())->attachmentData()->bytes(),
               solidPng(5, 5));
     EXPECT_EQ(UserImageEditor::usePicture(object, bytesOf(solidPng(2, 2))), "no picture frame to put the picture into");
+}
+
+// On re-entry the room's stored state names the picture; the frame and its constraint part then
+// hold a reference to that name, which is stored already and so is not uploaded again.
+TEST_F(UserImageEditorTest, AStoredPictureNameFromTheRoomStateBecomesTheFramesReference) {
+    auto part = std::make_shared<World2ConstraintPartImpl>();
+    frame->setChildren(std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(part))}));
+    const std::string name = "resource:/User/001/234/567/userImage/44_userImage.png";
+    frame->showStoredPicture(Value(Text(name)));
+    auto picture = std::dynamic_pointer_cast<ResourceRefImpl>(frame->userImage());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->uri().str(), name);
+    EXPECT_EQ(part->userImage(), frame->userImage()) << "the part shows it";
+    EXPECT_EQ(frame->getResourceUri().str(), name);
+    EXPECT_EQ(frame->getAttachments()->length(), 0u) << "nothing to upload";
+    EXPECT_FALSE(frame->hasUpdatedProperty());
+
+    auto held = std::make_shared<ResourceRefImpl>(Text("resource:/User/001/234/567/userImage/7_userImage.png"));
+    frame->showStoredPicture(Value(std::static_pointer_cast<Object>(held)));
+    EXPECT_EQ(frame->userImage(), held);
+    for (const Value& none : {Value::null(), Value(Text("")), Value()}) {
+        frame->showStoredPicture(Value(std::static_pointer_cast<Object>(held)));
+        frame->showStoredPicture(none);
+        EXPECT_FALSE(frame->userImage());
+        EXPECT_FALSE(part->userImage());
+    }
 }
 
 // A file retriever that keeps the request until the test answers it.
