@@ -24,6 +24,7 @@
 #include "module/world2/objects/editors/ToolboxAddEditor.h"
 #include "module/world2/objects/editors/UserDoorEditor.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/editors/UserImageEditor.h"
 #include "module/world2/persistence/strategies/HLO.h"
 #include "module/world2/persistence/strategies/MAVOneCounter.h"
 #include "module/world2/persistence/strategies/OneCounter.h"
@@ -80,7 +81,9 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     World2ToolboxPartImpl::setEditorEditor([] { return std::make_shared<ToolboxAddEditor>(); });
 
     // 6. Persistence strategies of room objects, by type name.
-    PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
+    auto userImage = std::make_shared<UserImage>();
+    userImage->setEditorFactory([] { return std::make_shared<UserImageEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(userImage);
     auto oneCounter = std::make_shared<OneCounter>();
     oneCounter->setEditorFactory([] { return std::make_shared<OneCounterEditor>(); });
     PersistenceUtil::registerPersistenceStrategy(oneCounter);

@@ -26,14 +26,24 @@
 #include "uikit/bubbles/IBubble.h"
 
 // The object editor forms.
+#include "core/persistence/PersistenceUtil.h"
 #include "module/world2/objects/World2AdPartImpl.h"
 #include "module/world2/objects/World2DoorObjectImpl.h"
 #include "module/world2/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/objects/editors/DoorEditor.h"
 #include "module/world2/objects/editors/HttpLinkEditor.h"
 #include "module/world2/objects/editors/ToolboxAddEditor.h"
 #include "module/world2/objects/editors/UserDoorEditor.h"
+#include "module/world2/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/editors/UserImageEditor.h"
+#include "module/world2/persistence/strategies/HLO.h"
+#include "module/world2/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/strategies/VideoScreen.h"
+#include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
 
 // Seats and beds.
 #include <numbers>
@@ -165,6 +175,27 @@ protected:
         return offsets(viewOf(c->objects()->getItemAt(0).as<World2Object>())->colorTransform());
     }
     bool menuShown(const World2ObjectContainerEditingMediator& m) const { return m.menu() && m.menu()->stage(); }
+    // Shows the menu's custom forms: each form's name and the object it edits.
+    static std::pair<std::vector<std::string>, std::vector<std::shared_ptr<Object>>> customForms(
+        World2ObjectContainerEditingMediator& m) {
+        m.menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto& area = m.menu()->customContainer();
+        std::pair<std::vector<std::string>, std::vector<std::shared_ptr<Object>>> out;
+        for (int i = 0; i < area->numChildren(); ++i) {
+            out.first.push_back(area->getChildAt(i)->name().str());
+            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
+                out.second.push_back(form->data());
+        }
+        return out;
+    }
+    // Takes every item out, with its editing and object contexts.
+    void clearRoom() {
+        room->objects()->removeAll();
+        editing.back()->deleteContext();
+        editing.pop_back();
+        for (auto& ctx : objectContexts) ctx->deleteContext();
+        objectContexts.clear();
+    }
     // The pointer rests on the item until its menu shows.
     void hover(double x, double y) {
         ui.moveTo(x, y);
@@ -403,11 +434,7 @@ TEST_F(ContainerEditingTest, LockedItemsHaveAMenuOnlyForUsersWithEditRooms) {
         ui.moveTo(790, 590);
         ui.loop().advance(1000);
         // The next case's item stands at the same place.
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
         editor->calls.clear();
     }
 }
@@ -536,15 +563,8 @@ TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
         door->children()->addItem(Value(std::static_pointer_cast<Object>(ad)));
         auto m = edit(c);
         ASSERT_TRUE(m->menu());
-        m->menu()->changeEditingMode(Text(Menu::EDIT_CUSTOM));
+        const auto [shown, edited] = customForms(*m);
         const auto& area = m->menu()->customContainer();
-        std::vector<std::string> shown;
-        std::vector<std::shared_ptr<Object>> edited;
-        for (int i = 0; i < area->numChildren(); ++i) {
-            shown.push_back(area->getChildAt(i)->name().str());
-            if (auto form = std::dynamic_pointer_cast<ObjectEditorView>(area->getChildAt(i)))
-                edited.push_back(form->data());
-        }
         EXPECT_EQ(shown, k.forms) << "objects in list order, each followed by its parts";
         if (k.editRooms) {
             EXPECT_EQ(edited, (std::vector<std::shared_ptr<Object>>{door, ad, link, userDoor}));
@@ -556,11 +576,60 @@ TEST_F(ContainerEditingTest, TheFormsOfAnItemAreListedByTheUsersRole) {
         userDoorForm->close();
         EXPECT_EQ(area->numChildren(), 0);
         EXPECT_EQ(userDoorForm->data(), nullptr);
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
+    }
+}
+
+// Persistable objects add their forms through their strategies: a counter whose product allows
+// editing its text and a picture frame each once, a video part and a functional item none.
+TEST_F(ContainerEditingTest, PersistableObjectsAddTheFormsTheirStrategiesOffer) {
+    auto oneCounter = std::make_shared<OneCounter>();
+    oneCounter->setEditorFactory([] { return std::make_shared<OneCounterEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(oneCounter);
+    auto userImage = std::make_shared<UserImage>();
+    userImage->setEditorFactory([] { return std::make_shared<UserImageEditor>(); });
+    PersistenceUtil::registerPersistenceStrategy(userImage);
+    PersistenceUtil::registerPersistenceStrategy(std::make_shared<VideoScreen>());
+    PersistenceUtil::registerPersistenceStrategy(std::make_shared<HLO>());
+    struct Case {
+        const char* what;
+        const char* allowed;  // the counter's actionTextEditAllow, null for none
+        std::vector<std::string> forms;
+    };
+    const Case cases[] = {
+        {"text editing allowed", "1", {"OneCounterEditor", "UserImageEditor"}},
+        {"text editing not allowed", "0", {"UserImageEditor"}},
+        {"no such property", nullptr, {"UserImageEditor"}},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto counter = std::make_shared<World2PersistableObjectImpl>();
+        counter->setPtype(Text("OneCounter"));
+        if (k.allowed) {
+            auto attributes = makeObject();
+            attributes->set(Text("client.actionTextEditAllow"), Value(Text(k.allowed)));
+            counter->applyProductAttributes(attributes);
+        }
+        auto frame = std::make_shared<World2UserImageObjectImpl>();
+        auto screen = std::make_shared<World2ObjectImpl>();
+        auto functional = std::make_shared<World2PersistableObjectImpl>();
+        functional->setPtype(Text("HLO"));
+        auto c = place("P" + std::to_string(n++), 100, 100, {counter, frame, screen, functional});
+        screen->children()->addItem(
+            Value(std::static_pointer_cast<Object>(std::make_shared<World2SharedVideoPartImpl>())));
+        auto m = edit(c);
+        ASSERT_TRUE(m->menu());
+        EXPECT_EQ(m->menu()->hasCustomEditor(), true);
+        const auto [shown, edited] = customForms(*m);
+        EXPECT_EQ(shown, k.forms);
+        ASSERT_FALSE(edited.empty());
+        EXPECT_EQ(edited.back(), frame) << "the frame's form edits the frame";
+        if (shown.size() == 2) {
+            EXPECT_EQ(edited.front(), counter);
+        }
+        m->menu()->changeEditingMode();
+        clearRoom();
     }
 }
 
@@ -795,11 +864,7 @@ TEST_F(SeatTest, MovingTurningOrDeletingAnItemStandsItsSitterUpFirst) {
         EXPECT_EQ(sitter->actionQueue()->length(), 1);
         ui.release(120, 120);
         ui.moveTo(790, 590);
-        room->objects()->removeAll();
-        editing.back()->deleteContext();
-        editing.pop_back();
-        for (auto& ctx : objectContexts) ctx->deleteContext();
-        objectContexts.clear();
+        clearRoom();
     }
 }
 

@@ -540,11 +540,32 @@ void World2ObjectContainerEditingMediator::buildEditors() {
         if (object->children())
             for (const auto& part : object->children()->items()) add(part.asObject());
     }
+    addPersistablesEditors();
     if (menu_ && !editors_.empty()) menu_->setHasCustomEditor(true);
     for (const auto& object : objects()) {
         const bool complete = contextComplete(*object);
         whenComplete(object, Listeners::Editing);
         if (complete) tint(!container_->isPending());
+    }
+}
+
+void World2ObjectContainerEditingMediator::addPersistablesEditors() {
+    if (!container_) return;
+    // Each persistable once, however it is reached: the walk does not enter what it collects.
+    ValueList persistables;
+    ObjectUtil::getInstance().collectObjectsByType<IPersistable>(Value(std::static_pointer_cast<Object>(container_)),
+                                                                 persistables);
+    auto entries = makeArray();
+    for (const auto& persistable : persistables) persistable.asPtr<IPersistable>()->addEditors(entries);
+    for (const auto& entry : entries->items()) {
+        const auto record = entry.asObject();
+        if (!record) continue;
+        auto obj = record->get(Text("obj")).asObject();
+        auto make = record->get(Text("editor")).as<Function>();
+        if (!obj || !make) continue;
+        editors_.push_back({obj, [make]() -> std::shared_ptr<platform::DisplayObject> {
+                                return make->call({}).as<platform::DisplayObject>();
+                            }});
     }
 }
 

@@ -142,6 +142,8 @@ private:
     void bindHint(const std::shared_ptr<World2Object>& object);
     void makePassive(const std::shared_ptr<World2Object>& object);
     void buildEditors();
+    // The entries that the persistence strategies of the container's persistables give.
+    void addPersistablesEditors();
 
     // --- menu
     void rolledOverItem();

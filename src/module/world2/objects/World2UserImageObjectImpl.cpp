@@ -44,6 +44,14 @@ void World2UserImageObjectImpl::showUserImage(std::shared_ptr<Object> image) {
         if (auto part = child.as<World2ConstraintPartImpl>()) part->setUserImage(image);
 }
 
+void World2UserImageObjectImpl::showStoredPicture(const Value& picture) {
+    if (picture.isText() && !picture.asText().empty()) {
+        showUserImage(std::make_shared<ResourceRefImpl>(picture.asText()));
+        return;
+    }
+    showUserImage(picture.asObject());
+}
+
 void World2UserImageObjectImpl::markUserImageUpdated() {
     setHasUpdatedProperty(true);
     if (!updatedProperties()) setUpdatedProperties(std::make_shared<ArrayCollection>());

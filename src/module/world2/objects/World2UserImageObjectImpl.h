@@ -22,6 +22,9 @@ public:
 
     // Sets the picture and hands it to every constraint part, whose display shows it.
     void showUserImage(std::shared_ptr<Object> image);
+    // The picture as the room's stored property state gives it: a repository name becomes a
+    // reference to that name, a reference is taken as it is, anything else leaves no picture.
+    void showStoredPicture(const Value& picture);
     // Marks the picture for the next save's update declaration ("userImage" listed once).
     void markUserImageUpdated();
 

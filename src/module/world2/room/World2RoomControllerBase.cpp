@@ -25,6 +25,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/room/AutoclickerPreventionCanvas.h"
 #include "module/world2/room/IWorld2ParentableMediator.h"
 #include "module/world2/room/RoomModelSupport.h"
@@ -415,7 +416,13 @@ void World2RoomControllerBase::setPropertyState(const std::shared_ptr<Object>& t
         Value value = state->value();
         if (value.isNullish()) value = noneOver(old);
         if (looselyEqual(old, value)) return;
-        slot->set(value);
+        // A frame's picture is stored as its repository name; the frame holds a reference.
+        if (auto frame = std::dynamic_pointer_cast<World2UserImageObjectImpl>(current);
+            frame && segments.back() == World2UserImageObjectImpl::PROPERTY) {
+            frame->showStoredPicture(value);
+        } else {
+            slot->set(value);
+        }
         if (!remembered) return;
         std::string subPath;
         for (std::size_t i = rememberedIndex + 1; i < segments.size(); ++i)

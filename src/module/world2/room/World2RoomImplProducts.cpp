@@ -19,6 +19,7 @@
 #include "domain/content/References.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "domain/room/PersistableInterfaces.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
@@ -237,6 +238,11 @@ void World2RoomImpl::placeComponent(World2ObjectComponent& component, IProduct& 
             copier->copyOnRotate(original);
     }
     container->setNeedsValidation(true);
+    // A product placed now takes its attributes as the room's own items took them at completion:
+    // a counter offers its editor and a click counter its goal before the next visit.
+    if (const auto& attributes = product.attributes())
+        for (const auto& copy : copies)
+            if (auto* inherits = copy.asPtr<IInheritAttributes>()) inherits->applyAttributes(attributes);
     if (objects()) objects()->addItem(Value(std::static_pointer_cast<Object>(container)));
 
     ValueList persistables;

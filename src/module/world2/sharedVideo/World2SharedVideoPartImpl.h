@@ -1,12 +1,14 @@
 #pragma once
 
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/World2PartModel.h"
 
 namespace kalvo {
 
 // The shared video screen part of a room object. It persists as a "VideoScreen" under the
-// container of its object; the room's video service knows it by its videoAppId.
-class World2SharedVideoPartImpl : public World2SharedVideoPart {
+// container of its object; the room's video service knows it by its videoAppId. Its display is
+// that of a graphic part: an object drops every part that makes none.
+class World2SharedVideoPartImpl : public World2PartModel<World2SharedVideoPart> {
 public:
     static constexpr std::string_view UNPARENTED = "unparentedVideoApp";
 
@@ -29,6 +31,9 @@ public:
     Text getPropertyDeclarationID() override { return videoAppId(); }
     void applyProductAttributes(std::shared_ptr<Object>) override {}
     void addEditors(std::shared_ptr<Array>) override {}
+
+protected:
+    PartDisplayKind displayKind() const override { return PartDisplayKind::Generic; }
 
 private:
     std::shared_ptr<World2ObjectContainer> container() const;

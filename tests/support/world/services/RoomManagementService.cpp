@@ -124,6 +124,10 @@ void RoomManagementService::installUserRoomUpdates() {
         declare(update.isrn, properties);
         for (const Value& d : itemsOf(memberOf(properties, "update")))
             update.propertyUpdates.push_back(textOf(memberOf(d, "key")));
+        for (const Value& d : itemsOf(memberOf(properties, "add")))
+            update.propertyAdds.push_back(textOf(memberOf(d, "key")));
+        for (const Value& d : itemsOf(memberOf(properties, "remove")))
+            update.propertyRemoves.push_back(textOf(memberOf(d, "key")));
         const Value pets = memberOf(form, "petDeclarations");
         update.hasPetDeclarations = pets.isObject();
         for (const Value& d : itemsOf(memberOf(pets, "add"))) update.petAdds.push_back(textOf(memberOf(d, "petId")));

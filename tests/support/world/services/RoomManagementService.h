@@ -92,6 +92,7 @@ public:
         std::vector<std::pair<double, double>> microphones;
         bool hasPropertyDeclarations = false, hasPetDeclarations = false;
         std::vector<std::string> propertyUpdates;  // keys of the update declarations
+        std::vector<std::string> propertyAdds, propertyRemoves;  // keys of the add and remove declarations
         std::vector<std::string> petAdds, petRemoves;
     };
     void setMovedItems(int answerNumber, std::vector<MovedItem> moved);
