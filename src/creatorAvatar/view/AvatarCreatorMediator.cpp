@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -21,16 +22,21 @@
 #include "core/user/UserHost.h"
 #include "creatorAvatar/threeDee/DAELoadedEvent.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "domain/Shared.gen.h"
 #include "domain/catalogue/AppearanceRules.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
 #include "uikit/Preloader.h"
+#include "uikit/ProductUtils.h"
 
 namespace kalvo {
 
@@ -166,6 +172,27 @@ void AvatarCreatorMediator::initialize() {
         if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->renderScene(1);
     }));
 
+    auto view = [weak](auto step) {
+        return [weak, step](Event& e) {
+            if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock()); self && self->renderer_)
+                step(*self, e);
+        };
+    };
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text(AvatarPlayAnimationEvent::PLAY), view([](AvatarCreatorMediator& m, Event& e) { m.onPlayAnimation(e); })));
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text("autoRotateLeft"), view([](AvatarCreatorMediator& m, Event&) { m.onAutoRotate(-8); })));
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text("autoRotateRight"), view([](AvatarCreatorMediator& m, Event&) { m.onAutoRotate(8); })));
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text("autoRotateStop"), view([](AvatarCreatorMediator& m, Event&) { m.onAutoRotateStop(); })));
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text("startManualRotation"), view([](AvatarCreatorMediator& m, Event&) { m.onStartManualRotation(); })));
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text("applyManualRotation"), view([](AvatarCreatorMediator& m, Event& e) { m.onApplyManualRotation(e); })));
+    viewListeners_.push_back(renderView_->addEventListener(
+        Text("stopManualRotation"), view([](AvatarCreatorMediator& m, Event&) { m.onStopManualRotation(); })));
+
     appearanceForeground_ = std::make_shared<platform::UIComponent>();
     appearanceBackground_ = std::make_shared<platform::UIComponent>();
     for (const auto& layer : {appearanceForeground_, appearanceBackground_}) {
@@ -183,8 +210,13 @@ void AvatarCreatorMediator::dispose() {
     loadedTextures_.clear();
     sizeWatch_.clear();
     zOrderedTextures_.clear();
+    viewListeners_.clear();
     renderView_ = nullptr;
+    stopAnimation(false);
     unregisterFrameHandler();
+    rotationHandler_ = Subscription();
+    animationLoaded_ = Subscription();
+    startWhenLoaded_ = Subscription();
     rendererListeners_.clear();
     if (renderer_) renderer_->dispose();
     renderer_ = nullptr;
@@ -280,6 +312,20 @@ void AvatarCreatorMediator::onEnterFrame() {
             model->rotationY += shopAutoRotationValue_;
             initialRotation_ = model->rotationY;
         }
+    if (snippetPlaying_) {
+        if (frameIndex_ >= frames_.size()) {
+            const int64_t now = platform::EventLoop::of(Runtime::current()).clock().nowMs();
+            if (snippetOnce_ && !shopRotation_ && now - snippetStart_ > MIN_MILLISECONDS_ANIMATION_PLAY) {
+                stopAnimation(true);
+                return;
+            }
+            frameIndex_ = 0;
+        }
+        renderer_->setChannelToFrame(frames_.empty() ? 0 : frames_[frameIndex_]);
+        ++frameIndex_;
+        renderScene();
+        return;
+    }
     prepareRendering();
 }
 
@@ -609,13 +655,603 @@ void AvatarCreatorMediator::onRemoveFromAnimation(Event& event) {
     for (const auto& m : renderer_->daeMap()->values()) renderer_->applyAnimationIfNeeded(m, avatarConfig_);
 }
 
-// --- try-on and preview
+// --- try-on
 
-void AvatarCreatorMediator::addLineItem(std::shared_ptr<ILineItem>) {}
-void AvatarCreatorMediator::removeLineItem(int32_t, std::shared_ptr<IProduct>) {}
-void AvatarCreatorMediator::previewAppearanceOrAnimation(std::shared_ptr<IProduct>) {
-    throw Error("No animation or appearance product!");
+std::shared_ptr<AvatarComponentType> AvatarCreatorMediator::slotOf(
+    const std::shared_ptr<AvatarComponent>& component) const {
+    if (!component || !avatarConfig_) return nullptr;
+    const Text type = AppearanceRules::enumText(component->type());
+    const std::string sex = text(AppearanceRules::enumText(avatarConfig_->sex()));
+    for (const auto& t : componentTypes_) {
+        const Text slot = AppearanceRules::enumText(t);
+        if (slot == type || sex + "_" + text(slot) == text(type)) return t;
+    }
+    return nullptr;
 }
-void AvatarCreatorMediator::stopPreviewAppearanceOrAnimation() {}
+
+void AvatarCreatorMediator::addLineItem(std::shared_ptr<ILineItem> item) {
+    if (!item || !renderer_ || renderer_->daeMap()->hasPendingDae()) return;
+    setPreloader(true);
+    fire(IS_RENDERING, true);
+    stopAnimation(false);
+    const auto& product = item->product();
+    if (ProductUtils::isProductWithoutImpl(product.get())) {
+        handleLineItemWithoutProductImpl(item);
+        return;
+    }
+    std::shared_ptr<AvatarComponent> component;
+    std::shared_ptr<AvatarMesh> mesh;
+    try {
+        component = componentOf(item);
+        mesh = meshOf(component);
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        pending.addResponder(makeResponder(
+            [weak, item](const Value&) {
+                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                if (self && self->registered()) self->addLineItem(item);
+            },
+            [](const Value&) { logger()->debug("\n\tpendingProductFault"); }));
+        return;
+    }
+    handleLineItemWithProductImpl(item, component, mesh);
+}
+
+void AvatarCreatorMediator::handleLineItemWithoutProductImpl(const std::shared_ptr<ILineItem>& item) {
+    stopAnimation(false);
+    if (!item) {
+        cancelLoaderDispatchRendering();
+        return;
+    }
+    auto config = std::dynamic_pointer_cast<AvatarConfig>(avatarConfig_);
+    if (!config || AppearanceRules::enumText(item->product()->type2()) != "AVATAR_APPEARANCE") return;
+    if (auto effects = config->appearanceEffect()) {
+        effects->removeAll();
+        effects->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
+    }
+    // Effects are not shown in this view: the try-on is over once the list holds the item.
+    cancelLoaderDispatchRendering();
+}
+
+bool AvatarCreatorMediator::isExtra(const std::shared_ptr<AvatarComponent>& component) const {
+    return avatarConfig_ && avatarConfig_->checkLoadMeshAllowed(component);
+}
+
+void AvatarCreatorMediator::handleLineItemWithProductImpl(const std::shared_ptr<ILineItem>& item,
+                                                          const std::shared_ptr<AvatarComponent>& component,
+                                                          const std::shared_ptr<AvatarMesh>& mesh) {
+    if (!item) {
+        cancelLoaderDispatchRendering();
+        return;
+    }
+    if (!avatarConfig_ || !component) return;
+    const Text type = AppearanceRules::enumText(component->type());
+    if (type == AppearanceRules::ANIMATION_TYPE && std::dynamic_pointer_cast<IAvatarConfig>(avatarConfig_)) {
+        if (!mesh) return;
+        animationToStart_ = lowerName(AppearanceRules::enumText(mesh->useAction()));
+        std::weak_ptr<Object> weak = weak_from_this();
+        animationLoaded_ =
+            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
+                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                if (!self || !self->registered()) return;
+                self->animationLoaded_ = Subscription();
+                self->cancelLoaderDispatchRendering();
+                self->startAnimationByName(self->animationToStart_, true, false);
+            });
+        addAnimationToAvatarConfig(item, AppearanceRules::enumText(mesh->useAction()));
+        return;
+    }
+    const auto slot = slotOf(component);
+    if (!slot) {
+        logger()->debug("could not find collection for " + text(type) + " maybe avatar has wrong sex avatar has: " +
+                        text(AppearanceRules::enumText(avatarConfig_->sex())));
+        return;
+    }
+    const auto& map = renderer_->daeMap();
+    Text remembered;
+    if (map->hasPendingDaeOFSameType(type)) {
+        remembered = map->getPendingDaeByType(type);
+        map->disposeLoadingDAE();
+    }
+    auto owned = avatarConfig_->getComponentByType(slot);
+    auto defaults = avatarConfig_->getDefaultComponentByType(slot);
+    if (!owned) return;
+    const int32_t productId = item->product() ? item->product()->id() : 0;
+    for (const Value& v : owned->items()) {
+        auto other = lineItemOf(v);
+        if (other && other->product() && other->product()->id() == productId && materialsNotLoaded_.empty()) {
+            cancelLoaderDispatchRendering();
+            return;
+        }
+    }
+    const int z = component->texture() ? component->texture()->z() : 0;
+    bool onTop = true;
+    for (const Value& v : owned->items())
+        if (auto c = componentNow(lineItemOf(v)); c && c->texture() && c->texture()->z() > z) onTop = false;
+    int32_t oldUpCut = 0;
+    if (onTop) oldUpCut = handleUpCut(item);
+    const bool extra = isExtra(component);
+    const Text key = mesh ? avatarConfig_->getMeshKey(mesh, 0) : Text();
+    const bool hasKey = !key.isNull() && !key.empty();
+    if (hasKey && (extra || onTop)) {
+        const Text uri = AppearanceRules::meshUri(mesh.get(), key.view());
+        if (!map->has(uri)) {
+            Text replaces;
+            if (extra) {
+                for (const Value& v : owned->items()) {
+                    auto c = componentNow(lineItemOf(v));
+                    auto m = meshNow(c);
+                    if (!c || !m || !c->texture() || c->texture()->z() != z) continue;
+                    const Text u = AppearanceRules::meshUri(m.get(), key.view());
+                    if (!u.isNull() && !u.empty()) replaces = u;
+                }
+            } else {
+                for (const Value& v : owned->items()) {
+                    auto m = meshNow(componentNow(lineItemOf(v)));
+                    if (!m) continue;
+                    const Text k = avatarConfig_->getMeshKey(m, oldUpCut);
+                    if (k.isNull() || k.empty()) continue;
+                    const Text u = AppearanceRules::meshUri(m.get(), k.view());
+                    if (map->has(u)) {
+                        replaces = u;
+                        break;
+                    }
+                }
+                if (replaces.empty() && defaults && defaults->length() > 0)
+                    if (auto m = meshNow(componentNow(lineItemOf(defaults->getItemAt(0)))); m && m->meshResources())
+                        for (const auto& [name, value] : m->meshResources()->members().entries())
+                            if (const Text u = AppearanceRules::meshUri(m.get(), name.view());
+                                !u.empty() && map->has(u))
+                                replaces = u;
+                if (replaces.empty()) replaces = remembered;
+            }
+            if (!uri.isNull() && !uri.empty()) startMeshLoad(component, key, uri, replaces);
+        } else if (component->texture() && component->texture()->useSeperate()) {
+            map->get(uri)->avatarComponent = component;
+        }
+    } else if (!hasKey && extra) {
+        for (const Value& v : owned->items()) {
+            auto c = componentNow(lineItemOf(v));
+            auto m = meshNow(c);
+            if (!c || !m || !c->texture() || c->texture()->z() != z) continue;
+            const Text k = avatarConfig_->getMeshKey(m, 0);
+            if (!k.isNull() && !k.empty()) map->deleteLoadedDAE(AppearanceRules::meshUri(m.get(), k.view()));
+        }
+    }
+    for (const auto& texture : std::vector(zOrderedTextures_)) {
+        if (texture->z() != z) continue;
+        for (std::size_t i = owned->length(); i-- > 0;)
+            if (auto c = componentNow(lineItemOf(owned->getItemAt(i))); c && c->texture() == texture)
+                owned->removeItemAt(i);
+        std::erase(zOrderedTextures_, texture);
+    }
+    if (component->texture()) addTexture(component->texture());
+    owned->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
+    loadTexture(item);
+}
+
+int32_t AvatarCreatorMediator::handleUpCut(const std::shared_ptr<ILineItem>& item) {
+    const int32_t u = avatarConfig_->getUpCut();
+    const Value change = avatarConfig_->checkUpCut(item);
+    auto lists = change.asObject();
+    if (!lists) return 0;
+    const auto& map = renderer_->daeMap();
+    for (const char* name : {"component", "defaultComponent"}) {
+        auto trousers = lists->get(Text(name)).as<ArrayCollection>();
+        if (!trousers) continue;
+        for (const Value& v : trousers->items()) {
+            auto c = componentNow(lineItemOf(v));
+            auto m = meshNow(c);
+            if (!m) continue;
+            const Text oldKey = avatarConfig_->getMeshKey(m, u);
+            if (oldKey.isNull() || oldKey.empty()) continue;
+            const Text oldUri = AppearanceRules::meshUri(m.get(), oldKey.view());
+            if (!map->has(oldUri)) continue;
+            const Text key = avatarConfig_->getMeshKey(m, 0);
+            if (!key.isNull() && !key.empty())
+                startMeshLoad(c, key, AppearanceRules::meshUri(m.get(), key.view()), oldUri);
+            return u;
+        }
+    }
+    return u;
+}
+
+void AvatarCreatorMediator::addAnimationToAvatarConfig(const std::shared_ptr<ILineItem>& item, const Text& action) {
+    renderer_->initializeAnimationChangerIfNeeded(false);
+    auto config = std::dynamic_pointer_cast<AvatarConfig>(avatarConfig_);
+    auto list = config ? config->animation() : nullptr;
+    if (!list) return;
+    auto actionOf = [](const Value& v) {
+        auto m = meshNow(componentNow(lineItemOf(v)));
+        return m ? AppearanceRules::enumText(m->useAction()) : Text();
+    };
+    const Text sku = item->product() ? item->product()->sku() : Text();
+    std::size_t insertAt = 0;
+    if (action != "IDLE1") {
+        for (std::size_t i = 0; i < list->length(); ++i)
+            if (actionOf(list->getItemAt(i)) == action) {
+                list->removeItemAt(i);
+                break;
+            }
+    } else {
+        std::optional<std::size_t> first;
+        for (std::size_t i = 0; i < list->length(); ++i) {
+            if (actionOf(list->getItemAt(i)) != action) continue;
+            if (!first) {
+                first = i;
+                continue;
+            }
+            auto firstItem = lineItemOf(list->getItemAt(*first));
+            const Text firstSku = firstItem && firstItem->product() ? firstItem->product()->sku() : Text();
+            list->removeItemAt(firstSku != sku ? i : *first);
+            break;
+        }
+        insertAt = first.value_or(0);
+    }
+    list->addItemAt(Value(std::dynamic_pointer_cast<Object>(item)), std::min(insertAt, list->length()));
+}
+
+void AvatarCreatorMediator::removeAnimationFromAvatarConfig(const Text& action) {
+    renderer_->initializeAnimationChangerIfNeeded(false);
+    auto config = std::dynamic_pointer_cast<AvatarConfig>(avatarConfig_);
+    auto list = config ? config->animation() : nullptr;
+    if (!list) return;
+    for (std::size_t i = 0; i < list->length(); ++i) {
+        auto m = meshNow(componentNow(lineItemOf(list->getItemAt(i))));
+        if (m && AppearanceRules::enumText(m->useAction()) == action) {
+            list->removeItemAt(i);
+            return;
+        }
+    }
+}
+
+void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<IProduct> product) {
+    if (lineItemId == 0 || !renderer_ || !avatarConfig_) return;
+    if (std::dynamic_pointer_cast<ClientAppearanceProduct>(product)) {
+        if (auto config = std::dynamic_pointer_cast<AvatarConfig>(avatarConfig_);
+            config && config->appearanceEffect()) {
+            auto effects = config->appearanceEffect();
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < effects->length(); ++i)
+                if (auto li = lineItemOf(effects->getItemAt(i));
+                    li && li->itemId() && li->itemId()->id() == lineItemId) {
+                    at = i;
+                    break;
+                }
+            if (effects->length() > 0) effects->removeItemAt(at);
+        }
+        stopPreviewAppearanceOrAnimation();
+        return;
+    }
+    std::shared_ptr<AvatarComponent> component;
+    std::shared_ptr<AvatarMesh> mesh;
+    try {
+        if (product && product->productImpl())
+            component = AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>();
+        mesh = meshOf(component);
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        pending.addResponder(makeResponder(
+            [weak, lineItemId, product](const Value&) {
+                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                if (self && self->registered()) self->removeLineItem(lineItemId, product);
+            },
+            [](const Value&) { logger()->debug("ERROR PENDING REMOVE LINE ITEM"); }));
+        return;
+    }
+    if (!component) return;
+    setPreloader(true);
+    const Text type = AppearanceRules::enumText(component->type());
+    const std::string sex = text(AppearanceRules::enumText(avatarConfig_->sex()));
+    if ((type == AppearanceRules::ANIMATION_TYPE ||
+         text(type) == sex + "_" + std::string(AppearanceRules::ANIMATION_TYPE)) &&
+        std::dynamic_pointer_cast<IAvatarConfig>(avatarConfig_)) {
+        stopAnimation(true);
+        std::weak_ptr<Object> weak = weak_from_this();
+        animationLoaded_ =
+            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
+                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                if (!self || !self->registered()) return;
+                self->animationLoaded_ = Subscription();
+                self->cancelLoaderDispatchRendering();
+                self->stopAnimation(true);
+            });
+        if (mesh) removeAnimationFromAvatarConfig(AppearanceRules::enumText(mesh->useAction()));
+        return;
+    }
+    const auto slot = slotOf(component);
+    std::shared_ptr<ArrayCollection> owned, defaults;
+    bool found = false;
+    if (slot) {
+        owned = avatarConfig_->getComponentByType(slot);
+        defaults = avatarConfig_->getDefaultComponentByType(slot);
+        const int32_t productId = product ? product->id() : 0;
+        if (owned)
+            for (std::size_t i = 0; i < owned->length(); ++i)
+                if (auto li = lineItemOf(owned->getItemAt(i));
+                    li && li->product() && li->product()->id() == productId) {
+                    owned->removeItemAt(i);
+                    found = true;
+                    break;
+                }
+        if (!found) {
+            for (const auto& t : componentTypes_) {
+                auto list = avatarConfig_->getComponentByType(t);
+                if (!list) continue;
+                for (std::size_t i = 0; i < list->length() && !found; ++i)
+                    if (auto li = lineItemOf(list->getItemAt(i));
+                        li && li->itemId() && li->itemId()->id() == lineItemId) {
+                        list->removeItemAt(i);
+                        found = true;
+                        owned = list;
+                        if (!defaults || defaults->length() == 0)
+                            defaults = avatarConfig_->getDefaultComponentByType(t);
+                    }
+                if (found) break;
+            }
+        }
+        if (!found) return;  // in no list: nothing changes
+    }
+    const auto& texture = component->texture();
+    const auto before = zOrderedTextures_.size();
+    std::erase(zOrderedTextures_, texture);
+    if (zOrderedTextures_.size() == before)
+        logger()->debug("REMOVE OF TEXTURE " + (texture ? texture->toString().str() : std::string("null")) + " FAILED");
+    const Text key = mesh ? avatarConfig_->getMeshKey(mesh, 0) : Text();
+    if (!key.isNull() && !key.empty()) {
+        const Text r = AppearanceRules::meshUri(mesh.get(), key.view());
+        if (isExtra(component))
+            renderer_->daeMap()->deleteLoadedDAE(r);
+        else
+            loadMeshWithHighestDepth(owned ? owned : std::make_shared<ArrayCollection>(),
+                                     defaults ? defaults : std::make_shared<ArrayCollection>(),
+                                     texture ? texture->z() : 0, r);
+    }
+    finalMerge();
+    stopPreviewAppearanceOrAnimation();
+}
+
+void AvatarCreatorMediator::loadMeshWithHighestDepth(const std::shared_ptr<ArrayCollection>& owned,
+                                                     const std::shared_ptr<ArrayCollection>& defaults, int d, Text r) {
+    auto depthOf = [](const std::shared_ptr<AvatarComponent>& c) { return c && c->texture() ? c->texture()->z() : 0; };
+    std::shared_ptr<ILineItem> candidate;
+    std::shared_ptr<AvatarComponent> cc;
+    for (const Value& v : defaults->items())
+        if (auto c = componentNow(lineItemOf(v)); depthOf(c) == d && c) {
+            candidate = lineItemOf(v);
+            cc = c;
+            break;
+        }
+    if (!candidate && defaults->length() > 0) {
+        candidate = lineItemOf(defaults->getItemAt(defaults->length() - 1));
+        cc = componentNow(candidate);
+    }
+    int c = candidate ? depthOf(cc) : 0;
+    bool sameDepth = false, above = false;
+    for (const Value& v : owned->items())
+        if (auto oc = componentNow(lineItemOf(v)); oc && depthOf(oc) == c) {
+            candidate = lineItemOf(v);
+            cc = oc;
+            sameDepth = true;
+            break;
+        }
+    for (const Value& v : owned->items()) {
+        auto oc = componentNow(lineItemOf(v));
+        if (!oc || depthOf(oc) <= c) continue;
+        above = true;
+        if (depthOf(oc) < d) {
+            candidate = lineItemOf(v);
+            cc = oc;
+            c = depthOf(oc);
+            above = false;
+        }
+    }
+    bool replaceTexture = true, loadMesh = true;
+    if (sameDepth && above) {
+        if (cc && cc->mesh() && r == cc->mesh()->uri()) r = Text();
+        replaceTexture = loadMesh = false;
+    } else if (above) {
+        loadMesh = false;
+    } else if (sameDepth) {
+        replaceTexture = false;
+    }
+    const auto& map = renderer_->daeMap();
+    if (!candidate || !cc) {
+        if (!r.empty()) map->deleteLoadedDAE(r);
+        setPreloader(false);
+        return;
+    }
+    auto mesh = meshNow(cc);
+    const Text key = mesh ? avatarConfig_->getMeshKey(mesh, 0) : Text();
+    const Text v = mesh && !key.isNull() ? AppearanceRules::meshUri(mesh.get(), key.view()) : Text();
+    if (replaceTexture && cc->texture()) {
+        addTexture(cc->texture());
+        loadTexture(candidate);
+        if (!v.empty() && map->has(v)) {
+            if (r != v && !r.empty()) map->deleteLoadedDAE(r);
+            if (!map->hasPendingDae()) finalMerge();
+            setPreloader(false);
+            return;
+        }
+    }
+    handleUpCut(candidate);
+    if (loadMesh && !key.isNull() && !key.empty() && !v.empty()) startMeshLoad(cc, key, v, r);
+}
+
+// --- preview
+
+void AvatarCreatorMediator::startAnimationByName(const Text& name, bool once, bool stay) {
+    if (!renderer_) return;
+    if (renderer_->initializeAnimationChangerIfNeeded(true)) {
+        pendingStart_ = PendingStart{name, once, stay};
+        if (!renderer_->animationHasLoaded()) {
+            std::weak_ptr<Object> weak = weak_from_this();
+            startWhenLoaded_ =
+                renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
+                    auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                    if (!self || !self->registered() || !self->renderer_->animationHasLoaded() || !self->pendingStart_)
+                        return;
+                    self->startWhenLoaded_ = Subscription();
+                    const PendingStart start = *std::exchange(self->pendingStart_, std::nullopt);
+                    self->startAnimationByName(start.name, start.once, start.stay);
+                });
+        }
+        return;
+    }
+    snippetPlaying_ = true;
+    snippetOnce_ = once;
+    playAnimationSnippetStop_ = stay ? name : Text("idle1");
+    snippetStart_ = platform::EventLoop::of(Runtime::current()).clock().nowMs();
+    frames_ = animationFrameList(name.view());
+    frameIndex_ = 0;
+    setQualitySuggestion(false);
+    registerFrameHandler();
+}
+
+std::vector<int> AvatarCreatorMediator::animationFrameList(std::string_view name) const {
+    std::vector<int> out;
+    const auto& table = renderer_ ? renderer_->animations() : nullptr;
+    if (!table) return out;
+    const AnimationRow row = table->row(name);
+    if (!row) return out;
+    const int copies = std::max(1, row.swfFramesPerImage());
+    const int start = row.startframe();
+    for (int f = start; f < start + row.totalframes(); ++f) out.insert(out.end(), std::size_t(copies), f);
+    for (int e : row.appendrenderedframes()) out.insert(out.end(), std::size_t(copies), e + start);
+    return out;
+}
+
+void AvatarCreatorMediator::stopAnimation(bool render) {
+    if (!snippetPlaying_) return;
+    unregisterFrameHandler();
+    int frame = 0;
+    if (renderer_ && renderer_->animations())
+        if (const AnimationRow row = renderer_->animations()->row(playAnimationSnippetStop_.view()))
+            frame = row.startframe();
+    if (renderer_) renderer_->setChannelToFrame(frame);
+    if (render) renderScene();
+    snippetPlaying_ = false;
+    snippetOnce_ = false;
+    setQualitySuggestion(true);
+}
+
+void AvatarCreatorMediator::stopPreviewAppearanceOrAnimation() {
+    stopAnimation(true);
+}
+
+void AvatarCreatorMediator::previewAppearanceOrAnimation(std::shared_ptr<IProduct> product) {
+    if (!product || AppearanceRules::enumText(product->type2()) != "AVATAR_ANIMATION")
+        throw Error("No animation or appearance product!");
+    std::shared_ptr<AvatarMesh> mesh;
+    try {
+        if (product->productImpl())
+            mesh = meshOf(AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>());
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        auto again = [weak, product](const Value&) {
+            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            if (self && self->registered()) self->previewAppearanceOrAnimation(product);
+        };
+        pending.addResponder(makeResponder(again, [](const Value&) {}));
+        return;
+    }
+    if (!mesh) return;
+    Text action = AppearanceRules::enumText(mesh->useAction());
+    if (action == "IDLE1")
+        if (auto config = std::dynamic_pointer_cast<AvatarConfig>(avatarConfig_); config && config->animation())
+            for (const Value& v : config->animation()->items()) {
+                auto m = meshNow(componentNow(lineItemOf(v)));
+                if (!m || AppearanceRules::enumText(m->useAction()) != "IDLE1") continue;
+                auto li = lineItemOf(v);
+                if (li->product() && li->product()->sku() != product->sku()) action = Text("IDLE2");
+                break;
+            }
+    startAnimationByName(Text(lowerName(action)), false, false);
+}
+
+void AvatarCreatorMediator::onPlayAnimation(Event& event) {
+    auto* play = dynamic_cast<AvatarPlayAnimationEvent*>(&event);
+    if (!play) return;
+    if (play->animationName != "appear") {
+        startAnimationByName(play->animationName, true, true);
+        return;
+    }
+    // Appearance effects are not shown in this view.
+    stopPreviewAppearanceOrAnimation();
+}
+
+void AvatarCreatorMediator::onAutoRotate(double step) {
+    shopRotation_ = true;
+    shopAutoRotationValue_ = step;
+    std::weak_ptr<Object> weak = weak_from_this();
+    if (!rotationHandler_.active() && registered())
+        rotationHandler_ = facade()->registerEnterFrameHandler([weak] {
+            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            if (!self || !self->autoRotate_ || !self->renderer_) return;
+            for (const auto& model : self->renderer_->daeMap()->values()) {
+                model->rotationY += self->shopAutoRotationValue_;
+                self->initialRotation_ = model->rotationY;
+            }
+            self->renderScene(1);
+        });
+    setQualitySuggestion(false);
+}
+
+void AvatarCreatorMediator::onAutoRotateStop() {
+    if (!shopRotation_) return;
+    shopRotation_ = false;
+    shopAutoRotationValue_ = 0;
+    rotationHandler_ = Subscription();
+    if (!snippetPlaying_) {
+        setQualitySuggestion(true);
+        prepareRendering();
+    }
+}
+
+void AvatarCreatorMediator::onStartManualRotation() {
+    shopRotation_ = true;
+    setQualitySuggestion(false);
+    manualStart_.clear();
+    for (const auto& key : renderer_->daeMap()->keys()) {
+        auto model = renderer_->daeMap()->get(key);
+        manualStart_[key.str()] = model->rotationY;
+        initialRotation_ = model->rotationY;
+    }
+    manualRotating_ = true;
+}
+
+void AvatarCreatorMediator::onApplyManualRotation(Event& event) {
+    auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
+    if (!data || !manualRotating_) return;
+    // Only a whole number of degrees is an offset.
+    const std::string s = data->data.isText() ? data->data.asText().str() : std::string();
+    if (s.empty()) return;
+    std::size_t used = 0;
+    int offset = 0;
+    try {
+        offset = std::stoi(s, &used);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (used != s.size()) return;
+    for (const auto& [key, start] : manualStart_)
+        if (auto model = renderer_->daeMap()->get(Text(key))) {
+            model->rotationY = start + offset;
+            initialRotation_ = model->rotationY;
+        }
+    renderScene(1);
+}
+
+void AvatarCreatorMediator::onStopManualRotation() {
+    if (!shopRotation_) return;
+    shopRotation_ = false;
+    manualRotating_ = false;
+    manualStart_.clear();
+    for (const auto& model : renderer_->daeMap()->values()) initialRotation_ = model->rotationY;
+    if (!snippetPlaying_) {
+        setQualitySuggestion(true);
+        prepareRendering();
+    }
+}
 
 }  // namespace kalvo

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,6 +97,12 @@ public:
     void finalMerge();
     void prepareRendering();
     void prepareRenderingAndResetFrame();
+    // Plays a row of the animation table: once (then at least MIN_MILLISECONDS_ANIMATION_PLAY)
+    // or until stopped; with stay the model rests at the row's start afterwards.
+    void startAnimationByName(const Text& name, bool once, bool stay);
+    bool snippetPlaying() const { return snippetPlaying_; }
+    // The timeline frames the playing animation shows, one per display frame.
+    const std::vector<int>& snippetFrames() const { return frames_; }
 
 private:
     struct Entered {
@@ -128,6 +135,30 @@ private:
     void addTexture(const std::shared_ptr<AvatarTexture>& texture);
     void removeTexturesAt(int z);
 
+    // Try-on.
+    std::shared_ptr<AvatarComponentType> slotOf(const std::shared_ptr<AvatarComponent>& component) const;
+    bool isExtra(const std::shared_ptr<AvatarComponent>& component) const;
+    void handleLineItemWithoutProductImpl(const std::shared_ptr<ILineItem>& item);
+    void handleLineItemWithProductImpl(const std::shared_ptr<ILineItem>& item,
+                                       const std::shared_ptr<AvatarComponent>& component,
+                                       const std::shared_ptr<AvatarMesh>& mesh);
+    // The old up-cut when the item changes it (the trousers then reload), else 0.
+    int32_t handleUpCut(const std::shared_ptr<ILineItem>& item);
+    void addAnimationToAvatarConfig(const std::shared_ptr<ILineItem>& item, const Text& action);
+    void removeAnimationFromAvatarConfig(const Text& action);
+    void loadMeshWithHighestDepth(const std::shared_ptr<ArrayCollection>& owned,
+                                  const std::shared_ptr<ArrayCollection>& defaults, int removedDepth, Text removedUri);
+
+    // Preview and rotation.
+    void stopAnimation(bool render);
+    std::vector<int> animationFrameList(std::string_view name) const;
+    void onPlayAnimation(platform::Event& event);
+    void onAutoRotate(double step);
+    void onAutoRotateStop();
+    void onStartManualRotation();
+    void onApplyManualRotation(platform::Event& event);
+    void onStopManualRotation();
+
     bool shopCamera_;
     bool disposed_ = false;
     std::shared_ptr<platform::EventDispatcher> dispatcher_;
@@ -157,6 +188,24 @@ private:
     double shopAutoRotationValue_ = 0;
     double initialRotation_ = AvatarRenderer::kFrontRotation;
     Text playAnimationSnippetStop_{"idle1"};
+    bool snippetPlaying_ = false;
+    bool snippetOnce_ = false;
+    int64_t snippetStart_ = 0;
+    std::vector<int> frames_;
+    std::size_t frameIndex_ = 0;
+    struct PendingStart {
+        Text name;
+        bool once, stay;
+    };
+    std::optional<PendingStart> pendingStart_;
+    Subscription startWhenLoaded_;
+    Text animationToStart_;
+    Subscription animationLoaded_;
+    Subscription rotationHandler_;
+    bool autoRotate_ = true;
+    bool manualRotating_ = false;
+    std::map<std::string, double> manualStart_;
+    std::vector<Subscription> viewListeners_;
 
     bool isShopPreview_ = false;
     bool blockMouseRotation_ = false;

@@ -13,11 +13,14 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/CoreFixture.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/logging/ServerLog.h"
+#include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/Queue.h"
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "domain/catalogue/AppearanceRules.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -26,6 +29,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/AvatarFigureWriter.h"
 #include "support/PictureBytes.h"
 #include "support/StaticFileServer.h"
 #include "uikit/ClientTypeBridges.h"
@@ -80,6 +84,10 @@ struct ItemSpec {
     std::map<std::string, std::string> meshBySize = {};
     int color = -1;  // a colourable component with this one colour
     bool separate = false;
+    // Mesh resource path by exact key, beside those by size.
+    std::map<std::string, std::string> meshByKey = {};
+    int upcut = 0;
+    const char* action = nullptr;  // an animation's mesh
 };
 
 // The server outlives the runtime, whose client closes its connections first.
@@ -144,7 +152,15 @@ protected:
                 resources->set(key, Value(ref));
             }
         }
+        for (const auto& [key, path] : s.meshByKey) {
+            server_.addFile(path, kQuad);
+            auto ref = std::make_shared<ResourceRefImpl>(Text(server_.url(path)));
+            ref->setPublicUrl(Text(server_.url(path)));
+            resources->set(Text(key), Value(ref));
+        }
         mesh->setMeshResources(resources);
+        if (s.action) mesh->setUseAction(std::make_shared<AvatarAction>(Text(s.action)));
+        component->setUpcutDepth(s.upcut);
         auto meshRef = std::make_shared<ObjectRef>();
         meshRef->setUri(Text("object:/Catalog/mesh/" + s.sku));
         meshRef->setData(Value(mesh));
@@ -157,6 +173,7 @@ protected:
         product->setProductImpl(impl);
         auto lineItem = std::make_shared<LineItem>();
         lineItem->setProduct(product);
+        lineItem->itemId()->setId(++nextItemId_);
         return lineItem;
     }
     static std::shared_ptr<ArrayCollection> list(const std::vector<std::shared_ptr<LineItem>>& items) {
@@ -195,6 +212,7 @@ protected:
     std::shared_ptr<AvatarCreatorMediator> view_;
     std::vector<Subscription> subs_;
     std::vector<std::string> events_;
+    int nextItemId_ = 100;
 };
 
 // Busy, accepted, one more busy per mesh load, then ready; the shop hears of the configuration
@@ -354,6 +372,261 @@ TEST_F(AvatarCreatorMediatorTest, AfterDisposeLateCompletionsChangeNothing) {
     c->setSize(std::make_shared<AvatarSize>(Text("L")));
     EXPECT_TRUE(events_.empty());
     EXPECT_EQ(view_->renderer(), nullptr);
+}
+
+// --- try-on
+
+struct TryOn : AvatarCreatorMediatorTest {
+    // A figure with a default shirt (depth 10), default trousers for two up-cuts and a head.
+    std::shared_ptr<AvatarConfigImpl> dressed() {
+        auto c = config();
+        c->setDefaultTorso(
+            list({item({"defshirt", "MALE_TORSO", 10, 0xFF0000FF, {{"M", "/mesh/defshirt"}}, -1, false, {}, 1})}));
+        c->setDefaultTrouser(
+            list({item({"deftrousers",
+                        "MALE_TROUSER",
+                        4,
+                        0xFF00FFFF,
+                        {},
+                        -1,
+                        false,
+                        {{"MALE_M_M_UPCUT1", "/mesh/trousers-1"}, {"MALE_M_M_UPCUT2", "/mesh/trousers-2"}}})}));
+        c->setDefaultHead(list({item({"head", "MALE_HEAD", 5, 0xFFFF0000, {{"M", "/mesh/head"}}})}));
+        view_->setAvatarConfig(c);
+        EXPECT_TRUE(settle());
+        events_.clear();
+        return c;
+    }
+    bool shows(const std::string& path) const { return view_->renderer()->daeMap()->has(Text(server_.url(path))); }
+};
+
+// Each row tries items on one after another over the dressed figure and says what is shown then.
+TEST_F(TryOn, ItemsGoOnAndComeOffByTheirSlotAndDepth) {
+    struct Step {
+        ItemSpec spec;
+        bool remove;  // take the item of this sku off instead
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> shown, gone;
+        uint32_t topTexel;  // the main texture at depth 10's place
+        int owned;          // items in the torso's owned list
+    } cases[] = {
+        {"a shirt over the default replaces texture and mesh",
+         {{{"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}, -1, false, {}, 1}, false}},
+         {"/mesh/shirt", "/mesh/trousers-1", "/mesh/head"},
+         {"/mesh/defshirt"},
+         0xFF00FF00,
+         1},
+        {"a torso of another up-cut reloads the trousers for it",
+         {{{"top2", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/top2"}}, -1, false, {}, 2}, false}},
+         {"/mesh/top2", "/mesh/trousers-2"},
+         {"/mesh/trousers-1", "/mesh/defshirt"},
+         0xFF00FF00,
+         1},
+        {"an extra gets its own model",
+         {{{"hat", "MALE_EXTRA", 20, 0xFFFFFF00, {{"M", "/mesh/hat"}}}, false}},
+         {"/mesh/hat", "/mesh/defshirt", "/mesh/head"},
+         {},
+         0xFFFFFF00,
+         0},
+        {"removing the top garment brings back the default",
+         {{{"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}, -1, false, {}, 1}, false},
+          {{"shirt", "MALE_TORSO"}, true}},
+         {"/mesh/defshirt", "/mesh/head"},
+         {"/mesh/shirt"},
+         0xFF0000FF,
+         0},
+        {"removing an extra removes its model at once",
+         {{{"hat", "MALE_EXTRA", 20, 0xFFFFFF00, {{"M", "/mesh/hat"}}}, false}, {{"hat", "MALE_EXTRA"}, true}},
+         {"/mesh/defshirt"},
+         {"/mesh/hat"},
+         0xFF0000FF,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (view_) Contexts::get("test::AvatarCreator")->facade()->deleteContext();
+        makeView();
+        auto config = dressed();
+        std::map<std::string, std::shared_ptr<LineItem>> tried;
+        for (const auto& step : c.steps) {
+            events_.clear();
+            if (step.remove) {
+                auto li = tried[step.spec.sku];
+                view_->removeLineItem(li->itemId()->id(), li->product());
+            } else {
+                auto li = item(step.spec);
+                tried[step.spec.sku] = li;
+                view_->setLoaderDispatchRendering();
+                view_->addLineItem(li);
+                if (view_->renderer()->daeMap()->hasPendingDae() && std::string(step.spec.type) == "MALE_TORSO") {
+                    EXPECT_TRUE(shows("/mesh/defshirt")) << "the old model stays until the new one is there";
+                }
+            }
+            ASSERT_TRUE(loop().runUntil(
+                [&] {
+                    return !view_->renderer()->daeMap()->hasPendingDae() && !view_->hasUninitialzedTextures() &&
+                           !view_->preloader()->visible();
+                },
+                int64_t{5000}));
+            idle();
+        }
+        for (const auto& path : c.shown) EXPECT_TRUE(shows(path)) << path;
+        for (const auto& path : c.gone) EXPECT_FALSE(shows(path)) << path;
+        EXPECT_EQ(mainPixel(1, 1), c.topTexel) << std::hex << mainPixel(1, 1);
+        EXPECT_EQ(int(config->torso()->length()), c.owned);
+    }
+}
+
+// The same garment again is ready at once and loads nothing; while a mesh loads, try-on is refused.
+TEST_F(TryOn, TheSameGarmentTwiceIsReadyAtOnce) {
+    makeView();
+    dressed();
+    auto shirt = item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}, -1, false, {}, 1});
+    server_.hold("/mesh/shirt");
+    view_->addLineItem(shirt);
+    ASSERT_TRUE(view_->renderer()->daeMap()->hasPendingDae());
+    events_.clear();
+    view_->addLineItem(item({"hat", "MALE_EXTRA", 20, 0xFFFFFF00, {{"M", "/mesh/hat"}}}));
+    EXPECT_TRUE(events_.empty()) << "refused while a mesh loads";
+    server_.release("/mesh/shirt");
+    ASSERT_TRUE(settle());
+    events_.clear();
+    view_->addLineItem(item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}, -1, false, {}, 1}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"isRendering", "isRenderingComplete"}));
+    EXPECT_FALSE(view_->renderer()->daeMap()->hasPendingDae());
+    EXPECT_EQ(server_.requestCount("/mesh/shirt"), 1);
+    EXPECT_EQ(server_.requestCount("/mesh/hat"), 0);
+}
+
+// The animation list keeps one item per action, except for idles, of which it keeps two.
+TEST_F(TryOn, TheAnimationListRules) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, const char*>> before;  // sku, action
+        std::pair<std::string, const char*> added;                // none: remove the action's first
+        const char* removed;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"the same idle twice", {{"idleA", "IDLE1"}}, {"idleA", "IDLE1"}, nullptr, {"idleA", "idleA"}},
+        {"two idles, the newer first", {{"idleA", "IDLE1"}}, {"idleB", "IDLE1"}, nullptr, {"idleB", "idleA"}},
+        {"a third idle drops the older",
+         {{"idleB", "IDLE1"}, {"idleA", "IDLE1"}},
+         {"idleC", "IDLE1"},
+         nullptr,
+         {"idleC", "idleB"}},
+        {"a third idle of the first's product drops the first",
+         {{"idleB", "IDLE1"}, {"idleA", "IDLE1"}},
+         {"idleB", "IDLE1"},
+         nullptr,
+         {"idleB", "idleA"}},
+        {"a second dance replaces the first",
+         {{"walk", "WALK"}, {"danceA", "DANCE"}},
+         {"danceB", "DANCE"},
+         nullptr,
+         {"danceB", "walk"}},
+        {"removing an idle removes the first",
+         {{"idleB", "IDLE1"}, {"idleA", "IDLE1"}},
+         {"", nullptr},
+         "IDLE1",
+         {"idleA"}},
+    };
+    makeView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = dressed();
+        std::vector<std::shared_ptr<LineItem>> before;
+        for (const auto& [sku, action] : c.before)
+            before.push_back(item({sku, "AVATAR_ANIMATION", 0, 0, {}, -1, false, {}, 0, action}));
+        config->setAnimation(list(before));
+        if (c.removed) {
+            auto li = before.front();
+            view_->removeLineItem(li->itemId()->id(), li->product());
+        } else {
+            view_->addLineItem(item({c.added.first, "AVATAR_ANIMATION", 0, 0, {}, -1, false, {}, 0, c.added.second}));
+        }
+        std::vector<std::string> after;
+        for (const Value& v : config->animation()->items())
+            after.push_back(std::dynamic_pointer_cast<LineItem>(v.asObject())->product()->sku().str());
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// --- preview and rotation
+
+TEST_F(AvatarCreatorMediatorTest, PlayingDanceShowsItsFramesHeldTwoDisplayFramesThenRests) {
+    // The walk comes from the operator's files, the other moves are built in.
+    avatarassets::TableElement walk;
+    walk.totalframes = 4;
+    const auto archive = ::kalvo::testing::animationArchive(
+        ::kalvo::testing::writeAnimationFile(4, avatarassets::NodeNaming::NodeSuffix, walk));
+    server_.addFile("/test/walk.zip", std::string(archive.begin(), archive.end()));
+    Mapping::getInstance().animationMaleWalkPath = Text(server_.url("/test/walk.zip"));
+    makeView();
+    auto c = config();
+    c->setDefaultTorso(list({item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}})}));
+    view_->setAvatarConfig(c);
+    ASSERT_TRUE(settle());
+    auto play = [&] {
+        view_->getRenderView()->dispatchEvent(
+            std::make_shared<AvatarPlayAnimationEvent>(Text(AvatarPlayAnimationEvent::PLAY), Text("dance")));
+    };
+    play();
+    ASSERT_TRUE(loop().runUntil([&] { return view_->snippetPlaying(); }, int64_t{5000}));
+    std::vector<int> expected;
+    for (int f = 7; f <= 14; ++f) expected.insert(expected.end(), 2, f);
+    for (int f = 13; f >= 8; --f) expected.insert(expected.end(), 2, f);
+    EXPECT_EQ(view_->snippetFrames(), expected);
+    const int64_t started = loop().clock().nowMs();
+    loop().runFrames(5);
+    play();  // chosen again, it starts over
+    EXPECT_TRUE(view_->snippetPlaying());
+    ASSERT_TRUE(loop().runUntil([&] { return !view_->snippetPlaying(); }, int64_t{8000}));
+    EXPECT_GE(loop().clock().nowMs() - started, AvatarCreatorMediator::MIN_MILLISECONDS_ANIMATION_PLAY);
+}
+
+TEST_F(AvatarCreatorMediatorTest, ArrowsAndManualRotationTurnTheModel) {
+    makeView();
+    auto c = config();
+    c->setDefaultTorso(list({item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}})}));
+    view_->setAvatarConfig(c);
+    ASSERT_TRUE(settle());
+    loop().runFrames(2);  // the first rendering's frame handler has gone
+    auto model = view_->renderer()->daeMap()->values().at(0);
+    EXPECT_EQ(model->rotationY, 90);
+    const auto& rv = view_->getRenderView();
+    rv->dispatchEvent(std::make_shared<platform::Event>(Text("autoRotateRight")));
+    loop().runFrames(3);
+    EXPECT_EQ(model->rotationY, 90 + 24);
+    rv->dispatchEvent(std::make_shared<platform::Event>(Text("autoRotateLeft")));
+    loop().runFrames(2);
+    EXPECT_EQ(model->rotationY, 90 + 24 - 16);
+    events_.clear();
+    rv->dispatchEvent(std::make_shared<platform::Event>(Text("autoRotateStop")));
+    EXPECT_EQ(events_, std::vector<std::string>{"isRenderingComplete"});
+    loop().runFrames(2);
+    EXPECT_EQ(model->rotationY, 98);
+    EXPECT_EQ(view_->initialRotation(), 98);
+
+    rv->dispatchEvent(std::make_shared<platform::Event>(Text("startManualRotation")));
+    for (const char* data : {"-30", "12.5", "abc", ""})
+        rv->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("applyManualRotation"), Value(Text(data))));
+    EXPECT_EQ(model->rotationY, 68) << "only whole numbers turn it";
+    rv->dispatchEvent(std::make_shared<platform::Event>(Text("stopManualRotation")));
+    EXPECT_EQ(view_->initialRotation(), 68);
+}
+
+TEST_F(AvatarCreatorMediatorTest, PreviewingAProductThatIsNoAnimationIsAnError) {
+    makeView();
+    auto product = std::make_shared<Product>();
+    try {
+        view_->previewAppearanceOrAnimation(product);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "No animation or appearance product!");
+    }
 }
 
 }  // namespace
