@@ -28,6 +28,8 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ArrayCollection.h"
@@ -211,6 +213,9 @@ void AvatarCreatorMediator::dispose() {
     sizeWatch_.clear();
     zOrderedTextures_.clear();
     viewListeners_.clear();
+    mouseDown_ = Subscription();
+    dragMove_.reset();
+    dragUp_.reset();
     renderView_ = nullptr;
     stopAnimation(false);
     unregisterFrameHandler();
@@ -1252,6 +1257,48 @@ void AvatarCreatorMediator::onStopManualRotation() {
         setQualitySuggestion(true);
         prepareRendering();
     }
+}
+
+void AvatarCreatorMediator::setBlockMouseRotation(bool value) {
+    blockMouseRotation_ = value;
+    if (value || mouseDown_.active() || !renderView_) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    mouseDown_ = renderView_->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), [weak](Event& e) {
+        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onMouseDown(e);
+    });
+}
+
+void AvatarCreatorMediator::onMouseDown(Event& event) {
+    auto* mouse = dynamic_cast<platform::MouseEvent*>(&event);
+    platform::Stage* stage = renderView_ ? renderView_->stage() : nullptr;
+    if (!mouse || !stage || !dragAllowed_ || !autoRotate_) return;
+    dragStartX_ = mouse->stageX;
+    dragRotation_ = initialRotation_;
+    std::weak_ptr<Object> weak = weak_from_this();
+    dragMove_.follow(*stage, Text(platform::MouseEvent::MOUSE_MOVE), [weak](Event& e) {
+        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onDragMove(e);
+    });
+    dragUp_.follow(*stage, Text(platform::MouseEvent::MOUSE_UP), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onDragEnd();
+    });
+    setQualitySuggestion(false);
+    registerFrameHandler();
+}
+
+void AvatarCreatorMediator::onDragMove(Event& event) {
+    auto* mouse = dynamic_cast<platform::MouseEvent*>(&event);
+    if (!mouse || !renderer_) return;
+    // A pixel to the right turns the model a degree the other way.
+    dragRotation_ = initialRotation_ - (mouse->stageX - dragStartX_);
+    for (const auto& model : renderer_->daeMap()->values()) model->rotationY = dragRotation_;
+}
+
+void AvatarCreatorMediator::onDragEnd() {
+    initialRotation_ = dragRotation_;
+    dragMove_.reset();
+    dragUp_.reset();
+    setQualitySuggestion(true);
+    unregisterFrameHandler();
 }
 
 }  // namespace kalvo

@@ -13,6 +13,7 @@
 #include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "platform/threed/Viewport3D.h"
+#include "platform/ui/containers/StagePointer.h"
 
 namespace kalvo {
 
@@ -66,7 +67,8 @@ public:
     void setLoaderDispatchRendering() override;
     void cancelLoaderDispatchRendering() override;
     bool blockMouseRotation() const override { return blockMouseRotation_; }
-    void setBlockMouseRotation(bool value) override { blockMouseRotation_ = value; }
+    // False lets the user turn the model by dragging on the render view (true again leaves that on).
+    void setBlockMouseRotation(bool value) override;
     bool isShopPreview() const override { return isShopPreview_; }
     void setIsShopPreview(bool value) override { isShopPreview_ = value; }
     double initialRotation() const override { return initialRotation_; }
@@ -158,6 +160,9 @@ private:
     void onStartManualRotation();
     void onApplyManualRotation(platform::Event& event);
     void onStopManualRotation();
+    void onMouseDown(platform::Event& event);
+    void onDragMove(platform::Event& event);
+    void onDragEnd();
 
     bool shopCamera_;
     bool disposed_ = false;
@@ -206,6 +211,11 @@ private:
     bool manualRotating_ = false;
     std::map<std::string, double> manualStart_;
     std::vector<Subscription> viewListeners_;
+    Subscription mouseDown_;
+    platform::StagePointerFollower dragMove_, dragUp_;
+    bool dragAllowed_ = true;
+    double dragStartX_ = 0;
+    double dragRotation_ = 0;
 
     bool isShopPreview_ = false;
     bool blockMouseRotation_ = false;

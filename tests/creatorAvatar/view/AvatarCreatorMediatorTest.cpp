@@ -26,6 +26,8 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ColorableAvatarComponentImpl.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/value/ArrayCollection.h"
@@ -616,6 +618,36 @@ TEST_F(AvatarCreatorMediatorTest, ArrowsAndManualRotationTurnTheModel) {
     EXPECT_EQ(model->rotationY, 68) << "only whole numbers turn it";
     rv->dispatchEvent(std::make_shared<platform::Event>(Text("stopManualRotation")));
     EXPECT_EQ(view_->initialRotation(), 68);
+}
+
+// Dragging 30 pixels to the right turns the model by -30 degrees; the turn is kept on release.
+TEST_F(AvatarCreatorMediatorTest, ADragTurnsTheModel) {
+    makeView();
+    auto stage = std::make_shared<platform::Stage>(400, 400);
+    stage->addChild(view_->getRenderView());
+    auto c = config();
+    c->setDefaultTorso(list({item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}})}));
+    view_->setAvatarConfig(c);
+    ASSERT_TRUE(settle());
+    auto model = view_->renderer()->daeMap()->values().at(0);
+    auto mouse = [](const char* type, double x) {
+        auto e = std::make_shared<platform::MouseEvent>(Text(type));
+        e->stageX = x;
+        return e;
+    };
+    view_->getRenderView()->dispatchEvent(mouse(platform::MouseEvent::MOUSE_DOWN, 100));
+    EXPECT_EQ(model->rotationY, 90) << "blocked: no drag";
+    stage->dispatchEvent(mouse(platform::MouseEvent::MOUSE_MOVE, 130));
+    EXPECT_EQ(model->rotationY, 90);
+    view_->setBlockMouseRotation(false);
+    view_->getRenderView()->dispatchEvent(mouse(platform::MouseEvent::MOUSE_DOWN, 100));
+    stage->dispatchEvent(mouse(platform::MouseEvent::MOUSE_MOVE, 130));
+    EXPECT_EQ(model->rotationY, 60);
+    stage->dispatchEvent(mouse(platform::MouseEvent::MOUSE_UP, 130));
+    EXPECT_EQ(view_->initialRotation(), 60);
+    stage->dispatchEvent(mouse(platform::MouseEvent::MOUSE_MOVE, 200));
+    EXPECT_EQ(model->rotationY, 60) << "released";
+    stage->removeChild(view_->getRenderView());
 }
 
 TEST_F(AvatarCreatorMediatorTest, PreviewingAProductThatIsNoAnimationIsAnError) {
