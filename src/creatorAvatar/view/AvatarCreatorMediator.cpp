@@ -11,6 +11,7 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/external/ExternalAvatarDirection.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/LogUtil.h"
@@ -128,6 +129,37 @@ std::string runtimeVersionLine() {
 }
 
 }  // namespace
+
+namespace {
+
+struct DirectionRange {
+    double from;  // the range ends at the next one's start
+    const char* direction;
+    double rotation;
+};
+constexpr DirectionRange kDirections[] = {
+    {23, ExternalAvatarDirection::SOUTH_EAST, 45},   {68, ExternalAvatarDirection::SOUTH, 90},
+    {113, ExternalAvatarDirection::SOUTH_WEST, 135}, {158, ExternalAvatarDirection::WEST, 180},
+    {203, ExternalAvatarDirection::NORTH_WEST, 225}, {248, ExternalAvatarDirection::NORTH, 270},
+    {293, ExternalAvatarDirection::NORTH_EAST, 315}};
+constexpr double kDirectionsEnd = 338;
+
+}  // namespace
+
+Text AvatarCreatorMediator::directionOfRotation(double rotation) {
+    for (std::size_t i = 0; i < std::size(kDirections); ++i) {
+        const double end = i + 1 < std::size(kDirections) ? kDirections[i + 1].from : kDirectionsEnd;
+        if (rotation >= kDirections[i].from && rotation < end) return Text(kDirections[i].direction);
+    }
+    return Text(ExternalAvatarDirection::EAST);
+}
+
+double AvatarCreatorMediator::rotationOfDirection(std::string_view direction) {
+    if (direction == ExternalAvatarDirection::EAST) return 0;
+    for (const auto& d : kDirections)
+        if (direction == d.direction) return d.rotation;
+    return 90;
+}
 
 AvatarCreatorMediator::AvatarCreatorMediator(bool shopCamera) : shopCamera_(shopCamera) {}
 
@@ -750,6 +782,8 @@ void AvatarCreatorMediator::handleLineItemWithProductImpl(const std::shared_ptr<
     if (!slot) {
         logger()->debug("could not find collection for " + text(type) + " maybe avatar has wrong sex avatar has: " +
                         text(AppearanceRules::enumText(avatarConfig_->sex())));
+        // Nothing changed: the view is ready again rather than busy for ever.
+        cancelLoaderDispatchRendering();
         return;
     }
     const auto& map = renderer_->daeMap();
@@ -995,7 +1029,11 @@ void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<I
                 if (found) break;
             }
         }
-        if (!found) return;  // in no list: nothing changes
+        if (!found) {
+            // In no list: nothing changes, and the view is ready again rather than busy for ever.
+            cancelLoaderDispatchRendering();
+            return;
+        }
     }
     const auto& texture = component->texture();
     const auto before = zOrderedTextures_.size();

@@ -94,6 +94,11 @@ public:
     // Draws the scene through the camera into the view port.
     void renderScene(int passes = 2);
 
+    // The direction an appearance effect sees a model turned to (not reduced to 0 to 360 first:
+    // 400 is "east"), and the rotation of a direction (90 for a name outside the table).
+    static Text directionOfRotation(double rotation);
+    static double rotationOfDirection(std::string_view direction);
+
     // Steps of the build, also used by try-on.
     void loadTexture(const std::shared_ptr<ILineItem>& item);
     void finalMerge();

@@ -5,6 +5,7 @@
 // mesh without a resource for the figure, and completions that arrive after dispose.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -503,6 +504,36 @@ TEST_F(TryOn, TheSameGarmentTwiceIsReadyAtOnce) {
     EXPECT_EQ(server_.requestCount("/mesh/hat"), 0);
 }
 
+// An operation that changes nothing leaves the view ready, not busy for ever.
+TEST_F(TryOn, NothingToDoMakesTheViewReadyAgain) {
+    makeView();
+    auto config = dressed();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"a garment of the other sex has no slot",
+         [&] {
+             view_->addLineItem(item({"skirt", "FEMALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/skirt"}}}));
+         }},
+        {"removing an item that is in no list",
+         [&] {
+             auto stray = item({"stray", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/stray"}}});
+             view_->removeLineItem(stray->itemId()->id(), stray->product());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events_.clear();
+        view_->setLoaderDispatchRendering();
+        c.act();
+        EXPECT_EQ(events_.back(), "isRenderingComplete");
+        EXPECT_FALSE(view_->preloader()->visible());
+        EXPECT_EQ(config->torso()->length(), 0u);
+        EXPECT_EQ(server_.requestCount("/mesh/skirt") + server_.requestCount("/mesh/stray"), 0);
+    }
+}
+
 // The animation list keeps one item per action, except for idles, of which it keeps two.
 TEST_F(TryOn, TheAnimationListRules) {
     struct Case {
@@ -648,6 +679,25 @@ TEST_F(AvatarCreatorMediatorTest, ADragTurnsTheModel) {
     stage->dispatchEvent(mouse(platform::MouseEvent::MOUSE_MOVE, 200));
     EXPECT_EQ(model->rotationY, 60) << "released";
     stage->removeChild(view_->getRenderView());
+}
+
+TEST(AvatarCreatorDirections, TheDirectionTableAtItsBounds) {
+    struct Case {
+        double rotation;
+        const char* direction;
+    } cases[] = {{22, "east"},   {23, "southeast"},  {67.9, "southeast"}, {68, "south"}, {90, "south"},
+                 {112, "south"}, {113, "southwest"}, {158, "west"},       {180, "west"}, {203, "northwest"},
+                 {248, "north"}, {293, "northeast"}, {337, "northeast"},  {338, "east"}, {360, "east"},
+                 {400, "east"},  {-90, "east"},      {0, "east"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AvatarCreatorMediator::directionOfRotation(c.rotation), c.direction) << c.rotation;
+    struct Back {
+        const char* direction;
+        double rotation;
+    } back[] = {{"east", 0},        {"southeast", 45}, {"south", 90},      {"southwest", 135}, {"west", 180},
+                {"northwest", 225}, {"north", 270},    {"northeast", 315}, {"up", 90},         {"", 90}};
+    for (const auto& b : back)
+        EXPECT_EQ(AvatarCreatorMediator::rotationOfDirection(b.direction), b.rotation) << b.direction;
 }
 
 TEST_F(AvatarCreatorMediatorTest, PreviewingAProductThatIsNoAnimationIsAnError) {
