@@ -589,24 +589,32 @@ TEST_F(TryOn, TheAnimationListRules) {
 
 // --- preview and rotation
 
-TEST_F(AvatarCreatorMediatorTest, PlayingDanceShowsItsFramesHeldTwoDisplayFramesThenRests) {
-    // The walk comes from the operator's files, the other moves are built in.
-    avatarassets::TableElement walk;
-    walk.totalframes = 4;
-    const auto archive = ::kalvo::testing::animationArchive(
-        ::kalvo::testing::writeAnimationFile(4, avatarassets::NodeNaming::NodeSuffix, walk));
-    server_.addFile("/test/walk.zip", std::string(archive.begin(), archive.end()));
-    Mapping::getInstance().animationMaleWalkPath = Text(server_.url("/test/walk.zip"));
-    makeView();
-    auto c = config();
-    c->setDefaultTorso(list({item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}})}));
-    view_->setAvatarConfig(c);
-    ASSERT_TRUE(settle());
-    auto play = [&] {
+struct Preview : AvatarCreatorMediatorTest {
+    // A dressed figure whose animations can load: the walk comes from the operator's files, the
+    // other moves are built in.
+    std::shared_ptr<AvatarConfigImpl> figure() {
+        avatarassets::TableElement walk;
+        walk.totalframes = 4;
+        const auto archive = ::kalvo::testing::animationArchive(
+            ::kalvo::testing::writeAnimationFile(4, avatarassets::NodeNaming::NodeSuffix, walk));
+        server_.addFile("/test/walk.zip", std::string(archive.begin(), archive.end()));
+        Mapping::getInstance().animationMaleWalkPath = Text(server_.url("/test/walk.zip"));
+        makeView();
+        auto c = config();
+        c->setDefaultTorso(list({item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}})}));
+        view_->setAvatarConfig(c);
+        EXPECT_TRUE(settle());
+        return c;
+    }
+    void play(const char* name) {
         view_->getRenderView()->dispatchEvent(
-            std::make_shared<AvatarPlayAnimationEvent>(Text(AvatarPlayAnimationEvent::PLAY), Text("dance")));
-    };
-    play();
+            std::make_shared<AvatarPlayAnimationEvent>(Text(AvatarPlayAnimationEvent::PLAY), Text(name)));
+    }
+};
+
+TEST_F(Preview, PlayingDanceShowsItsFramesHeldTwoDisplayFramesThenRests) {
+    figure();
+    play("dance");
     ASSERT_TRUE(loop().runUntil([&] { return view_->snippetPlaying(); }, int64_t{5000}));
     std::vector<int> expected;
     for (int f = 7; f <= 14; ++f) expected.insert(expected.end(), 2, f);
@@ -614,10 +622,48 @@ TEST_F(AvatarCreatorMediatorTest, PlayingDanceShowsItsFramesHeldTwoDisplayFrames
     EXPECT_EQ(view_->snippetFrames(), expected);
     const int64_t started = loop().clock().nowMs();
     loop().runFrames(5);
-    play();  // chosen again, it starts over
+    play("dance");  // chosen again, it starts over
     EXPECT_TRUE(view_->snippetPlaying());
     ASSERT_TRUE(loop().runUntil([&] { return !view_->snippetPlaying(); }, int64_t{8000}));
     EXPECT_GE(loop().clock().nowMs() - started, AvatarCreatorMediator::MIN_MILLISECONDS_ANIMATION_PLAY);
+}
+
+// A once-played animation goes on while the arrows turn the model, and ends at the end of a loop
+// after they stopped.
+TEST_F(Preview, AOncePlayedAnimationDoesNotEndWhileTheModelTurns) {
+    figure();
+    play("wave");
+    ASSERT_TRUE(loop().runUntil([&] { return view_->snippetPlaying(); }, int64_t{5000}));
+    view_->getRenderView()->dispatchEvent(std::make_shared<platform::Event>(Text("autoRotateRight")));
+    const int64_t started = loop().clock().nowMs();
+    while (loop().clock().nowMs() - started < 3000) loop().runFrames(1);
+    EXPECT_TRUE(view_->snippetPlaying());
+    view_->getRenderView()->dispatchEvent(std::make_shared<platform::Event>(Text("autoRotateStop")));
+    ASSERT_TRUE(loop().runUntil([&] { return !view_->snippetPlaying(); }, int64_t{5000}));
+}
+
+// Previewing an idle product while another idle product is first in the list plays "idle2".
+TEST_F(Preview, AnIdlePreviewedBehindAnotherIdlePlaysIdle2) {
+    auto c = figure();
+    c->setAnimation(list({item({"idleA", "AVATAR_ANIMATION", 0, 0, {}, -1, false, {}, 0, "IDLE1"})}));
+    struct Case {
+        const char* sku;
+        const char* row;
+    } cases[] = {{"idleB", "idle2"}, {"idleA", "idle1"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sku);
+        auto product = item({k.sku, "AVATAR_ANIMATION", 0, 0, {}, -1, false, {}, 0, "IDLE1"})->product();
+        std::static_pointer_cast<Product>(product)->setType2(std::make_shared<ProductType2>(Text("AVATAR_ANIMATION")));
+        view_->previewAppearanceOrAnimation(product);
+        ASSERT_TRUE(loop().runUntil([&] { return view_->snippetPlaying(); }, int64_t{5000}));
+        const auto row = view_->renderer()->animations()->row(k.row);
+        ASSERT_TRUE(row);
+        ASSERT_FALSE(view_->snippetFrames().empty());
+        EXPECT_EQ(view_->snippetFrames().front(), row.startframe());
+        view_->stopPreviewAppearanceOrAnimation();
+    }
+    EXPECT_NE(view_->renderer()->animations()->row("idle1").startframe(),
+              view_->renderer()->animations()->row("idle2").startframe());
 }
 
 TEST_F(AvatarCreatorMediatorTest, ArrowsAndManualRotationTurnTheModel) {
