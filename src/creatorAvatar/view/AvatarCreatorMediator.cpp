@@ -407,10 +407,10 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
             } catch (ItemPendingError& pending) {
                 ++*pendingCount;
                 pending.addResponder(makeResponder(
-                    [weak, config, run, pendingCount](const Value&) {
+                    [weak, weakConfig = std::weak_ptr<IRenderConfig>(config), run, pendingCount](const Value&) {
                         auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
                         if (--*pendingCount > 0 || !self || !self->registered() || self->configRun_ != run) return;
-                        self->setAvatarConfig(config);
+                        if (auto again = weakConfig.lock()) self->setAvatarConfig(again);
                     },
                     [](const Value&) { logger()->debug("\n\tpendingConfigFault"); }));
             } catch (const std::exception&) {
@@ -724,9 +724,9 @@ void AvatarCreatorMediator::addLineItem(std::shared_ptr<ILineItem> item) {
     } catch (ItemPendingError& pending) {
         std::weak_ptr<Object> weak = weak_from_this();
         pending.addResponder(makeResponder(
-            [weak, item](const Value&) {
+            [weak, weakItem = std::weak_ptr<ILineItem>(item)](const Value&) {
                 auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
-                if (self && self->registered()) self->addLineItem(item);
+                if (auto again = weakItem.lock(); again && self && self->registered()) self->addLineItem(again);
             },
             [](const Value&) { logger()->debug("\n\tpendingProductFault"); }));
         return;
@@ -971,9 +971,10 @@ void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<I
     } catch (ItemPendingError& pending) {
         std::weak_ptr<Object> weak = weak_from_this();
         pending.addResponder(makeResponder(
-            [weak, lineItemId, product](const Value&) {
+            [weak, lineItemId, weakProduct = std::weak_ptr<IProduct>(product)](const Value&) {
                 auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
-                if (self && self->registered()) self->removeLineItem(lineItemId, product);
+                if (auto again = weakProduct.lock(); again && self && self->registered())
+                    self->removeLineItem(lineItemId, again);
             },
             [](const Value&) { logger()->debug("ERROR PENDING REMOVE LINE ITEM"); }));
         return;
@@ -1191,9 +1192,9 @@ void AvatarCreatorMediator::previewAppearanceOrAnimation(std::shared_ptr<IProduc
             mesh = meshOf(AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>());
     } catch (ItemPendingError& pending) {
         std::weak_ptr<Object> weak = weak_from_this();
-        auto again = [weak, product](const Value&) {
+        auto again = [weak, weakProduct = std::weak_ptr<IProduct>(product)](const Value&) {
             auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
-            if (self && self->registered()) self->previewAppearanceOrAnimation(product);
+            if (auto p = weakProduct.lock(); p && self && self->registered()) self->previewAppearanceOrAnimation(p);
         };
         pending.addResponder(makeResponder(again, [](const Value&) {}));
         return;

@@ -5,6 +5,7 @@
 // mesh without a resource for the figure, and completions that arrive after dispose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "platform/render/RenderSupport.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/AvatarFigureWriter.h"
+#include "support/LoadingReference.h"
 #include "support/PictureBytes.h"
 #include "support/StaticFileServer.h"
 #include "uikit/ClientTypeBridges.h"
@@ -284,6 +286,35 @@ TEST_F(AvatarCreatorMediatorTest, TexturesAreStackedByDepthIntoTheMainTexture) {
     for (const auto& t : view_->zOrderedTextures()) depths.push_back(t->z());
     EXPECT_EQ(depths, (std::vector<int>{-1, 5, 10, 20}));
     EXPECT_EQ(view_->renderer()->daeMap()->size(), 3u) << "head, shirt and the extra's own";
+}
+
+// A configuration whose items are still loading waits for them, and is built once the last one
+// has arrived; a configuration set meanwhile wins.
+TEST_F(AvatarCreatorMediatorTest, AConfigurationWaitsForItsItemsToArrive) {
+    makeView();
+    auto c = config();
+    auto shirt = item({"shirt", "MALE_TORSO", 10, 0xFF00FF00, {{"M", "/mesh/shirt"}}});
+    auto head = item({"head", "MALE_HEAD", 5, 0xFFFF0000, {{"M", "/mesh/head"}}});
+    std::vector<std::shared_ptr<::kalvo::testing::LoadingRef>> pending;
+    for (const auto& li : {shirt, head}) {
+        auto loading = std::make_shared<::kalvo::testing::LoadingRef>();
+        pending.push_back(loading);
+        auto component = li->product()->productImpl()->data();
+        std::static_pointer_cast<Product>(li->product())->setProductImpl(loading);
+        loading->setData(component);  // held back until delivered
+    }
+    c->setDefaultTorso(list({shirt}));
+    c->setDefaultHead(list({head}));
+    view_->setAvatarConfig(c);
+    idle();
+    EXPECT_EQ(events_, std::vector<std::string>{"isRendering"}) << "nothing is accepted while items load";
+    pending[0]->deliver(pending[0]->data());
+    idle();
+    EXPECT_EQ(server_.requestCount("/mesh/shirt"), 0) << "the head is still on its way";
+    pending[1]->deliver(pending[1]->data());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view_->renderer()->daeMap()->size(), 2u);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "configDone"), 1);
 }
 
 // A TYPE1 configuration builds nothing and leaves the view empty and ready, twice in a row.
