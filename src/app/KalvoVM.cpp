@@ -22,6 +22,7 @@
 #include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
 #include "core/utils/TickProvider.h"
+#include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/lock/LockManager.h"
@@ -576,6 +577,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         }
         // The behaviours of room objects, which the declarations add by class name.
         for (const ClassInfo* cls : objectBehaviourClasses()) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The creator view's two members, which the declaration "com.kalvo.module::avatarCreator" adds.
+        for (const ClassInfo* cls : {&AvatarCreatorProxy::classInfoStatic(), &AvatarCreatorMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -280,6 +280,9 @@ void ResourceRefImpl::failRegisteredLoaders() {
             entry.display->load(URLRequest(address));
         } else if (URLLoader* url = entry.url; url && url->onIoError) {
             url->onIoError(URLLoaderError{"Stream error, URL: " + uri().str(), 0, std::nullopt});
+        } else if (entry.load) {
+            // A material is pointed at the placeholder, as a display loader is, so it ends too.
+            entry.load(URLRequest(address));
         }
     }
 }

@@ -84,6 +84,7 @@ private:
         switch (tag.tagType) {
             case SwfTagCode::DefineBitsJPEG3: {
                 BitmapDataPtr bitmap = decodeSwfJpeg3(tag.data, budget_, &id);
+                movie_.bitmaps[id] = bitmap;
                 characters_[id] = std::move(bitmap);
                 break;
             }
@@ -91,6 +92,7 @@ private:
             case SwfTagCode::DefineBitsLossless2: {
                 BitmapDataPtr bitmap =
                     decodeSwfLossless(tag.data, tag.tagType == SwfTagCode::DefineBitsLossless2, budget_, &id);
+                movie_.bitmaps[id] = bitmap;
                 characters_[id] = std::move(bitmap);
                 break;
             }

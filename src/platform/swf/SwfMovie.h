@@ -28,6 +28,8 @@ struct SwfMovie {
     std::optional<uint32_t> fileAttributes;   // the flags of the FileAttributes tag
     // SymbolClass: character id to class name (id 0 names the root's class).
     std::map<uint16_t, std::string> symbolClasses;
+    // The pictures the file defines, by character id (a class that SymbolClass names reads one).
+    std::map<uint16_t, std::shared_ptr<BitmapData>> bitmaps;
 
     // Nothing for an empty file or a version above 9; a damaged file, or one beyond the
     // reader's limits, throws SwfError.

@@ -136,6 +136,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The user's world starts once the user is logged in.
     declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}});
     declare(kWorldContext);
+    // The creator view of the shops, made per shop preview as a child context.
+    declare("com.kalvo.module::avatarCreator",
+            "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
+            " (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorMediator\"))");
     // The manager of click-counter objects, loaded on the first click.
     declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.

@@ -1,0 +1,229 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/mvc/ControllerMediator.h"
+#include "creatorAvatar/threeDee/AvatarRenderer.h"
+#include "creatorAvatar/twoDee/BitmapFileLoader.h"
+#include "creatorAvatar/view/IAvatarRenderer.h"
+#include "domain/catalogue/Appearance.gen.h"
+#include "platform/threed/Viewport3D.h"
+#include "platform/ui/containers/StagePointer.h"
+
+namespace kalvo {
+
+class Preloader;
+
+// The model member of the creator view's context: it holds nothing.
+class AvatarCreatorProxy : public Proxy {
+public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text getProxyName() const override { return Text("AvatarCreatorProxy"); }
+    void initialize() override {}
+    void dispose() override {}
+};
+
+// The 3D preview of one avatar or pet: builds the model of a render configuration (textures by
+// depth composited into one main texture, one mesh per slot, extras with their own), keeps it in
+// step with size changes, and announces when it is busy ("isRendering") and ready
+// ("isRenderingComplete").
+class AvatarCreatorMediator : public Mediator, public IAvatarRenderer {
+public:
+    static constexpr const char* CONFIG_DONE = "configDone";
+    static constexpr const char* IS_RENDERING = "isRendering";
+    static constexpr const char* IS_RENDERING_COMPLETE = "isRenderingComplete";
+    static constexpr const char* UPLOAD_OPERATION_FAILED = "uploadOperationFailed";
+    static constexpr const char* MESH_KEY_NOT_AVAILABLE = "IllegalState.daeMeshNotAvailable";
+    static constexpr int MIN_MILLISECONDS_ANIMATION_PLAY = 2500;
+    static constexpr double kShopCameraHeight = 2000;
+    // The orthographic scale the camera starts at, and that a cancelled save restores.
+    static constexpr double kOrthographicScale = 0.1;
+    static constexpr int kViewportWidth = 400, kViewportHeight = 800;
+
+    explicit AvatarCreatorMediator(bool shopCamera = true);
+    ~AvatarCreatorMediator() override;
+
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text getMediatorName() const override { return Text("AvatarCreatorMediator"); }
+    void initialize() override;
+    void dispose() override;
+
+    // IAvatarRenderer
+    const std::shared_ptr<IRenderConfig>& avatarConfig() const override { return avatarConfig_; }
+    void setAvatarConfig(std::shared_ptr<IRenderConfig> config) override;
+    void addLineItem(std::shared_ptr<ILineItem> item) override;
+    void removeLineItem(int32_t lineItemId, std::shared_ptr<IProduct> product) override;
+    void removeAllLineItems() override;
+    void previewAppearanceOrAnimation(std::shared_ptr<IProduct> product) override;
+    void stopPreviewAppearanceOrAnimation() override;
+    std::shared_ptr<platform::UIComponent> getRenderView() const override { return renderView_; }
+    void setLoaderDispatchRendering() override;
+    void cancelLoaderDispatchRendering() override;
+    bool blockMouseRotation() const override { return blockMouseRotation_; }
+    // False lets the user turn the model by dragging on the render view (true again leaves that on).
+    void setBlockMouseRotation(bool value) override;
+    bool isShopPreview() const override { return isShopPreview_; }
+    void setIsShopPreview(bool value) override { isShopPreview_ = value; }
+    double initialRotation() const override { return initialRotation_; }
+    void setInitialRotation(double degrees) override { initialRotation_ = degrees; }
+
+    Subscription addEventListener(Text type, platform::EventHandler handler) override;
+    bool hasEventListener(std::string_view type) const override;
+    bool willTrigger(std::string_view type) const override;
+    bool dispatchEvent(const EventPtr& event) override;
+
+    // The parts, for the callers' panels and for tests.
+    const AvatarRendererPtr& renderer() const { return renderer_; }
+    const std::shared_ptr<platform::threed::Camera>& camera() const { return camera_; }
+    const std::shared_ptr<platform::threed::Viewport3D>& viewport() const { return viewport_; }
+    const std::shared_ptr<Preloader>& preloader() const { return preloader_; }
+    const std::shared_ptr<platform::UIComponent>& renderBackground() const { return renderBackground_; }
+    // The textures in use, by depth.
+    const std::vector<std::shared_ptr<AvatarTexture>>& zOrderedTextures() const { return zOrderedTextures_; }
+    const std::map<std::string, BitmapFileLoaderPtr>& loadedTextures() const { return loadedTextures_; }
+    const std::vector<std::string>& materialsNotLoaded() const { return materialsNotLoaded_; }
+    bool refreshFinished() const { return refreshFinished_; }
+    bool hasUninitialzedTextures() const;
+    // Draws the scene through the camera into the view port.
+    void renderScene(int passes = 2);
+
+    // The direction an appearance effect sees a model turned to (not reduced to 0 to 360 first:
+    // 400 is "east"), and the rotation of a direction (90 for a name outside the table).
+    static Text directionOfRotation(double rotation);
+    static double rotationOfDirection(std::string_view direction);
+
+    // Steps of the build, also used by try-on.
+    void loadTexture(const std::shared_ptr<ILineItem>& item);
+    void finalMerge();
+    void prepareRendering();
+    void prepareRenderingAndResetFrame();
+    // Plays a row of the animation table: once (then at least MIN_MILLISECONDS_ANIMATION_PLAY)
+    // or until stopped; with stay the model rests at the row's start afterwards.
+    void startAnimationByName(const Text& name, bool once, bool stay);
+    bool snippetPlaying() const { return snippetPlaying_; }
+    // The timeline frames the playing animation shows, one per display frame.
+    const std::vector<int>& snippetFrames() const { return frames_; }
+
+private:
+    struct Entered {
+        int z;
+        std::shared_ptr<ILineItem> item;
+        std::shared_ptr<AvatarComponent> component;
+    };
+    bool registered() const { return facade() != nullptr && !disposed_; }
+    void fire(const char* type, bool bubbles = false);
+    void setPreloader(bool shown);
+    void reportToShop();
+    void resetForType1();
+    void refreshConfig(const Value& oldValue = Value(), const Text& property = {});
+    void refreshAfterConfigSet(const std::shared_ptr<ArrayCollection>& owned,
+                               const std::shared_ptr<ArrayCollection>& defaults, const Value& oldValue,
+                               const Text& property);
+    void startMeshLoad(const std::shared_ptr<AvatarComponent>& component, const Text& key, const Text& uri,
+                       const Text& replaces);
+    void reportMissingMesh(const Text& key, const std::shared_ptr<AvatarComponent>& component) const;
+    void watchSizes();
+    void onDaeLoaded(platform::Event& event);
+    void onRemoveFromAnimation(platform::Event& event);
+    void onTextureLoaded(const std::string& key, platform::Event& event);
+    void onTextureError(const std::string& key, platform::Event& event);
+    void onEnterFrame();
+    void registerFrameHandler();
+    void unregisterFrameHandler();
+    void setQualitySuggestion(bool shown);
+    bool texturePresent(int z) const;
+    void addTexture(const std::shared_ptr<AvatarTexture>& texture);
+    void removeTexturesAt(int z);
+
+    // Try-on.
+    std::shared_ptr<AvatarComponentType> slotOf(const std::shared_ptr<AvatarComponent>& component) const;
+    bool isExtra(const std::shared_ptr<AvatarComponent>& component) const;
+    void handleLineItemWithoutProductImpl(const std::shared_ptr<ILineItem>& item);
+    void handleLineItemWithProductImpl(const std::shared_ptr<ILineItem>& item,
+                                       const std::shared_ptr<AvatarComponent>& component,
+                                       const std::shared_ptr<AvatarMesh>& mesh);
+    // The old up-cut when the item changes it (the trousers then reload), else 0.
+    int32_t handleUpCut(const std::shared_ptr<ILineItem>& item);
+    void addAnimationToAvatarConfig(const std::shared_ptr<ILineItem>& item, const Text& action);
+    void removeAnimationFromAvatarConfig(const Text& action);
+    void loadMeshWithHighestDepth(const std::shared_ptr<ArrayCollection>& owned,
+                                  const std::shared_ptr<ArrayCollection>& defaults, int removedDepth, Text removedUri);
+
+    // Preview and rotation.
+    void stopAnimation(bool render);
+    std::vector<int> animationFrameList(std::string_view name) const;
+    void onPlayAnimation(platform::Event& event);
+    void onAutoRotate(double step);
+    void onAutoRotateStop();
+    void onStartManualRotation();
+    void onApplyManualRotation(platform::Event& event);
+    void onStopManualRotation();
+    void onMouseDown(platform::Event& event);
+    void onDragMove(platform::Event& event);
+    void onDragEnd();
+
+    bool shopCamera_;
+    bool disposed_ = false;
+    std::shared_ptr<platform::EventDispatcher> dispatcher_;
+    std::shared_ptr<platform::UIComponent> renderView_;
+    std::shared_ptr<platform::UIComponent> renderBackground_;
+    std::shared_ptr<Preloader> preloader_;
+    std::shared_ptr<platform::UIComponent> appearanceForeground_, appearanceBackground_;
+    std::shared_ptr<platform::threed::Viewport3D> viewport_;
+    std::shared_ptr<platform::threed::Camera> camera_;
+    AvatarRendererPtr renderer_;
+    std::vector<Subscription> rendererListeners_;
+
+    std::shared_ptr<IRenderConfig> avatarConfig_;
+    std::vector<std::shared_ptr<AvatarComponentType>> componentTypes_;
+    bool refreshFinished_ = false;
+    bool firstRender_ = true;
+    std::vector<std::string> materialsNotLoaded_;
+    std::vector<Subscription> sizeWatch_;
+    std::vector<std::shared_ptr<AvatarTexture>> zOrderedTextures_;
+    std::map<std::string, BitmapFileLoaderPtr> loadedTextures_;
+    std::map<std::string, std::vector<Subscription>> textureListeners_;
+    // Grows with every configuration, so answers of pending data for an older one are dropped.
+    uint64_t configRun_ = 0;
+
+    Subscription frameHandler_;
+    bool shopRotation_ = false;
+    double shopAutoRotationValue_ = 0;
+    double initialRotation_ = AvatarRenderer::kFrontRotation;
+    Text playAnimationSnippetStop_{"idle1"};
+    bool snippetPlaying_ = false;
+    bool snippetOnce_ = false;
+    int64_t snippetStart_ = 0;
+    std::vector<int> frames_;
+    std::size_t frameIndex_ = 0;
+    struct PendingStart {
+        Text name;
+        bool once, stay;
+    };
+    std::optional<PendingStart> pendingStart_;
+    Subscription startWhenLoaded_;
+    Text animationToStart_;
+    Subscription animationLoaded_;
+    Subscription rotationHandler_;
+    bool autoRotate_ = true;
+    bool manualRotating_ = false;
+    std::map<std::string, double> manualStart_;
+    std::vector<Subscription> viewListeners_;
+    Subscription mouseDown_;
+    platform::StagePointerFollower dragMove_, dragUp_;
+    bool dragAllowed_ = true;
+    double dragStartX_ = 0;
+    double dragRotation_ = 0;
+
+    bool isShopPreview_ = false;
+    bool blockMouseRotation_ = false;
+};
+
+}  // namespace kalvo
