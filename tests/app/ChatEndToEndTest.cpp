@@ -12,6 +12,10 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/profile/UserProfileData.h"
+#include "core/vm/Application.h"
+#include "core/vm/KalvoVMGlobals.h"
+#include "domain/Messages.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/chat/ChatBubbleManager.h"
 #include "module/chat/ChatMediator.h"
@@ -23,7 +27,9 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/store/LocalStores.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/world/TestWorld.h"
@@ -131,7 +137,8 @@ protected:
             for (const auto& [key, text] :
                  std::vector<std::pair<std::string, std::string>>{{"welcomeMessage", "Welcome to the room!"},
                                                                   {"blacklistedMessage", "You may not chat here."},
-                                                                  {"slotMachineWon", "{0} won {1} coins"}}) {
+                                                                  {"slotMachineWon", "{0} won {1} coins"},
+                                                                  {"petHello", "Woof"}}) {
                 bundle->set(Text(key), Value(Text(text)));
             }
             for (const char* kind : {"SingleAvatar", "MultipleAvatar", "Room"})
@@ -174,6 +181,13 @@ protected:
                         a->userProfileData()->setAvatarScreenPosition(a->screenPosition());
                 }
             }));
+        });
+    }
+    static bool blacklisted(WorldClient& client, int32_t id) {
+        return client.in([&] {
+            auto context = Contexts::available(kChat);
+            auto proxy = std::dynamic_pointer_cast<ChatProxy>(context->facade()->retrieveProxy(Text(ChatProxy::NAME)));
+            return proxy && proxy->blacklisted(id);
         });
     }
     // Types the text into the panel's input and presses Enter, as the user does.
@@ -305,6 +319,391 @@ TEST_F(ChatEndToEndTest, TheBubbleIsDrawnAboveTheSendersHead) {
             EXPECT_EQ(picture.getPixel(static_cast<int>(below.x), static_cast<int>(below.y)) & 0xFFFFFF,
                       before->getPixel(static_cast<int>(below.x), static_cast<int>(below.y)) & 0xFFFFFF);
         }
+    });
+}
+
+// What other clients publish on the subtopic: taken only when its claimed sender is its publisher,
+// listed under the cached name whatever the body claims, at most 512 characters, never from a
+// blacklisted sender (nor bubbled, nor their pets' speech).
+TEST_F(ChatEndToEndTest, ReceivedLinesAreCheckedBeforeTheyAreListedOrBubbled) {
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    // The server tells Bob's client that Bob blacklisted Eve.
+    auto added = std::make_shared<platform::AsyncMessage>();
+    added->body = typedObject("com.kalvo.domain.BlackListEntryAddedMessage", {{"profileId", Value(kEve)}});
+    added->setHeader("KalvoType", Value(Text("com.kalvo.service.room.message.BlackListEntryAddedMessage")));
+    world.push("userMessagingDestination", "user." + std::to_string(kBob), Value(added));
+    ASSERT_TRUE(bob.settle([&] { return bob.in([&] { return chat(bob)->bubbleManager() && blacklisted(bob, kEve); }); },
+                           20000));
+    const std::string longest(ChatMediator::MAX_RECEIVED_LENGTH, 'a');
+    struct Case {
+        const char* what;
+        int32_t claimed, publisher;
+        std::string sender, text;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"a line under a made-up name", kAnn, kAnn, "Mallory", "hi", true},
+        {"512 characters", kAnn, kAnn, "Ann", longest, true},
+        {"513 characters", kAnn, kAnn, "Ann", longest + "b", false},
+        {"a forged sender", kAnn, kEve, "Ann", "forged", false},
+        {"a blacklisted sender", kEve, kEve, "Eve", "spam", false},
+        {"no text", kAnn, kAnn, "Ann", "", false},
+    };
+    std::vector<std::string> expectedRows = rows(bob);
+    std::vector<std::string> expectedBubbles;
+    for (const auto& c : cases) {
+        publish(ChatMediator::CHAT_MESSAGE, line(c.claimed, c.sender, c.text), c.publisher);
+        // A marker line after each: once it is in, the case's line has been handled.
+        publish(ChatMediator::CHAT_MESSAGE, line(kAnn, "Ann", std::string("after ") + c.what), kAnn);
+        if (c.listed) {
+            expectedRows.push_back("Ann: " + c.text);
+            expectedBubbles.push_back(c.text);
+        }
+        expectedRows.push_back(std::string("Ann: after ") + c.what);
+        expectedBubbles.push_back(std::string("after ") + c.what);
+        ASSERT_TRUE(bob.settle([&] { return rows(bob).size() == expectedRows.size(); }, 20000)) << c.what;
+        EXPECT_EQ(rows(bob), expectedRows) << c.what;
+    }
+    auto shown = bubbles(bob, kAnn);
+    // A stack keeps the newest few.
+    const std::vector<std::string> newest(expectedBubbles.end() - ChatBubbleManager::MAX_BUBBLES,
+                                          expectedBubbles.end());
+    EXPECT_EQ(shown, newest);
+    EXPECT_TRUE(bubbles(bob, kEve).empty());
+
+    // Pet speech is bubbled over the pet, but not for a pet whose owner is blacklisted.
+    auto pet = [](int32_t owner, const std::string& petId) {
+        return typedObject("com.kalvo.domain.PetChatMessage", {{"senderId", Value(owner)},
+                                                               {"profileId", Value(Text(petId))},
+                                                               {"bundle", Value(Text("cht"))},
+                                                               {"resource", Value(Text("petHello"))},
+                                                               {"parameters", Value(std::make_shared<Array>())}});
+    };
+    publish(ChatMediator::PET_MESSAGE, pet(kEve, "1003-7"), kEve);
+    publish(ChatMediator::PET_MESSAGE, pet(kAnn, "1001-5"), kAnn);
+    ASSERT_TRUE(bob.settle([&] { return !chat(bob)->bubbleManager()->bubbleTexts("1001-5").empty(); }, 20000));
+    EXPECT_EQ(chat(bob)->bubbleManager()->bubbleTexts("1001-5"), std::vector<std::string>{"Woof"});
+    EXPECT_TRUE(chat(bob)->bubbleManager()->bubbleTexts("1003-7").empty());
+    EXPECT_EQ(rows(bob), expectedRows) << "pet speech is not listed";
+}
+
+// Sending is refused during a room change (the panel's event cancelled, the line kept in the
+// input), after the user was blacklisted from the room (the notice instead), by a room listener's
+// veto (before any other listener), for "/help", and for a line longer than the room takes.
+TEST_F(ChatEndToEndTest, LinesThatMayNotGoOutAreNeitherSentNorListed) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto mediator = chat(ann);
+    const auto startRows = rows(ann);
+    auto sent = [&] { return publishedLines("com.kalvo.service.chat.ChatMessage").size(); };
+    auto input = [&] { return ann.in([&] { return mediator->panel()->field_textInput()->text().str(); }); };
+    auto clearInput = [&] { ann.in([&] { mediator->panel()->field_textInput()->setText(Text("")); }); };
+    std::vector<std::string> heardByAll;
+    auto all = std::make_shared<Function>([&](Args args) {
+        heardByAll.push_back(args[0].asText().str());
+        return Value();
+    });
+    ann.in([&] {
+        // Added twice, and with the empty text as the room: one all-room listener, called once.
+        mediator->addChatMessageListener(Text(""), all);
+        mediator->addChatMessageListener(Text(), all);
+    });
+
+    ann.in([&] { mediator->changeRoom(Text(kRoom), Text(SmallWorld::kUserRoom)); });
+    bool cancelled = false;
+    auto watching = ann.in([&] {
+        return mediator->panel()->addEventListener(Text(KalvoChatEvent::CHAT_MESSAGE_SEND),
+                                                   [&](Event& e) { cancelled = e.isDefaultPrevented(); });
+    });
+    type(ann, "during");
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(input(), "during");
+    EXPECT_TRUE(heardByAll.empty());
+    ann.in([&] { mediator->roomChangeCanceled(Text(SmallWorld::kUserRoom)); });
+    EXPECT_FALSE(ann.in([&] { return mediator->roomChangeInProgress(); }));
+    clearInput();
+
+    ann.in([&] { mediator->leaveBlacklisted(); });
+    type(ann, "after");
+    EXPECT_EQ(rows(ann).back(), "You may not chat here.");
+    // The entry that ends the blacklisting is the room the chat names already: the list stays.
+    ann.in([&] { mediator->enterRoom(mediator->currentIsrn()); });
+    EXPECT_FALSE(ann.in([&] { return mediator->disabled(); }));
+    EXPECT_EQ(rows(ann).size(), startRows.size() + 1) << "entering the same room keeps the list";
+
+    bool vetoed = false;
+    auto veto = std::make_shared<Function>([&](Args) {
+        vetoed = true;
+        return Value(false);
+    });
+    ann.in([&] { mediator->addChatMessageListener(Text(kRoom), veto); });
+    type(ann, "vetoed");
+    EXPECT_TRUE(vetoed);
+    EXPECT_TRUE(heardByAll.empty()) << "a veto stops the line before the all-room listeners";
+    ann.in([&] { mediator->removeMessageListener(Text(kRoom), veto); });
+
+    type(ann, "fine");
+    EXPECT_EQ(heardByAll, std::vector<std::string>{"fine"});
+    ann.in([&] { mediator->removeMessageListener(Text(), all); });
+    ann.advance(2000);
+    // Typed as the user types it: a line too long for the room is not sent and stays in the input.
+    const std::string tooLong(ChatPanel::MAX_LINE_LENGTH + 1, 'x');
+    type(ann, tooLong);
+    EXPECT_EQ(input(), tooLong);
+    clearInput();
+    // "/help" reports on the room's objects instead of going out (last: the report takes the
+    // keyboard).
+    type(ann, "/help me");
+    EXPECT_EQ(heardByAll, std::vector<std::string>{"fine"}) << "removed with no room";
+    ann.advance(2000);
+    EXPECT_EQ(sent(), 1u);
+    auto expected = startRows;
+    expected.push_back("You may not chat here.");
+    expected.push_back("Ann: fine");
+    EXPECT_EQ(rows(ann), expected);
+}
+
+// Entering a public room shows the welcome line, then its history: names from the answer, else
+// the profile cache, else the bundle's "unknown" without a link and without the name in the text.
+// The user's own room shows its activities, a repeated one with its count.
+TEST_F(ChatEndToEndTest, EnteringARoomShowsTheWelcomeLineThenItsHistory) {
+    auto senders = std::make_shared<Object>();
+    senders->set(Text(std::to_string(kBob)), Value(Text("Bobby")));
+    auto logs = std::make_shared<platform::ArrayCollection>();
+    logs->addItem(typedObject("com.kalvo.domain.ChatLog",
+                              {{"senderId", Value(kBob)}, {"message", Value(Text("{0} says hi, {0}!"))}}));
+    logs->addItem(
+        typedObject("com.kalvo.domain.ChatLog", {{"senderId", Value(4242)}, {"message", Value(Text("{0} was here"))}}));
+    small.roomService().setChatLogs(
+        kRoom, typedObject("com.kalvo.domain.ChatLogs", {{"senders", Value(senders)}, {"logs", Value(logs)}}));
+    auto activities = std::make_shared<platform::ArrayCollection>();
+    activities->addItem(
+        typedObject("com.kalvo.domain.RoomActivity",
+                    {{"message", Value(Text("Bob visited"))}, {"activityCount", Value(3)}, {"actorId", Value(kBob)}}));
+    activities->addItem(
+        typedObject("com.kalvo.domain.RoomActivity",
+                    {{"message", Value(Text("Eve liked it"))}, {"activityCount", Value(1)}, {"actorId", Value(kEve)}}));
+    small.roomService().setRoomActivities(SmallWorld::kUserRoom, Value(activities));
+
+    WorldClient ann(small, "ann");
+    enter(ann);
+    ASSERT_TRUE(ann.settle([&] { return rows(ann).size() == 3; }, 20000)) << ::testing::PrintToString(rows(ann));
+    EXPECT_EQ(rows(ann),
+              (std::vector<std::string>{"Welcome to the room!", "Bobby: Bobby says hi, Bobby!", "Someone:  was here"}));
+    auto entries = ann.in([&] { return chat(ann)->getChatEntries()->items(); });
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[1].asPtr<IChatMessage>()->isLink());
+    EXPECT_FALSE(entries[2].asPtr<IChatMessage>()->isLink());
+
+    ann.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+    });
+    ASSERT_TRUE(ann.settle(
+        [&] {
+            return rows(ann).size() == 3 && rows(ann)[0] == "Welcome to the room!" &&
+                   chat(ann)->currentIsrn().view() == SmallWorld::kUserRoom;
+        },
+        60000))
+        << ann.roomStatus();
+    EXPECT_EQ(rows(ann), (std::vector<std::string>{"Welcome to the room!", "Bob visited (x 3)", "Eve liked it"}));
+    EXPECT_EQ(ann.in([&] { return chat(ann)->oldIsrn().str(); }), kRoom);
+}
+
+// The emote "wave": the own avatar shows it, one emote goes to the room and its sound is played;
+// the line is listed only when the room relays it back.
+TEST_F(ChatEndToEndTest, AnEmoteIsShownSentAndListedAfterTheRelay) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto recorder = std::make_shared<EmoteRecorder>();
+    auto sounds = std::make_shared<RecordingSounds>();
+    ann.in([&] {
+        Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(recorder);
+        KalvoFacade::getInstance().createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds});
+    });
+    const auto before = rows(ann);
+    ann.in([&] {
+        auto button = chat(ann)->panel()->emoteButton("wave");
+        ASSERT_TRUE(button);
+        button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        ann.loop().runOnce(0);
+    });
+    EXPECT_EQ(recorder->emotes, std::vector<std::string>{"wave"});
+    EXPECT_EQ(rows(ann), before);
+    const std::string sound = "uisounds/ui_emoticon_wave.mp3";
+    EXPECT_EQ(sounds->played, std::vector<std::string>{sound});
+    ASSERT_EQ(sounds->added.count(sound), 1u);
+    EXPECT_EQ(sounds->added[sound], (std::pair<double, bool>{1, false}));
+    ASSERT_TRUE(ann.settle([&] { return rows(ann).size() == before.size() + 1; }, 20000));
+    EXPECT_EQ(rows(ann).back(), "Ann: wave");
+    EXPECT_EQ(publishedLines("com.kalvo.service.chat.Emote").size(), 1u);
+    ann.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("EmoteRecorder")); });
+}
+
+// Purchase notices: at most five in 60,000 ms of the client clock; one with a product of another
+// kind, or without titles, shows nothing.
+TEST_F(ChatEndToEndTest, PurchaseNoticesAreLimitedAndFiltered) {
+    small.shopService().addProduct({.id = 1, .sku = "sofa", .type2 = "FURNITURE", .attributes = {{"title", "Sofa"}}});
+    small.shopService().addProduct({.id = 2, .sku = "lamp", .type2 = "DECORATION", .attributes = {{"title", "Lamp"}}});
+    small.shopService().addProduct({.id = 3, .sku = "bone", .type2 = "PET", .attributes = {{"title", "Bone"}}});
+    small.shopService().addProduct({.id = 4, .sku = "rug", .type2 = "FURNITURE"});
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    auto notice = [](std::vector<std::pair<std::string, std::string>> items) {
+        auto bought = std::make_shared<platform::ArrayCollection>();
+        for (const auto& [sku, type] : items)
+            bought->addItem(
+                typedObject("com.kalvo.domain.PurchaseNotification",
+                            {{"sku", Value(Text(sku))},
+                             {"type2", typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(type))}})}}));
+        return typedObject("com.kalvo.domain.PublicChatPurchaseMessage", {{"senderId", Value(kAnn)},
+                                                                          {"sender", Value(Text("Ann"))},
+                                                                          {"chatColor", Value(0)},
+                                                                          {"purchasedItems", Value(bought)}});
+    };
+    const auto start = rows(bob).size();
+    // Nothing to show: another kind, or no titles.
+    publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"sofa", "FURNITURE"}, {"bone", "PET"}}), kAnn);
+    publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"rug", "FURNITURE"}}), kAnn);
+    bob.advance(3000);
+    EXPECT_EQ(rows(bob).size(), start);
+    for (int i = 0; i < 5; ++i) {
+        publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"sofa", "FURNITURE"}, {"lamp", "DECORATION"}}), kAnn);
+        ASSERT_TRUE(bob.settle([&] { return rows(bob).size() == start + i + 1; }, 20000)) << i;
+    }
+    EXPECT_EQ(rows(bob).back(), "Ann: [Ann bought Sofa, Lamp]");
+    publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"sofa", "FURNITURE"}}), kAnn);
+    bob.advance(3000);
+    EXPECT_EQ(rows(bob).size(), start + 5) << "a sixth within 60,000 ms is dropped";
+    bob.in([&] { bob.loop().advance(ChatMediator::MAX_PURCHASE_SPAMPROTECTION); });
+    publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"sofa", "FURNITURE"}}), kAnn);
+    ASSERT_TRUE(bob.settle([&] { return rows(bob).size() == start + 6; }, 20000));
+    EXPECT_EQ(rows(bob).back(), "Ann: [Ann bought Sofa]");
+    EXPECT_TRUE(bubbles(bob, kAnn).empty()) << "notices get no bubble";
+    EXPECT_EQ(bob.in([&] { return chat(bob)->purchaseMessageTimestamps().size(); }), 5u);
+}
+
+// Bubbles: two lines of one sender stack, newest at the bottom; the stack follows the avatar's
+// published position; each bubble goes after its lifetime on the clock.
+TEST_F(ChatEndToEndTest, BubblesStackFollowTheirAvatarAndGoAfterTheirTime) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto mediator = chat(ann);
+    const Text id(std::to_string(kAnn));
+    ann.in([&] {
+        mediator->addChatBubble(Text("one"), Text("Avatar"), id, ChatBubbleType::PUBLIC);
+        ann.loop().advance(1000);
+        mediator->addChatBubble(Text("two"), Text("Avatar"), id, ChatBubbleType::PUBLIC);
+    });
+    EXPECT_EQ(bubbles(ann, kAnn), (std::vector<std::string>{"one", "two"}));
+    ann.in([&] {
+        auto stack = chat(ann)->bubbleManager()->stackOf(std::to_string(kAnn));
+        ASSERT_EQ(stack->numChildren(), 2);
+        auto older = stack->getChildAt(0), newer = stack->getChildAt(1);
+        EXPECT_LT(older->y() + older->height(), newer->y() + 1) << "the older bubble sits above the newer";
+        EXPECT_NEAR(newer->y() + newer->height(), 0, 1);
+        // The avatar walks: its stack goes with it.
+        auto data = avatar(ann, kAnn)->userProfileData();
+        ASSERT_TRUE(data);
+        followers_.clear();
+        auto to = std::make_shared<P2D>();
+        to->setX(640);
+        to->setY(420);
+        data->setAvatarScreenPosition(to);
+        EXPECT_EQ(stack->x(), 640);
+        EXPECT_EQ(stack->y(), 420 - ChatBubbleManager::OFFSET_Y);
+    });
+    // "one" was shown 1000 ms before "two": after its lifetime only "two" is left, then none.
+    ann.in([&] { ann.loop().advance(ChatBubbleManager::BUBBLE_LIFETIME_MS - 1000 - 1); });
+    EXPECT_EQ(bubbles(ann, kAnn), (std::vector<std::string>{"one", "two"}));
+    ann.in([&] { ann.loop().advance(2); });
+    EXPECT_EQ(bubbles(ann, kAnn), std::vector<std::string>{"two"});
+    ann.in([&] { ann.loop().advance(1000); });
+    EXPECT_TRUE(bubbles(ann, kAnn).empty());
+    EXPECT_FALSE(ann.in([&] { return chat(ann)->bubbleManager()->stackOf(std::to_string(kAnn)) != nullptr; }));
+}
+
+// The bubble switch lives in the store "ChatCookie": a first run stores true; the panel's switch
+// turned off removes the bubbles shown and is stored; the next run starts with bubbles off.
+TEST_F(ChatEndToEndTest, TheBubbleSwitchIsKeptInTheChatStore) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto stored = [&] {
+        return ann.in([] {
+            auto store = KalvoVMGlobals::getInstance()->application()->localStores()->getLocal("ChatCookie", "/");
+            return store->get("showBubbleChat");
+        });
+    };
+    EXPECT_TRUE(stored().isBool() && stored().asBool());
+    type(ann, "shown");
+    ASSERT_TRUE(ann.settle([&] { return bubbles(ann, kAnn).size() == 1; }, 20000));
+    ann.in([&] { chat(ann)->panel()->setShowBubbleChat(false); });
+    EXPECT_FALSE(ann.in([&] { return chat(ann)->showBubbleChat(); }));
+    EXPECT_TRUE(bubbles(ann, kAnn).empty());
+    EXPECT_TRUE(stored().isBool() && !stored().asBool());
+
+    followers_.clear();
+    ann.restart();
+    enter(ann);
+    EXPECT_FALSE(ann.in([&] { return chat(ann)->showBubbleChat(); }));
+    EXPECT_FALSE(ann.in([&] { return chat(ann)->panel()->showBubbleChat(); }));
+    type(ann, "hidden");
+    ASSERT_TRUE(ann.settle([&] { return rows(ann).size() == 2; }, 20000));
+    ann.advance(2000);
+    EXPECT_TRUE(bubbles(ann, kAnn).empty());
+    // Writing the switch through the chat changes the store but not the panel's switch.
+    ann.in([&] { chat(ann)->setShowBubbleChat(true); });
+    EXPECT_TRUE(stored().asBool());
+    EXPECT_FALSE(ann.in([&] { return chat(ann)->panel()->showBubbleChat(); }));
+}
+
+// The window states the chat sets, as a table of calls and the state and memory after each.
+TEST_F(ChatEndToEndTest, WindowStatesFollowTheCallsAndMobileBlocksThem) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto mediator = chat(ann);
+    using Call = void (ChatMediator::*)();
+    struct Step {
+        const char* what;
+        Call call;
+        const char* state;
+        bool wasExpanded;
+    };
+    const Step steps[] = {
+        {"expandChat", &ChatMediator::expandChat, ChatPanel::EXPANDED, false},
+        {"dockChatIfExpanded", &ChatMediator::dockChatIfExpanded, ChatPanel::DOCKED, true},
+        {"expandChatIfDocked", &ChatMediator::expandChatIfDocked, ChatPanel::EXPANDED, false},
+        {"dockChat", &ChatMediator::dockChat, ChatPanel::DOCKED, false},
+        {"dockChatIfExpanded when docked", &ChatMediator::dockChatIfExpanded, ChatPanel::DOCKED, false},
+        {"expandChatIfDocked without memory", &ChatMediator::expandChatIfDocked, ChatPanel::DOCKED, false},
+        {"expandChat again", &ChatMediator::expandChat, ChatPanel::EXPANDED, false},
+        {"dockChatIfExpanded again", &ChatMediator::dockChatIfExpanded, ChatPanel::DOCKED, true},
+        {"floatChat keeps the memory", &ChatMediator::floatChat, ChatPanel::FLOATING, true},
+        {"expandChatIfDocked from floating", &ChatMediator::expandChatIfDocked, ChatPanel::EXPANDED, false},
+    };
+    ann.in([&] {
+        for (const auto& step : steps) {
+            ((*mediator).*step.call)();
+            EXPECT_EQ(mediator->panel()->currentState().str(), step.state) << step.what;
+            EXPECT_EQ(mediator->wasExpanded(), step.wasExpanded) << step.what;
+            EXPECT_EQ(mediator->chatIsExpanded(), std::string(step.state) == ChatPanel::EXPANDED) << step.what;
+            EXPECT_EQ(mediator->chatIsDocked(), std::string(step.state) == ChatPanel::DOCKED) << step.what;
+            EXPECT_EQ(mediator->chatIsFloating(), std::string(step.state) == ChatPanel::FLOATING) << step.what;
+        }
+        mediator->panel()->setCurrentState(Text(ChatPanel::MOBILE));
+        for (Call call : {&ChatMediator::expandChat, &ChatMediator::dockChat, &ChatMediator::floatChat}) {
+            ((*mediator).*call)();
+            EXPECT_EQ(mediator->panel()->currentState().str(), ChatPanel::MOBILE);
+        }
+        EXPECT_FALSE(mediator->chatIsExpanded() || mediator->chatIsDocked() || mediator->chatIsFloating());
+        // Record holders: one set alone; a room change clears all three.
+        mediator->highestInRoom(Text("mostSocial"), kBob);
+        EXPECT_EQ(mediator->panel()->mostSocial, kBob);
+        EXPECT_EQ(mediator->panel()->mostFamous, 0);
+        mediator->changeRoom(Text(kRoom), Text(SmallWorld::kUserRoom));
+        EXPECT_EQ(mediator->panel()->mostSocial, 0);
     });
 }
 

@@ -41,6 +41,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
@@ -132,6 +133,19 @@ bool isRoomKind(std::string_view kind) {
 
 platform::Logger& logger() {
     return *platform::Log::instance().getLogger("com.kalvo.chat.ChatMediator");
+}
+
+// The result a remote answer carries.
+Value resultOf(const Value& answer) {
+    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
+    return answer;
+}
+
+// The items of a list of either kind; none for anything else.
+ValueList itemsOf(const Value& list) {
+    if (auto collection = list.as<ArrayCollection>()) return collection->items();
+    if (auto array = list.as<Array>()) return array->items();
+    return {};
 }
 
 int64_t clientClock() {
@@ -584,13 +598,8 @@ void ChatMediator::loadHistory(const Text& roomId) {
         service->getLastChatLogs(responder);
 }
 
-void ChatMediator::activitiesLoaded(const Value& result) {
-    auto activities = result.as<Array>();
-    if (!activities) {
-        if (auto collection = result.as<ArrayCollection>()) activities = std::make_shared<Array>(collection->items());
-    }
-    if (!activities) return;
-    for (const Value& item : activities->items()) {
+void ChatMediator::activitiesLoaded(const Value& answer) {
+    for (const Value& item : itemsOf(resultOf(answer))) {
         auto activity = item.asObject();
         if (!activity) continue;
         std::string message = activity->get("message").isText() ? activity->get("message").asText().str() : "";
@@ -607,15 +616,12 @@ void ChatMediator::activitiesLoaded(const Value& result) {
     }
 }
 
-void ChatMediator::historyLoaded(const Value& result) {
-    auto logs = result.asObject();
-    if (!logs || !panel_ || !panel_->chatContainer() || !panel_->initialized()) return;
+void ChatMediator::historyLoaded(const Value& answer) {
+    auto logs = resultOf(answer).asObject();
+    if (!logs || !panel_ || !panel_->chatContainer()) return;
     panel_->chatContainer()->autoScrollEnabled = true;
     auto senders = logs->get("senders").asObject();
-    Value entries = logs->get("logs");
-    ValueList items;
-    if (auto a = entries.as<Array>()) items = a->items();
-    if (auto c = entries.as<ArrayCollection>()) items = c->items();
+    const ValueList items = itemsOf(logs->get("logs"));
     auto cache = Contexts::available(kProfiles);
     for (const Value& item : items) {
         auto log = item.asObject();
@@ -770,11 +776,7 @@ void ChatMediator::receivePurchase(const std::shared_ptr<Object>& body) {
     }
     // 3.
     auto skus = std::make_shared<Array>();
-    Value items = body->get("purchasedItems");
-    ValueList list;
-    if (auto a = items.as<Array>()) list = a->items();
-    if (auto c = items.as<ArrayCollection>()) list = c->items();
-    for (const Value& item : list)
+    for (const Value& item : itemsOf(body->get("purchasedItems")))
         if (auto notification = item.asObject()) skus->push(notification->get("sku"));
     auto rpc = Contexts::available(kRpcManager);
     auto shop =
@@ -791,10 +793,9 @@ void ChatMediator::receivePurchase(const std::shared_ptr<Object>& body) {
                            skus);
 }
 
-void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const Value& result) {
-    ValueList products;
-    if (auto a = result.as<Array>()) products = a->items();
-    if (auto c = result.as<ArrayCollection>()) products = c->items();
+void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const Value& answer) {
+    const Value result = resultOf(answer);
+    const ValueList products = itemsOf(result);
     if (products.empty() || !user_) return;
     auto profile = user_->profile();
     const std::string ownSex = profile && profile->avatarSex() ? profile->avatarSex()->val().str() : std::string();
@@ -870,8 +871,7 @@ void ChatMediator::receiveSlotMachineWin(const std::shared_ptr<Object>& body) {
 
 void ChatMediator::receivePetSpeech(const std::shared_ptr<Object>& body) {
     if (!dynamic_cast<const PetChatMessage*>(body.get())) return;
-    ValueList parameters;
-    if (auto a = body->get("parameters").as<Array>()) parameters = a->items();
+    const ValueList parameters = itemsOf(body->get("parameters"));
     const Text text = platform::ResourceManager::getInstance().getString(body->get("bundle").asText(),
                                                                          body->get("resource").asText(), parameters);
     if (!present(text)) return;
