@@ -388,6 +388,35 @@ TEST_F(ChatEndToEndTest, ReceivedLinesAreCheckedBeforeTheyAreListedOrBubbled) {
     EXPECT_EQ(rows(bob), expectedRows) << "pet speech is not listed";
 }
 
+// Emotes and slot-machine wins of other clients: listed under the cached name of their publisher,
+// and dropped when their claimed sender is someone else.
+TEST_F(ChatEndToEndTest, EmotesAndSlotMachineWinsOfOthersAreListedOnlyFromTheirSender) {
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    auto win = [](int32_t senderId, int32_t coins) {
+        return typedObject("com.kalvo.domain.SlotMachineWonMessage",
+                           {{"senderId", Value(senderId)}, {"sender", Value(Text("Ann"))}, {"lastWin", Value(coins)}});
+    };
+    auto emote = [](int32_t senderId, const std::string& sender) {
+        return typedObject("com.kalvo.domain.PublicChatEmoteMessage", {{"senderId", Value(senderId)},
+                                                                       {"sender", Value(Text(sender))},
+                                                                       {"message", Value(Text("wave"))},
+                                                                       {"chatColor", Value(0)},
+                                                                       {"isLink", Value(false)}});
+    };
+    auto expected = rows(bob);
+    publish(ChatMediator::SLOT_MACHINE_WON, win(kAnn, 5000000), kEve);
+    publish(ChatMediator::EMOTE, emote(kAnn, "Ann"), kEve);
+    publish(ChatMediator::SLOT_MACHINE_WON, win(kAnn, 500), kAnn);
+    publish(ChatMediator::EMOTE, emote(kAnn, "Mallory"), kAnn);
+    expected.push_back("Ann: [Ann won 500 coins]");
+    expected.push_back("Ann: wave");
+    ASSERT_TRUE(bob.settle([&] { return rows(bob).size() == expected.size(); }, 20000));
+    bob.advance(1000);
+    EXPECT_EQ(rows(bob), expected);
+    EXPECT_TRUE(bubbles(bob, kAnn).empty()) << "neither gets a bubble";
+}
+
 // Sending is refused during a room change (the panel's event cancelled, the line kept in the
 // input), after the user was blacklisted from the room (the notice instead), by a room listener's
 // veto (before any other listener), for "/help", and for a line longer than the room takes.
