@@ -455,7 +455,6 @@ void ChatMediator::filterAndSend(std::shared_ptr<IChatMessage> line, bool checkB
     }
     text = ExternalIDFilter::matchExternalIds(text);
     line->setMessage(text);
-    const Text room = user_->currentRoom();
     if (auto body = std::dynamic_pointer_cast<Object>(line))
         sendToRoom(CHAT_MESSAGE, body, Services::CHAT_SUBTOPIC_PREFIX);
     list(line);
