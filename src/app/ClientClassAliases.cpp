@@ -10,6 +10,7 @@
 #include "domain/catalogue/MobileAvatarConfigImpl.h"
 #include "domain/content/HashCollection.h"
 #include "module/activity/ActivityClientClasses.gen.h"
+#include "module/chat/ChatClientClasses.gen.h"
 #include "module/shop/ShopClientClasses.gen.h"
 #include "module/world2/World2ClientClasses.gen.h"
 #include "module/world2/objects/PartDisplays.h"
@@ -67,6 +68,7 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     ActivityClientClasses::registerClientClasses(registry);
     ShopClientClasses::registerClientClasses(registry);
     World2ClientClasses::registerClientClasses(registry);
+    ChatClientClasses::registerClientClasses(registry);
     const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
     for (const auto& binding : otherBindings(mobile)) {
         registry.registerClass(*binding.cls);

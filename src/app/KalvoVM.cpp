@@ -67,6 +67,7 @@
 #include "domain/services/Services.gen.h"
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
+#include "module/chat/ChatClasses.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/stageView2/StageViewClasses.h"
 #include "module/world2/advertisement/PromotionMediator.h"
@@ -622,7 +623,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             Runtime::current().classes().registerClass(*cls);
         }
         // The stage view's and the room chooser's members.
-        for (const auto& classes : {stageViewMemberClasses(), roomChooserMemberClasses()}) {
+        for (const auto& classes : {stageViewMemberClasses(), roomChooserMemberClasses(), chatMemberClasses()}) {
             for (const ClassInfo* cls : classes) {
                 BuiltinModuleInfo::addClass(*cls);
                 Runtime::current().classes().registerClass(*cls);

@@ -198,6 +198,37 @@ RoomService::RoomService(TestWorld& world) : world_(&world) {
         }
         return record(*state, call, c, WorldReply::ok());
     });
+
+    // The room's chat history and recent activities, as set by the test.
+    world.setHandler(destination, "getLastChatLogs", [state, identify, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Context c = identify(*state, call);
+        auto it = state->rooms.find(c.isrn);
+        Value logs = it == state->rooms.end() ? Value() : it->second.chatLogs;
+        if (!logs.isObject())
+            logs = typedObject("com.kalvo.domain.ChatLogs",
+                               {{"senders", Value(std::make_shared<Object>())},
+                                {"logs", Value(std::make_shared<platform::ArrayCollection>())}});
+        return record(*state, call, c, WorldReply::ok(logs));
+    });
+    world.setHandler(destination, "getAggregatedRoomActivities", [state, identify, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Context c = identify(*state, call);
+        auto it = state->rooms.find(c.isrn);
+        Value activities = it == state->rooms.end() ? Value() : it->second.activities;
+        if (!activities.isObject()) activities = Value(std::make_shared<platform::ArrayCollection>());
+        return record(*state, call, c, WorldReply::ok(activities));
+    });
+}
+
+void RoomService::setChatLogs(const std::string& isrn, Value chatLogs) {
+    std::lock_guard lock(state_->mutex);
+    state_->rooms[isrn].chatLogs = std::move(chatLogs);
+}
+
+void RoomService::setRoomActivities(const std::string& isrn, Value activities) {
+    std::lock_guard lock(state_->mutex);
+    state_->rooms[isrn].activities = std::move(activities);
 }
 
 void RoomService::setCapacity(const std::string& isrn, int places) {

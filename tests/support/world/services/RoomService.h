@@ -33,6 +33,9 @@ namespace kalvo::testing {
 //   property states set here and the avatars present, in the order they entered.
 // - "leave" and "leaveRoom": the caller's avatar leaves the room; its reservation ends.
 // - "changeAvatar" (changes): each member given is set on the caller's avatar record.
+// - "getLastChatLogs" and "getAggregatedRoomActivities": the room's chat history
+//   ("com.kalvo.domain.ChatLogs") and recent activities (a list of "com.kalvo.domain.RoomActivity")
+//   set here; an empty ChatLogs and an empty list for a room without them.
 //
 // Every call is recorded with its room and caller. Holds and faults by call number go through
 // TestWorld::script under the bare destination. The handlers keep the state alive, so the world
@@ -52,6 +55,9 @@ public:
     void setPropertyState(const std::string& isrn, const std::string& key, Value value);
     // An avatar present in the room without a client of its own (a user of another server).
     void addPlayer(const std::string& isrn, Value avatar);
+    // What getLastChatLogs and getAggregatedRoomActivities answer for the room.
+    void setChatLogs(const std::string& isrn, Value chatLogs);
+    void setRoomActivities(const std::string& isrn, Value activities);
 
     // --- persisted properties
     // Applies a room's property declarations ({add, update, remove}, as the room forms carry
@@ -94,6 +100,8 @@ private:
         std::vector<Player> players;
         std::map<std::string, Value> reservations;  // reservation id -> the reserved avatar
         std::vector<std::string> avatarChanges;
+        Value chatLogs;
+        Value activities;
     };
     struct State {
         mutable std::mutex mutex;
