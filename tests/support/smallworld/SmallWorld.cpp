@@ -145,9 +145,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {
+        // Every entry of a type joins that type's one declaration, wherever it stands in the table.
         const std::string add = DeclaredWorldMembers::memberScript(m);
-        if (!world.empty() && world.back().first == m.contextType)
-            world.back().second += " " + add;
+        auto same = std::find_if(world.begin(), world.end(), [&](const auto& d) { return d.first == m.contextType; });
+        if (same != world.end())
+            same->second += " " + add;
         else
             world.emplace_back(std::string(m.contextType), add);
     }

@@ -35,7 +35,7 @@ struct DeclaredWorldMembers {
         "ChairObject",    "PetChairObject",    "BedObject",        "DoorObject",     "UserDoorObject",
         "HttpLinkObject", "UserImageObject"};
 
-    // The entries of one context type stand together: each run of them makes one declaration.
+    // All entries of one context type make one declaration, in the order they stand here.
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
     static constexpr std::array<DeclaredWorldMember, 36> all = {{
