@@ -5,6 +5,7 @@
 #include <string>
 
 #include "domain/catalogue/Catalogue.api.h"
+#include "domain/catalogue/ProductRules.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
@@ -108,9 +109,7 @@ Text HLOUtil::getSteps(std::shared_ptr<Object> objectProperties, int32_t counter
 }
 
 bool HLOUtil::productIsHLO(std::shared_ptr<IProduct> product) {
-    if (!product) return false;
-    const auto& tags = product->productTagsMap();
-    return tags && tags->members().find(HLO_TAG) != nullptr;
+    return product && ProductRules::hasTag(*product, HLO_TAG);
 }
 
 Text HLOUtil::formatTime(double start, int32_t seconds) {
