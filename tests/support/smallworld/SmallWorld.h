@@ -17,6 +17,7 @@ class RoomManagementService;
 class RoomService;
 class SignOnService;
 class ShopService;
+class FunctionalItemShop;
 
 // A small world in the test world: what the client needs to start and enter its first room. The
 // client files under "/client/" (a version manifest and the declaration file it names, with the
@@ -84,6 +85,8 @@ public:
     // Edit mode of an own room marks and clears line items at the shop. A test that sets up its
     // own ShopService afterwards takes the shop's operations over.
     ShopService& shopService() { return *shop_; }
+    // The functional items' descriptors, products and counts (no items, no counts at first).
+    FunctionalItemShop& functionalItemShop() { return *functionalItems_; }
 
 private:
     TestWorld& world_;
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<RepositoryService> repository_;
     std::unique_ptr<RoomService> roomService_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<FunctionalItemShop> functionalItems_;
 };
 
 }  // namespace kalvo::testing
