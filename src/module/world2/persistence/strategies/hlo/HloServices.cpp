@@ -2,6 +2,7 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/profile/PendingTable.h"
 #include "domain/services/ShopService.gen.h"
@@ -19,7 +20,8 @@ std::shared_ptr<ShopService> shopService() {
 
 void onContext(std::string_view name, std::function<void(const std::shared_ptr<CallProxy>&)> fn) {
     Runtime* rt = Runtime::currentOrNull();
-    if (!rt || !rt->instance<Contexts>() || !Contexts::has(name)) return;
+    if (!rt || !rt->instance<Contexts>()) return;
+    if (!Contexts::available(name) && !Contexts::getInstance().manager().isDeclared(name)) return;
     Contexts::resolve({Text(name)}, [fn = std::move(fn)](const std::vector<Value>& proxies) {
         if (proxies.empty()) return;
         if (auto proxy = proxies.front().as<CallProxy>()) fn(proxy);
