@@ -8,13 +8,18 @@
 #include "WorldClient.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "core/events/KalvoVMEvent.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/profile/MyProfileInfo.api.h"
 #include "module/world2/persistence/mav/MAVBubbleContent.h"
 #include "module/world2/persistence/mav/MAVManager.h"
+#include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
+#include "module/world2/scripting/WatchFunctionalItemAmount.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 #include "support/world/services/ClickCounterService.h"
+#include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
@@ -300,6 +305,72 @@ TEST_F(ClickCounterEndToEndTest, AnOwnerOnlyCounterServesOnlyTheOwner) {
     clickCounter(owner);
     ASSERT_TRUE(owner.settle([&] { return stateOf(owner) == MAVManager::CHOOSE_ACTION_STATE; })) << stateOf(owner);
     EXPECT_EQ(counters.lockRequests(), std::vector<int32_t>{SmallWorld::kUserId});
+}
+
+// A script's count watch on the counter object hears the item inventory once it has loaded and
+// at each change the server pushes, until it is unwatched; energy is the profile's.
+TEST_F(ClickCounterEndToEndTest, ScriptCountWatchesFollowTheInventoryAndTheServersPushes) {
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+    auto objectContext = [] {
+        auto object = counterObject();
+        return Contexts::available(roomContext(SmallWorld::kUserRoom)->getContextUri().str() + "::L1_" +
+                                   object->uid().str())
+            ->facade();
+    };
+    // The visitor's script watches its wood; the inventory loads once and tells it, then each push.
+    auto& items = small.functionalItemShop();
+    items.setCount("wood", 2);
+    std::vector<std::string> counts;
+    Subscription watching = visitor.in([&] {
+        return objectContext()->addEventListener(Text("woodChanged"), [&](platform::Event& e) {
+            const Value data = static_cast<KalvoVMDataEvent&>(e).data;
+            counts.push_back(platform::toDisplayText(data.asObject()->get("amount")).str());
+        });
+    });
+    visitor.in([&] {
+        WatchFunctionalItemAmount watch;
+        const ValueList args{Value(Text("wood")), Value(Text("woodChanged"))};
+        watch.exec(objectContext(), Args(args));
+    });
+    ASSERT_TRUE(visitor.settle([&] { return counts.size() == 1; })) << "the watch never heard the counts";
+    EXPECT_EQ(counts, std::vector<std::string>{"2"});
+    testing::FunctionalItemShop::pushIncrement(world, kVisitor, "wood", 3);
+    ASSERT_TRUE(visitor.settle([&] { return counts.size() == 2; })) << "the pushed increment never came";
+    EXPECT_EQ(counts.back(), "5");
+    visitor.in([&] {
+        UnwatchFunctionalItemAmount unwatch;
+        const ValueList args{Value(Text("wood")), Value(Text("woodChanged"))};
+        unwatch.exec(objectContext(), Args(args));
+    });
+    testing::FunctionalItemShop::pushIncrement(world, kVisitor, "wood", 1);
+    visitor.advance(2000);
+    EXPECT_EQ(counts.size(), 2u);
+    EXPECT_EQ(items.inventoryAttempts(), std::vector<int32_t>{0});
+
+    // Energy is the profile's: a watch hears it at once, and again when the server pushes a change.
+    std::vector<std::string> energy;
+    Subscription energyWatch = visitor.in([&] {
+        return objectContext()->addEventListener(Text("energyChanged"), [&](platform::Event& e) {
+            const Value data = static_cast<KalvoVMDataEvent&>(e).data;
+            energy.push_back(platform::toDisplayText(data.asObject()->get("amount")).str());
+        });
+    });
+    const int32_t before = visitor.in(
+        [] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->profile()->energy(); });
+    visitor.in([&] {
+        WatchFunctionalItemAmount watch;
+        const ValueList args{Value(Text("energy")), Value(Text("energyChanged"))};
+        watch.exec(objectContext(), Args(args));
+    });
+    ASSERT_EQ(energy, std::vector<std::string>{std::to_string(before)});
+    testing::FunctionalItemShop::pushEnergy(world, kVisitor, before + 40, 40, 1);
+    ASSERT_TRUE(visitor.settle([&] { return energy.size() == 2; })) << "the pushed energy never came";
+    EXPECT_EQ(energy.back(), std::to_string(before + 40));
+    visitor.in([&] {
+        energyWatch.reset();
+        watching.reset();
+    });
 }
 
 }  // namespace

@@ -587,7 +587,8 @@ TEST_F(KalvoVMTest, AfterStartUpObjectsOfEveryLayerCrossCallInterfaces) {
     for (const char* name :
          {"kalvo::platform::Sprite", "kalvo::platform::AbstractMessage", "kalvo::P2D", "kalvo::ProductType2",
           "kalvo::IProduct", "kalvo::IChatMessage", "kalvo::HashCollection", "kalvo::IExternalProfileInfo",
-          "kalvo::IWorld2Room", "kalvo::IKalvoService", "kalvo::SoundVolumeObject"})
+          "kalvo::IWorld2Room", "kalvo::IKalvoService", "kalvo::SoundVolumeObject",
+          "kalvo::IFunctionItemAmountChangeListener", "kalvo::IHelpDeltaChangeListener"})
         EXPECT_NE(bridges.find(name), nullptr) << name;
 }
 

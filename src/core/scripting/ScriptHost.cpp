@@ -1,6 +1,7 @@
 #include "core/scripting/ScriptHost.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -25,6 +26,8 @@ const Logger& logger() { return *Log::instance().getLogger("com.kalvo.core.scrip
 
 Value arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
 Text textArg(Args args, std::size_t i) { return coerceText(arg(args, i)); }
+
+constexpr std::string_view kFunctionalItems = "com.kalvo.hlo::FunctionalItemInventoryController";
 
 std::shared_ptr<CallProxy> requireContext(std::string_view name) {
     auto proxy = Contexts::available(name);
@@ -318,11 +321,22 @@ void ScriptHost::registerBuiltinCommands() {
     add("getBadge", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         return requireContext("com.kalvo::User")->call("getBadge", a);
     });
+    // (getFunctionalItemCount sku) and (incrementFunctionalItemCount sku amount): the user's count
+    // as the functional item inventory holds it; a negative amount takes items. While the counts
+    // load, the read fails with the inventory's pending-data error (the watch commands wait).
     add("getFunctionalItemCount", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        return requireContext("com.kalvo::User")->call("getFunctionalItemCount", a);
+        auto inventory = requireContext(kFunctionalItems);
+        return Value(static_cast<double>(
+            inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(textArg(a, 0))));
     });
     add("incrementFunctionalItemCount", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        return requireContext("com.kalvo::User")->call("incrementFunctionalItemCount", a);
+        auto inventory = requireContext(kFunctionalItems)->as<IFunctionalItemInventoryController>();
+        const double amount = toNumber(arg(a, 1));
+        if (!(amount < 0)) {
+            inventory.incrementFunctionalItemAmount(textArg(a, 0), toUint32(amount));
+            return Value();
+        }
+        return Value(inventory.decrementFunctionalItemAmount(textArg(a, 0), toUint32(-amount)));
     });
     // (remoteCallOnRoom service method args...): the service bound to the scope's room.
     add("remoteCallOnRoom", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {

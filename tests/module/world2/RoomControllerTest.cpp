@@ -39,6 +39,8 @@
 #include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2RoomLoader.h"
+#include "core/logging/LogTestSupport.h"
+#include "platform/log/Log.h"
 #include "platform/loop/Random.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/value/Coerce.h"
@@ -754,6 +756,79 @@ TEST_F(RoomControllerTest, AMovementIsAppliedOnlyFromItsPublisherWithFinitePosit
             EXPECT_EQ(model->actionQueue(), queueBefore);
         }
     }
+}
+
+// Property states another client sends: applied only when the broker's stamp is their senderId
+// and the place is none that the server keeps; the server's own (no stamp) always apply.
+TEST_F(RoomControllerTest, AClientsPropertyStateAppliesOnlyFromItsSenderOutsideTheServersPlaces) {
+    auto controller = enter("1-2-6");
+    controller->enable();
+    auto room = controller->room();
+    auto container = std::make_shared<World2ObjectContainerImpl>();
+    auto object = std::make_shared<World2PersistableObjectImpl>();
+    room->setChildren(makeObject());
+    room->children()->set(Text("c1"), Value(container));
+    container->setUid(Text("c1"));
+    container->setChildren(makeObject());
+    container->children()->set(Text("o1"), Value(object));
+    object->setUid(Text("o1"));
+    object->setTransients(makeObject());
+    auto objectFacade = facade->createContext(Text("com.kalvo.world.room1-2-6::c1_o1"), Text(), {object});
+    std::vector<std::string> changed;
+    auto heard = objectFacade->addEventListener(Text("propertyChanged"), [&](platform::Event& e) {
+        changed.push_back(static_cast<KalvoVMArgumentEvent&>(e).arguments.at(0).asText().str());
+    });
+    auto log = std::make_shared<testing::RecordingTarget>();
+    Log::instance().addTarget(log);
+    auto warnings = [&] {
+        return std::count_if(log->lines.begin(), log->lines.end(), [](const std::string& line) {
+            return line.find("dropped a property state") != std::string::npos;
+        });
+    };
+    struct Case {
+        const char* name;
+        const char* place;
+        Value stamp;       // undefined: the server's
+        int32_t senderId;  // -1: a bare property state as the server sends it
+        bool applied;
+    };
+    const std::vector<Case> cases = {
+        {"a lamp switched by its sender", "transients.lamp", Value(7), 7, true},
+        {"a sender claiming to be another", "transients.lamp", Value(8), 7, false},
+        {"a bare state from a client", "transients.lamp", Value(7), -1, false},
+        {"a client's status", "transients.status", Value(7), 7, false},
+        {"a client's counter", "transients.counter", Value(7), 7, false},
+        {"a client's first counter", "transients.counter1", Value(7), 7, false},
+        {"a client's second counter", "transients.counter2", Value(7), 7, false},
+        {"a client's text", "transients.text", Value(7), 7, false},
+        {"a client's picture", "userImage", Value(7), 7, false},
+        {"a client's video", "videoAppId", Value(7), 7, false},
+        {"the server's status", "transients.status", Value(), -1, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed.clear();
+        log->lines.clear();
+        auto state = std::make_shared<PropertyState>();
+        state->setKey(Text(std::string("children.c1.children.o1.") + c.place));
+        state->setValue(Value(Text("v" + std::to_string(++n))));
+        auto message = std::make_shared<AsyncMessage>();
+        if (c.senderId < 0) {
+            message->body = Value(state);
+        } else {
+            auto body = std::make_shared<ClientPropertyStateChangedMessage>();
+            body->setSenderId(c.senderId);
+            body->setState(state);
+            message->body = Value(body);
+        }
+        message->setHeader(RoomMessages::TYPE_HEADER, Value(Text(World2RoomController::PROPERTY_STATE_CHANGED)));
+        if (!c.stamp.isUndefined()) message->setHeader("KalvoSenderId", c.stamp);
+        messaging->deliver(message);
+        EXPECT_EQ(changed, c.applied ? std::vector<std::string>{c.place} : std::vector<std::string>{});
+        EXPECT_EQ(warnings(), c.applied ? 0 : 1);
+    }
+    Log::instance().removeTarget(*log);
 }
 
 TEST_F(RoomControllerTest, SendMessageGoesToTheRoomsSubtopicAndLeavingStopsTheRoom) {

@@ -17,10 +17,12 @@
 #include "module/world2/dimes/DimesExchangeWindow.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryController.h"
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Responder.h"
+#include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ManageableResourceService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
@@ -36,28 +38,10 @@ double at(int hour, int minute) {
     return kDay0 + hour * 60 * kMinute + minute * kMinute;
 }
 
-// The functional item inventory of the signed-on user: a count per sku.
-class Inventory : public ControllerMediator, public IFunctionalItemInventoryController::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("FunctionalItemInventoryController"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IFunctionalItemInventoryController::desc};
-    }
-    uint32_t getFunctionalItemAmount(Text sku) override { return amounts[sku.str()]; }
-    bool decrementFunctionalItemAmount(Text sku, uint32_t amount) override {
-        if (amounts[sku.str()] < amount) return false;
-        amounts[sku.str()] -= amount;
-        return true;
-    }
-    std::map<std::string, uint32_t> amounts{{"coffee", 12}};
-};
-
 // The world services over the remote-call manager to the test world's services, for user 4711.
 class WorldServicesEndToEndTest : public RPCManagerTest {
 protected:
-    WorldServicesEndToEndTest() : profiles(world), shop(world), resources(world) {
+    WorldServicesEndToEndTest() : profiles(world), shop(world), functionalItems(world), resources(world) {
         registerClientTypeBridges(TypeBridges::of(runtime));
         registerHappyHourTypeBridges(TypeBridges::of(runtime));
         // The profile service's own stub, in place of the fixture's bare one.
@@ -69,6 +53,7 @@ protected:
 
     testing::ProfileService profiles;
     testing::ShopService shop;
+    testing::FunctionalItemShop functionalItems;
     testing::ManageableResourceService resources;
 };
 
@@ -136,7 +121,8 @@ TEST_F(WorldServicesEndToEndTest, AnExchangeGoesToTheShopAndTheNewBalanceIsShown
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(user);
     facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-    auto inventory = std::make_shared<Inventory>();
+    functionalItems.setCount("coffee", 12);
+    auto inventory = std::make_shared<FunctionalItemInventoryController>();
     facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
     auto dimes = std::make_shared<DimesManager>();
     facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {}, {dimes});
@@ -150,7 +136,9 @@ TEST_F(WorldServicesEndToEndTest, AnExchangeGoesToTheShopAndTheNewBalanceIsShown
     ASSERT_TRUE(wait([&] { return window->confirmedDimes() >= 0; }));
     EXPECT_EQ(window->confirmedDimes(), 55);
     EXPECT_EQ(window->dimes(), 55);
-    EXPECT_EQ(inventory->amounts["coffee"], 7u);
+    // The inventory loaded the counts once and took what was exchanged.
+    EXPECT_EQ(inventory->getFunctionalItemAmount(Text("coffee")), 7u);
+    EXPECT_EQ(functionalItems.inventoryAttempts(), std::vector<int32_t>{0});
     EXPECT_EQ(shop.exchanges(), (std::vector<testing::ShopService::Exchange>{{"coffee", 5, 3}}));
 }
 

@@ -12,6 +12,7 @@
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/BadWordsService.h"
+#include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
@@ -74,6 +75,12 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
+        // The functional items' data: utilities, descriptors, products, the item inventory.
+        {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOUtil"},
+        {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLONeedsPool"},
+        {"com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::ProductCacheController"},
+        {"com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::HelpProductCacheController"},
+        {"com.kalvo.hlo::FunctionalItemInventoryController", "com.kalvo.hlo::FunctionalItemInventoryController"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
@@ -140,6 +147,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare("com.kalvo.module::avatarCreator",
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
             " (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorMediator\"))");
+    // The functional items' data, each loaded on first use.
+    for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
+                             "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController"})
+        declare(name);
     // The manager of click-counter objects, loaded on the first click.
     declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.
@@ -193,6 +204,7 @@ SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
     roomService_ = std::make_unique<RoomService>(world_);
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
+    functionalItems_ = std::make_unique<FunctionalItemShop>(world_);
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
     start.defaultPosition = RoomBuilder::point(kStartX, kStartY);

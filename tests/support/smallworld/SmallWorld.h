@@ -19,6 +19,7 @@ class RoomManagementService;
 class RoomService;
 class SignOnService;
 class ShopService;
+class FunctionalItemShop;
 
 // A small world in the test world: what the client needs to start and enter its first room. The
 // client files under "/client/" (a version manifest and the declaration file it names, with the
@@ -99,6 +100,8 @@ public:
     AvatarFiles& avatarFiles() { return *avatars_; }
     // A user the profile service knows, with a look of its own on the avatar file host.
     void addUser(int32_t userId, const std::string& name);
+    // The functional items' descriptors, products and counts (no items, no counts at first).
+    FunctionalItemShop& functionalItemShop() { return *functionalItems_; }
 
 private:
     TestWorld& world_;
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<AvatarFiles> avatars_;
     std::unique_ptr<ProfileService> profiles_;
+    std::unique_ptr<FunctionalItemShop> functionalItems_;
 };
 
 }  // namespace kalvo::testing

@@ -1,0 +1,147 @@
+#include "support/world/services/FunctionalItemShop.h"
+
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+Value productValue(const FunctionalItemShop::Product& p) {
+    std::vector<std::pair<const char*, Value>> members{{"sku", Value(Text(p.sku))}};
+    if (!p.type2.empty())
+        members.emplace_back("type2", typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(p.type2))}}));
+    if (!p.tags.empty()) {
+        auto tags = makeArray();
+        for (const auto& tag : p.tags) {
+            const auto colon = tag.find(':');
+            const std::string kind = tag.substr(0, colon);
+            const std::string name = colon == std::string::npos ? std::string() : tag.substr(colon + 1);
+            tags->push(
+                typedObject("com.kalvo.domain.ProductTag",
+                            {{"identifier", Value(Text(tag))},
+                             {"name", Value(Text(name))},
+                             {"type", typedObject("com.kalvo.domain.ProductTagType", {{"name", Value(Text(kind))}})}}));
+        }
+        members.emplace_back("productTags", Value(std::static_pointer_cast<Object>(tags)));
+    }
+    if (!p.attributes.empty()) {
+        auto map = makeObject();
+        for (const auto& [name, value] : p.attributes) map->set(Text(name), Value(Text(value)));
+        members.emplace_back("attributes", Value(map));
+    }
+    return typedObject("com.kalvo.domain.Product", std::move(members));
+}
+
+std::vector<std::string> skusOf(const WorldCall& call) {
+    std::vector<std::string> skus;
+    for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0]))
+        skus.push_back(coerceText(v).str());
+    return skus;
+}
+
+void pushTo(TestWorld& world, int32_t userId, const char* type, Value body) {
+    auto m = std::make_shared<platform::AsyncMessage>();
+    m->setHeader("KalvoType", Value(type));
+    m->body = std::move(body);
+    world.push("userMessagingDestination", "user." + std::to_string(userId), Value(m));
+}
+
+}  // namespace
+
+FunctionalItemShop::FunctionalItemShop(TestWorld& world) : world_(world) {
+    world_.setHandler(destination, "getHLObjectDescriptors", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const auto skus = skusOf(call);
+        descriptorRequests_.push_back(skus);
+        auto map = makeObject();
+        for (const auto& sku : skus) {
+            const auto it = descriptors_.find(sku);
+            if (it == descriptors_.end()) continue;
+            auto needs = makeArray();
+            for (const auto& n : it->second.needs)
+                needs->push(typedObject("com.kalvo.domain.HLONeedItem",
+                                        {{"sku", Value(Text(n.sku))}, {"neededCount", Value(n.count)}}));
+            auto rewards = makeObject();
+            for (const auto& [key, value] : it->second.rewards) rewards->set(Text(key), Value(Text(value)));
+            map->set(Text(sku), typedObject("com.kalvo.domain.HLObjectDescriptor",
+                                            {{"needs", Value(std::static_pointer_cast<Object>(needs))},
+                                             {"rewards", Value(rewards)}}));
+        }
+        return WorldReply::ok(Value(map));
+    });
+    world_.setHandler(destination, "getHlosOrFisBySku", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const auto skus = skusOf(call);
+        productRequests_.push_back(skus);
+        auto products = makeArray();
+        for (const auto& sku : skus)
+            if (const auto it = products_.find(sku); it != products_.end()) products->push(productValue(it->second));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
+    });
+    world_.setHandler(destination, "getHelpProducts", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto products = makeArray();
+        for (const auto& p : helpProducts_) products->push(productValue(p));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
+    });
+    world_.setHandler(destination, "getFunctionalItemInventory", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        attempts_.push_back(call.arguments.empty() ? -1 : toInt32(call.arguments[0]));
+        auto map = makeObject();
+        for (const auto& [sku, count] : counts_) map->set(Text(sku), Value(count));
+        return WorldReply::ok(Value(map));
+    });
+}
+
+void FunctionalItemShop::setDescriptor(const std::string& sku, std::vector<Need> needs,
+                                       std::map<std::string, std::string> rewards) {
+    std::lock_guard lock(mutex_);
+    descriptors_[sku] = {std::move(needs), std::move(rewards)};
+}
+
+void FunctionalItemShop::addProduct(Product product) {
+    std::lock_guard lock(mutex_);
+    products_[product.sku] = std::move(product);
+}
+
+void FunctionalItemShop::addHelpProduct(Product product) {
+    std::lock_guard lock(mutex_);
+    helpProducts_.push_back(std::move(product));
+}
+
+void FunctionalItemShop::setCount(const std::string& sku, int32_t count) {
+    std::lock_guard lock(mutex_);
+    counts_[sku] = count;
+}
+
+std::vector<std::vector<std::string>> FunctionalItemShop::descriptorRequests() const {
+    std::lock_guard lock(mutex_);
+    return descriptorRequests_;
+}
+
+std::vector<std::vector<std::string>> FunctionalItemShop::productRequests() const {
+    std::lock_guard lock(mutex_);
+    return productRequests_;
+}
+
+std::vector<int32_t> FunctionalItemShop::inventoryAttempts() const {
+    std::lock_guard lock(mutex_);
+    return attempts_;
+}
+
+void FunctionalItemShop::pushIncrement(TestWorld& world, int32_t userId, const std::string& sku, int32_t delta) {
+    pushTo(world, userId, "com.kalvo.service.room.message.FunctionalItemIncrementedMessage",
+           typedObject("com.kalvo.domain.FunctionalItemIncrementedMessage",
+                       {{"sku", Value(Text(sku))}, {"delta", Value(delta)}}));
+}
+
+void FunctionalItemShop::pushEnergy(TestWorld& world, int32_t userId, int32_t energy, int32_t delta,
+                                    int32_t transactionId) {
+    pushTo(world, userId, "com.kalvo.service.room.message.EnergyChangedMessage",
+           typedObject("com.kalvo.domain.EnergyChangedMessage",
+                       {{"energy", Value(energy)}, {"delta", Value(delta)}, {"transactionId", Value(transactionId)}}));
+}
+
+}  // namespace kalvo::testing

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/world/TestWorld.h"
+
+namespace kalvo::testing {
+
+// The functional-item operations of the shop destination "ShopService":
+// - "getHLObjectDescriptors" (skus) answers a map from each asked sku that has a descriptor here
+//   to its HLObjectDescriptor (needs as HLONeedItems, rewards as texts); other skus are left out.
+// - "getHlosOrFisBySku" (skus) answers the known products of the asked skus, in order, each with
+//   its tags ("type:hlo" for functional items) and attributes.
+// - "getHelpProducts" () answers the products set as help products, with their type2.
+// - "getFunctionalItemInventory" (attempt) answers the user's counts by sku; each attempt number
+//   is recorded.
+// Each call's skus are recorded; faults and holds by call number go through TestWorld::script.
+// Pushed changes reach a user's channel as the server sends them.
+class FunctionalItemShop {
+public:
+    static constexpr const char* destination = "ShopService";
+
+    explicit FunctionalItemShop(TestWorld& world);
+
+    struct Need {
+        std::string sku;
+        int32_t count = 1;
+    };
+    struct Product {
+        std::string sku;
+        std::vector<std::string> tags = {};
+        std::string type2 = {};
+        std::map<std::string, std::string> attributes = {};
+    };
+    void setDescriptor(const std::string& sku, std::vector<Need> needs, std::map<std::string, std::string> rewards);
+    void addProduct(Product product);
+    void addHelpProduct(Product product);
+    void setCount(const std::string& sku, int32_t count);
+
+    std::vector<std::vector<std::string>> descriptorRequests() const;
+    std::vector<std::vector<std::string>> productRequests() const;
+    std::vector<int32_t> inventoryAttempts() const;
+
+    // "com.kalvo.service.room.message.FunctionalItemIncrementedMessage" {sku, delta} and
+    // "com.kalvo.service.room.message.EnergyChangedMessage" {energy, delta, transactionId} on the
+    // user's channel.
+    static void pushIncrement(TestWorld& world, int32_t userId, const std::string& sku, int32_t delta);
+    static void pushEnergy(TestWorld& world, int32_t userId, int32_t energy, int32_t delta, int32_t transactionId);
+
+private:
+    struct Descriptor {
+        std::vector<Need> needs;
+        std::map<std::string, std::string> rewards;
+    };
+    TestWorld& world_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Descriptor> descriptors_;
+    std::map<std::string, Product> products_;
+    std::vector<Product> helpProducts_;
+    std::map<std::string, int32_t> counts_;
+    std::vector<std::vector<std::string>> descriptorRequests_;
+    std::vector<std::vector<std::string>> productRequests_;
+    std::vector<int32_t> attempts_;
+};
+
+}  // namespace kalvo::testing
