@@ -91,10 +91,11 @@
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "module/world2/objects/EnterDestination.h"
-#include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
-#include "module/world2/persistence/SendMessageToRoom.h"
-#include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
-#include "module/world2/persistence/WatchFunctionalItemAmount.h"
+#include "module/world2/persistence/strategies/hlo/HloMembers.h"
+#include "module/world2/scripting/CreatePropertyStateChangeMessage.h"
+#include "module/world2/scripting/SendMessageToRoom.h"
+#include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
+#include "module/world2/scripting/WatchFunctionalItemAmount.h"
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "module/world2/room/RoomTemplatePicture.h"
 #include "module/world2/room/World2RoomCreation.h"
@@ -199,6 +200,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerPathFindingTypeBridges(TypeBridges::of(runtime));
     registerHappyHourTypeBridges(TypeBridges::of(runtime));
     registerRoomChooserTypeBridges(TypeBridges::of(runtime));
+    registerHloTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.
@@ -619,8 +621,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
-        // The stage view's and the room chooser's members.
-        for (const auto& classes : {stageViewMemberClasses(), roomChooserMemberClasses()}) {
+        // The stage view's and the room chooser's members; the functional items' members.
+        for (const auto& classes : {stageViewMemberClasses(), roomChooserMemberClasses(), hloMemberClasses()}) {
             for (const ClassInfo* cls : classes) {
                 BuiltinModuleInfo::addClass(*cls);
                 Runtime::current().classes().registerClass(*cls);

@@ -85,6 +85,38 @@ public:
         entries_.erase(it);
         if (error) pending::answerFault(*error, faultPayload);
     }
+    // The key becomes absent; its pending error, if any, is the caller's to answer.
+    std::optional<ItemPendingError> take(const std::string& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return std::nullopt;
+        std::optional<ItemPendingError> error = std::move(it->second.pending);
+        entries_.erase(it);
+        return error;
+    }
+    // The key becomes absent; a pending error goes back to the pool with nobody told.
+    void forget(const std::string& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return;
+        if (it->second.pending) ObjectPoolManager::releaseItemPendingError(*it->second.pending);
+        entries_.erase(it);
+    }
+    // Every held record goes; pending keys stay with their readers.
+    void dropHeld() {
+        std::erase_if(entries_, [](const auto& e) { return !e.second.pending; });
+    }
+    // Everything goes; pending errors go back to the pool with nobody told.
+    void releaseAll() {
+        for (auto& [key, e] : entries_)
+            if (e.pending) ObjectPoolManager::releaseItemPendingError(*e.pending);
+        entries_.clear();
+    }
+    // The pending keys, in no particular order.
+    std::vector<std::string> pendingKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& [key, e] : entries_)
+            if (e.pending) keys.push_back(key);
+        return keys;
+    }
     std::size_t size() const { return entries_.size(); }
 
 private:

@@ -257,8 +257,13 @@ void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMes
     try {
         if (type == RoomMessages::ACTION_QUEUE_TYPE)
             applyMovement(*message);
-        else if (type == PROPERTY_STATE_CHANGED)
-            applyPropertyStates(message->body);
+        else if (type == PROPERTY_STATE_CHANGED) {
+            const Value stamp = message->header(MessagingManager::SENDER_HEADER);
+            if (stamp.isUndefined() || stamp.isNull())
+                applyPropertyStates(message->body);
+            else
+                applyClientPropertyState(*message, stamp);
+        }
         else if (type == AVATAR_ENTERED)
             avatarEntered(message->body);
         else if (type == AVATAR_LEFT)
@@ -325,6 +330,34 @@ void World2RoomController::applyPropertyStates(const Value& body) {
         if (auto state = v.as<PropertyState>()) states.push_back(state);
     // A change the server announces is newer than any help delta kept for the object.
     for (const auto& state : states) setPropertyState(room(), state, true);
+}
+
+bool World2RoomController::isServerPlace(std::string_view key) {
+    static constexpr std::string_view places[] = {"transients.status",   "transients.counter", "transients.counter1",
+                                                  "transients.counter2", "transients.text",    "userImage",
+                                                  "videoAppId"};
+    for (const std::string_view place : places) {
+        if (key == place) return true;
+        if (key.size() > place.size() && key.ends_with(place) && key[key.size() - place.size() - 1] == '.') return true;
+    }
+    return false;
+}
+
+void World2RoomController::applyClientPropertyState(const platform::AsyncMessage& message, const Value& stamp) {
+    auto body = message.body.as<ClientPropertyStateChangedMessage>();
+    const auto& state = body ? body->state() : nullptr;
+    const char* why = nullptr;
+    if (!body || !state)
+        why = "it is no client property state";
+    else if (body->senderId() != platform::toInt32(stamp))
+        why = "its senderId is not its publisher";
+    else if (state->key().isNull() || isServerPlace(state->key().view()))
+        why = "only the server sets that place";
+    if (why) {
+        logger().warn("dropped a property state of client {0} in {1}: {2}", {stamp, Value(isrn()), Value(Text(why))});
+        return;
+    }
+    if (room()) setPropertyState(room(), state, true);
 }
 
 void World2RoomController::avatarEntered(const Value& body) {

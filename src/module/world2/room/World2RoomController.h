@@ -27,6 +27,8 @@ class World2RoomController : public World2RoomControllerBase,
                              public IRoomControllerImpl {
 public:
     static constexpr const char* PROPERTY_STATE_CHANGED = "com.kalvo.service.room.message.PropertyStateChangedMessage";
+    // The places of room objects whose value only the server sets (its persistence strategies).
+    static bool isServerPlace(std::string_view key);
     static constexpr const char* AVATAR_ENTERED = "com.kalvo.service.room.message.AvatarEnteredMessage";
     static constexpr const char* AVATAR_LEFT = "com.kalvo.service.room.message.AvatarLeftMessage";
     // The leave reason with which the server sends a blacklisted user out of the room.
@@ -81,6 +83,9 @@ private:
     void applyMessage(const std::shared_ptr<platform::AsyncMessage>& message);
     void applyMovement(const platform::AsyncMessage& message);
     void applyPropertyStates(const Value& body);
+    // A property state another client sent: applied only when its senderId is the broker's stamp
+    // and its place is none that the server keeps; dropped with a warning otherwise.
+    void applyClientPropertyState(const platform::AsyncMessage& message, const Value& stamp);
     void avatarEntered(const Value& body);
     void avatarLeft(const Value& body);
     void changeOwnAvatar(const char* member, Value value);

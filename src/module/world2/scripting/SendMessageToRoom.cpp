@@ -1,4 +1,4 @@
-#include "module/world2/persistence/SendMessageToRoom.h"
+#include "module/world2/scripting/SendMessageToRoom.h"
 
 #include "core/events/KalvoVMEvent.h"
 #include "domain/room/Room.gen.h"

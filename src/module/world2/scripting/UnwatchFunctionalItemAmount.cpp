@@ -1,8 +1,8 @@
-#include "module/world2/persistence/UnwatchFunctionalItemAmount.h"
+#include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
 
 #include "core/logging/LogUtil.h"
-#include "module/world2/persistence/FunctionItemAmountChangeWatcher.h"
-#include "module/world2/persistence/WatchArguments.h"
+#include "module/world2/scripting/FunctionItemAmountChangeWatcher.h"
+#include "module/world2/scripting/WatchArguments.h"
 
 namespace kalvo {
 

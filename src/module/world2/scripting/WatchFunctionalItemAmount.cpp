@@ -1,8 +1,8 @@
-#include "module/world2/persistence/WatchFunctionalItemAmount.h"
+#include "module/world2/scripting/WatchFunctionalItemAmount.h"
 
 #include "core/logging/LogUtil.h"
-#include "module/world2/persistence/FunctionItemAmountChangeWatcher.h"
-#include "module/world2/persistence/WatchArguments.h"
+#include "module/world2/scripting/FunctionItemAmountChangeWatcher.h"
+#include "module/world2/scripting/WatchArguments.h"
 
 namespace kalvo {
 

@@ -1,4 +1,4 @@
-#include "module/world2/persistence/WatchArguments.h"
+#include "module/world2/scripting/WatchArguments.h"
 
 #include "platform/value/Coerce.h"
 

@@ -1,4 +1,4 @@
-#include "module/world2/persistence/CreatePropertyStateChangeMessage.h"
+#include "module/world2/scripting/CreatePropertyStateChangeMessage.h"
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -19,8 +19,8 @@ Value CreatePropertyStateChangeMessage::exec(const std::shared_ptr<IContextFacad
     if (!args.empty()) state->setKey(coerceText(args[0]));
     if (args.size() > 1) state->setValue(args[1]);
     auto body = std::make_shared<ClientPropertyStateChangedMessage>();
-    body->set(Text("senderId"), Value(signedOnProfileId()));
-    body->set(Text("state"), Value(std::static_pointer_cast<Object>(state)));
+    body->setSenderId(signedOnProfileId());
+    body->setState(state);
     auto message = std::make_shared<AsyncMessage>();
     message->setHeader(RoomMessages::TYPE_HEADER, Value(Text(MESSAGE_TYPE)));
     message->body = Value(std::static_pointer_cast<Object>(body));

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/value/ClassInfo.h"
+
+namespace kalvo {
+
+class TypeBridges;
+
+// The functional-item members that declarations name by class: the utilities, the descriptor
+// pool, the two product caches, the inventory, the help deltas and the scripts' count watcher.
+std::vector<const ClassInfo*> hloMemberClasses();
+// The listener kinds that cross the inventory's and the help deltas' call interfaces.
+void registerHloTypeBridges(TypeBridges& bridges);
+
+}  // namespace kalvo
