@@ -38,6 +38,14 @@ void FunctionalItemInventoryProxy::initialize() {
 void FunctionalItemInventoryProxy::dispose() {
     logger().info("dispose");
     live_ = false;
+    if (!listening_) return;
+    listening_ = false;
+    if (auto inventory = Contexts::available(INVENTORY))
+        inventory->as<IFunctionalItemInventoryController>().removeFunctionalItemAmountListener(Text("*"), self());
+}
+
+std::shared_ptr<IFunctionItemAmountChangeListener> FunctionalItemInventoryProxy::self() {
+    return std::static_pointer_cast<FunctionalItemInventoryProxy>(shared_from_this());
 }
 
 void FunctionalItemInventoryProxy::setFunctionalItemCountBySku(std::shared_ptr<Object> counts) {
@@ -49,7 +57,7 @@ void FunctionalItemInventoryProxy::setFunctionalItemCountBySku(std::shared_ptr<O
                                                                   Text(PROPERTY), old, Value(counts_), this));
 }
 
-void FunctionalItemInventoryProxy::functionalItemAmountChanged(const Text& sku, int32_t amount) {
+void FunctionalItemInventoryProxy::functionalItemAmountChanged(Text sku, int32_t amount) {
     auto next = std::make_shared<Object>();
     if (counts_)
         for (const auto& [key, v] : counts_->members().entries()) next->members().append(key, v);
@@ -67,6 +75,11 @@ void FunctionalItemInventoryProxy::readCounts() {
         if (counts)
             for (const auto& [key, v] : counts->members().entries()) copy->members().append(key, v);
         setFunctionalItemCountBySku(copy);
+        // From now on every change of a count reaches the window.
+        if (!listening_) {
+            listening_ = true;
+            inventory->as<IFunctionalItemInventoryController>().addFunctionalItemAmountListener(Text("*"), self());
+        }
     } catch (ItemPendingError& pending) {
         std::weak_ptr<Object> weak = weak_from_this();
         pending.addResponder(makeResponder([weak](const Value&) {

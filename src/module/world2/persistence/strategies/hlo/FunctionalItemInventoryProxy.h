@@ -6,6 +6,7 @@
 
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IProxy.h"
+#include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
 #include "platform/events/EventDispatcher.h"
 
 namespace kalvo {
@@ -13,7 +14,9 @@ namespace kalvo {
 // The model of the inventory window: the user's count per inventory sku. It copies the inventory's
 // counts once they are loaded and follows every change, listening to the inventory under "*".
 // A new map raises "propertyChange" for "functionalItemCountBySku" with the old and the new map.
-class FunctionalItemInventoryProxy : public platform::EventDispatcher, public virtual IProxy {
+class FunctionalItemInventoryProxy : public platform::EventDispatcher,
+                                     public virtual IProxy,
+                                     public IFunctionItemAmountChangeListener {
 public:
     static constexpr std::string_view NAME = "FunctionalItemInventoryProxy";
     static constexpr std::string_view INVENTORY = "com.kalvo.hlo::FunctionalItemInventoryController";
@@ -33,14 +36,15 @@ public:
     const std::shared_ptr<Object>& functionalItemCountBySku() const { return counts_; }
     void setFunctionalItemCountBySku(std::shared_ptr<Object> counts);
     // A count changed in the inventory: the map is replaced by one holding the new count.
-    void functionalItemAmountChanged(const Text& sku, int32_t amount);
+    void functionalItemAmountChanged(Text sku, int32_t amount) override;
 
 private:
     void readCounts();
 
     std::shared_ptr<IContextFacade> facade_;
     std::shared_ptr<Object> counts_;
-    std::shared_ptr<Object> listener_;
+    std::shared_ptr<IFunctionItemAmountChangeListener> self();
+    bool listening_ = false;
     bool live_ = false;
 };
 

@@ -72,9 +72,22 @@ std::string encodeSegment(std::string_view text) {
     return out;
 }
 
+// A part of the bubble is as large as its content: never a scroll bar.
+void fitted(platform::Container& c) {
+    c.setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    c.setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+}
+
 }  // namespace
 
 // --- promotion row
+
+HLOPromotionRow::HLOPromotionRow() {
+    fitted(*this);
+    setClipContent(false);
+    // The pictures start at the row's own edge.
+    setStyle(Text("borderStyle"), Value(Text("none")));
+}
 
 const ClassInfo& HLOPromotionRow::classInfoStatic() {
     static const ClassInfo info(
@@ -119,6 +132,7 @@ HLOStatusBubble::HLOStatusBubble() {
     setStyle(Text("paddingTop"), Value(0));
     setStyle(Text("paddingBottom"), Value(0));
     setMinWidth(200);
+    fitted(*this);
 }
 
 HLOStatusBubble::~HLOStatusBubble() = default;
@@ -329,6 +343,7 @@ void HLOStatusBubble::createChildren() {
     promotionContainer_->setName(Text("promotionContainer"));
     addChild(promotionContainer_);
     containerBox_ = std::make_shared<platform::VBox>();
+    fitted(*containerBox_);
     containerBox_->setName(Text("containerBox"));
     containerBox_->setStyle(Text("horizontalAlign"), Value(Text("center")));
     descriptionLabel_ = label("productDescription");
@@ -341,11 +356,13 @@ void HLOStatusBubble::createChildren() {
     skipLabel_ = label("skipPrice");
     addChild(skipLabel_);
     givesGroup_ = std::make_shared<platform::VBox>();
+    fitted(*givesGroup_);
     givesGroup_->setName(Text("givesGroup"));
     givesGroup_->setStyle(Text("horizontalAlign"), Value(Text("center")));
     givesItemBox_ = std::make_shared<HLORewardsBox>();
     givesGroup_->addChild(givesItemBox_);
     dividerRule_ = std::make_shared<platform::VBox>();
+    fitted(*dividerRule_);
     dividerRule_->setName(Text("dividerRule"));
     dividerRule_->setHeight(1);
     dividerRule_->setPercentWidth(100);
@@ -358,6 +375,7 @@ void HLOStatusBubble::createChildren() {
     givesGroup_->addChild(transactionInfo_);
     addChild(givesGroup_);
     transactionItemBox_ = std::make_shared<platform::HBox>();
+    fitted(*transactionItemBox_);
     transactionItemBox_->setName(Text("transactionItemBox"));
     transactionItemBox_->setStyle(Text("horizontalGap"), Value(5));
     addChild(transactionItemBox_);
@@ -467,7 +485,12 @@ std::string HLOStatusBubble::promotionPictureUrl(const Text& name) {
         return {};
     for (const unsigned char c : n)
         if (isControl(c)) return {};
-    return Versions::getVersionedResourcePath(std::string(PROMOTION_PATH) + encodeSegment(n) + ".png");
+    // Every segment goes encoded: the folder's own blank would make the address invalid.
+    std::string path;
+    const std::string_view folder = PROMOTION_PATH;
+    for (std::size_t from = 0, slash; (slash = folder.find('/', from)) != std::string_view::npos; from = slash + 1)
+        path += encodeSegment(folder.substr(from, slash - from)) + "/";
+    return Versions::getVersionedResourcePath(path + encodeSegment(n) + ".png");
 }
 
 void HLOStatusBubble::rebuildPromotions() {

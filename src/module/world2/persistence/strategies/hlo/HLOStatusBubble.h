@@ -29,6 +29,7 @@ class HLOPromotionRow : public platform::BorderContainer {
 public:
     static constexpr double MARGIN = 5;
     static constexpr double HEIGHT = 20;
+    HLOPromotionRow();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     // The x after the last picture and its margin; 0 without pictures.
