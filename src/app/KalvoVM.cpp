@@ -90,6 +90,8 @@
 #include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/persistence/mav/MAVClickMediator.h"
 #include "module/world2/persistence/mav/MAVManager.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "module/world2/objects/EnterDestination.h"
 #include "module/world2/persistence/strategies/hlo/HloMembers.h"
@@ -557,6 +559,12 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         }
         // The click-counter objects: their manager and the member of object contexts that hands it their clicks.
         for (const ClassInfo* cls : {&MAVManager::classInfoStatic(), &MAVClickMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
+        // The window of the user's inventory items and its model, which the declarations name.
+        for (const ClassInfo* cls :
+             {&FunctionalItemInventoryMediator::classInfoStatic(), &FunctionalItemInventoryProxy::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }

@@ -1,0 +1,79 @@
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryWindow.h"
+#include "platform/log/Log.h"
+
+namespace kalvo {
+
+namespace {
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.hlo.FunctionalItemInventoryMediator");
+}
+
+}  // namespace
+
+FunctionalItemInventoryMediator::FunctionalItemInventoryMediator() = default;
+FunctionalItemInventoryMediator::~FunctionalItemInventoryMediator() = default;
+
+const ClassInfo& FunctionalItemInventoryMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryMediator",
+                                 .base = &Object::classInfoStatic(),
+                                 .factory = [] {
+                                     return std::static_pointer_cast<Object>(
+                                         std::make_shared<FunctionalItemInventoryMediator>());
+                                 }});
+    return info;
+}
+
+void FunctionalItemInventoryMediator::initialize() {
+    logger().info("initialize");
+    guiManager_ = Contexts::available(GUI_MANAGER);
+    window_ = std::make_shared<FunctionalItemInventoryWindow>();
+    viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
+    if (auto context = facade())
+        window_->setModel(std::dynamic_pointer_cast<FunctionalItemInventoryProxy>(
+            context->retrieveProxy(Text(FunctionalItemInventoryProxy::NAME))));
+    std::weak_ptr<Object> weak = weak_from_this();
+    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
+        if (auto self = std::static_pointer_cast<FunctionalItemInventoryMediator>(weak.lock())) self->windowClosed(e);
+    });
+}
+
+bool FunctionalItemInventoryMediator::windowOnScreen() const {
+    return window_ && window_->parentRaw() != nullptr;
+}
+
+void FunctionalItemInventoryMediator::openFunctionalItemInventory() {
+    if (!window_) return;
+    if (guiManager_) guiManager_->as<IGuiManager>().addWindow(window_, true);
+    if (auto context = facade()) context->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(VIEW_OPENED), Value()));
+}
+
+void FunctionalItemInventoryMediator::openFunctionalItemInventoryForRoom(Text) {
+    openFunctionalItemInventory();
+}
+
+void FunctionalItemInventoryMediator::windowClosed(platform::Event& event) {
+    event.stopPropagation();
+    if (windowOnScreen() && guiManager_) guiManager_->as<IGuiManager>().removeWindow(window_, true);
+    if (auto context = facade()) context->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(VIEW_CLOSED), Value()));
+}
+
+void FunctionalItemInventoryMediator::dispose() {
+    logger().info("dispose");
+    closeListener_.reset();
+    // Gone with its context: the window leaves the screen without announcing it.
+    if (windowOnScreen() && guiManager_) guiManager_->as<IGuiManager>().removeWindow(window_, false);
+    window_.reset();
+    viewComponent_ = Value();
+    guiManager_.reset();
+}
+
+}  // namespace kalvo

@@ -1,0 +1,91 @@
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Log.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+
+namespace kalvo {
+
+namespace {
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.hlo.FunctionalItemInventoryProxy");
+}
+
+}  // namespace
+
+FunctionalItemInventoryProxy::FunctionalItemInventoryProxy() = default;
+FunctionalItemInventoryProxy::~FunctionalItemInventoryProxy() = default;
+
+const ClassInfo& FunctionalItemInventoryProxy::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryProxy",
+         .base = &platform::EventDispatcher::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<FunctionalItemInventoryProxy>()); }});
+    return info;
+}
+
+void FunctionalItemInventoryProxy::initialize() {
+    logger().info("initialize");
+    live_ = true;
+    readCounts();
+}
+
+void FunctionalItemInventoryProxy::dispose() {
+    logger().info("dispose");
+    live_ = false;
+    if (!listening_) return;
+    listening_ = false;
+    if (auto inventory = Contexts::available(INVENTORY))
+        inventory->as<IFunctionalItemInventoryController>().removeFunctionalItemAmountListener(Text("*"), self());
+}
+
+std::shared_ptr<IFunctionItemAmountChangeListener> FunctionalItemInventoryProxy::self() {
+    return std::static_pointer_cast<FunctionalItemInventoryProxy>(shared_from_this());
+}
+
+void FunctionalItemInventoryProxy::setFunctionalItemCountBySku(std::shared_ptr<Object> counts) {
+    if (counts == counts_) return;
+    const Value old(counts_);
+    counts_ = std::move(counts);
+    dispatchEvent(std::make_shared<platform::PropertyChangeEvent>(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                                  Text(platform::PropertyChangeEvent::UPDATE),
+                                                                  Text(PROPERTY), old, Value(counts_), this));
+}
+
+void FunctionalItemInventoryProxy::functionalItemAmountChanged(Text sku, int32_t amount) {
+    auto next = std::make_shared<Object>();
+    if (counts_)
+        for (const auto& [key, v] : counts_->members().entries()) next->members().append(key, v);
+    next->members().set(sku, Value(amount));
+    setFunctionalItemCountBySku(next);
+}
+
+// A copy of the inventory's counts once they are loaded; the inventory's own map stays its own.
+void FunctionalItemInventoryProxy::readCounts() {
+    auto inventory = Contexts::available(INVENTORY);
+    if (!inventory || !live_) return;
+    try {
+        auto counts = inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+        auto copy = std::make_shared<Object>();
+        if (counts)
+            for (const auto& [key, v] : counts->members().entries()) copy->members().append(key, v);
+        setFunctionalItemCountBySku(copy);
+        // From now on every change of a count reaches the window.
+        if (!listening_) {
+            listening_ = true;
+            inventory->as<IFunctionalItemInventoryController>().addFunctionalItemAmountListener(Text("*"), self());
+        }
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        pending.addResponder(makeResponder([weak](const Value&) {
+            if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock())) self->readCounts();
+        }));
+    }
+}
+
+}  // namespace kalvo

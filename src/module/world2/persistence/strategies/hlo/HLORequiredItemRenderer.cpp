@@ -1,0 +1,74 @@
+#include "module/world2/persistence/strategies/hlo/HLORequiredItemRenderer.h"
+
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "domain/catalogue/InteractiveObjects.gen.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+#include "uikit/ProductUtils.h"
+
+namespace kalvo {
+
+HLORequiredItemRenderer::HLORequiredItemRenderer() {
+    setName(Text("HLORequiredItemRenderer"));
+}
+
+HLORequiredItemRenderer::~HLORequiredItemRenderer() = default;
+
+const ClassInfo& HLORequiredItemRenderer::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLORequiredItemRenderer", .base = &platform::HBox::classInfoStatic()});
+    return info;
+}
+
+void HLORequiredItemRenderer::setNeedStatus(std::shared_ptr<HLONeedItem> need) {
+    needStatus_ = std::move(need);
+    title_ = Text();
+    lookUpTitle();
+    refresh();
+}
+
+Text HLORequiredItemRenderer::caption() const {
+    if (!needStatus_) return Text("");
+    const std::string name = !title_.empty() ? title_.str() : needStatus_->sku().str();
+    return Text(std::to_string(needStatus_->neededCount()) + " x " + name);
+}
+
+void HLORequiredItemRenderer::createChildren() {
+    HBox::createChildren();
+    label_ = std::make_shared<platform::Label>();
+    label_->setName(Text("needLabel"));
+    addChild(label_);
+    refresh();
+}
+
+void HLORequiredItemRenderer::refresh() {
+    if (label_) label_->setText(caption());
+}
+
+// The product's title, from the cache when it has come; a need whose product never comes keeps its sku.
+void HLORequiredItemRenderer::lookUpTitle() {
+    if (!needStatus_ || needStatus_->sku().empty()) return;
+    auto cache = Contexts::available("com.kalvo.hlo::HLOFIProductCache");
+    if (!cache) return;
+    const Text sku = needStatus_->sku();
+    try {
+        auto product = cache->as<IProductCacheController>().getProductBySku(sku);
+        title_ = platform::coerceText(ProductUtils::getAttributeValue(product.get(), "title", Value(Text(""))));
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        pending.addResponder(makeResponder([weak, sku](const Value&) {
+            auto self = std::static_pointer_cast<HLORequiredItemRenderer>(weak.lock());
+            if (!self || !self->needStatus_ || self->needStatus_->sku() != sku) return;
+            self->lookUpTitle();
+            self->refresh();
+        }));
+    }
+}
+
+}  // namespace kalvo
