@@ -736,5 +736,30 @@ TEST_F(ChatEndToEndTest, WindowStatesFollowTheCallsAndMobileBlocksThem) {
     });
 }
 
+// The run command's world declares the room chat and loads it with its start room, so a line
+// typed there goes out without a test making the chat.
+class DeclaredChatTest : public ChatEndToEndTest {
+protected:
+    testing::TestWorld runWorld;  // outlives its client
+    SmallWorld runSmall{runWorld, /*roomChat=*/true};
+};
+
+TEST_F(DeclaredChatTest, TheRunCommandsWorldLoadsTheChatWithItsStartRoom) {
+    WorldClient client(runSmall, "run");
+    ASSERT_TRUE(client.settle([&] { return chat(client) && chat(client)->currentIsrn().view() == kRoom; }));
+    type(client, "hello");
+    ASSERT_FALSE(rows(client).empty());
+    EXPECT_EQ(rows(client).back(), std::string(SmallWorld::kUserName) + ": hello");
+    auto sent = [&] {
+        std::size_t lines = 0;
+        for (const auto& p : runWorld.published())
+            if (p.subtopic == kChatSubtopic && p.message.find("com.kalvo.service.chat.ChatMessage") != std::string::npos)
+                ++lines;
+        return lines;
+    };
+    ASSERT_TRUE(client.settle([&] { return sent() > 0; }));
+    EXPECT_EQ(sent(), 1u);
+}
+
 }  // namespace
 }  // namespace kalvo::app

@@ -86,7 +86,17 @@ void Toolbar::updateDisplayList(double w, double h) {
         const auto rank = [](int32_t slot) { return slot < 0 ? ToolbarSlotPosition::NONE : slot; };
         return rank(a->slot) < rank(b->slot);
     });
+    // A docked chat window stands at the bar's left end, its list rising above the bar; the
+    // entries follow to its right so none covers it.
     double x = 0;
+    if (chatArea_) {
+        chatArea_->setActualSize(w, h);
+        for (int i = 0; i < chatArea_->numChildren(); ++i) {
+            auto* window = dynamic_cast<UIComponent*>(chatArea_->getChildAt(i).get());
+            if (window && window->visible() && window->includeInLayout())
+                x = std::max(x, kChatLeft + window->getExplicitOrMeasuredWidth() + kChatLeft);
+        }
+    }
     for (ToolbarItem* item : order) {
         item->move(x, 0);
         const double width = item->getExplicitOrMeasuredWidth();

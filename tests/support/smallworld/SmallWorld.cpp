@@ -91,11 +91,13 @@ namespace {
 
 // What a context's scripts call once its members are in, when the member that answers is among
 // them: the user session puts its entries on the toolbar; the world enters its start room.
-std::string calls(const std::string& context, const std::string& members) {
-    if (context == SmallWorld::kWorldContext)
-        return members.find("com.kalvo.module.world2::WorldController") == std::string::npos
-                   ? std::string()
-                   : std::string(" (call \"enterStartRoom\")");
+std::string calls(const std::string& context, const std::string& members, bool roomChat) {
+    if (context == SmallWorld::kWorldContext) {
+        if (members.find("com.kalvo.module.world2::WorldController") == std::string::npos) return {};
+        std::string script = " (call \"enterStartRoom\")";
+        if (roomChat) script += std::string(" (loadContext \"") + SmallWorld::kChatContext + "\")";
+        return script;
+    }
     if (context != "com.kalvo::User" || members.find("com.kalvo.module.user::UserController") == std::string::npos)
         return {};
     std::string script;
@@ -109,7 +111,7 @@ std::string calls(const std::string& context, const std::string& members) {
 }  // namespace
 
 std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std::string>& members,
-                                                 const std::string& everyContext) {
+                                                 const std::string& everyContext, bool roomChat) {
     Runtime runtime;
     registerDeclarationClasses(runtime.classes());
     DeclarationFile file;
@@ -127,7 +129,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
                 adds += " (add \"" + it->second.substr(at, end - at) + "\")";
                 at = end + 1;
             }
-            script = "(seq" + adds + calls(name, it->second) + ")";
+            script = "(seq" + adds + calls(name, it->second, roomChat) + ")";
         }
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
         if (!script.empty()) handlers.insert(handlers.begin(), {"contextComplete", script});
@@ -151,6 +153,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
                              "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController"})
         declare(name);
+    // The room chat: its list before its mediator.
+    if (roomChat)
+        declare(kChatContext, "(seq (add \"com.kalvo.chat::ChatProxy\") (add \"com.kalvo.chat::ChatMediator\"))");
     // The manager of click-counter objects, loaded on the first click.
     declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.
@@ -177,9 +182,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     return writeDeclarationFile(file, runtime.classes());
 }
 
-SmallWorld::SmallWorld(TestWorld& world) : world_(world) {
+SmallWorld::SmallWorld(TestWorld& world, bool roomChat) : world_(world) {
     if (world_.hosts().empty()) world_.addListener(kHost);
-    const auto bytes = declarationFile(defaultMembers());
+    const auto bytes = declarationFile(defaultMembers(), {}, roomChat);
     world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
     world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
     // The emote animations, where the client looks for resource files the manifest leaves out.

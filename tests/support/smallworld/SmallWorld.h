@@ -54,6 +54,7 @@ public:
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";
+    static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
 
     // Every user the small world knows has a look: a directory of the avatar file host, written as
     // a saved look is, that the base profiles name.
@@ -62,7 +63,7 @@ public:
     // "/User/001/001" for 1001: where a user's avatar files are on the avatar file host.
     static std::string avatarPath(int32_t userId);
 
-    explicit SmallWorld(TestWorld& world);
+    explicit SmallWorld(TestWorld& world, bool roomChat = false);
     ~SmallWorld();
 
     // "http://s1.kalvo.test:PORT/client/": where the client's own files are.
@@ -78,8 +79,10 @@ public:
     // context on "login"; the world context, once its world controller is in, enters the start
     // room. The room, object, avatar and item-editing context types follow, each adding its
     // declared members when it completes.
+    // With roomChat the room chat is declared too, and the world context loads it after entering
+    // the start room (the run command's world does; tests that make the chat themselves do not).
     static std::vector<uint8_t> declarationFile(const std::map<std::string, std::string>& members,
-                                                const std::string& everyContext = {});
+                                                const std::string& everyContext = {}, bool roomChat = false);
     // The contexts start-up loads by name, in its order.
     static const std::vector<std::string>& loadedContexts();
     // The members the small world's contexts get: context name -> member class names, separated

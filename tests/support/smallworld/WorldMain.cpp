@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
     try {
         kalvo::testing::TestWorld world;
-        kalvo::testing::SmallWorld small(world);
+        kalvo::testing::SmallWorld small(world, /*roomChat=*/true);
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),
                                                  *room);
