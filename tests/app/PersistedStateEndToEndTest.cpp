@@ -332,10 +332,16 @@ TEST_F(PersistedStateEndToEndTest, OneSaveDeclaresEachKindAndTheServersStateCome
     // Entered again as the server holds it: text, counter, status and picture come back.
     auto again = enteredAgain(owner, model);
     ASSERT_TRUE(again) << owner.roomStatus();
+    // Each container takes its states once it is in, so the text, the status and the picture may
+    // come back at different times.
     ASSERT_TRUE(owner.settle([&] {
-        return owner.in(
-            [&] { return actionText(firstObject<World2Object>(containerOf(*again, kCounterItem))) == "Ring me"; });
-    })) << "the saved text never came back";
+        return owner.in([&] {
+            return actionText(firstObject<World2Object>(containerOf(*again, kCounterItem))) == "Ring me" &&
+                   transient(firstObject<World2Object>(containerOf(*again, kFunctionalItem)), "status")
+                       .as<HLObjectStatus>() &&
+                   firstObject<World2UserImageObjectImpl>(containerOf(*again, kFrameItem))->userImage();
+        });
+    })) << "the saved text, status or picture never came back";
     owner.in([&] {
         EXPECT_EQ(toInt32(transient(firstObject<World2Object>(containerOf(*again, kCounterItem)), "counter")), 0);
         auto machineStatus =
@@ -361,13 +367,16 @@ TEST_F(PersistedStateEndToEndTest, OneSaveDeclaresEachKindAndTheServersStateCome
             return seen && actionText(firstObject<World2Object>(containerOf(*seen, kCounterItem))) == "Ring me";
         });
     })) << "the visitor never saw the text";
-    visitor.in([&] {
-        auto seen = roomModel(kOwnerRoom);
-        auto machineStatus =
-            transient(firstObject<World2Object>(containerOf(*seen, kFunctionalItem)), "status").as<HLObjectStatus>();
-        ASSERT_TRUE(machineStatus);
-        EXPECT_EQ(machineStatus->counter(), 5);
-    });
+    // The status is a state of its own: it may come after the text.
+    auto visitorStatus = [&] {
+        return visitor.in([&]() -> std::shared_ptr<HLObjectStatus> {
+            auto seen = roomModel(kOwnerRoom);
+            return transient(firstObject<World2Object>(containerOf(*seen, kFunctionalItem)), "status")
+                .as<HLObjectStatus>();
+        });
+    };
+    ASSERT_TRUE(visitor.settle([&] { return visitorStatus() != nullptr; })) << "the visitor never saw the status";
+    EXPECT_EQ(visitorStatus()->counter(), 5);
     EXPECT_TRUE(visitor.settle([&] {
         return visitor.in([&] { return roomPixel(visitor, kFrameX, kFrameY - 20) == kPictureColor; });
     })) << "the visitor never saw the picture";
