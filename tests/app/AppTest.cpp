@@ -341,7 +341,14 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_EQ(picture->width(), AppOptions::kDefaultWidth);
     ASSERT_EQ(picture->height(), AppOptions::kDefaultHeight);
-    if ((picture->getPixel(500, 250) & 0xFFFFFF) == testing::SmallWorld::startRoomTiles()[0].rgb) return;
+    // In the room the own avatar may stand anywhere after its walk-in, so any of the room's tiles
+    // in the middle or at the corner tells the room is shown.
+    auto isTile = [](uint32_t pixel) {
+        for (const auto& tile : testing::SmallWorld::startRoomTiles())
+            if ((pixel & 0xFFFFFF) == tile.rgb) return true;
+        return false;
+    };
+    if (isTile(picture->getPixel(500, 250)) || isTile(picture->getPixel(0, 0))) return;
     EXPECT_EQ(picture->getPixel(0, 0), PlaceholderScene::kBackground);
     EXPECT_EQ(picture->getPixel(picture->width() - 1, picture->height() - 1), PlaceholderScene::kBackground);
     int panel = 0, white = 0;
