@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../PetFakes.h"
+#include "core/context/ContextDeclarationFile.h"
+#include "core/context/ContextManager.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/scripting/Script.h"
+#include "core/scripting/ScriptHost.h"
+#include "module/world2/avatar/PetScript.h"
+#include "module/world2/controller/PetEvents.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/Log.gen.h"
 #include "domain/room/Avatars.gen.h"
@@ -417,6 +425,77 @@ TEST_F(PetMediatorTest, ThePetsPositionIsPublishedInItsProfileRecord) {
     const auto& published = profiles->getPetProfileData(Text("1001-7"))->avatarScreenPosition();
     ASSERT_TRUE(published);
     EXPECT_EQ(published->x(), 10);
+}
+
+// The pet context as the declarations make it: its event handlers turn the controller's events
+// into pet actions.
+class DeclaredPetTest : public PetMediatorTest {
+protected:
+    DeclaredPetTest() {
+        petFacade->removeMediator(view->getMediatorName());
+        facade->deleteContext(petFacade->getContext());
+        auto& manager = facade->getContextManager();
+        installScriptHost(manager);
+        PetScript::registerCommand(ScriptHost::getInstance());
+        auto pets = std::make_shared<ContextDeclaration>();
+        pets->name = Text("com.kalvo.world2::Pet");
+        for (const auto& entry : DeclaredWorldMembers::scripts) {
+            if (entry.contextType != pets->name.view()) continue;
+            auto state = std::find_if(pets->states.begin(), pets->states.end(),
+                                      [&](const auto& s) { return s.first.view() == entry.state; });
+            if (state == pets->states.end()) state = pets->states.insert(pets->states.end(), {Text(entry.state), {}});
+            state->second.handlers.push_back({Text(entry.event), Script::parse(entry.script)->tree()});
+        }
+        DeclarationFile file;
+        file.declarations.push_back(pets);
+        registerDeclarationClasses(runtime.classes());
+        manager.attachContextDeclarationCache(writeDeclarationFile(file, runtime.classes()));
+        view = std::make_shared<World2PetMediator>();
+        petFacade = facade->createContext(Text("com.kalvo.world.room1-7::Avatar1001-7"), Text("com.kalvo.world2::Pet"),
+                                          {pet}, {view});
+    }
+};
+
+TEST_F(DeclaredPetTest, EachControllerEventMakesThePetAct) {
+    ownerAt(kPetX + 200, kPetY);
+    profiles->getUserProfileData(kAnn, nullptr)->setAvatarScreenPosition(point(100, 120));
+    struct Case {
+        const char* event;
+        std::vector<std::string> last;  // the last types of the list sent
+    };
+    const Case cases[] = {
+        {"sit", {"PET_SIT"}},         {"down", {"PET_LIE"}},
+        {"playDead", {"PET_PLAYDEAD"}}, {"beg", {"PET_BEG", "PET_SIT"}},
+        {"jump", {"PET_JUMP", "STAND"}}, {"dance", {"DANCE"}},
+        {"basket", {"PET_LIE"}},       {"greetUser", {"WALK", "STAND", "IDLE"}},
+        {"comeHere", {"WALK", "STAND", "IDLE"}}, {"walk", {"WALK", "IDLE"}},
+        {"eat", {"PET_EAT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        lists.clear();
+        pet->setCurrentAction(nullptr);
+        raisePetEvent(pet, c.event);
+        auto types = lastTypes();
+        ASSERT_GE(types.size(), c.last.size());
+        EXPECT_EQ(std::vector<std::string>(types.end() - static_cast<std::ptrdiff_t>(c.last.size()), types.end()), c.last);
+    }
+    EXPECT_EQ(rpc->sent.size(), 1u) << "the feed notice of eat";
+}
+
+TEST_F(DeclaredPetTest, TicksMostlyWanderAndSometimesRest) {
+    int walks = 0, rests = 0;
+    for (int i = 0; i < 200; ++i) {
+        lists.clear();
+        pet->setCurrentAction(nullptr);
+        raisePetEvent(pet, "tick");
+        const auto types = lastTypes();
+        if (types == std::vector<std::string>{"WALK", "IDLE"}) ++walks;
+        if (types == std::vector<std::string>{"PET_LIE"}) ++rests;
+    }
+    EXPECT_EQ(walks + rests, 200);
+    EXPECT_GT(walks, 100);
+    EXPECT_GT(rests, 20);
 }
 
 }  // namespace
