@@ -49,7 +49,8 @@ void AvatarCreatorMediator::startAppearanceEffect(const Text& sku, bool once) {
     appearanceLoader_ = loader;
     std::weak_ptr<Object> weak = weak_from_this();
     std::weak_ptr<IAppearanceEffectLoading> weakLoader = loader;
-    auto on = [weak, weakLoader](void (AvatarCreatorMediator::*step)(const std::shared_ptr<IAppearanceEffectLoading>&)) {
+    auto on = [weak,
+               weakLoader](void (AvatarCreatorMediator::*step)(const std::shared_ptr<IAppearanceEffectLoading>&)) {
         return [weak, weakLoader, step](Event&) {
             auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
             auto l = weakLoader.lock();

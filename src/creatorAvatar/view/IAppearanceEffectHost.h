@@ -52,8 +52,8 @@ public:
     virtual std::shared_ptr<IAppearanceEffectLoading> getLoader() = 0;
     virtual std::shared_ptr<IAvatarProxyContainer> createProxyContainer() = 0;
     // Applies the listed events of a simple effect's clip (the alpha event) to its content.
-    virtual std::shared_ptr<IAvatarManipulationContainer> createEventContainer(
-        const DisplayObjectPtr& clip, const std::vector<Text>& eventTypes) = 0;
+    virtual std::shared_ptr<IAvatarManipulationContainer> createEventContainer(const DisplayObjectPtr& clip,
+                                                                               const std::vector<Text>& eventTypes) = 0;
 
     // The host of the current runtime; null for none.
     static void install(std::shared_ptr<IAppearanceEffectHost> host);

@@ -16,9 +16,9 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
-#include "core/logging/ServerLog.h"
 #include "core/external/IExternalAppearanceEffectAdvanced.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/Queue.h"
@@ -809,14 +809,13 @@ MovieClipPtr clipOf(uint32_t fill) {
 class Sparkle : public MovieClip {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test.effects::Sparkle",
-                                     .base = &MovieClip::classInfoStatic(),
-                                     .factory = [] {
-                                         auto clip = std::make_shared<Sparkle>();
-                                         clip->setTotalFrames(kEffectFrames);
-                                         clip->play();
-                                         return std::static_pointer_cast<Object>(clip);
-                                     }});
+        static const ClassInfo info(
+            {.qualifiedName = "test.effects::Sparkle", .base = &MovieClip::classInfoStatic(), .factory = [] {
+                 auto clip = std::make_shared<Sparkle>();
+                 clip->setTotalFrames(kEffectFrames);
+                 clip->play();
+                 return std::static_pointer_cast<Object>(clip);
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -1046,14 +1045,16 @@ TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
         SCOPED_TRACE(k.name);
         host->loaded.clear();
         c->appearanceEffect()->removeAll();
-        if (k.configured) c->appearanceEffect()->addItem(Value(std::static_pointer_cast<Object>(effectItem(k.configured))));
+        if (k.configured)
+            c->appearanceEffect()->addItem(Value(std::static_pointer_cast<Object>(effectItem(k.configured))));
         if (!k.feature) FeatureHost::getInstance().disableFeature("appearanceEffects");
         events_.clear();
         play("appear");
         idle();
         EXPECT_EQ(host->loaded, k.loaded);
         EXPECT_EQ(events_, k.signals);
-        EXPECT_EQ(view_->appearanceRenderView() != nullptr, k.configured && std::string(k.configured) == "simple" && k.feature);
+        EXPECT_EQ(view_->appearanceRenderView() != nullptr,
+                  k.configured && std::string(k.configured) == "simple" && k.feature);
         EXPECT_FALSE(view_->appearanceLoader());
         view_->stopPreviewAppearanceOrAnimation();
         EXPECT_TRUE(effectGone());

@@ -28,8 +28,7 @@ public:
         AvatarManipulationProxyContainer::setAvatarDirection(direction);
     }
     Subscription onDirectionChanged(std::function<void()> handler) override {
-        return addEventListener(Text(AVATAR_DIRECTION_CHANGED),
-                                [handler = std::move(handler)](Event&) { handler(); });
+        return addEventListener(Text(AVATAR_DIRECTION_CHANGED), [handler = std::move(handler)](Event&) { handler(); });
     }
 };
 
