@@ -952,6 +952,7 @@ struct Effects : Preview {
 // end of a loop once 2500 ms have passed, and the avatar shows again.
 TEST_F(Effects, ATriedOnEffectPlaysOnceAroundAPictureOfTheAvatar) {
     auto c = figure();
+    loop().runFrames(2);  // the first rendering's frame handler has gone
     view_->setLoaderDispatchRendering();
     events_.clear();
     view_->addLineItem(effectItem("simple"));
@@ -1028,7 +1029,7 @@ TEST_F(Effects, AnEffectTurningItsProxyWestTurnsTheModelAndRetakesThePicture) {
 // What "appear" shows and what a failed or switched-off effect leaves.
 TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
     auto c = figure();
-    idle();  // the first rendering's last signal
+    loop().runFrames(2);  // the first rendering's frame handler has gone
     struct Case {
         const char* name;
         const char* configured;  // the configuration's effect, or none
