@@ -74,6 +74,7 @@
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/OverlayMediator.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
+#include "module/world2/avatar/ShopAppearanceEffectHost.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/avatar/World2PetMediator.h"
 #include "module/world2/avatar/PetScript.h"
@@ -599,6 +600,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // Its appearance effects come from the world's avatar code.
+        ShopAppearanceEffectHost::install();
         // The seat and bed behaviours of object contexts, which the declarations name by class.
         for (const ClassInfo* cls : {&SeatMediator::classInfoStatic(), &InteractiveSeatMediator::classInfoStatic(),
                                      &BedMediator::classInfoStatic(), &InteractiveBedMediator::classInfoStatic()}) {

@@ -12,6 +12,7 @@
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/ExternalAvatarDirection.h"
+#include "core/features/FeatureHost.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/LogUtil.h"
@@ -746,8 +747,12 @@ void AvatarCreatorMediator::handleLineItemWithoutProductImpl(const std::shared_p
         effects->removeAll();
         effects->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
     }
-    // Effects are not shown in this view: the try-on is over once the list holds the item.
-    cancelLoaderDispatchRendering();
+    // The effect's arrival makes the view ready; with effects switched off nothing comes.
+    if (!FeatureHost::getInstance().haveFeature("appearanceEffects")) {
+        cancelLoaderDispatchRendering();
+        return;
+    }
+    startAppearanceEffect(item->product()->sku(), true);
 }
 
 bool AvatarCreatorMediator::isExtra(const std::shared_ptr<AvatarComponent>& component) const {
@@ -1166,6 +1171,7 @@ std::vector<int> AvatarCreatorMediator::animationFrameList(std::string_view name
 }
 
 void AvatarCreatorMediator::stopAnimation(bool render) {
+    stopAppearanceEffectIfNeeded();
     if (!snippetPlaying_) return;
     unregisterFrameHandler();
     int frame = 0;
@@ -1184,6 +1190,10 @@ void AvatarCreatorMediator::stopPreviewAppearanceOrAnimation() {
 }
 
 void AvatarCreatorMediator::previewAppearanceOrAnimation(std::shared_ptr<IProduct> product) {
+    if (std::dynamic_pointer_cast<ClientAppearanceProduct>(product)) {
+        startAppearanceEffect(product->sku(), false);
+        return;
+    }
     if (!product || AppearanceRules::enumText(product->type2()) != "AVATAR_ANIMATION")
         throw Error("No animation or appearance product!");
     std::shared_ptr<AvatarMesh> mesh;
@@ -1217,14 +1227,17 @@ void AvatarCreatorMediator::onPlayAnimation(Event& event) {
     auto* play = dynamic_cast<AvatarPlayAnimationEvent*>(&event);
     if (!play) return;
     if (play->animationName != "appear") {
+        stopAppearanceEffectIfNeeded();
         startAnimationByName(play->animationName, true, true);
         return;
     }
-    // Appearance effects are not shown in this view.
-    stopPreviewAppearanceOrAnimation();
+    playAppear();
 }
 
 void AvatarCreatorMediator::onAutoRotate(double step) {
+    const bool once = snippetOnce_;
+    stopAppearanceEffectIfNeeded();
+    snippetOnce_ = once;
     shopRotation_ = true;
     shopAutoRotationValue_ = step;
     std::weak_ptr<Object> weak = weak_from_this();
@@ -1253,6 +1266,9 @@ void AvatarCreatorMediator::onAutoRotateStop() {
 }
 
 void AvatarCreatorMediator::onStartManualRotation() {
+    const bool once = snippetOnce_;
+    stopAppearanceEffectIfNeeded();
+    snippetOnce_ = once;
     shopRotation_ = true;
     setQualitySuggestion(false);
     manualStart_.clear();

@@ -10,14 +10,18 @@
 #include "core/mvc/ControllerMediator.h"
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/twoDee/BitmapFileLoader.h"
+#include "creatorAvatar/view/IAppearanceEffectHost.h"
 #include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/catalogue/Appearance.gen.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MovieClip.h"
 #include "platform/threed/Viewport3D.h"
 #include "platform/ui/containers/StagePointer.h"
 
 namespace kalvo {
 
 class Preloader;
+class ShopAppearanceAvatarProxy;
 
 // The model member of the creator view's context: it holds nothing.
 class AvatarCreatorProxy : public Proxy {
@@ -85,6 +89,12 @@ public:
     const std::shared_ptr<platform::threed::Viewport3D>& viewport() const { return viewport_; }
     const std::shared_ptr<Preloader>& preloader() const { return preloader_; }
     const std::shared_ptr<platform::UIComponent>& renderBackground() const { return renderBackground_; }
+    // The layers an appearance effect plays in, in front of and behind the avatar.
+    const std::shared_ptr<platform::UIComponent>& appearanceForeground() const { return appearanceForeground_; }
+    const std::shared_ptr<platform::UIComponent>& appearanceBackground() const { return appearanceBackground_; }
+    // While an effect is shown: the view in the background layer holding the avatar's picture.
+    const SpritePtr& appearanceRenderView() const { return appearanceRenderView_; }
+    const std::shared_ptr<IAppearanceEffectLoading>& appearanceLoader() const { return appearanceLoader_; }
     // The textures in use, by depth.
     const std::vector<std::shared_ptr<AvatarTexture>>& zOrderedTextures() const { return zOrderedTextures_; }
     const std::map<std::string, BitmapFileLoaderPtr>& loadedTextures() const { return loadedTextures_; }
@@ -110,6 +120,10 @@ public:
     bool snippetPlaying() const { return snippetPlaying_; }
     // The timeline frames the playing animation shows, one per display frame.
     const std::vector<int>& snippetFrames() const { return frames_; }
+    // Shows the effect of an appearance product around a picture of the avatar: once (then at
+    // least MIN_MILLISECONDS_ANIMATION_PLAY) or until stopped.
+    void startAppearanceEffect(const Text& sku, bool once);
+    void stopAppearanceEffectIfNeeded();
 
 private:
     struct Entered {
@@ -169,6 +183,14 @@ private:
     void onDragMove(platform::Event& event);
     void onDragEnd();
 
+    // Appearance effects.
+    void playAppear();
+    void onEffectLoaded(const std::shared_ptr<IAppearanceEffectLoading>& loader);
+    void onEffectCancelled(const std::shared_ptr<IAppearanceEffectLoading>& loader);
+    void forgetEffectLoader();
+    BitmapDataPtr takeAvatarPicture();
+    void checkEffectDirection();
+
     bool shopCamera_;
     bool disposed_ = false;
     std::shared_ptr<platform::EventDispatcher> dispatcher_;
@@ -221,6 +243,16 @@ private:
     bool dragAllowed_ = true;
     double dragStartX_ = 0;
     double dragRotation_ = 0;
+
+    std::shared_ptr<IAppearanceEffectLoading> appearanceLoader_;
+    std::vector<Subscription> appearanceLoaderListeners_;
+    SpritePtr appearanceRenderView_;
+    std::shared_ptr<IAvatarManipulationContainer> effectContainer_;
+    std::shared_ptr<IAvatarProxyContainer> proxyContainer_;
+    std::shared_ptr<ShopAppearanceAvatarProxy> avatarProxy_;
+    Subscription directionChanged_;
+    MovieClipPtr effectForeground_;
+    int64_t effectStart_ = 0;
 
     bool isShopPreview_ = false;
     bool blockMouseRotation_ = false;

@@ -16,6 +16,8 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/external/IExternalAppearanceEffectAdvanced.h"
+#include "core/features/FeatureHost.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
@@ -23,11 +25,14 @@
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "creatorAvatar/view/IAppearanceEffectHost.h"
 #include "domain/catalogue/AppearanceRules.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ClientAppearanceProductImpl.h"
 #include "domain/catalogue/ColorableAvatarComponentImpl.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
@@ -786,6 +791,293 @@ TEST_F(AvatarCreatorMediatorTest, PreviewingAProductThatIsNoAnimationIsAnError) 
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "No animation or appearance product!");
     }
+}
+
+// --- appearance effects
+
+constexpr int kEffectFrames = 4;
+
+MovieClipPtr clipOf(uint32_t fill) {
+    auto clip = std::make_shared<MovieClip>();
+    clip->setTotalFrames(kEffectFrames);
+    clip->graphics().beginFill(fill & 0xFFFFFF, 1);
+    clip->graphics().drawRect(0, 0, 10, 10);
+    clip->play();
+    return clip;
+}
+
+class Sparkle : public MovieClip {
+public:
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info(
+            {.qualifiedName = "test.effects::Sparkle", .base = &MovieClip::classInfoStatic(), .factory = [] {
+                 auto clip = std::make_shared<Sparkle>();
+                 clip->setTotalFrames(kEffectFrames);
+                 clip->play();
+                 return std::static_pointer_cast<Object>(clip);
+             }});
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
+class SimpleEffect : public MovieClip, public virtual IExternalAppearanceEffect {
+public:
+    const ClassInfo* foregroundEffectClass() const override { return &Sparkle::classInfoStatic(); }
+    const ClassInfo* backgroundEffectClass() const override { return &Sparkle::classInfoStatic(); }
+};
+
+class AdvancedEffect : public MovieClip, public IExternalAppearanceEffectAdvanced {
+public:
+    explicit AdvancedEffect(AppearanceAvatarProxyPtr* seen) : seen_(seen) {}
+    const ClassInfo* foregroundEffectClass() const override { return nullptr; }
+    const ClassInfo* backgroundEffectClass() const override { return nullptr; }
+    MovieClipPtr createForeground(const AppearanceAvatarProxyPtr& avatar) override {
+        *seen_ = avatar;
+        return clipOf(0xFFFF00FF);
+    }
+    MovieClipPtr createBackground(const AppearanceAvatarProxyPtr&) override { return nullptr; }
+
+private:
+    AppearanceAvatarProxyPtr* seen_;
+};
+
+// Stands in for the world's effects: each load answers in a later turn, with the content of its
+// sku or "cancel".
+class TestEffectHost : public IAppearanceEffectHost {
+public:
+    struct Loading : IAppearanceEffectLoading, std::enable_shared_from_this<Loading> {
+        explicit Loading(TestEffectHost& host) : host(host) {}
+        Subscription addEventListener(Text type, platform::EventHandler handler) override {
+            return events.addEventListener(std::move(type), std::move(handler));
+        }
+        void load(const Text& sku) override {
+            host.loaded.push_back(sku.str());
+            std::weak_ptr<Loading> weak = weak_from_this();
+            platform::EventLoop::of(Runtime::current()).later([weak, sku] {
+                auto self = weak.lock();
+                if (!self || self->stopped) return;
+                auto it = self->host.effects.find(sku.str());
+                if (it == self->host.effects.end()) {
+                    self->events.dispatchEvent(std::make_shared<platform::Event>(Text(CANCEL)));
+                    return;
+                }
+                self->content = it->second();
+                self->events.dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::COMPLETE)));
+            });
+        }
+        void stop() override { stopped = true; }
+        std::shared_ptr<Object> loadedContent() const override { return content; }
+        TestEffectHost& host;
+        platform::EventDispatcher events;
+        std::shared_ptr<Object> content;
+        bool stopped = false;
+    };
+    struct Container : Sprite, IAvatarProxyContainer {
+        SpritePtr display() override { return std::static_pointer_cast<Sprite>(shared_from_this()); }
+        void dispose() override {
+            removeChildren();
+            disposed = true;
+        }
+        void setAvatarDirection(const Text& d) override {
+            if (d == direction) return;
+            direction = d;
+            dispatchEvent(std::make_shared<platform::Event>(Text("avatarDirectionChanged")));
+        }
+        Subscription onDirectionChanged(std::function<void()> handler) override {
+            return addEventListener(Text("avatarDirectionChanged"), [handler](platform::Event&) { handler(); });
+        }
+        Text direction{"south"};
+        bool disposed = false;
+    };
+
+    std::shared_ptr<IAppearanceEffectLoading> getLoader() override { return std::make_shared<Loading>(*this); }
+    std::shared_ptr<IAvatarProxyContainer> createProxyContainer() override {
+        containers.push_back(std::make_shared<Container>());
+        return containers.back();
+    }
+    std::shared_ptr<IAvatarManipulationContainer> createEventContainer(const DisplayObjectPtr&,
+                                                                       const std::vector<Text>& types) override {
+        eventTypes = types;
+        containers.push_back(std::make_shared<Container>());
+        return containers.back();
+    }
+
+    std::map<std::string, std::function<std::shared_ptr<Object>()>> effects;
+    std::vector<std::string> loaded;
+    std::vector<std::shared_ptr<Container>> containers;
+    std::vector<Text> eventTypes;
+};
+
+struct Effects : Preview {
+    Effects() {
+        host->effects["simple"] = [] { return std::make_shared<SimpleEffect>(); };
+        host->effects["turning"] = [this] { return std::make_shared<AdvancedEffect>(&seen); };
+        IAppearanceEffectHost::install(host);
+        FeatureHost::getInstance().enableFeature("appearanceEffects");
+    }
+    std::shared_ptr<LineItem> effectItem(const char* sku) {
+        auto product = std::make_shared<ClientAppearanceProductImpl>();
+        product->setSku(Text(sku));
+        product->setType2(std::make_shared<ProductType2>(Text("AVATAR_APPEARANCE")));
+        auto lineItem = std::make_shared<LineItem>();
+        lineItem->setProduct(product);
+        lineItem->itemId()->setId(++nextItemId_);
+        return lineItem;
+    }
+    bool shown() {
+        return loop().runUntil([&] { return view_->appearanceRenderView() != nullptr; }, int64_t{5000});
+    }
+    // The avatar's picture inside the effect.
+    std::shared_ptr<platform::Bitmap> picture() const {
+        const auto& holder = view_->appearanceRenderView();
+        if (!holder || holder->numChildren() == 0) return nullptr;
+        auto container = std::dynamic_pointer_cast<Sprite>(holder->getChildAt(0));
+        if (!container || container->numChildren() == 0) return nullptr;
+        return std::dynamic_pointer_cast<platform::Bitmap>(container->getChildAt(0));
+    }
+    // Where the shirt shows in the render view: 40 pixels above the 3D view's origin.
+    static constexpr int kShirtX = 100, kShirtY = 30 + 185 - 40;
+    bool effectGone() const {
+        return !view_->appearanceRenderView() && view_->appearanceForeground()->numChildren() == 0 &&
+               view_->appearanceBackground()->numChildren() == 0 && view_->getRenderView()->visible();
+    }
+
+    std::shared_ptr<TestEffectHost> host = std::make_shared<TestEffectHost>();
+    AppearanceAvatarProxyPtr seen;
+};
+
+// A tried-on effect plays once around a picture of the avatar: its foreground in front, its
+// background and the picture behind, the picture where the hidden 3D view was; it ends at the
+// end of a loop once 2500 ms have passed, and the avatar shows again.
+TEST_F(Effects, ATriedOnEffectPlaysOnceAroundAPictureOfTheAvatar) {
+    auto c = figure();
+    loop().runFrames(2);  // the first rendering's frame handler has gone
+    view_->setLoaderDispatchRendering();
+    events_.clear();
+    view_->addLineItem(effectItem("simple"));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(host->loaded, std::vector<std::string>{"simple"});
+    EXPECT_EQ(c->appearanceEffect()->length(), 1u);
+    EXPECT_EQ(events_, (std::vector<std::string>{"isRendering", "isRenderingComplete"}))
+        << "the effect's arrival makes it ready";
+    EXPECT_FALSE(view_->getRenderView()->visible());
+    EXPECT_EQ(host->eventTypes, std::vector<Text>{Text("ExternalAvatarEvent.ALPHA")});
+
+    const auto& fg = view_->appearanceForeground();
+    const auto& bg = view_->appearanceBackground();
+    ASSERT_EQ(fg->numChildren(), 1);
+    auto foreground = std::dynamic_pointer_cast<Sparkle>(fg->getChildAt(0));
+    ASSERT_TRUE(foreground);
+    ASSERT_EQ(bg->numChildren(), 2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Sparkle>(bg->getChildAt(0))) << "the background clip behind";
+    EXPECT_EQ(bg->getChildAt(1), view_->appearanceRenderView()) << "then the picture";
+    auto shot = picture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->bitmapData()->width(), 512);
+    // The picture lies exactly over the render view: layer, holder and picture offsets cancel.
+    EXPECT_EQ(bg->y(), 70);
+    EXPECT_EQ(bg->x() + view_->appearanceRenderView()->x() + shot->x(), 0);
+    EXPECT_EQ(bg->y() + view_->appearanceRenderView()->y() + shot->y(), 0);
+    EXPECT_EQ(shot->bitmapData()->getPixel32(kShirtX, kShirtY), view_->viewport()->picture()->getPixel32(200, 400 - 40))
+        << "the shirt as the 3D view shows it";
+    EXPECT_EQ(shot->bitmapData()->getPixel32(511, 511) >> 24, 0u) << "transparent around the avatar";
+
+    const int64_t started = loop().clock().nowMs();
+    while (!effectGone() && loop().clock().nowMs() - started < 5000) {
+        loop().runFrames(1);
+        foreground->advanceFrame();
+    }
+    EXPECT_TRUE(effectGone());
+    EXPECT_GE(loop().clock().nowMs() - started, AvatarCreatorMediator::MIN_MILLISECONDS_ANIMATION_PLAY);
+    EXPECT_EQ(foreground->currentFrame(), kEffectFrames) << "at the end of a loop";
+    EXPECT_FALSE(foreground->isPlaying());
+    EXPECT_TRUE(host->containers.back()->disposed);
+}
+
+// An advanced effect that turns its avatar proxy to "west" turns the model to 180 degrees and
+// shows a picture taken from that side: the shirt, seen edge on, is gone from it.
+TEST_F(Effects, AnEffectTurningItsProxyWestTurnsTheModelAndRetakesThePicture) {
+    figure();
+    view_->previewAppearanceOrAnimation(effectItem("turning")->product());
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->avatarDirection(), "south");
+    EXPECT_EQ(seen->width(), 512);
+    auto before = picture();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->bitmapData()->getPixel32(kShirtX, kShirtY) >> 24, 0xFFu);
+
+    seen->setAvatarDirection(Value(Text("west")));
+    auto model = view_->renderer()->daeMap()->values().at(0);
+    EXPECT_EQ(model->rotationY, 180);
+    EXPECT_EQ(view_->initialRotation(), 180);
+    auto after = picture();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->x(), before->x());
+    EXPECT_EQ(after->bitmapData()->getPixel32(kShirtX, kShirtY) >> 24, 0u);
+    EXPECT_FALSE(view_->getRenderView()->visible());
+
+    // Not played once: it runs until something else is chosen.
+    loop().runFrames(80);
+    EXPECT_TRUE(view_->appearanceRenderView());
+    play("wave");
+    EXPECT_TRUE(effectGone());
+}
+
+// What "appear" shows and what a failed or switched-off effect leaves.
+TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
+    auto c = figure();
+    loop().runFrames(2);  // the first rendering's frame handler has gone
+    struct Case {
+        const char* name;
+        const char* configured;  // the configuration's effect, or none
+        bool feature;
+        std::vector<std::string> loaded;
+        std::vector<std::string> signals;
+    } cases[] = {
+        {"the configuration's effect", "simple", true, {"simple"}, {"isRenderingComplete"}},
+        {"a failed load", "missing", true, {"missing"}, {"isRenderingComplete"}},
+        {"nothing to show: the preview stops", nullptr, true, {}, {}},
+        {"effects switched off", "simple", false, {}, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        host->loaded.clear();
+        c->appearanceEffect()->removeAll();
+        if (k.configured)
+            c->appearanceEffect()->addItem(Value(std::static_pointer_cast<Object>(effectItem(k.configured))));
+        if (!k.feature) FeatureHost::getInstance().disableFeature("appearanceEffects");
+        events_.clear();
+        play("appear");
+        idle();
+        EXPECT_EQ(host->loaded, k.loaded);
+        EXPECT_EQ(events_, k.signals);
+        EXPECT_EQ(view_->appearanceRenderView() != nullptr,
+                  k.configured && std::string(k.configured) == "simple" && k.feature);
+        EXPECT_FALSE(view_->appearanceLoader());
+        view_->stopPreviewAppearanceOrAnimation();
+        EXPECT_TRUE(effectGone());
+        FeatureHost::getInstance().enableFeature("appearanceEffects");
+    }
+}
+
+// A newer effect makes the older one's load stale; dispose ends a load in flight.
+TEST_F(Effects, OnlyTheNewestEffectIsShown) {
+    figure();
+    view_->previewAppearanceOrAnimation(effectItem("simple")->product());
+    view_->previewAppearanceOrAnimation(effectItem("turning")->product());
+    ASSERT_TRUE(shown());
+    idle();
+    EXPECT_EQ(view_->appearanceForeground()->numChildren(), 1);
+    EXPECT_TRUE(seen) << "the advanced one";
+    EXPECT_FALSE(std::dynamic_pointer_cast<Sparkle>(view_->appearanceForeground()->getChildAt(0)));
+
+    view_->previewAppearanceOrAnimation(effectItem("simple")->product());
+    Contexts::get("test::AvatarCreator")->facade()->deleteContext();
+    idle();
+    EXPECT_EQ(view_->appearanceForeground()->numChildren(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/smallworld/AvatarProducts.h"
 #include "support/world/EmoteFiles.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
@@ -210,6 +211,8 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat) : world_(world) {
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
     functionalItems_ = std::make_unique<FunctionalItemShop>(world_);
+    // The avatar and pet shops' products.
+    AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
     start.defaultPosition = RoomBuilder::point(kStartX, kStartY);

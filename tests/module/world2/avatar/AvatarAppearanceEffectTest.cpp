@@ -25,6 +25,7 @@
 #include "module/world2/avatar/AppearanceEffectLoader.h"
 #include "module/world2/avatar/AvatarBeam.h"
 #include "module/world2/avatar/BaseAvatarManipulationContainer.h"
+#include "module/world2/avatar/ShopAppearanceEffectHost.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2AvatarMC.h"
 #include "module/world2/avatar/World2AvatarMediator.h"
@@ -318,6 +319,48 @@ TEST_F(AvatarAppearanceEffectTest, TheLoaderCompletesWithAnEffectAndCancelsEvery
         EXPECT_FALSE(called) << "the finish function is the effect's, not the loader's";
         ASSERT_TRUE(loader->onFinish);
     }
+}
+
+// The world's effects as the creator view sees them: loads for the shop preview over loopback,
+// the proxy container that tells of each new direction, the container that follows the alpha
+// events of a simple effect's clip.
+TEST_F(AvatarAppearanceEffectTest, TheCreatorViewsHostLoadsEffectsAndMakesTheirContainers) {
+    ShopAppearanceEffectHost::install();
+    auto host = IAppearanceEffectHost::installed();
+    ASSERT_TRUE(host);
+    for (auto [sku, completes] : {std::pair{"advanced", true}, {"missing", false}}) {
+        SCOPED_TRACE(sku);
+        auto loading = host->getLoader();
+        std::vector<std::string> outcome;
+        auto done = loading->addEventListener(Text(Event::COMPLETE), [&](Event&) { outcome.push_back("complete"); });
+        auto cancel = loading->addEventListener(Text(IAppearanceEffectLoading::CANCEL),
+                                                [&](Event&) { outcome.push_back("cancel"); });
+        loading->load(Text(sku));
+        ASSERT_TRUE(settle([&] { return !outcome.empty(); }));
+        EXPECT_EQ(outcome, std::vector<std::string>{completes ? "complete" : "cancel"});
+        EXPECT_EQ(std::dynamic_pointer_cast<IExternalAppearanceEffectAdvanced>(loading->loadedContent()) != nullptr,
+                  completes);
+    }
+
+    auto proxyContainer = host->createProxyContainer();
+    int turns = 0;
+    auto turned = proxyContainer->onDirectionChanged([&] { ++turns; });
+    proxyContainer->setAvatarDirection(Text("south"));
+    EXPECT_EQ(turns, 0) << "it faces south from the start";
+    proxyContainer->setAvatarDirection(Text("west"));
+    EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AvatarManipulationProxyContainer>(proxyContainer->display()));
+
+    auto clip = std::make_shared<MovieClip>();
+    auto eventContainer = host->createEventContainer(clip, {Text(ExternalAvatarEvent::ALPHA)});
+    auto alpha = std::make_shared<ExternalAvatarEvent>(Text(ExternalAvatarEvent::ALPHA));
+    alpha->alpha = 0.25;
+    clip->dispatchEvent(alpha);
+    EXPECT_EQ(eventContainer->display()->alpha(), 0.25);
+    eventContainer->dispose();
+    alpha->alpha = 1;
+    clip->dispatchEvent(alpha);
+    EXPECT_EQ(eventContainer->display()->alpha(), 0.25) << "disposed, it follows no more";
 }
 
 TEST_F(AvatarAppearanceEffectTest, AStoppedLoaderDispatchesNothing) {

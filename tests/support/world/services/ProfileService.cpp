@@ -21,12 +21,14 @@ Value textOrNull(const std::string& s) {
 }
 
 Value compactProfile(const ProfileService::User& u) {
-    return typedObject("com.kalvo.domain.BaseProfileInfo", {{"profileId", Value(static_cast<double>(u.id))},
-                                                            {"name", textOrNull(u.name)},
-                                                            {"pictureVersion", Value(u.pictureVersion)},
-                                                            {"level", Value(u.level)},
-                                                            {"isrn", textOrNull(u.room)},
-                                                            {"avatarDir", textOrNull(u.avatarDir)}});
+    return typedObject("com.kalvo.domain.BaseProfileInfo",
+                       {{"profileId", Value(static_cast<double>(u.id))},
+                        {"name", textOrNull(u.name)},
+                        {"pictureVersion", Value(u.pictureVersion)},
+                        {"level", Value(u.level)},
+                        {"isrn", textOrNull(u.room)},
+                        {"avatarDir", textOrNull(u.avatarDir)},
+                        {"appearanceEffectSku", textOrNull(u.appearanceEffectSku)}});
 }
 
 Value fullProfile(const ProfileService::User& u) {

@@ -48,6 +48,7 @@ public:
         bool hidden = false;    // the full profile is refused with "IllegalState.AccessDenied"
         // The address of the user's avatar files (AvatarFiles::directory); empty: none sent.
         std::string avatarDir = {};
+        std::string appearanceEffectSku = {};  // empty: none
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id

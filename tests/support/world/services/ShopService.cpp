@@ -21,7 +21,7 @@ Value productValue(const ShopService::Product& p) {
         for (const auto& [name, value] : p.attributes) map->set(Text(name), Value(Text(value)));
         members.emplace_back("attributes", Value(map));
     }
-    return typedObject("com.kalvo.domain.Product", std::move(members));
+    return typedObject(p.alias.empty() ? "com.kalvo.domain.Product" : p.alias, std::move(members));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
         std::string uri = {};                                // of its implementation; empty: none
         std::string type2 = {};                              // a ProductType2 value; none when empty
         std::map<std::string, std::string> attributes = {};  // empty: none
+        std::string alias = {};                              // the product's class; empty: Product
     };
     // One LineItemId of a getLineItemsById request.
     struct AskedLineItem {

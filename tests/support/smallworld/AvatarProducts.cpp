@@ -1,0 +1,209 @@
+#include "support/smallworld/AvatarProducts.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/amf/Amf3Writer.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/AvatarFigureWriter.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/RepositoryService.h"
+#include "support/world/services/ShopService.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+// Every mesh key of the medium male figure: each up-cut, at the chest sizes the shops use.
+std::vector<std::pair<const char*, const char*>> maleKeys(const char* figureItem) {
+    return {{"MALE_M_M_UPCUT1", figureItem}, {"MALE_M_M_UPCUT2", figureItem}, {"MALE_M_M_UPCUT3", figureItem}};
+}
+
+const std::vector<AvatarProducts::Item>& table() {
+    static const std::vector<AvatarProducts::Item> items{
+        // The default figure's body parts.
+        {.sku = "av-head", .id = 5101, .type = "MALE_HEAD", .z = 5, .rgb = 0xE0B090, .meshes = maleKeys("head")},
+        {.sku = "av-body-shirt",
+         .id = 5102,
+         .type = "MALE_TORSO",
+         .z = 10,
+         .rgb = 0x3050C0,
+         .meshes = maleKeys("body"),
+         .upcut = 1},
+        {.sku = "av-legs",
+         .id = 5103,
+         .type = "MALE_TROUSER",
+         .z = 4,
+         .rgb = 0x404040,
+         .meshes = {{"MALE_M_M_UPCUT1", "legs"}, {"MALE_M_M_UPCUT2", "arms"}}},
+        // Garments: a dyeable shirt (green, dyed blue first), a shirt of another up-cut, one with
+        // an overlay, a hat of negative depth (never drawn), glasses with their own texture.
+        {.sku = "av-shirt-green",
+         .id = 5111,
+         .type = "MALE_TORSO",
+         .z = 10,
+         .rgb = 0x00C820,
+         .meshes = maleKeys("body"),
+         .colors = {0x2040FF, 0xFF4020},
+         .upcut = 1},
+        {.sku = "av-shirt-long",
+         .id = 5112,
+         .type = "MALE_TORSO",
+         .z = 10,
+         .rgb = 0xC02020,
+         .meshes = maleKeys("body"),
+         .upcut = 2},
+        {.sku = "av-shirt-print",
+         .id = 5113,
+         .type = "MALE_TORSO",
+         .z = 11,
+         .rgb = 0xFFFFFF,
+         .meshes = maleKeys("body"),
+         .upcut = 1,
+         .overlay = 0x101010},
+        {.sku = "av-hat-hidden", .id = 5114, .type = "MALE_HAT", .z = -1, .rgb = 0xFF00FF, .meshes = maleKeys("head")},
+        {.sku = "av-glasses",
+         .id = 5115,
+         .type = "MALE_EXTRA",
+         .z = 12,
+         .rgb = 0x101010,
+         .meshes = maleKeys("head"),
+         .separate = true},
+        // A size the figure has no mesh for: only a small figure's key.
+        {.sku = "av-shirt-small",
+         .id = 5116,
+         .type = "MALE_TORSO",
+         .z = 10,
+         .rgb = 0x20C0C0,
+         .meshes = {{"MALE_S_S_UPCUT1", "body"}},
+         .upcut = 1},
+        // Moves.
+        {.sku = "av-dance", .id = 5121, .type = "AVATAR_ANIMATION", .action = "DANCE"},
+        {.sku = "av-idle-a", .id = 5122, .type = "AVATAR_ANIMATION", .action = "IDLE1"},
+        {.sku = "av-idle-b", .id = 5123, .type = "AVATAR_ANIMATION", .action = "IDLE1"},
+        {.sku = "av-wave", .id = 5124, .type = "AVATAR_ANIMATION", .action = "WAVE"},
+        // Appearance effects: the behaviour classes their files name.
+        {.sku = "fx-sparkle", .id = 5131, .type = "AVATAR_APPEARANCE", .effect = "smallworld.effects::Sparkle"},
+        {.sku = "fx-turn", .id = 5132, .type = "AVATAR_APPEARANCE", .effect = "smallworld.effects::Turn"},
+        // A pet's body and hat.
+        {.sku = "pet-body",
+         .id = 5141,
+         .type = "PET_TORSO",
+         .z = 10,
+         .rgb = 0xC08040,
+         .meshes = {{"PET_M_UPCUT1", "body"}, {"PET_M_UPCUT2", "body"}, {"PET_M_UPCUT3", "body"}}},
+        {.sku = "pet-hat",
+         .id = 5142,
+         .type = "PET_HAT",
+         .z = 12,
+         .rgb = 0x8040C0,
+         .meshes = {{"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}}},
+    };
+    return items;
+}
+
+Value enumValue(const char* alias, const char* value) {
+    return typedObject(alias, {{"val", Value(Text(value))}});
+}
+
+Value resource(const std::string& uri) {
+    return typedObject("com.kalvo.domain.ResourceRef", {{"uri", Value(Text(uri))}});
+}
+
+std::string encode(TestWorld& world, const Value& v) {
+    platform::Amf3Writer writer(world.classes());
+    writer.writeValue(v);
+    return std::string(writer.bytes().begin(), writer.bytes().end());
+}
+
+bool isPet(const AvatarProducts::Item& item) {
+    return std::string_view(item.type).substr(0, 4) == "PET_";
+}
+
+}  // namespace
+
+const std::vector<AvatarProducts::Item>& AvatarProducts::items() {
+    return table();
+}
+
+const AvatarProducts::Item& AvatarProducts::item(const std::string& sku) {
+    for (const auto& i : table())
+        if (sku == i.sku) return i;
+    throw std::invalid_argument("no small-world avatar product " + sku);
+}
+
+std::string AvatarProducts::componentUri(const std::string& sku) {
+    return "object:/Catalog/AvatarComponent/" + sku;
+}
+
+std::string AvatarProducts::meshUri(const std::string& sku) {
+    return "object:/Catalog/AvatarMesh/" + sku;
+}
+
+std::string AvatarProducts::meshFileUri(const std::string& sku, const std::string& key) {
+    return "resource:/Catalog/meshes/" + sku + "/" + key + ".dae";
+}
+
+void AvatarProducts::plant(TestWorld& world, RepositoryService& repository, ShopService& shop) {
+    std::map<std::string, std::string> figures;  // each figure item is written once
+    for (const Item& item : table()) {
+        const std::string sku = item.sku;
+        if (item.effect) {
+            repository.putClip("resource:/Shared/AppearanceEffects/" + sku + ".swf", item.effect);
+            shop.addProduct({.id = item.id,
+                             .sku = sku,
+                             .type2 = "AVATAR_APPEARANCE",
+                             .alias = "com.kalvo.domain.ClientAppearanceProduct"});
+            continue;
+        }
+        // The mesh object and its files.
+        auto resources = makeObject();
+        for (const auto& [key, figureItem] : item.meshes) {
+            const std::string file = meshFileUri(sku, key);
+            const std::string kind = std::string(isPet(item) ? "pet-" : "") + figureItem;
+            auto written = figures.find(kind);
+            if (written == figures.end())
+                written = figures.emplace(kind, writeFigureItem(figureItem, NodeNaming::Plain, isPet(item))).first;
+            repository.put(file, written->second);
+            resources->set(Text(key), resource(file));
+        }
+        std::vector<std::pair<const char*, Value>> mesh{{"id", Value(Text("mesh-" + sku))},
+                                                        {"meshResources", Value(resources)}};
+        if (item.action) mesh.emplace_back("useAction", enumValue("com.kalvo.domain.AvatarAction", item.action));
+        repository.put(meshUri(sku), encode(world, typedObject("com.kalvo.domain.AvatarMesh", std::move(mesh))));
+
+        // The texture, with its overlay.
+        const std::string picture = "resource:/Catalog/textures/" + sku + ".png";
+        repository.putPicture(picture, 16, 16, item.rgb);
+        std::vector<std::pair<const char*, Value>> texture{
+            {"z", Value(item.z)}, {"file", resource(picture)}, {"useSeperate", Value(item.separate)}};
+        if (item.overlay != 0) {
+            const std::string overlay = "resource:/Catalog/textures/" + sku + "-overlay.png";
+            repository.putPicture(overlay, 4, 4, item.overlay);
+            texture.emplace_back("overlay", resource(overlay));
+        }
+
+        std::vector<std::pair<const char*, Value>> component{
+            {"id", Value(Text(sku))},
+            {"texture", typedObject("com.kalvo.domain.AvatarTexture", std::move(texture))},
+            {"type", enumValue("com.kalvo.domain.AvatarComponentType", item.type)},
+            {"mesh", typedObject("com.kalvo.domain.ObjectRef",
+                                 {{"uri", Value(Text(meshUri(sku)))}, {"isObject", Value(true)}})},
+            {"upcutDepth", Value(item.upcut)}};
+        const char* alias = "com.kalvo.domain.AvatarComponent";
+        if (!item.colors.empty()) {
+            auto colors = std::make_shared<ArrayCollection>();
+            for (int32_t c : item.colors) colors->addItem(Value(c));
+            component.emplace_back("availableColors", Value(std::static_pointer_cast<Object>(colors)));
+            alias = "com.kalvo.domain.ColorableAvatarComponent";
+        }
+        repository.put(componentUri(sku), encode(world, typedObject(alias, std::move(component))));
+        shop.addProduct({.id = item.id,
+                         .sku = sku,
+                         .uri = componentUri(sku),
+                         .type2 = item.action ? "AVATAR_ANIMATION" : item.type});
+    }
+}
+
+}  // namespace kalvo::testing
