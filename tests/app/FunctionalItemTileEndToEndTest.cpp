@@ -8,12 +8,15 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryWindow.h"
 #include "module/world2/persistence/strategies/hlo/HLOBubbleManager.h"
 #include "module/world2/persistence/strategies/hlo/HLOEnableBubbleMediator.h"
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubble.h"
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "platform/display/BitmapData.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
@@ -201,6 +204,43 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
         bubbles->dispose();
         client.stage()->removeChild(tile);
     });
+}
+
+// The item inventory's window is declared with its model and opens through its context, loaded on
+// first use: it lists the counts the server holds, and its close button takes it off the screen.
+TEST_F(FunctionalItemTileEndToEndTest, TheInventoryWindowOpensThroughItsDeclaredContext) {
+    small.functionalItemShop().setCount("seed", 4);
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    std::shared_ptr<CallProxy> windowContext;
+    client.in([&] {
+        hlo::onContext("com.kalvo.hlo::FunctionalItemInventory",
+                       [&](const std::shared_ptr<CallProxy>& proxy) { windowContext = proxy; });
+    });
+    ASSERT_TRUE(client.settle([&] { return windowContext != nullptr; })) << "the window's context never loaded";
+    auto mediator = client.in([&] {
+        return std::dynamic_pointer_cast<FunctionalItemInventoryMediator>(
+            windowContext->facade()->retrieveMediator(Text(FunctionalItemInventoryMediator::NAME)));
+    });
+    ASSERT_TRUE(mediator && mediator->window());
+    auto window = mediator->window();
+    EXPECT_FALSE(client.in([&] { return window->stage() != nullptr; }));
+
+    client.in([&] { windowContext->as<IFunctionalItemInventory>().openFunctionalItemInventory(); });
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            return window->stage() != nullptr && window->lines() == std::vector<Text>{Text("seed: 4"), Text("water: 1")};
+        });
+    })) << "the window never showed the counts: " << client.in([&] {
+        std::string out = window->stage() ? "on stage;" : "off stage;";
+        for (const Text& l : window->lines()) out += " " + l.str();
+        return out;
+    });
+    EXPECT_EQ(small.functionalItemShop().inventoryAttempts(), std::vector<int32_t>{0});
+
+    client.in([&] { window->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE), true)); });
+    client.advance(100);
+    EXPECT_FALSE(client.in([&] { return window->stage() != nullptr; }));
 }
 
 }  // namespace
