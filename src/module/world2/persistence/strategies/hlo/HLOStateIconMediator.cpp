@@ -117,6 +117,9 @@ void HLOStateIconMediator::updateState() {
 bool HLOStateIconMediator::iconShown() const { return mark_ && mark_->parentRaw() != nullptr; }
 
 void HLOStateIconMediator::showIcon(const platform::DisplayObjectPtr& icon) {
+    // The room's view may come after the item's context completed.
+    if (!roomView_ && object_) roomView_ = roomViewOf(*object_);
+    if (!objectView_) objectView_ = composites::objectViewOf(facade());
     if (!mark_ || !roomView_) return;
     if (mark_->numChildren() > 0 && mark_->getChildAt(0) != icon) mark_->removeChildren();
     if (mark_->numChildren() == 0) mark_->addChild(icon);
