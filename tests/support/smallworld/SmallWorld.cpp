@@ -82,6 +82,9 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::ProductCacheController"},
         {"com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::HelpProductCacheController"},
         {"com.kalvo.hlo::FunctionalItemInventoryController", "com.kalvo.hlo::FunctionalItemInventoryController"},
+        // The item inventory's window: its model before the mediator that opens it.
+        {"com.kalvo.hlo::FunctionalItemInventory",
+         "com.kalvo.hlo::FunctionalItemInventoryProxy com.kalvo.hlo::FunctionalItemInventoryMediator"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
@@ -152,7 +155,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorMediator\"))");
     // The functional items' data, each loaded on first use.
     for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
-                             "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController"})
+                             "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController",
+                             "com.kalvo.hlo::FunctionalItemInventory"})
         declare(name);
     // The room chat: its list before its mediator.
     if (roomChat)

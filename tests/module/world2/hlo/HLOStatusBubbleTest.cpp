@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "core/mapping/Mapping.h"
+#include "domain/catalogue/Catalogue.gen.h"
 #include "module/world2/hlo/HLOFixture.h"
 #include "module/world2/persistence/strategies/hlo/HLORequiredItemRenderer.h"
 #include "module/world2/persistence/strategies/hlo/HLORewardsBox.h"
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubble.h"
 #include "module/world2/persistence/strategies/hlo/LocalHLObjectAction.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/value/Coerce.h"
 
 namespace kalvo {
 namespace {
@@ -259,6 +262,41 @@ TEST_F(HLOStatusBubbleTest, PromotionNamesBecomeOneEncodedSegmentOrAreSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HLOStatusBubble::promotionPictureUrl(Text(c.name)), c.url);
+    }
+}
+
+// The skip price shows with the picture of its currency, a client resource; no price, no row.
+TEST_F(HLOStatusBubbleTest, TheSkipPriceShowsWithThePictureOfItsCurrency) {
+    Mapping::getInstance().resourceBasePath = "http://res.test/r/";
+    auto bubble = shown();
+    struct Case {
+        const char* name;
+        int32_t price;
+        const char* currency;  // null: none
+        bool rowShown;
+        const char* picture;  // empty: no picture
+    } cases[] = {
+        {"no price", 0, "COINS", false, "http://res.test/r/currencies/coins.png"},
+        {"coins", 25, "COINS", true, "http://res.test/r/currencies/coins.png"},
+        {"group coins", 7, "GROUP_COINS", true, "http://res.test/r/currencies/group_coins.png"},
+        {"a price without currency", 3, nullptr, true, ""},
+        {"a currency name that is no file name", 3, "../x", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bubble->setSkipPrice(c.price);
+        bubble->setSkipCurrency(c.currency ? std::make_shared<ProductCurrency>(Text(c.currency)) : nullptr);
+        ui.runFrames(1);
+        EXPECT_EQ(bubble->skipRow()->includeInLayout(), c.rowShown);
+        EXPECT_EQ(bubble->skipRow()->visible(), c.rowShown);
+        if (c.rowShown) {
+            EXPECT_EQ(bubble->skipLabel()->text(), Text(std::to_string(c.price)));
+        }
+        const bool withPicture = *c.picture != '\0';
+        EXPECT_EQ(bubble->skipCurrencyPicture()->visible(), withPicture);
+        if (withPicture) {
+            EXPECT_EQ(platform::coerceText(bubble->skipCurrencyPicture()->source()).str(), c.picture);
+        }
     }
 }
 

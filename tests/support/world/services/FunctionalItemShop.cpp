@@ -1,6 +1,7 @@
 #include "support/world/services/FunctionalItemShop.h"
 
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
@@ -13,12 +14,12 @@ Value productValue(const FunctionalItemShop::Product& p) {
     if (!p.type2.empty())
         members.emplace_back("type2", typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(p.type2))}}));
     if (!p.tags.empty()) {
-        auto tags = makeArray();
+        auto tags = std::make_shared<platform::ArrayCollection>();
         for (const auto& tag : p.tags) {
             const auto colon = tag.find(':');
             const std::string kind = tag.substr(0, colon);
             const std::string name = colon == std::string::npos ? std::string() : tag.substr(colon + 1);
-            tags->push(
+            tags->addItem(
                 typedObject("com.kalvo.domain.ProductTag",
                             {{"identifier", Value(Text(tag))},
                              {"name", Value(Text(name))},
@@ -30,6 +31,10 @@ Value productValue(const FunctionalItemShop::Product& p) {
         auto map = makeObject();
         for (const auto& [name, value] : p.attributes) map->set(Text(name), Value(Text(value)));
         members.emplace_back("attributes", Value(map));
+    }
+    if (p.limit > 0) {
+        members.emplace_back("limit", Value(p.limit));
+        members.emplace_back("sold", Value(p.sold));
     }
     return typedObject("com.kalvo.domain.Product", std::move(members));
 }
@@ -59,10 +64,11 @@ FunctionalItemShop::FunctionalItemShop(TestWorld& world) : world_(world) {
         for (const auto& sku : skus) {
             const auto it = descriptors_.find(sku);
             if (it == descriptors_.end()) continue;
-            auto needs = makeArray();
+            // The descriptor's needs are a collection, as the server sends them.
+            auto needs = std::make_shared<platform::ArrayCollection>();
             for (const auto& n : it->second.needs)
-                needs->push(typedObject("com.kalvo.domain.HLONeedItem",
-                                        {{"sku", Value(Text(n.sku))}, {"neededCount", Value(n.count)}}));
+                needs->addItem(typedObject("com.kalvo.domain.HLONeedItem",
+                                           {{"sku", Value(Text(n.sku))}, {"neededCount", Value(n.count)}}));
             auto rewards = makeObject();
             for (const auto& [key, value] : it->second.rewards) rewards->set(Text(key), Value(Text(value)));
             map->set(Text(sku), typedObject("com.kalvo.domain.HLObjectDescriptor",

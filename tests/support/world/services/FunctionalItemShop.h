@@ -35,6 +35,9 @@ public:
         std::vector<std::string> tags = {};
         std::string type2 = {};
         std::map<std::string, std::string> attributes = {};
+        // A limited product: how many there are (0: no limit) and how many are sold.
+        int32_t limit = 0;
+        int32_t sold = 0;
     };
     void setDescriptor(const std::string& sku, std::vector<Need> needs, std::map<std::string, std::string> rewards);
     void addProduct(Product product);

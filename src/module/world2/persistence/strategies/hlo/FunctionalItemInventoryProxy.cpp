@@ -3,6 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
+#include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "platform/value/ItemPendingError.h"
@@ -65,9 +66,22 @@ void FunctionalItemInventoryProxy::functionalItemAmountChanged(Text sku, int32_t
     setFunctionalItemCountBySku(next);
 }
 
-// A copy of the inventory's counts once they are loaded; the inventory's own map stays its own.
+// The inventory's context is declared to load on first use: it is resolved (loaded if need be)
+// before its counts are read.
 void FunctionalItemInventoryProxy::readCounts() {
-    auto inventory = Contexts::available(INVENTORY);
+    if (!live_) return;
+    if (auto inventory = Contexts::available(INVENTORY)) {
+        readCounts(inventory);
+        return;
+    }
+    std::weak_ptr<Object> weak = weak_from_this();
+    hlo::onContext(INVENTORY, [weak](const std::shared_ptr<CallProxy>& inventory) {
+        if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock())) self->readCounts(inventory);
+    });
+}
+
+// A copy of the inventory's counts once they are loaded; the inventory's own map stays its own.
+void FunctionalItemInventoryProxy::readCounts(const std::shared_ptr<CallProxy>& inventory) {
     if (!inventory || !live_) return;
     try {
         auto counts = inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();

@@ -11,6 +11,8 @@
 
 namespace kalvo {
 
+class CallProxy;
+
 // The model of the inventory window: the user's count per inventory sku. It copies the inventory's
 // counts once they are loaded and follows every change, listening to the inventory under "*".
 // A new map raises "propertyChange" for "functionalItemCountBySku" with the old and the new map.
@@ -40,6 +42,7 @@ public:
 
 private:
     void readCounts();
+    void readCounts(const std::shared_ptr<CallProxy>& inventory);
 
     std::shared_ptr<IContextFacade> facade_;
     std::shared_ptr<Object> counts_;

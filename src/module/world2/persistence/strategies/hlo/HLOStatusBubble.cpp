@@ -1,5 +1,6 @@
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubble.h"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -353,8 +354,20 @@ void HLOStatusBubble::createChildren() {
     addChild(containerBox_);
     clickNowLabel_ = label("clickNowText");
     addChild(clickNowLabel_);
+    skipRow_ = std::make_shared<platform::HBox>();
+    fitted(*skipRow_);
+    skipRow_->setName(Text("skipRow"));
+    skipRow_->setStyle(Text("horizontalGap"), Value(3));
+    skipRow_->setStyle(Text("verticalAlign"), Value(Text("middle")));
     skipLabel_ = label("skipPrice");
-    addChild(skipLabel_);
+    skipRow_->addChild(skipLabel_);
+    skipCurrencyPicture_ = std::make_shared<platform::CachedImage>();
+    skipCurrencyPicture_->setName(Text("skipCurrency"));
+    skipCurrencyPicture_->setCacheGroup(Text(PROMOTION_GROUP));
+    skipCurrencyPicture_->setMouseEnabled(false);
+    skipCurrencyPicture_->setScaleContent(false);
+    skipRow_->addChild(skipCurrencyPicture_);
+    addChild(skipRow_);
     givesGroup_ = std::make_shared<platform::VBox>();
     fitted(*givesGroup_);
     givesGroup_->setName(Text("givesGroup"));
@@ -493,6 +506,18 @@ std::string HLOStatusBubble::promotionPictureUrl(const Text& name) {
     return Versions::getVersionedResourcePath(path + encodeSegment(n) + ".png");
 }
 
+std::string HLOStatusBubble::currencyPictureUrl(const std::shared_ptr<ProductCurrency>& currency) {
+    if (!currency || currency->val().isNull()) return {};
+    std::string name;
+    for (const char c : currency->val().view()) {
+        // Only the currency names the client knows make a file name: letters and "_".
+        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '_') return {};
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (name.empty()) return {};
+    return Versions::getVersionedResourcePath(std::string(CURRENCY_PATH) + name + ".png");
+}
+
 void HLOStatusBubble::rebuildPromotions() {
     promotionsChanged_ = false;
     promotionContainer_->removeAllChildren();
@@ -540,9 +565,12 @@ void HLOStatusBubble::refreshTexts() {
     show(*availabilityLabel_, !availability_.empty());
     clickNowLabel_->setText(clickNowText_.isNull() ? Text("") : clickNowText_);
     show(*clickNowLabel_, !clickNowText_.empty() && isInputShown(inputs_));
-    skipLabel_->setText(
-        Text(std::to_string(skipPrice_) + " " + (skipCurrency_ ? skipCurrency_->val().str() : std::string())));
-    show(*skipLabel_, skipPrice_ > 0);
+    skipLabel_->setText(Text(std::to_string(skipPrice_)));
+    const std::string currencyUrl = currencyPictureUrl(skipCurrency_);
+    if (platform::coerceText(skipCurrencyPicture_->source()).str() != currencyUrl)
+        skipCurrencyPicture_->setSource(currencyUrl.empty() ? Value::null() : Value(Text(currencyUrl)));
+    show(*skipCurrencyPicture_, !currencyUrl.empty());
+    show(*skipRow_, skipPrice_ > 0);
     invalidateSize();
 }
 

@@ -52,6 +52,7 @@ public:
     static constexpr const char* CONVERTER = "com.kalvo.utils::ConverterUtil";
     static constexpr const char* PROMOTION_PATH = "promotions/20px promotions/";
     static constexpr const char* PROMOTION_GROUP = "promotion";
+    static constexpr const char* CURRENCY_PATH = "currencies/";
     static constexpr const char* TRANSFER_SKU_MARK = "UR_INT_HLO_TRA_";
 
     HLOStatusBubble();
@@ -108,6 +109,12 @@ public:
     const std::shared_ptr<platform::HBox>& transactionItemBox() const { return transactionItemBox_; }
     std::vector<std::shared_ptr<HLORequiredItemRenderer>> needRenderers() const;
     std::vector<std::shared_ptr<platform::CachedImage>> promotionPictures() const;
+    // The skip price and the picture of its currency, shown in one row while the price is set.
+    const std::shared_ptr<platform::HBox>& skipRow() const { return skipRow_; }
+    const std::shared_ptr<platform::Label>& skipLabel() const { return skipLabel_; }
+    const std::shared_ptr<platform::CachedImage>& skipCurrencyPicture() const { return skipCurrencyPicture_; }
+    // The client resource picturing a currency ("currencies/coins.png" for COINS); empty without one.
+    static std::string currencyPictureUrl(const std::shared_ptr<ProductCurrency>& currency);
 
     // The address of a promotion picture; empty for a name that could leave its folder or carries
     // control characters.
@@ -166,7 +173,9 @@ private:
     std::shared_ptr<platform::Label> transactionInfo_;
     std::shared_ptr<platform::HBox> transactionItemBox_;
     std::shared_ptr<platform::Label> clickNowLabel_;
+    std::shared_ptr<platform::HBox> skipRow_;
     std::shared_ptr<platform::Label> skipLabel_;
+    std::shared_ptr<platform::CachedImage> skipCurrencyPicture_;
 };
 
 }  // namespace kalvo

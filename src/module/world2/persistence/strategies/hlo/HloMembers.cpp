@@ -3,6 +3,8 @@
 #include "callproxy/TypeBridge.h"
 #include "core/hlo/HLOUtil.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryController.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
+#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/persistence/strategies/hlo/HLONeedsPool.h"
 #include "module/world2/persistence/strategies/hlo/HelpObjectController.h"
 #include "module/world2/persistence/strategies/hlo/HelpProductCacheController.h"
@@ -20,7 +22,9 @@ std::vector<const ClassInfo*> hloMemberClasses() {
             &HelpProductCacheController::classInfoStatic(),
             &FunctionalItemInventoryController::classInfoStatic(),
             &HelpObjectController::classInfoStatic(),
-            &FunctionItemAmountChangeWatcher::classInfoStatic()};
+            &FunctionItemAmountChangeWatcher::classInfoStatic(),
+            &FunctionalItemInventoryProxy::classInfoStatic(),
+            &FunctionalItemInventoryMediator::classInfoStatic()};
 }
 
 void registerHloTypeBridges(TypeBridges& bridges) {
