@@ -45,6 +45,10 @@ AnimationItemRenderer::AnimationItemRenderer()
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     row_->setStyle(Text("verticalAlign"), Value(Text("middle")));
     row_->setStyle(Text("horizontalGap"), Value(5));
+}
+
+void AnimationItemRenderer::createChildren() {
+    Container::createChildren();
     row_->addChild(img_);
     row_->addChild(lbl_);
     addChild(row_);

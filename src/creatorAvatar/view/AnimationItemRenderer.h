@@ -30,6 +30,7 @@ public:
     const std::shared_ptr<platform::Label>& lbl() const { return lbl_; }
 
 protected:
+    void createChildren() override;
     void commitProperties() override;
 
 private:

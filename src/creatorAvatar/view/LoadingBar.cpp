@@ -14,6 +14,10 @@ LoadingBar::LoadingBar() : bar_(std::make_shared<platform::Container>()) {
     bar_->setStyleName(Text("progressBarGradientTop"));
     bar_->setPercentHeight(100);
     bar_->setPercentWidth(0);
+}
+
+void LoadingBar::createChildren() {
+    Container::createChildren();
     addChild(bar_);
 }
 

@@ -19,6 +19,7 @@ public:
     const std::shared_ptr<platform::Container>& bar() const { return bar_; }
 
 protected:
+    void createChildren() override;
     void commitProperties() override;
 
 private:

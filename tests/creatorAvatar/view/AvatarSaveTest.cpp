@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <span>
 #include <set>
 
 #include "SaveFixture.h"
@@ -11,7 +13,11 @@
 #include "creatorAvatar/threads/Collector.h"
 #include "creatorAvatar/threads/RenderThread.h"
 #include "creatorAvatar/threads/UploadThread.h"
+#include "creatorAvatar/threeDee/KalvoDAE.h"
+#include "creatorAvatar/utils/swf/Movie.h"
 #include "domain/Shared.gen.h"
+#include "platform/display/Sprite.h"
+#include "support/AnimationFileWriter.h"
 
 namespace kalvo::savetest {
 namespace {
@@ -310,6 +316,102 @@ TEST_F(AvatarSave, CancellingDeletesOnlyTheSavesOwnFolder) {
         }));
         EXPECT_EQ(view_->camera()->orthographicScale, AvatarCreatorMediator::kOrthographicScale);
         std::dynamic_pointer_cast<AvatarConfig>(view_->avatarConfig())->setAvatarBaseUri(Text());
+    }
+}
+
+// A pet's save patches each animation's template: one file per row, the template's other tags
+// byte for byte, one image replaced per 100 ms.
+TEST_F(AvatarSave, APetSavePatchesItsTemplates) {
+    Mapping::getInstance().resourceBasePath = server_.url("/res/");
+    const auto archive = ::kalvo::testing::petArchive();
+    server_.addFile("/res/petComponents/aniPet.zip", std::string(archive.begin(), archive.end()));
+    const std::pair<const char*, int> rows[] = {{"main", 15}, {"walk", 20}, {"eat", 2},  {"playdead", 2},
+                                                {"beg", 2},   {"jump", 8},  {"dance", 3}};
+    std::map<std::string, std::vector<uint8_t>> templates;
+    for (const auto& [name, images] : rows) {
+        templates[name] = ::kalvo::testing::writePetTemplate(images);
+        const auto& t = templates[name];
+        server_.addFile(std::string("/res/petComponents/") + (std::string(name) == "main" ? "petMain" : name) + ".swf",
+                        std::string(t.begin(), t.end()));
+    }
+    auto parent = std::make_shared<platform::Sprite>();
+    stage_->addChild(parent);
+    if (!stageTicks_.active()) stageTicks_ = loop_->onFrame([stage = stage_] { stage->tick(); });
+    auto viewport = std::make_shared<platform::threed::Viewport3D>(400, 800);
+    auto camera = std::make_shared<platform::threed::Camera>();
+    camera->position = {0, 2000, -5000};
+    auto renderer = std::make_shared<AvatarRenderer>(viewport, camera, parent);
+    auto draw = renderer->addEventListener(Text(AvatarRenderer::RENDER_SCENE), [&](platform::Event&) {
+        viewport->render(*renderer->daeHolder(), *camera);
+    });
+    renderer->setRenderConfig(std::make_shared<PetConfig>());
+    ::kalvo::testing::FigureOptions options;
+    options.pet = true;
+    auto figure = std::make_shared<KalvoDAE>(
+        platform::threed::ColladaDocument::parse(::kalvo::testing::writeFigure(options)), nullptr, Text("PET"), false);
+    figure->setMaterialBitmap(KalvoDAE::kMaterial, std::make_shared<BitmapData>(8, 8, true, 0xFF884422));
+    renderer->daeHolder()->addChild(figure);
+    renderer->initializeAnimationChangerIfNeeded(true);
+    ASSERT_TRUE(pump([&] { return renderer->animationHasLoaded(); }));
+
+    const std::string base = kUserDir + "/Pets/1700000000000";
+    auto ticket = std::make_shared<PermissionTicket>();
+    ticket->setPath(Text(kUserDir + "/Pets"));
+    const auto table = renderer->animations();
+    auto upload = std::make_shared<creatorAvatar::UploadThread>(
+        Text(base), creatorAvatar::RenderThread::fileCountOf(table->rows(), false), ticket, std::weak_ptr<IContextFacade>());
+    auto job = std::make_shared<creatorAvatar::RenderThread>(renderer, table, upload, false, parent);
+    auto collector = std::make_shared<creatorAvatar::Collector>();
+    collector->addUploadThread(upload);
+    collector->addRenderThread(job);
+    bool done = false;
+    std::string failed;
+    auto doneSub = collector->addEventListener(Text(creatorAvatar::Collector::ALL_THREADS_FINISHED),
+                                               [&](platform::Event&) { done = true; });
+    auto failSub = upload->addEventListener(Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED),
+                                            [&](platform::Event& e) {
+                                                failed = coerceText(static_cast<KalvoVMDataEvent&>(e).data).str();
+                                            });
+    const int64_t started = clock_->nowMs();
+    job->start();
+    ASSERT_TRUE(pump([&] { return done || !failed.empty(); }, 20000)) << job->stopReason();
+    ASSERT_TRUE(failed.empty()) << failed;
+    EXPECT_GE(clock_->nowMs() - started, 52 * creatorAvatar::RenderThread::kPetImageDelayMs);
+
+    const auto batches = s3_.batches();
+    ASSERT_EQ(batches.size(), 10u);
+    std::vector<std::string> names;
+    for (const auto& batch : batches) {
+        ASSERT_EQ(batch.size(), 1u);
+        names.push_back(batch[0].path.substr(base.size() + 1));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"thumb/preview_100.png", "thumb/preview_150.png",
+                                               "thumb/preview_300.png", "swf/main.swf", "swf/walk.swf", "swf/eat.swf",
+                                               "swf/playdead.swf", "swf/beg.swf", "swf/jump.swf", "swf/dance.swf"}));
+    for (std::size_t i = 3; i < batches.size(); ++i) {
+        const auto& f = batches[i][0];
+        SCOPED_TRACE(f.path);
+        EXPECT_EQ(f.contentType, "application/x-shockwave-flash");
+        const std::string name = names[i].substr(4, names[i].size() - 8);
+        Movie stored(true, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(f.data.data()), f.data.size()));
+        Movie original(true, templates[name]);
+        ASSERT_TRUE(stored.isParsed()) << stored.failure();
+        ASSERT_EQ(stored.tags().size(), original.tags().size());
+        int replaced = 0;
+        for (std::size_t t = 0; t < stored.tags().size(); ++t) {
+            const auto& a = *stored.tags()[t];
+            const auto& b = *original.tags()[t];
+            ASSERT_EQ(a.tagType(), b.tagType()) << t;
+            if (a.tagType() == 35 || a.tagType() == 32) {
+                replaced += a.data() != b.data();
+                continue;
+            }
+            // FileAttributes is the one tag the writer may set.
+            if (a.tagType() != 69) {
+                EXPECT_EQ(a.data(), b.data()) << "tag " << t << " code " << a.tagType();
+            }
+        }
+        EXPECT_EQ(replaced, 2 * int(original.getJpeg3Tags().size())) << "every image and its shape are new";
     }
 }
 
