@@ -42,6 +42,7 @@ public:
         if (!uploadFirst) view_->upload();
     }
     int storesWhileRendering() const { return storesWhileRendering_; }
+    void expectFailedSave(const char* broken);
     std::string debugState() const {
         std::string out = "tickets " + std::to_string(s3_.ticketRequests().size()) + " ticket " +
                           std::to_string(view_->permissionTicket() != nullptr) + " collector " +
@@ -217,6 +218,33 @@ TEST_F(AvatarSave, ASaveAskedWhilePartsLoadStartsWhenTheyHave) {
         EXPECT_TRUE(view_->renderer()->animationHasLoaded());
         view_->cancelRender(false);
     }
+}
+
+// A look whose texture or mesh did not load is not saved: the save fails with the warning at
+// once, and nothing is rendered or stored.
+void AvatarSave::expectFailedSave(const char* broken) {
+    server_.failWith(broken, 404);
+    makeView();
+    view_->setAvatarConfig(figure());
+    ASSERT_TRUE(pump([&] { return server_.requestCount(broken) > 0 && !view_->renderer()->daeMap()->hasPendingDae(); }));
+    for (int i = 0; i < 10; ++i) loop_->runFrames(1);
+    view_->renderer()->initializeAnimationChangerIfNeeded(true);
+    ASSERT_TRUE(pump([&] { return view_->renderer()->animationHasLoaded(); }));
+    save(false);
+    ASSERT_TRUE(pump([&] { return finished(); }));
+    ASSERT_FALSE(signals_.empty());
+    EXPECT_EQ(signals_.back().rfind("uploadOperationFailed", 0), 0u) << signals_.back();
+    ASSERT_EQ(errors_->texts.size(), 1u);
+    EXPECT_EQ(errors_->texts[0].first, ErrorLevel::WARNING);
+    EXPECT_EQ(world_.callCount("S3Service", "store"), 0);
+    ASSERT_TRUE(view_->collector());
+    EXPECT_EQ(view_->collector()->renderThread()->currentIndex(), 0u);
+}
+TEST_F(AvatarSave, ALookWithAFailedTextureFailsItsSave) {
+    expectFailedSave("/tex/shirt.png");
+}
+TEST_F(AvatarSave, ALookWithAFailedMeshFailsItsSave) {
+    expectFailedSave("/mesh/shirt");
 }
 
 // Store faults: what counts as stored, what is reported, and what deletes the folder.
