@@ -1426,12 +1426,13 @@ void AvatarCreatorMediator::render(Text path) {
     autoRotate_ = false;
     uri_ = path;
     permissionTicket_ = nullptr;
-    getPermissionTicket();
+    // A save that waits for its meshes comes back here: it is tracked once, when it starts.
+    if (!getPermissionTicket()) return;
     if (auto tracker = Contexts::available("com.kalvo::FenloTracker"))
         tracker->as<IFenloTracker>().track(Text("onAvatarCreated"));
 }
 
-void AvatarCreatorMediator::getPermissionTicket() {
+bool AvatarCreatorMediator::getPermissionTicket() {
     const auto& map = renderer_->daeMap();
     if (map->hasPendingDae()) {
         std::weak_ptr<Object> weak = weak_from_this();
@@ -1441,7 +1442,7 @@ void AvatarCreatorMediator::getPermissionTicket() {
             self->saveWait_ = Subscription();
             self->render(self->uri_);
         });
-        return;
+        return false;
     }
     stopAnimation(false);
     dragAllowed_ = false;
@@ -1453,13 +1454,13 @@ void AvatarCreatorMediator::getPermissionTicket() {
     } else {
         folder = uri_;
     }
-    if (!registered()) return;
+    if (!registered()) return false;
     auto rpc = rpcManager();
     auto profiles = rpc ? std::dynamic_pointer_cast<ProfileService>(rpc->getRemoteService(Text(ProfileService::NAME)))
                         : nullptr;
     if (!profiles) {
         logger()->debug("remotePermissionTicketFault");
-        return;
+        return true;
     }
     const uint64_t run = ++saveRun_;
     std::weak_ptr<Object> weak = weak_from_this();
@@ -1471,6 +1472,7 @@ void AvatarCreatorMediator::getPermissionTicket() {
             },
             [](const Value&) { logger()->debug("remotePermissionTicketFault"); }),
         folder);
+    return true;
 }
 
 void AvatarCreatorMediator::onTicket(const Value& answer) {

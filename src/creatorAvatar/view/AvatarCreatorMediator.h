@@ -253,7 +253,8 @@ private:
     bool blockMouseRotation_ = false;
 
     // Saving.
-    void getPermissionTicket();
+    // False while the save waits for meshes still loading.
+    bool getPermissionTicket();
     void onTicket(const Value& answer);
     void initThreads();
     void onSaveProgress();

@@ -216,6 +216,7 @@ TEST_F(AvatarSave, ASaveAskedWhilePartsLoadStartsWhenTheyHave) {
         EXPECT_EQ(s3_.ticketRequests().size(), before + 1);
         EXPECT_FALSE(view_->renderer()->daeMap()->hasPendingDae());
         EXPECT_TRUE(view_->renderer()->animationHasLoaded());
+        EXPECT_EQ(tracker_->tracked, std::vector<std::string>{"onAvatarCreated"}) << "one save, tracked once";
         view_->cancelRender(false);
     }
 }
