@@ -66,7 +66,7 @@ void BM_AvatarSaveSet(benchmark::State& state) {
     std::size_t frames = 0;
     for (auto _ : state) {
         auto upload = std::make_shared<creatorAvatar::UploadThread>(Text("/User/001/234/567/Avatars/1"), 43, nullptr,
-                                                                   std::weak_ptr<IContextFacade>());
+                                                                    std::weak_ptr<IContextFacade>());
         auto job = std::make_shared<creatorAvatar::RenderThread>(scene.renderer, scene.renderer->animations(), upload,
                                                                  true, scene.parent);
         bool complete = false;

@@ -31,7 +31,8 @@ void Collector::watch(const std::shared_ptr<IThread>& thread) {
         if (auto self = weak.lock()) self->threadStatusUpdated();
     }));
     listeners_.push_back(thread->addEventListener(Text(RENDER_THREAD_COMPLETE), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->dispatchEvent(std::static_pointer_cast<platform::Event>(e.shared_from_this()));
+        if (auto self = weak.lock())
+            self->dispatchEvent(std::static_pointer_cast<platform::Event>(e.shared_from_this()));
     }));
 }
 

@@ -175,8 +175,8 @@ void RenderThread::stop(const std::string& reason) {
     if (auto upload = uploadThread_.lock()) upload->uploadOperationFailed(Text(reason));
 }
 
-std::shared_ptr<S3File> RenderThread::file(const std::string& folder, const std::string& name,
-                                           const char* contentType, std::vector<uint8_t> bytes) const {
+std::shared_ptr<S3File> RenderThread::file(const std::string& folder, const std::string& name, const char* contentType,
+                                           std::vector<uint8_t> bytes) const {
     auto upload = uploadThread_.lock();
     auto f = std::make_shared<S3File>();
     f->setPath(Text((upload ? upload->baseUri().str() : std::string()) + "/" + folder + "/" + name));
@@ -229,9 +229,9 @@ void RenderThread::writeAnimationFile(const AnimationRow& row) {
             const std::string fileName = generated.hasAllDirections || generated.direction == "south"
                                              ? name + ".swf"
                                              : name + "_" + generated.direction + ".swf";
-            self->files_.push_back(self->file("swf", fileName, SWF_CONTENT_TYPE,
-                                              generated.byteArray ? generated.byteArray->bytes()
-                                                                  : std::vector<uint8_t>{}));
+            self->files_.push_back(
+                self->file("swf", fileName, SWF_CONTENT_TYPE,
+                           generated.byteArray ? generated.byteArray->bytes() : std::vector<uint8_t>{}));
         },
         weak));
     writerListeners_.push_back(writer_->addEventListener(

@@ -14,6 +14,7 @@
 #include "domain/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/remoting/Fault.h"
@@ -21,7 +22,6 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
-#include "platform/loop/EventLoop.h"
 
 namespace kalvo::creatorAvatar {
 
@@ -45,7 +45,8 @@ std::shared_ptr<platform::Fault> faultOf(const Value& v) {
 
 bool onProductionServers() {
     const auto& mapping = Mapping::getInstance();
-    return !mapping.mainDomain.isNull() && !mapping.mainDomain.empty() && mapping.mainDomain == mapping.productionDomain;
+    return !mapping.mainDomain.isNull() && !mapping.mainDomain.empty() &&
+           mapping.mainDomain == mapping.productionDomain;
 }
 
 // The operator's statistics of failed saves: a plain GET whose answer and failure are no news.
@@ -70,9 +71,9 @@ void countError() {
         platform::EventLoop::of(Runtime::current()).later([holder] { holder->reset(); });
     };
     try {
-        loader->load(platform::URLRequest(host + "/kalvo-web/client/errors/incr.do?err=" +
-                                          std::to_string(UploadOperation::ERROR_COUNTER_CODE) +
-                                          "&pid=" + std::to_string(profileId)));
+        loader->load(platform::URLRequest(
+            host + "/kalvo-web/client/errors/incr.do?err=" + std::to_string(UploadOperation::ERROR_COUNTER_CODE) +
+            "&pid=" + std::to_string(profileId)));
     } catch (const std::exception& e) {
         holder->reset();
         logger()->debug(std::string("the error counter request could not start: ") + e.what());

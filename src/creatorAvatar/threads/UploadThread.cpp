@@ -28,8 +28,8 @@ UploadThread::~UploadThread() {
 
 void UploadThread::addUploads(std::vector<std::shared_ptr<S3File>> files) {
     if (disposed_) return;
-    auto operation = std::make_shared<UploadOperation>(
-        std::static_pointer_cast<UploadThread>(shared_from_this()), std::move(files));
+    auto operation =
+        std::make_shared<UploadOperation>(std::static_pointer_cast<UploadThread>(shared_from_this()), std::move(files));
     operations_.push_back(operation);
     queue_.add(operation);
     if (started_) queue_.startQueue();
@@ -43,7 +43,8 @@ void UploadThread::startUploading() {
 }
 
 void UploadThread::operationFinished(UploadOperation& operation) {
-    auto it = std::find_if(operations_.begin(), operations_.end(), [&](const auto& op) { return op.get() == &operation; });
+    auto it =
+        std::find_if(operations_.begin(), operations_.end(), [&](const auto& op) { return op.get() == &operation; });
     if (it == operations_.end()) return;
     auto keep = *it;
     operations_.erase(it);

@@ -61,8 +61,8 @@ void AnimationItemRenderer::setData(const Value& value) {
     data_ = text;
     dataChanged_ = true;
     invalidateProperties();
-    dispatchEvent(platform::PropertyChangeEvent::createUpdateEvent(
-        this, Text("data"), old, data_.isNull() ? Value::null() : Value(data_)));
+    dispatchEvent(platform::PropertyChangeEvent::createUpdateEvent(this, Text("data"), old,
+                                                                   data_.isNull() ? Value::null() : Value(data_)));
 }
 
 void AnimationItemRenderer::commitProperties() {

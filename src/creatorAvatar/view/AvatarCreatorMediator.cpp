@@ -11,16 +11,6 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
-#include "core/rpc/FireAndForgetResponder.h"
-#include "creatorAvatar/threads/Collector.h"
-#include "creatorAvatar/threads/RenderThread.h"
-#include "creatorAvatar/threads/UploadThread.h"
-#include "domain/services/CallerServices.gen.h"
-#include "domain/services/ProfileService.gen.h"
-#include "platform/media/ProgressEvent.h"
-#include "platform/remoting/FaultEvent.h"
-#include "platform/remoting/ResultEvent.h"
-#include "platform/value/Coerce.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/ExternalAvatarDirection.h"
@@ -32,7 +22,11 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/Queue.h"
+#include "core/rpc/FireAndForgetResponder.h"
 #include "core/user/UserHost.h"
+#include "creatorAvatar/threads/Collector.h"
+#include "creatorAvatar/threads/RenderThread.h"
+#include "creatorAvatar/threads/UploadThread.h"
 #include "creatorAvatar/threeDee/DAELoadedEvent.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "domain/Shared.gen.h"
@@ -40,12 +34,18 @@
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "domain/services/CallerServices.gen.h"
+#include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/media/ProgressEvent.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -1413,8 +1413,8 @@ void AvatarCreatorMediator::render(Text path) {
     if (!registered() || !renderer_) return;
     if (renderer_->initializeAnimationChangerIfNeeded(true) && !renderer_->animationHasLoaded()) {
         std::weak_ptr<Object> weak = weak_from_this();
-        saveWait_ = renderer_->addEventListener(
-            Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak, path](Event&) {
+        saveWait_ =
+            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak, path](Event&) {
                 auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
                 if (!self || !self->renderer_ || !self->renderer_->animationHasLoaded()) return;
                 self->saveWait_ = Subscription();
@@ -1456,22 +1456,22 @@ bool AvatarCreatorMediator::getPermissionTicket() {
     }
     if (!registered()) return false;
     auto rpc = rpcManager();
-    auto profiles = rpc ? std::dynamic_pointer_cast<ProfileService>(rpc->getRemoteService(Text(ProfileService::NAME)))
-                        : nullptr;
+    auto profiles =
+        rpc ? std::dynamic_pointer_cast<ProfileService>(rpc->getRemoteService(Text(ProfileService::NAME))) : nullptr;
     if (!profiles) {
         logger()->debug("remotePermissionTicketFault");
         return true;
     }
     const uint64_t run = ++saveRun_;
     std::weak_ptr<Object> weak = weak_from_this();
-    profiles->getS3PermissionTicket(
-        std::make_shared<Responder>(
-            [weak, run](const Value& answer) {
-                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
-                if (self && self->registered() && run == self->saveRun_) self->onTicket(answer);
-            },
-            [](const Value&) { logger()->debug("remotePermissionTicketFault"); }),
-        folder);
+    profiles->getS3PermissionTicket(std::make_shared<Responder>(
+                                        [weak, run](const Value& answer) {
+                                            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                                            if (self && self->registered() && run == self->saveRun_)
+                                                self->onTicket(answer);
+                                        },
+                                        [](const Value&) { logger()->debug("remotePermissionTicketFault"); }),
+                                    folder);
     return true;
 }
 
@@ -1506,15 +1506,15 @@ void AvatarCreatorMediator::initThreads() {
         Text(creatorAvatar::UploadThread::AVATAR_DATA_TRANSFER_PROGRESS), [self](Event&) {
             if (auto me = self()) me->onSaveProgress();
         }));
-    saveListeners_.push_back(uploadThread->addEventListener(
-        Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED), [self](Event& e) {
+    saveListeners_.push_back(
+        uploadThread->addEventListener(Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED), [self](Event& e) {
             auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
             if (auto me = self()) me->onSaveFailed(data ? coerceText(data->data) : Text());
         }));
     auto renderThread =
         std::make_shared<creatorAvatar::RenderThread>(renderer_, table, uploadThread, avatar, renderView_);
-    saveListeners_.push_back(renderThread->addEventListener(
-        Text(creatorAvatar::RenderThread::AVATAR_CALCULATION_PROGRESS), [self](Event&) {
+    saveListeners_.push_back(
+        renderThread->addEventListener(Text(creatorAvatar::RenderThread::AVATAR_CALCULATION_PROGRESS), [self](Event&) {
             if (auto me = self()) me->onSaveProgress();
         }));
     collector_ = std::make_shared<creatorAvatar::Collector>();
@@ -1537,7 +1537,7 @@ void AvatarCreatorMediator::initThreads() {
         }));
     // A look whose parts did not all arrive is no look to store.
     if (meshFailed_ || animationFailed_ || !materialsNotLoaded_.empty()) {
-        uploadThread->uploadOperationFailed(Text(meshFailed_ ? "a mesh of the look could not be loaded"
+        uploadThread->uploadOperationFailed(Text(meshFailed_        ? "a mesh of the look could not be loaded"
                                                  : animationFailed_ ? "the animations could not be loaded"
                                                                     : "a texture of the look could not be loaded"));
         return;
@@ -1595,16 +1595,16 @@ void AvatarCreatorMediator::cancelRender(bool deleteStoredFiles) {
             paths->addItem(Value(uri_));
             ValueList args{Value(std::static_pointer_cast<Object>(permissionTicket_)),
                            Value(std::static_pointer_cast<Object>(paths))};
-            rpc->callRemoteMethod(Text(S3Service::NAME), Text("delete"),
-                                  std::make_shared<Responder>(
-                                      [](const Value&) {},
-                                      [](const Value& fault) {
-                                          Text message;
-                                          if (auto e = fault.as<platform::FaultEvent>(); e && e->fault)
-                                              message = e->fault->faultString;
-                                          logger()->debug("DELETE OF UPLOADED FILES FAILED " + text(message));
-                                      }),
-                                  args);
+            rpc->callRemoteMethod(
+                Text(S3Service::NAME), Text("delete"),
+                std::make_shared<Responder>([](const Value&) {},
+                                            [](const Value& fault) {
+                                                Text message;
+                                                if (auto e = fault.as<platform::FaultEvent>(); e && e->fault)
+                                                    message = e->fault->faultString;
+                                                logger()->debug("DELETE OF UPLOADED FILES FAILED " + text(message));
+                                            }),
+                args);
         }
     }
     saveListeners_.clear();

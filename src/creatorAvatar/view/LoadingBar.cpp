@@ -3,9 +3,10 @@
 namespace kalvo {
 
 const ClassInfo& LoadingBar::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.view::LoadingBar",
-                                 .base = &platform::Container::classInfoStatic(),
-                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<LoadingBar>()); }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.avatarCreator.view::LoadingBar",
+         .base = &platform::Container::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<LoadingBar>()); }});
     return info;
 }
 

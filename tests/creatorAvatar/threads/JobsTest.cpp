@@ -26,11 +26,13 @@ TEST(JobsTest, WorkAndFilesOfATable) {
         std::string rows;
         uint32_t work, avatarFiles, petFiles;
     } cases[] = {
-        {"appended frames", std::string("<animation name=\"a\" format=\"swf\" totalframes=\"8\" appendrenderedframes=\"6,5,4,3,2,1\">") +
-                                kFiveSteps + "</animation>",
+        {"appended frames",
+         std::string("<animation name=\"a\" format=\"swf\" totalframes=\"8\" appendrenderedframes=\"6,5,4,3,2,1\">") +
+             kFiveSteps + "</animation>",
          70, 5, 1},
-        {"empty append list", std::string("<animation name=\"a\" format=\"swf\" totalframes=\"8\" appendrenderedframes=\"\">") +
-                                  kFiveSteps + "</animation>",
+        {"empty append list",
+         std::string("<animation name=\"a\" format=\"swf\" totalframes=\"8\" appendrenderedframes=\"\">") + kFiveSteps +
+             "</animation>",
          40, 5, 1},
         // A picture row is one file however many steps it has.
         {"picture with two steps",
@@ -56,8 +58,8 @@ TEST(JobsTest, PetTemplateImagesTakeTheirFramesTransposed) {
     const auto segmentedTable = table(
         "<animation name=\"main\" format=\"swf\" totalframes=\"5\" subFrameList=\"1,1,2,1\"><step tag=\"a\"/>"
         "<step tag=\"b\"/><step tag=\"c\"/></animation>");
-    const auto plainTable =
-        table("<animation name=\"walk\" format=\"swf\" totalframes=\"4\"><step tag=\"a\"/><step tag=\"b\"/></animation>");
+    const auto plainTable = table(
+        "<animation name=\"walk\" format=\"swf\" totalframes=\"4\"><step tag=\"a\"/><step tag=\"b\"/></animation>");
     const auto segmented = segmentedTable->rows()[0];
     const auto plain = plainTable->rows()[0];
     struct Case {
@@ -65,10 +67,10 @@ TEST(JobsTest, PetTemplateImagesTakeTheirFramesTransposed) {
         std::size_t image;
         long source;
     } cases[] = {
-        {&segmented, 7, 9},   // third segment (start 6, two frames): o 1, i 1, d 0
+        {&segmented, 7, 9},  // third segment (start 6, two frames): o 1, i 1, d 0
         {&segmented, 0, 0},   {&segmented, 2, 2}, {&segmented, 6, 6}, {&segmented, 11, 11}, {&segmented, 12, 12},
         {&segmented, 15, -1},  // past the segments
-        {&plain, 0, 0},       {&plain, 1, 2},     {&plain, 3, 6},     {&plain, 4, 1},   {&plain, 7, 7},
+        {&plain, 0, 0},       {&plain, 1, 2},     {&plain, 3, 6},     {&plain, 4, 1},       {&plain, 7, 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RenderThread::petSourceIndex(*c.row, c.image), c.source) << c.row->name() << " " << c.image;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <map>
-#include <span>
 #include <set>
+#include <span>
 
 #include "SaveFixture.h"
 #include "core/logging/ServerLog.h"
@@ -227,7 +227,8 @@ void AvatarSave::expectFailedSave(const char* broken) {
     server_.failWith(broken, 404);
     makeView();
     view_->setAvatarConfig(figure());
-    ASSERT_TRUE(pump([&] { return server_.requestCount(broken) > 0 && !view_->renderer()->daeMap()->hasPendingDae(); }));
+    ASSERT_TRUE(
+        pump([&] { return server_.requestCount(broken) > 0 && !view_->renderer()->daeMap()->hasPendingDae(); }));
     for (int i = 0; i < 10; ++i) loop_->runFrames(1);
     view_->renderer()->initializeAnimationChangerIfNeeded(true);
     ASSERT_TRUE(pump([&] { return view_->renderer()->animationHasLoaded(); }));
@@ -340,9 +341,8 @@ TEST_F(AvatarSave, CancellingDeletesOnlyTheSavesOwnFolder) {
         if (!c.baseAddress) {
             EXPECT_EQ(s3_.deletes().back(), std::vector<std::string>{kBase});
         }
-        EXPECT_TRUE(std::none_of(signals_.begin(), signals_.end(), [](const std::string& s) {
-            return s.rfind("uploadOperationFailed", 0) == 0;
-        }));
+        EXPECT_TRUE(std::none_of(signals_.begin(), signals_.end(),
+                                 [](const std::string& s) { return s.rfind("uploadOperationFailed", 0) == 0; }));
         EXPECT_EQ(view_->camera()->orthographicScale, AvatarCreatorMediator::kOrthographicScale);
         std::dynamic_pointer_cast<AvatarConfig>(view_->avatarConfig())->setAvatarBaseUri(Text());
     }
@@ -388,7 +388,8 @@ TEST_F(AvatarSave, APetSavePatchesItsTemplates) {
     ticket->setPath(Text(kUserDir + "/Pets"));
     const auto table = renderer->animations();
     auto upload = std::make_shared<creatorAvatar::UploadThread>(
-        Text(base), creatorAvatar::RenderThread::fileCountOf(table->rows(), false), ticket, std::weak_ptr<IContextFacade>());
+        Text(base), creatorAvatar::RenderThread::fileCountOf(table->rows(), false), ticket,
+        std::weak_ptr<IContextFacade>());
     auto job = std::make_shared<creatorAvatar::RenderThread>(renderer, table, upload, false, parent);
     auto collector = std::make_shared<creatorAvatar::Collector>();
     collector->addUploadThread(upload);
@@ -397,10 +398,9 @@ TEST_F(AvatarSave, APetSavePatchesItsTemplates) {
     std::string failed;
     auto doneSub = collector->addEventListener(Text(creatorAvatar::Collector::ALL_THREADS_FINISHED),
                                                [&](platform::Event&) { done = true; });
-    auto failSub = upload->addEventListener(Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED),
-                                            [&](platform::Event& e) {
-                                                failed = coerceText(static_cast<KalvoVMDataEvent&>(e).data).str();
-                                            });
+    auto failSub = upload->addEventListener(
+        Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED),
+        [&](platform::Event& e) { failed = coerceText(static_cast<KalvoVMDataEvent&>(e).data).str(); });
     const int64_t started = clock_->nowMs();
     job->start();
     ASSERT_TRUE(pump([&] { return done || !failed.empty(); }, 20000)) << job->stopReason();

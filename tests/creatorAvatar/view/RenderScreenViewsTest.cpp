@@ -39,11 +39,8 @@ TEST(RenderScreenViewsTest, AnAnimationEntryShowsItsIconAndName) {
         const char* icon;  // the animation whose icon it shares; none: no icon
         const char* text;
     } cases[] = {
-        {"wave", "wave", "Be active"},
-        {"dance", "dance", "Dance"},
-        {"still", "dance", "Profile Pose"},
-        {"idle2", "dance", "Idle (2)"},
-        {"jump", nullptr, ""},
+        {"wave", "wave", "Be active"},  {"dance", "dance", "Dance"}, {"still", "dance", "Profile Pose"},
+        {"idle2", "dance", "Idle (2)"}, {"jump", nullptr, ""},
     };
     EXPECT_NE(MarkgroupAssets::getAnimationByType("wave"), MarkgroupAssets::getAnimationByType("dance"));
     for (const auto& c : cases) {
@@ -69,8 +66,8 @@ TEST(RenderScreenViewsTest, SettingTheSameNameAgainChangesNothing) {
     std::vector<std::string> changes;
     auto sub = item->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [&](platform::Event& e) {
         auto& p = static_cast<platform::PropertyChangeEvent&>(e);
-        changes.push_back(p.property().str() + " " + (p.oldValue().isText() ? p.oldValue().asText().str() : "null") + "->" +
-                          (p.newValue().isText() ? p.newValue().asText().str() : "null"));
+        changes.push_back(p.property().str() + " " + (p.oldValue().isText() ? p.oldValue().asText().str() : "null") +
+                          "->" + (p.newValue().isText() ? p.newValue().asText().str() : "null"));
     });
     item->setData(Value(Text("walk")));
     ui.validate();

@@ -13,23 +13,23 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/ErrorLevel.h"
-#include "platform/display/Stage.h"
-#include "platform/media/ProgressEvent.h"
-#include "platform/value/Coerce.h"
-#include "core/CoreFixture.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/Queue.h"
 #include "core/rpc/RPCTestFixture.h"
 #include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/AppearanceRules.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "domain/DefaultClassMappings.gen.h"
+#include "platform/display/Stage.h"
+#include "platform/media/ProgressEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/PictureBytes.h"
 #include "support/StaticFileServer.h"
@@ -123,8 +123,9 @@ protected:
         bool answered = false;
         Contexts::get("com.kalvo::RPCManager")
             ->as<IRPCManager>()
-            .callRemoteMethod(Text("ProfileService"), Text("acceptTC"),
-                              makeResponder([&](const Value&) { answered = true; }, [&](const Value&) { answered = true; }));
+            .callRemoteMethod(
+                Text("ProfileService"), Text("acceptTC"),
+                makeResponder([&](const Value&) { answered = true; }, [&](const Value&) { answered = true; }));
         ASSERT_TRUE(pump([&] { return answered; }));
     }
 
@@ -220,8 +221,9 @@ protected:
         // The view on a stage that ticks with the loop's frames, as in the client.
         stage_->addChild(view_->getRenderView());
         if (!stageTicks_.active()) stageTicks_ = loop_->onFrame([stage = stage_] { stage->tick(); });
-        for (const char* type : {AvatarCreatorMediator::RENDER_PROGRESS, AvatarCreatorMediator::RENDERING_COMPLETE,
-                                 AvatarCreatorMediator::UPLOAD_COMPLETE, AvatarCreatorMediator::UPLOAD_OPERATION_FAILED})
+        for (const char* type :
+             {AvatarCreatorMediator::RENDER_PROGRESS, AvatarCreatorMediator::RENDERING_COMPLETE,
+              AvatarCreatorMediator::UPLOAD_COMPLETE, AvatarCreatorMediator::UPLOAD_OPERATION_FAILED})
             subs_.push_back(view_->addEventListener(Text(type), [this](platform::Event& e) { onEvent(e); }));
         return view_;
     }

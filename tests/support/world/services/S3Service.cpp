@@ -36,9 +36,9 @@ S3Service::S3Service(TestWorld& world) : world_(world) {
         }
         if (call.profileId <= 0 || !within(folder, userDir(call.profileId)))
             return WorldReply::failure(accessDenied, "no storage permission for " + folder);
-        return WorldReply::ok(typedObject("com.kalvo.domain.PermissionTicket",
-                                          {{"path", Value(Text(folder))},
-                                           {"signature", Value(Text("ticket-" + std::to_string(call.profileId)))}}));
+        return WorldReply::ok(typedObject(
+            "com.kalvo.domain.PermissionTicket",
+            {{"path", Value(Text(folder))}, {"signature", Value(Text("ticket-" + std::to_string(call.profileId)))}}));
     });
     world_.setHandler(destination, "store", [this](const WorldCall& call) {
         const std::string folder = ticketFolder(call.arguments);
