@@ -135,4 +135,28 @@ std::vector<uint8_t> writeAnimationFileUncompressed(const AnimationFile& file) {
     return withHeader('F', inflated, inflated);
 }
 
+std::vector<uint8_t> writePetTemplate(int images, uint32_t color, int width, int height) {
+    SwfBits body;
+    body.bytes(swfRect(0, 100 * 20, 0, 100 * 20));
+    body.u8(0);
+    body.u8(12);  // 12 frames per second
+    body.u16(static_cast<uint16_t>(images));
+    body.bytes(swfTag(69, {0x08, 0, 0, 0}));     // FileAttributes: network use
+    body.bytes(swfTag(9, {0xFF, 0xFF, 0xFF}));   // SetBackgroundColor
+    body.bytes(swfTag(43, {'p', 'e', 't', 0}));  // FrameLabel
+    const platform::BitmapData picture(width, height, true, color);
+    for (int i = 0; i < images; ++i) {
+        const auto bitmapId = static_cast<uint16_t>(2 * i + 1);
+        const auto shapeId = static_cast<uint16_t>(2 * i + 2);
+        body.bytes(swfTag(35, swfJpeg3Body(bitmapId, picture, width, height, 80), true));
+        body.bytes(swfTag(32, swfBitmapRectShape(shapeId, bitmapId, width * 20, height * 20), true));
+        body.bytes(swfTag(26, platform::swfPlaceObject2(1, shapeId, 1, 0, 0)));
+        if (i == 0) body.bytes(swfTag(77, {'<', 'm', '/', '>', 0}));  // Metadata
+        body.bytes(swfTag(1, {}));                                    // ShowFrame
+    }
+    body.bytes(swfTag(0, {}));
+    const auto inflated = body.take();
+    return withHeader('F', inflated, inflated);
+}
+
 }  // namespace kalvo::testing

@@ -60,4 +60,11 @@ std::vector<uint8_t> swfTag(uint16_t code, const std::vector<uint8_t>& body, boo
 // A DefineBitsJPEG3 body: JPEG of the colour multiplied by alpha over black, zlib alpha plane.
 std::vector<uint8_t> swfJpeg3Body(uint16_t id, const platform::BitmapData& image, int width, int height, int quality);
 
+// A pet template as the operator ships them ("petComponents/<name>.swf"): an uncompressed
+// version 9 file whose FileAttributes, stage and background come first, then a frame label, then per image a
+// DefineBitsJPEG3 (solid colour, width x height pixels) and the DefineShape3 that shows it, its
+// PlaceObject2 and a ShowFrame, a Metadata tag among them, and End. Images are ordered direction by
+// direction and, within a direction, frame by frame.
+std::vector<uint8_t> writePetTemplate(int images, uint32_t color = 0xFF3366CC, int width = 12, int height = 9);
+
 }  // namespace kalvo::testing

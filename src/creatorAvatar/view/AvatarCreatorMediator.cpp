@@ -9,6 +9,8 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/builder/PathBuilder.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/ExternalAvatarDirection.h"
@@ -21,7 +23,11 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/Queue.h"
+#include "core/rpc/FireAndForgetResponder.h"
 #include "core/user/UserHost.h"
+#include "creatorAvatar/threads/Collector.h"
+#include "creatorAvatar/threads/RenderThread.h"
+#include "creatorAvatar/threads/UploadThread.h"
 #include "creatorAvatar/threeDee/DAELoadedEvent.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "domain/Shared.gen.h"
@@ -29,16 +35,23 @@
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "domain/services/CallerServices.gen.h"
+#include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/media/ProgressEvent.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "uikit/LocaleText.h"
 #include "uikit/Preloader.h"
 #include "uikit/ProductUtils.h"
 
@@ -203,6 +216,13 @@ void AvatarCreatorMediator::initialize() {
                                                                        on(&AvatarCreatorMediator::onDaeLoaded)));
     rendererListeners_.push_back(renderer_->daeMap()->addEventListener(
         Text(DaeMap::REMOVE_FROM_ANIMATION), on(&AvatarCreatorMediator::onRemoveFromAnimation)));
+    // A save of a look whose parts did not all arrive fails at once.
+    rendererListeners_.push_back(renderer_->daeMap()->addEventListener(Text("daeLoadFailed"), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->meshFailed_ = true;
+    }));
+    rendererListeners_.push_back(renderer_->addEventListener(Text("animationLoadFailed"), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->animationFailed_ = true;
+    }));
     rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarRenderer::RENDER_SCENE), [weak](Event&) {
         if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->renderScene(1);
     }));
@@ -239,6 +259,10 @@ void AvatarCreatorMediator::initialize() {
 void AvatarCreatorMediator::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    saveListeners_.clear();
+    saveWait_ = Subscription();
+    if (collector_) collector_->dispose();
+    collector_ = nullptr;
     if (renderView_ && preloader_ && preloader_->parent()) renderView_->removeChild(preloader_);
     textureListeners_.clear();
     for (auto& [key, loader] : loadedTextures_) loader->dispose();
@@ -382,6 +406,8 @@ void AvatarCreatorMediator::setQualitySuggestion(bool shown) {
 void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> config) {
     if (!config || !registered()) return;
     const uint64_t run = ++configRun_;
+    meshFailed_ = false;
+    animationFailed_ = false;
     const Text type = AppearanceRules::enumText(config->type());
     if (type == "TYPE1" && materialsNotLoaded_.empty()) {
         avatarConfig_ = config;
@@ -1354,6 +1380,259 @@ void AvatarCreatorMediator::onDragEnd() {
     dragUp_.reset();
     setQualitySuggestion(true);
     unregisterFrameHandler();
+}
+
+// --- saving
+
+namespace {
+
+std::shared_ptr<IRPCManager::Stub> rpcManager() {
+    auto context = Contexts::available("com.kalvo::RPCManager");
+    return context ? std::make_shared<IRPCManager::Stub>(context->as<IRPCManager>()) : nullptr;
+}
+
+// A repository folder as compared: without the "s3:" scheme and trailing slashes.
+std::string folderOf(const Text& path) {
+    std::string p = path.isNull() ? std::string() : path.str();
+    if (p.rfind("s3:", 0) == 0) p = p.substr(3);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+bool within(const std::string& path, const std::string& folder) {
+    return !folder.empty() && (path == folder || path.rfind(folder + "/", 0) == 0);
+}
+
+}  // namespace
+
+std::pair<Text, Text> AvatarCreatorMediator::saveFolders() const {
+    const std::string user = PathBuilder::buildUserDir(signedOnProfileId()).str();
+    const std::string stamp =
+        std::to_string(static_cast<long long>(platform::EventLoop::of(Runtime::current()).clock().wallTimeMs()));
+    if (dynamic_cast<const PetConfig*>(avatarConfig_.get()))
+        return {Text(user + "/Pets"), Text(user + "/Pets/" + stamp)};
+    bool exmobile = false;
+    if (auto avatar = std::dynamic_pointer_cast<AvatarConfigImpl>(avatarConfig_)) {
+        ProductTag tag;
+        tag.setName(Text("exmobile"));
+        auto type = std::make_shared<ProductTagType>();
+        type->setName(Text("virtual"));
+        tag.setType(type);
+        exmobile = avatar->containsTag(tag);
+        const std::string folder = user + "/Avatars";
+        return {Text(folder), Text(folder + (exmobile ? "" : "/Mobile") + "/" + stamp)};
+    }
+    return {Text(user + "/Avatars"), Text(user + "/Avatars/" + stamp)};
+}
+
+void AvatarCreatorMediator::render(Text path) {
+    if (!registered() || !renderer_) return;
+    if (renderer_->initializeAnimationChangerIfNeeded(true) && !renderer_->animationHasLoaded()) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        saveWait_ =
+            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak, path](Event&) {
+                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                if (!self || !self->renderer_ || !self->renderer_->animationHasLoaded()) return;
+                self->saveWait_ = Subscription();
+                self->render(path);
+            });
+        return;
+    }
+    if (shopRotation_) onAutoRotateStop();
+    autoRotate_ = false;
+    uri_ = path;
+    permissionTicket_ = nullptr;
+    // A save that waits for its meshes comes back here: it is tracked once, when it starts.
+    if (!getPermissionTicket()) return;
+    if (auto tracker = Contexts::available("com.kalvo::FenloTracker"))
+        tracker->as<IFenloTracker>().track(Text("onAvatarCreated"));
+}
+
+bool AvatarCreatorMediator::getPermissionTicket() {
+    const auto& map = renderer_->daeMap();
+    if (map->hasPendingDae()) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        saveWait_ = map->addEventListener(Text(Event::COMPLETE), [weak](Event&) {
+            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            if (!self || !self->registered()) return;
+            self->saveWait_ = Subscription();
+            self->render(self->uri_);
+        });
+        return false;
+    }
+    stopAnimation(false);
+    dragAllowed_ = false;
+    Text folder;
+    if (uri_.isNull() || uri_.empty()) {
+        auto [ticketFolder, base] = saveFolders();
+        folder = ticketFolder;
+        uri_ = base;
+    } else {
+        folder = uri_;
+    }
+    if (!registered()) return false;
+    auto rpc = rpcManager();
+    auto profiles =
+        rpc ? std::dynamic_pointer_cast<ProfileService>(rpc->getRemoteService(Text(ProfileService::NAME))) : nullptr;
+    if (!profiles) {
+        logger()->debug("remotePermissionTicketFault");
+        return true;
+    }
+    const uint64_t run = ++saveRun_;
+    std::weak_ptr<Object> weak = weak_from_this();
+    profiles->getS3PermissionTicket(std::make_shared<Responder>(
+                                        [weak, run](const Value& answer) {
+                                            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                                            if (self && self->registered() && run == self->saveRun_)
+                                                self->onTicket(answer);
+                                        },
+                                        [](const Value&) { logger()->debug("remotePermissionTicketFault"); }),
+                                    folder);
+    return true;
+}
+
+void AvatarCreatorMediator::onTicket(const Value& answer) {
+    Value data = answer;
+    if (auto result = answer.as<platform::ResultEvent>()) data = result->result;
+    auto ticket = data.as<PermissionTicket>();
+    if (!ticket) {
+        logger()->debug("remotePermissionTicketFault");
+        return;
+    }
+    permissionTicket_ = ticket;
+    initThreads();
+}
+
+void AvatarCreatorMediator::upload() {
+    if (collector_) return;
+    startUploadWhenTicketAvailable_ = true;
+    if (permissionTicket_) initThreads();
+}
+
+void AvatarCreatorMediator::initThreads() {
+    if (!startUploadWhenTicketAvailable_ || !permissionTicket_ || collector_ || !renderer_ || !registered()) return;
+    const bool avatar = !dynamic_cast<const PetConfig*>(avatarConfig_.get());
+    const auto table = renderer_->animations();
+    const auto rows = table ? table->rows() : std::vector<AnimationRow>{};
+    auto uploadThread = std::make_shared<creatorAvatar::UploadThread>(
+        uri_, creatorAvatar::RenderThread::fileCountOf(rows, avatar), permissionTicket_, facade());
+    std::weak_ptr<Object> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<AvatarCreatorMediator>(weak.lock()); };
+    saveListeners_.push_back(uploadThread->addEventListener(
+        Text(creatorAvatar::UploadThread::AVATAR_DATA_TRANSFER_PROGRESS), [self](Event&) {
+            if (auto me = self()) me->onSaveProgress();
+        }));
+    saveListeners_.push_back(
+        uploadThread->addEventListener(Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED), [self](Event& e) {
+            auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
+            if (auto me = self()) me->onSaveFailed(data ? coerceText(data->data) : Text());
+        }));
+    auto renderThread =
+        std::make_shared<creatorAvatar::RenderThread>(renderer_, table, uploadThread, avatar, renderView_);
+    saveListeners_.push_back(
+        renderThread->addEventListener(Text(creatorAvatar::RenderThread::AVATAR_CALCULATION_PROGRESS), [self](Event&) {
+            if (auto me = self()) me->onSaveProgress();
+        }));
+    collector_ = std::make_shared<creatorAvatar::Collector>();
+    collector_->addUploadThread(uploadThread);
+    collector_->addRenderThread(renderThread);
+    saveListeners_.push_back(
+        collector_->addEventListener(Text(creatorAvatar::Collector::ALL_THREADS_FINISHED), [self](Event&) {
+            auto me = self();
+            if (!me || !me->collector_) return;
+            me->dragAllowed_ = true;
+            me->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                Text(UPLOAD_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
+        }));
+    saveListeners_.push_back(
+        collector_->addEventListener(Text(creatorAvatar::Collector::RENDER_THREAD_COMPLETE), [self](Event&) {
+            auto me = self();
+            if (!me || !me->collector_) return;
+            me->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                Text(RENDERING_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
+        }));
+    // A look whose parts did not all arrive is no look to store.
+    if (meshFailed_ || animationFailed_ || !materialsNotLoaded_.empty()) {
+        uploadThread->uploadOperationFailed(Text(meshFailed_        ? "a mesh of the look could not be loaded"
+                                                 : animationFailed_ ? "the animations could not be loaded"
+                                                                    : "a texture of the look could not be loaded"));
+        return;
+    }
+    renderThread->start();
+}
+
+void AvatarCreatorMediator::onSaveProgress() {
+    if (!collector_ || !collector_->uploadThread() || !collector_->renderThread()) return;
+    const auto& up = *collector_->uploadThread();
+    const auto& rt = *collector_->renderThread();
+    dispatchEvent(std::make_shared<ProgressEvent>(Text(RENDER_PROGRESS),
+                                                  uint64_t(up.totalUploadedTasks()) + rt.totalAnimationStepsDone(),
+                                                  uint64_t(up.totalUploadTasks()) + rt.totalAnimationStepsTodo()));
+}
+
+void AvatarCreatorMediator::onSaveFailed(const Text& message) {
+    if (renderer_) renderer_->stopRendering();
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(UPLOAD_OPERATION_FAILED), Value(message)));
+    if (auto errors = Contexts::available("com.kalvo::ErrorManager")) {
+        static constexpr EnglishText kEnglish[] = {
+            {RENDER_FAILED_BUNDLE, RENDER_FAILED_KEY, "Your new look could not be saved. Please try again."}};
+        const Text text = localeText(RENDER_FAILED_BUNDLE, RENDER_FAILED_KEY, {}, kEnglish);
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, text);
+    }
+}
+
+bool AvatarCreatorMediator::deletableFolder(const Text& path) const {
+    if (!permissionTicket_) return false;
+    const std::string folder = folderOf(path);
+    const std::string ticketFolder = folderOf(permissionTicket_->path());
+    if (folder.empty() || folder.find("..") != std::string::npos || !within(folder, ticketFolder)) return false;
+    // The folders that hold every save of the user are never a save's own.
+    const std::string user = PathBuilder::buildUserDir(signedOnProfileId()).str();
+    for (const std::string& root : {user, user + "/Avatars", user + "/Avatars/Mobile", user + "/Pets"})
+        if (folder == root) return false;
+    Text base;
+    if (auto a = dynamic_cast<const AvatarConfig*>(avatarConfig_.get())) base = a->avatarBaseUri();
+    if (auto p = dynamic_cast<const PetConfig*>(avatarConfig_.get())) base = p->avatarBaseUri();
+    const std::string baseFolder = folderOf(base);
+    // Neither the live look's folder nor one that holds it.
+    return baseFolder.empty() || !within(baseFolder, folder);
+}
+
+void AvatarCreatorMediator::cancelRender(bool deleteStoredFiles) {
+    autoRotate_ = true;
+    startUploadWhenTicketAvailable_ = false;
+    ++saveRun_;
+    saveWait_ = Subscription();
+    if (deleteStoredFiles && permissionTicket_ && !uri_.isNull() && !uri_.empty()) {
+        if (!deletableFolder(uri_)) {
+            logger()->debug("the folder " + uri_.str() + " is not deleted: it is outside the save or in use");
+        } else if (auto rpc = rpcManager()) {
+            auto paths = std::make_shared<ArrayCollection>();
+            paths->addItem(Value(uri_));
+            ValueList args{Value(std::static_pointer_cast<Object>(permissionTicket_)),
+                           Value(std::static_pointer_cast<Object>(paths))};
+            rpc->callRemoteMethod(
+                Text(S3Service::NAME), Text("delete"),
+                std::make_shared<Responder>([](const Value&) {},
+                                            [](const Value& fault) {
+                                                Text message;
+                                                if (auto e = fault.as<platform::FaultEvent>(); e && e->fault)
+                                                    message = e->fault->faultString;
+                                                logger()->debug("DELETE OF UPLOADED FILES FAILED " + text(message));
+                                            }),
+                args);
+        }
+    }
+    saveListeners_.clear();
+    if (collector_) collector_->dispose();
+    collector_ = nullptr;
+    permissionTicket_ = nullptr;
+    if (renderer_) renderer_->stopRendering();
+    if (camera_) camera_->orthographicScale = kOrthographicScale;
+    initialRotation_ = AvatarRenderer::kFrontRotation;
+    dragAllowed_ = true;
+    uri_ = Text();
+    if (renderer_) renderScene(2);
 }
 
 }  // namespace kalvo

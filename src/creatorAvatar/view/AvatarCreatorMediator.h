@@ -20,8 +20,13 @@
 
 namespace kalvo {
 
+class PermissionTicket;
 class Preloader;
 class ShopAppearanceAvatarProxy;
+
+namespace creatorAvatar {
+class Collector;
+}
 
 // The model member of the creator view's context: it holds nothing.
 class AvatarCreatorProxy : public Proxy {
@@ -43,6 +48,11 @@ public:
     static constexpr const char* IS_RENDERING = "isRendering";
     static constexpr const char* IS_RENDERING_COMPLETE = "isRenderingComplete";
     static constexpr const char* UPLOAD_OPERATION_FAILED = "uploadOperationFailed";
+    static constexpr const char* RENDER_PROGRESS = "renderProgress";
+    static constexpr const char* RENDERING_COMPLETE = "renderingComplete";
+    static constexpr const char* UPLOAD_COMPLETE = "uploadComplete";
+    static constexpr const char* RENDER_FAILED_BUNDLE = "alert";
+    static constexpr const char* RENDER_FAILED_KEY = "avatarRenderFailed";
     static constexpr const char* MESH_KEY_NOT_AVAILABLE = "IllegalState.daeMeshNotAvailable";
     static constexpr int MIN_MILLISECONDS_ANIMATION_PLAY = 2500;
     static constexpr double kShopCameraHeight = 2000;
@@ -82,6 +92,23 @@ public:
     bool hasEventListener(std::string_view type) const override;
     bool willTrigger(std::string_view type) const override;
     bool dispatchEvent(const EventPtr& event) override;
+
+    // Saving: render the current look in every animation and store the files below path (none:
+    // the user's folder for avatars or pets with a time stamp); upload lets the stores start once
+    // the ticket is there. Progress is "renderProgress" (a ProgressEvent of done and total), then
+    // "renderingComplete" and "uploadComplete" with the base path, or "uploadOperationFailed".
+    void render(Text path = Text());
+    void upload();
+    // Ends a save. Deleting never reaches outside the ticket's folder, nor a folder that has
+    // become the user's avatar or pet base address.
+    void cancelRender(bool deleteStoredFiles = true);
+    bool isRenderingAndUploading() const { return startUploadWhenTicketAvailable_; }
+    const std::shared_ptr<PermissionTicket>& permissionTicket() const { return permissionTicket_; }
+    const std::shared_ptr<creatorAvatar::Collector>& collector() const { return collector_; }
+    // The upload base path of the current save.
+    const Text& uri() const { return uri_; }
+    bool dragAllowed() const { return dragAllowed_; }
+    bool autoRotate() const { return autoRotate_; }
 
     // The parts, for the callers' panels and for tests.
     const AvatarRendererPtr& renderer() const { return renderer_; }
@@ -256,6 +283,27 @@ private:
 
     bool isShopPreview_ = false;
     bool blockMouseRotation_ = false;
+
+    // Saving.
+    // False while the save waits for meshes still loading.
+    bool getPermissionTicket();
+    void onTicket(const Value& answer);
+    void initThreads();
+    void onSaveProgress();
+    void onSaveFailed(const Text& message);
+    void failSave(const Text& message);
+    // The ticket folder and the base path for a save without a given path.
+    std::pair<Text, Text> saveFolders() const;
+    bool deletableFolder(const Text& path) const;
+    Text uri_;
+    std::shared_ptr<PermissionTicket> permissionTicket_;
+    std::shared_ptr<creatorAvatar::Collector> collector_;
+    std::vector<Subscription> saveListeners_;
+    Subscription saveWait_;
+    bool startUploadWhenTicketAvailable_ = false;
+    uint64_t saveRun_ = 0;
+    bool meshFailed_ = false;
+    bool animationFailed_ = false;
 };
 
 }  // namespace kalvo
