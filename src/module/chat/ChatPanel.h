@@ -63,6 +63,9 @@ public:
     static constexpr const char* POP_IN = "popIn";
     static constexpr const char* POP_OUT = "popOut";
     static constexpr const char* FADE_OUT = "fadeOut";
+    static constexpr const char* FADE_IN = "fadeIn";
+    // How long the mobile fade-out takes.
+    static constexpr int FADE_MS = 500;
     static constexpr const char* SHOW_BUBBLE_CHAT_CHANGED = "showBubbleChatChanged";
     // The longest line anyone in the room will take.
     static constexpr int32_t MAX_LINE_LENGTH = 512;
@@ -104,7 +107,11 @@ public:
     // the input. A line too long for the room stays in the input.
     void send();
     void chooseEmote(const std::string& name);
+    // Fades the panel out and hides it; "fadeOut" once it is gone.
     void fadeOut();
+    // Shows a faded panel again at once; "fadeIn".
+    void fadeIn();
+    // Takes the mobile style of the current orientation.
     void adjustMobileStyle();
     void dispose();
     bool disposed() const { return disposed_; }
