@@ -26,6 +26,8 @@
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
 #include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/Toolbar.h"
+#include "uikit/ToolbarItem.h"
 #include "module/guimanager/PointingArrow.h"
 #include "module/chat/KalvoChatEvent.h"
 #include "module/chat/PublicChatMessageImpl.h"
@@ -1073,6 +1075,27 @@ TEST_F(DeclaredChatTest, TheRunCommandsWorldLoadsTheChatWithItsStartRoom) {
     };
     ASSERT_TRUE(client.settle([&] { return sent() > 0; }));
     EXPECT_EQ(sent(), 1u);
+    // Docked in the toolbar, the list has room for its lines, and the toolbar's entries stand
+    // between the chat and the invite button.
+    client.advance(100);
+    client.in([&] {
+        auto panel = chat(client)->panel();
+        EXPECT_GE(panel->chatContainer()->height(), ChatPanel::LINES_MIN_HEIGHT);
+        EXPECT_EQ(panel->width(), ChatPanel::DOCKED_WIDTH);
+        std::shared_ptr<Toolbar> toolbar;
+        for (auto up = panel->parent(); up && !toolbar; up = up->parent())
+            toolbar = std::dynamic_pointer_cast<Toolbar>(up);
+        ASSERT_TRUE(toolbar);
+        const auto corner = toolbar->globalToLocal(panel->localToGlobal({0, 0}));
+        ASSERT_FALSE(toolbar->items().empty());
+        double left = 1e9, right = 0;
+        for (const auto& item : toolbar->items()) {
+            left = std::min(left, item->x());
+            right = std::max(right, item->x() + item->width());
+        }
+        EXPECT_GE(left, corner.x + panel->width());
+        EXPECT_LE(right, toolbar->getInviteIcon()->x());
+    });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "module/chat/ChatPanel.h"
 
+#include <limits>
+
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
@@ -101,6 +103,15 @@ ChatPanel::ChatPanel() {
     textInput_ = std::make_shared<TextInput>();
     textInput_->setName(Text("field_textInput"));
     textInput_->setEnabled(false);
+    // A list with a share of the height measures as nothing: the minimum keeps its lines in view.
+    chatContainer_->setMinHeight(LINES_MIN_HEIGHT);
+    // The raw this: the listener belongs to the panel and goes with it.
+    stateChange_ = addEventListener(Text("currentStateChange"), [this](Event&) { applyDockedWidth(); });
+    applyDockedWidth();
+}
+
+void ChatPanel::applyDockedWidth() {
+    setWidth(currentState() == DOCKED ? DOCKED_WIDTH : std::numeric_limits<double>::quiet_NaN());
 }
 
 const ClassInfo& ChatPanel::classInfoStatic() {
