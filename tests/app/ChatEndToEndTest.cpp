@@ -881,8 +881,12 @@ TEST_F(ChatEndToEndTest, TheTimeLogCommandOpensTheLogOnlyWhileTheLogKeepsItsMess
         type(ann, c.text);
         EXPECT_EQ(heard.back(), c.text);
         EXPECT_EQ(ann.in([] { return TimeLog::ui() != nullptr; }), !c.sent) << "the log window";
-        ann.advance(1000);
-        const std::size_t sent = publishedLines("com.kalvo.service.chat.ChatMessage").size();
+        auto sentNow = [&] { return publishedLines("com.kalvo.service.chat.ChatMessage").size(); };
+        if (c.sent)
+            EXPECT_TRUE(ann.settle([&] { return sentNow() == sentBefore + 1; }));
+        else
+            ann.advance(1000);
+        const std::size_t sent = sentNow();
         EXPECT_EQ(sent, sentBefore + (c.sent ? 1 : 0));
         EXPECT_EQ(rows(ann).back() == std::string("Ann: ") + c.text, c.sent);
         sentBefore = sent;
