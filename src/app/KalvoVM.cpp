@@ -73,6 +73,8 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/OverlayMediator.h"
+#include "module/world2/avatar/OwnOverlayMediator.h"
+#include "module/world2/avatar/PetOverlayMediator.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/ShopAppearanceEffectHost.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
@@ -623,6 +625,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The overlay member of avatar contexts (badges, info panel, emotes), which the declarations name.
         BuiltinModuleInfo::addClass(OverlayMediator::classInfoStatic());
         Runtime::current().classes().registerClass(OverlayMediator::classInfoStatic());
+        // The own avatar's and the pets' overlays, which the declarations name.
+        for (const ClassInfo* cls : {&OwnOverlayMediator::classInfoStatic(), &PetOverlayMediator::classInfoStatic()}) {
+            BuiltinModuleInfo::addClass(*cls);
+            Runtime::current().classes().registerClass(*cls);
+        }
         // The panel of user rooms ("RoomShopMediator"), which the room view adds by class name.
         BuiltinModuleInfo::addClass(World2UserRoomPanelMediator::classInfoStatic());
         Runtime::current().classes().registerClass(World2UserRoomPanelMediator::classInfoStatic());

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "WorldClient.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/features/FeatureHost.h"
+#include "core/logging/TimeLog.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
@@ -16,11 +19,16 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/Messages.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/chat/ChatBubbleManager.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
+#include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/Toolbar.h"
+#include "uikit/ToolbarItem.h"
+#include "module/guimanager/PointingArrow.h"
 #include "module/chat/KalvoChatEvent.h"
 #include "module/chat/PublicChatMessageImpl.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
@@ -32,9 +40,11 @@
 #include "platform/store/LocalStores.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/BadWordsService.h"
+#include "support/world/services/RepositoryService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
@@ -67,7 +77,59 @@ public:
     void initialize() override {}
     void dispose() override {}
     void performEmote(Text emote) override { emotes.push_back(emote.str()); }
+    void applyObjectMessage(std::shared_ptr<PublicChatObjectMessage> message) override {
+        objectMessages.push_back(message);
+    }
     std::vector<std::string> emotes;
+    std::vector<std::shared_ptr<PublicChatObjectMessage>> objectMessages;
+};
+
+// The world bus's member that opens profile windows.
+class ProfileOpener : public ControllerMediator, public IProfile2Controller::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("ProfileOpener"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IProfile2Controller::desc};
+    }
+    void initialize() override {}
+    void dispose() override {}
+    void showProfile(int32_t id, Text name, std::shared_ptr<P2D> at, Text, Value) override {
+        opened.push_back(std::to_string(id) + " " + name.str() + " " +
+                         (at ? std::to_string(int(at->x())) + "," + std::to_string(int(at->y())) : "-"));
+    }
+    std::vector<std::string> opened;
+};
+
+// The user task manager: its current task and the tasks it was told are done.
+class TaskManager : public ControllerMediator, public IUserTaskManager::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("UserTaskManager"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IUserTaskManager::desc};
+    }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<EventDispatcher> dispatcher() override { return events; }
+    Text currentTaskTrigger() override { return Text(trigger); }
+    void taskCompleted(Text trigger) override { completed.push_back(trigger.str()); }
+    void changeTask(std::string next) {
+        trigger = std::move(next);
+        events->dispatchEvent(std::make_shared<Event>(Text("openTaskChanged")));
+    }
+    std::shared_ptr<EventDispatcher> events = std::make_shared<EventDispatcher>();
+    std::string trigger;
+    std::vector<std::string> completed;
+};
+
+// The video context: the holds asked on its window.
+class VideoWindow : public ControllerMediator, public IYoutube::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("Youtube"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IYoutube::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void hideYoutubeWindow(Value requester, bool hide) override { holds.emplace_back(requester, hide); }
+    std::vector<std::pair<Value, bool>> holds;
 };
 
 // The sound-effect context's member: writes down what it is given and asked to play.
@@ -157,31 +219,16 @@ protected:
     }
     // The client in the start room with its chat: the chat context is made as the declarations
     // make it, with its list before its mediator.
-    void enter(WorldClient& client) {
+    void enter(WorldClient& client, const std::function<void()>& beforeChat = nullptr) {
         ASSERT_TRUE(client.settle([&] { return roomModel(client) && client.roomStatus() == "roomEntered"; }))
             << client.roomStatus();
         addChatTexts(client);
+        if (beforeChat) client.in(beforeChat);
         client.in([] {
             KalvoFacade::getInstance().createContext(Text(kChat), Text(), {std::make_shared<ChatProxy>()},
                                                      {std::make_shared<ChatMediator>()});
         });
         ASSERT_TRUE(client.settle([&] { return chat(client) && chat(client)->currentIsrn().view() == kRoom; }));
-        followAvatars(client);
-    }
-    // What each avatar's overlay does: its screen position is published on the profile cache.
-    void followAvatars(WorldClient& client) {
-        client.in([&] {
-            followers_.push_back(client.loop().onFrame([&client] {
-                auto room = roomModel(client);
-                if (!room || !room->avatarsById()) return;
-                for (int32_t id : {kAnn, kBob}) {
-                    auto a = avatar(client, id);
-                    if (a && a->userProfileData() && a->screenPosition() &&
-                        a->userProfileData()->avatarScreenPosition() != a->screenPosition())
-                        a->userProfileData()->setAvatarScreenPosition(a->screenPosition());
-                }
-            }));
-        });
     }
     static bool blacklisted(WorldClient& client, int32_t id) {
         return client.in([&] {
@@ -191,7 +238,7 @@ protected:
         });
     }
     // Types the text into the panel's input and presses Enter, as the user does.
-    static void type(WorldClient& client, const std::string& text) {
+    static void type(WorldClient& client, const std::string& text, bool enter = true) {
         auto mediator = chat(client);
         ASSERT_TRUE(mediator);
         client.in([&] {
@@ -205,8 +252,10 @@ protected:
                 stage->textInput(Text(std::string(1, c)));
                 stage->keyUp(0, code, {});
             }
-            stage->keyDown(13, 13, {});
-            stage->keyUp(13, 13, {});
+            if (enter) {
+                stage->keyDown(13, 13, {});
+                stage->keyUp(13, 13, {});
+            }
             client.loop().runOnce(0);
         });
     }
@@ -226,10 +275,10 @@ protected:
                                                                   {"isLink", Value(false)}});
     }
     // The chat lines that clients published on the room's chat subtopic.
-    std::vector<std::string> publishedLines(const std::string& type) const {
+    std::vector<std::string> publishedLines(const std::string& type, const std::string& subtopic = kChatSubtopic) const {
         std::vector<std::string> found;
         for (const auto& p : world.published())
-            if (p.subtopic == kChatSubtopic && p.message.find(type) != std::string::npos) found.push_back(p.message);
+            if (p.subtopic == subtopic && p.message.find(type) != std::string::npos) found.push_back(p.message);
         return found;
     }
 
@@ -237,7 +286,6 @@ protected:
     SmallWorld small{world};
     testing::ProfileService profiles{world};
     testing::BadWordsService badWords{world};
-    std::vector<Subscription> followers_;
 };
 
 // Ann types "hello": her list shows it once at once, one chat message goes out on the room's chat
@@ -636,7 +684,6 @@ TEST_F(ChatEndToEndTest, BubblesStackFollowTheirAvatarAndGoAfterTheirTime) {
         // The avatar walks: its stack goes with it.
         auto data = avatar(ann, kAnn)->userProfileData();
         ASSERT_TRUE(data);
-        followers_.clear();
         auto to = std::make_shared<P2D>();
         to->setX(640);
         to->setY(420);
@@ -673,7 +720,6 @@ TEST_F(ChatEndToEndTest, TheBubbleSwitchIsKeptInTheChatStore) {
     EXPECT_TRUE(bubbles(ann, kAnn).empty());
     EXPECT_TRUE(stored().isBool() && !stored().asBool());
 
-    followers_.clear();
     ann.restart();
     enter(ann);
     EXPECT_FALSE(ann.in([&] { return chat(ann)->showBubbleChat(); }));
@@ -736,6 +782,280 @@ TEST_F(ChatEndToEndTest, WindowStatesFollowTheCallsAndMobileBlocksThem) {
     });
 }
 
+// The panel's profile link opens the profile through the world bus and goes no further; typing
+// tells the room, on its own subtopic, that the own user is typing.
+TEST_F(ChatEndToEndTest, TheProfileLinkAndTheTypingIndicatorLeaveThePanelForTheirReceivers) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto opener = std::make_shared<ProfileOpener>();
+    ann.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(opener); });
+    bool passedOn = false;
+    ann.in([&] {
+        auto panel = chat(ann)->panel();
+        ASSERT_TRUE(panel->parent());
+        auto above = panel->parent()->addEventListener(Text(ChatPanel::SHOW_PROFILE), [&](Event&) { passedOn = true; });
+        auto at = std::make_shared<P2D>();
+        at->setX(30);
+        at->setY(40);
+        auto args = std::make_shared<Array>();
+        for (Value v : {Value(kBob), Value(Text("Bob")), Value(std::static_pointer_cast<Object>(at)), Value::null()})
+            args->push(v);
+        panel->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ChatPanel::SHOW_PROFILE), Value(args), true));
+    });
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"1002 Bob 30,40"});
+    EXPECT_FALSE(passedOn);
+    ann.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("ProfileOpener")); });
+
+    const std::string roomSubtopic = "room." + kRoom;
+    type(ann, "hi", /*enter=*/false);
+    ASSERT_TRUE(ann.settle([&] { return !publishedLines("ProtoMessage", roomSubtopic).empty(); }));
+    for (const auto& proto : publishedLines("ProtoMessage", roomSubtopic)) {
+        EXPECT_NE(proto.find("com.kalvo.service.room.message.ProtoMessage"), std::string::npos) << proto;
+        EXPECT_NE(proto.find(std::to_string(kAnn)), std::string::npos) << proto;
+    }
+    EXPECT_TRUE(publishedLines("ProtoMessage").empty()) << "not on the chat subtopic";
+    EXPECT_TRUE(publishedLines("com.kalvo.service.chat.ChatMessage").empty()) << "typing alone sends no line";
+}
+
+// While the user's task is to chat, an arrow points at the input: shown when the task changes to
+// it, kept over a send (which completes the task), gone when the task changes to another.
+TEST_F(ChatEndToEndTest, TheTaskArrowPointsAtTheInputWhileTheTaskIsToChat) {
+    WorldClient ann(small, "ann");
+    auto tasks = std::make_shared<TaskManager>();
+    enter(ann, [&] {
+        ASSERT_FALSE(Contexts::available("com.kalvo::UserTaskManager"));
+        KalvoFacade::getInstance().createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
+    });
+    auto arrows = ann.in([] {
+        return std::dynamic_pointer_cast<BubbleManager>(
+            Contexts::get("com.kalvo::BubbleManager")->facade()->retrieveMediator(Text("BubbleManager")));
+    });
+    ASSERT_TRUE(arrows);
+    auto input = chat(ann)->panel()->taskArrowTarget();
+    auto arrowCount = [&] { return ann.in([&] { return arrows->arrowCount(); }); };
+    EXPECT_EQ(arrowCount(), 0u);
+    ann.in([&] { tasks->changeTask("triggerUsePublicChat"); });
+    ASSERT_EQ(arrowCount(), 1u);
+    ann.in([&] {
+        auto arrow = arrows->arrowOf(input.get());
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->arrowRotation(), 135);
+    });
+    type(ann, "hello");
+    EXPECT_EQ(tasks->completed, std::vector<std::string>{"triggerUsePublicChat"});
+    EXPECT_EQ(arrowCount(), 1u) << "the task was still current when the line went";
+    ann.in([&] { tasks->changeTask("triggerVisitFriend"); });
+    EXPECT_EQ(arrowCount(), 0u);
+    ann.in([&] { KalvoFacade::getInstance().deleteContext(Text("com.kalvo::UserTaskManager")); });
+}
+
+// The chat's own commands reach the listeners first and are then kept from the room: "/showTimeLog"
+// opens the timing log while the log keeps its messages, and is an ordinary line once it does not.
+TEST_F(ChatEndToEndTest, TheTimeLogCommandOpensTheLogOnlyWhileTheLogKeepsItsMessages) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto mediator = chat(ann);
+    std::vector<std::string> heard;
+    auto listener = std::make_shared<Function>([&](Args args) {
+        heard.push_back(args[0].asText().str());
+        return Value();
+    });
+    ann.in([&] { mediator->addChatMessageListener(Text(), listener); });
+    struct Case {
+        const char* text;
+        bool logKeepsMessages;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"/showTimeLog", true, false},
+        {"/showTimeLog now", true, false},
+        {"/showTimeLog", false, true},
+    };
+    std::size_t sentBefore = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.logKeepsMessages ? " kept" : " not kept"));
+        ann.in([&] {
+            if (!c.logKeepsMessages) TimeLog::disableCache();
+            TimeLog::setUi(nullptr);
+        });
+        type(ann, c.text);
+        EXPECT_EQ(heard.back(), c.text);
+        EXPECT_EQ(ann.in([] { return TimeLog::ui() != nullptr; }), !c.sent) << "the log window";
+        auto sentNow = [&] { return publishedLines("com.kalvo.service.chat.ChatMessage").size(); };
+        if (c.sent)
+            EXPECT_TRUE(ann.settle([&] { return sentNow() == sentBefore + 1; }));
+        else
+            ann.advance(1000);
+        const std::size_t sent = sentNow();
+        EXPECT_EQ(sent, sentBefore + (c.sent ? 1 : 0));
+        EXPECT_EQ(rows(ann).back() == std::string("Ann: ") + c.text, c.sent);
+        sentBefore = sent;
+    }
+    ann.in([&] { mediator->removeMessageListener(Text(), listener); });
+}
+
+// A line typed while the domain's bad-word list is still loading waits for the list, then goes
+// out filtered; a second line waiting behind it follows in its order.
+TEST_F(ChatEndToEndTest, LinesWaitForTheBadWordListAndGoOutFilteredInTheirOrder) {
+    badWords.holdRequest(1, "bad words");
+    WorldClient ann(small, "ann");
+    enter(ann);
+    const auto start = rows(ann);
+    type(ann, "oh darn it");
+    type(ann, "and this");
+    ann.advance(1000);
+    EXPECT_EQ(rows(ann), start) << "nothing is listed before the filter has run";
+    EXPECT_TRUE(publishedLines("com.kalvo.service.chat.ChatMessage").empty());
+    EXPECT_TRUE(ann.in([&] { return chat(ann)->panel()->field_textInput()->text().empty(); }));
+    world.release("bad words");
+    ASSERT_TRUE(ann.settle([&] { return rows(ann).size() == start.size() + 2; }));
+    const auto listed = rows(ann);
+    EXPECT_EQ(std::vector<std::string>(listed.end() - 2, listed.end()),
+              (std::vector<std::string>{"Ann: oh BEEP it", "Ann: and this"}));
+    ASSERT_TRUE(ann.settle([&] { return publishedLines("com.kalvo.service.chat.ChatMessage").size() == 2; }));
+    const auto sent = publishedLines("com.kalvo.service.chat.ChatMessage");
+    EXPECT_NE(sent[0].find("oh BEEP it"), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[0].find("darn"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[1].find("and this"), std::string::npos) << sent[1];
+}
+
+// An object message is listed as a line and handed to the room through the world bus, without a
+// bubble.
+TEST_F(ChatEndToEndTest, AnObjectMessageGoesToTheRoomWithoutABubble) {
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    auto recorder = std::make_shared<EmoteRecorder>();
+    bob.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(recorder); });
+    publish(ChatMediator::CHAT_MESSAGE,
+            typedObject("com.kalvo.domain.PublicChatObjectMessage", {{"senderId", Value(kAnn)},
+                                                                     {"sender", Value(Text("Ann"))},
+                                                                     {"message", Value(Text("lamp on"))},
+                                                                     {"chatColor", Value(0)},
+                                                                     {"isLink", Value(false)}}),
+            kAnn);
+    ASSERT_TRUE(bob.settle([&] { return recorder->objectMessages.size() == 1; }, 20000));
+    EXPECT_EQ(bob.in([&] { return recorder->objectMessages[0]->get("message").asText().str(); }), "lamp on");
+    ASSERT_TRUE(bob.settle([&] { return rows(bob).back() == "Ann: lamp on"; }, 20000));
+    bob.advance(1000);
+    EXPECT_TRUE(bubbles(bob, kAnn).empty());
+    bob.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("EmoteRecorder")); });
+}
+
+// Clothes for the other sex keep the whole notice out of the list; clothes for the own sex are
+// listed with the text of the avatar kind and the own sex.
+TEST_F(ChatEndToEndTest, PurchaseNoticesWithClothesOfTheOtherSexShowNothing) {
+    auto& repository = small.repositoryService();
+    const struct {
+        const char* sku;
+        const char* kind;
+        const char* sex;
+    } clothes[] = {{"shirt", "MALE_TORSO", "MALE"}, {"blouse", "FEMALE_TORSO", "FEMALE"}};
+    int32_t id = 10;
+    for (const auto& c : clothes) {
+        const std::string uri = std::string("object:/Products/") + c.sku;
+        repository.put(uri, testing::RoomBuilder::bytes(typedObject("", {{"sex", Value(Text(c.sex))}}), world.classes()));
+        small.shopService().addProduct(
+            {.id = ++id, .sku = c.sku, .uri = uri, .type2 = c.kind, .attributes = {{"title", c.sku}}});
+    }
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    bob.in([] {
+        auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
+        user->profile()->setAvatarSex(std::make_shared<AvatarSex>(Text("FEMALE")));
+        auto bundle = platform::ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("cht"));
+        for (int i = 1; i <= 3; ++i)
+            bundle->set(Text("purchaseSingleAvatarFemale" + std::to_string(i)), Value(Text("{0} wears {1}")));
+    });
+    auto notice = [](std::vector<std::pair<std::string, std::string>> items) {
+        auto bought = std::make_shared<platform::ArrayCollection>();
+        for (const auto& [sku, type] : items)
+            bought->addItem(
+                typedObject("com.kalvo.domain.PurchaseNotification",
+                            {{"sku", Value(Text(sku))},
+                             {"type2", typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(type))}})}}));
+        return typedObject("com.kalvo.domain.PublicChatPurchaseMessage", {{"senderId", Value(kAnn)},
+                                                                          {"sender", Value(Text("Ann"))},
+                                                                          {"chatColor", Value(0)},
+                                                                          {"purchasedItems", Value(bought)}});
+    };
+    const auto start = rows(bob).size();
+    publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"blouse", "FEMALE_TORSO"}, {"shirt", "MALE_TORSO"}}), kAnn);
+    publish(ChatMediator::PURCHASE_NOTIFICATION, notice({{"blouse", "FEMALE_TORSO"}}), kAnn);
+    ASSERT_TRUE(bob.settle([&] { return rows(bob).size() > start; }, 20000));
+    bob.advance(3000);
+    const auto listed = rows(bob);
+    EXPECT_EQ(std::vector<std::string>(listed.begin() + static_cast<std::ptrdiff_t>(start), listed.end()),
+              std::vector<std::string>{"Ann: [Ann wears blouse]"})
+        << "the notice with the shirt shows nothing";
+}
+
+// The reduced mobile interface: without its feature neither call does anything; with it the panel
+// fades out and away, holds the video window hidden, and takes the mobile style of the
+// orientation.
+TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto mediator = chat(ann);
+    auto video = std::make_shared<VideoWindow>();
+    ann.in([&] {
+        KalvoFacade::getInstance().createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {video});
+        FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+        FeatureHost::getInstance().disableFeature("landscape");
+        mediator->panel()->setPortrait(false);
+        mediator->mobileFadeOut();
+        mediator->adjustMobileStyle();
+    });
+    ann.advance(2000);
+    ann.in([&] {
+        auto panel = mediator->panel();
+        EXPECT_TRUE(panel->visible());
+        EXPECT_EQ(panel->alpha(), 1);
+        EXPECT_FALSE(panel->portrait()) << "not restyled";
+    });
+    EXPECT_TRUE(video->holds.empty());
+
+    struct Case {
+        bool landscape;
+        const char* style;
+    };
+    for (const Case& c : {Case{false, "mobileWindowPortrait"}, Case{true, "mobileWindow"}}) {
+        ann.in([&] {
+            FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+            if (c.landscape)
+                FeatureHost::getInstance().enableFeature("landscape");
+            else
+                FeatureHost::getInstance().disableFeature("landscape");
+            mediator->adjustMobileStyle();
+            EXPECT_EQ(mediator->panel()->styleName().str(), c.style) << c.landscape;
+        });
+    }
+    bool faded = false;
+    auto watching = ann.in([&] {
+        return mediator->panel()->addEventListener(Text(ChatPanel::FADE_OUT), [&](Event&) { faded = true; });
+    });
+    ann.in([&] { mediator->mobileFadeOut(); });
+    ASSERT_EQ(video->holds.size(), 1u);
+    EXPECT_TRUE(video->holds[0].second);
+    EXPECT_EQ(ann.in([&] { return video->holds[0].first.asObject().get(); }), mediator->panel().get());
+    ann.in([&] { ann.loop().advance(ChatPanel::FADE_MS / 2); });
+    ann.in([&] {
+        EXPECT_TRUE(mediator->panel()->visible());
+        EXPECT_GT(mediator->panel()->alpha(), 0);
+        EXPECT_LT(mediator->panel()->alpha(), 1);
+    });
+    ann.in([&] { ann.loop().advance(ChatPanel::FADE_MS); });
+    EXPECT_TRUE(faded);
+    EXPECT_FALSE(ann.in([&] { return mediator->panel()->visible(); }));
+    ann.in([&] {
+        mediator->panel()->fadeIn();
+        EXPECT_TRUE(mediator->panel()->visible());
+        EXPECT_EQ(mediator->panel()->alpha(), 1);
+        FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+        FeatureHost::getInstance().disableFeature("landscape");
+        KalvoFacade::getInstance().deleteContext(Text("com.kalvo.youtube::Youtube"));
+    });
+}
+
 // The run command's world declares the room chat and loads it with its start room, so a line
 // typed there goes out without a test making the chat.
 class DeclaredChatTest : public ChatEndToEndTest {
@@ -759,6 +1079,27 @@ TEST_F(DeclaredChatTest, TheRunCommandsWorldLoadsTheChatWithItsStartRoom) {
     };
     ASSERT_TRUE(client.settle([&] { return sent() > 0; }));
     EXPECT_EQ(sent(), 1u);
+    // Docked in the toolbar, the list has room for its lines, and the toolbar's entries stand
+    // between the chat and the invite button.
+    client.advance(100);
+    client.in([&] {
+        auto panel = chat(client)->panel();
+        EXPECT_GE(panel->chatContainer()->height(), ChatPanel::LINES_MIN_HEIGHT);
+        EXPECT_EQ(panel->width(), ChatPanel::DOCKED_WIDTH);
+        std::shared_ptr<Toolbar> toolbar;
+        for (auto up = panel->parent(); up && !toolbar; up = up->parent())
+            toolbar = std::dynamic_pointer_cast<Toolbar>(up);
+        ASSERT_TRUE(toolbar);
+        const auto corner = toolbar->globalToLocal(panel->localToGlobal({0, 0}));
+        ASSERT_FALSE(toolbar->items().empty());
+        double left = 1e9, right = 0;
+        for (const auto& item : toolbar->items()) {
+            left = std::min(left, item->x());
+            right = std::max(right, item->x() + item->width());
+        }
+        EXPECT_GE(left, corner.x + panel->width());
+        EXPECT_LE(right, toolbar->getInviteIcon()->x());
+    });
 }
 
 }  // namespace

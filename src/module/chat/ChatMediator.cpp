@@ -27,6 +27,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "domain/content/ReferenceInterfaces.h"
 #include "module/chat/ChatBubbleManager.h"
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
@@ -808,7 +809,10 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
         if (isAvatarKind(kind)) {
             if (auto ref = product->productImpl()) {
                 try {
-                    const Value data = ref->data();
+                    // Read through the loading reference: the product list carries the
+                    // reference only, its data comes from the repository on first read.
+                    auto* loading = dynamic_cast<IDataLoadingReference*>(ref.get());
+                    const Value data = loading ? loading->getData() : ref->data();
                     if (auto object = data.asObject()) {
                         const std::string sex = enumName(object->get("sex"));
                         if (!sex.empty() && sex != ownSex) return;

@@ -1,12 +1,17 @@
 #include "module/chat/ChatPanel.h"
 
+#include <limits>
+
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/features/FeatureHost.h"
 #include "module/chat/KalvoChatEvent.h"
 #include "module/chat/PublicChatMessageImpl.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/containers/Box.h"
+#include "platform/ui/tweens/Tween.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -98,6 +103,15 @@ ChatPanel::ChatPanel() {
     textInput_ = std::make_shared<TextInput>();
     textInput_->setName(Text("field_textInput"));
     textInput_->setEnabled(false);
+    // A list with a share of the height measures as nothing: the minimum keeps its lines in view.
+    chatContainer_->setMinHeight(LINES_MIN_HEIGHT);
+    // The raw this: the listener belongs to the panel and goes with it.
+    stateChange_ = addEventListener(Text("currentStateChange"), [this](Event&) { applyDockedWidth(); });
+    applyDockedWidth();
+}
+
+void ChatPanel::applyDockedWidth() {
+    setWidth(currentState() == DOCKED ? DOCKED_WIDTH : std::numeric_limits<double>::quiet_NaN());
 }
 
 const ClassInfo& ChatPanel::classInfoStatic() {
@@ -213,11 +227,31 @@ void ChatPanel::chooseEmote(const std::string& name) {
 }
 
 void ChatPanel::fadeOut() {
-    dispatchEvent(std::make_shared<Event>(Text(FADE_OUT)));
+    if (disposed_ || !visible()) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    platform::Tweens::of(platform::Runtime::current())
+        .to(shared_from_this(), FADE_MS / 1000.0, {{Text("alpha"), 0}},
+            {.onComplete = [weak] {
+                 auto panel = std::static_pointer_cast<ChatPanel>(weak.lock());
+                 if (!panel || panel->disposed_) return;
+                 // Hidden, so that the invisible panel takes no clicks; it comes back whole.
+                 panel->setVisible(false);
+                 panel->setAlpha(1);
+                 panel->dispatchEvent(std::make_shared<Event>(Text(FADE_OUT)));
+             }});
+}
+
+void ChatPanel::fadeIn() {
+    if (disposed_) return;
+    platform::Tweens::of(platform::Runtime::current()).killTweensOf(this);
+    setAlpha(1);
+    setVisible(true);
+    dispatchEvent(std::make_shared<Event>(Text(FADE_IN)));
 }
 
 void ChatPanel::adjustMobileStyle() {
-    setPortrait(portrait());
+    setUseMobileStyle(true);
+    setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
 }
 
 void ChatPanel::dispose() {

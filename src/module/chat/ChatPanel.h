@@ -63,7 +63,14 @@ public:
     static constexpr const char* POP_IN = "popIn";
     static constexpr const char* POP_OUT = "popOut";
     static constexpr const char* FADE_OUT = "fadeOut";
+    static constexpr const char* FADE_IN = "fadeIn";
+    // How long the mobile fade-out takes.
+    static constexpr int FADE_MS = 500;
     static constexpr const char* SHOW_BUBBLE_CHAT_CHANGED = "showBubbleChatChanged";
+    // Docked in the toolbar the panel is this wide, so the toolbar's entries fit beside it, and
+    // its list always shows a few lines.
+    static constexpr double DOCKED_WIDTH = 380;
+    static constexpr double LINES_MIN_HEIGHT = 84;
     // The longest line anyone in the room will take.
     static constexpr int32_t MAX_LINE_LENGTH = 512;
     // The emotes the picker offers.
@@ -104,7 +111,11 @@ public:
     // the input. A line too long for the room stays in the input.
     void send();
     void chooseEmote(const std::string& name);
+    // Fades the panel out and hides it; "fadeOut" once it is gone.
     void fadeOut();
+    // Shows a faded panel again at once; "fadeIn".
+    void fadeIn();
+    // Takes the mobile style of the current orientation.
     void adjustMobileStyle();
     void dispose();
     bool disposed() const { return disposed_; }
@@ -113,6 +124,8 @@ protected:
     void createChildren() override;
 
 private:
+    void applyDockedWidth();
+
     std::shared_ptr<ArrayCollection> chatMessages_;
     std::shared_ptr<IUserData> userData_;
     bool sendEnabled_ = false;
@@ -123,6 +136,7 @@ private:
     std::shared_ptr<platform::Button> sendButton_;
     std::vector<std::pair<std::string, std::shared_ptr<platform::Button>>> emoteButtons_;
     std::vector<Subscription> subscriptions_;
+    Subscription stateChange_;
 };
 
 }  // namespace kalvo

@@ -60,6 +60,9 @@ void Toolbar::createChildren() {
     Canvas::createChildren();
     chatArea_ = std::make_shared<Canvas>();
     chatArea_->setName(Text("chatArea"));
+    // The docked chat's list rises above the bar: neither the area nor the bar cuts it off.
+    chatArea_->setClipContent(false);
+    setClipContent(false);
     addChild(chatArea_);
     inviteIcon_ = makeButton("inviteIcon", "Invite", OPEN_INVITE);
     vipIcon_ = makeButton("vipIcon", "VIP", OPEN_VIP);

@@ -38,7 +38,7 @@ struct DeclaredWorldMembers {
     // All entries of one context type make one declaration, in the order they stand here.
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
-    static constexpr std::array<DeclaredWorldMember, 36> all = {{
+    static constexpr std::array<DeclaredWorldMember, 37> all = {{
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
@@ -93,6 +93,7 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::World2AvatarMediator"},
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
         {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::World2PetMediator"},
+        {"com.kalvo.world2::Pet", "OverlayMediator", "com.kalvo.world2::PetOverlayMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},
     }};
@@ -125,11 +126,18 @@ struct DeclaredWorldMembers {
     static constexpr DeclaredWorldMember ownAvatarView = {"com.kalvo.world2::Avatar", "World2AvatarMediator",
                                                           "com.kalvo.world2::World2OwnAvatarMediator"};
 
-    // The declaration script that adds a member: the avatar view asks "isOwnAvatar" first.
+    // What the own avatar's context gets in place of the avatar overlay.
+    static constexpr DeclaredWorldMember ownAvatarOverlay = {"com.kalvo.world2::Avatar", "OverlayMediator",
+                                                             "com.kalvo.world2::OwnOverlayMediator"};
+
+    // The declaration script that adds a member: the avatar view and overlay ask "isOwnAvatar"
+    // first.
     static std::string memberScript(const DeclaredWorldMember& m) {
         const std::string add = "(add \"" + std::string(m.className) + "\")";
-        if (m.contextType != ownAvatarView.contextType || m.memberName != ownAvatarView.memberName) return add;
-        return "(if (isOwnAvatar) (add \"" + std::string(ownAvatarView.className) + "\") " + add + ")";
+        for (const DeclaredWorldMember& own : {ownAvatarView, ownAvatarOverlay})
+            if (m.contextType == own.contextType && m.memberName == own.memberName)
+                return "(if (isOwnAvatar) (add \"" + std::string(own.className) + "\") " + add + ")";
+        return add;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "../World2Fixture.h"
 #include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "uikit/ClientTypeBridges.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/or/IReferenceResolver.h"
@@ -23,6 +26,8 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/RoomContextNames.h"
 #include "module/world2/avatar/AvatarMouseEvent.h"
@@ -30,13 +35,24 @@
 #include "module/world2/avatar/BaseAvatarMediator.h"
 #include "module/world2/avatar/OverlayMediator.h"
 #include "module/world2/avatar/OverlayUI.h"
+#include "module/world2/avatar/OwnOverlayMediator.h"
+#include "module/world2/avatar/PetOverlayMediator.h"
+#include "module/world2/avatar/World2PetActionEvent.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/overlay/FirstTimeYouAreHere.h"
+#include "module/world2/avatar/overlay/OverlayAnimationManager.h"
+#include "module/world2/avatar/overlay/PetAnimationViews.h"
+#include "module/world2/avatar/overlay/PetContextMenu.h"
+#include "module/world2/avatar/overlay/PetInfoPanel.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/overlay/AvatarInfoPanel.h"
 #include "module/world2/avatar/overlay/BadgeIcons.h"
 #include "module/world2/avatar/overlay/OverlayCanvas.h"
 #include "module/world2/avatar/overlay/World2EmoteOverlay.h"
 #include "module/world2/view/World2ActionEvent.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/LayoutManager.h"
@@ -49,6 +65,7 @@
 #include "uikit/LazyVIPImage.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/ProfileImage.h"
+#include "uikit/bubbles/IBubble.h"
 
 namespace kalvo {
 namespace {
@@ -70,9 +87,13 @@ public:
         port = std::move(value);
         dispatchEvent(std::make_shared<Event>(Text("viewportChanged")));
     }
+    Text currentRoom() override { return Text(room); }
+    std::shared_ptr<IMyProfileInfo> profile() override { return me; }
     int32_t id = kViewerId;
     std::set<std::string> privileges;
     std::shared_ptr<ViewPort> port;
+    std::string room = "1-3100-0";
+    std::shared_ptr<MyProfileInfo> me = std::make_shared<MyProfileInfo>();
 };
 
 class ViewerHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
@@ -168,6 +189,8 @@ protected:
         loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(clock, 1));
         ticks = loop->onFrame([this] { stage->tick(); });
         registerDomainTypeBridges(TypeBridges::of(runtime));
+        registerCoreTypeBridges(TypeBridges::of(runtime));
+        registerClientTypeBridges(TypeBridges::of(runtime));
         (void)platform::LayoutManager::of(runtime);
         stage->addChild(content);
         stage->addChild(background);
@@ -208,7 +231,7 @@ protected:
         model->setBaseProfileInfo(profile);
         if (prepare) prepare(*model);
         view = std::make_shared<AvatarView>();
-        mediator = std::make_shared<OverlayMediator>();
+        mediator = makeMediator();
         contextName = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), std::to_string(id));
         avatarFacade = facade->createContext(contextName, Text("com.kalvo.world2::Avatar"), {model}, {view, mediator});
         view->setContainer(content);
@@ -270,6 +293,7 @@ protected:
     std::shared_ptr<World2AvatarImpl> model;
     std::shared_ptr<AvatarView> view;
     std::shared_ptr<OverlayMediator> mediator;
+    std::function<std::shared_ptr<OverlayMediator>()> makeMediator = [] { return std::make_shared<OverlayMediator>(); };
     std::shared_ptr<IContextFacade> avatarFacade;
     Text contextName;
     bool placed = false;
@@ -636,6 +660,425 @@ TEST_F(OverlayMediatorTest, AMediatorLeavesCleanlyWhateverItWasDoing) {
     // The parse and the winner timer come due after the end: nothing happens.
     wait(6000);
     EXPECT_EQ(overlays->numChildren(), 0);
+}
+
+// --- the own avatar's overlay
+
+class OwnOverlayMediatorTest : public OverlayMediatorTest {
+protected:
+    OwnOverlayMediatorTest() {
+        makeMediator = [] { return std::make_shared<OwnOverlayMediator>(); };
+    }
+    OwnOverlayMediator& own() { return static_cast<OwnOverlayMediator&>(*mediator); }
+    void enterOwn() { enter(nullptr, kViewerId); }
+    // A move of the user's, as the own avatar's context hears it.
+    void move(bool initialMove) {
+        auto to = std::make_shared<P2D>();
+        to->setX(10);
+        to->setY(20);
+        avatarFacade->callProxy()->as<IOwnAvatarController>().makeAvatarMove(to, nullptr, initialMove, false);
+    }
+    double redOffset() { return view->avatarMC()->colorTransform().redOffset; }
+    double greenOffset() { return view->avatarMC()->colorTransform().greenOffset; }
+};
+
+// The panel comes 1500 ms after placing, in every room but the user's own ("0-", the own profile
+// id, "-", the slot), and the avatar flashes meanwhile: seven half-second passes toward a red and
+// green offset, then back to its own colours.
+TEST_F(OwnOverlayMediatorTest, YouAreHereComesAfterPlacingOutsideTheUsersOwnRooms) {
+    const struct {
+        const char* room;
+        bool shown;
+    } cases[] = {{"1-3100-0", true}, {"0-2002-1", true}, {"0-10011-1", true}, {"0-1001-3", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        users->viewer->room = c.room;
+        enterOwn();
+        EXPECT_EQ(mediator->avatarShadow()->ring() != nullptr, true) << "the own shadow carries the marker";
+        wait(OwnOverlayMediator::YOU_ARE_HERE_DELAY_MS - 1);
+        EXPECT_FALSE(own().youAreHere());
+        wait(1);
+        ASSERT_EQ(own().youAreHere() != nullptr, c.shown);
+        EXPECT_EQ(ui().youAreHereOverlay(), own().youAreHere());
+        wait(250);
+        if (c.shown) {
+            EXPECT_GT(redOffset(), 0);
+            EXPECT_LT(redOffset(), OwnOverlayMediator::FLASH_RED);
+            EXPECT_NEAR(greenOffset(), redOffset() * 0.7, 0.5);
+        } else {
+            EXPECT_EQ(redOffset(), 0);
+        }
+        wait(OwnOverlayMediator::FLASH_PASSES * 500);
+        settle();
+        EXPECT_EQ(redOffset(), 0) << "back to the identity after the last pass";
+        EXPECT_EQ(greenOffset(), 0);
+        EXPECT_EQ(own().youAreHere() != nullptr, c.shown) << "the panel stays without a move";
+        leave();
+    }
+}
+
+// What takes the panel away: the user's own move (2000 ms later in the account's first session),
+// a click on the own avatar; never the walk-in after entering, nor a move before the panel came.
+TEST_F(OwnOverlayMediatorTest, TheUsersFirstMoveOrClickTakesThePanelAway) {
+    const struct {
+        const char* what;
+        int sessions;
+        bool beforePanel;
+        std::function<void()> act;
+        int goneAfterMs;  // -1: it stays
+    } cases[] = {
+        {"a move", 5, false, [this] { move(false); }, 0},
+        {"a move in the first session", 1, false, [this] { move(false); },
+         OwnOverlayMediator::FIRST_SESSION_STAY_MS},
+        {"the walk-in", 5, false, [this] { move(true); }, -1},
+        {"a move before the panel", 5, true, [this] { move(false); }, -1},
+        {"a click on the own avatar", 5, false, [this] { mouse(AvatarMouseEvent::CLICK); },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        users->viewer->me->setSessionCount(c.sessions);
+        enterOwn();
+        if (c.beforePanel) c.act();
+        wait(OwnOverlayMediator::YOU_ARE_HERE_DELAY_MS);
+        const auto panel = own().youAreHere();
+        ASSERT_TRUE(panel);
+        if (!c.beforePanel) c.act();
+        if (c.goneAfterMs > 0) {
+            wait(c.goneAfterMs - 1);
+            EXPECT_TRUE(own().youAreHere());
+            wait(1);
+        }
+        EXPECT_EQ(own().youAreHere() == nullptr, c.goneAfterMs >= 0);
+        settle();
+        EXPECT_EQ(ui().youAreHereOverlay() == nullptr, c.goneAfterMs >= 0) << "faded out and let go";
+        EXPECT_EQ(panel->parent() == nullptr, c.goneAfterMs >= 0);
+        leave();
+    }
+}
+
+TEST_F(OwnOverlayMediatorTest, DisposeTakesAShownPanelAwayAndStopsThePendingOne) {
+    enterOwn();
+    wait(OwnOverlayMediator::YOU_ARE_HERE_DELAY_MS);
+    ASSERT_TRUE(own().youAreHere());
+    auto clip = view->avatarMC();
+    wait(250);
+    leave();
+    EXPECT_FALSE(own().youAreHere());
+    const double flashed = clip->colorTransform().redOffset;
+    wait(1000);
+    EXPECT_EQ(clip->colorTransform().redOffset, flashed) << "the flashing stops with the overlay";
+    enterOwn();
+    leave();
+    wait(OwnOverlayMediator::YOU_ARE_HERE_DELAY_MS);
+    EXPECT_FALSE(own().youAreHere()) << "no panel for an avatar that left";
+}
+
+// --- pets
+
+// A bubble the recording bubble manager shows on the stage for its time.
+class StageBubble : public platform::Sprite, public IBubble {
+public:
+    IBubbleContainer* bubbleContainer() const override { return nullptr; }
+    bool closeable() const override { return closeable_; }
+    void setCloseable(bool v) override { closeable_ = v; }
+    const Value& bubbleContent() const override { return content_; }
+    void setBubbleContent(const Value& content) override { content_ = content; }
+    void dispose() override {}
+
+private:
+    bool closeable_ = false;
+    Value content_;
+};
+
+class Bubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+public:
+    explicit Bubbles(std::shared_ptr<platform::Stage> stage)
+        : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}), stage_(std::move(stage)) {}
+    std::shared_ptr<IBubble> createTimoutBubble(int32_t seconds, DisplayObjectContainerPtr owner, Text position,
+                                                Value content, Value image, bool closeable, std::shared_ptr<Array>,
+                                                bool onlyVisible) override {
+        auto bubble = std::make_shared<StageBubble>();
+        bubble->setBubbleContent(content);
+        stage_->addChild(bubble);
+        shown.push_back(std::to_string(seconds) + " " + position.str() + " " + content.asText().str() +
+                        (image.isNull() ? "" : " picture") + (closeable ? " closeable" : "") +
+                        (onlyVisible ? " visible" : "") + (owner ? "" : " no owner"));
+        std::weak_ptr<StageBubble> weak = bubble;
+        EventLoop::of(Runtime::current()).setTimeout(seconds * 1000, [weak] {
+            if (auto b = weak.lock(); b && b->parent()) b->parent()->removeChild(b);
+        });
+        return bubble;
+    }
+    std::vector<std::string> shown;
+
+private:
+    std::shared_ptr<platform::Stage> stage_;
+};
+
+// The pet's view member: the tricks it was asked for.
+class PetActions : public testing::LambdaMediator, public IPetActionProvider::Unbuilt {
+public:
+    PetActions() : LambdaMediator(Text("PetActions"), {&IPetActionProvider::desc}) {}
+    void sit() override { asked.emplace_back("sit"); }
+    void sleep() override { asked.emplace_back("sleep"); }
+    void beg() override { asked.emplace_back("beg"); }
+    void dance() override { asked.emplace_back("dance"); }
+    void eat() override { asked.emplace_back("eat"); }
+    void jump() override { asked.emplace_back("jump"); }
+    void playDead() override { asked.emplace_back("playDead"); }
+    std::vector<std::string> asked;
+};
+
+// The pet profile window.
+class PetProfiles : public testing::LambdaMediator, public IPetProfileController::Unbuilt {
+public:
+    PetProfiles() : LambdaMediator(Text("PetProfileController"), {&IPetProfileController::desc}) {}
+    void showPetProfile(Text petId, std::shared_ptr<P2D>) override { opened.push_back(petId.str()); }
+    std::vector<std::string> opened;
+};
+
+class PetOverlayMediatorTest : public OverlayMediatorTest {
+protected:
+    static constexpr const char* kPetId = "2002-7";
+
+    PetOverlayMediatorTest() {
+        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        facade->createContext(Text("com.kalvo::PetProfileController"), Text(), {}, {petProfiles});
+        auto world = ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("world"));
+        world->set(Text("owner"), Value(Text("of")));
+        auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
+        toolbar->set(Text("RoomEditorHelp"), Value(Text("Leave the editor first")));
+        ResourceManager::getInstance().addResourceBundle(toolbar);
+        petProfile->setProfileId(Text(kPetId));
+        petProfile->setName(Text("Rex"));
+        petProfile->setOwner(kAvatarId);
+    }
+    ~PetOverlayMediatorTest() override {
+        if (petPlaced) leavePet();
+    }
+    void enterPet(bool following = false) {
+        pet = std::make_shared<World2PetAvatarImplImpl>();
+        pet->setProfileId(Text(kPetId));
+        pet->setType(Text("Pet"));
+        pet->setParent(room);
+        auto at = std::make_shared<P2D>();
+        at->setX(120);
+        at->setY(200);
+        pet->setScreenPosition(at);
+        pet->setBaseProfile(petProfile);
+        pet->setIsFollowing(following);
+        petView = std::make_shared<AvatarView>();
+        petMediator = std::make_shared<PetOverlayMediator>();
+        actions = std::make_shared<PetActions>();
+        petContext = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), kPetId);
+        petFacade = facade->createContext(petContext, Text("com.kalvo.world2::PetDog"), {pet},
+                                          {petView, petMediator, actions});
+        petView->setContainer(content);
+        petMediator->setContainer(overlays);
+        petMediator->setRoomBackground(background);
+        petPlaced = true;
+    }
+    void leavePet() {
+        facade->deleteContext(petContext);
+        petPlaced = false;
+    }
+    void petMouse(const char* type) {
+        petView->avatarMC()->dispatchEvent(std::make_shared<AvatarMouseEvent>(Text(type)));
+    }
+    OverlayUI& petUi() { return *petMediator->overlay(); }
+    PetInfoPanel& panel() { return static_cast<PetInfoPanel&>(*petMediator->info()); }
+    bool panelShown() { return petMediator->info()->parent() == petMediator->overlay(); }
+    void editing(bool on) { roomFacade->setCurrentState(Text(on ? "editing" : "")); }
+
+    std::shared_ptr<Bubbles> bubbles = std::make_shared<Bubbles>(stage);
+    std::shared_ptr<PetProfiles> petProfiles = std::make_shared<PetProfiles>();
+    std::shared_ptr<BasePetProfile> petProfile = std::make_shared<BasePetProfile>();
+    std::shared_ptr<World2PetAvatarImplImpl> pet;
+    std::shared_ptr<AvatarView> petView;
+    std::shared_ptr<PetOverlayMediator> petMediator;
+    std::shared_ptr<PetActions> actions;
+    std::shared_ptr<IContextFacade> petFacade;
+    Text petContext;
+    bool petPlaced = false;
+};
+
+// Placed like an avatar's overlay but without the bound: the clip's 80 plus 15; it follows the
+// pet's position with its shadow and writes nothing to any profile data.
+TEST_F(PetOverlayMediatorTest, APlacedPetsOverlayFollowsThePetWithoutTheAvatarsBound) {
+    enterPet();
+    EXPECT_EQ(petUi().offset(), 95);
+    EXPECT_EQ(petUi().x(), 120);
+    EXPECT_EQ(petUi().y(), 200 - 95);
+    auto to = std::make_shared<P2D>();
+    to->setX(300);
+    to->setY(260);
+    pet->setScreenPosition(to);
+    EXPECT_EQ(petUi().x(), 300);
+    EXPECT_EQ(petUi().y(), 260 - 95);
+    EXPECT_EQ(petMediator->avatarShadow()->screenPosition(), to);
+    EXPECT_FALSE(petMediator->avatarShadow()->ring());
+    // The dress change stands the offset minus 130 high.
+    pet->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("changingAvatarDress"), Value(true)));
+    EXPECT_EQ(petUi().overlayByKey("changeDress")->y(), 95 - 130);
+    EXPECT_EQ(petUi().overlayByKey("changeDress")->x(), -70);
+}
+
+// Outside edit mode the roll-over shows the panel with the name, and the owner's for a pet that
+// follows them (built again when a pending owner arrives while the pointer is still there); the
+// next click opens the pet's profile.
+TEST_F(PetOverlayMediatorTest, TheInfoPanelNamesThePetAndTheOwnerItFollows) {
+    enterPet();
+    petMouse(AvatarMouseEvent::OVER);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(panel().getInfoText().str(), "Rex");
+    EXPECT_EQ(petView->avatarMC()->colorTransform().redOffset, BaseOverlayMediator::ROLL_OVER_BRIGHTENING);
+    petMouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(petProfiles->opened, std::vector<std::string>{kPetId});
+    settle();
+    EXPECT_FALSE(panelShown());
+    leavePet();
+
+    pet.reset();
+    enterPet(/*following=*/true);
+    petMouse(AvatarMouseEvent::OVER);
+    EXPECT_EQ(panel().getInfoText().str(), "Rex of Bob");
+
+    const int32_t stranger = 4004;
+    petProfile->setOwner(stranger);
+    petMouse(AvatarMouseEvent::OUT);
+    petMouse(AvatarMouseEvent::OVER);
+    EXPECT_EQ(panel().getInfoText().str(), "Rex") << "the owner is on the way";
+    profiles->arrive(stranger, "Dora");
+    EXPECT_EQ(panel().getInfoText().str(), "Rex of Dora");
+    // Arriving after the pointer has left changes nothing.
+    const int32_t late = 5005;
+    petProfile->setOwner(late);
+    petMouse(AvatarMouseEvent::OUT);
+    petMouse(AvatarMouseEvent::OVER);
+    petMouse(AvatarMouseEvent::OUT);
+    profiles->arrive(late, "Eve");
+    EXPECT_EQ(panel().getInfoText().str(), "Rex");
+}
+
+// Each trick button asks the pet's view member for its trick once, and the request goes no
+// further; a request of another kind asks for nothing.
+TEST_F(PetOverlayMediatorTest, TrickButtonsAskThePetForTheirTrick) {
+    enterPet();
+    petMouse(AvatarMouseEvent::OVER);
+    frames(2);
+    bool heardAbove = false;
+    auto above = overlays->addEventListener(Text(World2PetActionEvent::DO_ACTION), [&](Event&) { heardAbove = true; });
+    const std::pair<const char*, const char*> tricks[] = {{"SIT", "sit"},     {"SLEEP", "sleep"}, {"BEG", "beg"},
+                                                          {"DANCE", "dance"}, {"EAT", "eat"},     {"JUMP", "jump"},
+                                                          {"PLAYDEAD", "playDead"}};
+    for (const auto& [trick, call] : tricks) {
+        SCOPED_TRACE(trick);
+        actions->asked.clear();
+        auto button = panel().trickButton(trick);
+        ASSERT_TRUE(button);
+        button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+        EXPECT_EQ(actions->asked, std::vector<std::string>{call});
+    }
+    EXPECT_TRUE(petProfiles->opened.empty()) << "a trick button's click is not a click on the pet";
+    actions->asked.clear();
+    panel().dispatchEvent(
+        std::make_shared<World2PetActionEvent>(Text(World2PetActionEvent::DO_ACTION), Text("FETCH"), true));
+    EXPECT_TRUE(actions->asked.empty());
+    EXPECT_FALSE(heardAbove);
+}
+
+// In edit mode a roll-over (or a click with no panel shown) brings the context menu 250 ms later
+// and no panel; leaving hides it 250 ms later unless the pointer is on the menu. A click on a
+// pet whose panel was shown before edit mode shows one warning bubble for 5 s.
+TEST_F(PetOverlayMediatorTest, InEditModeThePetHasAMenuAndAClickWarns) {
+    enterPet();
+    editing(true);
+    petMouse(AvatarMouseEvent::OVER);
+    EXPECT_FALSE(panelShown());
+    wait(PetOverlayMediator::MENU_DELAY_MS - 1);
+    EXPECT_FALSE(petUi().containsOverlay("PetContext"));
+    wait(1);
+    ASSERT_TRUE(petUi().containsOverlay("PetContext"));
+    EXPECT_EQ(petMediator->contextMenu()->pet(), pet);
+    petMouse(AvatarMouseEvent::OUT);
+    wait(100);
+    petMediator->contextMenu()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
+    wait(1000);
+    EXPECT_TRUE(petUi().containsOverlay("PetContext")) << "the pointer is on the menu";
+    petMediator->contextMenu()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OUT)));
+    wait(PetOverlayMediator::MENU_DELAY_MS);
+    EXPECT_FALSE(petUi().containsOverlay("PetContext"));
+
+    // A click with no panel shown acts as a roll-over.
+    petMouse(AvatarMouseEvent::CLICK);
+    wait(PetOverlayMediator::MENU_DELAY_MS);
+    EXPECT_TRUE(petUi().containsOverlay("PetContext"));
+    EXPECT_TRUE(bubbles->shown.empty());
+    petMouse(AvatarMouseEvent::OUT);
+    wait(PetOverlayMediator::MENU_DELAY_MS);
+
+    // The panel opened before edit mode: the click warns, once while the bubble shows.
+    editing(false);
+    petMouse(AvatarMouseEvent::OVER);
+    ASSERT_TRUE(panelShown());
+    editing(true);
+    petMouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(bubbles->shown, std::vector<std::string>{"5 auto Leave the editor first closeable visible"});
+    EXPECT_TRUE(petProfiles->opened.empty());
+    petMouse(AvatarMouseEvent::OVER);
+    petMouse(AvatarMouseEvent::CLICK);
+    wait(PetOverlayMediator::MENU_DELAY_MS);
+    editing(false);
+    petMouse(AvatarMouseEvent::OVER);
+    editing(true);
+    petMouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(bubbles->shown.size(), 1u) << "no second bubble while the first is displayed";
+    wait(PetOverlayMediator::WARNING_SECONDS * 1000);
+    editing(false);
+    petMouse(AvatarMouseEvent::OVER);
+    editing(true);
+    petMouse(AvatarMouseEvent::CLICK);
+    EXPECT_EQ(bubbles->shown.size(), 2u) << "the first bubble is gone";
+}
+
+// The animations go through the context: the controller's events and the interface's calls
+// queue their views, shown one after another for their times.
+TEST_F(PetOverlayMediatorTest, AnimationsShowOneAfterAnotherForTheirTimes) {
+    enterPet();
+    auto animations = petMediator->animations();
+    ASSERT_TRUE(animations);
+    petFacade->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("fameChanged"), Value(30)));
+    petFacade->callProxy()->as<IPetOverlayMediator>().showFeed();
+    petFacade->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("levelChanged"), Value(4)));
+    petFacade->dispatchEvent(std::make_shared<Event>(Text("showStroke")));
+    struct Shown {
+        const char* text;
+        int ms;
+    } shown[] = {{"+30", PetOverlayMediator::FAME_MS},
+                 {"Yum!", PetOverlayMediator::FEED_MS},
+                 {"Level 4", PetOverlayMediator::LEVEL_UP_MS},
+                 {"<3", PetOverlayMediator::STROKE_MS}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.text);
+        auto view = std::dynamic_pointer_cast<PetAnimationView>(animations->current());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->text(), s.text);
+        EXPECT_EQ(view->parent(), petMediator->overlay());
+        wait(s.ms - 1);
+        EXPECT_EQ(animations->current(), view);
+        wait(1);
+        EXPECT_FALSE(view->parent());
+    }
+    EXPECT_FALSE(animations->current());
+    EXPECT_EQ(animations->waiting(), 0u);
+    // Disposing the pet takes a shown animation away.
+    petMediator->showFame(5);
+    auto last = animations->current();
+    ASSERT_TRUE(last);
+    leavePet();
+    EXPECT_FALSE(last->parent());
+    EXPECT_FALSE(petMediator->animations());
 }
 
 }  // namespace

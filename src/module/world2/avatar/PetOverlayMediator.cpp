@@ -1,0 +1,381 @@
+#include "module/world2/avatar/PetOverlayMediator.h"
+
+#include <optional>
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/LogUtil.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/BaseAvatarMediator.h"
+#include "module/world2/avatar/OverlayUI.h"
+#include "module/world2/avatar/World2PetActionEvent.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/overlay/OverlayAnimationManager.h"
+#include "module/world2/avatar/overlay/PetAnimationViews.h"
+#include "module/world2/avatar/overlay/PetContextMenu.h"
+#include "module/world2/avatar/overlay/PetInfoPanel.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
+#include "uikit/AvatarShadow.h"
+#include "uikit/bubbles/IBubble.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
+constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
+constexpr std::string_view kPetProfileController = "com.kalvo::PetProfileController";
+
+platform::EventLoop& loop() {
+    return platform::EventLoop::of(platform::Runtime::current());
+}
+
+const std::shared_ptr<IKalvoLogger>& petLog() {
+    static const auto log = LogUtil::getLogger("com.kalvo.world2.avatar::PetOverlayMediator");
+    return log;
+}
+
+bool onScreen(const std::shared_ptr<IBubble>& bubble) {
+    auto* display = dynamic_cast<platform::DisplayObject*>(bubble.get());
+    return display && display->stage() != nullptr;
+}
+
+}  // namespace
+
+const ClassInfo& PetOverlayMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
+                                     return std::static_pointer_cast<Object>(std::make_shared<PetOverlayMediator>());
+                                 }});
+    return info;
+}
+
+PetOverlayMediator::PetOverlayMediator() = default;
+
+PetOverlayMediator::~PetOverlayMediator() = default;
+
+std::vector<const InterfaceDesc*> PetOverlayMediator::listNotificationInterests() const {
+    return {&IPetOverlayMediator::desc};
+}
+
+void PetOverlayMediator::initialize() {
+    BaseOverlayMediator::initialize();
+    auto context = facade();
+    if (!context) return;
+    // The pet controller raises these on the pet's context: the level reached, the fame gained,
+    // a stroke broadcast.
+    const std::weak_ptr<Object> weak = weak_from_this();
+    auto number = [](const Event& e) {
+        const auto* data = dynamic_cast<const KalvoVMDataEvent*>(&e);
+        return data ? platform::toUint32(data->data) : 0u;
+    };
+    contextListeners_.push_back(context->addEventListener(Text("levelChanged"), [weak, number](Event& e) {
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) self->showLevelUp(number(e));
+    }));
+    contextListeners_.push_back(context->addEventListener(Text("fameChanged"), [weak, number](Event& e) {
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) self->showFame(number(e));
+    }));
+    contextListeners_.push_back(context->addEventListener(Text("showStroke"), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) self->showStroke();
+    }));
+}
+
+// --- placing
+
+void PetOverlayMediator::initAvatar() {
+    auto context = facade();
+    pet_ = context ? std::dynamic_pointer_cast<World2PetAvatarImplImpl>(context->retrieveProxy(Text("Model"))) : nullptr;
+}
+
+std::shared_ptr<OverlayUI> PetOverlayMediator::createOverlayUI() {
+    std::optional<platform::Point> at;
+    if (pet_ && pet_->screenPosition()) at = platform::Point{pet_->screenPosition()->x(), pet_->screenPosition()->y()};
+    return std::make_shared<OverlayUI>(at, START_OFFSET);
+}
+
+std::shared_ptr<BasicOverlayContainer> PetOverlayMediator::createInfoPanel() {
+    auto panel = std::make_shared<PetInfoPanel>();
+    const std::weak_ptr<Object> weak = weak_from_this();
+    infoListeners_.push_back(panel->addEventListener(Text(World2PetActionEvent::DO_ACTION), [weak](Event& e) {
+        e.stopPropagation();
+        const auto* request = dynamic_cast<const World2PetActionEvent*>(&e);
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock()); self && request)
+            self->doAction(request->subType);
+    }));
+    infoListeners_.push_back(panel->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](Event& e) {
+        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+        if (!self || e.target() != e.currentTarget() || self->roomIsEditing()) return;
+        self->BaseOverlayMediator::rollOutPanel(&e);
+    }));
+    return panel;
+}
+
+void PetOverlayMediator::setBindings() {
+    auto clip = avatarMediator_ ? avatarMediator_->avatarMC() : nullptr;
+    if (!clip) return;
+    const std::weak_ptr<Object> weak = weak_from_this();
+    keep(clip->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& e) {
+        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+        const auto* change = dynamic_cast<const PropertyChangeEvent*>(&e);
+        if (self && change && change->property().view() == "mcHeight" && self->overlayUI_)
+            self->overlayUI_->setOffset(self->clipHeight());
+    }));
+    if (overlayUI_) overlayUI_->setOffset(clipHeight());
+}
+
+void PetOverlayMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
+    if (disposed_) return;
+    BaseOverlayMediator::setContainer(layer);
+    remakeAnimations();
+    if (!pet_) return;
+    const std::weak_ptr<Object> weak = weak_from_this();
+    modelListeners_.push_back(pet_->addEventListener(Text("changingAvatarDress"), [weak](Event& e) {
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock()); self && !self->disposed_)
+            self->changingAvatarDress(e);
+    }));
+}
+
+void PetOverlayMediator::remakeAnimations() {
+    if (animations_) animations_->dispose();
+    animations_ = overlayUI_ ? std::make_shared<OverlayAnimationManager>(overlayUI_) : nullptr;
+}
+
+double PetOverlayMediator::changeDressY() const {
+    return overlayUI_ ? overlayUI_->offset() - CHANGE_DRESS_LIFT : 0;
+}
+
+void PetOverlayMediator::setRoomBackground(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
+    if (disposed_) return;
+    BaseOverlayMediator::setRoomBackground(layer);
+    if (!pet_) return;
+    const std::weak_ptr<Object> weak = weak_from_this();
+    modelListeners_.push_back(pet_->addEventListener(Text("screenPositionChanged"), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock()); self && !self->disposed_)
+            self->screenPositionChanged();
+    }));
+    screenPositionChanged();
+}
+
+void PetOverlayMediator::screenPositionChanged() {
+    const auto& at = pet_ ? pet_->screenPosition() : nullptr;
+    if (overlayUI_)
+        overlayUI_->setPosition(at ? std::optional<platform::Point>(platform::Point{at->x(), at->y()}) : std::nullopt);
+    if (avatarShadow_) avatarShadow_->setScreenPosition(at);
+}
+
+// --- tricks
+
+void PetOverlayMediator::doAction(const Text& trick) {
+    auto context = facade();
+    auto proxy = context ? context->callProxy() : nullptr;
+    if (!proxy) return;
+    auto pet = proxy->as<IPetActionProvider>();
+    const std::string_view name = trick.isNull() ? std::string_view() : trick.view();
+    if (name == "SIT")
+        pet.sit();
+    else if (name == "SLEEP")
+        pet.sleep();
+    else if (name == "BEG")
+        pet.beg();
+    else if (name == "DANCE")
+        pet.dance();
+    else if (name == "EAT")
+        pet.eat();
+    else if (name == "JUMP")
+        pet.jump();
+    else if (name == "PLAYDEAD")
+        pet.playDead();
+}
+
+// --- pointer
+
+bool PetOverlayMediator::roomIsEditing() const {
+    auto room = pet_ ? std::dynamic_pointer_cast<World2RoomImpl>(pet_->parent()) : nullptr;
+    return room && room->isEditing();
+}
+
+void PetOverlayMediator::onAvatarRollOver(Event*) {
+    isOverAvatar_ = true;
+    if (roomIsEditing()) {
+        showContextMenu();
+        return;
+    }
+    if (!pet_ || !pet_->baseProfile()) return;
+    updateInfoText();
+    showInfoPanel();
+}
+
+void PetOverlayMediator::updateInfoText() {
+    const auto profile = pet_ ? pet_->baseProfile() : nullptr;
+    if (!profile || !info_) return;
+    const Text name = profile->name().isNull() ? Text("") : profile->name();
+    if (!pet_->isFollowing()) {
+        info_->setText(name);
+        return;
+    }
+    auto cache = Contexts::available(kProfileManager);
+    if (!cache) {
+        info_->setText(name);
+        return;
+    }
+    try {
+        auto owner = IProfileHost::Stub(cache).getBaseProfileInfo(profile->owner());
+        const Text ownerText =
+            platform::ResourceManager::getInstance().getString(Text("world"), Text("owner"));
+        info_->setText(Text(name.str() + " " + (ownerText.isNull() ? std::string() : ownerText.str()) + " " +
+                            (owner && !owner->name().isNull() ? owner->name().str() : std::string())));
+    } catch (ItemPendingError& pending) {
+        info_->setText(name);
+        const std::weak_ptr<Object> weak = weak_from_this();
+        pending.addResponder(makeResponder(
+            [weak](const Value&) {
+                auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+                if (self && !self->disposed_ && self->isOverAvatar_) self->updateInfoText();
+            },
+            [](const Value&) {}));
+    } catch (const std::exception& e) {
+        petLog()->debug(std::string("the pet's owner could not be named: ") + e.what());
+        info_->setText(name);
+    }
+}
+
+void PetOverlayMediator::rollOutPanel(Event* event) {
+    isOverAvatar_ = false;
+    BaseOverlayMediator::rollOutPanel(event);
+    if (contextMenu_ && !loop().isPending(hideTimer_)) restartHideTimer();
+}
+
+void PetOverlayMediator::onAvatarClick(Event* event) {
+    // Nobody else hears this click.
+    if (event) event->stopImmediatePropagation();
+    if (!showOverlayDelayed_) {
+        onAvatarRollOver(event);
+        return;
+    }
+    rollOutPanel(event);
+    if (roomIsEditing())
+        showWarningBubble();
+    else
+        openPetProfile();
+}
+
+void PetOverlayMediator::openPetProfile() {
+    if (!pet_) return;
+    const Text petId = pet_->profileId();
+    const std::weak_ptr<Object> weak = weak_from_this();
+    Contexts::resolve({Text(kPetProfileController)}, [weak, petId](const std::vector<Value>& proxies) {
+        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+        auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+        if (!self || self->disposed_ || !proxy || !self->facade() || !self->pet_ || !self->pet_->parent() ||
+            self->roomIsEditing())
+            return;
+        proxy->as<IPetProfileController>().showPetProfile(petId);
+    });
+}
+
+void PetOverlayMediator::showWarningBubble() {
+    if (warningBubble_ && onScreen(warningBubble_)) return;
+    auto bubbles = Contexts::available(kBubbleManager);
+    auto clip = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(avatarClip());
+    if (!bubbles || !clip) return;
+    const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("RoomEditorHelp"));
+    warningBubble_ = bubbles->as<IBubbleManager>().createTimoutBubble(WARNING_SECONDS, clip, Text("auto"), Value(text),
+                                                                      Value::null(), true, nullptr, true);
+}
+
+// --- the context menu of the edit mode
+
+void PetOverlayMediator::ensureContextMenu() {
+    if (contextMenu_) return;
+    contextMenu_ = std::make_shared<PetContextMenu>();
+    contextMenu_->setPet(pet_);
+    const std::weak_ptr<Object> weak = weak_from_this();
+    menuListeners_.push_back(contextMenu_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) loop().clearTimer(self->hideTimer_);
+    }));
+    menuListeners_.push_back(contextMenu_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](Event&) {
+        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+        if (self && !loop().isPending(self->hideTimer_)) self->restartHideTimer();
+    }));
+}
+
+void PetOverlayMediator::showContextMenu() {
+    ensureContextMenu();
+    if (loop().isPending(showTimer_)) return;
+    const std::weak_ptr<Object> weak = weak_from_this();
+    showTimer_ = loop().setTimeout(MENU_DELAY_MS, [weak] {
+        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+        if (!self || self->disposed_ || !self->overlayUI_ || !self->contextMenu_) return;
+        self->overlayUI_->addOverlay(self->contextMenu_, std::nullopt, std::string(CONTEXT_MENU_KEY));
+    });
+}
+
+void PetOverlayMediator::restartHideTimer() {
+    loop().clearTimer(hideTimer_);
+    const std::weak_ptr<Object> weak = weak_from_this();
+    hideTimer_ = loop().setTimeout(MENU_DELAY_MS, [weak] {
+        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
+        if (self && !self->disposed_ && self->overlayUI_) self->overlayUI_->removeOverlay(std::string(CONTEXT_MENU_KEY));
+    });
+}
+
+// --- animations
+
+void PetOverlayMediator::queue(const std::shared_ptr<platform::UIComponent>& view, int timeMs) {
+    if (animations_ && !disposed_) animations_->queueOverlay(view, timeMs, true);
+}
+
+void PetOverlayMediator::showLevelUp(uint32_t level) {
+    if (animations_) queue(std::make_shared<PetLevelUp>(level), LEVEL_UP_MS);
+}
+
+void PetOverlayMediator::showFame(uint32_t points) {
+    if (animations_) queue(std::make_shared<PetFame>(points), FAME_MS);
+}
+
+void PetOverlayMediator::showStroke() {
+    if (animations_) queue(std::make_shared<PetStroke>(), STROKE_MS);
+}
+
+void PetOverlayMediator::showFeed() {
+    if (animations_) queue(std::make_shared<PetFeed>(), FEED_MS);
+}
+
+// --- the end
+
+void PetOverlayMediator::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (animations_) animations_->dispose();
+    animations_.reset();
+    if (contextMenu_) {
+        menuListeners_.clear();
+        loop().clearTimer(showTimer_);
+        loop().clearTimer(hideTimer_);
+        contextMenu_->dispose();
+        contextMenu_.reset();
+    }
+    modelListeners_.clear();
+    contextListeners_.clear();
+    infoListeners_.clear();
+    pet_.reset();
+    BaseOverlayMediator::dispose();
+}
+
+}  // namespace kalvo

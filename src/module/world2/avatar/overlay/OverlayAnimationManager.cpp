@@ -1,0 +1,67 @@
+#include "module/world2/avatar/overlay/OverlayAnimationManager.h"
+
+#include "module/world2/avatar/OverlayUI.h"
+#include "platform/ui/UIComponent.h"
+#include "platform/ui/tweens/Tween.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+platform::EventLoop& loop() {
+    return platform::EventLoop::of(platform::Runtime::current());
+}
+
+}  // namespace
+
+OverlayAnimationManager::OverlayAnimationManager(const std::shared_ptr<OverlayUI>& overlay) : overlay_(overlay) {}
+
+void OverlayAnimationManager::queueOverlay(const std::shared_ptr<platform::UIComponent>& view, int timeMs, bool fade) {
+    if (!view || !alive_) return;
+    queue_.push_back({view, timeMs, fade});
+    if (!current_) showNext();
+}
+
+void OverlayAnimationManager::showNext() {
+    auto overlay = overlay_.lock();
+    if (!overlay || queue_.empty()) return;
+    const Entry next = queue_.front();
+    queue_.pop_front();
+    current_ = next.view;
+    overlay->addChild(current_);
+    std::weak_ptr<bool> alive = alive_;
+    auto& tweens = platform::Tweens::of(platform::Runtime::current());
+    if (next.fade) {
+        current_->setAlpha(0);
+        tweens.to(current_, FADE_MS / 1000.0, {{Text("alpha"), 1}});
+        if (next.timeMs > 2 * FADE_MS)
+            fadeTimer_ = loop().setTimeout(next.timeMs - FADE_MS, [this, alive] {
+                if (!alive.lock() || !current_) return;
+                platform::Tweens::of(platform::Runtime::current()).to(current_, FADE_MS / 1000.0, {{Text("alpha"), 0}});
+            });
+    }
+    timer_ = loop().setTimeout(next.timeMs, [this, alive] {
+        if (!alive.lock()) return;
+        endCurrent();
+        showNext();
+    });
+}
+
+void OverlayAnimationManager::endCurrent() {
+    if (!current_) return;
+    platform::Tweens::of(platform::Runtime::current()).killTweensOf(current_.get());
+    if (auto parent = current_->parent()) parent->removeChild(current_);
+    current_.reset();
+}
+
+void OverlayAnimationManager::dispose() {
+    if (!alive_) return;
+    alive_.reset();
+    loop().clearTimer(timer_);
+    loop().clearTimer(fadeTimer_);
+    endCurrent();
+    queue_.clear();
+}
+
+}  // namespace kalvo
