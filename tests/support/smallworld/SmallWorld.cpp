@@ -45,6 +45,8 @@ const std::vector<std::string>& SmallWorld::loadedContexts() {
         "com.kalvo::LocalStateManager",
         "com.kalvo.hlo::HLOUtil",
         "com.kalvo.utils::ConverterUtil",
+        // The functional item manager watches rooms from their first completion on.
+        "com.kalvo.world2::HLOManager",
         "com.kalvo::UserInteraction",
         "com.kalvo::HappyHour",
         "com.kalvo::DualPlayerProductController",
@@ -81,6 +83,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::ProductCacheController"},
         {"com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::HelpProductCacheController"},
         {"com.kalvo.hlo::FunctionalItemInventoryController", "com.kalvo.hlo::FunctionalItemInventoryController"},
+        {"com.kalvo.world2::HLOManager", "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };

@@ -38,7 +38,7 @@ struct DeclaredWorldMembers {
     // All entries of one context type make one declaration, in the order they stand here.
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
-    static constexpr std::array<DeclaredWorldMember, 36> all = {{
+    static constexpr std::array<DeclaredWorldMember, 37> all = {{
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
@@ -48,6 +48,8 @@ struct DeclaredWorldMembers {
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // Clicks on click-counter objects go to their manager.
         {"com.kalvo.world2::PersistableObject", "MAVClickComposite", "com.kalvo.world2::MAVClickMediator"},
+        // Pointing at and clicking functional items go to their manager.
+        {"com.kalvo.world2::PersistableObject", "HLOComposite", "com.kalvo.world2::HLOPointerMediator"},
         {"com.kalvo.world2::MicrophoneObject", "Mediator", "com.kalvo.world2::World2MicroPhoneMediator"},
         {"com.kalvo.world2::MicrophoneObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},

@@ -3,7 +3,9 @@
 #include "callproxy/TypeBridge.h"
 #include "core/hlo/HLOUtil.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryController.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "module/world2/persistence/strategies/hlo/HLONeedsPool.h"
+#include "module/world2/persistence/strategies/hlo/HLOPointerMediator.h"
 #include "module/world2/persistence/strategies/hlo/HelpObjectController.h"
 #include "module/world2/persistence/strategies/hlo/HelpProductCacheController.h"
 #include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
@@ -20,7 +22,9 @@ std::vector<const ClassInfo*> hloMemberClasses() {
             &HelpProductCacheController::classInfoStatic(),
             &FunctionalItemInventoryController::classInfoStatic(),
             &HelpObjectController::classInfoStatic(),
-            &FunctionItemAmountChangeWatcher::classInfoStatic()};
+            &FunctionItemAmountChangeWatcher::classInfoStatic(),
+            &HLOManager::classInfoStatic(),
+            &HLOPointerMediator::classInfoStatic()};
 }
 
 void registerHloTypeBridges(TypeBridges& bridges) {
