@@ -9,13 +9,20 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/logging/LogTestSupport.h"
+#include "core/scripting/Script.h"
+#include "core/scripting/ScriptHost.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/persistence/mav/MAVBubbleContent.h"
 #include "module/world2/persistence/mav/MAVManager.h"
+#include "module/world2/scripting/SendMessageToRoom.h"
 #include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
 #include "module/world2/scripting/WatchFunctionalItemAmount.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/log/Log.h"
+#include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 #include "support/world/services/ClickCounterService.h"
@@ -370,6 +377,97 @@ TEST_F(ClickCounterEndToEndTest, ScriptCountWatchesFollowTheInventoryAndTheServe
     visitor.in([&] {
         energyWatch.reset();
         watching.reset();
+    });
+}
+
+// A script of the owner's counter object sends a lamp state to the room under the state's full
+// address; the visitor's object takes it and raises "propertyChanged". A client's status, or a
+// state whose senderId is not its publisher, is dropped by the visitor with a warning.
+TEST_F(ClickCounterEndToEndTest, AScriptsLampStateReachesTheOtherClientsObject) {
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+    auto objectContext = [] {
+        return Contexts::available(roomContext(SmallWorld::kUserRoom)->getContextUri().str() + "::L1_" +
+                                   counterObject()->uid().str())
+            ->facade();
+    };
+    std::vector<std::string> changed;
+    Subscription heard = visitor.in([&] {
+        return objectContext()->addEventListener(Text("propertyChanged"), [&](platform::Event& e) {
+            const auto& arguments = static_cast<KalvoVMArgumentEvent&>(e).arguments;
+            changed.push_back(arguments.empty() ? std::string() : platform::coerceText(arguments[0]).str());
+        });
+    });
+    auto log = std::make_shared<testing::RecordingTarget>();
+    visitor.in([&] { Log::instance().addTarget(log); });
+    auto warnings = [&] {
+        return visitor.in([&] {
+            return std::count_if(log->lines.begin(), log->lines.end(), [](const std::string& line) {
+                return line.find("dropped a property state") != std::string::npos;
+            });
+        });
+    };
+    struct Case {
+        const char* name;
+        const char* place;
+        const char* value;
+        int32_t senderId;  // 0: the script's own
+        bool applied;
+    };
+    const Case cases[] = {
+        {"the lamp switched on", "transients.lamp", "on", 0, true},
+        {"a client's status", "transients.status", "FLOOR", 0, false},
+        {"a senderId that is not the publisher", "transients.lamp", "off", kVisitor, false},
+        {"the lamp switched off", "transients.lamp", "off", 0, true},
+    };
+    const std::string address = "children.L1.children.A.";
+    auto published = [&] {
+        const auto all = world.published();
+        return std::count_if(all.begin(), all.end(), [](const auto& p) {
+            return p.subtopic == "room." + std::string(SmallWorld::kUserRoom) &&
+                   p.message.find("ClientPropertyStateChangedMessage") != std::string::npos;
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed.clear();
+        const auto warned = warnings();
+        const auto sent = published();
+        owner.in([&] {
+            const std::string create =
+                "(createPropertyStateChangeMessage \"" + address + c.place + "\" \"" + c.value + "\")";
+            if (!c.senderId) {
+                ScriptHost::getInstance().interpret(objectContext(),
+                                                    {Script::parse("(sendMessageToRoom " + create + ")")});
+                return;
+            }
+            // A message claiming another sender, as a forged client would send it.
+            const Value message = ScriptHost::getInstance().interpret(objectContext(), {Script::parse(create)});
+            auto async = message.as<platform::AsyncMessage>();
+            ASSERT_TRUE(async);
+            async->body.as<ClientPropertyStateChangedMessage>()->setSenderId(c.senderId);
+            SendMessageToRoom send;
+            const ValueList args{message};
+            send.exec(objectContext(), Args(args));
+        });
+        // The owner's loop carries the message out; then the visitor's brings it in.
+        ASSERT_TRUE(owner.settle([&] { return published() > sent; })) << "the owner never sent it";
+        if (c.applied) {
+            ASSERT_TRUE(visitor.settle([&] { return !changed.empty(); })) << "the visitor's object never heard it";
+            EXPECT_EQ(changed, std::vector<std::string>{c.place});
+            const Value lamp = visitor.in([] { return counterObject()->transients()->get("lamp"); });
+            EXPECT_EQ(platform::coerceText(lamp).str(), c.value);
+            EXPECT_EQ(warnings(), warned);
+        } else {
+            ASSERT_TRUE(visitor.settle([&] { return warnings() > warned; })) << "no warning";
+            EXPECT_TRUE(changed.empty());
+        }
+    }
+    visitor.in([&] {
+        Log::instance().removeTarget(*log);
+        heard.reset();
     });
 }
 

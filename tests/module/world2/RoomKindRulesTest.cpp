@@ -19,7 +19,7 @@
 #include "module/world2/objects/World2RouletteObjectImpl.h"
 #include "module/world2/objects/World2ToolboxPartImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
-#include "module/world2/persistence/HLOStateIconImpl.h"
+#include "core/hlo/HLOStateIconImpl.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
 

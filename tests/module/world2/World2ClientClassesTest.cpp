@@ -38,7 +38,7 @@
 #include "module/world2/objects/World2ToolboxPartImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/HLOStateIconImpl.h"
+#include "core/hlo/HLOStateIconImpl.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
