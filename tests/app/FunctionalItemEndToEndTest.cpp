@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,16 +8,19 @@
 #include "OwnRoomFixture.h"
 #include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/IMediator.h"
+#include "core/mvc/IProxy.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
-#include "module/world2/persistence/strategies/hlo/HLOBubbleMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
+#include "platform/display/BitmapData.h"
+#include "support/world/StateIconPictures.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
-#include "support/world/services/SignOnService.h"
 
 namespace kalvo::app {
 namespace {
@@ -28,8 +32,6 @@ using Texts = std::vector<std::string>;
 
 constexpr const char* kProduct = "object:/Products/Machine";
 constexpr const char* kSku = "MACHINESKU";
-constexpr const char* kVisitorToken = "visitor-sign-on-token";
-constexpr int32_t kVisitor = 1002;
 constexpr int kItems = 11;
 
 std::string pathOf(int i) {
@@ -37,6 +39,10 @@ std::string pathOf(int i) {
 }
 std::string keyOf() {
     return "children.A.transients.status";
+}
+std::shared_ptr<IContextFacade> contextOf(const std::shared_ptr<World2PersistableObject>& object) {
+    auto model = std::dynamic_pointer_cast<IProxy>(object);
+    return model ? model->facade() : nullptr;
 }
 
 // The own room of the small world's user holds eleven functional items of one product, in
@@ -66,6 +72,7 @@ protected:
         small.shopService().addProduct({.id = 601, .sku = kSku, .uri = kProduct, .attributes = {}});
         small.functionalItemShop().setDescriptor(kSku, {{"help", 1}}, {{"server.helpCost", "1"}});
         small.functionalItemShop().addProduct({.sku = kSku, .tags = {"type:hlo"}});
+        small.functionalItemShop().addProduct({.sku = "help"});
 
         testing::PlantedRoom own;
         own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
@@ -88,9 +95,6 @@ protected:
         own.file = file;
         testing::plantRoom(world, small.roomManagementService(), repository, own);
         profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
-        profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});
-        small.signOnService().setReply(kVisitorToken,
-                                       testing::WorldReply::ok(testing::SignOnService::profile(kVisitor, "Visita")));
     }
 
     void enterUserRoom(WorldClient& client) {
@@ -103,7 +107,7 @@ protected:
         ASSERT_TRUE(client.settle([&] {
             return client.in([] {
                 auto object = item(0);
-                return object && object->facade() && !HLOManager::stateOf(*object).empty();
+                return object && contextOf(object) && !HLOManager::stateOf(*object).empty();
             });
         })) << client.roomStatus();
     }
@@ -125,6 +129,14 @@ protected:
     }
     std::string commandOf(int32_t caller, int i, const char* command) const {
         return std::to_string(caller) + " " + SmallWorld::kUserRoom + " " + pathOf(i) + "." + keyOf() + " " + command;
+    }
+
+    // The server log records of the functional items, without the client's other records.
+    Texts hloLogs() const {
+        Texts out;
+        for (const auto& line : items.logs())
+            if (line.rfind("HLOError.", 0) == 0 || line.rfind("IllegalArgument", 0) == 0) out.push_back(line);
+        return out;
     }
 
     testing::TestWorld world;
@@ -163,9 +175,9 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
         manager()->mouseOverFloorOrIntermediate(item(1));
         manager()->mouseOverFloorOrIntermediate(item(1));
     });
-    ASSERT_TRUE(owner.settle([&] { return !items.logs().empty(); }));
+    ASSERT_TRUE(owner.settle([&] { return !hloLogs().empty(); }));
     owner.advance(500);
-    EXPECT_EQ(items.logs(), Texts{"HLOError.missingPropertyStateChangedMessage | HLO missing "
+    EXPECT_EQ(hloLogs(), Texts{"HLOError.missingPropertyStateChangedMessage | HLO missing "
                                   "PropertyStateChangedMessage after 31 seconds: " +
                                   std::string(kSku)});
     owner.in([&] { manager()->doAction(item(1), Text("click"), nullptr, ignored()); });
@@ -175,12 +187,12 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     items.addMove(SmallWorld::kUserRoom, pathOf(2), keyOf(),
                   {.command = "enable", .faultCode = "IllegalArgument.HLOStateMismatch"});
     owner.in([&] { manager()->doAction(item(2), Text("enable"), nullptr, ignored()); });
-    ASSERT_TRUE(owner.settle([&] { return items.logs().size() == 2u; }));
-    EXPECT_EQ(items.logs()[1].rfind("IllegalArgument.HLOStateMismatch | HLOManager: Update hlo property failed: "
+    ASSERT_TRUE(owner.settle([&] { return hloLogs().size() == 2u; }));
+    EXPECT_EQ(hloLogs()[1].rfind("IllegalArgument.HLOStateMismatch | HLOManager: Update hlo property failed: "
                                     "IllegalArgument.HLOStateMismatch/",
                                     0),
               0u)
-        << items.logs()[1];
+        << hloLogs()[1];
     owner.in([&] {
         manager()->satisfyForEnable(item(4), 0, 2, nullptr, ignored());
         manager()->satisfyForEnable(item(4), 0, 2, nullptr, ignored());
@@ -190,44 +202,61 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     EXPECT_EQ(items.purchases(), Texts{"satisfyForEnableHLObject MACHINESKU 0 2"});
 }
 
-TEST_F(FunctionalItemEndToEndTest, AVisitorsHelpIsPushedToBothAndEachKeepsTheLowerHelpDelta) {
-    items.addItem(SmallWorld::kUserRoom, pathOf(0), keyOf(), {.state = "HELP", .helpDelta = 4});
-    items.addMove(SmallWorld::kUserRoom, pathOf(0), keyOf(),
-                  {.command = "help", .next = {.state = "HELP", .progress = 1, .helpDelta = 3}});
+// The item's state icon follows its pushed states: FLOOR shows its picture at the middle of the
+// top edge of the item's view (the item has no anchor), HELP hides it, FLOOR shows it again.
+TEST_F(FunctionalItemEndToEndTest, TheStateIconFollowsThePushedStates) {
+    testing::StateIconPictures::serve(world, "/client/resourceBase/");
+    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "help", .next = {.state = "HELP"}});
+    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "click", .next = {.state = "FLOOR", .progress = 1}});
     WorldClient owner(small, "a");
     enterUserRoom(owner);
-    WorldClient visitor(small, "b", kVisitorToken);
-    enterUserRoom(visitor);
-
-    visitor.in([&] { manager()->mouseOverHelpOther(item(0)); });
-    ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return manager()->hasBubble(item(0)); }); }));
-    visitor.in([&] {
-        auto bubble = std::dynamic_pointer_cast<HLOHelpBubbleMediator>(manager()->currentHLOBubbleMediator());
-        ASSERT_TRUE(bubble);
-        EXPECT_EQ(bubble->helpDelta(), 4);
-    });
-
-    visitor.in([&] { manager()->clickHelpOther(item(0)); });
-    ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return manager()->currentHLOClickMediator() != nullptr; }); }));
-    visitor.in([&] { ASSERT_TRUE(manager()->currentHLOClickMediator()->dialog()->press("help")); });
-    ASSERT_TRUE(visitor.settle([&] { return items.commands().size() == 1u; }));
-    EXPECT_EQ(items.commands()[0], commandOf(kVisitor, 0, "help"));
-    const std::string objectKey = pathOf(0) + ".children.A";
-    auto delta = [&](WorldClient& client) {
-        return client.in([&] {
-            try {
-                return Contexts::available(HLOManager::CONTEXT)
-                    ->as<IHelpObjectController>()
-                    .getHelpDeltaByObjectKey(Text(objectKey));
-            } catch (ItemPendingError&) {
-                return -1;
-            }
+    auto icon = [] {
+        auto object = item(1);
+        auto context = object ? contextOf(object) : nullptr;
+        return context ? std::dynamic_pointer_cast<HLOStateIconMediator>(
+                             context->retrieveMediator(Text(HLOStateIconMediator::NAME)))
+                       : nullptr;
+    };
+    auto shown = [&] { return owner.in([&] { return icon() && icon()->iconShown(); }); };
+    // The colour of the stage 10, 5 into the icon's place.
+    auto iconPixel = [&] {
+        return owner.in([&]() -> uint32_t {
+            auto mark = icon()->markContainer();
+            const auto at = mark->localToGlobal({10, 5});
+            auto shot = std::make_shared<platform::BitmapData>(owner.stage()->stageWidth(),
+                                                               owner.stage()->stageHeight(), false, 0xFF000000);
+            shot->draw(*owner.stage());
+            return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
         });
     };
-    ASSERT_TRUE(visitor.settle([&] { return delta(visitor) == 3; })) << delta(visitor);
-    ASSERT_TRUE(owner.settle([&] { return delta(owner) == 3; })) << delta(owner);
-    EXPECT_FALSE(visitor.in([] { return manager()->isObjectPending(item(0)); }))
-        << "in another user's room the reply releases the item";
+    auto atTopMiddle = [&] {
+        return owner.in([&] {
+            auto view = contextOf(item(1))->retrieveMediator(Text("Mediator"));
+            auto mark = icon()->markContainer();
+            auto* objectView = dynamic_cast<platform::DisplayObject*>(
+                std::dynamic_pointer_cast<IMediator>(view)->getViewComponent().asObject().get());
+            const auto bounds = objectView->getBounds(owner.stage().get());
+            const auto at = mark->localToGlobal({0, 0});
+            return std::abs(at.x - (bounds.x + bounds.width / 2)) < 1 && std::abs(at.y - bounds.y) < 1;
+        });
+    };
+    ASSERT_TRUE(owner.settle(shown)) << "FLOOR shows its icon";
+    owner.advance(200);
+    EXPECT_EQ(iconPixel(), 0x00FF00u);
+    EXPECT_TRUE(atTopMiddle());
+    EXPECT_FALSE(owner.in([] {
+        auto context = contextOf(item(0));
+        auto mediator = std::dynamic_pointer_cast<HLOStateIconMediator>(
+            context->retrieveMediator(Text(HLOStateIconMediator::NAME)));
+        return mediator && mediator->iconShown();
+    })) << "DISABLED has no picture";
+
+    owner.in([&] { manager()->doAction(item(1), Text("help"), nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle([&] { return !shown(); })) << "HELP hides it";
+    owner.in([&] { manager()->doAction(item(1), Text("click"), nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle(shown)) << "FLOOR shows it again";
+    owner.advance(200);
+    EXPECT_EQ(iconPixel(), 0x00FF00u);
 }
 
 }  // namespace

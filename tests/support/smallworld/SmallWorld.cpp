@@ -45,8 +45,6 @@ const std::vector<std::string>& SmallWorld::loadedContexts() {
         "com.kalvo::LocalStateManager",
         "com.kalvo.hlo::HLOUtil",
         "com.kalvo.utils::ConverterUtil",
-        // The functional item manager watches rooms from their first completion on.
-        "com.kalvo.world2::HLOManager",
         "com.kalvo::UserInteraction",
         "com.kalvo::HappyHour",
         "com.kalvo::DualPlayerProductController",
@@ -97,7 +95,8 @@ namespace {
 std::string calls(const std::string& context, const std::string& members, bool roomChat) {
     if (context == SmallWorld::kWorldContext) {
         if (members.find("com.kalvo.module.world2::WorldController") == std::string::npos) return {};
-        std::string script = " (call \"enterStartRoom\")";
+        // The functional item manager is there before the first room completes.
+        std::string script = " (loadContext \"com.kalvo.world2::HLOManager\") (call \"enterStartRoom\")";
         if (roomChat) script += std::string(" (loadContext \"") + SmallWorld::kChatContext + "\")";
         return script;
     }
@@ -154,7 +153,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorMediator\"))");
     // The functional items' data, each loaded on first use.
     for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
-                             "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController"})
+                             "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController",
+                             "com.kalvo.world2::HLOManager"})
         declare(name);
     // The room chat: its list before its mediator.
     if (roomChat)

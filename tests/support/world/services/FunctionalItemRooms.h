@@ -30,7 +30,7 @@ class RoomService;
 class FunctionalItemRooms {
 public:
     struct Status {
-        std::string state;
+        std::string state = {};
         int counter = 0;
         int progress = 0;
         int finishDeltaPlain = 0;
@@ -40,10 +40,10 @@ public:
         int clickTimeout = 0;
     };
     struct Move {
-        std::string command;
-        Status next;
+        std::string command = {};
+        Status next = {};
         bool silent = false;
-        std::string faultCode;  // non-empty: the command fails with it
+        std::string faultCode = {};  // non-empty: the command fails with it
     };
 
     FunctionalItemRooms(TestWorld& world, RoomService& rooms);

@@ -53,14 +53,9 @@ constexpr uint32_t kInfoLevel = 8;
 
 using ObjectPtr = HLOManager::ObjectPtr;
 
-// A declared context's proxy (loaded on first use), or none where it is not declared.
+// A context's proxy once it is there; none while it still loads (or is not declared).
 std::shared_ptr<CallProxy> declared(std::string_view name) {
-    if (auto proxy = Contexts::available(name)) return proxy;
-    try {
-        return Contexts::get(name);
-    } catch (const Error&) {
-        return nullptr;
-    }
+    return Contexts::available(name);
 }
 
 std::shared_ptr<IContextFacade> contextOf(const World2PersistableObject& object) {
@@ -153,6 +148,8 @@ double HLOManager::now() const {
 
 void HLOManager::initialize() {
     registered_ = true;
+    // The item data this manager reads: loaded now, so they are there when the first room completes.
+    Contexts::resolve({Text(kNeedsPool), Text(kProductCache), Text(kInventory)}, [](const std::vector<Value>&) {});
 }
 
 void HLOManager::dispose() {
@@ -289,14 +286,16 @@ void HLOManager::roomCompleteLoadHLObjectDescriptors(Text roomId, std::shared_pt
         seen.push_back(sku.str());
         skus->push(Value(sku));
     }
-    if (auto pool = declared(kNeedsPool)) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
-    if (auto inventory = declared(kInventory)) {
+    Contexts::resolve({Text(kNeedsPool), Text(kInventory)}, [skus, roomId](const std::vector<Value>& proxies) {
+        auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
+        auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
+        if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
         try {
-            inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+            if (inventory) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
         } catch (ItemPendingError&) {
             // Only the start of the load was wanted.
         }
-    }
+    });
 }
 
 void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldValue, const Value& newValue) {

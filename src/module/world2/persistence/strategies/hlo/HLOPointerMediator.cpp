@@ -8,8 +8,10 @@
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/composites/CompositeSupport.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/Coerce.h"
 
@@ -44,6 +46,9 @@ void HLOPointerMediator::initialize() {
     auto object = item();
     if (!context || !object) return;
     object->setExplicitMouseInteractivity(true);
+    // The state icon joins first, so it listens for "updateState" before the first one is raised.
+    if (!context->retrieveMediator(Text(HLOStateIconMediator::NAME)))
+        context->registerMediator(std::make_shared<HLOStateIconMediator>());
     std::weak_ptr<Object> weak = shared_from_this();
     auto self = [weak] { return std::static_pointer_cast<HLOPointerMediator>(weak.lock()); };
     contextClick_ = context->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
@@ -52,18 +57,18 @@ void HLOPointerMediator::initialize() {
     contextOver_ = context->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self](Event&) {
         if (auto s = self()) s->hovered();
     });
-    complete_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [self](Event&) {
-        auto s = self();
-        if (!s) return;
-        s->listenToView();
-        s->updateState();
-    });
     property_ = context->addEventListener(Text("propertyChanged"), [self](Event& e) {
         auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
         if (!args || args->arguments.empty() || platform::coerceText(args->arguments[0]) != "transients.status") return;
-        if (auto s = self()) s->updateState();
+        auto s = self();
+        if (s && s->complete_) s->updateState();
     });
     listenToView();
+    // The item's context completes once its display has: only then is there a place for its icon.
+    if (context->currentState().view() == RoomObjectStates::COMPLETE) {
+        complete_ = true;
+        updateState();
+    }
 }
 
 void HLOPointerMediator::listenToView() {
@@ -77,6 +82,12 @@ void HLOPointerMediator::listenToView() {
     viewOver_ = view_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](Event&) {
         if (auto s = std::static_pointer_cast<HLOPointerMediator>(weak.lock())) s->hovered();
     });
+    displayed_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), [weak](Event&) {
+        auto s = std::static_pointer_cast<HLOPointerMediator>(weak.lock());
+        if (!s || s->complete_) return;
+        s->complete_ = true;
+        s->updateState();
+    });
 }
 
 void HLOPointerMediator::dispose() {
@@ -85,8 +96,9 @@ void HLOPointerMediator::dispose() {
     viewClick_.reset();
     contextClick_.reset();
     contextOver_.reset();
-    complete_.reset();
+    displayed_.reset();
     property_.reset();
+    complete_ = false;
     view_.reset();
 }
 

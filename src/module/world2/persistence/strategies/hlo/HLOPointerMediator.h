@@ -14,8 +14,8 @@ class World2PersistableObject;
 // A member of each persistable object's context that serves functional items ("HLO"): pointing
 // at the item and clicking it go to the operation of "com.kalvo.world2::HLOManager" for the
 // item's state and for whether the user owns the room; after each change of the item's status
-// and once its context is complete it raises "updateState" on the context, where the state icon
-// listens. Objects of other kinds are left alone.
+// and once its display is complete it raises "updateState" on the context, where the item's state
+// icon (which this member registers) listens. Objects of other kinds are left alone.
 class HLOPointerMediator : public ControllerMediator {
 public:
     static constexpr std::string_view NAME = "HLOComposite";
@@ -43,9 +43,11 @@ private:
     Subscription viewClick_;
     Subscription contextClick_;
     Subscription contextOver_;
-    Subscription complete_;
+    Subscription displayed_;
     Subscription property_;
     bool registered_ = false;
+    // The item's display is complete: status changes from now on reach its state icon.
+    bool complete_ = false;
 };
 
 }  // namespace kalvo
