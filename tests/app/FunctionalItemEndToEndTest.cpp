@@ -11,16 +11,19 @@
 #include "core/mvc/IMediator.h"
 #include "core/mvc/IProxy.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
+#include "module/world2/persistence/strategies/hlo/HLOBubbleMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
 #include "platform/display/BitmapData.h"
+#include "platform/value/ItemPendingError.h"
 #include "support/world/StateIconPictures.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
 
 namespace kalvo::app {
 namespace {
@@ -29,6 +32,9 @@ using testing::FunctionalItemRooms;
 using testing::RoomBuilder;
 using testing::SmallWorld;
 using Texts = std::vector<std::string>;
+
+constexpr const char* kVisitorToken = "visitor-sign-on-token";
+constexpr int32_t kVisitor = 1002;
 
 constexpr const char* kProduct = "object:/Products/Machine";
 constexpr const char* kSku = "MACHINESKU";
@@ -95,6 +101,9 @@ protected:
         own.file = file;
         testing::plantRoom(world, small.roomManagementService(), repository, own);
         profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
+        profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});
+        small.signOnService().setReply(kVisitorToken,
+                                       testing::WorldReply::ok(testing::SignOnService::profile(kVisitor, "Visita")));
     }
 
     void enterUserRoom(WorldClient& client) {
@@ -200,6 +209,47 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     ASSERT_TRUE(owner.settle([&] { return !items.purchases().empty(); }));
     owner.advance(500);
     EXPECT_EQ(items.purchases(), Texts{"satisfyForEnableHLObject MACHINESKU 0 2"});
+}
+
+// A visitor's hover on the owner's HELP item shows the help bubble with the item's help delta; the
+// visitor's help command is pushed to both clients, whose help-delta controllers keep the lower value.
+TEST_F(FunctionalItemEndToEndTest, AVisitorsHelpIsPushedToBothAndEachKeepsTheLowerHelpDelta) {
+    items.addItem(SmallWorld::kUserRoom, pathOf(0), keyOf(), {.state = "HELP", .helpDelta = 4});
+    items.addMove(SmallWorld::kUserRoom, pathOf(0), keyOf(),
+                  {.command = "help", .next = {.state = "HELP", .progress = 1, .helpDelta = 3}});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+
+    visitor.in([&] { manager()->mouseOverHelpOther(item(0)); });
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return manager()->hasBubble(item(0)); }); }));
+    visitor.in([&] {
+        auto bubble = std::dynamic_pointer_cast<HLOHelpBubbleMediator>(manager()->currentHLOBubbleMediator());
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->helpDelta(), 4);
+    });
+
+    // The help dialog's command.
+    visitor.in([&] { manager()->doAction(item(0), Text("help"), nullptr, ignored()); });
+    ASSERT_TRUE(visitor.settle([&] { return items.commands().size() == 1u; }));
+    EXPECT_EQ(items.commands()[0], commandOf(kVisitor, 0, "help"));
+    const std::string objectKey = pathOf(0) + ".children.A";
+    auto delta = [&](WorldClient& client) {
+        return client.in([&] {
+            try {
+                return Contexts::available(HLOManager::CONTEXT)
+                    ->as<IHelpObjectController>()
+                    .getHelpDeltaByObjectKey(Text(objectKey));
+            } catch (ItemPendingError&) {
+                return -1;
+            }
+        });
+    };
+    ASSERT_TRUE(visitor.settle([&] { return delta(visitor) == 3; })) << delta(visitor);
+    ASSERT_TRUE(owner.settle([&] { return delta(owner) == 3; })) << delta(owner);
+    EXPECT_FALSE(visitor.in([] { return manager()->isObjectPending(item(0)); }))
+        << "in another user's room the reply releases the item";
 }
 
 // The item's state icon follows its pushed states: FLOOR shows its picture at the middle of the

@@ -1,5 +1,7 @@
 #include "support/world/services/FunctionalItemShop.h"
 
+#include "platform/value/ArrayCollection.h"
+
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
@@ -65,8 +67,10 @@ FunctionalItemShop::FunctionalItemShop(TestWorld& world) : world_(world) {
                                         {{"sku", Value(Text(n.sku))}, {"neededCount", Value(n.count)}}));
             auto rewards = makeObject();
             for (const auto& [key, value] : it->second.rewards) rewards->set(Text(key), Value(Text(value)));
+            // The descriptor's needs are a collection on the wire.
             map->set(Text(sku), typedObject("com.kalvo.domain.HLObjectDescriptor",
-                                            {{"needs", Value(std::static_pointer_cast<Object>(needs))},
+                                            {{"needs", Value(std::static_pointer_cast<Object>(
+                                                           std::make_shared<platform::ArrayCollection>(needs->items())))},
                                              {"rewards", Value(rewards)}}));
         }
         return WorldReply::ok(Value(map));
