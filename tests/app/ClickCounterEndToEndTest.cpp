@@ -317,6 +317,9 @@ TEST_F(ClickCounterEndToEndTest, AnOwnerOnlyCounterServesOnlyTheOwner) {
 // A script's count watch on the counter object hears the item inventory once it has loaded and
 // at each change the server pushes, until it is unwatched; energy is the profile's.
 TEST_F(ClickCounterEndToEndTest, ScriptCountWatchesFollowTheInventoryAndTheServersPushes) {
+    // The counts are the server's before the room completes: its item manager starts their load then.
+    auto& items = small.functionalItemShop();
+    items.setCount("wood", 2);
     WorldClient visitor(small, "b", kVisitorToken);
     enterUserRoom(visitor);
     auto objectContext = [] {
@@ -326,8 +329,6 @@ TEST_F(ClickCounterEndToEndTest, ScriptCountWatchesFollowTheInventoryAndTheServe
             ->facade();
     };
     // The visitor's script watches its wood; the inventory loads once and tells it, then each push.
-    auto& items = small.functionalItemShop();
-    items.setCount("wood", 2);
     std::vector<std::string> counts;
     Subscription watching = visitor.in([&] {
         return objectContext()->addEventListener(Text("woodChanged"), [&](platform::Event& e) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "domain/services/RoomService.gen.h"
 #include "domain/services/RecordingRPCManager.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
@@ -45,7 +47,16 @@ public:
     std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
         for (const auto& stub : stubs())
             if (stub->serviceName() == name.view()) return stub;
-        return nullptr;
+        // A room's service: one stub per room, bound to it.
+        constexpr std::string_view kRoom = "RoomService(";
+        if (!name.view().starts_with(kRoom) || !name.view().ends_with(")")) return nullptr;
+        auto& stub = rooms_[name.str()];
+        if (!stub) {
+            stub = std::make_shared<RoomService>();
+            stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
+            stub->setServiceIsrn(Text(name.view().substr(kRoom.size(), name.view().size() - kRoom.size() - 1)));
+        }
+        return stub;
     }
 
 private:
@@ -58,6 +69,7 @@ private:
     std::shared_ptr<AccountingService> accounting_ = std::make_shared<AccountingService>();
     std::shared_ptr<ManageableResourceService> resources_ = std::make_shared<ManageableResourceService>();
     std::shared_ptr<EmailService> email_ = std::make_shared<EmailService>();
+    std::map<std::string, std::shared_ptr<RoomService>> rooms_;
 };
 
 // "com.kalvo::GuiManager": records the modal stack as "add <name>" and "remove <name>".

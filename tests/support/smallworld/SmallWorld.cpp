@@ -85,6 +85,7 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         // The item inventory's window: its model before the mediator that opens it.
         {"com.kalvo.hlo::FunctionalItemInventory",
          "com.kalvo.hlo::FunctionalItemInventoryProxy com.kalvo.hlo::FunctionalItemInventoryMediator"},
+        {"com.kalvo.world2::HLOManager", "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
@@ -98,7 +99,8 @@ namespace {
 std::string calls(const std::string& context, const std::string& members, bool roomChat) {
     if (context == SmallWorld::kWorldContext) {
         if (members.find("com.kalvo.module.world2::WorldController") == std::string::npos) return {};
-        std::string script = " (call \"enterStartRoom\")";
+        // The functional item manager is there before the first room completes.
+        std::string script = " (loadContext \"com.kalvo.world2::HLOManager\") (call \"enterStartRoom\")";
         if (roomChat) script += std::string(" (loadContext \"") + SmallWorld::kChatContext + "\")";
         return script;
     }
@@ -156,7 +158,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The functional items' data, each loaded on first use.
     for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
                              "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController",
-                             "com.kalvo.hlo::FunctionalItemInventory"})
+                             "com.kalvo.hlo::FunctionalItemInventory",
+                             "com.kalvo.world2::HLOManager"})
         declare(name);
     // The room chat: its list before its mediator.
     if (roomChat)

@@ -48,6 +48,8 @@ struct DeclaredWorldMembers {
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // Clicks on click-counter objects go to their manager.
         {"com.kalvo.world2::PersistableObject", "MAVClickComposite", "com.kalvo.world2::MAVClickMediator"},
+        // Pointing at and clicking functional items go to their manager.
+        {"com.kalvo.world2::PersistableObject", "HLOComposite", "com.kalvo.world2::HLOPointerMediator"},
         {"com.kalvo.world2::MicrophoneObject", "Mediator", "com.kalvo.world2::World2MicroPhoneMediator"},
         {"com.kalvo.world2::MicrophoneObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},

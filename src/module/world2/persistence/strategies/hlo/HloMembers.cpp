@@ -5,7 +5,9 @@
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryController.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "module/world2/persistence/strategies/hlo/HLONeedsPool.h"
+#include "module/world2/persistence/strategies/hlo/HLOPointerMediator.h"
 #include "module/world2/persistence/strategies/hlo/HelpObjectController.h"
 #include "module/world2/persistence/strategies/hlo/HelpProductCacheController.h"
 #include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
@@ -24,7 +26,9 @@ std::vector<const ClassInfo*> hloMemberClasses() {
             &HelpObjectController::classInfoStatic(),
             &FunctionItemAmountChangeWatcher::classInfoStatic(),
             &FunctionalItemInventoryProxy::classInfoStatic(),
-            &FunctionalItemInventoryMediator::classInfoStatic()};
+            &FunctionalItemInventoryMediator::classInfoStatic(),
+            &HLOManager::classInfoStatic(),
+            &HLOPointerMediator::classInfoStatic()};
 }
 
 void registerHloTypeBridges(TypeBridges& bridges) {

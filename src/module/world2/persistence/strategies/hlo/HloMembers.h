@@ -9,7 +9,8 @@ namespace kalvo {
 class TypeBridges;
 
 // The functional-item members that declarations name by class: the utilities, the descriptor
-// pool, the two product caches, the inventory, the help deltas and the scripts' count watcher.
+// pool, the two product caches, the inventory, the help deltas, the scripts' count watcher, the
+// item manager and the items' pointer handling.
 std::vector<const ClassInfo*> hloMemberClasses();
 // The listener kinds that cross the inventory's and the help deltas' call interfaces.
 void registerHloTypeBridges(TypeBridges& bridges);

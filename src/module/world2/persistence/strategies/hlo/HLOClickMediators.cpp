@@ -1,0 +1,303 @@
+#include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
+
+#include <cmath>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/InteractiveObjects.gen.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+std::shared_ptr<IResponder> ignoring() {
+    return makeResponder([](const Value&) {}, [](const Value&) {});
+}
+
+// The user's count of an inventory item; 0 while the counts load.
+int32_t amountOf(const Text& sku) {
+    auto inventory = Contexts::available("com.kalvo.hlo::FunctionalItemInventoryController");
+    if (!inventory) return 0;
+    try {
+        return static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
+    } catch (ItemPendingError&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+// --- the window
+
+HLOClickDialog::HLOClickDialog(std::string_view name) {
+    setAutomationName(Text(name));
+    setName(Text(name));
+    setShowMinimizeButton(false);
+    setShowMaximizeButton(false);
+}
+
+HLOClickDialog::~HLOClickDialog() = default;
+
+const ClassInfo& HLOClickDialog::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOClickDialog", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+void HLOClickDialog::createChildren() {
+    KalvoWindow::createChildren();
+    box_ = std::make_shared<platform::VBox>();
+    label_ = std::make_shared<platform::Label>();
+    label_->setText(text_);
+    box_->addChild(label_);
+    addChild(box_);
+}
+
+void HLOClickDialog::setText(const Text& text) {
+    text_ = text;
+    if (label_) label_->setText(text);
+}
+
+void HLOClickDialog::addAction(const Text& command, const Text& label, std::function<void()> action) {
+    auto button = std::make_shared<platform::Button>();
+    button->setLabel(label);
+    button->setName(command);
+    Action entry{command, std::move(action), {}};
+    std::weak_ptr<Object> weak = weak_from_this();
+    const Text name = command;
+    entry.click = button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, name](Event&) {
+        if (auto self = std::static_pointer_cast<HLOClickDialog>(weak.lock())) self->press(name.view());
+    });
+    actions_.push_back(std::move(entry));
+    if (!box_) createChildren();
+    box_->addChild(button);
+}
+
+std::vector<Text> HLOClickDialog::actions() const {
+    std::vector<Text> out;
+    for (const auto& a : actions_) out.push_back(a.command);
+    return out;
+}
+
+bool HLOClickDialog::press(std::string_view command) {
+    for (const auto& a : actions_)
+        if (a.command == command) {
+            // Copied: the action may close this dialog.
+            auto run = a.run;
+            run();
+            return true;
+        }
+    return false;
+}
+
+// --- the base
+
+HLObjectWatcherMediator::HLObjectWatcherMediator(const std::shared_ptr<HLOManager>& manager,
+                                                 std::shared_ptr<World2PersistableObject> object, std::string name)
+    : manager_(manager), object_(std::move(object)), name_(std::move(name)) {}
+
+HLObjectWatcherMediator::~HLObjectWatcherMediator() = default;
+
+void HLObjectWatcherMediator::initialize() {
+    registered_ = true;
+    dialog_ = std::make_shared<HLOClickDialog>(name_);
+    viewComponent_ = Value(std::static_pointer_cast<Object>(dialog_));
+    fill(*dialog_);
+    std::weak_ptr<Object> weak = weak_from_this();
+    closed_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<HLObjectWatcherMediator>(weak.lock())) self->close();
+    });
+    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+        gui->as<IGuiManager>().addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog_), false);
+}
+
+void HLObjectWatcherMediator::dispose() {
+    registered_ = false;
+    closed_.reset();
+    if (dialog_)
+        if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+            gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog_));
+    dialog_.reset();
+    viewComponent_ = Value();
+}
+
+void HLObjectWatcherMediator::close() {
+    if (!registered_) return;
+    if (auto context = facade()) context->removeMediator(getMediatorName());
+}
+
+void HLObjectWatcherMediator::send(std::string_view command) {
+    if (auto manager = manager_.lock()) manager->doAction(object_, Text(command), nullptr, ignoring());
+    close();
+}
+
+// --- enable
+
+HLOEnableClickMediator::HLOEnableClickMediator(const std::shared_ptr<HLOManager>& manager,
+                                               std::shared_ptr<World2PersistableObject> object,
+                                               std::shared_ptr<HLObjectDescriptor> descriptor)
+    : HLObjectWatcherMediator(manager, std::move(object), "HLOEnableClick"), descriptor_(std::move(descriptor)) {}
+
+const ClassInfo& HLOEnableClickMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOEnableClickMediator", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+std::pair<int32_t, int32_t> HLOEnableClickMediator::firstMissing() const {
+    const ValueList needs = descriptor_ && descriptor_->needs() ? descriptor_->needs()->items() : ValueList();
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        auto need = needs[i].as<HLONeedItem>();
+        if (!need) continue;
+        const int32_t missing = need->neededCount() - amountOf(need->sku());
+        if (missing > 0) return {static_cast<int32_t>(i), missing};
+    }
+    return {-1, 0};
+}
+
+void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
+    dialog.setTitle(Text("Enable"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    dialog.addAction(Text(ENABLE), Text("Enable"), [weak] {
+        if (auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock())) self->send(ENABLE);
+    });
+    const auto [index, missing] = firstMissing();
+    if (index < 0) return;
+    dialog.addAction(Text("satisfy"), Text("Buy what is missing"), [weak, index, missing] {
+        auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock());
+        if (!self) return;
+        if (auto manager = self->manager()) manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
+        self->close();
+    });
+}
+
+// --- help
+
+HLOHelpClickMediator::HLOHelpClickMediator(const std::shared_ptr<HLOManager>& manager,
+                                           std::shared_ptr<World2PersistableObject> object,
+                                           std::shared_ptr<HLONeedItem> need)
+    : HLObjectWatcherMediator(manager, std::move(object), "HLOHelpClick"), need_(std::move(need)) {}
+
+const ClassInfo& HLOHelpClickMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOHelpClickMediator", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
+    dialog.setTitle(Text("Help"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    dialog.addAction(Text(HELP), Text("Help"), [weak] {
+        if (auto self = std::static_pointer_cast<HLOHelpClickMediator>(weak.lock())) self->send(HELP);
+    });
+}
+
+// --- status
+
+HLOStatusClickMediator::HLOStatusClickMediator(const std::shared_ptr<HLOManager>& manager,
+                                               std::shared_ptr<World2PersistableObject> object,
+                                               std::shared_ptr<HLObjectExtendedStatus> status)
+    : HLObjectWatcherMediator(manager, object,
+                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
+      status_(std::move(status)) {}
+
+const ClassInfo& HLOStatusClickMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOStatusClickMediator", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
+    dialog.setTitle(Text("Status"));
+    const int32_t allowed = status_ ? status_->allowedActions() : 0;
+    std::weak_ptr<Object> weak = weak_from_this();
+    if ((allowed & HLObjectAction::CLICK) != 0)
+        dialog.addAction(Text(CLICK), Text("Click"), [weak] {
+            if (auto self = std::static_pointer_cast<HLOStatusClickMediator>(weak.lock())) self->send(CLICK);
+        });
+    if ((allowed & HLObjectAction::BOOST) == 0) return;
+    auto need = status_->boostEnergyNeed();
+    const int32_t missing = need ? need->neededCount() - amountOf(need->sku()) : 0;
+    if (missing <= 0) {
+        dialog.addAction(Text(BOOST), Text("Boost"), [weak] {
+            if (auto self = std::static_pointer_cast<HLOStatusClickMediator>(weak.lock())) self->send(BOOST);
+        });
+        return;
+    }
+    dialog.addAction(Text("satisfy"), Text("Buy energy"), [weak, missing] {
+        auto self = std::static_pointer_cast<HLOStatusClickMediator>(weak.lock());
+        if (!self) return;
+        if (auto manager = self->manager()) manager->satisfyForBoost(self->object(), 0, missing, ignoring());
+        self->close();
+    });
+}
+
+// --- expired reward
+
+HLORewardExpiredClickMediator::HLORewardExpiredClickMediator(const std::shared_ptr<HLOManager>& manager,
+                                                             std::shared_ptr<World2PersistableObject> object)
+    : HLObjectWatcherMediator(manager, object,
+                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
+
+const ClassInfo& HLORewardExpiredClickMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLORewardExpiredClickMediator", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+void HLORewardExpiredClickMediator::fill(HLOClickDialog& dialog) {
+    dialog.setTitle(Text("Reward expired"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    dialog.addAction(Text(RESET), Text("Start again"), [weak] {
+        auto self = std::static_pointer_cast<HLORewardExpiredClickMediator>(weak.lock());
+        if (!self) return;
+        if (auto manager = self->manager()) manager->resetExpiredRewardImpl(self->object());
+        self->close();
+    });
+}
+
+// --- skip
+
+HLOSkipClickMediator::HLOSkipClickMediator(const std::shared_ptr<HLOManager>& manager,
+                                           std::shared_ptr<World2PersistableObject> object,
+                                           std::shared_ptr<HLObjectDescriptor> descriptor, int32_t seconds,
+                                           double start, bool flag, uint32_t counter)
+    : HLObjectWatcherMediator(manager, std::move(object), std::string(NAME)),
+      descriptor_(std::move(descriptor)),
+      seconds_(seconds),
+      start_(start),
+      flag_(flag),
+      counter_(counter) {}
+
+const ClassInfo& HLOSkipClickMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOSkipClickMediator", .base = &Object::classInfoStatic()});
+    return info;
+}
+
+void HLOSkipClickMediator::fill(HLOClickDialog& dialog) {
+    dialog.setTitle(Text("Skip"));
+    if (seconds_ > 0) {
+        const double now = platform::EventLoop::of(platform::Runtime::current()).getTimer();
+        const auto left = static_cast<int64_t>(seconds_ - std::floor((now - start_) / 1000.0));
+        dialog.setText(Text(std::to_string(left > 0 ? left : 0) + " s"));
+    }
+    std::weak_ptr<Object> weak = weak_from_this();
+    dialog.addAction(Text(SKIP), Text("Skip"), [weak] {
+        if (auto self = std::static_pointer_cast<HLOSkipClickMediator>(weak.lock())) self->send(SKIP);
+    });
+}
+
+}  // namespace kalvo

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/ControllerMediator.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/util/Subscription.h"
+#include "platform/value/Responder.h"
+
+namespace kalvo {
+
+class BaseHLOBubbleMediator;
+class HLObjectDescriptor;
+class HLObjectExtendedStatus;
+class HLObjectWatcherMediator;
+class HLOSkipClickMediator;
+class IContextFacade;
+
+namespace platform {
+class ItemPendingError;
+}  // namespace platform
+using platform::ItemPendingError;
+class ProductCurrency;
+class World2PersistableObject;
+
+// The member "HLOManager" of "com.kalvo.world2::HLOManager": the functional items of the rooms the
+// user is in. It watches the items of own rooms, sends the user's commands to the server and
+// blocks an item until the server's answer, keeps the items' extended statuses (fetched in
+// batches), and shows at most one bubble, one click dialog and one skip dialog for the item the
+// user points at.
+class HLOManager : public ControllerMediator, public IHLOManager {
+public:
+    using ObjectPtr = std::shared_ptr<World2PersistableObject>;
+
+    static constexpr std::string_view NAME = "HLOManager";
+    static constexpr std::string_view CONTEXT = "com.kalvo.world2::HLOManager";
+    static constexpr int32_t MAX_CLICK_BLOCK_SECONDS = 30;
+    static constexpr int64_t DETAILS_DELAY_MS = 50;
+    static constexpr int64_t LATE_CHECK_MS = 1;
+    static constexpr std::string_view MISSING_MESSAGE = "HLO missing PropertyStateChangedMessage";
+    static constexpr std::string_view MISSING_CODE = "HLOError.missingPropertyStateChangedMessage";
+    static constexpr std::string_view UPDATE_FAILED = "Update hlo property failed";
+    static constexpr std::string_view FLOOR_BUBBLE_PAGE = "/client/HLO/floorBubble/";
+
+    HLOManager();
+    ~HLOManager() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+    Text getMediatorName() const override { return Text(NAME); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IHLOManager::desc}; }
+    void initialize() override;
+    void dispose() override;
+
+    // --- rooms
+    void roomCompleteSyncHLOStates(Text roomId, std::shared_ptr<VectorObject> objects) override;
+    void roomCompleteLoadHLObjectDescriptors(Text roomId, std::shared_ptr<VectorObject> objects) override;
+    void roomDestroySyncedHLOStates(Text roomId) override;
+    void unregisterObject(ObjectPtr object) override;
+    void updateDetailValue(ObjectPtr object, Text detail, Value value) override;
+
+    // --- findable objects
+    void collectedFindableObject(Text key) override;
+    bool hasCollectedFindableObject(Text key) override;
+    void clearCollectedFindableObjects() override;
+
+    // --- hover and click
+    void mouseOverDisabledOrHelp(ObjectPtr object) override;
+    void clickDisabledOrHelp(ObjectPtr object) override;
+    void mouseOverHelpOther(ObjectPtr object) override;
+    void clickHelpOther(ObjectPtr object) override;
+    void mouseOverFloorOrIntermediate(ObjectPtr object) override;
+    void clickFloorOrIntermediate(ObjectPtr object) override;
+    void mouseOverCeiling(ObjectPtr object) override;
+    void clickCeiling(ObjectPtr object) override;
+    void mouseOverRewardActive(ObjectPtr object) override;
+    void mouseOverRewardExpired(ObjectPtr object) override;
+    void clickRewardExpired(ObjectPtr object) override;
+    void removeInteractivityBubble(std::shared_ptr<Event> event = nullptr) override;
+    bool hasBubble(ObjectPtr object) override;
+
+    // --- reward collection, purchases and help suggestions: built with the rewards and purchases
+    void clickRewardActive(ObjectPtr object) override;
+    void displayDefaultStateIcon(ObjectPtr object, bool mark = false) override;
+    void cancelRewardTimeout(ObjectPtr object) override;
+    void aquireEnergy() override;
+    void aquireHelp(uint32_t amount = 0u) override;
+    // The object keys at which help was suggested, per room.
+    void pendingSuggestedHloHelp(Text roomId, Text objectKey) override;
+    void clearSuggestedHloHelp(Text roomId) override;
+    void checkSuggestedHloHelp(Text roomId, std::shared_ptr<VectorObject> objects) override;
+
+    // --- commands, for the click dialogs
+    // Nothing happens (the responder never hears) while the item is blocked.
+    void doAction(const ObjectPtr& object, const Text& command, const std::shared_ptr<Array>& args,
+                  std::shared_ptr<IResponder> responder, bool unblockAtServiceResponse = false);
+    void satisfyForEnable(const ObjectPtr& object, int32_t needIndex, int32_t missing,
+                          std::shared_ptr<ProductCurrency> currency, std::shared_ptr<IResponder> responder);
+    void satisfyForBoost(const ObjectPtr& object, int32_t needIndex, int32_t missing,
+                         std::shared_ptr<IResponder> responder);
+    void resetExpiredRewardImpl(const ObjectPtr& object);
+    // True while a command for the item is outstanding; releases (and logs) one older than
+    // MAX_CLICK_BLOCK_SECONDS.
+    bool isObjectPending(const ObjectPtr& object);
+    // Whether a click timeout or the item's running time is still on.
+    bool hasPendingIntermediateStateOrClickTimeout(const ObjectPtr& object);
+    bool hasSkipTimeCost(const ObjectPtr& object);
+
+    // --- state, for the dialogs and tests
+    std::shared_ptr<HLObjectExtendedStatus> detailsOf(const ObjectPtr& object) const;
+    const std::shared_ptr<BaseHLOBubbleMediator>& currentHLOBubbleMediator() const { return bubble_; }
+    const std::shared_ptr<HLObjectWatcherMediator>& currentHLOClickMediator() const { return click_; }
+    const std::shared_ptr<HLOSkipClickMediator>& currentSkipClickMediator() const { return skip_; }
+    bool isWaiting(const ObjectPtr& object) const { return waiting_.count(object.get()) > 0; }
+
+    static Text createObjectKey(World2PersistableObject& object);
+    static Text statusKey(const World2PersistableObject& object);
+    // The state's name of the item's status, empty without one.
+    static Text stateOf(const World2PersistableObject& object);
+    static Text skuOf(World2PersistableObject& object);
+
+private:
+    struct Watched {
+        std::weak_ptr<World2PersistableObject> object;
+        Subscription transients;
+        Subscription facade;
+        Subscription property;
+        Subscription lateCheck;
+    };
+    struct Details {
+        std::weak_ptr<World2PersistableObject> object;
+        std::shared_ptr<HLObjectExtendedStatus> status;
+    };
+
+    std::weak_ptr<HLOManager> weakSelf();
+    std::shared_ptr<IContextFacade> own() const;
+    double now() const;
+
+    void watch(const ObjectPtr& object);
+    void unwatch(const World2PersistableObject* key);
+    void transientsChanged(const ObjectPtr& object);
+    void facadeChanged(const ObjectPtr& object);
+    void checkLater(const ObjectPtr& object);
+    void hloPropertyChanged(const ObjectPtr& object, const Value& oldValue, const Value& newValue);
+
+    // The waiting rule: marks the item and retries once the data is there, or drops the request
+    // when the item already waits.
+    void waitFor(ItemPendingError& pending, const ObjectPtr& object, std::function<void()> retry);
+    void clearWaiting(const ObjectPtr& object) { waiting_.erase(object.get()); }
+
+    void commandResult(const ObjectPtr& object, const std::shared_ptr<IResponder>& responder, bool unblock,
+                       const Value& result);
+    void commandFault(const ObjectPtr& object, const std::shared_ptr<IResponder>& responder, const Value& info);
+    void release(const World2PersistableObject* key);
+    void sendLog(std::string_view shortMessage, const std::string& message, std::string_view faultCode);
+
+    void queueDetailedStatusRequest(const ObjectPtr& object);
+    void requestQueuedDetails();
+    void detailedStatusesResult(const std::vector<std::weak_ptr<World2PersistableObject>>& asked, const Value& answer);
+    void detailedStatusesFault(const std::vector<std::weak_ptr<World2PersistableObject>>& asked);
+    void deleteDetailsByObject(const World2PersistableObject* key);
+    // Drops the extended statuses of the room's items and its list.
+    void forgetRoom(const Text& roomId);
+
+    // The slots: each removes the previous mediator from this context.
+    void setBubble(std::shared_ptr<BaseHLOBubbleMediator> bubble);
+    void setClick(std::shared_ptr<HLObjectWatcherMediator> dialog);
+    void setSkip(std::shared_ptr<HLOSkipClickMediator> dialog);
+    void openSkipDialog(const ObjectPtr& object, const std::shared_ptr<HLObjectDescriptor>& descriptor,
+                        int32_t seconds, double start);
+    void readProducts(const ObjectPtr& object, const std::vector<Text>& skus);
+    bool hasMediator(const std::string& name) const;
+
+    std::map<const World2PersistableObject*, bool> outstanding_;
+    std::map<const World2PersistableObject*, double> clickTimestamps_;
+    std::set<const World2PersistableObject*> waiting_;
+    std::map<const World2PersistableObject*, Details> details_;
+    std::vector<std::weak_ptr<World2PersistableObject>> queued_;
+    std::set<const World2PersistableObject*> pendingDetails_;
+    std::map<std::string, std::vector<std::weak_ptr<World2PersistableObject>>> hlObjectsByIsrn_;
+    std::map<const World2PersistableObject*, Watched> watched_;
+    std::map<std::string, std::vector<Text>> suggestedHelpAtHlo_;
+    std::set<std::string> collectedFindableObjects_;
+    Subscription detailsTimer_;
+
+    std::shared_ptr<BaseHLOBubbleMediator> bubble_;
+    Subscription landscape_;
+    std::shared_ptr<HLObjectWatcherMediator> click_;
+    std::shared_ptr<HLOSkipClickMediator> skip_;
+    bool registered_ = false;
+};
+
+}  // namespace kalvo

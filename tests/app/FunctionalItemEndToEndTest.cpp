@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OwnRoomFixture.h"
+#include "WorldClient.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/IMediator.h"
+#include "core/mvc/IProxy.h"
+#include "domain/catalogue/InteractiveObjects.gen.h"
+#include "module/world2/persistence/strategies/hlo/HLOBubbleMediators.h"
+#include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
+#include "platform/display/BitmapData.h"
+#include "platform/value/ItemPendingError.h"
+#include "support/world/StateIconPictures.h"
+#include "support/world/services/FunctionalItemRooms.h"
+#include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/RoomService.h"
+#include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::FunctionalItemRooms;
+using testing::RoomBuilder;
+using testing::SmallWorld;
+using Texts = std::vector<std::string>;
+
+constexpr const char* kVisitorToken = "visitor-sign-on-token";
+constexpr int32_t kVisitor = 1002;
+
+constexpr const char* kProduct = "object:/Products/Machine";
+constexpr const char* kSku = "MACHINESKU";
+constexpr int kItems = 11;
+
+std::string pathOf(int i) {
+    return "children.L" + std::to_string(i);
+}
+std::string keyOf() {
+    return "children.A.transients.status";
+}
+std::shared_ptr<IContextFacade> contextOf(const std::shared_ptr<World2PersistableObject>& object) {
+    auto model = std::dynamic_pointer_cast<IProxy>(object);
+    return model ? model->facade() : nullptr;
+}
+
+// The own room of the small world's user holds eleven functional items of one product, in
+// containers "L0" to "L10", each with object "A"; L0 to L9 are DISABLED or FLOOR, L10 is CEILING.
+class FunctionalItemEndToEndTest : public ::testing::Test {
+protected:
+    FunctionalItemEndToEndTest() {
+        auto& repository = small.repositoryService();
+        testing::PlantedProduct machine;
+        machine.uri = kProduct;
+        const std::string picture = "resource:/Products/Machine/N.png";
+        repository.putPicture(picture, 40, 30, 0x22AA66);
+        Value part =
+            testing::typedObject("com.kalvo.domain.World2Part",
+                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
+                                  {"offset", RoomBuilder::point(-20, -30)}});
+        Value object = testing::typedObject(
+            "com.kalvo.domain.World2PersistableObject",
+            {{"uid", Value(Text("A"))},
+             {"type", Value(Text("PersistableObject"))},
+             {"ptype", Value(Text("HLO"))},
+             {"position", RoomBuilder::point(0, 0)},
+             {"children", RoomBuilder::list({part})},
+             {"frontier", RoomBuilder::list({RoomBuilder::point(-20, 0), RoomBuilder::point(20, 0)})}});
+        machine.facings.push_back({"N", {object}, 0, 0});
+        testing::plantProduct(repository, world.classes(), machine);
+        small.shopService().addProduct({.id = 601, .sku = kSku, .uri = kProduct, .attributes = {}});
+        small.functionalItemShop().setDescriptor(kSku, {{"help", 1}}, {{"server.helpCost", "1"}});
+        small.functionalItemShop().addProduct({.sku = kSku, .tags = {"type:hlo"}});
+        small.functionalItemShop().addProduct({.sku = "help"});
+
+        testing::PlantedRoom own;
+        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
+        own.tiles = SmallWorld::userRoomTiles();
+        ValueList tiles;
+        for (std::size_t i = 0; i < own.tiles.size(); ++i)
+            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
+                                                 own.tiles[i].y));
+        ValueList containers;
+        for (int i = 0; i < kItems; ++i) {
+            containers.push_back(RoomBuilder::containerCfg("L" + std::to_string(i), "N",
+                                                           RoomBuilder::inventoryInfo(kSku, kProduct, 70 + i),
+                                                           200 + 80 * (i % 10), 250 + 40 * (i / 10)));
+            const char* state = i == 10 ? "CEILING" : (i % 2 ? "FLOOR" : "DISABLED");
+            items.addItem(SmallWorld::kUserRoom, pathOf(i), keyOf(), {.state = state, .allowedActions = 4});
+        }
+        Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
+                                       RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
+        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
+        own.file = file;
+        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
+        profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});
+        small.signOnService().setReply(kVisitorToken,
+                                       testing::WorldReply::ok(testing::SignOnService::profile(kVisitor, "Visita")));
+    }
+
+    void enterUserRoom(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+        client.in([&] {
+            Contexts::available(SmallWorld::kWorldContext)
+                ->as<IWorldController>()
+                .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+        });
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([] {
+                auto object = item(0);
+                return object && contextOf(object) && !HLOManager::stateOf(*object).empty();
+            });
+        })) << client.roomStatus();
+    }
+    static std::shared_ptr<World2PersistableObject> item(int i) {
+        auto room = roomModel(SmallWorld::kUserRoom);
+        for (const Value& entry : room && room->objects() ? room->objects()->items() : ValueList())
+            if (auto c = entry.as<World2ObjectContainer>();
+                c && c->uid().str() == "L" + std::to_string(i) && c->objects() && c->objects()->length() > 0)
+                return c->objects()->getItemAt(0).as<World2PersistableObject>();
+        return nullptr;
+    }
+    static std::shared_ptr<HLOManager> manager() {
+        auto context = Contexts::available(HLOManager::CONTEXT);
+        return context ? std::dynamic_pointer_cast<HLOManager>(context->facade()->retrieveMediator(Text("HLOManager")))
+                       : nullptr;
+    }
+    static std::shared_ptr<IResponder> ignored() {
+        return makeResponder([](const Value&) {}, [](const Value&) {});
+    }
+    std::string commandOf(int32_t caller, int i, const char* command) const {
+        return std::to_string(caller) + " " + SmallWorld::kUserRoom + " " + pathOf(i) + "." + keyOf() + " " + command;
+    }
+
+    // The server log records of the functional items, without the client's other records.
+    Texts hloLogs() const {
+        Texts out;
+        for (const auto& line : items.logs())
+            if (line.rfind("HLOError.", 0) == 0 || line.rfind("IllegalArgument", 0) == 0) out.push_back(line);
+        return out;
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+    FunctionalItemRooms items{world, small.roomService()};
+    testing::ProfileService profiles{world};
+};
+
+TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWaitsForItsPush) {
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    ASSERT_TRUE(owner.settle([&] { return !items.extendedStatusRequests().empty(); }));
+    owner.advance(500);
+    ASSERT_EQ(items.extendedStatusRequests().size(), 1u);
+    Texts expected;
+    for (int i = 0; i < 10; ++i) expected.push_back(pathOf(i) + "." + keyOf());
+    EXPECT_EQ(items.extendedStatusRequests()[0], expected) << "the CEILING item is left out";
+
+    // A command that the server moves: a second one before the push sends nothing.
+    items.addMove(SmallWorld::kUserRoom, pathOf(0), keyOf(), {.command = "enable", .next = {.state = "FLOOR"}});
+    owner.in([&] {
+        manager()->doAction(item(0), Text("enable"), nullptr, ignored());
+        manager()->doAction(item(0), Text("enable"), nullptr, ignored());
+    });
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return HLOManager::stateOf(*item(0)) == "FLOOR"; }); }));
+    EXPECT_EQ(items.commands(), Texts{commandOf(SmallWorld::kUserId, 0, "enable")});
+    EXPECT_FALSE(owner.in([] { return manager()->isObjectPending(item(0)); })) << "the push released the item";
+    ASSERT_TRUE(owner.settle([&] { return items.extendedStatusRequests().size() == 2u; }))
+        << "the reply of a floor item asks for its extended status again";
+
+    // A command the server answers without a push: 31 s later a hover logs once and releases.
+    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "click", .silent = true});
+    owner.in([&] { manager()->doAction(item(1), Text("click"), nullptr, ignored()); });
+    owner.advance(31000);
+    owner.in([&] {
+        manager()->mouseOverFloorOrIntermediate(item(1));
+        manager()->mouseOverFloorOrIntermediate(item(1));
+    });
+    ASSERT_TRUE(owner.settle([&] { return !hloLogs().empty(); }));
+    owner.advance(500);
+    EXPECT_EQ(hloLogs(), Texts{"HLOError.missingPropertyStateChangedMessage | HLO missing "
+                                  "PropertyStateChangedMessage after 31 seconds: " +
+                                  std::string(kSku)});
+    owner.in([&] { manager()->doAction(item(1), Text("click"), nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle([&] { return items.commands().size() == 3u; }));
+
+    // A refused command logs its fault; a purchase goes to the shop with the need and the count.
+    items.addMove(SmallWorld::kUserRoom, pathOf(2), keyOf(),
+                  {.command = "enable", .faultCode = "IllegalArgument.HLOStateMismatch"});
+    owner.in([&] { manager()->doAction(item(2), Text("enable"), nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle([&] { return hloLogs().size() == 2u; }));
+    EXPECT_EQ(hloLogs()[1].rfind("IllegalArgument.HLOStateMismatch | HLOManager: Update hlo property failed: "
+                                    "IllegalArgument.HLOStateMismatch/",
+                                    0),
+              0u)
+        << hloLogs()[1];
+    owner.in([&] {
+        manager()->satisfyForEnable(item(4), 0, 2, nullptr, ignored());
+        manager()->satisfyForEnable(item(4), 0, 2, nullptr, ignored());
+    });
+    ASSERT_TRUE(owner.settle([&] { return !items.purchases().empty(); }));
+    owner.advance(500);
+    EXPECT_EQ(items.purchases(), Texts{"satisfyForEnableHLObject MACHINESKU 0 2"});
+}
+
+// A visitor's hover on the owner's HELP item shows the help bubble with the item's help delta; the
+// visitor's help command is pushed to both clients, whose help-delta controllers keep the lower value.
+TEST_F(FunctionalItemEndToEndTest, AVisitorsHelpIsPushedToBothAndEachKeepsTheLowerHelpDelta) {
+    items.addItem(SmallWorld::kUserRoom, pathOf(0), keyOf(), {.state = "HELP", .helpDelta = 4});
+    items.addMove(SmallWorld::kUserRoom, pathOf(0), keyOf(),
+                  {.command = "help", .next = {.state = "HELP", .progress = 1, .helpDelta = 3}});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    WorldClient visitor(small, "b", kVisitorToken);
+    enterUserRoom(visitor);
+
+    visitor.in([&] { manager()->mouseOverHelpOther(item(0)); });
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return manager()->hasBubble(item(0)); }); }));
+    visitor.in([&] {
+        auto bubble = std::dynamic_pointer_cast<HLOHelpBubbleMediator>(manager()->currentHLOBubbleMediator());
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->helpDelta(), 4);
+    });
+
+    // The help dialog's command.
+    visitor.in([&] { manager()->doAction(item(0), Text("help"), nullptr, ignored()); });
+    ASSERT_TRUE(visitor.settle([&] { return items.commands().size() == 1u; }));
+    EXPECT_EQ(items.commands()[0], commandOf(kVisitor, 0, "help"));
+    const std::string objectKey = pathOf(0) + ".children.A";
+    auto delta = [&](WorldClient& client) {
+        return client.in([&] {
+            try {
+                return Contexts::available(HLOManager::CONTEXT)
+                    ->as<IHelpObjectController>()
+                    .getHelpDeltaByObjectKey(Text(objectKey));
+            } catch (ItemPendingError&) {
+                return -1;
+            }
+        });
+    };
+    ASSERT_TRUE(visitor.settle([&] { return delta(visitor) == 3; })) << delta(visitor);
+    ASSERT_TRUE(owner.settle([&] { return delta(owner) == 3; })) << delta(owner);
+    EXPECT_FALSE(visitor.in([] { return manager()->isObjectPending(item(0)); }))
+        << "in another user's room the reply releases the item";
+}
+
+// The item's state icon follows its pushed states: FLOOR shows its picture at the middle of the
+// top edge of the item's view (the item has no anchor), HELP hides it, FLOOR shows it again.
+TEST_F(FunctionalItemEndToEndTest, TheStateIconFollowsThePushedStates) {
+    testing::StateIconPictures::serve(world, "/client/resourceBase/");
+    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "help", .next = {.state = "HELP"}});
+    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "click", .next = {.state = "FLOOR", .progress = 1}});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    auto icon = [] {
+        auto object = item(1);
+        auto context = object ? contextOf(object) : nullptr;
+        return context ? std::dynamic_pointer_cast<HLOStateIconMediator>(
+                             context->retrieveMediator(Text(HLOStateIconMediator::NAME)))
+                       : nullptr;
+    };
+    auto shown = [&] { return owner.in([&] { return icon() && icon()->iconShown(); }); };
+    // The colour of the stage 10, 5 into the icon's place.
+    auto iconPixel = [&] {
+        return owner.in([&]() -> uint32_t {
+            auto mark = icon()->markContainer();
+            const auto at = mark->localToGlobal({10, 5});
+            auto shot = std::make_shared<platform::BitmapData>(owner.stage()->stageWidth(),
+                                                               owner.stage()->stageHeight(), false, 0xFF000000);
+            shot->draw(*owner.stage());
+            return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+        });
+    };
+    auto atTopMiddle = [&] {
+        return owner.in([&] {
+            auto view = contextOf(item(1))->retrieveMediator(Text("Mediator"));
+            auto mark = icon()->markContainer();
+            auto* objectView = dynamic_cast<platform::DisplayObject*>(
+                std::dynamic_pointer_cast<IMediator>(view)->getViewComponent().asObject().get());
+            const auto bounds = objectView->getBounds(owner.stage().get());
+            const auto at = mark->localToGlobal({0, 0});
+            return std::abs(at.x - (bounds.x + bounds.width / 2)) < 1 && std::abs(at.y - bounds.y) < 1;
+        });
+    };
+    ASSERT_TRUE(owner.settle(shown)) << "FLOOR shows its icon";
+    owner.advance(200);
+    EXPECT_EQ(iconPixel(), 0x00FF00u);
+    EXPECT_TRUE(atTopMiddle());
+    EXPECT_FALSE(owner.in([] {
+        auto context = contextOf(item(0));
+        auto mediator = std::dynamic_pointer_cast<HLOStateIconMediator>(
+            context->retrieveMediator(Text(HLOStateIconMediator::NAME)));
+        return mediator && mediator->iconShown();
+    })) << "DISABLED has no picture";
+
+    owner.in([&] { manager()->doAction(item(1), Text("help"), nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle([&] { return !shown(); })) << "HELP hides it";
+    owner.in([&] { manager()->doAction(item(1), Text("click"), nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle(shown)) << "FLOOR shows it again";
+    owner.advance(200);
+    EXPECT_EQ(iconPixel(), 0x00FF00u);
+}
+
+}  // namespace
+}  // namespace kalvo::app
