@@ -75,6 +75,8 @@
 #include "module/world2/avatar/OverlayMediator.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
+#include "module/world2/avatar/World2PetMediator.h"
+#include "module/world2/avatar/PetScript.h"
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/composites/BedMediator.h"
@@ -372,6 +374,7 @@ void KalvoVM::checkInitComplete() {
     host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());
     host.registerCommand(Text("unwatchFICount"), std::make_shared<UnwatchFunctionalItemAmount>());
     OwnAvatarScript::registerCommand(host);
+    PetScript::registerCommand(host);
     auto complete = std::make_shared<Event>(Text("complete"));
     initializationDispatcher_->dispatchEvent(complete);
 }
@@ -611,6 +614,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
+        // The view member of pet contexts, which the declarations name.
+        BuiltinModuleInfo::addClass(World2PetMediator::classInfoStatic());
+        Runtime::current().classes().registerClass(World2PetMediator::classInfoStatic());
         // The overlay member of avatar contexts (badges, info panel, emotes), which the declarations name.
         BuiltinModuleInfo::addClass(OverlayMediator::classInfoStatic());
         Runtime::current().classes().registerClass(OverlayMediator::classInfoStatic());

@@ -89,20 +89,36 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::UserImageObject", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
         // A user's avatar is drawn by the avatar view; the signed-in user's own by the own view
-        // (ownAvatarView, chosen by the declaration's script). Until pets are drawn, a plain block
-        // stands in for their view; without one a room would take its pets out when it fills.
+        // (ownAvatarView, chosen by the declaration's script); a pet's by the pet view.
         {"com.kalvo.world2::Avatar", "World2AvatarMediator", "com.kalvo.world2::World2AvatarMediator"},
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
-        {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::AvatarStandInMediator"},
+        {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::World2PetMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},
     }};
 
     // The scripts the declarations give. Object contexts reach "complete" once their display has
     // completed; a door leads on when the own avatar stops in its area.
-    static constexpr std::array<DeclaredWorldScript, 2> scripts = {{
+    // A pet that the client controls acts on its controller's events: at each tick it mostly
+    // wanders (toward its owner when the owner is there) and now and then rests in a basket, or
+    // lies down where it is without one; it greets its owner on entering, plays the tricks it is
+    // asked for and eats what it is fed.
+    static constexpr std::array<DeclaredWorldScript, 15> scripts = {{
         {"com.kalvo.world2::DoorObject", "complete", "areaMatched", "(enterDestination)"},
         {"com.kalvo.world2::UserDoorObject", "complete", "areaMatched", "(enterDestination)"},
+        {"com.kalvo.world2::Pet", "initialized", "tick", "(if (chance 0.75) (call \"walkToRandom\") (call \"basket\"))"},
+        {"com.kalvo.world2::Pet", "initialized", "greetUser", "(call \"comeHere\")"},
+        {"com.kalvo.world2::Pet", "initialized", "down", "(call \"lie\")"},
+        {"com.kalvo.world2::Pet", "initialized", "sit", "(call \"sit\")"},
+        {"com.kalvo.world2::Pet", "initialized", "walk", "(call \"walkToRandom\")"},
+        {"com.kalvo.world2::Pet", "initialized", "comeHere", "(call \"comeHere\")"},
+        {"com.kalvo.world2::Pet", "initialized", "playDead", "(call \"playDead\")"},
+        {"com.kalvo.world2::Pet", "initialized", "basket", "(call \"basket\")"},
+        {"com.kalvo.world2::Pet", "initialized", "beg", "(call \"beg\")"},
+        {"com.kalvo.world2::Pet", "initialized", "speak", "(call \"beg\")"},
+        {"com.kalvo.world2::Pet", "initialized", "jump", "(call \"jump\")"},
+        {"com.kalvo.world2::Pet", "initialized", "dance", "(call \"dance\")"},
+        {"com.kalvo.world2::Pet", "initialized", "eat", "(call \"eat\")"},
     }};
 
     // What the own avatar's context gets in place of the avatar view.
