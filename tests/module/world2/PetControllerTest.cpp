@@ -302,10 +302,10 @@ TEST_F(PetControllerTest, WaitingAssignmentsApplyOnRegistrationInTheirRoomThenTh
     // The same pet was also assigned in another room: that one waits under its own key.
     assign({update("1001-7", 90)}, kOtherRoom);
     EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(controller->controlledPet("1001-7"));
+    EXPECT_FALSE(controller->controlledPet(Text("1001-7")));
 
     controller->registerPet(rex);
-    EXPECT_EQ(controller->controlledPet("1001-7"), rex);
+    EXPECT_EQ(controller->controlledPet(Text("1001-7")), rex);
     EXPECT_TRUE(rex->iControl());
     EXPECT_FALSE(rex->doGreet());
     ASSERT_FALSE(events.empty());
@@ -357,7 +357,7 @@ TEST_F(PetControllerTest, ASecondModelReplacesTheFirstAndAStaleUnregistrationIsI
     assign({update("1001-7")});
     controller->registerPet(second);
     EXPECT_EQ(heard, (std::vector<std::string>{"1001-7 true", "1001-7 false", "1001-7 true"}));
-    EXPECT_FALSE(controller->controlledPet("1001-7"));  // control went with the first model
+    EXPECT_FALSE(controller->controlledPet(Text("1001-7")));  // control went with the first model
 
     controller->unregisterPet(first);
     EXPECT_TRUE(controller->isPetRegistered(Text("1001-7")));
@@ -379,7 +379,7 @@ TEST_F(PetControllerTest, ReleasesActOnlyInThePetsRoom) {
     EXPECT_TRUE(rex->iControl());
     rpc->deliver(message(PetController::controllerReleasedType, Value(makeArray({Value(Text("1001-7"))})), kRoom));
     EXPECT_FALSE(rex->iControl());
-    EXPECT_FALSE(controller->controlledPet("1001-7"));
+    EXPECT_FALSE(controller->controlledPet(Text("1001-7")));
     EXPECT_TRUE(controller->isPetRegistered(Text("1001-7")));
 
     assign({update("1001-9")});  // waits
@@ -452,7 +452,7 @@ TEST_F(PetControllerTest, OwnPetsAnnounceLevelAndFameOthersOnlyChange) {
 }
 
 // The commands of the server reach only the pet this client controls; each is acknowledged.
-TEST_F(PetControllerTest, AFeedCommandEatsAndBroadcastsAStrokedSleeperWakesWithoutBroadcast) {
+TEST_F(PetControllerTest, FeedAndTrickCommandsActAndBroadcastAStrokedSleeperWakesWithoutBroadcast) {
     auto rex = pet("1001-7", room);
     controller->registerPet(rex);
     assign({update("1001-7")});
@@ -479,6 +479,19 @@ TEST_F(PetControllerTest, AFeedCommandEatsAndBroadcastsAStrokedSleeperWakesWitho
     EXPECT_EQ(platform::toInt32(copy->get("energy")), 80);
     EXPECT_EQ(feedUpdate->get("command").asObject(), std::static_pointer_cast<Object>(feed));
 
+    // A trick raises its event (1 is "sit"), then the state goes out the same way.
+    rpc->sent.clear();
+    auto trickUpdate = update("1001-7");
+    auto trick = std::make_shared<PetTrickCommand>();
+    trick->set(Text("sequenceId"), Value(11));
+    trick->set(Text("trickId"), Value(1));
+    trickUpdate->set(Text("command"), Value(trick));
+    server(PetController::controllerUpdateType, {trickUpdate});
+    EXPECT_EQ(eventsNamed("sit"), (std::vector<std::string>{"1001-7 sit"}));
+    EXPECT_EQ(platform::toInt32(callsOf("acknowledgeCommand").back()->args[1]), 11);
+    ASSERT_EQ(sentTypes(), (std::vector<std::string>{std::string(PetController::petUpdateBroadcastType)}));
+    EXPECT_TRUE(rpc->sent[0].message->body.asObject()->get("update").asObject()->get("command").isNull());
+
     rpc->sent.clear();
     events.clear();
     withCurrentAction(*rex, "PET_CHAIR_SLEEP", 4);
@@ -493,7 +506,7 @@ TEST_F(PetControllerTest, AFeedCommandEatsAndBroadcastsAStrokedSleeperWakesWitho
     ASSERT_EQ(sentTypes(), (std::vector<std::string>{std::string(PetController::strokeMessageType)}));
     auto strokeBody = rpc->sent[0].message->body.asObject();
     EXPECT_EQ(strokeBody->get("update").asObject(), std::static_pointer_cast<Object>(strokeUpdate));
-    EXPECT_EQ(callsOf("acknowledgeCommand").size(), 2u);
+    EXPECT_EQ(callsOf("acknowledgeCommand").size(), 3u);
 
     // A pet this client only shows takes the values, never the command.
     auto other = pet("1001-8", room);
@@ -502,7 +515,7 @@ TEST_F(PetControllerTest, AFeedCommandEatsAndBroadcastsAStrokedSleeperWakesWitho
     shown->set(Text("command"), Value(feed));
     server(PetController::controllerUpdateType, {shown});
     EXPECT_EQ(other->energy(), 60);
-    EXPECT_EQ(callsOf("acknowledgeCommand").size(), 2u);
+    EXPECT_EQ(callsOf("acknowledgeCommand").size(), 3u);
 }
 
 // The messages other clients send about a pet this client shows.
@@ -675,13 +688,13 @@ TEST_F(PetControllerTest, OwnPetNamesFollowRegistrationAndRenames) {
     controller->registerPet(petB);
     controller->registerPet(pet("1001-7", room));
     EXPECT_EQ(controller->ownPetNames(), (std::vector<std::string>{"rex"}));
-    EXPECT_EQ(controller->ownPetsNamed("rex").size(), 2u);
+    EXPECT_EQ(controller->ownRegisteredPets("rex").size(), 2u);
 
     rexA->setName(Text("Bello"));
     EXPECT_EQ(controller->ownPetNames(), (std::vector<std::string>{"rex", "bello"}));
     controller->unregisterPet(petB);
     EXPECT_EQ(controller->ownPetNames(), (std::vector<std::string>{"bello"}));
-    EXPECT_EQ(controller->ownPetsNamed("bello"), (std::vector<std::shared_ptr<World2PetAvatar>>{petA}));
+    EXPECT_EQ(controller->ownRegisteredPets("bello"), (std::vector<std::shared_ptr<World2PetAvatarImplImpl>>{petA}));
 }
 
 }  // namespace

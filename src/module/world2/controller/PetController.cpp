@@ -16,14 +16,18 @@
 #include "core/rpc/MessagingManager.h"
 #include "core/rpc/Services.h"
 #include "domain/Core.gen.h"
-#include "domain/Shared.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/services/RoomService.gen.h"
+#include "module/world2/avatar/Vector2D.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/controller/PetAvatarDirResetTool.h"
+#include "module/world2/controller/PetCommands.h"
+#include "module/world2/controller/PetEvents.h"
+#include "module/world2/controller/PetMessages.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/MessageEvent.h"
@@ -88,7 +92,8 @@ std::string lowerCased(std::string_view text) {
 
 }  // namespace
 
-PetController::PetController() : log_(LogUtil::getLogger("com.kalvo.world2.controller::PetController")) {}
+PetController::PetController()
+    : log_(LogUtil::getLogger("com.kalvo.world2.controller::PetController")), tricks_(std::make_shared<PetTricks>(*this)) {}
 
 PetController::~PetController() = default;
 
@@ -126,6 +131,7 @@ void PetController::initialize() {
                                   strokeMessageType, petPlaySoundType, petUpdateBroadcastType, petActionType})
         handlers_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
     if (auto rpc = Contexts::available(kRpcManager)) rpc->as<IMessagingManager>().addRoomHandlers(Text(), handlers_);
+    tricks_->start();
     registerGenericTypes();
 }
 
@@ -134,7 +140,7 @@ void PetController::registerGenericTypes() {
         auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!proxy) return;
         IGenericFactory::Stub factory(proxy);
-        for (const ClassInfo* cls : {&P2D::classInfoStatic()}) {
+        for (const ClassInfo* cls : {&Vector2D::classInfoStatic(), &P2D::classInfoStatic()}) {
             try {
                 factory.registerPrototype(std::make_shared<ClassObject>(*cls));
             } catch (const Error&) {
@@ -146,6 +152,7 @@ void PetController::registerGenericTypes() {
 
 void PetController::dispose() {
     running_ = false;
+    tricks_->stop();
     loop().clearTimer(tickTimer_);
     tickTimer_ = {};
     if (handlers_)
@@ -156,7 +163,6 @@ void PetController::dispose() {
     currentControlledPets_.clear();
     petsWaitingForInitialization_.clear();
     cachedPetProfile_.clear();
-    strokeCache_.clear();
     ownRegisteredPets_.clear();
     ownPetNames_.clear();
     watchesByPet_.clear();
@@ -165,33 +171,47 @@ void PetController::dispose() {
 
 // --- lookups
 
-std::shared_ptr<World2PetAvatar> PetController::registeredPet(std::string_view petId) const {
+std::shared_ptr<World2PetAvatar> PetController::registered(std::string_view petId) const {
     auto it = currentRegisteredPets_.find(std::string(petId));
     return it == currentRegisteredPets_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<World2PetAvatar> PetController::controlledPet(std::string_view petId) const {
+std::shared_ptr<World2PetAvatar> PetController::controlled(std::string_view petId) const {
     auto it = currentControlledPets_.find(std::string(petId));
     return it == currentControlledPets_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<PetProfile> PetController::cachedPetProfile(std::string_view petId) const {
+std::shared_ptr<PetProfile> PetController::cached(std::string_view petId) const {
     auto it = cachedPetProfile_.find(std::string(petId));
     return it == cachedPetProfile_.end() ? nullptr : it->second;
 }
 
-std::vector<std::shared_ptr<World2PetAvatar>> PetController::ownPetsNamed(std::string_view lowerName) const {
-    auto it = ownRegisteredPets_.find(std::string(lowerName));
-    return it == ownRegisteredPets_.end() ? std::vector<std::shared_ptr<World2PetAvatar>>{} : it->second;
+std::shared_ptr<World2PetAvatarImplImpl> PetController::registeredPet(const Text& petId) const {
+    return std::dynamic_pointer_cast<World2PetAvatarImplImpl>(registered(petId.view()));
 }
 
-int32_t PetController::strokeCount(std::string_view petId) const {
-    auto it = strokeCache_.find(std::string(petId));
-    return it == strokeCache_.end() ? 0 : it->second;
+std::shared_ptr<World2PetAvatarImplImpl> PetController::controlledPet(const Text& petId) const {
+    return std::dynamic_pointer_cast<World2PetAvatarImplImpl>(controlled(petId.view()));
+}
+
+std::shared_ptr<PetProfile> PetController::cachedPetProfile(const Text& petId) const {
+    return cached(petId.view());
+}
+
+std::vector<std::shared_ptr<World2PetAvatarImplImpl>> PetController::ownRegisteredPets(std::string_view name) const {
+    std::vector<std::shared_ptr<World2PetAvatarImplImpl>> out;
+    if (auto it = ownRegisteredPets_.find(std::string(name)); it != ownRegisteredPets_.end())
+        for (const auto& pet : it->second)
+            if (auto model = std::dynamic_pointer_cast<World2PetAvatarImplImpl>(pet)) out.push_back(model);
+    return out;
+}
+
+void PetController::handleUpdate(const Text& roomId, const std::shared_ptr<Object>& update, bool suppressCommand) {
+    applyUpdate(update, roomId.str(), suppressCommand);
 }
 
 bool PetController::isPetRegistered(Text petId) {
-    return registeredPet(petId.view()) != nullptr;
+    return registered(petId.view()) != nullptr;
 }
 
 int32_t PetController::ownerOf(std::string_view petId) {
@@ -201,16 +221,6 @@ int32_t PetController::ownerOf(std::string_view petId) {
 std::string PetController::roomOf(const World2PetAvatar& pet) {
     auto room = pet.parent();
     return room ? room->isrn().str() : std::string();
-}
-
-void PetController::dispatchOn(const World2PetAvatar& pet, std::string_view type, std::optional<Value> data) {
-    const auto* member = dynamic_cast<const IProxy*>(&pet);
-    auto facade = member ? member->facade() : nullptr;
-    if (!facade) return;
-    if (data)
-        facade->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(type), std::move(*data)));
-    else
-        facade->dispatchEvent(std::make_shared<Event>(Text(type)));
 }
 
 namespace {
@@ -253,7 +263,7 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
     auto cache = profileHost();
     // So that the pet's name and look are fetched again at the next frame.
     if (cache && cache->hasBasePetProfile(Text(id))) cache->invalidateBasePetProfiles(makeArray({Value(Text(id))}));
-    if (auto previous = registeredPet(id)) unregisterPet(previous);
+    if (auto previous = registered(id)) unregisterPet(previous);
     currentRegisteredPets_[id] = pet;
     callWatchers(id, true);
     if (cache && ownerOf(id) == authUserId_) {
@@ -278,13 +288,13 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
     log_->debug("PetController registerPet {0} found queued assignment messages", {Value(Text(key))});
     const std::string room = roomOf(*pet);
     if (auto assignment = queued.front().as<platform::AsyncMessage>()) handleAssignment(itemsOf(assignment->body), room);
-    for (std::size_t i = 1; i < queued.size(); ++i) handleUpdate(queued[i].asObject(), room);
+    for (std::size_t i = 1; i < queued.size(); ++i) applyUpdate(queued[i].asObject(), room);
 }
 
 void PetController::unregisterPet(std::shared_ptr<World2PetAvatar> pet) {
     if (!pet) return;
     const std::string id = pet->profileId().str();
-    if (auto current = registeredPet(id); current && current != pet) {
+    if (auto current = registered(id); current && current != pet) {
         log_->debug("PetController skipping because instance is not same");
         return;
     }
@@ -308,7 +318,7 @@ void PetController::unregisterPet(std::shared_ptr<World2PetAvatar> pet) {
 void PetController::takeOwnPetName(const std::shared_ptr<World2PetAvatar>& pet,
                                    const std::shared_ptr<BasePetProfile>& profile) {
     const std::string id = pet->profileId().str();
-    if (registeredPet(id) != pet) return;
+    if (registered(id) != pet) return;
     auto weak = weakSelf();
     std::weak_ptr<BasePetProfile> weakProfile = profile;
     nameListeners_[id] = profile->addEventListener(Text("nameChanged"), [weak, weakProfile](Event& e) {
@@ -322,12 +332,15 @@ void PetController::takeOwnPetName(const std::shared_ptr<World2PetAvatar>& pet,
 
 void PetController::addOwnPet(const std::shared_ptr<World2PetAvatar>& pet,
                               const std::shared_ptr<BasePetProfile>& profile, const std::string& name) {
-    if (!registeredPet(pet->profileId().view())) return;
+    if (!registered(pet->profileId().view())) return;
     const std::string key = lowerCased(name);
     auto [entry, added] = ownRegisteredPets_.try_emplace(key);
-    if (added) ownPetNames_.push_back(key);
     if (std::find(entry->second.begin(), entry->second.end(), pet) == entry->second.end())
         entry->second.push_back(pet);
+    if (added) {
+        ownPetNames_.push_back(key);
+        tricks_->ownPetNamesChanged();
+    }
     checkPetAvatarDir(profile);
 }
 
@@ -342,6 +355,7 @@ void PetController::removeOwnPet(const std::shared_ptr<World2PetAvatar>& pet, co
     if (!list.empty()) return;
     ownRegisteredPets_.erase(entry);
     std::erase(ownPetNames_, key);
+    tricks_->ownPetNamesChanged();
 }
 
 void PetController::ownPetRenamed(const std::shared_ptr<BasePetProfile>& profile, const Value& oldName,
@@ -421,7 +435,7 @@ void PetController::receive(const std::shared_ptr<platform::AsyncMessage>& messa
     if (kind == controllerReleasedType) return handleRelease(itemsOf(message->body), room);
     if (kind == controllerUpdateType) {
         for (const Value& update : itemsOf(message->body))
-            if (auto u = update.asObject()) handleUpdate(u, room);
+            if (auto u = update.asObject()) applyUpdate(u, room);
         return;
     }
     if (!body) return;
@@ -436,17 +450,17 @@ void PetController::handleAssignment(const ValueList& updates, const std::string
         auto update = item.asObject();
         if (!update) continue;
         const std::string id = textOf(*update, "profileId");
-        auto pet = registeredPet(id);
+        auto pet = registered(id);
         if (pet && roomOf(*pet) == roomId) {
             currentControlledPets_[id] = pet;
             pet->setIControl(true);
             if (const auto& action = pet->currentAction(); action && action->sequenceId() == 0)
-                dispatchOn(*pet, "initPetMove");
+                raisePetEvent(pet, "initPetMove");
             if (pet->doGreet() && hasContext(*pet)) {
                 pet->setDoGreet(false);
-                if (loop().random().next() < GREET_PROBABILITY) dispatchOn(*pet, "greetUser");
+                if (loop().random().next() < GREET_PROBABILITY) raisePetEvent(pet, "greetUser");
             }
-            handleUpdate(update, roomId);
+            applyUpdate(update, roomId);
             continue;
         }
         const std::string key = id + "_" + roomId;
@@ -468,7 +482,7 @@ void PetController::handleAssignment(const ValueList& updates, const std::string
 void PetController::handleRelease(const ValueList& petIds, const std::string& roomId) {
     for (const Value& item : petIds) {
         const std::string id = item.isText() ? item.asText().str() : std::string();
-        auto pet = controlledPet(id);
+        auto pet = controlled(id);
         if (!pet || roomOf(*pet) != roomId) continue;
         pet->setIControl(false);
         currentControlledPets_.erase(id);
@@ -480,7 +494,7 @@ void PetController::releasePets(Text roomId, std::shared_ptr<Array> petIds) {
     if (!petIds) return;
     for (const Value& item : petIds->items()) {
         const std::string id = item.isText() ? item.asText().str() : std::string();
-        if (auto pet = registeredPet(id)) unregisterPet(pet);
+        if (auto pet = registered(id)) unregisterPet(pet);
         petsWaitingForInitialization_.erase(id + "_" + roomId.str());
     }
 }
@@ -488,7 +502,7 @@ void PetController::releasePets(Text roomId, std::shared_ptr<Array> petIds) {
 // --- updates
 
 std::shared_ptr<PetProfile> PetController::profileForUpdate(const std::string& petId) {
-    if (auto cached = cachedPetProfile(petId)) return cached;
+    if (auto held = cached(petId)) return held;
     auto cache = profileHost();
     if (!cache) return nullptr;
     try {
@@ -499,8 +513,8 @@ std::shared_ptr<PetProfile> PetController::profileForUpdate(const std::string& p
             auto self = weak.lock();
             auto profile = std::dynamic_pointer_cast<PetProfile>(resultOf(answer).asObject());
             if (!self || !self->running_ || !profile) return;
-            if (auto strokes = self->strokeCache_.find(petId); strokes != self->strokeCache_.end())
-                profile->setLocalStrokeCount(strokes->second);
+            if (self->tricks_->hasStrokes(Text(petId)))
+                profile->setLocalStrokeCount(self->tricks_->strokeCount(Text(petId)));
             self->cachedPetProfile_.try_emplace(petId, profile);
         }));
     } catch (const std::exception& e) {
@@ -509,15 +523,15 @@ std::shared_ptr<PetProfile> PetController::profileForUpdate(const std::string& p
     return nullptr;
 }
 
-void PetController::handleUpdate(const std::shared_ptr<Object>& update, const std::string& roomId,
-                                 bool suppressCommand) {
+void PetController::applyUpdate(const std::shared_ptr<Object>& update, const std::string& roomId,
+                                bool suppressCommand) {
     (void)roomId;  // the pet's own room is where its answers go
     if (!running_ || !update) return;
     const std::string id = textOf(*update, "profileId");
-    auto pet = controlledPet(id);
+    auto pet = controlled(id);
     const auto profile = profileForUpdate(id);
     const bool controlled = pet != nullptr;
-    if (!pet) pet = registeredPet(id);
+    if (!pet) pet = registered(id);
     if (!pet) return;
     applyTransients(pet, profile, update, controlled);
     const std::string room = roomOf(*pet);
@@ -526,23 +540,19 @@ void PetController::handleUpdate(const std::shared_ptr<Object>& update, const st
     const int32_t sequenceId = intOf(*command, "sequenceId");
     if (auto service = roomService(room))
         service->acknowledgeCommand(std::make_shared<FireAndForgetResponder>(), Text(id), sequenceId);
-    if (std::dynamic_pointer_cast<PetTrickCommand>(command)) {
-        if (auto event = trickEvent(intOf(*command, "trickId"))) dispatchOn(*pet, *event);
+    if (PetMessages::kindOf(command) == PetMessages::Command::Trick) {
+        if (const auto event = PetCommands::eventFor(intOf(*command, "trickId")); !event.empty()) raisePetEvent(pet, event);
         broadcastState(*pet, update);
-    } else if (std::dynamic_pointer_cast<PetFeedCommand>(command)) {
-        dispatchOn(*pet, "eat", Value(command));
+    } else if (PetMessages::kindOf(command) == PetMessages::Command::Feed) {
+        raisePetEvent(pet, "eat", Value(command));
         broadcastState(*pet, update);
-    } else if (std::dynamic_pointer_cast<PetStrokeCommand>(command)) {
-        dispatchOn(*pet, "stroke", Value(command));
+    } else if (PetMessages::kindOf(command) == PetMessages::Command::Stroke) {
+        raisePetEvent(pet, "stroke", Value(command));
         if (isSleeping(*pet)) {
-            dispatchOn(*pet, "standUp");
+            raisePetEvent(pet, "standUp");
             pet->setTtw(0);
         }
-        auto body = std::make_shared<PetUpdateBroadcastMessage>();
-        body->set(Text("petId"), Value(Text(id)));
-        body->set(Text("senderId"), Value(authUserId_));
-        body->set(Text("update"), Value(update));
-        sendPetMessage(room, strokeMessageType, body);
+        sendPetMessage(room, strokeMessageType, PetMessages::updateBroadcast(Text(id), authUserId_, Value(update)));
     }
 }
 
@@ -550,11 +560,8 @@ void PetController::broadcastState(const World2PetAvatar& pet, const std::shared
     auto copy = ObjectUtil::getInstance().copyObject(Value(update)).asObject();
     if (!copy) return;
     copy->set(Text("command"), Value::null());
-    auto body = std::make_shared<PetUpdateBroadcastMessage>();
-    body->set(Text("petId"), pet.profileId());
-    body->set(Text("senderId"), Value(authUserId_));
-    body->set(Text("update"), Value(copy));
-    sendPetMessage(roomOf(pet), petUpdateBroadcastType, body);
+    sendPetMessage(roomOf(pet), petUpdateBroadcastType,
+                   PetMessages::updateBroadcast(pet.profileId(), authUserId_, Value(copy)));
 }
 
 void PetController::sendPetMessage(const std::string& roomId, std::string_view type,
@@ -581,7 +588,7 @@ void PetController::applyTransients(const std::shared_ptr<World2PetAvatar>& pet,
     auto belowMax = [](int32_t v) { return v >= 1 && v <= 99; };
     if (hasContext(*pet) && controlled &&
         ((belowMax(profile->energy()) && energy == 100) || (belowMax(profile->happiness()) && happiness == 100)))
-        dispatchOn(*pet, "autoReachingMax");
+        raisePetEvent(pet, "autoReachingMax");
     profile->setEnergy(energy);
     profile->setHappiness(happiness);
     profile->setTotalStrokes(intOf(*update, "totalStrokes"));
@@ -594,15 +601,15 @@ void PetController::applyTransients(const std::shared_ptr<World2PetAvatar>& pet,
     if (xpChanged) profile->setXp(xp);
     if (ownerOf(pet->profileId().view()) != authUserId_) return;
     if (levelChanged)
-        reportLevelUp(*pet, level);
+        reportLevelUp(pet, level);
     else if (xpChanged)
-        dispatchOn(*pet, "fameChanged", Value::fromUint(gain));
+        raisePetEvent(pet, "fameChanged", Value::fromUint(gain));
 }
 
-void PetController::reportLevelUp(const World2PetAvatar& pet, int32_t level) {
-    dispatchOn(pet, "levelChanged", Value(level));
-    const Text petId = pet.profileId();
-    const Text petClass = pet.petClass();
+void PetController::reportLevelUp(const std::shared_ptr<World2PetAvatar>& pet, int32_t level) {
+    raisePetEvent(pet, "levelChanged", Value(level));
+    const Text petId = pet->profileId();
+    const Text petClass = pet->petClass();
     Contexts::resolve({Text(kTasks)}, [level, petId, petClass](const std::vector<Value>& proxies) {
         if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             proxy->as<ITasksUi>().showPetLevelUpBubble(level, level - 1, petId, petClass);
@@ -618,32 +625,32 @@ void PetController::reportLevelUp(const World2PetAvatar& pet, int32_t level) {
 void PetController::handleStrokeMessage(const std::shared_ptr<Object>& body) {
     const std::string id = textOf(*body, "petId");
     auto update = body->get("update").asObject();
-    auto pet = registeredPet(id);
-    auto cached = cachedPetProfile(id);
+    auto pet = registered(id);
+    auto profile = cached(id);
     if (pet) {
-        if (cached && update && !controlledPet(id)) applyTransients(pet, cached, update, false);
-        dispatchOn(*pet, "showStroke");
+        if (profile && update && !controlled(id)) applyTransients(pet, profile, update, false);
+        raisePetEvent(pet, "showStroke");
     }
     auto command = update ? update->get("command").asObject() : nullptr;
-    if (cached && command) cached->setTotalStrokes(intOf(*command, "totalStrokes"));
+    if (profile && command) profile->setTotalStrokes(intOf(*command, "totalStrokes"));
 }
 
 void PetController::handleBroadcast(const std::shared_ptr<Object>& body) {
     const std::string id = textOf(*body, "petId");
-    auto pet = registeredPet(id);
-    auto cached = cachedPetProfile(id);
+    auto pet = registered(id);
+    auto profile = cached(id);
     auto update = body->get("update").asObject();
-    if (!pet || !cached || !update || controlledPet(id)) return;
-    applyTransients(pet, cached, update, false);
+    if (!pet || !profile || !update || controlled(id)) return;
+    applyTransients(pet, profile, update, false);
 }
 
 void PetController::handleSound(const std::shared_ptr<Object>& body) {
-    if (!std::dynamic_pointer_cast<PetSoundMessage>(body)) return;
-    if (auto pet = registeredPet(textOf(*body, "petId"))) dispatchOn(*pet, "playSoundImpl", Value(intOf(*body, "soundKey")));
+    if (!PetMessages::isSoundMessage(body)) return;
+    if (auto pet = registered(textOf(*body, "petId"))) raisePetEvent(pet, "playSoundImpl", Value(intOf(*body, "soundKey")));
 }
 
 void PetController::handlePetAction(const std::shared_ptr<Object>& body) {
-    auto pet = registeredPet(textOf(*body, "petId"));
+    auto pet = registered(textOf(*body, "petId"));
     if (!pet || textOf(*body, "action") != SHOW_FEED) return;
     const auto* member = dynamic_cast<const IProxy*>(pet.get());
     auto facade = member ? member->facade() : nullptr;
@@ -654,7 +661,7 @@ void PetController::tick() {
     if (!running_) return;
     const auto snapshot = currentControlledPets_;  // a handler may change control
     for (const auto& [id, pet] : snapshot)
-        if (hasContext(*pet)) dispatchOn(*pet, "tick");
+        if (hasContext(*pet)) raisePetEvent(pet, "tick");
 }
 
 // --- profiles
@@ -662,8 +669,30 @@ void PetController::tick() {
 void PetController::updateLocalStrokeCount(std::shared_ptr<PetProfile> profile) {
     if (!profile) return;
     const std::string id = profile->profileId().str();
-    if (auto strokes = strokeCache_.find(id); strokes != strokeCache_.end()) profile->setLocalStrokeCount(strokes->second);
+    if (tricks_->hasStrokes(Text(id))) profile->setLocalStrokeCount(tricks_->strokeCount(Text(id)));
     cachedPetProfile_.try_emplace(id, profile);
+}
+
+// --- requests of users
+
+void PetController::feed(Text petId, std::shared_ptr<IProduct> food, std::shared_ptr<IResponder> responder) {
+    tricks_->feed(petId, food, responder);
+}
+
+bool PetController::stroke(Text petId, std::shared_ptr<IResponder> responder) {
+    return tricks_->stroke(petId, responder);
+}
+
+void PetController::playTrick(Text petId, int32_t trickId) {
+    tricks_->playTrick(petId, trickId);
+}
+
+bool PetController::isTrickAllowed(int32_t trickId, Text petId) {
+    return tricks_->isTrickAllowed(trickId, petId);
+}
+
+int32_t PetController::getRequiredLevelForTrick(int32_t trickId) {
+    return PetTricks::getRequiredLevelForTrick(trickId);
 }
 
 }  // namespace kalvo

@@ -10,6 +10,7 @@
 
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
+#include "module/world2/controller/PetTricks.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/util/Subscription.h"
@@ -20,6 +21,7 @@ class BasePetProfile;
 class IKalvoLogger;
 class PetProfile;
 class World2PetAvatar;
+class World2PetAvatarImplImpl;
 
 // The member "PetController" of "com.kalvo.world2::PetController", one per client. It knows the
 // pets that this client's room views show (registered), the ones the server lets this client run
@@ -27,8 +29,10 @@ class World2PetAvatar;
 // tick, turns the server's pet commands into events on the pets' contexts, acknowledges them and
 // tells the room what changed; every other client only shows the pet.
 //
+// What users ask of pets (tricks, feeding, stroking, chat commands) its PetTricks handles.
+//
 // A pet id is the owner's profile id, "-" and the pet's line item id.
-class PetController : public ControllerMediator, public IPetController {
+class PetController : public ControllerMediator, public IPetController, public IPetTrickHost {
 public:
     static constexpr std::string_view NAME = "PetController";
     static constexpr std::string_view CONTEXT_NAME = "com.kalvo.world2::PetController";
@@ -50,8 +54,6 @@ public:
         "com.kalvo.service.room.message.BasePetProfileChangedMessage";
     // The one pet display action that clients send each other.
     static constexpr std::string_view SHOW_FEED = "showFeed";
-    // Fault code of feed and stroke requests for a pet that no room view of this client shows.
-    static constexpr std::string_view PET_NOT_REGISTERED = "Client.PetNotRegistered";
 
     PetController();
     ~PetController() override;
@@ -77,35 +79,32 @@ public:
     void updateLocalStrokeCount(std::shared_ptr<PetProfile> profile) override;
     void releasePets(Text roomId, std::shared_ptr<Array> petIds) override;
 
-    // --- what the trick, feed and stroke requests build on
-    bool running() const { return running_; }
-    int32_t authUserId() const { return authUserId_; }
-    std::shared_ptr<World2PetAvatar> registeredPet(std::string_view petId) const;
-    std::shared_ptr<World2PetAvatar> controlledPet(std::string_view petId) const;
-    std::shared_ptr<PetProfile> cachedPetProfile(std::string_view petId) const;
-    // The lower-cased names of the own registered pets, in the order they were first added, and
-    // the models under one of them.
-    const std::vector<std::string>& ownPetNames() const { return ownPetNames_; }
-    std::vector<std::shared_ptr<World2PetAvatar>> ownPetsNamed(std::string_view lowerName) const;
-    // The strokes the signed-on user made on the pet since start.
-    int32_t strokeCount(std::string_view petId) const;
-    // One update of the pet's state in the room; with suppressCommand only its values count.
-    void handleUpdate(const std::shared_ptr<Object>& update, const std::string& roomId, bool suppressCommand = false);
+    // --- IPetTrickHost
+    bool running() const override { return running_; }
+    int32_t authUserId() const override { return authUserId_; }
+    std::shared_ptr<World2PetAvatarImplImpl> registeredPet(const Text& petId) const override;
+    std::shared_ptr<World2PetAvatarImplImpl> controlledPet(const Text& petId) const override;
+    std::vector<std::string> ownPetNames() const override { return ownPetNames_; }
+    std::vector<std::shared_ptr<World2PetAvatarImplImpl>> ownRegisteredPets(std::string_view name) const override;
+    std::shared_ptr<PetProfile> cachedPetProfile(const Text& petId) const override;
+    void handleUpdate(const Text& roomId, const std::shared_ptr<Object>& update, bool suppressCommand) override;
 
-    // The event handlers of a pet's context hear these: plain events, or data events with data.
-    static void dispatchOn(const World2PetAvatar& pet, std::string_view type, std::optional<Value> data = std::nullopt);
+    const std::shared_ptr<PetTricks>& tricks() const { return tricks_; }
+
     // The owner's profile id: the number before the first "-".
     static int32_t ownerOf(std::string_view petId);
     // The id of the pet's room, or empty while it has none.
     static std::string roomOf(const World2PetAvatar& pet);
     // Whether a pet's look directory lies in the owner's own pet files (or is a shared template).
     static bool isValidPetAvatarDir(std::string_view dir, int32_t ownerId);
-    // The event that a trick command raises on the pet that this client runs, or none.
-    static std::optional<std::string_view> trickEvent(int32_t trickId);
 
 private:
     std::weak_ptr<PetController> weakSelf();
     void registerGenericTypes();
+    std::shared_ptr<World2PetAvatar> registered(std::string_view petId) const;
+    std::shared_ptr<World2PetAvatar> controlled(std::string_view petId) const;
+    std::shared_ptr<PetProfile> cached(std::string_view petId) const;
+    void applyUpdate(const std::shared_ptr<Object>& update, const std::string& roomId, bool suppressCommand = false);
     void receive(const std::shared_ptr<platform::AsyncMessage>& message);
     void handleAssignment(const ValueList& updates, const std::string& roomId);
     void handleRelease(const ValueList& petIds, const std::string& roomId);
@@ -117,7 +116,7 @@ private:
 
     void applyTransients(const std::shared_ptr<World2PetAvatar>& pet, const std::shared_ptr<PetProfile>& profile,
                          const std::shared_ptr<Object>& update, bool controlled);
-    void reportLevelUp(const World2PetAvatar& pet, int32_t level);
+    void reportLevelUp(const std::shared_ptr<World2PetAvatar>& pet, int32_t level);
     void broadcastState(const World2PetAvatar& pet, const std::shared_ptr<Object>& update);
     void sendPetMessage(const std::string& roomId, std::string_view type, const std::shared_ptr<Object>& body);
     // The full profile the updates change: the cached one, else the profile cache's; none while
@@ -133,6 +132,7 @@ private:
     void checkPetAvatarDir(const std::shared_ptr<BasePetProfile>& profile);
 
     std::shared_ptr<IKalvoLogger> log_;
+    std::shared_ptr<PetTricks> tricks_;
     bool running_ = false;
     int32_t authUserId_ = 0;
     TimerHandle tickTimer_{};
@@ -142,7 +142,6 @@ private:
     // Key: pet id + "_" + room id. The first entry is an assignment message, the rest updates.
     std::map<std::string, std::vector<Value>> petsWaitingForInitialization_;
     std::map<std::string, std::shared_ptr<PetProfile>> cachedPetProfile_;
-    std::map<std::string, int32_t> strokeCache_;
     std::map<std::string, std::vector<std::shared_ptr<World2PetAvatar>>> ownRegisteredPets_;
     std::vector<std::string> ownPetNames_;
     std::map<std::string, std::vector<std::shared_ptr<Function>>> watchesByPet_;
