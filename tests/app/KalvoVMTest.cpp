@@ -196,13 +196,13 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     ASSERT_TRUE(loop->runUntil([&] { return complete; }, kWait)) << texts();
     EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/bootstrap.ctz"), 1);
 
-    // The five script commands, registered last and in this order.
+    // The six script commands, registered last and in this order.
     auto names = ScriptHost::getInstance().commandNames();
-    ASSERT_GE(names.size(), 5u);
+    ASSERT_GE(names.size(), 6u);
     std::vector<std::string> tail;
-    for (std::size_t i = names.size() - 5; i < names.size(); ++i) tail.push_back(names[i].str());
+    for (std::size_t i = names.size() - 6; i < names.size(); ++i) tail.push_back(names[i].str());
     EXPECT_EQ(tail, (std::vector<std::string>{"sendMessageToRoom", "createPropertyStateChangeMessage", "watchFICount",
-                                              "unwatchFICount", "isOwnAvatar"}));
+                                              "unwatchFICount", "isOwnAvatar", "chance"}));
     // The doors' command is there by then too.
     EXPECT_NE(ScriptHost::getInstance().findCommand("enterDestination"), nullptr);
 

@@ -31,6 +31,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
@@ -170,9 +171,10 @@ void World2PetMediator::initialize() {
         std::weak_ptr<bool> alive = alive_;
         pending.addResponder(makeResponder([alive, this](const Value& answer) {
             if (alive.expired()) return;
+            // The cache answers with the profile or with a result event that carries it.
             auto profile = answer.as<BasePetProfile>();
-            if (!profile)
-                if (auto event = answer.as<platform::Event>()) (void)event;
+            if (auto event = answer.as<platform::ResultEvent>(); !profile && event)
+                profile = event->result.as<BasePetProfile>();
             if (!profile || !pet_) return;
             pet_->setBaseProfile(profile);
             applyBaseProfile();
