@@ -17,10 +17,14 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/chat/ChatMediator.h"
+#include "module/chat/ChatPanel.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/controller/PetCommands.h"
 #include "module/world2/controller/PetController.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Responder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/PetService.h"
@@ -129,6 +133,45 @@ protected:
         ASSERT_TRUE(pets.assign(kRoom));
         ASSERT_TRUE(bob->settle([&] { return bob->in([&] { return controller(*bob)->controlledPet(Text(kRex)) != nullptr; }); }));
     }
+    // The "world" bundle's trick names, as the locale files bring them.
+    static void addTrickNames(WorldClient& client) {
+        client.in([] {
+            auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
+            int n = 0;
+            for (const char* name : {"down", "sit", "walk", "come here", "play dead", "follow me", "don't follow",
+                                     "jump", "beg", "speak", "basket", "dance"})
+                bundle->set(Text("trick_" + std::to_string(n++)), Value(Text(name)));
+            platform::ResourceManager::getInstance().addResourceBundle(bundle);
+        });
+    }
+    static std::shared_ptr<ChatMediator> chat(WorldClient& client) {
+        return client.in([]() -> std::shared_ptr<ChatMediator> {
+            auto context = Contexts::available("com.kalvo.chat::Chat");
+            auto facade = context ? context->facade() : nullptr;
+            return facade ? std::dynamic_pointer_cast<ChatMediator>(facade->retrieveMediator(Text(ChatMediator::NAME)))
+                          : nullptr;
+        });
+    }
+    // Types the text into the chat panel's input and presses Enter, as the user does.
+    static void type(WorldClient& client, const std::string& text) {
+        auto mediator = chat(client);
+        ASSERT_TRUE(mediator);
+        client.in([&] {
+            auto stage = client.stage();
+            auto input = mediator->panel()->field_textInput();
+            ASSERT_TRUE(input->textField());
+            stage->setFocus(input->textField());
+            for (char c : text) {
+                const uint32_t code = static_cast<unsigned char>(c);
+                stage->keyDown(0, code, {});
+                stage->textInput(Text(std::string(1, c)));
+                stage->keyUp(0, code, {});
+            }
+            stage->keyDown(13, 13, {});
+            stage->keyUp(13, 13, {});
+            client.loop().runOnce(0);
+        });
+    }
     std::vector<testing::TestWorld::Publication> publishedOfType(const std::string& type) const {
         std::vector<testing::TestWorld::Publication> out;
         for (const auto& p : world.published())
@@ -137,7 +180,7 @@ protected:
     }
 
     testing::TestWorld world;  // outlives every client
-    SmallWorld small{world};
+    SmallWorld small{world, true};  // with the room chat
     testing::PetService pets{world, small.roomService(), small.profileService()};
     std::optional<WorldClient> bob;
     std::optional<WorldClient> ann;
@@ -265,6 +308,37 @@ TEST_F(PetEndToEndTest, FeedingShowsOnBothClientsAndARefusedStrokeRefuses) {
     ASSERT_TRUE(ann->settle([&] { return answered; }));
     EXPECT_NE(std::find(annHeard.begin(), annHeard.end(), "refuseTrick"), annHeard.end());
     EXPECT_EQ(std::find(bobHeard.begin(), bobHeard.end(), "refuseTrick"), bobHeard.end());
+}
+
+// Ann types "rex sit": her own pet's name and a trick name make the line a command, which goes to
+// the room service of the pet's room; the line itself goes out to the room's chat.
+TEST_F(PetEndToEndTest, AnnTypingRexSitAsksTheRoomServiceForTheTrick) {
+    enterAndAssign();
+    if (HasFatalFailure()) return;
+    addTrickNames(*ann);
+    ASSERT_TRUE(ann->settle([&] { return chat(*ann) != nullptr; }));
+    auto annController = controller(*ann);
+    ASSERT_TRUE(ann->settle([&] {
+        return ann->in([&] {
+            return annController->ownPetNames() == std::vector<std::string>{"rex"} &&
+                   annController->isTrickAllowed(PetCommands::SIT, Text(kRex));
+        });
+    }));
+    type(*ann, "rex sit");
+    ASSERT_TRUE(ann->settle([&] {
+        bob->advance(20);
+        return !pets.calls("acknowledgeCommand").empty();
+    }, 20000));
+    const auto asked = pets.calls("playTrick");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].room, kRoom);
+    EXPECT_EQ(asked[0].caller, kAnn);
+    EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{kRex, std::to_string(PetCommands::SIT)}));
+    EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "sit"), bobHeard.end());
+    bool lineWentOut = false;
+    for (const auto& p : world.published())
+        if (p.subtopic == "publicChat." + kRoom && p.message.find("rex sit") != std::string::npos) lineWentOut = true;
+    EXPECT_TRUE(lineWentOut);
 }
 
 }  // namespace
