@@ -18,6 +18,7 @@
 #include "domain/Log.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/avatar/PetAvatarMc.h"
 #include "module/world2/avatar/Vector2D.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
@@ -425,6 +426,22 @@ TEST_F(PetMediatorTest, ThePetsPositionIsPublishedInItsProfileRecord) {
     const auto& published = profiles->getPetProfileData(Text("1001-7"))->avatarScreenPosition();
     ASSERT_TRUE(published);
     EXPECT_EQ(published->x(), 10);
+}
+
+TEST_F(PetMediatorTest, ThePetClipTakesItsLookFromTheCompactProfileAndFollowsIt) {
+    auto clip = std::make_shared<PetAvatarMc>(pet, nullptr);
+    EXPECT_TRUE(clip->isShadow());
+    auto profile = testing::basePetProfile("1001-7", "Rex", kAnn);
+    profile->setAvatarDir(Text("s3:/User/001/001/000/Pets/ab12"));
+    clip->setBaseProfileInfo(profile);
+    EXPECT_EQ(clip->avatarDir(), "s3:/User/001/001/000/Pets/ab12");
+    profile->setAvatarDir(Text("s3:/Shared/PetTemplates/unexistingPetBaseUri"));
+    EXPECT_EQ(clip->avatarDir(), "s3:/Shared/PetTemplates/unexistingPetBaseUri") << "a repaired look shows at once";
+    EXPECT_TRUE(clip->isShadow());
+    clip->setBaseProfileInfo(nullptr);
+    profile->setAvatarDir(Text("s3:/elsewhere"));
+    EXPECT_EQ(clip->avatarDir(), "s3:/Shared/PetTemplates/unexistingPetBaseUri") << "a dropped profile is not followed";
+    clip->dispose();
 }
 
 // The pet context as the declarations make it: its event handlers turn the controller's events
