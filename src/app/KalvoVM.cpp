@@ -80,6 +80,7 @@
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/avatar/World2PetMediator.h"
 #include "module/world2/avatar/PetScript.h"
+#include "module/world2/controller/PetController.h"
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/composites/BedMediator.h"
@@ -622,6 +623,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The view member of pet contexts, which the declarations name.
         BuiltinModuleInfo::addClass(World2PetMediator::classInfoStatic());
         Runtime::current().classes().registerClass(World2PetMediator::classInfoStatic());
+        // The pet controller, the member of its one context.
+        BuiltinModuleInfo::addClass(PetController::classInfoStatic());
+        Runtime::current().classes().registerClass(PetController::classInfoStatic());
         // The overlay member of avatar contexts (badges, info panel, emotes), which the declarations name.
         BuiltinModuleInfo::addClass(OverlayMediator::classInfoStatic());
         Runtime::current().classes().registerClass(OverlayMediator::classInfoStatic());

@@ -99,8 +99,10 @@ namespace {
 std::string calls(const std::string& context, const std::string& members, bool roomChat) {
     if (context == SmallWorld::kWorldContext) {
         if (members.find("com.kalvo.module.world2::WorldController") == std::string::npos) return {};
-        // The functional item manager is there before the first room completes.
-        std::string script = " (loadContext \"com.kalvo.world2::HLOManager\") (call \"enterStartRoom\")";
+        // The functional item manager and the pet controller run before the first room completes (the
+        // controller for the signed-on user, before the room shows pets).
+        std::string script = std::string(" (loadContext \"com.kalvo.world2::HLOManager\") (loadContext \"") +
+                             SmallWorld::kPetController + "\") (call \"enterStartRoom\")";
         if (roomChat) script += std::string(" (loadContext \"") + SmallWorld::kChatContext + "\")";
         return script;
     }
@@ -164,6 +166,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The room chat: its list before its mediator.
     if (roomChat)
         declare(kChatContext, "(seq (add \"com.kalvo.chat::ChatProxy\") (add \"com.kalvo.chat::ChatMediator\"))");
+    // The pet controller: one per client.
+    declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.
     declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.

@@ -55,6 +55,7 @@ public:
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";
     static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
+    static constexpr const char* kPetController = "com.kalvo.world2::PetController";
 
     // Every user the small world knows has a look: a directory of the avatar file host, written as
     // a saved look is, that the base profiles name.

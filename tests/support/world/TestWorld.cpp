@@ -583,6 +583,9 @@ int32_t publisherId(int32_t profileId, const std::string& login) {
 TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const std::shared_ptr<AbstractMessage>& m,
                                             const std::string& boundRoom,
                                             std::unique_lock<std::recursive_mutex>& lock) {
+    // Which profile each client speaks for, so that a message can go to one client alone.
+    if (const std::string client = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER)); !client.empty())
+        if (const int32_t who = publisherId(session.profileId, session.user); who != 0) clientProfiles_[client] = who;
     if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m, lock);
     const std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
     auto ack = [&](Value body) {
@@ -817,11 +820,22 @@ void TestWorld::push(const std::string& destination, const std::string& subtopic
     fanOut(destination, subtopic, message);
 }
 
-void TestWorld::fanOut(const std::string& destination, const std::string& subtopic, const Value& message) {
+void TestWorld::pushTo(int32_t profileId, const std::string& destination, const std::string& subtopic,
+                       Value message) {
+    std::lock_guard lock(mutex_);
+    if (profileId != 0) fanOut(destination, subtopic, message, profileId);
+}
+
+void TestWorld::fanOut(const std::string& destination, const std::string& subtopic, const Value& message,
+                       int32_t onlyProfile) {
     auto source = message.as<AsyncMessage>();
     if (!source) return;
     for (const auto& s : subscriptions_) {
         if (s.destination != destination) continue;
+        if (onlyProfile != 0) {
+            auto who = clientProfiles_.find(s.flexClientId);
+            if (who == clientProfiles_.end() || who->second != onlyProfile) continue;
+        }
         if (!subtopic.empty() && !s.whole && !s.subtopics.count(subtopic)) continue;
         auto copy = std::make_shared<AsyncMessage>();
         copy->body = source->body;

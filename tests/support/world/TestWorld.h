@@ -160,6 +160,9 @@ public:
     // Sends message (an AsyncMessage the test built) to every subscriber of destination whose
     // subscription covers subtopic (empty: to all of the destination).
     void push(const std::string& destination, const std::string& subtopic, Value message);
+    // The same, to the subscriptions of one client only: the one whose session signed on as (or
+    // logged in with) profileId. Nothing goes out while that client has no subscription.
+    void pushTo(int32_t profileId, const std::string& destination, const std::string& subtopic, Value message);
     int subscriberCount(const std::string& destination, const std::string& subtopic) const;
     // What clients published, in order of arrival: destination, subtopic and the message as the
     // codec's dump prints it (the broker's sender stamp included).
@@ -215,7 +218,8 @@ private:
     std::string urlOf(const std::string& host, const char* path) const;
     WorldReply handleCall(const WorldCall& call);
     WorldReply usualReply(const WorldCall& call);
-    void fanOut(const std::string& destination, const std::string& subtopic, const Value& message);
+    void fanOut(const std::string& destination, const std::string& subtopic, const Value& message,
+                int32_t onlyProfile = 0);
     std::string newId();
     Listener& listener(const std::string& host) const;
 
@@ -242,6 +246,7 @@ private:
     std::set<std::string> droppedClients_;
     std::vector<Subscription> subscriptions_;
     std::map<std::string, std::vector<Value>> queues_;  // by flex client id
+    std::map<std::string, int32_t> clientProfiles_;     // flex client id -> the profile of its session
     std::map<std::string, std::pair<std::string, std::string>> files_;
     std::map<std::string, std::string> heldFiles_;  // path -> hold key
     uint64_t nextId_ = 1;
