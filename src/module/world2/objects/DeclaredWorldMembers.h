@@ -38,7 +38,7 @@ struct DeclaredWorldMembers {
     // All entries of one context type make one declaration, in the order they stand here.
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
-    static constexpr std::array<DeclaredWorldMember, 37> all = {{
+    static constexpr auto all = std::to_array<DeclaredWorldMember>({
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
@@ -98,7 +98,7 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::Pet", "OverlayMediator", "com.kalvo.world2::PetOverlayMediator"},
         {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
          "com.kalvo.world2::World2ObjectContainerEditingMediator"},
-    }};
+    });
 
     // The scripts the declarations give. Object contexts reach "complete" once their display has
     // completed; a door leads on when the own avatar stops in its area.
@@ -106,7 +106,7 @@ struct DeclaredWorldMembers {
     // wanders (toward its owner when the owner is there) and now and then rests in a basket, or
     // lies down where it is without one; it greets its owner on entering, plays the tricks it is
     // asked for and eats what it is fed.
-    static constexpr std::array<DeclaredWorldScript, 15> scripts = {{
+    static constexpr auto scripts = std::to_array<DeclaredWorldScript>({
         {"com.kalvo.world2::DoorObject", "complete", "areaMatched", "(enterDestination)"},
         {"com.kalvo.world2::UserDoorObject", "complete", "areaMatched", "(enterDestination)"},
         {"com.kalvo.world2::Pet", "initialized", "tick", "(if (chance 0.75) (call \"walkToRandom\") (call \"basket\"))"},
@@ -122,7 +122,7 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::Pet", "initialized", "jump", "(call \"jump\")"},
         {"com.kalvo.world2::Pet", "initialized", "dance", "(call \"dance\")"},
         {"com.kalvo.world2::Pet", "initialized", "eat", "(call \"eat\")"},
-    }};
+    });
 
     // What the own avatar's context gets in place of the avatar view.
     static constexpr DeclaredWorldMember ownAvatarView = {"com.kalvo.world2::Avatar", "World2AvatarMediator",
