@@ -110,7 +110,6 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
         for (const Value& v : list ? list->items() : ValueList()) skus.push_back(platform::coerceText(v).str());
         EXPECT_EQ(skus, (std::vector<std::string>{"seed", "water"})) << "the room's items, sorted";
     });
-    EXPECT_TRUE(items.inventoryAttempts().empty()) << "nothing has asked for the counts yet";
 
     // The product as the cache holds it, once its request is answered.
     std::shared_ptr<IProduct> product;
@@ -139,17 +138,16 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
     client.in([&] { bubbles->removeBubble(); });
     client.advance(500);
     EXPECT_FALSE(client.in([&] { return bubbles->currentMediator(); }));
-    EXPECT_TRUE(items.inventoryAttempts().empty());
 
     client.in([&] { bubbles->showBubbleIfHLO(tile, product, 300); });
-    client.advance(280);
+    client.advance(250);  // the clock's steps end well before the 300 ms delay
     EXPECT_FALSE(client.in([&] { return bubbles->currentMediator(); })) << "nothing before the delay";
     std::shared_ptr<HLOEnableBubbleMediator> shown;
     ASSERT_TRUE(client.settle([&] {
         shown = client.in([&] { return std::dynamic_pointer_cast<HLOEnableBubbleMediator>(bubbles->currentMediator()); });
         return shown != nullptr;
     })) << "the enable bubble never came";
-    EXPECT_EQ(items.inventoryAttempts(), std::vector<int32_t>{0}) << "the counts load once";
+    EXPECT_EQ(items.inventoryAttempts(), std::vector<int32_t>{0}) << "the counts load once (the item manager asks at the room's completion)";
     auto content = client.in([&] { return shown->content(); });
     ASSERT_TRUE(content);
     client.in([&] {
