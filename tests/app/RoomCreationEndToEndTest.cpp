@@ -38,6 +38,9 @@ public:
     void addRoomDescription(std::shared_ptr<LayoutedPlainRoomDescription> room, bool) override {
         added.push_back(room ? room->isrn().str() : std::string());
     }
+    // The own room's panel asks whether a room was made in this run when it introduces a room
+    // other than the first one of a first session.
+    bool getAndDeleteCreatedUserRoom(Text) override { return false; }
     std::vector<std::string> added;
 };
 
