@@ -7,6 +7,7 @@
 
 #include "OwnRoomFixture.h"
 #include "WorldClient.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IMediator.h"
 #include "core/mvc/IProxy.h"
@@ -128,6 +129,28 @@ protected:
                 return c->objects()->getItemAt(0).as<World2PersistableObject>();
         return nullptr;
     }
+    // The item's view once it is drawn on the stage.
+    static std::shared_ptr<World2ObjectSprite> viewOf(int i) {
+        auto context = contextOf(item(i));
+        auto mediator =
+            context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
+                    : nullptr;
+        auto view = mediator ? mediator->view() : nullptr;
+        return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
+    }
+    // The first display named so in the container's tree.
+    static std::shared_ptr<platform::DisplayObject> namedIn(const platform::DisplayObjectContainer& in,
+                                                            std::string_view name) {
+        for (const auto& child : in.children()) {
+            if (child->name().view() == name) return child;
+            if (auto box = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+                if (auto found = namedIn(*box, name)) return found;
+        }
+        return nullptr;
+    }
+    static bool hasModalDialog() {
+        return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog();
+    }
     static std::shared_ptr<HLOManager> manager() {
         auto context = Contexts::available(HLOManager::CONTEXT);
         return context ? std::dynamic_pointer_cast<HLOManager>(context->facade()->retrieveMediator(Text("HLOManager")))
@@ -212,7 +235,8 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
 }
 
 // A visitor's hover on the owner's HELP item shows the help bubble with the item's help delta; the
-// visitor's help command is pushed to both clients, whose help-delta controllers keep the lower value.
+// visitor's click opens the help dialog on the modal stack, whose button sends the help command; it
+// is pushed to both clients, whose help-delta controllers keep the lower value.
 TEST_F(FunctionalItemEndToEndTest, AVisitorsHelpIsPushedToBothAndEachKeepsTheLowerHelpDelta) {
     items.addItem(SmallWorld::kUserRoom, pathOf(0), keyOf(), {.state = "HELP", .helpDelta = 4});
     items.addMove(SmallWorld::kUserRoom, pathOf(0), keyOf(),
@@ -222,18 +246,43 @@ TEST_F(FunctionalItemEndToEndTest, AVisitorsHelpIsPushedToBothAndEachKeepsTheLow
     WorldClient visitor(small, "b", kVisitorToken);
     enterUserRoom(visitor);
 
-    visitor.in([&] { manager()->mouseOverHelpOther(item(0)); });
+    // The visitor points at the item, then clicks it, on the visitor's stage.
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return viewOf(0) != nullptr; }); }));
+    ASSERT_TRUE(visitor.settleStill([] { return Pointer::middleOf(*viewOf(0)); })) << "the room never stood still";
+    const auto at = visitor.in([] { return Pointer::middleOf(*viewOf(0)); });
+    Pointer pointer{visitor};
+    pointer.moveTo(at.x, at.y);
     ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return manager()->hasBubble(item(0)); }); }));
     visitor.in([&] {
         auto bubble = std::dynamic_pointer_cast<HLOHelpBubbleMediator>(manager()->currentHLOBubbleMediator());
         ASSERT_TRUE(bubble);
         EXPECT_EQ(bubble->helpDelta(), 4);
     });
+    ASSERT_FALSE(visitor.in(hasModalDialog));
+    pointer.click(at.x, at.y);
+    auto dialog = [] {
+        auto click = std::dynamic_pointer_cast<HLOHelpClickMediator>(manager()->currentHLOClickMediator());
+        return click ? click->dialog() : nullptr;
+    };
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([&] { return dialog() && dialog()->stage(); }); }))
+        << "the click opens the help dialog";
+    visitor.in([&] {
+        EXPECT_FALSE(manager()->hasBubble(item(0))) << "the dialog closes the bubble";
+        auto need = std::dynamic_pointer_cast<HLOHelpClickMediator>(manager()->currentHLOClickMediator())->need();
+        ASSERT_TRUE(need);
+        EXPECT_EQ(need->sku().str(), "help");
+        EXPECT_TRUE(hasModalDialog()) << "the dialog is on the modal stack";
+    });
+    EXPECT_TRUE(items.commands().empty()) << "the dialog sends nothing before its button";
 
-    // The help dialog's command.
-    visitor.in([&] { manager()->doAction(item(0), Text("help"), nullptr, ignored()); });
+    // The dialog's help button sends the command and closes the dialog.
+    ASSERT_TRUE(visitor.in([&] { return namedIn(*dialog(), "help") != nullptr; }));
+    ASSERT_TRUE(visitor.settleStill([&] { return Pointer::middleOf(*namedIn(*dialog(), "help")); }));
+    const auto button = visitor.in([&] { return Pointer::middleOf(*namedIn(*dialog(), "help")); });
+    pointer.click(button.x, button.y);
     ASSERT_TRUE(visitor.settle([&] { return items.commands().size() == 1u; }));
     EXPECT_EQ(items.commands()[0], commandOf(kVisitor, 0, "help"));
+    EXPECT_FALSE(visitor.in([&] { return dialog() || hasModalDialog(); })) << "the sent dialog left the modal stack";
     const std::string objectKey = pathOf(0) + ".children.A";
     auto delta = [&](WorldClient& client) {
         return client.in([&] {
