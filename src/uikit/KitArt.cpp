@@ -7,6 +7,7 @@
 #include "platform/events/Event.h"
 #include "platform/value/ClassInfo.h"
 #include "uikit/MarkgroupAssets.h"
+#include "uikit/RandomRewardBoxArt.h"
 
 namespace kalvo {
 
@@ -190,6 +191,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
           &BrokenImage::classInfoStatic()})
         if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
     registerCataloguePictures(classes);
+    registerRandomRewardBoxArt(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {

@@ -74,5 +74,28 @@ double backOut(double t) {
 double backInOut(double t) {
     return inOut(t, backIn);
 }
+double bounceOut(double t) {
+    // Four parabolas, each bounce a quarter of the height of the one before.
+    constexpr double k = 7.5625, d = 2.75;
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    if (t < 1 / d) return k * t * t;
+    if (t < 2 / d) {
+        t -= 1.5 / d;
+        return k * t * t + 0.75;
+    }
+    if (t < 2.5 / d) {
+        t -= 2.25 / d;
+        return k * t * t + 0.9375;
+    }
+    t -= 2.625 / d;
+    return k * t * t + 0.984375;
+}
+double bounceIn(double t) {
+    return 1 - bounceOut(1 - t);
+}
+double bounceInOut(double t) {
+    return inOut(t, bounceIn);
+}
 
 }  // namespace kalvo::platform::Easing

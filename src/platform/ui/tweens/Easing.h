@@ -28,6 +28,10 @@ double expoInOut(double t);
 double backIn(double t);
 double backOut(double t);
 double backInOut(double t);
+// Falls and bounces on the end value, each bounce lower, like a dropped ball.
+double bounceIn(double t);
+double bounceOut(double t);
+double bounceInOut(double t);
 
 // What a tween uses when it names none.
 inline constexpr Ease defaultEase = quadOut;

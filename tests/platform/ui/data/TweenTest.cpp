@@ -37,7 +37,8 @@ TEST_F(TweenTest, EveryEasingEndsExactlyOnItsEndValuesAndCompletesOnce) {
                           Easing::cubicIn,   Easing::cubicOut,   Easing::cubicInOut, Easing::quartIn,
                           Easing::quartOut,  Easing::quartInOut, Easing::sineIn,     Easing::sineOut,
                           Easing::sineInOut, Easing::expoIn,     Easing::expoOut,    Easing::expoInOut,
-                          Easing::backIn,    Easing::backOut,    Easing::backInOut};
+                          Easing::backIn,    Easing::backOut,    Easing::backInOut,  Easing::bounceIn,
+                          Easing::bounceOut, Easing::bounceInOut};
     for (Ease ease : eases) {
         EXPECT_EQ(ease(0), 0);
         EXPECT_EQ(ease(1), 1);
@@ -71,6 +72,20 @@ TEST_F(TweenTest, ValuesFollowTheEasingOnTheWay) {
     loop.advance(500);
     EXPECT_DOUBLE_EQ(box->scaleX(), 1.5);
     EXPECT_DOUBLE_EQ(box->scaleY(), 1.5);
+}
+
+TEST(EasingTest, BounceOutTouchesTheEndBetweenItsBounces) {
+    // The ball reaches the end at the end of its fall and of each bounce, and each bounce is a
+    // quarter of the height of the one before.
+    struct Case {
+        double t, value;
+    } cases[] = {{1 / 2.75, 1}, {2 / 2.75, 1}, {2.5 / 2.75, 1}, {0.5, 0.765625}, {1.5 / 2.75, 0.75},
+                 {2.25 / 2.75, 0.9375}, {2.625 / 2.75, 0.984375}};
+    for (const Case& c : cases) EXPECT_NEAR(Easing::bounceOut(c.t), c.value, 1e-12) << c.t;
+    for (double t = 0; t <= 1; t += 0.01) {
+        EXPECT_LE(Easing::bounceOut(t), 1 + 1e-12) << t;
+        EXPECT_NEAR(Easing::bounceIn(t), 1 - Easing::bounceOut(1 - t), 1e-12) << t;
+    }
 }
 
 TEST_F(TweenTest, YoyoWithRepeatsEndsOnItsSide) {
