@@ -38,7 +38,7 @@ struct DeclaredWorldMembers {
     // All entries of one context type make one declaration, in the order they stand here.
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
-    static constexpr std::array<DeclaredWorldMember, 37> all = {{
+    static constexpr std::array<DeclaredWorldMember, 38> all = {{
         {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
