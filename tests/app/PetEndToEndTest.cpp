@@ -124,30 +124,17 @@ protected:
     static int64_t now(WorldClient& client) {
         return client.in([&] { return client.loop().clock().nowMs(); });
     }
-    // Turns both clients in 1 ms steps of their clocks until each client asked for shows a View
-    // above Rex; gives the clock time of each at that moment (none when not asked for or never).
+    // Notes the client's clock time when a View comes above Rex on the client (the first one).
     template <class View>
-    std::pair<std::optional<int64_t>, std::optional<int64_t>> untilShown(bool onBob, bool onAnn,
-                                                                          int64_t maxMs = 20000) {
-        std::optional<int64_t> atBob, atAnn;
-        auto turn = [](WorldClient& client, bool wanted, std::optional<int64_t>& at) {
-            if (!wanted) {
-                client.in([&] {
-                    client.loop().runOnce(0);
-                    client.loop().advance(1);
-                });
-                return;
-            }
-            client.settle([&] {
-                if (!at && shownAbove<View>(client)) at = now(client);
-                return at.has_value();
-            }, 1, 1);
-        };
-        for (int64_t t = 0; t < maxMs && ((onBob && !atBob) || (onAnn && !atAnn)); ++t) {
-            turn(*bob, onBob, atBob);
-            turn(*ann, onAnn, atAnn);
-        }
-        return {atBob, atAnn};
+    void whenShown(WorldClient& client, std::optional<int64_t>& at) {
+        auto overlay = overlayOf(client);
+        ASSERT_TRUE(overlay && overlay->overlay());
+        auto* loop = &client.loop();
+        client.in([&] {
+            subscriptions_.push_back(overlay->overlay()->addEventListener(Text(Event::ADDED), [loop, &at](Event& e) {
+                if (!at && dynamic_cast<View*>(e.target())) at = loop->clock().nowMs();
+            }));
+        });
     }
     // The animation shown above Rex since shownAt stays for ms of the client's clock, then goes,
     // with nothing queued after it.
@@ -325,14 +312,20 @@ TEST_F(PetEndToEndTest, FeedingShowsOnBothClientsAndARefusedStrokeRefuses) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(overlayOf(*bob) && overlayOf(*ann));
 
+    std::optional<int64_t> bobShown, annShown;
+    whenShown<PetFeed>(*bob, bobShown);
+    whenShown<PetFeed>(*ann, annShown);
+
     Value answer;
     ann->in([&] {
         Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().feed(
             Text(kRex), nullptr, makeResponder([&answer](const Value& v) { answer = v; }));
     });
-    const auto [bobShown, annShown] = untilShown<PetFeed>(true, true);
-    ASSERT_TRUE(bobShown && annShown);
-    ASSERT_TRUE(ann->settle([&] { return !answer.isUndefined(); }, 1000, 1));
+    // Bob shows it when the room's notice comes back to him: his part is done by then.
+    ASSERT_TRUE(ann->settle([&] {
+        if (!bobShown) bob->advance(20);
+        return bobShown && annShown && !answer.isUndefined();
+    }, 20000));
     EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "eat"), bobHeard.end());
     EXPECT_EQ(std::find(annHeard.begin(), annHeard.end(), "eat"), annHeard.end());
     const auto notices = publishedOfType(PetController::petActionType.data());
@@ -369,17 +362,22 @@ TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
         auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
     });
+    std::optional<int64_t> bobShown, annShown;
+    whenShown<PetLevelUp>(*bob, bobShown);
+    whenShown<PetLevelUp>(*ann, annShown);
     pets.setProgress(kRex, 3, 0);
     ann->in([&] {
         Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().playTrick(Text(kRex), PetCommands::SIT);
     });
-    const auto [bobShown, annShown] = untilShown<PetLevelUp>(false, true);
-    ASSERT_TRUE(annShown);
-    EXPECT_FALSE(bobShown);
+    ASSERT_TRUE(ann->settle([&] {
+        bob->advance(20);
+        return annShown.has_value();
+    }, 20000));
     EXPECT_EQ(ann->in([&] { return shownAbove<PetLevelUp>(*ann)->level(); }), 3u);
     EXPECT_EQ(bob->in([&] { return overlayOf(*bob)->animations()->current(); }), nullptr);
     expectShownFor(*ann, *annShown, PetOverlayMediator::LEVEL_UP_MS);
-    EXPECT_EQ(bob->in([&] { return overlayOf(*bob)->animations()->current(); }), nullptr);
+    bob->advance(1000);
+    EXPECT_FALSE(bobShown);
 }
 
 // Ann types "rex sit": her own pet's name and a trick name make the line a command, which goes to
