@@ -11,15 +11,17 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
-#include "core/mvc/ICommand.h"
 #include "core/mvc/IContextFacade.h"
-#include "core/mvc/Notifier.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
+#include "module/world2/avatar/OverlayUI.h"
+#include "module/world2/avatar/PetOverlayMediator.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/overlay/OverlayAnimationManager.h"
+#include "module/world2/avatar/overlay/PetAnimationViews.h"
 #include "module/world2/controller/PetCommands.h"
 #include "module/world2/controller/PetController.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -42,25 +44,6 @@ constexpr int32_t kAnn = SmallWorld::kUserId;
 constexpr int32_t kBob = 1002;
 constexpr const char* kRex = "1001-7";
 const std::string kRoom = SmallWorld::kStartRoom;
-
-// Counts the calls of one operation on a pet's context: what the pet's overlay answers.
-class CountingCommand : public Notifier, public ICommand {
-public:
-    explicit CountingCommand(int& calls) : calls_(calls) {}
-    Value execute(Args) override {
-        ++calls_;
-        return Value();
-    }
-
-private:
-    int& calls_;
-};
-
-class CountingFactory : public ICommandFactory {
-public:
-    std::shared_ptr<ICommand> create() override { return std::make_shared<CountingCommand>(calls); }
-    int calls = 0;
-};
 
 // Ann (1001, Rex's owner) and Bob (1002) in the start room with Rex ("1001-7"). Bob comes in
 // first, so the server gives Rex to him.
@@ -119,6 +102,55 @@ protected:
                 out += " " + std::to_string(static_cast<int>(at->position()->x())) + "," +
                        std::to_string(static_cast<int>(at->position()->y()));
             return out;
+        });
+    }
+    static std::shared_ptr<PetOverlayMediator> overlayOf(WorldClient& client) {
+        auto pet = rex(client);
+        return client.in([&]() -> std::shared_ptr<PetOverlayMediator> {
+            auto facade = pet ? pet->facade() : nullptr;
+            return facade ? std::dynamic_pointer_cast<PetOverlayMediator>(facade->retrieveMediator(Text("OverlayMediator")))
+                          : nullptr;
+        });
+    }
+    // The animation shown above Rex on the client now, when it is a View.
+    template <class View>
+    static std::shared_ptr<View> shownAbove(WorldClient& client) {
+        auto overlay = overlayOf(client);
+        return client.in([&]() -> std::shared_ptr<View> {
+            auto animations = overlay ? overlay->animations() : nullptr;
+            return animations ? std::dynamic_pointer_cast<View>(animations->current()) : nullptr;
+        });
+    }
+    static int64_t now(WorldClient& client) {
+        return client.in([&] { return client.loop().clock().nowMs(); });
+    }
+    // Notes the client's clock time when a View comes above Rex on the client (the first one).
+    template <class View>
+    void whenShown(WorldClient& client, std::optional<int64_t>& at) {
+        auto overlay = overlayOf(client);
+        ASSERT_TRUE(overlay && overlay->overlay());
+        auto* loop = &client.loop();
+        client.in([&] {
+            subscriptions_.push_back(overlay->overlay()->addEventListener(Text(Event::ADDED), [loop, &at](Event& e) {
+                if (!at && dynamic_cast<View*>(e.target())) at = loop->clock().nowMs();
+            }));
+        });
+    }
+    // The animation shown above Rex since shownAt stays for ms of the client's clock, then goes,
+    // with nothing queued after it.
+    static void expectShownFor(WorldClient& client, int64_t shownAt, int64_t ms) {
+        auto overlay = overlayOf(client);
+        ASSERT_TRUE(overlay && overlay->animations());
+        client.in([&] {
+            auto view = overlay->animations()->current();
+            ASSERT_TRUE(view);
+            EXPECT_EQ(view->parent(), overlay->overlay());
+            EXPECT_EQ(overlay->animations()->waiting(), 0u);
+            client.loop().advance(shownAt + ms - 2 - now(client));
+            EXPECT_EQ(overlay->animations()->current(), view);
+            client.loop().advance(2);
+            EXPECT_EQ(overlay->animations()->current(), nullptr);
+            EXPECT_EQ(view->parent(), nullptr);
         });
     }
     // Both clients in the room, Bob first, each showing Rex; then Rex goes to Bob.
@@ -273,30 +305,36 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
 }
 
 // Ann feeds her pet: Bob's pet eats and tells the room, so the pet's overlay shows the feeding
-// on both clients once; a stroke the server refuses makes the pet refuse where it was asked.
+// on both clients, once, for 7500 ms; a stroke the server refuses makes the pet refuse where it
+// was asked.
 TEST_F(PetEndToEndTest, FeedingShowsOnBothClientsAndARefusedStrokeRefuses) {
     enterAndAssign();
     if (HasFatalFailure()) return;
-    auto bobShows = std::make_shared<CountingFactory>(), annShows = std::make_shared<CountingFactory>();
-    bob->in([&] { rex(*bob)->facade()->registerCommand(Text("showFeed"), bobShows); });
-    ann->in([&] { rex(*ann)->facade()->registerCommand(Text("showFeed"), annShows); });
+    ASSERT_TRUE(overlayOf(*bob) && overlayOf(*ann));
+
+    std::optional<int64_t> bobShown, annShown;
+    whenShown<PetFeed>(*bob, bobShown);
+    whenShown<PetFeed>(*ann, annShown);
 
     Value answer;
     ann->in([&] {
         Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().feed(
             Text(kRex), nullptr, makeResponder([&answer](const Value& v) { answer = v; }));
     });
-    ASSERT_TRUE(ann->settle([&] { bob->advance(20); return annShows->calls > 0 && bobShows->calls > 0; }, 20000));
-    EXPECT_FALSE(answer.isUndefined());
+    // Bob shows it when the room's notice comes back to him: his part is done by then.
+    ASSERT_TRUE(ann->settle([&] {
+        if (!bobShown) bob->advance(20);
+        return bobShown && annShown && !answer.isUndefined();
+    }, 20000));
     EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "eat"), bobHeard.end());
+    EXPECT_EQ(std::find(annHeard.begin(), annHeard.end(), "eat"), annHeard.end());
     const auto notices = publishedOfType(PetController::petActionType.data());
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].subtopic, "room." + kRoom);
     EXPECT_NE(notices[0].message.find("showFeed"), std::string::npos);
-    ann->advance(1000);
-    bob->advance(1000);
-    EXPECT_EQ(annShows->calls, 1);
-    EXPECT_EQ(bobShows->calls, 1);
+    // On each client the feeding stands above the pet for 7500 ms, nothing queued after it.
+    expectShownFor(*bob, *bobShown, PetOverlayMediator::FEED_MS);
+    expectShownFor(*ann, *annShown, PetOverlayMediator::FEED_MS);
 
     pets.refuse(kRex, "stroke");
     bool answered = false;
@@ -308,6 +346,38 @@ TEST_F(PetEndToEndTest, FeedingShowsOnBothClientsAndARefusedStrokeRefuses) {
     ASSERT_TRUE(ann->settle([&] { return answered; }));
     EXPECT_NE(std::find(annHeard.begin(), annHeard.end(), "refuseTrick"), annHeard.end());
     EXPECT_EQ(std::find(bobHeard.begin(), bobHeard.end(), "refuseTrick"), bobHeard.end());
+}
+
+// Rex reaches level 3 while Bob runs him: the state Bob sends after a trick carries the level,
+// so Ann, his owner, sees the level-up above him for 4000 ms; Bob, whose pet it is not, sees none.
+TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
+    enterAndAssign();
+    if (HasFatalFailure()) return;
+    auto annController = controller(*ann);
+    // Ann holds the pet's full profile, as its profile window leaves it.
+    ASSERT_TRUE(ann->settle([&] {
+        return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); });
+    }));
+    ann->in([&] {
+        auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
+        annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
+    });
+    std::optional<int64_t> bobShown, annShown;
+    whenShown<PetLevelUp>(*bob, bobShown);
+    whenShown<PetLevelUp>(*ann, annShown);
+    pets.setProgress(kRex, 3, 0);
+    ann->in([&] {
+        Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().playTrick(Text(kRex), PetCommands::SIT);
+    });
+    ASSERT_TRUE(ann->settle([&] {
+        bob->advance(20);
+        return annShown.has_value();
+    }, 20000));
+    EXPECT_EQ(ann->in([&] { return shownAbove<PetLevelUp>(*ann)->level(); }), 3u);
+    EXPECT_EQ(bob->in([&] { return overlayOf(*bob)->animations()->current(); }), nullptr);
+    expectShownFor(*ann, *annShown, PetOverlayMediator::LEVEL_UP_MS);
+    bob->advance(1000);
+    EXPECT_FALSE(bobShown);
 }
 
 // Ann types "rex sit": her own pet's name and a trick name make the line a command, which goes to

@@ -129,6 +129,14 @@ void PetService::refuse(const std::string& petId, const std::string& operation) 
     state_->refused[petId].push_back(operation);
 }
 
+void PetService::setProgress(const std::string& petId, int32_t level, int32_t xp) {
+    std::lock_guard lock(state_->mutex);
+    auto pet = state_->pets.find(petId);
+    if (pet == state_->pets.end()) return;
+    pet->second.level = level;
+    pet->second.xp = xp;
+}
+
 bool PetService::assign(const std::string& room) {
     int32_t first = 0;
     for (int32_t id : rooms_.players(room))

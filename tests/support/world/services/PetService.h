@@ -55,6 +55,9 @@ public:
     void addPet(Pet pet);
     // The operation ("playTrick", "feed" or "stroke") is refused for the pet from now on.
     void refuse(const std::string& petId, const std::string& operation);
+    // The pet reaches the level and experience: its next state carries them (its profiles in the
+    // profile service stay as they were, as a client's cached copy would).
+    void setProgress(const std::string& petId, int32_t level, int32_t xp);
     // Sends the room's pets to the first user there; that user controls them from now on. False
     // when the room has no user or no pets.
     bool assign(const std::string& room);
