@@ -216,8 +216,10 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     ASSERT_TRUE(owner.settle([&] { return items.commands().size() == 3u; }));
 
     // A refused command logs its fault; a purchase goes to the shop with the need and the count.
-    items.addMove(SmallWorld::kUserRoom, pathOf(2), keyOf(),
-                  {.command = "enable", .faultCode = "IllegalArgument.HLOStateMismatch"});
+    FunctionalItemRooms::Move refused;  // named: an optimised build warns of the temporary's unset status
+    refused.command = "enable";
+    refused.faultCode = "IllegalArgument.HLOStateMismatch";
+    items.addMove(SmallWorld::kUserRoom, pathOf(2), keyOf(), refused);
     owner.in([&] { manager()->doAction(item(2), Text("enable"), nullptr, ignored()); });
     ASSERT_TRUE(owner.settle([&] { return hloLogs().size() == 2u; }));
     EXPECT_EQ(hloLogs()[1].rfind("IllegalArgument.HLOStateMismatch | HLOManager: Update hlo property failed: "
