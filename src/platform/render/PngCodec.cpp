@@ -38,6 +38,10 @@ bool writeImage(png_structp png, png_infop info, std::vector<uint8_t>* out, png_
     png_set_write_fn(png, out, writeBytes, flushNothing);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Pictures are encoded on the display frame's time (a save's thumbnails): one filter and
+    // fast compression cost a few per cent in size and a fraction of the time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);

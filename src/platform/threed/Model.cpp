@@ -311,10 +311,13 @@ void renderModels(const std::vector<const Model*>& models, const Camera& camera,
                   double originY) {
     const int w = target.width(), h = target.height();
     if (w <= 0 || h <= 0) return;
-    std::vector<WorldTriangle> triangles;
+    // Kept between renders: a save renders the same view port every display frame.
+    thread_local std::vector<WorldTriangle> triangles;
+    thread_local std::vector<double> depth;
+    triangles.clear();
     for (const auto* m : models)
         if (m) m->collectTriangles(triangles);
-    std::vector<double> depth(std::size_t(w) * std::size_t(h), std::numeric_limits<double>::infinity());
+    depth.assign(std::size_t(w) * std::size_t(h), std::numeric_limits<double>::infinity());
     uint32_t* pixels = target.data();
     const double k = camera.pixelsPerUnit();
     const double limit = 1e7;  // far outside any bitmap: such triangles are not drawn
@@ -339,18 +342,25 @@ void renderModels(const std::vector<const Model*>& models, const Camera& camera,
         const int64_t maxX = std::min<int64_t>(w - 1, std::max({s[0].x, s[1].x, s[2].x}) / kSub + 1);
         const int64_t minY = std::max<int64_t>(0, std::min({s[0].y, s[1].y, s[2].y}) / kSub);
         const int64_t maxY = std::min<int64_t>(h - 1, std::max({s[0].y, s[1].y, s[2].y}) / kSub + 1);
+        if (minX > maxX || minY > maxY) continue;
         const bool tl0 = topLeft(s[1], s[2]), tl1 = topLeft(s[2], s[0]), tl2 = topLeft(s[0], s[1]);
         const double inv = 1.0 / double(area);
+        // The edge values change by a fixed step per pixel: exact in integers, so stepping
+        // gives the same values as evaluating each pixel afresh.
+        const int64_t step0 = -(s[2].y - s[1].y) * kSub, step1 = -(s[0].y - s[2].y) * kSub,
+                      step2 = -(s[1].y - s[0].y) * kSub;
+        const int64_t startX = minX * kSub + kSub / 2;
         for (int64_t y = minY; y <= maxY; ++y) {
             const int64_t py = y * kSub + kSub / 2;
-            for (int64_t x = minX; x <= maxX; ++x) {
-                const int64_t px = x * kSub + kSub / 2;
-                const int64_t w0 = edge(s[1], s[2], px, py), w1 = edge(s[2], s[0], px, py), w2 = edge(s[0], s[1], px, py);
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            int64_t w0 = edge(s[1], s[2], startX, py), w1 = edge(s[2], s[0], startX, py),
+                    w2 = edge(s[0], s[1], startX, py);
+            const std::size_t row = std::size_t(y) * std::size_t(w);
+            for (int64_t x = minX; x <= maxX; ++x, w0 += step0, w1 += step1, w2 += step2) {
+                if ((w0 | w1 | w2) < 0) continue;
                 if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
                 const double l0 = double(w0) * inv, l1 = double(w1) * inv, l2 = double(w2) * inv;
                 const double z = l0 * s[0].depth + l1 * s[1].depth + l2 * s[2].depth;
-                const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                const std::size_t at = row + std::size_t(x);
                 if (!(z < depth[at])) continue;
                 const uint32_t texel =
                     sample(t.texture, l0 * s[0].u + l1 * s[1].u + l2 * s[2].u, l0 * s[0].v + l1 * s[1].v + l2 * s[2].v);
