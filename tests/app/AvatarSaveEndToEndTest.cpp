@@ -1,10 +1,15 @@
 // A look saved by one client is what the others show: A saves through its creator view over the
 // whole client, the stored folder becomes A's avatar base address, and B, entering the room
-// afterwards, draws A from the stored files.
+// afterwards, draws A from the stored files: on B's screen A's figure is A's own capture of the
+// pose at half scale, within what JPEG changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,9 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/rpc/Services.h"
+#include "creatorAvatar/AnimationTable.h"
+#include "creatorAvatar/threeDee/AnimationImagesEvent.h"
+#include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -22,9 +30,12 @@
 #include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2AvatarMediator.h"
+#include "module/world2/avatar/overlay/FirstTimeYouAreHere.h"
 #include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/objects/composites/SeatMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 #include "support/avatars/AvatarFiles.h"
@@ -96,6 +107,109 @@ std::shared_ptr<AvatarConfigImpl> greenShirtLook(roommodel::ProductsBySku& produ
     return config;
 }
 
+// Hides every display object of type T under node.
+template <class T>
+void hideAll(DisplayObject& node) {
+    if (dynamic_cast<T*>(&node)) node.setVisible(false);
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&node))
+        for (int i = 0; i < container->numChildren(); ++i) hideAll<T>(*container->getChildAt(i));
+}
+
+// One of A's captures: the picture at twice the final scale and its placement from the model's
+// origin point.
+struct Capture {
+    platform::Rectangle rect;
+    std::shared_ptr<BitmapData> picture;
+};
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+    return worst;
+}
+
+// JPEG at the files' quality moves a flat colour by a few levels; edges, which it smears further,
+// are left out of the comparison.
+constexpr int kJpegTolerance = 12;
+
+// A screen picture against a capture drawn where the animation file puts it: at half scale, its
+// corner at half the placement, in the coordinates of the clip's animation (which carry the
+// room's zoom and the mirroring). Pixels deep inside the figure must show the capture's colour;
+// pixels well clear of it must not show a colour of the figure.
+struct Comparison {
+    int captureInside = 0;  // capture pixels deep inside the figure
+    int inside = 0, differing = 0, worst = 0;
+    double mean = 0;
+    int clear = 0, figureColoured = 0;
+};
+
+Comparison compare(const BitmapData& screen, const Capture& capture, const DisplayObject& animation) {
+    const BitmapData& image = *capture.picture;
+    const auto at = [&](double cx, double cy, int dx, int dy) -> uint32_t {
+        const int x = int(std::floor(cx)) + dx, y = int(std::floor(cy)) + dy;
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+        return image.getPixel32(x, y);
+    };
+    // Inside: every capture pixel within a JPEG block (8) of it opaque and of one colour; clear:
+    // none within four opaque.
+    const auto inside = [&](double cx, double cy) {
+        const uint32_t centre = at(cx, cy, 0, 0);
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx) {
+                const uint32_t p = at(cx, cy, dx, dy);
+                if (p >> 24 != 0xFF || channelDistance(p, centre) > 4) return false;
+            }
+        return true;
+    };
+    const auto clear = [&](double cx, double cy) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (at(cx, cy, dx, dy) >> 24 != 0) return false;
+        return true;
+    };
+    Comparison out;
+    std::set<uint32_t> figureColours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (inside(x + 0.5, y + 0.5)) {
+                figureColours.insert(image.getPixel(x, y));
+                ++out.captureInside;
+            }
+
+    // The capture's corners on the screen, with a margin.
+    const platform::Rectangle& r = capture.rect;
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (double x : {r.x, r.x + r.width})
+        for (double y : {r.y, r.y + r.height}) {
+            const platform::Point p = animation.localToGlobal(platform::Point{x / 2, y / 2});
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+    for (int y = std::max(0, int(top) - 10); y < std::min(screen.height(), int(bottom) + 10); ++y)
+        for (int x = std::max(0, int(left) - 10); x < std::min(screen.width(), int(right) + 10); ++x) {
+            const platform::Point local = animation.globalToLocal(platform::Point{x + 0.5, y + 0.5});
+            // The file shows capture pixel c at (rect + c) / 2.
+            const double cx = 2 * local.x - r.x, cy = 2 * local.y - r.y;
+            const uint32_t shown = screen.getPixel(x, y);
+            if (inside(cx, cy)) {
+                const int d = channelDistance(shown, at(cx, cy, 0, 0));
+                ++out.inside;
+                out.differing += d > kJpegTolerance;
+                out.worst = std::max(out.worst, d);
+                out.mean += d;
+            } else if (clear(cx, cy)) {
+                ++out.clear;
+                for (uint32_t c : figureColours)
+                    if (channelDistance(shown, c) <= kJpegTolerance) {
+                        ++out.figureColoured;
+                        break;
+                    }
+            }
+        }
+    if (out.inside > 0) out.mean /= out.inside;
+    return out;
+}
+
 class AvatarSaveEndToEndTest : public ::testing::Test {
 protected:
     AvatarSaveEndToEndTest() {
@@ -151,8 +265,20 @@ TEST_F(AvatarSaveEndToEndTest, AnotherClientShowsTheSavedLookFromTheStoredFiles)
                !view->renderer()->daeMap()->hasPendingDae();
     })) << ::testing::PrintToString(signals);
 
+    // A's own captures, by row, as the renderer hands each finished row to the save (copied: the
+    // save releases them).
+    std::map<std::string, std::vector<Capture>> captures;
     std::string base;
     saver.in([&] {
+        listening.push_back(
+            view->renderer()->addEventListener(Text(AnimationImagesEvent::RENDERING_DONE), [&](platform::Event& e) {
+                // Rows come in table order; the one more "preview_100" after the last is not kept.
+                const auto rows = view->renderer()->animations()->rows();
+                if (captures.size() >= rows.size()) return;
+                auto& kept = captures[rows[captures.size()].name()];
+                for (const auto& frame : *static_cast<AnimationImagesEvent&>(e).animationFrames)
+                    kept.push_back({frame->rect, frame->bitmapData->clone()});
+            }));
         listening.push_back(
             view->addEventListener(Text(AvatarCreatorMediator::UPLOAD_COMPLETE), [&](platform::Event& e) {
                 if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e)) base = data->data.asText().str();
@@ -195,6 +321,38 @@ TEST_F(AvatarSaveEndToEndTest, AnotherClientShowsTheSavedLookFromTheStoredFiles)
     visitor.in([&] {
         EXPECT_EQ(clip->avatarDir().str(), small.avatarFiles().directory(base)) << "the stored folder";
         EXPECT_FALSE(clip->isShadow()) << "a stored file shows";
+
+        // B's screen where A stands (B's own figure, in front of it, out of the way) against A's
+        // capture of the pose B shows: the animation and the drawn direction of the clip.
+        auto own = avatarView(visitor, "Avatar" + std::to_string(kSecondUser));
+        ASSERT_TRUE(own && own->avatarMC());
+        own->avatarMC()->setVisible(false);
+        hideAll<FirstTimeYouAreHere>(*visitor.stage());
+        auto screen = std::make_shared<BitmapData>(visitor.stage()->stageWidth(), visitor.stage()->stageHeight(), false,
+                                                   0xFF000000);
+        screen->draw(*visitor.stage());
+        const auto& shown = clip->actionDisplayData();
+        ASSERT_TRUE(shown);
+        const std::string row = shown->file().str();
+        ASSERT_EQ(captures.count(row), 1u) << row;
+        const auto steps = [&] {
+            for (const auto& r : view->renderer()->animations()->rows())
+                if (r.name() == row) return r.directions();
+            return std::vector<std::string>{};
+        }();
+        ASSERT_EQ(captures[row].size(), steps.size()) << row << ": one frame in each direction";
+        const auto step = std::find(steps.begin(), steps.end(), shown->direction().str());
+        ASSERT_NE(step, steps.end()) << shown->direction().str();
+        const Capture& pose = captures[row][std::size_t(step - steps.begin())];
+        const Comparison c = compare(*screen, pose, *clip->mc());
+        SCOPED_TRACE(row + " " + shown->direction().str() + " scaleX " + std::to_string(shown->scaleX()));
+        // The whole figure is on the screen: its inner pixels at half scale and the room's zoom.
+        const double zoom =
+            platform::Point::distance(clip->mc()->localToGlobal(platform::Point{0, 1}), clip->mc()->localToGlobal({}));
+        EXPECT_GT(c.inside, 0.9 * c.captureInside * zoom * zoom / 4);
+        EXPECT_LE(c.differing, c.inside / 100) << "worst " << c.worst << ", mean " << c.mean << " of " << c.inside;
+        EXPECT_GT(c.clear, 0);
+        EXPECT_LE(c.figureColoured, c.clear / 100) << "the figure where A's capture has none";
     });
 }
 
