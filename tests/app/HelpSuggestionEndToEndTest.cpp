@@ -224,10 +224,17 @@ TEST_F(HelpSuggestionEndToEndTest, AHelperFollowingTheCallFindsAnArrowAtTheItemA
 // The owner's help purchase over the world: the dialog shows the world's help products; a purchase
 // the shop refuses for lack of coins goes out once and opens the billing screen.
 TEST_F(HelpSuggestionEndToEndTest, AHelpPurchaseWithoutCreditOpensBilling) {
-    small.functionalItemShop().addHelpProduct(
-        {.sku = "HELP5", .type2 = "HELP_BUNDLE", .attributes = {{"title", "5 helps"}, {"price", "50"}}});
-    small.functionalItemShop().addHelpProduct(
-        {.sku = "MAXHELP1", .type2 = "MAXHELP_EXTENSION", .attributes = {{"title", "1 more"}, {"price", "30"}}});
+    // Named: an optimised build warns of temporaries with designated initializers.
+    testing::FunctionalItemShop::Product bundle;
+    bundle.sku = "HELP5";
+    bundle.type2 = "HELP_BUNDLE";
+    bundle.attributes = {{"title", "5 helps"}, {"price", "50"}};
+    small.functionalItemShop().addHelpProduct(bundle);
+    testing::FunctionalItemShop::Product extension;
+    extension.sku = "MAXHELP1";
+    extension.type2 = "MAXHELP_EXTENSION";
+    extension.attributes = {{"title", "1 more"}, {"price", "30"}};
+    small.functionalItemShop().addHelpProduct(extension);
     small.functionalItemShop().setHelpPurchaseFault("IllegalState.InsufficientCredit");
     WorldClient owner(small, "a");
     enterOwnRoom(owner);
