@@ -96,9 +96,8 @@ protected:
         ValueList containers;
         const char* states[] = {"HELP", "DISABLED", "HELP"};
         for (int i = 0; i < 3; ++i) {
-            containers.push_back(RoomBuilder::containerCfg("L" + std::to_string(i), "N",
-                                                           RoomBuilder::inventoryInfo(kSku, kMachine, 70 + i),
-                                                           300 + 200 * i, 300));
+            containers.push_back(RoomBuilder::containerCfg(
+                "L" + std::to_string(i), "N", RoomBuilder::inventoryInfo(kSku, kMachine, 70 + i), 300 + 200 * i, 300));
             items.addItem(SmallWorld::kUserRoom, pathOf(i), kStatusKey, {.state = states[i], .helpDelta = 2});
         }
         Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
@@ -135,8 +134,8 @@ protected:
     }
     static std::shared_ptr<platform::DisplayObject> viewOf(int i) {
         auto context = contextOf(item(i));
-        auto mediator = context ? std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text("Mediator")))
-                                : nullptr;
+        auto mediator =
+            context ? std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text("Mediator"))) : nullptr;
         return mediator ? mediator->getViewComponent().as<platform::DisplayObject>() : nullptr;
     }
     static std::shared_ptr<HLOManager> manager() {
@@ -189,11 +188,10 @@ TEST_F(HelpSuggestionEndToEndTest, AHelperFollowingTheCallFindsAnArrowAtTheItemA
     addContext(helper, testing::RecordingPostOffice::CONTEXT, notes);
 
     helper.in([] {
-        ActionUtil::execute(Text(std::string("action://joinRoomAndHelpHlo/") + SmallWorld::kUserRoom + "/" +
-                                 objectKeyOf(0)));
+        ActionUtil::execute(
+            Text(std::string("action://joinRoomAndHelpHlo/") + SmallWorld::kUserRoom + "/" + objectKeyOf(0)));
     });
-    ASSERT_TRUE(helper.settle([&] { return helper.in([] { return arrowAt(0) != nullptr; }); }))
-        << helper.roomStatus();
+    ASSERT_TRUE(helper.settle([&] { return helper.in([] { return arrowAt(0) != nullptr; }); })) << helper.roomStatus();
     helper.in([] {
         EXPECT_EQ(arrowAt(0)->bubbleOwner(), std::dynamic_pointer_cast<platform::DisplayObjectContainer>(viewOf(0)))
             << "the arrow points at the item it names";
@@ -207,8 +205,8 @@ TEST_F(HelpSuggestionEndToEndTest, AHelperFollowingTheCallFindsAnArrowAtTheItemA
     // In the room already: a call for the DISABLED item shows nothing but reads the room's calls.
     helper.in([&] { notes->hold(askForHelp(SmallWorld::kUserRoom), "ASK_FOR_HELP4"); });
     helper.in([] {
-        ActionUtil::execute(Text(std::string("action://joinRoomAndHelpHlo/") + SmallWorld::kUserRoom + "/" +
-                                 objectKeyOf(1)));
+        ActionUtil::execute(
+            Text(std::string("action://joinRoomAndHelpHlo/") + SmallWorld::kUserRoom + "/" + objectKeyOf(1)));
     });
     ASSERT_TRUE(helper.settle([&] { return notes->log.size() == 2u; }));
     EXPECT_EQ(notes->log.back(), "read ASK_FOR_HELP4 remote");
@@ -259,7 +257,8 @@ TEST_F(HelpSuggestionEndToEndTest, AHelpPurchaseWithoutCreditOpensBilling) {
     });
     ASSERT_TRUE(owner.settle([&] { return billing->shown == 1; }));
     EXPECT_EQ(small.functionalItemShop().helpPurchases(), Texts{std::to_string(SmallWorld::kUserId) + " HELP5"});
-    EXPECT_FALSE(owner.in([] { return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog(); }));
+    EXPECT_FALSE(
+        owner.in([] { return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog(); }));
 }
 
 }  // namespace

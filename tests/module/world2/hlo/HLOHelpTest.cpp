@@ -48,9 +48,7 @@ public:
     void initialize() override {}
     void dispose() override {}
     void trackPage(Text path) override { log->push_back("page " + path.str()); }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override {
-        log->push_back("billing");
-    }
+    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { log->push_back("billing"); }
     void productsBought(std::shared_ptr<Array> skus) override {
         std::string line = "bought";
         for (const Value& sku : skus ? skus->items() : ValueList()) line += " " + coerceText(sku).str();
@@ -74,9 +72,8 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
     void initialize() override {}
     void dispose() override {}
-    std::shared_ptr<IMoveableCanvas> createPointingArrow(DisplayObjectContainerPtr target,
-                                                         std::shared_ptr<ClassObject>, int32_t rotation,
-                                                         int32_t) override {
+    std::shared_ptr<IMoveableCanvas> createPointingArrow(DisplayObjectContainerPtr target, std::shared_ptr<ClassObject>,
+                                                         int32_t rotation, int32_t) override {
         owners.push_back(target);
         rotations.push_back(rotation);
         auto arrow = std::make_shared<Arrow>();
@@ -175,8 +172,8 @@ protected:
     void giveContext(World2PersistableObjectImpl& object) {
         auto view = std::make_shared<platform::Sprite>();
         views.push_back(view);
-        auto context = facade->createContext(Text("com.kalvo.world2::Object" + object.uid().str()), Text(),
-                                             {}, {std::make_shared<ItemView>(view)});
+        auto context = facade->createContext(Text("com.kalvo.world2::Object" + object.uid().str()), Text(), {},
+                                             {std::make_shared<ItemView>(view)});
         object.setFacade(context);
     }
     std::shared_ptr<VectorObject> listOfItems() const {
@@ -198,8 +195,8 @@ protected:
                        : nullptr;
     }
     void suggest(const World2PersistableObjectImpl& object) {
-        manager->pendingSuggestedHloHelp(Text(kRoom), HLOManager::createObjectKey(
-                                                          const_cast<World2PersistableObjectImpl&>(object)));
+        manager->pendingSuggestedHloHelp(Text(kRoom),
+                                         HLOManager::createObjectKey(const_cast<World2PersistableObjectImpl&>(object)));
     }
     // Notes of the room, one read already, one of another room and one of another kind.
     void holdNotes() {

@@ -21,12 +21,10 @@ constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
 }  // namespace
 
 const ClassInfo& HLOAdditionalIconMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLOAdditionalIconMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<HLOAdditionalIconMediator>());
-                                 }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::HLOAdditionalIconMediator",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HLOAdditionalIconMediator>()); }});
     return info;
 }
 

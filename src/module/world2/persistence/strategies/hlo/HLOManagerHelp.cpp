@@ -149,15 +149,15 @@ void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
     if (!shop) return;
     auto list = std::make_shared<Array>();
     for (const auto& sku : skus) list->push(Value(sku));
-    shop->purchaseHelpProducts(
-        makeResponder(
-            [list](const Value&) {
-                if (auto profiles = Contexts::available(kProfiles)) profiles->as<IProfileHost>().productsBought(list);
-            },
-            [](const Value& info) {
-                if (faultCode(info) == kNoCredit) showBillingScreen();
-            }),
-        list);
+    shop->purchaseHelpProducts(makeResponder(
+                                   [list](const Value&) {
+                                       if (auto profiles = Contexts::available(kProfiles))
+                                           profiles->as<IProfileHost>().productsBought(list);
+                                   },
+                                   [](const Value& info) {
+                                       if (faultCode(info) == kNoCredit) showBillingScreen();
+                                   }),
+                               list);
 }
 
 // --- help suggestions
@@ -184,8 +184,8 @@ void HLOManager::markHelpNotesRead(const Text& roomId) {
         auto alert = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!alert) return;
         auto postOffice = alert->as<IMessagingPostOffice>();
-        auto envelopes =
-            postOffice.getNotificationEnvelopeForMessageType(std::make_shared<ClassObject>(AskForHelpMessage::classInfoStatic()));
+        auto envelopes = postOffice.getNotificationEnvelopeForMessageType(
+            std::make_shared<ClassObject>(AskForHelpMessage::classInfoStatic()));
         std::vector<Text> keys;
         for (const Value& item : envelopes ? envelopes->items() : ValueList()) {
             auto envelope = item.as<NotificationEnvelope>();
@@ -236,8 +236,8 @@ void HLOManager::checkSuggestedHloHelp(Text roomId, std::shared_ptr<VectorObject
         const Text key = createObjectKey(*object);
         if (std::find(suggested.begin(), suggested.end(), key) == suggested.end() || !inHelp(*object)) continue;
         auto context = itemContext(*object);
-        auto icons =
-            std::dynamic_pointer_cast<HLOAdditionalIconMediator>(context->retrieveMediator(Text(HLOAdditionalIconMediator::NAME)));
+        auto icons = std::dynamic_pointer_cast<HLOAdditionalIconMediator>(
+            context->retrieveMediator(Text(HLOAdditionalIconMediator::NAME)));
         if (!icons) {
             icons = std::make_shared<HLOAdditionalIconMediator>();
             context->registerMediator(icons);
