@@ -456,7 +456,8 @@ void World2RoomController::dispose() {
 
 void World2RoomController::suggestHelpAtHlo(Text target) {
     if (target != isrn()) return;
-    if (auto hlo = availableContext(HLO_MANAGER)) hlo->call("checkSuggestedHloHelp", {Value(isrn()), Value()});
+    // The room's items are looked at now when the room is complete; else its completion does it.
+    if (auto model = room(); model && model->roomComplete()) model->checkSuggestedHloHelp();
 }
 
 // --- calls on the world context

@@ -92,6 +92,14 @@ FunctionalItemShop::FunctionalItemShop(TestWorld& world) : world_(world) {
         for (const auto& p : helpProducts_) products->push(productValue(p));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
     });
+    world_.setHandler(destination, "purchaseHelpProducts", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        std::string entry = std::to_string(call.profileId);
+        for (const auto& sku : skusOf(call)) entry += " " + sku;
+        helpPurchases_.push_back(entry);
+        if (!helpPurchaseFault_.empty()) return WorldReply::failure(helpPurchaseFault_, "help purchase refused");
+        return WorldReply::ok();
+    });
     world_.setHandler(destination, "getFunctionalItemInventory", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         attempts_.push_back(call.arguments.empty() ? -1 : toInt32(call.arguments[0]));
@@ -135,6 +143,16 @@ std::vector<std::vector<std::string>> FunctionalItemShop::productRequests() cons
 std::vector<int32_t> FunctionalItemShop::inventoryAttempts() const {
     std::lock_guard lock(mutex_);
     return attempts_;
+}
+
+std::vector<std::string> FunctionalItemShop::helpPurchases() const {
+    std::lock_guard lock(mutex_);
+    return helpPurchases_;
+}
+
+void FunctionalItemShop::setHelpPurchaseFault(std::string code) {
+    std::lock_guard lock(mutex_);
+    helpPurchaseFault_ = std::move(code);
 }
 
 void FunctionalItemShop::pushIncrement(TestWorld& world, int32_t userId, const std::string& sku, int32_t delta) {

@@ -18,6 +18,8 @@ namespace kalvo::testing {
 // - "getHelpProducts" () answers the products set as help products, with their type2.
 // - "getFunctionalItemInventory" (attempt) answers the user's counts by sku; each attempt number
 //   is recorded.
+// - "purchaseHelpProducts" (skus) answers nothing, or the fault set with setHelpPurchaseFault;
+//   each call is recorded as the caller's profile id and the skus.
 // Each call's skus are recorded; faults and holds by call number go through TestWorld::script.
 // Pushed changes reach a user's channel as the server sends them.
 class FunctionalItemShop {
@@ -48,6 +50,11 @@ public:
     std::vector<std::vector<std::string>> productRequests() const;
     std::vector<int32_t> inventoryAttempts() const;
 
+    // The help purchases: "<profile id> <sku> <sku>...", in order; a code that every later one is
+    // refused with (empty: none).
+    std::vector<std::string> helpPurchases() const;
+    void setHelpPurchaseFault(std::string code);
+
     // "com.kalvo.service.room.message.FunctionalItemIncrementedMessage" {sku, delta} and
     // "com.kalvo.service.room.message.EnergyChangedMessage" {energy, delta, transactionId} on the
     // user's channel.
@@ -68,6 +75,8 @@ private:
     std::vector<std::vector<std::string>> descriptorRequests_;
     std::vector<std::vector<std::string>> productRequests_;
     std::vector<int32_t> attempts_;
+    std::vector<std::string> helpPurchases_;
+    std::string helpPurchaseFault_;
 };
 
 }  // namespace kalvo::testing

@@ -602,25 +602,10 @@ void HLOManager::clearCollectedFindableObjects() {
     collectedFindableObjects_.clear();
 }
 
-// --- help suggestions
-
-void HLOManager::pendingSuggestedHloHelp(Text roomId, Text objectKey) {
-    suggestedHelpAtHlo_[roomId.str()].push_back(objectKey);
-}
-
-void HLOManager::clearSuggestedHloHelp(Text roomId) {
-    suggestedHelpAtHlo_.erase(roomId.str());
-}
-
-void HLOManager::checkSuggestedHloHelp(Text, std::shared_ptr<VectorObject>) {
-    // Showing a suggestion comes with the help purchases; the suggested keys stay until cleared.
-}
-
 void HLOManager::clickRewardActive(ObjectPtr) {}
 void HLOManager::displayDefaultStateIcon(ObjectPtr, bool) {}
 void HLOManager::cancelRewardTimeout(ObjectPtr) {}
 void HLOManager::aquireEnergy() {}
-void HLOManager::aquireHelp(uint32_t) {}
 
 // --- the slots
 

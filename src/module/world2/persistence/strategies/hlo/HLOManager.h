@@ -18,6 +18,7 @@
 namespace kalvo {
 
 class BaseHLOBubbleMediator;
+class HLOAquireHelpDialog;
 class HLObjectDescriptor;
 class HLObjectExtendedStatus;
 class HLObjectWatcherMediator;
@@ -195,6 +196,27 @@ private:
     std::shared_ptr<HLObjectWatcherMediator> click_;
     std::shared_ptr<HLOSkipClickMediator> skip_;
     bool registered_ = false;
+
+    // --- help purchases and help suggestions (HLOManagerHelp.cpp)
+public:
+    static constexpr std::string_view ACQUIRE_HELP_PAGE = "/client/HLO/acquireHelpOpen/topBar";
+    static constexpr int64_t SUGGESTION_RETRY_MS = 1000;
+    // The help dialog from aquireHelp until it closes; on the modal stack once its products are in.
+    const std::shared_ptr<HLOAquireHelpDialog>& helpDialog() const { return helpDialog_; }
+    // The object keys suggested for the room, in order; none when it has no list.
+    const std::vector<Text>* suggestedHelpAt(const Text& roomId) const;
+
+private:
+    void fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dialog);
+    void closeHelpDialog();
+    void purchaseHelpProducts(const std::vector<Text>& skus);
+    // Marks the room's unread ask-for-help notes read, at the server too.
+    static void markHelpNotesRead(const Text& roomId);
+
+    std::shared_ptr<HLOAquireHelpDialog> helpDialog_;
+    Subscription helpDialogBuy_;
+    Subscription helpDialogClose_;
+    std::map<std::string, Subscription> suggestionRetries_;
 };
 
 }  // namespace kalvo

@@ -1,0 +1,84 @@
+#include "module/world2/persistence/strategies/hlo/HLOAdditionalIconMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/InteractiveObjects.gen.h"
+#include "module/world2/objects/composites/CompositeSupport.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/value/ClassObject.h"
+#include "platform/value/Coerce.h"
+#include "uikit/YellowArrow.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
+
+}  // namespace
+
+const ClassInfo& HLOAdditionalIconMediator::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.world2::HLOAdditionalIconMediator",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HLOAdditionalIconMediator>()); }});
+    return info;
+}
+
+void HLOAdditionalIconMediator::addPointingArrow() {
+    wanted_ = true;
+    auto context = facade();
+    if (!context) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    if (!onStatus_.active())
+        onStatus_ = context->addEventListener(Text("propertyChanged"), [weak](Event& e) {
+            auto self = std::static_pointer_cast<HLOAdditionalIconMediator>(weak.lock());
+            auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
+            if (!self || !args || args->arguments.empty()) return;
+            if (platform::coerceText(args->arguments[0]) != "transients.status") return;
+            self->statusChanged(args->arguments.size() > 2 ? args->arguments[2] : Value());
+        });
+    if (composites::objectViewOf(context)) {
+        showArrow();
+        return;
+    }
+    // The item's view comes with its context's completion.
+    onComplete_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<HLOAdditionalIconMediator>(weak.lock())) self->showArrow();
+    });
+}
+
+void HLOAdditionalIconMediator::showArrow() {
+    onComplete_.reset();
+    if (!wanted_ || arrow_) return;
+    auto view = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(composites::objectViewOf(facade()));
+    auto bubbles = Contexts::available(kBubbleManager);
+    if (!view || !bubbles) return;
+    arrow_ = bubbles->as<IBubbleManager>().createPointingArrow(
+        view, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), ARROW_ROTATION);
+}
+
+void HLOAdditionalIconMediator::statusChanged(const Value& next) {
+    auto status = next.as<HLObjectStatus>();
+    const bool help = status && status->state() && status->state()->val() == HLOState::HELP_VALUE;
+    if (!help) removePointingArrow();
+}
+
+void HLOAdditionalIconMediator::removePointingArrow() {
+    wanted_ = false;
+    onComplete_.reset();
+    onStatus_.reset();
+    auto arrow = std::move(arrow_);
+    arrow_ = nullptr;
+    if (!arrow) return;
+    if (auto bubbles = Contexts::available(kBubbleManager)) bubbles->as<IBubbleManager>().removePointingArrow(arrow);
+}
+
+void HLOAdditionalIconMediator::dispose() {
+    removePointingArrow();
+}
+
+}  // namespace kalvo

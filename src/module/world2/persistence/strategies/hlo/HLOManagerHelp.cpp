@@ -1,0 +1,251 @@
+// The help purchase of the top bar and the help suggestions of HLOManager.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/mvc/IProxy.h"
+#include "domain/Messages.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/InteractiveObjects.gen.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/world2/persistence/strategies/hlo/HLOAdditionalIconMediator.h"
+#include "module/world2/persistence/strategies/hlo/HLOAquireHelpDialog.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "module/world2/persistence/strategies/hlo/HloServices.h"
+#include "platform/log/Log.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/ui/containers/Panel.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/ClassObject.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
+#include "platform/value/VectorObject.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kHelpProductCache = "com.kalvo.hlo::HelpProductCache";
+constexpr const char* kGuiManager = "com.kalvo::GuiManager";
+constexpr const char* kAnalytics = "com.google::Analytics";
+constexpr const char* kBilling = "com.kalvo::Billing";
+constexpr const char* kAlert = "com.kalvo::Alert";
+constexpr const char* kProfiles = "com.kalvo::ProfileManager";
+constexpr std::string_view kNoCredit = "IllegalState.InsufficientCredit";
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.world2.HLOManager");
+}
+
+std::shared_ptr<IContextFacade> itemContext(const World2PersistableObject& object) {
+    auto* model = dynamic_cast<const IProxy*>(&object);
+    return model ? const_cast<IProxy*>(model)->facade() : nullptr;
+}
+
+bool inHelp(const World2PersistableObject& object) {
+    return HLOManager::stateOf(object) == HLOState::HELP_VALUE;
+}
+
+std::shared_ptr<platform::IFlexDisplayObject> modal(const std::shared_ptr<HLOAquireHelpDialog>& dialog) {
+    return std::static_pointer_cast<platform::IFlexDisplayObject>(dialog);
+}
+
+std::string faultCode(const Value& info) {
+    auto event = info.as<FaultEvent>();
+    return event && event->fault && !event->fault->faultCode.isNull() ? event->fault->faultCode.str() : std::string();
+}
+
+void showBillingScreen() {
+    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    Contexts::resolve({Text(kBilling)}, [](const std::vector<Value>& proxies) {
+        if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
+            billing->as<IBilling>().showBillingScreen();
+    });
+}
+
+}  // namespace
+
+// --- the help dialog
+
+void HLOManager::aquireHelp(uint32_t amount) {
+    if (helpDialog_) return;
+    if (auto analytics = Contexts::available(kAnalytics))
+        analytics->as<IAnalytics>().trackPage(Text(ACQUIRE_HELP_PAGE));
+    auto dialog = std::make_shared<HLOAquireHelpDialog>(amount);
+    helpDialog_ = dialog;
+    std::weak_ptr<HLOManager> weak = weakSelf();
+    helpDialogBuy_ = dialog->addEventListener(Text(BuyEvent::BUY_SKUS), [weak](Event& e) {
+        auto self = weak.lock();
+        auto* buy = dynamic_cast<BuyEvent*>(&e);
+        if (self && buy) self->purchaseHelpProducts(buy->skus);
+    });
+    helpDialogClose_ = dialog->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
+        if (auto self = weak.lock()) self->closeHelpDialog();
+    });
+    std::weak_ptr<HLOAquireHelpDialog> weakDialog = dialog;
+    Contexts::resolve({Text(kHelpProductCache)}, [weak, weakDialog](const std::vector<Value>&) {
+        auto self = weak.lock();
+        auto dialog = weakDialog.lock();
+        if (self && dialog) self->fillHelpDialog(dialog);
+    });
+}
+
+void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dialog) {
+    // Only the dialog still open is filled; a closed one is forgotten.
+    if (!registered_ || helpDialog_ != dialog) return;
+    auto cache = Contexts::available(kHelpProductCache);
+    if (!cache) return;
+    std::shared_ptr<ArrayCollection> bundles, extensions;
+    try {
+        auto products = cache->as<IHelpProductCacheController>();
+        bundles = products.getProductsByType2(ProductType2::HELP_BUNDLE);
+        extensions = products.getProductsByType2(ProductType2::MAXHELP_EXTENSION);
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<HLOManager> weak = weakSelf();
+        std::weak_ptr<HLOAquireHelpDialog> weakDialog = dialog;
+        pending.addResponder(makeResponder(
+            [weak, weakDialog](const Value&) {
+                auto self = weak.lock();
+                auto d = weakDialog.lock();
+                if (self && d) self->fillHelpDialog(d);
+            },
+            [weak, weakDialog](const Value&) {
+                // Products that cannot load leave nothing to buy: the unshown dialog is dropped,
+                // so the next call starts anew.
+                auto self = weak.lock();
+                if (self && self->helpDialog_ && self->helpDialog_ == weakDialog.lock()) self->closeHelpDialog();
+            }));
+        return;
+    }
+    dialog->setHelpBundleProducts(bundles);
+    dialog->setMaxhelpExtensionProducts(extensions);
+    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().addModalDialog(modal(dialog));
+}
+
+void HLOManager::closeHelpDialog() {
+    auto dialog = std::move(helpDialog_);
+    helpDialog_ = nullptr;
+    helpDialogBuy_.reset();
+    helpDialogClose_.reset();
+    if (!dialog) return;
+    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().removeModalDialog(modal(dialog));
+}
+
+void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
+    closeHelpDialog();
+    auto shop = hlo::shopService();
+    if (!shop) return;
+    auto list = std::make_shared<Array>();
+    for (const auto& sku : skus) list->push(Value(sku));
+    shop->purchaseHelpProducts(makeResponder(
+                                   [list](const Value&) {
+                                       if (auto profiles = Contexts::available(kProfiles))
+                                           profiles->as<IProfileHost>().productsBought(list);
+                                   },
+                                   [](const Value& info) {
+                                       if (faultCode(info) == kNoCredit) showBillingScreen();
+                                   }),
+                               list);
+}
+
+// --- help suggestions
+
+const std::vector<Text>* HLOManager::suggestedHelpAt(const Text& roomId) const {
+    auto it = suggestedHelpAtHlo_.find(roomId.str());
+    return it == suggestedHelpAtHlo_.end() ? nullptr : &it->second;
+}
+
+void HLOManager::pendingSuggestedHloHelp(Text roomId, Text objectKey) {
+    suggestedHelpAtHlo_[roomId.str()].push_back(objectKey);
+}
+
+void HLOManager::clearSuggestedHloHelp(Text roomId) {
+    auto it = suggestedHelpAtHlo_.find(roomId.str());
+    if (it == suggestedHelpAtHlo_.end()) return;
+    suggestedHelpAtHlo_.erase(it);
+    suggestionRetries_.erase(roomId.str());
+    markHelpNotesRead(roomId);
+}
+
+void HLOManager::markHelpNotesRead(const Text& roomId) {
+    Contexts::resolve({Text(kAlert)}, [roomId](const std::vector<Value>& proxies) {
+        auto alert = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        if (!alert) return;
+        auto postOffice = alert->as<IMessagingPostOffice>();
+        auto envelopes = postOffice.getNotificationEnvelopeForMessageType(
+            std::make_shared<ClassObject>(AskForHelpMessage::classInfoStatic()));
+        std::vector<Text> keys;
+        for (const Value& item : envelopes ? envelopes->items() : ValueList()) {
+            auto envelope = item.as<NotificationEnvelope>();
+            auto note = envelope ? envelope->content().as<AskForHelpMessage>() : nullptr;
+            if (note && !envelope->isRead() && note->isrn() == roomId) keys.push_back(envelope->key());
+        }
+        // Marked after the walk: a mark may change the lists.
+        for (const auto& key : keys) postOffice.markNotificationEnvelopeRead(key, true);
+    });
+}
+
+void HLOManager::checkSuggestedHloHelp(Text roomId, std::shared_ptr<VectorObject> objects) {
+    const auto* keys = suggestedHelpAt(roomId);
+    if (!keys) return;
+    const ValueList items = objects ? objects->items() : ValueList();
+    for (const Value& item : items) {
+        auto object = item.as<World2PersistableObject>();
+        if (object && !itemContext(*object)) {
+            // Looked at again once every item has its context. The items are held weakly: a room
+            // that went meanwhile ends the retries.
+            std::vector<std::weak_ptr<Object>> held;
+            for (const Value& v : items)
+                if (v.isObject()) held.push_back(v.asObject());
+            std::weak_ptr<HLOManager> weak = weakSelf();
+            auto& loop = platform::EventLoop::of(platform::Runtime::current());
+            suggestionRetries_[roomId.str()] =
+                loop.subscribe(loop.setTimeout(SUGGESTION_RETRY_MS, [weak, roomId, held] {
+                    auto self = weak.lock();
+                    if (!self || !self->registered_) return;
+                    ValueList again;
+                    for (const auto& w : held) {
+                        auto o = w.lock();
+                        if (!o) return;
+                        again.push_back(Value(o));
+                    }
+                    auto list = std::make_shared<VectorObject>(Text("World2PersistableObject"), again);
+                    list->setElementClass(&World2PersistableObject::classInfoStatic());
+                    self->checkSuggestedHloHelp(roomId, list);
+                }));
+            return;
+        }
+    }
+    // Copied: registering a mediator may run code that changes the suggestions.
+    const std::vector<Text> suggested = *keys;
+    for (const Value& item : items) {
+        auto object = item.as<World2PersistableObject>();
+        if (!object) continue;
+        const Text key = createObjectKey(*object);
+        if (std::find(suggested.begin(), suggested.end(), key) == suggested.end() || !inHelp(*object)) continue;
+        auto context = itemContext(*object);
+        auto icons = std::dynamic_pointer_cast<HLOAdditionalIconMediator>(
+            context->retrieveMediator(Text(HLOAdditionalIconMediator::NAME)));
+        if (!icons) {
+            icons = std::make_shared<HLOAdditionalIconMediator>();
+            context->registerMediator(icons);
+        }
+        icons->addPointingArrow();
+        logger().debug("pointing at the item that asked for help: {0}", {Value(key)});
+    }
+    clearSuggestedHloHelp(roomId);
+}
+
+}  // namespace kalvo
