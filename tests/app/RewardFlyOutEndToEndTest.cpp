@@ -29,8 +29,8 @@ constexpr int32_t kLampItem = 42;
 constexpr uint32_t kLampColor = 0x8844AA;
 
 std::shared_ptr<BitmapData> screenOf(WorldClient& client) {
-    auto shot = std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false,
-                                             0xFF000000);
+    auto shot =
+        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
     shot->draw(*client.stage());
     return shot;
 }
@@ -40,8 +40,8 @@ uint32_t pixelAt(const BitmapData& shot, const platform::Point& p) {
 
 World2RoomContainerPtr roomViewOf(const std::string& isrn) {
     auto context = roomContext(isrn);
-    auto mediator = context ? std::dynamic_pointer_cast<World2RoomMediator>(context->retrieveMediator(Text("Mediator")))
-                            : nullptr;
+    auto mediator =
+        context ? std::dynamic_pointer_cast<World2RoomMediator>(context->retrieveMediator(Text("Mediator"))) : nullptr;
     return mediator ? mediator->container() : nullptr;
 }
 
@@ -91,9 +91,10 @@ protected:
         auto& repository = small.repositoryService();
         const std::string picture = "resource:/Catalog/Lamp/SE.png";
         repository.putPicture(picture, 60, 40, kLampColor);
-        Value part = testing::typedObject("com.kalvo.domain.World2Part",
-                                          {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                           {"offset", RoomBuilder::point(-30, -40)}});
+        Value part =
+            testing::typedObject("com.kalvo.domain.World2Part",
+                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
+                                  {"offset", RoomBuilder::point(-30, -40)}});
         Value lamp = testing::typedObject(
             "com.kalvo.domain.World2Object",
             {{"uid", Value(Text("LAMP"))},
@@ -124,6 +125,42 @@ protected:
         })) << client.roomStatus();
     }
 
+    // Enters the own room, places the bought lamp at (500, 350) asking for its home value, and waits
+    // until the reward has landed.
+    std::shared_ptr<HomveValueRewardContainer> placeBoughtLamp(WorldClient& owner) {
+        enter(owner);
+        auto model = owner.in([] { return roomModel(kOwnerRoom); });
+        EXPECT_TRUE(model);
+        if (!model) return nullptr;
+        std::shared_ptr<LineItem> bought;
+        owner.in([&] {
+            model->shopService()->getLineItems(
+                makeResponder(
+                    [&](const Value& reply) {
+                        for (const Value& item : roommodel::itemsOf(roommodel::resultOf(reply)))
+                            if (auto l = item.as<LineItem>(); l && l->id() == kLampItem) bought = l;
+                    },
+                    [](const Value&) {}),
+                Text("room"));
+        });
+        EXPECT_TRUE(owner.settle([&] { return bought != nullptr; })) << "the bought lamp never came";
+        if (!bought) return nullptr;
+        owner.in([&] {
+            auto point = std::make_shared<P2D>();
+            point->setX(500);
+            point->setY(350);
+            model->addProduct(Value(std::static_pointer_cast<Object>(bought)), false, point, true);
+        });
+        std::shared_ptr<HomveValueRewardContainer> reward;
+        EXPECT_TRUE(owner.settle([&] {
+            return owner.in([&] { return (reward = waitingHomeValue(kOwnerRoom)) != nullptr; });
+        })) << "no home value jumped out";
+        if (!reward) return nullptr;
+        EXPECT_TRUE(owner.settle([&] { return owner.in([&] { return reward->mouseEnabled(); }); }, 3000))
+            << "the home value never landed";
+        return reward;
+    }
+
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
     testing::ShopService shop;
@@ -134,32 +171,8 @@ protected:
 // stage-view item, which hides under the home-value animation and shows again when it ends.
 TEST_F(RewardFlyOutEndToEndTest, APlacedPurchaseThrowsItsHomeValueToTheToolbarsStageViewItem) {
     WorldClient owner(small, "owner");
-    enter(owner);
-    auto model = owner.in([] { return roomModel(kOwnerRoom); });
-    ASSERT_TRUE(model);
-    std::shared_ptr<LineItem> bought;
-    owner.in([&] {
-        model->shopService()->getLineItems(
-            makeResponder(
-                [&](const Value& reply) {
-                    for (const Value& item : roommodel::itemsOf(roommodel::resultOf(reply)))
-                        if (auto l = item.as<LineItem>(); l && l->id() == kLampItem) bought = l;
-                },
-                [](const Value&) {}),
-            Text("room"));
-    });
-    ASSERT_TRUE(owner.settle([&] { return bought != nullptr; })) << "the bought lamp never came";
-    owner.in([&] {
-        auto point = std::make_shared<P2D>();
-        point->setX(500);
-        point->setY(350);
-        model->addProduct(Value(std::static_pointer_cast<Object>(bought)), false, point, true);
-    });
-    std::shared_ptr<HomveValueRewardContainer> reward;
-    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return (reward = waitingHomeValue(kOwnerRoom)) != nullptr; }); }))
-        << "no home value jumped out";
-    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return reward->mouseEnabled(); }); }, 3000))
-        << "the home value never landed";
+    auto reward = placeBoughtLamp(owner);
+    ASSERT_TRUE(reward && reward->mouseEnabled());
 
     // Landed beside the lamp (its picture from x 470 to 530 and y 310 to 350 of the room), on
     // its bottom line, and drawn there in gold.
@@ -202,13 +215,42 @@ TEST_F(RewardFlyOutEndToEndTest, APlacedPurchaseThrowsItsHomeValueToTheToolbarsS
     EXPECT_LT(flyingAt.x, std::max(landedAt.x, itemAt.x) + 1);
     EXPECT_EQ(pixelAt(*shot, {flyingAt.x + 4, flyingAt.y + RewardIconHomeValue::SIZE / 2}),
               RewardIconHomeValue::DISC_COLOR);
+    // The animation's house stands where the item's picture was, the wall left of its door.
+    const auto animationAt = owner.in([&] {
+        return HomeValueAnimator::getInstance().animation()->localToGlobal({0, 0});
+    });
+    const auto iconAt = owner.in([&] { return item->itemIcon()->getBounds(item->stage()); });
+    EXPECT_NEAR(animationAt.x, iconAt.x, 0.5);
+    EXPECT_NEAR(animationAt.y, iconAt.y, 0.5);
+    EXPECT_EQ(pixelAt(*shot, {animationAt.x + 18, animationAt.y + 32}), RewardIconHomeValue::HOUSE_COLOR);
     owner.advance(700);
     EXPECT_TRUE(owner.in([&] { return reward->finished() && reward->parentRaw() == nullptr; }));
     // It ended over the item's picture: 5 right of and 15 below the item's top-left on the screen.
     EXPECT_NEAR(reward->x(), itemAt.x + HomveValueRewardContainer::TARGET_DX, 1);
     EXPECT_NEAR(reward->y(), itemAt.y + HomveValueRewardContainer::TARGET_DY, 1);
-    EXPECT_TRUE(owner.settle([&] { return owner.in([&] { return !HomeValueAnimator::getInstance().playing(); }); }, 3000));
+    EXPECT_TRUE(
+        owner.settle([&] { return owner.in([&] { return !HomeValueAnimator::getInstance().playing(); }); }, 3000));
     EXPECT_TRUE(owner.in([&] { return item->visible(); }));
+}
+
+// A room change announced on the world bus (as the world controller announces one) while the home
+// value waits: it flies to the toolbar at once, the animation plays, and nothing of it stays.
+TEST_F(RewardFlyOutEndToEndTest, ARoomChangeSendsTheWaitingHomeValueToTheToolbar) {
+    WorldClient owner(small, "owner");
+    auto reward = placeBoughtLamp(owner);
+    ASSERT_TRUE(reward && reward->mouseEnabled());
+    owner.in([] {
+        Contexts::get("com.kalvo.bus::World")
+            ->call("changeRoom", {Value(Text(kOwnerRoom)), Value(Text(SmallWorld::kStartRoom))});
+    });
+    EXPECT_EQ(owner.in([] { return waitingHomeValue(kOwnerRoom); }), nullptr);
+    EXPECT_TRUE(owner.in([] { return HomeValueAnimator::getInstance().playing(); }));
+    // Well before its timeout (9 s away).
+    EXPECT_TRUE(owner.settle([&] { return owner.in([&] { return reward->finished(); }); }, 1500))
+        << "the home value never reached the toolbar";
+    EXPECT_TRUE(
+        owner.settle([&] { return owner.in([] { return !HomeValueAnimator::getInstance().playing(); }); }, 3000));
+    EXPECT_TRUE(owner.in([] { return stageViewItem()->visible(); }));
 }
 
 }  // namespace

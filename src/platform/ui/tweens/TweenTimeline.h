@@ -38,7 +38,8 @@ class TweenTimeline : public std::enable_shared_from_this<TweenTimeline> {
 public:
     TweenTimeline(Key, Tweens& tweens);
     // Starts the clip now; onComplete runs once every piece of it has completed.
-    static std::shared_ptr<TweenTimeline> play(Tweens& tweens, TweenClip clip, std::function<void()> onComplete = nullptr);
+    static std::shared_ptr<TweenTimeline> play(Tweens& tweens, TweenClip clip,
+                                               std::function<void()> onComplete = nullptr);
 
     // Stops every tween of it where it stands, without completing.
     void kill();

@@ -101,8 +101,9 @@ protected:
         roomView->addChild(objectView);
 
         room->setIsrn(Text("1-3100"));
-        roomContext = facade->createContext(Text(kRoomContext), Text(), {std::dynamic_pointer_cast<IProxy>(room)},
-                                            {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(roomView)))});
+        roomContext =
+            facade->createContext(Text(kRoomContext), Text(), {std::dynamic_pointer_cast<IProxy>(room)},
+                                  {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(roomView)))});
         auto info = std::make_shared<InventoryInfoImpl>();
         info->setSku(Text("lamp-1"));
         container->setInventoryInfo(info);
@@ -111,9 +112,9 @@ protected:
         object->setUid(Text("O1"));
         object->setTransients(makeObject());
         object->setParent(container);
-        objectContext = facade->createContext(
-            Text(kObjectContext), Text(), {std::dynamic_pointer_cast<IProxy>(object)},
-            {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(objectView)))});
+        objectContext =
+            facade->createContext(Text(kObjectContext), Text(), {std::dynamic_pointer_cast<IProxy>(object)},
+                                  {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(objectView)))});
         ui.runFrames(2);
     }
 

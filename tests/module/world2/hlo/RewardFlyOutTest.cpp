@@ -8,9 +8,9 @@
 #include "module/world2/hlo/RewardFlyOutFixture.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
-#include "uikit/HomeValueArt.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/Random.h"
+#include "uikit/HomeValueArt.h"
 
 namespace kalvo {
 namespace {
@@ -35,7 +35,9 @@ public:
     using BaseRewardClickMediator::generateRandomRewardInfo;
 
 protected:
-    bool canRemoveOnRewardTimeOut() const override { return !keep_ && BaseRewardClickMediator::canRemoveOnRewardTimeOut(); }
+    bool canRemoveOnRewardTimeOut() const override {
+        return !keep_ && BaseRewardClickMediator::canRemoveOnRewardTimeOut();
+    }
 
 private:
     bool keep_;
@@ -77,7 +79,8 @@ protected:
         return c;
     }
     bool inRoom(const DisplayObject& c) const {
-        return c.parentRaw() == roomView->stillStateIcons().get() || c.parentRaw() == roomView->layer(World2RoomContainer::BUBBLES).get();
+        return c.parentRaw() == roomView->stillStateIcons().get() ||
+               c.parentRaw() == roomView->layer(World2RoomContainer::BUBBLES).get();
     }
 };
 
@@ -262,9 +265,8 @@ TEST_F(RewardMediatorTest, ARandomRewardOfTheDescriptorTravelsInABoxThatOpensOnL
 }
 
 std::size_t animationsIn(const std::vector<std::shared_ptr<DisplayObject>>& added) {
-    return std::count_if(added.begin(), added.end(), [](const auto& d) {
-        return std::dynamic_pointer_cast<HomeValueAnimation>(d) != nullptr;
-    });
+    return std::count_if(added.begin(), added.end(),
+                         [](const auto& d) { return std::dynamic_pointer_cast<HomeValueAnimation>(d) != nullptr; });
 }
 
 // Two home values thrown out of one item: each mediator has a name of its own and shows its

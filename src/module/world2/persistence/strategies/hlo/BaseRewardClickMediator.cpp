@@ -33,9 +33,13 @@ std::shared_ptr<IContextFacade> contextOf(const World2Object* object) {
     return member ? member->facade() : nullptr;
 }
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.hlo.BaseRewardClickMediator"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.hlo.BaseRewardClickMediator");
+}
 
-Random& loopRandom() { return EventLoop::of(Runtime::current()).random(); }
+Random& loopRandom() {
+    return EventLoop::of(Runtime::current()).random();
+}
 
 platform::Point toRoom(const DisplayObject& from, const platform::Point& p, const DisplayObject& room) {
     return room.globalToLocal(from.localToGlobal(p));
@@ -66,7 +70,9 @@ const ClassInfo& BaseRewardClickMediator::classInfoStatic() {
     return info;
 }
 
-Text BaseRewardClickMediator::getMediatorName() const { throw Error(Text("You must sublass and override!")); }
+Text BaseRewardClickMediator::getMediatorName() const {
+    throw Error(Text("You must sublass and override!"));
+}
 
 void BaseRewardClickMediator::fetchDescriptor(bool retry) {
     if (sku_.empty() || descriptor_) return;
@@ -92,11 +98,10 @@ void BaseRewardClickMediator::initialize() {
     composites::watchBus(context, kChangeRoom, true);
     std::weak_ptr<Object> weak = weak_from_this();
     if (auto objectContext = contextOf(object_.get())) {
-        objectContextDeleted_ =
-            objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_DELETED), [weak](Event& e) {
-                if (auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock()))
-                    self->objectContextDeleted(e);
-            });
+        objectContextDeleted_ = objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_DELETED), [weak](Event& e) {
+            if (auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock()))
+                self->objectContextDeleted(e);
+        });
     }
     lookUpViews();
     rewards_.clear();
@@ -120,7 +125,8 @@ RandomRewardInfo BaseRewardClickMediator::generateRandomRewardInfo(std::string_v
                                                                    std::string_view sku) const {
     if (!descriptor_) return RandomRewardInfo(false);
     auto happyHours = Contexts::available(HAPPY_HOUR);
-    if (!happyHours) return kalvo::generateRandomRewardInfo(descriptor_->rewards().get(), nullptr, messageType, amount, sku);
+    if (!happyHours)
+        return kalvo::generateRandomRewardInfo(descriptor_->rewards().get(), nullptr, messageType, amount, sku);
     auto stub = happyHours->as<IHappyHours>();
     return kalvo::generateRandomRewardInfo(descriptor_->rewards().get(), &stub, messageType, amount, sku);
 }
@@ -307,7 +313,9 @@ void BaseRewardClickMediator::collectionTimeout() {
     collectAll();
 }
 
-bool BaseRewardClickMediator::canRemoveOnRewardTimeOut() const { return registered(); }
+bool BaseRewardClickMediator::canRemoveOnRewardTimeOut() const {
+    return registered();
+}
 
 void BaseRewardClickMediator::removeSelf() {
     auto context = facade();
@@ -318,7 +326,9 @@ void BaseRewardClickMediator::removeSelf() {
     context->removeMediator(name);
 }
 
-void BaseRewardClickMediator::changeRoom(Text, Text) { removeSelf(); }
+void BaseRewardClickMediator::changeRoom(Text, Text) {
+    removeSelf();
+}
 
 void BaseRewardClickMediator::objectContextDeleted(Event& e) {
     removeSelf();

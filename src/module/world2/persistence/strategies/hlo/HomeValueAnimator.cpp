@@ -44,7 +44,8 @@ void HomeValueAnimator::placeAndPlay() {
     onStage_.reset();
     if (!animation_) return;
     const auto* layer = animation_->parentRaw();
-    const platform::Point at = layer ? layer->globalToLocal({position_.x, position_.y}) : platform::Point{position_.x, position_.y};
+    const platform::Point at =
+        layer ? layer->globalToLocal({position_.x, position_.y}) : platform::Point{position_.x, position_.y};
     animation_->setX(at.x);
     animation_->setY(at.y);
     animation_->gotoAndPlay(2);

@@ -16,7 +16,8 @@
 namespace kalvo {
 
 HomeValueRewardClickMediator::HomeValueRewardClickMediator(std::shared_ptr<World2Object> object)
-    : BaseRewardClickMediator(std::move(object)), uid_(platform::createUID(EventLoop::of(Runtime::current()).random())) {}
+    : BaseRewardClickMediator(std::move(object)),
+      uid_(platform::createUID(EventLoop::of(Runtime::current()).random())) {}
 
 const ClassInfo& HomeValueRewardClickMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HomeValueRewardClickMediator",
@@ -24,7 +25,9 @@ const ClassInfo& HomeValueRewardClickMediator::classInfoStatic() {
     return info;
 }
 
-Text HomeValueRewardClickMediator::getMediatorName() const { return Text(std::string(NAME_PREFIX) + uid_.str()); }
+Text HomeValueRewardClickMediator::getMediatorName() const {
+    return Text(std::string(NAME_PREFIX) + uid_.str());
+}
 
 void HomeValueRewardClickMediator::initialize() {
     BaseRewardClickMediator::initialize();

@@ -13,11 +13,15 @@ namespace {
 
 constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 
-std::shared_ptr<CallProxy> gui() { return Contexts::available(kGuiManager); }
+std::shared_ptr<CallProxy> gui() {
+    return Contexts::available(kGuiManager);
+}
 
 }  // namespace
 
-RewardContainer::RewardContainer() { setCacheAsBitmap(true); }
+RewardContainer::RewardContainer() {
+    setCacheAsBitmap(true);
+}
 
 const ClassInfo& RewardContainer::classInfoStatic() {
     static const ClassInfo info(
@@ -62,7 +66,8 @@ void RewardContainer::flyTo(double x, double y) {
     options.onComplete = [weak] {
         if (auto self = weak.lock()) self->finish();
     };
-    flight_ = Tweens::of(Runtime::current()).to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
+    flight_ =
+        Tweens::of(Runtime::current()).to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
 }
 
 void RewardContainer::playRewardCollectedAnimation() {
