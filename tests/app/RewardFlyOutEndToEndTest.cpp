@@ -253,5 +253,17 @@ TEST_F(RewardFlyOutEndToEndTest, ARoomChangeSendsTheWaitingHomeValueToTheToolbar
     EXPECT_TRUE(owner.in([] { return stageViewItem()->visible(); }));
 }
 
+// The pointer moved over the waiting home value collects it at once: it leaves the room and flies.
+TEST_F(RewardFlyOutEndToEndTest, ThePointerOverTheWaitingHomeValueCollectsIt) {
+    WorldClient owner(small, "owner");
+    auto reward = placeBoughtLamp(owner);
+    ASSERT_TRUE(reward && reward->mouseEnabled());
+    const auto middle = owner.in([&] { return Pointer::middleOf(*reward); });
+    Pointer{owner}.moveTo(middle.x, middle.y);
+    EXPECT_EQ(owner.in([] { return waitingHomeValue(kOwnerRoom); }), nullptr);
+    EXPECT_TRUE(owner.in([] { return HomeValueAnimator::getInstance().playing(); }));
+    EXPECT_TRUE(owner.settle([&] { return owner.in([&] { return reward->finished(); }); }, 1500));
+}
+
 }  // namespace
 }  // namespace kalvo::app
