@@ -119,7 +119,6 @@ private:
     std::vector<Reward> rewards_;
     bool isCollecting_ = false;
     bool registered_ = false;
-    Text busContext_;
     TimerHandle collectionTimer_;      // of the reward that jumped out last
     std::vector<TimerHandle> timers_;  // every reward's own, all stopped on disposal
     Subscription objectContextDeleted_;
