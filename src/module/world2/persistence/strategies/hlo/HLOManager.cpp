@@ -303,6 +303,7 @@ void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldVal
     auto after = newValue.as<HLObjectStatus>();
     if (before && after && stateName(before) == stateName(after) && before->progress() == after->progress()) return;
     release(object.get());
+    if (endRewardCollection(object)) return;
     if (stateName(after) != HLOState::INTERMEDIATE_VALUE) {
         deleteDetailsByObject(object.get());
         if (hasMediator(std::string(HLOIntermediateBubbleMediator::NAME))) {
@@ -616,8 +617,6 @@ void HLOManager::checkSuggestedHloHelp(Text, std::shared_ptr<VectorObject>) {
     // Showing a suggestion comes with the help purchases; the suggested keys stay until cleared.
 }
 
-void HLOManager::clickRewardActive(ObjectPtr) {}
-void HLOManager::displayDefaultStateIcon(ObjectPtr, bool) {}
 void HLOManager::cancelRewardTimeout(ObjectPtr) {}
 void HLOManager::aquireEnergy() {}
 void HLOManager::aquireHelp(uint32_t) {}
