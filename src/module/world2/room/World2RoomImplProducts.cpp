@@ -25,6 +25,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/World2MicrophoneObjectImpl.h"
+#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -131,9 +132,12 @@ bool World2RoomImpl::addProduct(const Value& productOrLineItem, bool keepPositio
     auto product = lineItem ? lineItem->product() : std::dynamic_pointer_cast<IProduct>(productOrLineItem.asObject());
     if (!product || !product->productImpl()) return false;
     std::weak_ptr<Object> weak = weak_from_this();
-    auto retry = [weak, productOrLineItem, keepPosition, point](const Value&) {
+    // Asked again once the product's data is there, with every request it came with.
+    auto retry = [weak, productOrLineItem, keepPosition, point, throwHomeValue, dragObjectOnInit,
+                  overrideTransients](const Value&) {
         if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-            self->addProduct(productOrLineItem, keepPosition, point);
+            self->addProduct(productOrLineItem, keepPosition, point, throwHomeValue, dragObjectOnInit,
+                             overrideTransients);
     };
     Value impl;
     try {
@@ -249,14 +253,18 @@ void World2RoomImpl::placeComponent(World2ObjectComponent& component, IProduct& 
     ObjectUtil::getInstance().collectObjectsByType(
         Value(std::static_pointer_cast<Object>(container)),
         [](const Value& v) { return v.asPtr<IPersistable>() != nullptr; }, persistables);
-    // The home-value reward fly-out needs the room's context; it is not registered here.
-    (void)throwHomeValue;
     walkObjects([&] {
         if (!isrn().empty() && persistenceUtil_)
             persistenceUtil_->addPersistables(persistables);
         else
             PersistenceUtil().addPersistables(persistables);
     });
+    // A product just bought and placed in a saved room throws its home value out of its first item.
+    if (throwHomeValue && !isrn().empty() && !copies.empty()) {
+        auto context = facade();
+        auto first = copies.front().as<World2Object>();
+        if (context && first) context->registerMediator(std::make_shared<HomeValueRewardClickMediator>(first));
+    }
 }
 
 void World2RoomImpl::placeTile(World2Tile& tile, IProduct& product, const std::shared_ptr<LineItem>& lineItem) {

@@ -5,6 +5,7 @@
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IMediator.h"
+#include "core/mvc/INotifier.h"
 #include "domain/room/Room.gen.h"
 #include "module/world2/room/WorldModelMember.h"
 
@@ -19,6 +20,13 @@ std::shared_ptr<DisplayObject> objectViewOf(const std::shared_ptr<IContextFacade
     if (!context) return nullptr;
     auto mediator = std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text("Mediator")));
     return mediator ? mediator->getViewComponent().as<DisplayObject>() : nullptr;
+}
+
+std::shared_ptr<DisplayObject> roomViewOf(const World2Object& object) {
+    auto container = object.parent();
+    auto room = container ? container->parent() : nullptr;
+    auto* member = dynamic_cast<INotifier*>(room.get());
+    return member ? objectViewOf(member->facade()) : nullptr;
 }
 
 bool inLiveRoom(const World2Object& object) {

@@ -15,6 +15,9 @@ inline constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
 std::shared_ptr<World2Object> objectOf(const std::shared_ptr<IContextFacade>& context);
 // The object's display: the view of the context's "Mediator", or none.
 std::shared_ptr<DisplayObject> objectViewOf(const std::shared_ptr<IContextFacade>& context);
+// The room's view around the object: the view of the "Mediator" of the context of the room that
+// holds the object's container, or none.
+std::shared_ptr<DisplayObject> roomViewOf(const World2Object& object);
 // True when the object stands in a container that belongs to a room with a room id.
 bool inLiveRoom(const World2Object& object);
 // Raises an event meant for the context's event scripts and adopted clips: the event itself on

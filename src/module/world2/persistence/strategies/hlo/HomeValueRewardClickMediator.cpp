@@ -1,0 +1,74 @@
+#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/mvc/INotifier.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "module/world2/view/World2RoomContainer.h"
+#include "platform/remoting/AbstractMessage.h"
+#include "platform/value/Runtime.h"
+#include "uikit/HomeValueArt.h"
+#include "uikit/IToolBar.h"
+
+namespace kalvo {
+
+HomeValueRewardClickMediator::HomeValueRewardClickMediator(std::shared_ptr<World2Object> object)
+    : BaseRewardClickMediator(std::move(object)), uid_(platform::createUID(EventLoop::of(Runtime::current()).random())) {}
+
+const ClassInfo& HomeValueRewardClickMediator::classInfoStatic() {
+    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HomeValueRewardClickMediator",
+                                 .base = &BaseRewardClickMediator::classInfoStatic()});
+    return info;
+}
+
+Text HomeValueRewardClickMediator::getMediatorName() const { return Text(std::string(NAME_PREFIX) + uid_.str()); }
+
+void HomeValueRewardClickMediator::initialize() {
+    BaseRewardClickMediator::initialize();
+    auto* member = dynamic_cast<const INotifier*>(object().get());
+    auto objectContext = member ? member->facade() : nullptr;
+    if (objectContext && !objectContext->initialized()) {
+        std::weak_ptr<Object> weak = weak_from_this();
+        objectComplete_ = objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
+            auto self = std::static_pointer_cast<HomeValueRewardClickMediator>(weak.lock());
+            if (self && self->registered()) self->throwHomeValue();
+        });
+        return;
+    }
+    throwHomeValue();
+}
+
+void HomeValueRewardClickMediator::throwHomeValue() {
+    objectComplete_.reset();
+    auto gui = Contexts::available(GUI_MANAGER);
+    auto toolbar = gui ? gui->as<IGuiManager>().getToolbar() : nullptr;
+    std::optional<platform::Rectangle> target;
+    if (toolbar && roomView()) {
+        // The space of the screen around the room: three levels above its view.
+        const DisplayObject* space = roomView().get();
+        for (int level = 0; level < 3 && space->parentRaw(); ++level) space = space->parentRaw();
+        target = toolbar->getStageViewBounds(*space);
+    }
+    displayReward(HOME_VALUE_CHANGED, std::make_shared<RewardIconHomeValue>(), target, RandomRewardInfo(false));
+    // Nothing to throw where the item has no view: the mediator does not stay for nothing (it goes
+    // in a later turn, as it may still be in the middle of its registration).
+    if (!rewardCollection().empty()) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    EventLoop::of(Runtime::current()).later([weak] {
+        if (auto self = std::static_pointer_cast<HomeValueRewardClickMediator>(weak.lock())) self->removeSelf();
+    });
+}
+
+void HomeValueRewardClickMediator::dispose() {
+    objectComplete_.reset();
+    BaseRewardClickMediator::dispose();
+}
+
+void HomeValueRewardClickMediator::addRewardContainer(const RewardContainerPtr& container) {
+    if (roomView()) roomView()->addChild(container);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,108 @@
+#include "module/world2/persistence/strategies/hlo/RewardContainer.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
+#include "platform/value/Runtime.h"
+#include "uikit/ToolbarItem.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
+
+std::shared_ptr<CallProxy> gui() { return Contexts::available(kGuiManager); }
+
+}  // namespace
+
+RewardContainer::RewardContainer() { setCacheAsBitmap(true); }
+
+const ClassInfo& RewardContainer::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::RewardContainer", .base = &platform::UIComponent::classInfoStatic()});
+    return info;
+}
+
+void RewardContainer::setIcon(DisplayObjectPtr icon) {
+    if (icon_ == icon) return;
+    if (icon_ && icon_->parentRaw() == this) removeChild(icon_.get());
+    icon_ = std::move(icon);
+    if (icon_) addChild(icon_);
+    invalidateSize();
+    invalidateDisplayList();
+}
+
+void RewardContainer::measure() {
+    setMeasuredWidth(icon_ ? icon_->width() : 0);
+    setMeasuredHeight(icon_ ? icon_->height() : 0);
+}
+
+void RewardContainer::updateDisplayList(double w, double h) {
+    if (!icon_ || icon_->width() <= 0 || icon_->height() <= 0) return;
+    if (w > 0 && h > 0 && (icon_->width() != w || icon_->height() != h)) {
+        icon_->setWidth(w);
+        icon_->setHeight(h);
+    }
+}
+
+void RewardContainer::takeToTopLayer(const platform::Point& global) {
+    auto proxy = gui();
+    if (!proxy) return;
+    proxy->as<IGuiManager>().addRawDisplayObject(std::static_pointer_cast<DisplayObject>(shared_from_this()));
+    const auto* layer = parentRaw();
+    const platform::Point at = layer ? layer->globalToLocal(global) : global;
+    move(at.x, at.y);
+}
+
+void RewardContainer::flyTo(double x, double y) {
+    std::weak_ptr<RewardContainer> weak = std::static_pointer_cast<RewardContainer>(shared_from_this());
+    TweenOptions options;
+    options.onComplete = [weak] {
+        if (auto self = weak.lock()) self->finish();
+    };
+    flight_ = Tweens::of(Runtime::current()).to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
+}
+
+void RewardContainer::playRewardCollectedAnimation() {
+    auto room = roomContainer();
+    auto* parent = parentRaw();
+    if (parent && room) {
+        takeToTopLayer(room->localToGlobal({x(), y()}));
+        if (targetDestination_) {
+            flyTo(targetDestination_->x, targetDestination_->y);
+            return;
+        }
+    }
+    finish();
+}
+
+void RewardContainer::finish() {
+    if (finished_) return;
+    finished_ = true;
+    flight_.reset();
+    if (auto proxy = gui(); proxy && parentRaw())
+        proxy->as<IGuiManager>().removeRawDisplayObject(std::static_pointer_cast<DisplayObject>(shared_from_this()));
+    targetDestination_.reset();
+    roomContainer_.reset();
+    if (icon_ && icon_->parentRaw() == this) removeChild(icon_.get());
+    icon_.reset();
+}
+
+const ClassInfo& HomveValueRewardContainer::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HomveValueRewardContainer", .base = &RewardContainer::classInfoStatic()});
+    return info;
+}
+
+void HomveValueRewardContainer::playRewardCollectedAnimation() {
+    auto room = roomContainer();
+    const platform::Point global = room ? room->localToGlobal({x(), y()}) : platform::Point{x(), y()};
+    takeToTopLayer(global);
+    const auto target = targetDestination().value_or(platform::Rectangle{});
+    flyTo(target.x + TARGET_DX, target.y + TARGET_DY);
+    HomeValueAnimator::getInstance().animateValueChange(stageViewToolbarIcon_);
+}
+
+}  // namespace kalvo
