@@ -8,6 +8,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/ui/tweens/TweenTimeline.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -280,6 +281,63 @@ TEST_F(TweenTest, OtherTargetsAndAccessorsAndBadInput) {
     loop.advance(200);
     EXPECT_EQ(box->x(), 6);
     EXPECT_EQ(completions, 2);
+}
+
+// A sequence starts each piece when the one before it has completed, on the values that one left;
+// a parallel group starts its pieces together and completes with its last one, once.
+TEST_F(TweenTest, TimelinesRunSequencesAfterEachOtherAndGroupsTogether) {
+    auto other = std::make_shared<Sprite>();
+    box->setY(100);
+    const auto clip = TweenClip::parallel({
+        TweenClip::sequence({TweenClip::tween(box, 0.2, {{"y", 40}}),
+                             TweenClip::tween(box, 0.3, {{"y", 180}}, Easing::linear)}),
+        TweenClip::tween(other, 0.4, {{"x", 50}}, Easing::linear),
+    });
+    auto timeline = TweenTimeline::play(tweens, clip, [this] { ++completions; });
+    loop.advance(200);
+    EXPECT_EQ(box->y(), 40);
+    EXPECT_EQ(other->x(), 25);
+    loop.advance(150);
+    // The second step runs from 40 toward 180, half way after 150 ms.
+    EXPECT_NEAR(box->y(), 110, 5);
+    loop.advance(60);
+    EXPECT_EQ(other->x(), 50);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(timeline->active());
+    loop.advance(100);
+    EXPECT_EQ(box->y(), 180);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(timeline->active());
+    loop.advance(500);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+// A killed timeline stops where it stands and starts no later piece; one whose running tween is
+// taken over by another tween never completes; an empty group completes at once.
+TEST_F(TweenTest, AKilledOrOverwrittenTimelineNeverCompletes) {
+    box->setX(0);
+    auto killed = TweenTimeline::play(
+        tweens,
+        TweenClip::sequence({TweenClip::tween(box, 0.1, {{"x", 10}}), TweenClip::tween(box, 0.1, {{"x", 20}})}),
+        [this] { ++completions; });
+    loop.advance(50);
+    killed->kill();
+    const double stood = box->x();
+    loop.advance(500);
+    EXPECT_EQ(box->x(), stood);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(killed->active());
+
+    auto taken = TweenTimeline::play(tweens, TweenClip::tween(box, 0.2, {{"x", 100}}), [this] { ++completions; });
+    loop.advance(50);
+    tweens.to(box, 0.1, {{"x", -5}});
+    loop.advance(500);
+    EXPECT_EQ(box->x(), -5);
+    EXPECT_EQ(completions, 0);
+
+    TweenTimeline::play(tweens, TweenClip::parallel({}), [this] { ++completions; });
+    EXPECT_EQ(completions, 1);
 }
 
 }  // namespace

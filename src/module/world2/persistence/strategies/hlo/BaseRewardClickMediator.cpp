@@ -41,6 +41,16 @@ platform::Point toRoom(const DisplayObject& from, const platform::Point& p, cons
     return room.globalToLocal(from.localToGlobal(p));
 }
 
+// The width rewards must keep inside. A room view that no layout sizes has no width of its own:
+// then the room's picture tells it.
+double roomWidthOf(const World2RoomContainer& room) {
+    if (room.width() > 0) return room.width();
+    auto background = room.layer(World2RoomContainer::ROOM_BACKGROUND);
+    if (!background) return 0;
+    const auto b = background->getBounds(&room);
+    return b.width > 0 ? b.x + b.width : 0;
+}
+
 }  // namespace
 
 BaseRewardClickMediator::BaseRewardClickMediator(std::shared_ptr<World2Object> object, Text sku)
@@ -176,10 +186,26 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
     roomView_->addHLOStateIconNoAni(container);
 
     const DisplayObject& room = *roomView_;
+    const auto bounds = objectView_->getBounds(&room);
+    std::weak_ptr<Object> weak = weak_from_this();
+    std::weak_ptr<RewardContainer> weakContainer = container;
+    if (bounds.width <= 0 && bounds.height <= 0) {
+        // The object's picture is still loading (an item just placed): the reward jumps out of it
+        // once it shows, and stays hidden until then.
+        container->setVisible(false);
+        if (!reward->waiting.active())
+            reward->waiting = EventLoop::of(Runtime::current()).onFrame([weak, weakContainer] {
+                auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock());
+                auto c = weakContainer.lock();
+                if (self && c) self->containerCreated(c);
+            });
+        return;
+    }
+    reward->waiting.reset();
+    container->setVisible(true);
     auto* sprite = dynamic_cast<Sprite*>(objectView_.get());
     const DisplayObject& hitSource = sprite && sprite->hitArea() ? *sprite->hitArea() : *objectView_;
     const auto hitBounds = hitSource.getBounds(&room);
-    const auto bounds = objectView_->getBounds(&room);
     const double viewWidth = objectView_->width();
 
     auto& random = loopRandom();
@@ -194,12 +220,11 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
     double landingX = bounds.x + bounds.width / 2 + sideOffset;
     if (landingX < 0) landingX = 0;
     const double iconWidth = container->width();
-    if (landingX + iconWidth > roomView_->width()) landingX = roomView_->width() - iconWidth;
+    const double roomWidth = roomWidthOf(*roomView_);
+    if (roomWidth > 0 && landingX + iconWidth > roomWidth) landingX = roomWidth - iconWidth;
     const double peakY = bounds.y - std::round(random.next() * 50 + 10);
     const double landingY = hitBounds.y + hitBounds.height;
 
-    std::weak_ptr<Object> weak = weak_from_this();
-    std::weak_ptr<RewardContainer> weakContainer = container;
     auto clip = TweenClip::parallel({
         TweenClip::sequence({TweenClip::tween(container, RISE_SECONDS, {{"y", peakY}}),
                              TweenClip::tween(container, FALL_SECONDS, {{"y", landingY}}, Easing::bounceOut)}),
@@ -241,6 +266,7 @@ BaseRewardClickMediator::Reward* BaseRewardClickMediator::find(const RewardConta
 void BaseRewardClickMediator::takeOut(Reward& reward) {
     reward.created.reset();
     reward.touched.reset();
+    reward.waiting.reset();
     if (reward.jump) reward.jump->kill();
     reward.jump.reset();
     if (roomView_) {

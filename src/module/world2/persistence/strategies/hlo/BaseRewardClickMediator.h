@@ -94,6 +94,7 @@ private:
         RewardContainerPtr container;
         Subscription created;
         Subscription touched;
+        Subscription waiting;  // for the object's view to get its size
         TweenTimelinePtr jump;
     };
 
