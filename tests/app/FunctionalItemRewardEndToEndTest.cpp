@@ -6,18 +6,25 @@
 
 #include "OwnRoomFixture.h"
 #include "WorldClient.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IProxy.h"
+#include "core/rpc/MessageHandlerDescriptor.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
+#include "domain/profile/MyProfileInfo.api.h"
 #include "module/world2/persistence/strategies/hlo/HLODefaultStateIconMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/display/BitmapData.h"
+#include "platform/remoting/MessageEvent.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "module/world2/persistence/strategies/hlo/RandomReward.h"
+#include "module/world2/happyHour/HappyHourController.h"
+#include "core/utils/TimeUtils.h"
 #include "uikit/RewardArt.h"
 
 namespace kalvo::app {
@@ -159,12 +166,54 @@ protected:
         using M = RewardActiveMarkAnimation;
         return mark.localToGlobal({M::WIDTH / 2 - M::RADIUS / 2, M::BOB + M::RADIUS + 2 - mark.lift() - M::RADIUS / 2});
     }
-    // The colour of the client's stage at a point.
-    static uint32_t pixelAt(WorldClient& client, platform::Point at) {
+    // The client's stage as the headless host draws it.
+    static std::shared_ptr<platform::BitmapData> screenshot(WorldClient& client) {
         auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
                                                            false, 0xFF000000);
         shot->draw(*client.stage());
-        return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+        return shot;
+    }
+    static uint32_t pixelAt(WorldClient& client, platform::Point at) {
+        return screenshot(client)->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+    }
+    static int32_t energy() {
+        return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->profile()->energy();
+    }
+    // Records the "KalvoType" of every user-channel message of the types that reaches its handlers.
+    static void hearUserMessages(std::vector<std::string> types, std::shared_ptr<Texts> heard) {
+        auto handler = std::make_shared<Function>([heard](Args args) {
+            auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+            if (event && event->message) heard->push_back(testing::textOf(event->message->header("KalvoType")));
+            return Value();
+        });
+        auto handlers = std::make_shared<Object>();
+        for (const auto& type : types)
+            handlers->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
+        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).addUserHandlers(handlers);
+    }
+    static Value energyChange(int32_t energy, int32_t delta) {
+        return FunctionalItemRooms::message(
+            kEnergy, testing::typedObject("com.kalvo.domain.EnergyChangedMessage",
+                                          {{"energy", Value(energy)}, {"delta", Value(delta)}, {"transactionId", Value(9)}}));
+    }
+    // The item's reward is collected by "acceptReward", which moves it to FLOOR with these
+    // messages piggy-backed on the answer.
+    void acceptRewardGives(int i, ValueList messages) {
+        FunctionalItemRooms::Move accept;
+        accept.command = HLOManager::ACCEPT_REWARD;
+        accept.next.state = "FLOOR";
+        accept.piggyback = std::move(messages);
+        items.addMove(SmallWorld::kUserRoom, pathOf(i), keyOf(), accept);
+    }
+    // Clicks the middle of the item's view once the room stands still.
+    static void clickItem(WorldClient& client, int i) {
+        ASSERT_TRUE(client.settleStill([&] { return Pointer::middleOf(*viewOf(i)); })) << "the room never stood still";
+        const auto at = client.in([&] { return Pointer::middleOf(*viewOf(i)); });
+        Pointer{client}.click(at.x, at.y);
+    }
+    static std::vector<RewardContainerPtr> rewardsOf(int i) {
+        auto icon = iconOf(i);
+        return icon ? icon->rewardCollection() : std::vector<RewardContainerPtr>{};
     }
 
     testing::TestWorld world;
@@ -176,7 +225,7 @@ protected:
 
 // Which items wait for whom: the owner's marks for a ready reward, a call for help and a disabled
 // item with a help delta; a visitor's for the two calls for help only. The mark stands over the
-// middle of the item's top edge, drawn in its colour.
+// middle of the item's top edge, drawn in its colour; a refused collection leaves it there.
 TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwnerOrAVisitor) {
     plant({{{.state = "REWARD_ACTIVE"}, 200, 300},
            {{.state = "HELP", .helpDelta = 3}, 300, 300},
@@ -184,6 +233,10 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
            {{.state = "DISABLED"}, 500, 300},
            {{.state = "FLOOR"}, 600, 300},
            {{.state = "REWARD_EXPIRED"}, 700, 300}});
+    FunctionalItemRooms::Move refused;
+    refused.command = HLOManager::ACCEPT_REWARD;
+    refused.faultCode = "IllegalArgument.HLOStateMismatch";
+    items.addMove(SmallWorld::kUserRoom, pathOf(0), keyOf(), refused);
     WorldClient owner(small, "a");
     enterUserRoom(owner, 6);
     ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) != "none"; }); }));
@@ -207,6 +260,17 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
         EXPECT_EQ(pixelAt(owner, badgeOf(*iconOf(1)->mark())), RewardActiveMarkAnimation::HELP_COLOR);
     });
 
+    // A refused collection: the reward still waits, and so does its mark.
+    owner.in([] { manager()->clickRewardActive(item(0)); });
+    ASSERT_TRUE(owner.settle([&] { return items.commands().size() == 1u; }));
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return !manager()->isObjectPending(item(0)); }); }));
+    owner.advance(500);
+    owner.in([] {
+        EXPECT_EQ(markOf(0), "own reward");
+        EXPECT_FALSE(iconOf(0)->isCollecting());
+        EXPECT_FALSE(manager()->isAcceptingReward(item(0)));
+    });
+
     WorldClient visitor(small, "b", kVisitorToken);
     enterUserRoom(visitor, 6);
     ASSERT_TRUE(visitor.settle([&] { return visitor.in([] { return markOf(1) != "none"; }); }));
@@ -217,6 +281,185 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
         return out;
     });
     EXPECT_EQ(visitorMarks, (Texts{"none", "help", "help", "none", "none", "none"}));
+}
+
+// The owner's click on a ready reward sends "acceptReward"; the answer's energy change goes to the
+// mark, which shows it jumping out beside the item, and the chat message piggy-backed with it goes
+// to its handler at once. The mark stays while its reward waits, though the item's state moves on;
+// the energy reaches the profile only when the untouched reward is collected, 10 s later.
+TEST_F(FunctionalItemRewardEndToEndTest, TheOwnersClickCollectsTheRewardAndItsEnergyComesWithTheCollection) {
+    plant({{{.state = "REWARD_ACTIVE"}, 600, 300}});
+    acceptRewardGives(0, {energyChange(777, 5), FunctionalItemRooms::message(kChat, Value(Text("Well done!")))});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner, 1);
+    auto heard = std::make_shared<Texts>();
+    owner.in([&] { hearUserMessages({kChat, kEnergy}, heard); });
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+    const int32_t before = owner.in(energy);
+    ASSERT_NE(before, 777);
+
+    clickItem(owner, 0);
+    ASSERT_TRUE(owner.settle([&] { return !heard->empty(); })) << "the answer never came";
+    EXPECT_EQ(items.commands(), Texts{std::to_string(SmallWorld::kUserId) + " " + SmallWorld::kUserRoom + " " +
+                                      pathOf(0) + "." + keyOf() + " acceptReward"});
+    EXPECT_EQ(*heard, Texts{kChat}) << "the chat message goes on, the energy waits with its reward";
+    owner.in([&] {
+        ASSERT_TRUE(iconOf(0));
+        EXPECT_EQ(iconOf(0)->pendingMessages(), 1u);
+        EXPECT_EQ(rewardsOf(0).size(), 1u);
+        EXPECT_TRUE(iconOf(0)->isCollecting());
+    });
+
+    // The state moves on; the mark goes, its mediator stays with the waiting reward.
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return HLOManager::stateOf(*item(0)) == "FLOOR"; }); }));
+    owner.advance(100);
+    owner.in([&] {
+        ASSERT_TRUE(iconOf(0)) << "a collecting mark stays when the state moves";
+        EXPECT_EQ(iconOf(0)->mark(), nullptr);
+        EXPECT_FALSE(manager()->isAcceptingReward(item(0)));
+        EXPECT_EQ(rewardsOf(0).size(), 1u);
+    });
+
+    // It has landed beside the item: the energy picture is drawn there.
+    owner.advance(1500);
+    owner.in([&] {
+        ASSERT_EQ(rewardsOf(0).size(), 1u);
+        auto reward = rewardsOf(0)[0];
+        EXPECT_EQ(pixelAt(owner, reward->localToGlobal({6, 15})), RewardIconEnergy::COLOR);
+    });
+    EXPECT_EQ(*heard, Texts{kChat});
+    EXPECT_EQ(owner.in(energy), before);
+
+    owner.advance(7500);
+    EXPECT_EQ(owner.in(energy), before) << "9 s after it jumped out the reward still waits";
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 777; }, 2000)) << "collected after 10 s";
+    EXPECT_EQ(*heard, (Texts{kChat, kEnergy}));
+    EXPECT_FALSE(owner.in([] { return iconOf(0) != nullptr; })) << "the collected mark of a FLOOR item goes";
+}
+
+// Rewards jump out of the item's top, rise 10 to 60 px above it and land beside it, 20 px to one
+// and a half of its width to the left or right, on the bottom of its hit area; next to the room's
+// left and right edges they stay inside the room.
+TEST_F(FunctionalItemRewardEndToEndTest, RewardsLandBesideTheItemInsideTheRoom) {
+    constexpr int kRewards = 6;
+    plant({{{.state = "REWARD_ACTIVE"}, 15, 420}, {{.state = "REWARD_ACTIVE"}, 1385, 420}, {{.state = "REWARD_ACTIVE"}, 600, 420}});
+    for (int i = 0; i < 3; ++i) {
+        ValueList rewards;
+        for (int n = 0; n < kRewards; ++n) rewards.push_back(energyChange(100 + n, 5));
+        acceptRewardGives(i, rewards);
+    }
+    WorldClient owner(small, "a");
+    enterUserRoom(owner, 3);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(2) == "own reward"; }); }));
+    clickItem(owner, 2);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(2).size() == kRewards; }); }));
+    owner.in([&] {
+        manager()->clickRewardActive(item(0));
+        manager()->clickRewardActive(item(1));
+    });
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([] { return rewardsOf(0).size() == kRewards && rewardsOf(1).size() == kRewards; });
+    }));
+
+    // The middle item's rewards in flight: the highest point each reaches.
+    std::vector<double> peaks(kRewards, 1e9);
+    for (int step = 0; step < 60; ++step) {
+        owner.in([&] {
+            const auto rewards = rewardsOf(2);
+            for (std::size_t n = 0; n < rewards.size(); ++n) peaks[n] = std::min(peaks[n], rewards[n]->y());
+        });
+        owner.advance(20);
+    }
+    owner.advance(500);
+    owner.in([&] {
+        auto room = iconOf(2)->roomView();
+        ASSERT_TRUE(room);
+        const auto view = viewOf(2);
+        const auto bounds = view->getBounds(room.get());
+        const double middle = bounds.x + bounds.width / 2;
+        for (int n = 0; n < kRewards; ++n) {
+            auto reward = rewardsOf(2)[n];
+            const double offset = std::abs(reward->x() - middle);
+            EXPECT_GE(offset, 20) << n;
+            EXPECT_LE(offset, 20 + 1.5 * view->width() + 1) << n;
+            EXPECT_NEAR(reward->y(), bounds.y + bounds.height, 1) << "on the bottom of the item, reward " << n;
+            EXPECT_GE(bounds.y - peaks[n], 10 - 0.5) << n;
+            EXPECT_LE(bounds.y - peaks[n], 60 + 0.5) << n;
+        }
+        // At the edges: inside the room (its picture's width, no layout sizes its view), and some
+        // on the edge itself.
+        auto background = room->layer(World2RoomContainer::ROOM_BACKGROUND);
+        const auto picture = background->getBounds(room.get());
+        const double width = picture.x + picture.width;
+        EXPECT_EQ(width, 1400);
+        int onLeft = 0, onRight = 0;
+        for (int n = 0; n < kRewards; ++n) {
+            auto left = rewardsOf(0)[n], right = rewardsOf(1)[n];
+            EXPECT_GE(left->x(), 0);
+            EXPECT_LE(right->x() + right->width(), width + 0.5);
+            onLeft += left->x() == 0;
+            onRight += std::abs(right->x() + right->width() - width) < 0.5;
+        }
+        EXPECT_GT(onLeft, 0);
+        EXPECT_GT(onRight, 0);
+        // The reward on the left edge is drawn there.
+        for (int n = 0; n < kRewards; ++n)
+            if (rewardsOf(0)[n]->x() == 0) {
+                EXPECT_EQ(pixelAt(owner, rewardsOf(0)[n]->localToGlobal({6, 15})), RewardIconEnergy::COLOR);
+                break;
+            }
+    });
+}
+
+// An item that hands out 5 energy, and the same 5 at a chance of 10 %: the reward arrives in the
+// green box, which opens 0.75 s after it lands, leaving the energy picture.
+class RandomRewardEndToEndTest : public FunctionalItemRewardEndToEndTest {
+protected:
+    // Happy hours count only once the server's time is known, which nothing in the client applies
+    // yet: the test gives it, and the happy hours are loaded again with it.
+    static void learnServerTime() {
+        TimeUtils::applyServerTime(EventLoop::of(Runtime::current()).wallTimeMs());
+        auto context = Contexts::available("com.kalvo::HappyHour")->facade();
+        context->removeMediator(Text(HappyHourController::NAME));
+        context->registerMediator(std::make_shared<HappyHourController>());
+    }
+    RandomRewardEndToEndTest() {
+        rewards["server.reward1"] = "fi:energy:5";
+        rewards["server.reward2"] = "rr:10%:fi:energy:5";
+    }
+    void collectsInAGreenBox(int32_t delta, bool happyHour = false) {
+        plant({{{.state = "REWARD_ACTIVE"}, 600, 420}});
+        acceptRewardGives(0, {energyChange(500, delta)});
+        WorldClient owner(small, "a");
+        enterUserRoom(owner, 1);
+        if (happyHour) owner.in([] { learnServerTime(); });
+        ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+        clickItem(owner, 0);
+        ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 1u; }); }));
+        auto box = owner.in([] { return std::dynamic_pointer_cast<RandomRewardBox>(rewardsOf(0)[0]->icon()); });
+        ASSERT_TRUE(box) << "a random reward travels in a box";
+        EXPECT_EQ(box->color().str(), "green");
+        ASSERT_TRUE(std::dynamic_pointer_cast<RewardIconEnergy>(box->icon()));
+        // The jump takes 1 s; the box is open 0.75 s after.
+        owner.advance(900);
+        EXPECT_FALSE(box->opened());
+        owner.advance(1000);
+        EXPECT_TRUE(box->opened());
+        owner.in([&] {
+            EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR);
+        });
+    }
+};
+
+TEST_F(RandomRewardEndToEndTest, FiveEnergyOfTheRareEntryComeInAGreenBox) {
+    collectsInAGreenBox(5);
+}
+
+// In a "boosts" happy hour of factor 2 the item's 5 energy arrive as 10.
+TEST_F(RandomRewardEndToEndTest, TenEnergyInAHappyHourOfFactorTwoComeInAGreenBox) {
+    // Running whatever the server's time.
+    profiles.setHappyHours({{0, 4e12, "boosts:2"}});
+    collectsInAGreenBox(10, true);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
+#include "module/world2/persistence/strategies/hlo/BaseRewardClickMediator.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/Subscription.h"
@@ -11,7 +11,6 @@
 namespace kalvo {
 
 class HLOManager;
-class IWorld2RoomContainer;
 class RewardActiveMarkAnimation;
 class World2PersistableObject;
 namespace platform {
@@ -20,41 +19,53 @@ class AbstractMessage;
 
 // The reward mediator of one functional item, a member of "com.kalvo.world2::HLOManager": a
 // collection offers it the reward messages of the server's reply, and it shows one reward
-// jumping out of the item for each message it takes.
-class HLORewardClickMediator : public Mediator {
+// jumping out of the item for each message it takes, in the picture of the reward's kind (in a
+// box when the item hands it out only by chance). A taken message reaches the user channel's
+// handlers once its reward is collected, so the energy, coins or points change when the user
+// sees the reward go.
+class HLORewardClickMediator : public BaseRewardClickMediator {
 public:
     HLORewardClickMediator(std::weak_ptr<HLOManager> manager, std::shared_ptr<World2PersistableObject> object);
     ~HLORewardClickMediator() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    void initialize() override;
     void dispose() override;
 
+    using BaseRewardClickMediator::hasObject;
     bool hasObject(const std::shared_ptr<World2PersistableObject>& object) const;
-    bool isCollecting() const { return isCollecting_; }
-    void setIsCollecting(bool collecting) { isCollecting_ = collecting; }
     // True when it shows a reward for the message; a declined one is the caller's to deliver.
     virtual bool receiveLocalUserMessage(const Text& type, const std::shared_ptr<platform::AbstractMessage>& message);
+    // The messages whose rewards still wait.
+    std::size_t pendingMessages() const { return pending_.size(); }
 
 protected:
-    bool registered() const { return registered_; }
-    const std::shared_ptr<World2PersistableObject>& object() const { return object_; }
-    // The view of the room the item stands in.
-    std::shared_ptr<IWorld2RoomContainer> roomView() const;
-    // The item's view.
-    std::shared_ptr<platform::DisplayObject> objectView() const;
+    void addRewardContainer(const RewardContainerPtr& container) override;
+    bool canRemoveOnRewardTimeOut() const override;
+    // The item, as the manager knows it.
+    std::shared_ptr<World2PersistableObject> item() const;
 
     std::weak_ptr<HLOManager> manager_;
 
 private:
-    std::shared_ptr<World2PersistableObject> object_;
-    bool isCollecting_ = false;
-    bool registered_ = false;
+    // Hands on the messages of the rewards that are no longer waiting (all of them with all).
+    void deliverCollected(bool all);
+    void deliverCollectedLater() const;
+
+    struct Pending {
+        RewardContainerPtr container;
+        std::shared_ptr<platform::AbstractMessage> message;
+        Subscription touched;
+    };
+    std::shared_ptr<platform::AbstractMessage> shown_;  // the message of the reward being shown
+    std::vector<Pending> pending_;                      // in the order they were shown
+    mutable Subscription later_;
 };
 
 // The default state icon of a functional item in another user's room, registered as
 // "HLODefaultStateIcon" + the item's object key: a blue mark over an item that calls for help
 // (HELP, or DISABLED with a help delta). The mark stands over the middle of the top edge of the
-// item's view, its pointer's tip there.
+// item's view, its pointer's tip there; a click on the mark is a click on the item.
 class HLODefaultStateIconMediatorOther : public HLORewardClickMediator {
 public:
     // The mark fades out in this many seconds when it is taken away gently.
@@ -82,6 +93,8 @@ public:
 protected:
     // Whether the mark calls for a reward rather than for help.
     virtual bool showsReward() const { return false; }
+    // The timeout keeps the mediator while its item still waits for the user.
+    bool canRemoveOnRewardTimeOut() const override;
 
 private:
     void place();
@@ -91,7 +104,7 @@ private:
     Text name_;
     UIComponentPtr holder_;
     std::shared_ptr<RewardActiveMarkAnimation> mark_;
-    std::shared_ptr<IWorld2RoomContainer> shownIn_;
+    std::shared_ptr<World2RoomContainer> shownIn_;
     platform::TweenPtr fade_;
     Subscription markClick_;
 };

@@ -154,6 +154,7 @@ void HLOManager::initialize() {
 
 void HLOManager::dispose() {
     registered_ = false;
+    rewardAcceptingObjects_.clear();
     detailsTimer_.reset();
     landscape_.reset();
     watched_.clear();
