@@ -191,10 +191,11 @@ protected:
             handlers->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
         IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).addUserHandlers(handlers);
     }
-    static Value energyChange(int32_t energy, int32_t delta) {
+    static Value energyChange(int32_t energy, int32_t delta, int32_t transaction = 9) {
         return FunctionalItemRooms::message(
-            kEnergy, testing::typedObject("com.kalvo.domain.EnergyChangedMessage",
-                                          {{"energy", Value(energy)}, {"delta", Value(delta)}, {"transactionId", Value(9)}}));
+            kEnergy, testing::typedObject("com.kalvo.domain.EnergyChangedMessage", {{"energy", Value(energy)},
+                                                                                   {"delta", Value(delta)},
+                                                                                   {"transactionId", Value(transaction)}}));
     }
     // The item's reward is collected by "acceptReward", which moves it to FLOOR with these
     // messages piggy-backed on the answer.
@@ -335,6 +336,37 @@ TEST_F(FunctionalItemRewardEndToEndTest, TheOwnersClickCollectsTheRewardAndItsEn
     ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 777; }, 2000)) << "collected after 10 s";
     EXPECT_EQ(*heard, (Texts{kChat, kEnergy}));
     EXPECT_FALSE(owner.in([] { return iconOf(0) != nullptr; })) << "the collected mark of a FLOOR item goes";
+}
+
+// The pointer collects a landed reward: its energy arrives at once, the other reward's waits with
+// it; the last one collected takes the mediator of the FLOOR item away.
+TEST_F(FunctionalItemRewardEndToEndTest, ThePointerCollectsEachRewardWithItsOwnEnergy) {
+    plant({{{.state = "REWARD_ACTIVE"}, 600, 420}});
+    acceptRewardGives(0, {energyChange(600, 5, 10), energyChange(700, 5, 11)});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner, 1);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+    clickItem(owner, 0);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 2u; }); }));
+    owner.advance(1500);
+    Pointer pointer{owner};
+    auto touch = [&](int n) {
+        const auto at = owner.in([&] { return Pointer::middleOf(*rewardsOf(0)[n]); });
+        pointer.moveTo(at.x, at.y);
+    };
+    // Away from both first, so that entering one is a change.
+    pointer.moveTo(5, 300);
+    const int32_t before = owner.in(energy);
+    touch(0);
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 600; }, 1000)) << owner.in(energy) << " from " << before;
+    owner.in([] {
+        ASSERT_TRUE(iconOf(0));
+        EXPECT_EQ(rewardsOf(0).size(), 1u);
+        EXPECT_EQ(iconOf(0)->pendingMessages(), 1u);
+    });
+    touch(0);
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 700; }, 1000));
+    EXPECT_FALSE(owner.in([] { return iconOf(0) != nullptr; }));
 }
 
 // Rewards jump out of the item's top, rise 10 to 60 px above it and land beside it, 20 px to one
