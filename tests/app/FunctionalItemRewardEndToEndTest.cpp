@@ -284,6 +284,30 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
     EXPECT_EQ(visitorMarks, (Texts{"none", "help", "help", "none", "none", "none"}));
 }
 
+// Back in the room after a visit elsewhere, the item is a new instance: its mark is made for it.
+TEST_F(FunctionalItemRewardEndToEndTest, AMarkFollowsItsItemBackIntoTheRoom) {
+    plant({{{.state = "REWARD_ACTIVE"}, 600, 420}});
+    WorldClient owner(small, "a");
+    enterUserRoom(owner, 1);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+    auto first = owner.in([] { return item(0); });
+    owner.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kStartRoom), true);
+    });
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([] { return roomModel(SmallWorld::kStartRoom) && !roomModel(SmallWorld::kUserRoom); });
+    }));
+    enterUserRoom(owner, 1);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+    owner.in([&] {
+        ASSERT_NE(item(0), first);
+        EXPECT_TRUE(iconOf(0)->hasObject(item(0)));
+        EXPECT_FALSE(iconOf(0)->hasObject(first));
+    });
+}
+
 // The owner's click on a ready reward sends "acceptReward"; the answer's energy change goes to the
 // mark, which shows it jumping out beside the item, and the chat message piggy-backed with it goes
 // to its handler at once. The mark stays while its reward waits, though the item's state moves on;
