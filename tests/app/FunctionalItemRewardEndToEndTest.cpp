@@ -12,6 +12,7 @@
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLODefaultStateIconMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/display/BitmapData.h"
@@ -226,7 +227,8 @@ protected:
 
 // Which items wait for whom: the owner's marks for a ready reward, a call for help and a disabled
 // item with a help delta; a visitor's for the two calls for help only. The mark stands over the
-// middle of the item's top edge, drawn in its colour; a refused collection leaves it there.
+// middle of the item's top edge, drawn in its colour; a refused collection leaves it there, and a
+// click on it is a click on the item.
 TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwnerOrAVisitor) {
     plant({{{.state = "REWARD_ACTIVE"}, 200, 300},
            {{.state = "HELP", .helpDelta = 3}, 300, 300},
@@ -282,6 +284,14 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
         return out;
     });
     EXPECT_EQ(visitorMarks, (Texts{"none", "help", "help", "none", "none", "none"}));
+
+    // A click on the mark is a click on its item: the visitor's help dialog opens.
+    ASSERT_TRUE(visitor.settleStill([] { return Pointer::middleOf(*iconOf(1)->mark()); }));
+    const auto mark = visitor.in([] { return Pointer::middleOf(*iconOf(1)->mark()); });
+    Pointer{visitor}.click(mark.x, mark.y);
+    ASSERT_TRUE(visitor.settle([&] {
+        return visitor.in([] { return std::dynamic_pointer_cast<HLOHelpClickMediator>(manager()->currentHLOClickMediator()) != nullptr; });
+    })) << "the mark's click reaches the item";
 }
 
 // Back in the room after a visit elsewhere, the item is a new instance: its mark is made for it.
