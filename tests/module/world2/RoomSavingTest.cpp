@@ -14,6 +14,8 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/context/Context.h"
+#include "core/context/ContextManager.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/ServerLog.h"
 #include "core/or/ResourceRefImpl.h"
@@ -41,6 +43,7 @@
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
+#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/strategies/OneCounter.h"
@@ -970,6 +973,39 @@ TEST_F(RoomFurnishingTest, AnOwnedItemBecomesOneTaggedContainerInFrontOfTheOwnAv
     auto tags = shop.editTags();
     std::sort(tags.begin(), tags.end(), [](const Tag& a, const Tag& b) { return a.id < b.id; });
     EXPECT_EQ(tags, (std::vector<Tag>{{"room", -1, "R0-42-1"}, {"room", 255, "R0-42-1"}, {"room", 256, "R0-42-1"}}));
+}
+
+// A purchase placed with the request to throw its home value: one throw for the first object of
+// its new container, registered in the room's context; none without the request or in a room
+// without an id. A throw that finds no view to show it in does not stay.
+TEST_F(RoomFurnishingTest, APurchaseThrowsItsHomeValueOnlyWhenAskedAndInASavedRoom) {
+    enter({});
+    room->initialize();
+    const std::string context = std::string("com.kalvo.world::Room") + kIsrn;
+    auto throws = [&] {
+        std::vector<std::shared_ptr<HomeValueRewardClickMediator>> out;
+        for (const auto& [name, member] : Contexts::getInstance().manager().findLive(context)->members())
+            if (auto m = std::dynamic_pointer_cast<HomeValueRewardClickMediator>(member)) out.push_back(m);
+        return out;
+    };
+    room->addProduct(Value(std::static_pointer_cast<Object>(lineItem(9, product("UR_SHELF", {}, 3)))), false,
+                     at(300, 400), true);
+    auto thrown = throws();
+    ASSERT_EQ(thrown.size(), 1u);
+    auto added = room->objects()->getItemAt(0).as<World2ObjectContainer>();
+    EXPECT_EQ(thrown[0]->object(), added->objects()->getItemAt(0).as<World2Object>());
+    settle();
+    EXPECT_TRUE(throws().empty()) << "no view to throw it in";
+
+    room->addProduct(Value(std::static_pointer_cast<Object>(lineItem(10, product("UR_SHELF")))), false, at(500, 400));
+    EXPECT_TRUE(throws().empty());
+    room->setIsrn(Text());
+    room->addProduct(Value(std::static_pointer_cast<Object>(lineItem(11, product("UR_SHELF")))), false, at(600, 400),
+                     true);
+    EXPECT_TRUE(throws().empty());
+    EXPECT_EQ(room->objects()->length(), 3u);
+    room->setIsrn(Text(kIsrn));
+    settle();
 }
 
 TEST_F(RoomFurnishingTest, ADroppedProductKeepsItsPointAndOverrideTransientsGoToTheObjectsInOrder) {

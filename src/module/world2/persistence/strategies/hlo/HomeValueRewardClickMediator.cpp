@@ -43,10 +43,10 @@ void HomeValueRewardClickMediator::initialize() {
 
 void HomeValueRewardClickMediator::throwHomeValue() {
     objectComplete_.reset();
-    auto gui = Contexts::available(GUI_MANAGER);
+    auto gui = roomView() ? Contexts::available(GUI_MANAGER) : nullptr;
     auto toolbar = gui ? gui->as<IGuiManager>().getToolbar() : nullptr;
     std::optional<platform::Rectangle> target;
-    if (toolbar && roomView()) {
+    if (toolbar) {
         // The space of the screen around the room: three levels above its view.
         const DisplayObject* space = roomView().get();
         for (int level = 0; level < 3 && space->parentRaw(); ++level) space = space->parentRaw();
