@@ -26,6 +26,7 @@
 #include "module/world2/persistence/strategies/hlo/RandomReward.h"
 #include "module/world2/happyHour/HappyHourController.h"
 #include "core/utils/TimeUtils.h"
+#include "uikit/HomeValueArt.h"
 #include "uikit/RewardArt.h"
 
 namespace kalvo::app {
@@ -401,6 +402,61 @@ TEST_F(FunctionalItemRewardEndToEndTest, ThePointerCollectsEachRewardWithItsOwnE
     touch(0);
     ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 700; }, 1000));
     EXPECT_FALSE(owner.in([] { return iconOf(0) != nullptr; }));
+}
+
+// One reward of each kind: each jumps out in its own picture (the home value in the container that
+// flies to the toolbar's stage-view item) and each message reaches its handlers when the rewards
+// are collected; a message of another type goes on at once.
+TEST_F(FunctionalItemRewardEndToEndTest, EachKindOfRewardShowsItsPictureAndGoesOnWhenCollected) {
+    struct Kind {
+        const char* type;
+        const ClassInfo* picture;
+    };
+    const std::vector<Kind> kinds = {
+        {"com.kalvo.service.room.message.FamePointsChangedMessage", &RewardIconFamePoints::classInfoStatic()},
+        {"com.kalvo.service.room.message.EnergyChangedMessage", &RewardIconEnergy::classInfoStatic()},
+        {"com.kalvo.service.room.message.TransientBalanceChanged", &RewardIconCoins::classInfoStatic()},
+        {"com.kalvo.service.room.message.DimesBalanceChangedMessage", &RewardIconDimes::classInfoStatic()},
+        {"com.kalvo.service.room.message.HomeValueChangedMessage", &RewardIconHomeValue::classInfoStatic()},
+        {"com.kalvo.service.room.message.FunctionalItemIncrementedMessage",
+         &RewardIconFunctionalItem::classInfoStatic()},
+        {"com.kalvo.service.room.message.SocialPointsChangedMessage", &RewardIconSocialPoints::classInfoStatic()},
+        {"com.kalvo.service.notification.UserNotificationMessage", &RewardIconNotification::classInfoStatic()},
+    };
+    constexpr const char* kOther = "com.kalvo.service.room.message.TaskCompletedMessage";
+    ValueList messages;
+    Texts types;
+    for (const Kind& kind : kinds) {
+        messages.push_back(FunctionalItemRooms::message(kind.type, Value(Text("reward"))));
+        types.push_back(kind.type);
+    }
+    messages.push_back(FunctionalItemRooms::message(kOther, Value(Text("task"))));
+    plant({{{.state = "REWARD_ACTIVE"}, 600, 420}});
+    acceptRewardGives(0, messages);
+    WorldClient owner(small, "a");
+    enterUserRoom(owner, 1);
+    auto heard = std::make_shared<Texts>();
+    Texts listened = types;
+    listened.push_back(kOther);
+    owner.in([&] { hearUserMessages(listened, heard); });
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+    owner.in([] { manager()->clickRewardActive(item(0)); });
+    ASSERT_TRUE(owner.settle([&] { return !heard->empty(); }));
+    EXPECT_EQ(*heard, Texts{kOther});
+    owner.in([&] {
+        const auto rewards = rewardsOf(0);
+        ASSERT_EQ(rewards.size(), kinds.size());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            EXPECT_EQ(&rewards[i]->icon()->classInfo(), kinds[i].picture) << kinds[i].type;
+            const bool homeValue = std::dynamic_pointer_cast<HomveValueRewardContainer>(rewards[i]) != nullptr;
+            EXPECT_EQ(homeValue, i == 4) << kinds[i].type;
+            EXPECT_EQ(rewards[i]->targetDestination().has_value(), i == 4) << kinds[i].type;
+        }
+    });
+    owner.advance(10500);
+    Texts expected = {kOther};
+    expected.insert(expected.end(), types.begin(), types.end());
+    EXPECT_EQ(*heard, expected);
 }
 
 // Rewards jump out of the item's top, rise 10 to 60 px above it and land beside it, 20 px to one
