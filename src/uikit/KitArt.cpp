@@ -8,6 +8,7 @@
 #include "platform/value/ClassInfo.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/RandomRewardBoxArt.h"
+#include "uikit/RewardArt.h"
 
 namespace kalvo {
 
@@ -192,6 +193,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
         if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
     registerCataloguePictures(classes);
     registerRandomRewardBoxArt(classes);
+    registerRewardArt(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {

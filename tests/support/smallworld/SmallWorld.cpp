@@ -76,6 +76,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
+        // The happy hours the profile service answers (none unless a test sets them).
+        {"com.kalvo::HappyHour", "com.kalvo.world2.happyHour::HappyHourController"},
         // The functional items' data: utilities, descriptors, products, the item inventory.
         {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOUtil"},
         {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLONeedsPool"},

@@ -36,6 +36,13 @@ Value FunctionalItemRooms::statusValue(const Status& s, bool extendedStatus) {
     return typedObject("com.kalvo.domain.HLObjectExtendedStatus", members);
 }
 
+Value FunctionalItemRooms::message(const std::string& type, Value body) {
+    auto message = std::make_shared<platform::AsyncMessage>();
+    message->setHeader("KalvoType", Value(Text(type)));
+    message->body = std::move(body);
+    return Value(std::move(message));
+}
+
 FunctionalItemRooms::FunctionalItemRooms(TestWorld& world, RoomService& rooms) : rooms_(rooms) {
     auto state = state_;
     RoomService* roomsP = &rooms;
@@ -45,6 +52,7 @@ FunctionalItemRooms::FunctionalItemRooms(TestWorld& world, RoomService& rooms) :
         const std::string address = textOf(memberOf(command, "path")) + "." + textOf(memberOf(command, "key"));
         const std::string name = textOf(memberOf(command, "command"));
         Status next;
+        ValueList piggyback;
         {
             std::lock_guard lock(state->mutex);
             state->commands.push_back(std::to_string(call.profileId) + " " + isrn + " " + address + " " + name);
@@ -57,6 +65,7 @@ FunctionalItemRooms::FunctionalItemRooms(TestWorld& world, RoomService& rooms) :
             if (move->silent) return WorldReply::ok(Value(0));
             it->second.status = move->next;
             next = move->next;
+            piggyback = move->piggyback;
         }
         const Value value = statusValue(next);
         roomsP->setPropertyState(isrn, address, value);
@@ -66,7 +75,7 @@ FunctionalItemRooms::FunctionalItemRooms(TestWorld& world, RoomService& rooms) :
                                     {{"state", typedObject("com.kalvo.domain.PropertyState",
                                                            {{"key", Value(Text(address))}, {"value", value}})}});
         world.push("serviceMessagingDestination", "room." + isrn, Value(std::move(message)));
-        return WorldReply::ok(Value(0));
+        return WorldReply::ok(Value(0)).withPiggyback(std::move(piggyback));
     });
     world.setHandler("RoomService", "getHLObjectExtendedStatuses", [state](const WorldCall& call) {
         std::lock_guard lock(state->mutex);

@@ -21,7 +21,8 @@ class RoomService;
 //   "com.kalvo.service.room.message.PropertyStateChangedMessage"; a command marked silent is
 //   answered 0 without a move or a push; a command scripted to fail answers that fault code
 //   ("IllegalArgument.HLOStateMismatch", "IllegalArgument.NothingNeededBuyableException", ...);
-//   any other command answers 3.
+//   any other command answers 3. A move with messages sends them in the reply's "KalvoPiggy"
+//   header (for "acceptReward": the rewards and what else the server has for the user).
 // - "getHLObjectExtendedStatuses" (list of PathKey {path, key}) answers the items' extended
 //   statuses in the order of the keys (an unknown key: null); each request's keys are recorded.
 // - "satisfyForEnableHLObject" (sku, a, b, currency) and "satisfyForBoostHLObject" (sku, a, b) of
@@ -44,6 +45,7 @@ public:
         Status next = {};
         bool silent = false;
         std::string faultCode = {};  // non-empty: the command fails with it
+        ValueList piggyback = {};    // messages piggy-backed on the answer (see message())
     };
 
     FunctionalItemRooms(TestWorld& world, RoomService& rooms);
@@ -54,6 +56,8 @@ public:
     void addMove(const std::string& isrn, const std::string& path, const std::string& key, Move move);
 
     static Value statusValue(const Status& status, bool extendedStatus = false);
+    // A message for the user as the server sends it: header "KalvoType" = type, the body.
+    static Value message(const std::string& type, Value body);
 
     std::vector<std::vector<std::string>> extendedStatusRequests() const;
     std::vector<std::string> commands() const;  // "<caller> <isrn> <path>.<key> <command>"

@@ -154,6 +154,7 @@ void HLOManager::initialize() {
 
 void HLOManager::dispose() {
     registered_ = false;
+    rewardAcceptingObjects_.clear();
     detailsTimer_.reset();
     landscape_.reset();
     watched_.clear();
@@ -303,6 +304,7 @@ void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldVal
     auto after = newValue.as<HLObjectStatus>();
     if (before && after && stateName(before) == stateName(after) && before->progress() == after->progress()) return;
     release(object.get());
+    if (endRewardCollection(object)) return;
     if (stateName(after) != HLOState::INTERMEDIATE_VALUE) {
         deleteDetailsByObject(object.get());
         if (hasMediator(std::string(HLOIntermediateBubbleMediator::NAME))) {
@@ -602,8 +604,6 @@ void HLOManager::clearCollectedFindableObjects() {
     collectedFindableObjects_.clear();
 }
 
-void HLOManager::clickRewardActive(ObjectPtr) {}
-void HLOManager::displayDefaultStateIcon(ObjectPtr, bool) {}
 void HLOManager::cancelRewardTimeout(ObjectPtr) {}
 void HLOManager::aquireEnergy() {}
 

@@ -22,10 +22,13 @@ class HLOAquireHelpDialog;
 class HLObjectDescriptor;
 class HLObjectExtendedStatus;
 class HLObjectWatcherMediator;
+class HLODefaultStateIconMediatorOther;
+class HLORewardClickMediator;
 class HLOSkipClickMediator;
 class IContextFacade;
 
 namespace platform {
+class AbstractMessage;
 class ItemPendingError;
 }  // namespace platform
 using platform::ItemPendingError;
@@ -127,6 +130,24 @@ public:
     static Text stateOf(const World2PersistableObject& object);
     static Text skuOf(World2PersistableObject& object);
 
+    // --- default state icons and reward collection
+    static constexpr std::string_view DEFAULT_STATE_ICON = "HLODefaultStateIcon";
+    static constexpr std::string_view ACCEPT_REWARD = "acceptReward";
+    // The "KalvoType" of the messages a reward collection hands to the item's icon.
+    static const std::vector<std::string_view>& rewardMessageTypes();
+    // Whether the item waits for the user: for the owner REWARD_ACTIVE, HELP or DISABLED with a
+    // help delta; for a visitor HELP or DISABLED with a help delta.
+    static bool hasDefaultStateIcon(const World2PersistableObject& object, bool owner);
+    // Moves the messages of types out of the reply's piggy-backed list and offers them, in
+    // order, to the mediator; what it declines (or every one, without it or the item's context)
+    // goes to the user channel's handlers at once. True when the mediator took one.
+    bool processRewardMessage(const std::shared_ptr<HLORewardClickMediator>& mediator,
+                              const std::shared_ptr<platform::AbstractMessage>& message, const ObjectPtr& object,
+                              const std::vector<std::string_view>& types);
+    // The item's default state icon mediator, none without one.
+    std::shared_ptr<HLODefaultStateIconMediatorOther> defaultStateIconOf(const ObjectPtr& object) const;
+    bool isAcceptingReward(const ObjectPtr& object) const;
+
 private:
     struct Watched {
         std::weak_ptr<World2PersistableObject> object;
@@ -178,6 +199,15 @@ private:
                         int32_t seconds, double start);
     void readProducts(const ObjectPtr& object, const std::vector<Text>& skus);
     bool hasMediator(const std::string& name) const;
+
+    // --- reward collection
+    void acceptRewardResult(const ObjectPtr& object, const Value& result);
+    void acceptRewardFault(const ObjectPtr& object);
+    // The state change that ends a collection: true when one was outstanding for the item.
+    bool endRewardCollection(const ObjectPtr& object);
+    // Removes the item's icon mediator when it collects nothing and the item waits for nothing.
+    void dropIdleDefaultStateIcon(const ObjectPtr& object);
+    std::map<const World2PersistableObject*, std::weak_ptr<World2PersistableObject>> rewardAcceptingObjects_;
 
     std::map<const World2PersistableObject*, bool> outstanding_;
     std::map<const World2PersistableObject*, double> clickTimestamps_;

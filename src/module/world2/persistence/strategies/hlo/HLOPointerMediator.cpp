@@ -105,6 +105,9 @@ void HLOPointerMediator::dispose() {
 void HLOPointerMediator::updateState() {
     if (!registered_) return;
     if (auto context = facade()) context->dispatchEvent(std::make_shared<Event>(Text(UPDATE_STATE)));
+    auto object = item();
+    auto manager = object ? Contexts::available(MANAGER_CONTEXT) : nullptr;
+    if (manager) manager->as<IHLOManager>().displayDefaultStateIcon(object);
 }
 
 void HLOPointerMediator::hovered() {

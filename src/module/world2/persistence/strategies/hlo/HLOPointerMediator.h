@@ -15,7 +15,8 @@ class World2PersistableObject;
 // at the item and clicking it go to the operation of "com.kalvo.world2::HLOManager" for the
 // item's state and for whether the user owns the room; after each change of the item's status
 // and once its display is complete it raises "updateState" on the context, where the item's state
-// icon (which this member registers) listens. Objects of other kinds are left alone.
+// icon (which this member registers) listens, and has the manager show or take away the item's
+// default state icon. Objects of other kinds are left alone.
 class HLOPointerMediator : public ControllerMediator {
 public:
     static constexpr std::string_view NAME = "HLOComposite";
