@@ -150,10 +150,13 @@ void HLOManager::initialize() {
     registered_ = true;
     // The item data this manager reads: loaded now, so they are there when the first room completes.
     Contexts::resolve({Text(kNeedsPool), Text(kProductCache), Text(kInventory)}, [](const std::vector<Value>&) {});
+    startRewardTimeouts();
 }
 
 void HLOManager::dispose() {
     registered_ = false;
+    stopRewardTimeouts();
+    closeEnergyDialog();
     detailsTimer_.reset();
     landscape_.reset();
     watched_.clear();
@@ -618,8 +621,6 @@ void HLOManager::checkSuggestedHloHelp(Text, std::shared_ptr<VectorObject>) {
 
 void HLOManager::clickRewardActive(ObjectPtr) {}
 void HLOManager::displayDefaultStateIcon(ObjectPtr, bool) {}
-void HLOManager::cancelRewardTimeout(ObjectPtr) {}
-void HLOManager::aquireEnergy() {}
 void HLOManager::aquireHelp(uint32_t) {}
 
 // --- the slots
