@@ -203,5 +203,26 @@ TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndA
     EXPECT_EQ(client.in([] { return HLOManager::stateOf(*item(0)).str(); }), "DISABLED");
 }
 
+// The list is asked for again at the first check more than 4 h 55 min after the last load, and
+// the answer's rewards are kept anew.
+TEST_F(RewardTimeoutEndToEndTest, TheListIsLoadedAgainAtTheFirstCheckAfter17700000Ms) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return timeouts.requests().size() == 1u; }));
+    const int64_t started = client.in([] { return static_cast<int64_t>(manager()->lastRewardTimeoutRetrieval()); });
+    client.in([&] { KalvoFacade::getInstance().createContext(Text("com.kalvo::Alert"), Text(), {}, {office}); });
+    timeouts.set({{SmallWorld::kUserRoom, pathOf(1), "A", kSku, 4000}});
+    // Frames are not what this waits for: one a minute keeps the long run short.
+    client.in([&] {
+        client.loop().setFrameRate(1.0 / 60);
+        client.loop().advance(started + 17700000 - client.loop().getTimer());
+    });
+    client.advance(200);
+    EXPECT_EQ(timeouts.requests().size(), 1u) << "exactly 4 h 55 min is not more";
+    toNextCheck(client, started);
+    ASSERT_TRUE(client.settle([&] { return client.in(active).size() == 1u; }));
+    EXPECT_EQ(timeouts.requests(), (std::vector<int32_t>{5, 5}));
+    EXPECT_EQ(client.in(active), Texts{combinedKey(1)});
+}
+
 }  // namespace
 }  // namespace kalvo::app
