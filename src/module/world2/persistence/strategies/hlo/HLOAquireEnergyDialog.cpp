@@ -6,21 +6,12 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo {
 
-namespace {
-
-Text worldText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("world"), Text(key));
-}
-
-}  // namespace
-
 HLOAquireEnergyDialog::HLOAquireEnergyDialog() {
     setAutomationName(Text("HLOAquireEnergyDialog"));
-    setTitle(worldText("hloAquireEnergyTitle"));
+    setTitle(Text("Energy"));
     setShowCloseButton(true);
     setShowMinimizeButton(false);
     setShowMaximizeButton(false);
@@ -67,7 +58,7 @@ void HLOAquireEnergyDialog::createChildren() {
     priceLabel_->setName(Text("price"));
     buyButton_ = std::make_shared<platform::Button>();
     buyButton_->setName(Text("buyEnergy"));
-    buyButton_->setLabel(worldText("hloAquireEnergyBuy"));
+    buyButton_->setLabel(Text("Buy"));
     std::weak_ptr<Object> weak = weak_from_this();
     buyClick_ = buyButton_->addEventListener(Text("click"), [weak](Event&) {
         if (auto self = std::static_pointer_cast<HLOAquireEnergyDialog>(weak.lock())) self->buy();
