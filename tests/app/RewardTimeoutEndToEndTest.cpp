@@ -101,12 +101,12 @@ protected:
                                                  own.tiles[i].y));
         ValueList containers;
         for (int i = 0; i < 2; ++i) {
-            containers.push_back(RoomBuilder::containerCfg("L" + std::to_string(i), "N",
-                                                           RoomBuilder::inventoryInfo(kSku, kProduct, 80 + i),
-                                                           300 + 200 * i, 300));
+            containers.push_back(RoomBuilder::containerCfg(
+                "L" + std::to_string(i), "N", RoomBuilder::inventoryInfo(kSku, kProduct, 80 + i), 300 + 200 * i, 300));
             items.addItem(SmallWorld::kUserRoom, pathOf(i), kKey, {.state = "REWARD_ACTIVE"});
         }
-        items.addMove(SmallWorld::kUserRoom, pathOf(0), kKey, {.command = "acceptReward", .next = {.state = "DISABLED"}});
+        items.addMove(SmallWorld::kUserRoom, pathOf(0), kKey,
+                      {.command = "acceptReward", .next = {.state = "DISABLED"}});
         Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
                                        RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
         file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));

@@ -42,9 +42,7 @@ public:
     Text getMediatorName() const override { return Text("MessagingManager"); }
     void initialize() override {}
     void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IMessagingManager::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IMessagingManager::desc}; }
     void addUserHandlers(std::shared_ptr<Object> handlers, bool) override { maps.push_back(handlers); }
     void removeUserHandlers(std::shared_ptr<Object> handlers, bool) override { std::erase(maps, handlers); }
     void deliver(const std::string& type, Value body) {
@@ -152,7 +150,9 @@ protected:
         facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {manager});
     }
 
-    testing::RecordingRPCManager::Call& loadCall(std::size_t i) { return *callsOf("getRewardTimeoutDescriptors").at(i); }
+    testing::RecordingRPCManager::Call& loadCall(std::size_t i) {
+        return *callsOf("getRewardTimeoutDescriptors").at(i);
+    }
     void answerLoad(std::size_t i, ValueList descriptors) {
         answer(loadCall(i), Value(std::make_shared<ArrayCollection>(std::move(descriptors))));
     }
@@ -161,7 +161,8 @@ protected:
     std::vector<std::pair<std::string, double>> active() {
         std::vector<std::pair<std::string, double>> out;
         for (const Value& v : manager->activeRewardTimeouts()->items())
-            if (auto d = v.as<RewardTimeoutDescriptor>()) out.emplace_back(d->combinedKey().str(), d->calculatedTimeoutTime());
+            if (auto d = v.as<RewardTimeoutDescriptor>())
+                out.emplace_back(d->combinedKey().str(), d->calculatedTimeoutTime());
         return out;
     }
     double now() { return loop->getTimer(); }
@@ -281,7 +282,8 @@ TEST_F(HloRemindersTest, CancellingRemovesAWaitingEntryOrElseTheReminderOfTheIte
     auto waiting = item("0-4711-0");
     auto alerted = item("0-4711-0");
     auto outside = item("");
-    answerLoad(0, {timeoutValue("0-4711-0", "children.C0", "O0", 600), timeoutValue("0-4711-0", "children.C1", "O1", 60)});
+    answerLoad(0,
+               {timeoutValue("0-4711-0", "children.C0", "O0", 600), timeoutValue("0-4711-0", "children.C1", "O1", 60)});
     loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(office->log, Texts{"add"});
     ASSERT_EQ(waiting->getPath().str(), "children.C0");
@@ -338,7 +340,8 @@ TEST_F(HloEnergyTest, TwoCallsOpenOneDialogThatFillsOnceTheProductArrives) {
     dialog()->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE)));
     EXPECT_FALSE(dialog());
     manager->aquireEnergy();
-    EXPECT_EQ(gui->log, (Texts{"add HLOAquireEnergyDialog", "remove HLOAquireEnergyDialog", "add HLOAquireEnergyDialog"}));
+    EXPECT_EQ(gui->log,
+              (Texts{"add HLOAquireEnergyDialog", "remove HLOAquireEnergyDialog", "add HLOAquireEnergyDialog"}));
     EXPECT_EQ(pages->pages.size(), 2u);
     EXPECT_TRUE(dialog()->isAcvtive()) << "the product is known now";
 }
@@ -384,7 +387,8 @@ TEST_F(HloEnergyTest, ThePurchasesAnswerClosesTheDialogExceptForMissingCreditWhi
         bool open;
         int billing;
     };
-    const Case cases[] = {{nullptr, false, 0}, {"IllegalState.InsufficientCredit", true, 1}, {"Server.Error", false, 1}};
+    const Case cases[] = {
+        {nullptr, false, 0}, {"IllegalState.InsufficientCredit", true, 1}, {"Server.Error", false, 1}};
     bool answered = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault ? c.fault : "result");

@@ -59,8 +59,8 @@ public:
             std::move(responder));
     }
     // The shop's buyFunctionalItem with the sku, the amount and the currency, in the same queue.
-    void buyFunctionalItem(Text sku, int32_t amount, std::shared_ptr<IResponder> responder, std::shared_ptr<PurchaseType>,
-                           std::shared_ptr<ProductCurrency> currency) override {
+    void buyFunctionalItem(Text sku, int32_t amount, std::shared_ptr<IResponder> responder,
+                           std::shared_ptr<PurchaseType>, std::shared_ptr<ProductCurrency> currency) override {
         enqueue(
             [sku, amount, currency](const std::shared_ptr<kalvo::ShopService>& shop, std::shared_ptr<IResponder> done) {
                 shop->buyFunctionalItem(std::move(done), sku, amount, currency);

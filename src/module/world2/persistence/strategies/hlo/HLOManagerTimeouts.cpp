@@ -47,8 +47,8 @@ Text currentRoomOfUser() {
 
 void removeEntry(DictionaryCollection& list, const Value& entry) {
     const auto& items = list.items();
-    const auto at = std::find_if(items.begin(), items.end(),
-                                 [&](const Value& v) { return v.asObject() == entry.asObject(); });
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](const Value& v) { return v.asObject() == entry.asObject(); });
     if (at != items.end()) list.removeItemAt(static_cast<std::size_t>(at - items.begin()));
 }
 
@@ -76,7 +76,8 @@ void HLOManager::startRewardTimeouts() {
         return Value();
     });
     rewardTimeoutHandlers_ = std::make_shared<Object>();
-    rewardTimeoutHandlers_->set(Text(REWARD_TIMEOUT_CHANGED), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
+    rewardTimeoutHandlers_->set(Text(REWARD_TIMEOUT_CHANGED),
+                                Value(std::make_shared<MessageHandlerDescriptor>(handler)));
     if (auto rpc = Contexts::available(kRpcManager))
         rpc->as<IMessagingManager>().addUserHandlers(rewardTimeoutHandlers_);
     auto& loop = platform::EventLoop::of(platform::Runtime::current());
@@ -165,7 +166,8 @@ void HLOManager::cancelRewardTimeout(ObjectPtr object) {
     }
     // Announced already: the reminder goes, since the reward is no longer waiting.
     const Text envelopeKey(std::string(NotificationPrefix::REWARD_ACTIVE) + key);
-    withPostOffice([envelopeKey](IMessagingPostOffice::Stub& office) { office.removeNotificationEnvelope(envelopeKey); });
+    withPostOffice(
+        [envelopeKey](IMessagingPostOffice::Stub& office) { office.removeNotificationEnvelope(envelopeKey); });
 }
 
 }  // namespace kalvo

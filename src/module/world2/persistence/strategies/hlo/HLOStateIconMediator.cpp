@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
-
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
@@ -98,8 +97,8 @@ void HLOStateIconMediator::updateState() {
     auto status = found ? found->as<HLObjectStatus>() : nullptr;
     if (!status || !status->state()) return;
     const std::string state = status->state()->val().str();
-    if (const std::string before = std::exchange(seenState_, state); before == HLOState::REWARD_ACTIVE_VALUE && state != before)
-        cancelRewardTimeoutOf(object_);
+    const std::string before = std::exchange(seenState_, state);
+    if (before == HLOState::REWARD_ACTIVE_VALUE && state != before) cancelRewardTimeoutOf(object_);
     if (lastState_ && *lastState_ == state) return;
     const bool noIcon = state == HLOState::REWARD_ACTIVE_VALUE || state == HLOState::HELP_VALUE ||
                         (state == HLOState::DISABLED_VALUE && status->helpDelta() > HLObjectStatus::NO_HELP_DELTA);
