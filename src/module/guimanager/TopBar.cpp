@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -51,7 +55,23 @@ void TopBar::createChildren() {
         if (label) continue;
         label = std::make_shared<platform::Label>();
         addChild(label);
+        if (&label == &labels_[1]) addAquireEnergy();
     }
+}
+
+void TopBar::addAquireEnergy() {
+    auto button = std::make_shared<platform::Button>();
+    button->setName(Text("aquireEnergy"));
+    button->setLabel(Text("+"));
+    aquireEnergyClick_ = button->addEventListener(Text("click"), [](Event&) {
+        // The manager may still load: the dialog opens once it is there.
+        Contexts::resolve({Text("com.kalvo.world2::HLOManager")}, [](const std::vector<Value>& proxies) {
+            if (auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
+                manager->as<IHLOManager>().aquireEnergy();
+        });
+    });
+    aquireEnergy_ = button;
+    addChild(button);
 }
 
 void TopBar::commitProperties() {

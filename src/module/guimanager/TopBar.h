@@ -5,6 +5,7 @@
 
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo {
 
@@ -35,6 +36,8 @@ public:
     const platform::LabelPtr& energyLabel() const { return labels_[1]; }
     const platform::LabelPtr& dimesLabel() const { return labels_[2]; }
     const platform::LabelPtr& groupCoinsLabel() const { return labels_[3]; }
+    // Beside the energy: opens the functional item manager's energy purchase.
+    const std::shared_ptr<platform::UIComponent>& aquireEnergyButton() const { return aquireEnergy_; }
 
 protected:
     void createChildren() override;
@@ -42,12 +45,15 @@ protected:
 
 private:
     void change(int32_t& field, int32_t v, const char* property);
+    void addAquireEnergy();
 
     int32_t currentBalance_ = 0;
     int32_t currentEnergy_ = 0;
     int32_t currentDimes_ = 0;
     int32_t currentGroupCoins_ = 0;
     platform::LabelPtr labels_[4];
+    std::shared_ptr<platform::UIComponent> aquireEnergy_;
+    Subscription aquireEnergyClick_;
 };
 
 using TopBarPtr = std::shared_ptr<TopBar>;

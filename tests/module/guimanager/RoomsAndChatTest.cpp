@@ -6,7 +6,9 @@
 
 #include "module/guimanager/ShellFixture.h"
 // After the fixture.
+#include "core/CoreFixture.h"
 #include "core/loader/LoaderSettings.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/user/UserHost.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
@@ -191,6 +193,26 @@ TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
     EXPECT_EQ(bar->currentEnergy(), 5);
     ui.runFrames(1);
     EXPECT_EQ(bar->energyLabel()->text(), Text("5"));
+}
+
+// The control beside the energy opens the functional item manager's energy purchase.
+TEST_F(RoomsAndChatTest, TheTopBarsEnergyControlAsksTheItemManagerForTheEnergyPurchase) {
+    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    int asked = 0;
+    class Manager : public testing::LambdaMediator, public IHLOManager::Unbuilt {
+    public:
+        explicit Manager(int& asked) : LambdaMediator(Text("HLOManager"), {&IHLOManager::desc}), asked_(asked) {}
+        void aquireEnergy() override { ++asked_; }
+        int& asked_;
+    };
+    facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {std::make_shared<Manager>(asked)});
+    auto bar = std::make_shared<TopBar>();
+    gui->addTopBar(bar);
+    ui.runFrames(1);
+    ASSERT_TRUE(bar->aquireEnergyButton());
+    EXPECT_EQ(bar->getChildIndex(bar->aquireEnergyButton()), bar->getChildIndex(bar->energyLabel()) + 1);
+    bar->aquireEnergyButton()->dispatchEvent(std::make_shared<Event>(Text("click")));
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(RoomsAndChatTest, EditingTheOwnRoomCoversTheToolbarAndHidesTheSideBar) {

@@ -18,6 +18,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/RecordingRPCManager.h"
 #include "domain/services/Services.gen.h"
@@ -61,7 +62,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<KalvoService>> stubs() const {
-        return {profiles_, shop_, accounting_, resources_, email_};
+        return {profiles_, shop_, accounting_, resources_, email_, roomManagement_};
     }
     std::shared_ptr<testing::RecordingRPCManager> calls_;
     std::shared_ptr<ProfileService> profiles_ = std::make_shared<ProfileService>();
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<AccountingService> accounting_ = std::make_shared<AccountingService>();
     std::shared_ptr<ManageableResourceService> resources_ = std::make_shared<ManageableResourceService>();
     std::shared_ptr<EmailService> email_ = std::make_shared<EmailService>();
+    std::shared_ptr<RoomManagementService> roomManagement_ = std::make_shared<RoomManagementService>();
     std::map<std::string, std::shared_ptr<RoomService>> rooms_;
 };
 

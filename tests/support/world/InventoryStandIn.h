@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@
 namespace kalvo::testing {
 
 // The inventory's purchases as its pipeline makes them: one at a time, in the order asked,
-// each a "purchase" of the shop with the first request and the rest.
+// each a "purchase" of the shop with the first request and the rest, or an item bought by sku.
 class InventoryStandIn : public LambdaMediator, public IInventory::Unbuilt {
 public:
     InventoryStandIn() : LambdaMediator(Text("Inventory"), {&IInventory::desc}) {}
@@ -43,39 +44,52 @@ public:
     }
     void purchaseByRequest(Text tag, std::shared_ptr<ArrayCollection> requests, std::shared_ptr<IResponder> responder,
                            std::shared_ptr<PurchaseType> type) override {
-        queue_.push_back({tag, requests, responder, type});
-        if (queue_.size() == 1) next();
+        enqueue(
+            [tag, requests, type](const std::shared_ptr<kalvo::ShopService>& shop, std::shared_ptr<IResponder> done) {
+                auto further = std::make_shared<Array>();
+                std::shared_ptr<LineItemPurchaseRequest> main;
+                for (const Value& v : requests->items()) {
+                    if (!main)
+                        main = v.as<LineItemPurchaseRequest>();
+                    else
+                        further->push(v);
+                }
+                shop->purchase(std::move(done), tag, main, further, type);
+            },
+            std::move(responder));
+    }
+    // The shop's buyFunctionalItem with the sku, the amount and the currency, in the same queue.
+    void buyFunctionalItem(Text sku, int32_t amount, std::shared_ptr<IResponder> responder,
+                           std::shared_ptr<PurchaseType>, std::shared_ptr<ProductCurrency> currency) override {
+        enqueue(
+            [sku, amount, currency](const std::shared_ptr<kalvo::ShopService>& shop, std::shared_ptr<IResponder> done) {
+                shop->buyFunctionalItem(std::move(done), sku, amount, currency);
+            },
+            std::move(responder));
     }
 
 private:
+    using Send = std::function<void(const std::shared_ptr<kalvo::ShopService>&, std::shared_ptr<IResponder>)>;
     struct Waiting {
-        Text tag;
-        std::shared_ptr<ArrayCollection> requests;
+        Send send;
         std::shared_ptr<IResponder> responder;
-        std::shared_ptr<PurchaseType> type;
     };
+    void enqueue(Send send, std::shared_ptr<IResponder> responder) {
+        queue_.push_back({std::move(send), std::move(responder)});
+        if (queue_.size() == 1) next();
+    }
     void next() {
         if (queue_.empty()) return;
-        Waiting& w = queue_.front();
-        auto further = std::make_shared<Array>();
-        std::shared_ptr<LineItemPurchaseRequest> main;
-        for (const Value& v : w.requests->items()) {
-            if (!main)
-                main = v.as<LineItemPurchaseRequest>();
-            else
-                further->push(v);
-        }
         auto shop = std::dynamic_pointer_cast<kalvo::ShopService>(
             Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>().getRemoteService(Text("ShopService")));
-        auto responder = w.responder;
+        auto responder = queue_.front().responder;
         auto done = [this, responder](const Value& answer, bool ok) {
             queue_.pop_front();
             if (responder) ok ? responder->result(answer) : responder->fault(answer);
             next();
         };
-        shop->purchase(
-            makeResponder([done](const Value& a) { done(a, true); }, [done](const Value& f) { done(f, false); }), w.tag,
-            main, further, w.type);
+        queue_.front().send(
+            shop, makeResponder([done](const Value& a) { done(a, true); }, [done](const Value& f) { done(f, false); }));
     }
     TemporaryLineItemIds ids_;
     std::deque<Waiting> queue_;

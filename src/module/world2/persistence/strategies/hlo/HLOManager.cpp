@@ -150,11 +150,14 @@ void HLOManager::initialize() {
     registered_ = true;
     // The item data this manager reads: loaded now, so they are there when the first room completes.
     Contexts::resolve({Text(kNeedsPool), Text(kProductCache), Text(kInventory)}, [](const std::vector<Value>&) {});
+    startRewardTimeouts();
 }
 
 void HLOManager::dispose() {
     registered_ = false;
     rewardAcceptingObjects_.clear();
+    stopRewardTimeouts();
+    closeEnergyDialog();
     detailsTimer_.reset();
     landscape_.reset();
     watched_.clear();
@@ -604,8 +607,6 @@ void HLOManager::clearCollectedFindableObjects() {
     collectedFindableObjects_.clear();
 }
 
-void HLOManager::cancelRewardTimeout(ObjectPtr) {}
-void HLOManager::aquireEnergy() {}
 
 // --- the slots
 

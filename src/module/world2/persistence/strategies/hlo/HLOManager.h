@@ -18,13 +18,17 @@
 namespace kalvo {
 
 class BaseHLOBubbleMediator;
+class DictionaryCollection;
+class HLOAquireEnergyDialog;
 class HLOAquireHelpDialog;
+class RewardTimeoutDescriptor;
 class HLObjectDescriptor;
 class HLObjectExtendedStatus;
 class HLObjectWatcherMediator;
 class HLODefaultStateIconMediatorOther;
 class HLORewardClickMediator;
 class HLOSkipClickMediator;
+class IProduct;
 class IContextFacade;
 
 namespace platform {
@@ -124,6 +128,32 @@ public:
     const std::shared_ptr<HLOSkipClickMediator>& currentSkipClickMediator() const { return skip_; }
     bool isWaiting(const ObjectPtr& object) const { return waiting_.count(object.get()) > 0; }
 
+    // --- reward timeouts: rewards that run out while the user is elsewhere are announced
+    // through the notification centre (HLOManagerTimeouts.cpp)
+    static constexpr int64_t REWARD_TIMEOUT_CHECK_MS = 300000;
+    // The look-ahead of a load, in hours; a reload follows when more than RELOAD_MS passed.
+    static constexpr int32_t REWARD_TIMEOUT_HOURS = 5;
+    static constexpr double REWARD_TIMEOUT_RELOAD_MS = 17700000;
+    static constexpr std::string_view REWARD_TIMEOUT_CHANGED =
+        "com.kalvo.service.room.message.RewardTimeoutChangedMessage";
+    void loadRewardTimeouts();
+    void safeInsertRewardTimeoutDescriptor(const std::shared_ptr<RewardTimeoutDescriptor>& descriptor);
+    void checkRewardTimeouts();
+    // Keyed by combinedKey.
+    const std::shared_ptr<DictionaryCollection>& activeRewardTimeouts() const { return activeRewardTimeouts_; }
+    double lastRewardTimeoutRetrieval() const { return lastRewardTimeoutRetrieval_; }
+
+    // --- buying energy (HLOManagerEnergy.cpp)
+    static constexpr std::string_view ENERGY_SKU = "energy";
+    static constexpr int32_t ENERGY_AMOUNT = 100;
+    static constexpr std::string_view ENERGY_DIALOG_PAGE = "/client/HLO/acquireItemOpen/topBar";
+    static constexpr std::string_view INSUFFICIENT_CREDIT = "IllegalState.InsufficientCredit";
+    // The open energy dialog, none while closed.
+    const std::shared_ptr<HLOAquireEnergyDialog>& energyDialog() const { return energyDialog_; }
+    // The price of ENERGY_AMOUNT units for the user: the product's unit price x 100 x the VIP
+    // factor, rounded to a whole number.
+    static int32_t energyPrice(const IProduct& product);
+
     static Text createObjectKey(World2PersistableObject& object);
     static Text statusKey(const World2PersistableObject& object);
     // The state's name of the item's status, empty without one.
@@ -220,6 +250,24 @@ private:
     std::map<std::string, std::vector<Text>> suggestedHelpAtHlo_;
     std::set<std::string> collectedFindableObjects_;
     Subscription detailsTimer_;
+
+    // reward timeouts
+    void startRewardTimeouts();
+    void stopRewardTimeouts();
+    void rewardTimeoutsLoaded(const Value& answer);
+    std::shared_ptr<DictionaryCollection> activeRewardTimeouts_;
+    double lastRewardTimeoutRetrieval_ = 0;
+    Subscription rewardTimeoutTimer_;
+    std::shared_ptr<Object> rewardTimeoutHandlers_;
+
+    // buying energy
+    void fillEnergyDialog();
+    void buyEnergy();
+    void energyBought();
+    void energyFault(const Value& info);
+    void closeEnergyDialog();
+    std::shared_ptr<HLOAquireEnergyDialog> energyDialog_;
+    Subscription energyBuy_, energyClose_;
 
     std::shared_ptr<BaseHLOBubbleMediator> bubble_;
     Subscription landscape_;

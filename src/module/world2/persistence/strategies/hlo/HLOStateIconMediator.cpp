@@ -1,7 +1,11 @@
 #include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
 
 #include <cmath>
+#include <utility>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
@@ -31,6 +35,13 @@ std::shared_ptr<IWorld2RoomContainer> roomViewOf(const World2Object& object) {
 }
 
 bool isCoordinate(const Value& v) { return v.isNumber() && !std::isnan(v.asNumber()); }
+
+// A reward that is no longer waiting needs no reminder.
+void cancelRewardTimeoutOf(const std::shared_ptr<World2Object>& object) {
+    auto item = std::dynamic_pointer_cast<World2PersistableObject>(object);
+    auto manager = Contexts::available("com.kalvo.world2::HLOManager");
+    if (item && manager) manager->as<IHLOManager>().cancelRewardTimeout(item);
+}
 
 }  // namespace
 
@@ -86,6 +97,8 @@ void HLOStateIconMediator::updateState() {
     auto status = found ? found->as<HLObjectStatus>() : nullptr;
     if (!status || !status->state()) return;
     const std::string state = status->state()->val().str();
+    const std::string before = std::exchange(seenState_, state);
+    if (before == HLOState::REWARD_ACTIVE_VALUE && state != before) cancelRewardTimeoutOf(object_);
     if (lastState_ && *lastState_ == state) return;
     const bool noIcon = state == HLOState::REWARD_ACTIVE_VALUE || state == HLOState::HELP_VALUE ||
                         (state == HLOState::DISABLED_VALUE && status->helpDelta() > HLObjectStatus::NO_HELP_DELTA);

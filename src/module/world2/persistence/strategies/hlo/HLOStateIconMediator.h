@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/mvc/ControllerMediator.h"
@@ -60,6 +61,7 @@ private:
     std::shared_ptr<IHLOStateIconResolver> resolver_;
     UIComponentPtr mark_;
     std::optional<std::string> lastState_;
+    std::string seenState_;  // the state of the last update, icon or none
     Subscription onComplete_;
     Subscription onUpdate_;
 };

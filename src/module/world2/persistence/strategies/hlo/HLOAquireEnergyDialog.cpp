@@ -1,0 +1,82 @@
+#include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
+
+#include <string>
+
+#include "platform/events/Event.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+
+namespace kalvo {
+
+HLOAquireEnergyDialog::HLOAquireEnergyDialog() {
+    setAutomationName(Text("HLOAquireEnergyDialog"));
+    setTitle(Text("Energy"));
+    setShowCloseButton(true);
+    setShowMinimizeButton(false);
+    setShowMaximizeButton(false);
+    setWidth(260);
+    setHeight(180);
+}
+
+HLOAquireEnergyDialog::~HLOAquireEnergyDialog() = default;
+
+const ClassInfo& HLOAquireEnergyDialog::classInfoStatic() {
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOAquireEnergyDialog", .base = &KalvoWindow::classInfoStatic()});
+    return info;
+}
+
+void HLOAquireEnergyDialog::setIsAcvtive(bool v) {
+    isAcvtive_ = v;
+    invalidateProperties();
+}
+
+void HLOAquireEnergyDialog::setPrice(int32_t v) {
+    price_ = v;
+    invalidateProperties();
+}
+
+void HLOAquireEnergyDialog::setProductText(Text v) {
+    productText_ = v.isNull() ? Text("") : std::move(v);
+    invalidateProperties();
+}
+
+void HLOAquireEnergyDialog::buy() {
+    if (isAcvtive_) dispatchEvent(std::make_shared<Event>(Text(BUY_ENERGY)));
+}
+
+void HLOAquireEnergyDialog::createChildren() {
+    KalvoWindow::createChildren();
+    if (buyButton_) return;
+    auto column = std::make_shared<platform::VBox>();
+    column->setName(Text("energyOffer"));
+    column->setPercentWidth(100);
+    productLabel_ = std::make_shared<platform::Label>();
+    productLabel_->setName(Text("productText"));
+    priceLabel_ = std::make_shared<platform::Label>();
+    priceLabel_->setName(Text("price"));
+    buyButton_ = std::make_shared<platform::Button>();
+    buyButton_->setName(Text("buyEnergy"));
+    buyButton_->setLabel(Text("Buy"));
+    std::weak_ptr<Object> weak = weak_from_this();
+    buyClick_ = buyButton_->addEventListener(Text("click"), [weak](Event&) {
+        if (auto self = std::static_pointer_cast<HLOAquireEnergyDialog>(weak.lock())) self->buy();
+    });
+    addChild(column);
+    column->addChild(productLabel_);
+    column->addChild(priceLabel_);
+    column->addChild(buyButton_);
+    invalidateProperties();
+}
+
+void HLOAquireEnergyDialog::commitProperties() {
+    KalvoWindow::commitProperties();
+    if (!buyButton_) return;
+    productLabel_->setText(productText_);
+    // Nothing to pay before the product is known.
+    priceLabel_->setText(isAcvtive_ ? Text(std::to_string(price_)) : Text(""));
+    buyButton_->setEnabled(isAcvtive_);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,194 @@
+// Buying energy from the top bar: one dialog at a time offers 100 units at the energy product's
+// unit price (less the VIP discount); too few coins open the coin purchase instead.
+
+#include <cmath>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ShopQueries.gen.h"
+#include "domain/profile/BaseProfile.api.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/ui/containers/Panel.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
+
+std::shared_ptr<IUserData> authUser() {
+    auto user = Contexts::available("com.kalvo::User");
+    return user ? user->as<IUserHost>().authUser() : nullptr;
+}
+
+// (100 - the discount) / 100 for a VIP member, else 1.
+double vipFactor() {
+    auto user = authUser();
+    auto profile = user ? user->profile() : nullptr;
+    auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(profile);
+    auto base = extended ? extended->baseProfileInfo() : nullptr;
+    const bool vip = base && base->vipStatus() && !base->vipStatus()->val().isNull() &&
+                     base->vipStatus()->val() != VipStatus::NONE_VALUE;
+    return vip ? (100.0 - profile->vipDiscount()) / 100.0 : 1.0;
+}
+
+Text attribute(const IProduct& product, std::string_view name) {
+    const auto& attributes = product.attributes();
+    const Value v = attributes && attributes->has(name) ? attributes->get(name) : Value();
+    return v.isNullish() ? Text("") : platform::toDisplayText(v);
+}
+
+Text faultCodeOf(const Value& info) {
+    auto event = info.as<FaultEvent>();
+    return event && event->fault && !event->fault->faultCode.isNull() ? event->fault->faultCode : Text("");
+}
+
+void showBilling() {
+    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    Contexts::resolve({Text("com.kalvo::Billing")}, [](const std::vector<Value>& proxies) {
+        if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
+            billing->as<IBilling>().showBillingScreen();
+    });
+}
+
+std::shared_ptr<IProduct> energyProduct() {
+    auto cache = Contexts::available(kProductCache);
+    if (!cache) return nullptr;
+    try {
+        return cache->as<IProductCacheController>().getProductBySku(Text(HLOManager::ENERGY_SKU));
+    } catch (ItemPendingError&) {
+        // Nothing else asks for the energy product before an item needs it: announced here, so
+        // the wait ends.
+        auto skus = std::make_shared<ArrayCollection>();
+        skus->addItem(Value(Text(HLOManager::ENERGY_SKU)));
+        cache->as<IProductCacheController>().setProductSkus(skus);
+        throw;
+    }
+}
+
+}  // namespace
+
+int32_t HLOManager::energyPrice(const IProduct& product) {
+    const double unit = platform::toInt32(Value(attribute(product, "price")));
+    return static_cast<int32_t>(std::lround(unit * ENERGY_AMOUNT * vipFactor()));
+}
+
+void HLOManager::aquireEnergy() {
+    if (energyDialog_ || !registered_) return;
+    if (auto analytics = Contexts::available("com.google::Analytics"))
+        analytics->as<IAnalytics>().trackPage(Text(ENERGY_DIALOG_PAGE));
+    auto dialog = std::make_shared<HLOAquireEnergyDialog>();
+    energyDialog_ = dialog;
+    std::weak_ptr<HLOManager> weak = weakSelf();
+    energyBuy_ = dialog->addEventListener(Text(HLOAquireEnergyDialog::BUY_ENERGY), [weak](Event&) {
+        if (auto self = weak.lock()) self->buyEnergy();
+    });
+    energyClose_ = dialog->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
+        if (auto self = weak.lock()) self->closeEnergyDialog();
+    });
+    dialog->setIsAcvtive(false);
+    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+        gui->as<IGuiManager>().addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
+    fillEnergyDialog();
+}
+
+void HLOManager::fillEnergyDialog() {
+    auto dialog = energyDialog_;
+    if (!dialog) return;
+    std::shared_ptr<IProduct> product;
+    try {
+        product = energyProduct();
+    } catch (ItemPendingError& pending) {
+        std::weak_ptr<HLOManager> weak = weakSelf();
+        std::weak_ptr<HLOAquireEnergyDialog> weakDialog = dialog;
+        pending.addResponder(makeResponder(
+            [weak, weakDialog](const Value&) {
+                auto self = weak.lock();
+                auto shown = weakDialog.lock();
+                // Only into the dialog that asked, while it is open and the manager lives.
+                if (self && shown && self->registered_ && self->energyDialog_ == shown) self->fillEnergyDialog();
+            },
+            [](const Value&) {}));
+        return;
+    }
+    if (!product) return;
+    dialog->setPrice(energyPrice(*product));
+    dialog->setProductText(Text(std::to_string(ENERGY_AMOUNT) + "x" + attribute(*product, "title").str()));
+    dialog->setIsAcvtive(true);
+}
+
+void HLOManager::buyEnergy() {
+    if (!registered_) return;
+    std::weak_ptr<HLOManager> weak = weakSelf();
+    std::shared_ptr<IProduct> product;
+    try {
+        product = energyProduct();
+    } catch (ItemPendingError& pending) {
+        pending.addResponder(makeResponder(
+            [weak](const Value&) {
+                if (auto self = weak.lock()) self->buyEnergy();
+            },
+            [](const Value&) {}));
+        return;
+    }
+    auto user = authUser();
+    if (product && (!user || user->balance() < energyPrice(*product))) {
+        // The dialog stays open for when the coins are there.
+        showBilling();
+        return;
+    }
+    Contexts::resolve({Text("com.kalvo::Inventory")}, [weak](const std::vector<Value>& proxies) {
+        auto inventory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        if (!inventory) return;
+        inventory->as<IInventory>().buyFunctionalItem(
+            Text(ENERGY_SKU), ENERGY_AMOUNT,
+            makeResponder(
+                [weak](const Value&) {
+                    if (auto self = weak.lock()) self->energyBought();
+                },
+                [weak](const Value& info) {
+                    if (auto self = weak.lock()) self->energyFault(info);
+                }),
+            std::make_shared<PurchaseType>(Text(PurchaseType::FUNCTIONAL_ITEM_VALUE)),
+            std::make_shared<ProductCurrency>(Text(ProductCurrency::COINS_VALUE)));
+    });
+}
+
+void HLOManager::energyBought() {
+    closeEnergyDialog();
+}
+
+void HLOManager::energyFault(const Value& info) {
+    if (faultCodeOf(info) == INSUFFICIENT_CREDIT) {
+        showBilling();
+        return;
+    }
+    closeEnergyDialog();
+}
+
+void HLOManager::closeEnergyDialog() {
+    auto dialog = std::move(energyDialog_);
+    energyBuy_.reset();
+    energyClose_.reset();
+    if (!dialog) return;
+    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
+}
+
+}  // namespace kalvo

@@ -1,0 +1,173 @@
+// The reward timeouts of the functional item manager: the server tells which rewards of the
+// user's items run out within the next hours (and pushes each change); every five minutes the
+// due ones are announced through the notification centre, unless the user stands in that room.
+
+#include <algorithm>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "domain/Messages.gen.h"
+#include "domain/content/DictionaryCollection.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/room/Room.gen.h"
+#include "domain/room/RoomObjects.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
+#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/remoting/MessageEvent.h"
+#include "platform/value/Responder.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kRpcManager = "com.kalvo::RPCManager";
+constexpr const char* kAlert = "com.kalvo::Alert";
+
+// Text joined as the server's keys are: a missing part reads "null".
+std::string part(const Text& text) {
+    return text.isNull() ? std::string("null") : text.str();
+}
+
+Value asValue(const std::shared_ptr<Object>& object) {
+    return Value(object);
+}
+
+Text currentRoomOfUser() {
+    auto user = Contexts::available("com.kalvo::User");
+    auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+    return authUser ? authUser->currentRoom() : Text();
+}
+
+void removeEntry(DictionaryCollection& list, const Value& entry) {
+    const auto& items = list.items();
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](const Value& v) { return v.asObject() == entry.asObject(); });
+    if (at != items.end()) list.removeItemAt(static_cast<std::size_t>(at - items.begin()));
+}
+
+void withPostOffice(std::function<void(IMessagingPostOffice::Stub&)> fn) {
+    // The notification centre may still load: the call follows once it is there.
+    Contexts::resolve({Text(kAlert)}, [fn = std::move(fn)](const std::vector<Value>& proxies) {
+        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        if (!proxy) return;
+        auto office = proxy->as<IMessagingPostOffice>();
+        fn(office);
+    });
+}
+
+}  // namespace
+
+void HLOManager::startRewardTimeouts() {
+    activeRewardTimeouts_ = std::make_shared<DictionaryCollection>(Text("combinedKey"));
+    std::weak_ptr<HLOManager> weak = weakSelf();
+    auto handler = std::make_shared<Function>([weak](Args args) -> Value {
+        auto self = weak.lock();
+        auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+        auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+        auto descriptor = message ? message->body.as<RewardTimeoutDescriptor>() : nullptr;
+        if (self && self->registered_ && descriptor) self->safeInsertRewardTimeoutDescriptor(descriptor);
+        return Value();
+    });
+    rewardTimeoutHandlers_ = std::make_shared<Object>();
+    rewardTimeoutHandlers_->set(Text(REWARD_TIMEOUT_CHANGED),
+                                Value(std::make_shared<MessageHandlerDescriptor>(handler)));
+    if (auto rpc = Contexts::available(kRpcManager))
+        rpc->as<IMessagingManager>().addUserHandlers(rewardTimeoutHandlers_);
+    auto& loop = platform::EventLoop::of(platform::Runtime::current());
+    rewardTimeoutTimer_ = loop.subscribe(loop.setInterval(REWARD_TIMEOUT_CHECK_MS, [weak] {
+        if (auto self = weak.lock()) self->checkRewardTimeouts();
+    }));
+    loadRewardTimeouts();
+}
+
+void HLOManager::stopRewardTimeouts() {
+    rewardTimeoutTimer_.reset();
+    if (rewardTimeoutHandlers_)
+        if (auto rpc = Contexts::available(kRpcManager))
+            rpc->as<IMessagingManager>().removeUserHandlers(rewardTimeoutHandlers_);
+    rewardTimeoutHandlers_.reset();
+}
+
+void HLOManager::loadRewardTimeouts() {
+    // Stamped before the call, so a failed load is retried one reload interval later.
+    lastRewardTimeoutRetrieval_ = now();
+    auto rpc = Contexts::available(kRpcManager);
+    auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
+                             rpc->as<IRPCManager>().getRemoteService(Text(RoomManagementService::NAME)))
+                       : nullptr;
+    if (!service) return;
+    std::weak_ptr<HLOManager> weak = weakSelf();
+    service->getRewardTimeoutDescriptors(makeResponder(
+                                             [weak](const Value& answer) {
+                                                 if (auto self = weak.lock()) self->rewardTimeoutsLoaded(answer);
+                                             },
+                                             [](const Value&) {}),
+                                         REWARD_TIMEOUT_HOURS);
+}
+
+void HLOManager::rewardTimeoutsLoaded(const Value& answer) {
+    if (!registered_) return;
+    for (const Value& item : worldservices::answerItems(answer))
+        if (auto descriptor = item.as<RewardTimeoutDescriptor>()) safeInsertRewardTimeoutDescriptor(descriptor);
+}
+
+void HLOManager::safeInsertRewardTimeoutDescriptor(const std::shared_ptr<RewardTimeoutDescriptor>& descriptor) {
+    if (!descriptor || !activeRewardTimeouts_) return;
+    const Text key(part(descriptor->isrn()) + part(descriptor->path()) + part(descriptor->key()));
+    descriptor->setCombinedKey(key);
+    if (descriptor->timeout() > 0 && !activeRewardTimeouts_->hasKey(Value(key)))
+        activeRewardTimeouts_->addItem(asValue(descriptor));
+    // A known item takes the new time, also one of 0 or less: it is then due at the next check.
+    if (auto entry = activeRewardTimeouts_->itemByKey(Value(key)).as<RewardTimeoutDescriptor>())
+        entry->setCalculatedTimeoutTime(now() + static_cast<double>(descriptor->timeout()) * 1000.0);
+}
+
+void HLOManager::checkRewardTimeouts() {
+    if (!activeRewardTimeouts_) return;
+    const double at = now();
+    const Text room = currentRoomOfUser();
+    // Over a copy: entries leave the list on the way.
+    const ValueList entries = activeRewardTimeouts_->items();
+    for (const Value& item : entries) {
+        auto entry = item.as<RewardTimeoutDescriptor>();
+        if (!entry || !(entry->calculatedTimeoutTime() < at)) continue;
+        if (room.isNull() || room != entry->isrn()) {
+            auto message = std::make_shared<LocalRewardActiveMessage>();
+            message->setIsrn(entry->isrn());
+            message->setPath(entry->path());
+            message->setKey(entry->key());
+            message->setSku(entry->sku());
+            message->setCombinedKey(entry->combinedKey());
+            withPostOffice([message](IMessagingPostOffice::Stub& office) {
+                office.addNotificationEnvelope(office.createNotificationEnvelope(message));
+            });
+        }
+        removeEntry(*activeRewardTimeouts_, item);
+    }
+    if (at - lastRewardTimeoutRetrieval_ > REWARD_TIMEOUT_RELOAD_MS) loadRewardTimeouts();
+}
+
+void HLOManager::cancelRewardTimeout(ObjectPtr object) {
+    auto container = object ? object->parent() : nullptr;
+    auto room = container ? container->parent() : nullptr;
+    if (!room || !activeRewardTimeouts_) return;
+    const std::string key = part(room->isrn()) + part(object->getPath()) + part(object->uid());
+    const Value entry = activeRewardTimeouts_->itemByKey(Value(Text(key)));
+    if (entry.isObject()) {
+        removeEntry(*activeRewardTimeouts_, entry);
+        return;
+    }
+    // Announced already: the reminder goes, since the reward is no longer waiting.
+    const Text envelopeKey(std::string(NotificationPrefix::REWARD_ACTIVE) + key);
+    withPostOffice(
+        [envelopeKey](IMessagingPostOffice::Stub& office) { office.removeNotificationEnvelope(envelopeKey); });
+}
+
+}  // namespace kalvo

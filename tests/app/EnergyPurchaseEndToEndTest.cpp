@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OwnRoomFixture.h"
+#include "WorldClient.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
+#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "platform/ui/controls/Button.h"
+#include "support/world/InventoryStandIn.h"
+#include "support/world/services/AccountingService.h"
+#include "support/world/services/FunctionalItemPurchases.h"
+#include "support/world/services/FunctionalItemShop.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::SmallWorld;
+using Texts = std::vector<std::string>;
+
+class Billing : public ControllerMediator, public IBilling::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("BillingMediator"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBilling::desc}; }
+    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { ++shown; }
+    int shown = 0;
+};
+
+// Beside the client's own analytics member: the pages reported.
+class PageRecorder : public ControllerMediator, public IAnalytics::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("PageRecorder"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
+    void trackPage(Text path) override { pages.push_back(path.str()); }
+    Texts pages;
+};
+
+// The small world's user with a coin balance, the energy product at 5 coins a unit, the
+// inventory's purchases through the shop, billing and a page recorder.
+class EnergyPurchaseEndToEndTest : public ::testing::Test {
+protected:
+    EnergyPurchaseEndToEndTest() {
+        small.functionalItemShop().addProduct({.sku = "energy", .attributes = {{"price", "5"}, {"title", "Energy"}}});
+    }
+
+    void start(WorldClient& client, int32_t balance) {
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+                return user && user->balance() == balance;
+            });
+        }));
+        client.in([&] {
+            KalvoFacade::getInstance().createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
+            Contexts::available("com.google::Analytics")->facade()->registerMediator(pages);
+            Contexts::available("com.kalvo::Inventory")->facade()->registerMediator(inventory);
+        });
+    }
+    static std::shared_ptr<HLOManager> manager() {
+        auto context = Contexts::available(HLOManager::CONTEXT);
+        return context ? std::dynamic_pointer_cast<HLOManager>(context->facade()->retrieveMediator(Text("HLOManager")))
+                       : nullptr;
+    }
+    static bool hasModalDialog() {
+        return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog();
+    }
+    // Opens the dialog twice, waits for its offer and presses its buy button on the stage.
+    void openAndBuy(WorldClient& client) {
+        client.in([] {
+            manager()->aquireEnergy();
+            manager()->aquireEnergy();
+        });
+        ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog()->isAcvtive(); }); }));
+        EXPECT_EQ(pages->pages, Texts{"/client/HLO/acquireItemOpen/topBar"});
+        client.in([] {
+            auto dialog = manager()->energyDialog();
+            EXPECT_TRUE(hasModalDialog());
+            EXPECT_EQ(dialog->price(), 500);
+            EXPECT_EQ(dialog->productText().str(), "100xEnergy");
+        });
+        auto button = [] { return manager()->energyDialog()->buyButton(); };
+        ASSERT_TRUE(client.settle([&] { return client.in([&] { return button()->stage() && button()->enabled(); }); }));
+        ASSERT_TRUE(client.settleStill([&] { return Pointer::middleOf(*button()); }));
+        const auto at = client.in([&] { return Pointer::middleOf(*button()); });
+        Pointer{client}.click(at.x, at.y);
+        client.advance(500);
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+    testing::AccountingService accounting{world};
+    testing::FunctionalItemPurchases purchases{world};
+    std::shared_ptr<Billing> billing = std::make_shared<Billing>();
+    std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
+    std::shared_ptr<testing::InventoryStandIn> inventory = std::make_shared<testing::InventoryStandIn>();
+};
+
+TEST_F(EnergyPurchaseEndToEndTest, With499CoinsFor500TheBuyButtonOpensBillingAndBuysNothing) {
+    accounting.setTransientBalance(499, 0, 1);
+    WorldClient client(small, "a");
+    start(client, 499);
+    openAndBuy(client);
+    EXPECT_EQ(billing->shown, 1);
+    EXPECT_TRUE(purchases.purchases().empty());
+    EXPECT_TRUE(client.in([] { return manager()->energyDialog() != nullptr && hasModalDialog(); }))
+        << "the dialog stays for when the coins are there";
+}
+
+TEST_F(EnergyPurchaseEndToEndTest, With500CoinsTheInventoryBuys100EnergyForCoinsAndTheDialogCloses) {
+    accounting.setTransientBalance(500, 0, 1);
+    WorldClient client(small, "a");
+    start(client, 500);
+    openAndBuy(client);
+    ASSERT_TRUE(client.settle([&] { return !purchases.purchases().empty(); }));
+    EXPECT_EQ(purchases.purchases(), Texts{std::to_string(SmallWorld::kUserId) + " energy 100 COINS"});
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog() == nullptr; }); }));
+    EXPECT_FALSE(client.in(hasModalDialog));
+    EXPECT_EQ(billing->shown, 0);
+}
+
+}  // namespace
+}  // namespace kalvo::app
