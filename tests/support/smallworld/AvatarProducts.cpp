@@ -175,7 +175,9 @@ void AvatarProducts::plant(TestWorld& world, RepositoryService& repository, Shop
 
         // The texture, with its overlay.
         const std::string picture = "resource:/Catalog/textures/" + sku + ".png";
-        repository.putPicture(picture, 16, 16, item.rgb);
+        // At the main texture's size: the client lays each texture into it unscaled, and the
+        // figures map their faces over the whole of it.
+        repository.putPicture(picture, 512, 512, item.rgb);
         std::vector<std::pair<const char*, Value>> texture{
             {"z", Value(item.z)}, {"file", resource(picture)}, {"useSeperate", Value(item.separate)}};
         if (item.overlay != 0) {
