@@ -390,9 +390,10 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLo
             const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
             figure += look(p);
         }
-    // The saved figure stands some 230 pixels high on the screen: a whole figure, not a few dots of
-    // one, and no more than one.
-    EXPECT_GE(figure, 5000);
+    // The saved figure stands some 230 pixels high on the screen (up to 10000 of its pixels show,
+    // fewer in a pose turned aside or where the panels cover it): a figure, not a few dots of one,
+    // and no more than one.
+    EXPECT_GE(figure, 2000);
     EXPECT_LE(figure, 100 * 300);
 }
 

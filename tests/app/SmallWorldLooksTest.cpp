@@ -13,8 +13,10 @@
 #include <string>
 
 #include "support/avatars/AvatarFiles.h"
+#include "support/smallworld/LookSaver.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
+#include "support/world/services/S3Service.h"
 
 namespace kalvo::app {
 namespace {
@@ -103,6 +105,27 @@ TEST(SmallWorldLooksTest, AUserWithoutASavedLookIsAClearError) {
         EXPECT_NE(what.find("smallworld_avatars"), std::string::npos) << what;
     }
     std::filesystem::remove_all(empty);
+}
+
+// A save the storage refuses is no look: saving fails with the client's "uploadOperationFailed" and
+// the storage's text, and nothing of it is left to write.
+TEST(SmallWorldLooksTest, ASaveTheStorageRefusesFailsWithTheUploadFailure) {
+    testing::TestWorld world;
+    SmallWorld small(world, false, std::string());  // as the step's world: no looks yet
+    testing::S3Service storage(world);
+    world.script("S3Service", "store", 2, testing::WorldReply::failure("IllegalState.Quota", "the folder is full"));
+    const auto stores = std::filesystem::temp_directory_path() / ("kalvo-look-refused-" + std::to_string(::getpid()));
+    const SmallWorld::Look& look = SmallWorld::looks().front();
+    try {
+        saveLook(small, look, stores);
+        ADD_FAILURE() << "the refused save succeeded";
+    } catch (const SaveFailed& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("uploadOperationFailed"), std::string::npos) << what;
+        EXPECT_NE(what.find("the folder is full"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(storage.files().empty()) << "the client deleted the folder of the failed save";
+    EXPECT_FALSE(std::filesystem::exists(stores)) << "the client's stores are removed";
 }
 
 }  // namespace
