@@ -255,7 +255,7 @@ std::string SmallWorld::avatarPath(int32_t userId) {
 }
 
 const std::vector<SmallWorld::Look>& SmallWorld::looks() {
-    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green"}}, {1002, "Bobba", {"av-shirt-long"}}};
+    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green"}}, {1002, "Bobba", {"av-shirt-print"}}};
     return all;
 }
 
