@@ -107,7 +107,10 @@ public:
     bool settle(const std::function<bool()>& pred, int64_t maxClockMs) {
         Runtime::Scope scope(*runtime_);
         for (int64_t t = 0; t <= maxClockMs; t += 20) {
-            if (loop_->runUntil(pred, 10)) return true;
+            // Real time only goes by for answers on their way: a save is some 160 display frames
+            // of the client's own work.
+            const bool waiting = HttpClient::of(Runtime::current()).activeTransfers() > 0;
+            if (loop_->runUntil(pred, waiting ? 10 : 1)) return true;
             loop_->advance(20);
         }
         return pred();
