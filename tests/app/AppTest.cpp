@@ -20,7 +20,6 @@
 #include "platform/render/PngCodec.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
-#include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/ProfileService.h"
@@ -363,8 +362,9 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
 }
 
 // The run ends in the small world's start room. The view opens at zoom 1.5 on the top left tile
-// (0x4477AA), where the own avatar beams in and walks in (the camera following it), drawn from its look's files: a
-// figure of 30 x 60 room pixels (45 x 90 on the screen) in its direction's colour, not the grey placeholder.
+// (0x4477AA), where the own avatar beams in and walks in (the camera following it), drawn from its
+// look's files, the folder a save of the look through the client's creator view stored: a whole
+// figure in the look's colours, not the grey placeholder.
 TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLook) {
     const ProgramRun run = runHeadless(
         writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
@@ -372,17 +372,8 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLo
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_NE(picture, nullptr);
     const auto& tiles = testing::SmallWorld::startRoomTiles();
-    // Within a level or two of a direction's colour: the look's frames are drawn scaled.
-    auto look = [](uint32_t rgb) {
-        for (const char* direction : testing::AvatarFiles::kDirections) {
-            const uint32_t c = testing::AvatarFiles::colourOf(direction);
-            bool close = true;
-            for (int shift : {0, 8, 16})
-                close = close && std::abs(int((rgb >> shift) & 0xFF) - int((c >> shift) & 0xFF)) <= 2;
-            if (close) return true;
-        }
-        return false;
-    };
+    const auto colours = testing::SmallWorld::lookColours(testing::SmallWorld::kUserId);
+    auto look = [&](uint32_t rgb) { return testing::SmallWorld::nearColour(colours, rgb); };
     // Wherever the avatar walked, the room's tiles show around it (the camera follows the walk-in,
     // which may take the view onto a neighbouring tile).
     auto tile = [&](uint32_t rgb) {
@@ -399,8 +390,11 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLo
             const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
             figure += look(p);
         }
-    EXPECT_GE(figure, 45 * 90 * 9 / 10);
-    EXPECT_LE(figure, 46 * 91);
+    // The saved figure stands some 230 pixels high on the screen (up to 10000 of its pixels show,
+    // fewer in a pose turned aside or where the panels cover it): a figure, not a few dots of one,
+    // and no more than one.
+    EXPECT_GE(figure, 2000);
+    EXPECT_LE(figure, 100 * 300);
 }
 
 // A planted start room with two overlapping objects, in either order of the room's list: the

@@ -642,15 +642,10 @@ std::shared_ptr<BitmapData> drawStage(WorldClient& client) {
     return picture;
 }
 
-// Within two levels of one of the look's direction colours (the frames are drawn scaled).
+// Within JPEG tolerance of a colour of A's saved look (the frames are drawn coded and scaled).
 bool lookColour(uint32_t rgb) {
-    for (const char* direction : testing::AvatarFiles::kDirections) {
-        const uint32_t c = testing::AvatarFiles::colourOf(direction);
-        bool close = true;
-        for (int shift : {0, 8, 16}) close = close && std::abs(int(rgb >> shift & 0xFF) - int(c >> shift & 0xFF)) <= 2;
-        if (close) return true;
-    }
-    return false;
+    static const std::vector<uint32_t> colours = SmallWorld::lookColours(SmallWorld::kUserId);
+    return SmallWorld::nearColour(colours, rgb);
 }
 
 bool greyColour(uint32_t rgb) {
@@ -688,8 +683,9 @@ TEST_F(OwnAvatarWalkTest, TheOtherClientSeesTheAvatarBeamInAndItsLookReplaceTheS
     const auto filesBefore = small.avatarFiles().requests(SmallWorld::avatarPath(SmallWorld::kUserId)).size();
 
     bool shadowSeen = false, beamSeen = false, lit = false, tileBeforeBeam = false;
-    auto beside = [&](const std::shared_ptr<BitmapData>& picture, const std::shared_ptr<BaseAvatarMC>& clip, double x) {
-        const Point at = clip->localToGlobal(Point{x, -40});
+    auto beside = [&](const std::shared_ptr<BitmapData>& picture, const std::shared_ptr<BaseAvatarMC>& clip, double x,
+                      double y = -40) {
+        const Point at = clip->localToGlobal(Point{x, y});
         return picture->getPixel(int(at.x), int(at.y)) & 0xFFFFFF;
     };
     ASSERT_TRUE(second.settle(
@@ -704,8 +700,10 @@ TEST_F(OwnAvatarWalkTest, TheOtherClientSeesTheAvatarBeamInAndItsLookReplaceTheS
                 if (!beaming && !beamSeen) tileBeforeBeam = tileBeforeBeam || beside(picture, clip, 22) == tile;
                 if (beaming) {
                     beamSeen = true;
-                    // The light of the column over the tile, on either side of the body.
-                    const uint32_t left = beside(picture, clip, -22), right = beside(picture, clip, 22);
+                    // The light of the column over the tile, on either side of the body, near its top: the
+                    // column hangs from the figure's head and keeps the length it started with.
+                    const double y = 20 - clip->mcHeight();
+                    const uint32_t left = beside(picture, clip, -22, y), right = beside(picture, clip, 22, y);
                     lit = lit || (int(left >> 16 & 0xFF) > int(tile >> 16 & 0xFF) + 30 &&
                                   int(right >> 16 & 0xFF) > int(tile >> 16 & 0xFF) + 30);
                 }
@@ -726,9 +724,9 @@ TEST_F(OwnAvatarWalkTest, TheOtherClientSeesTheAvatarBeamInAndItsLookReplaceTheS
         EXPECT_FALSE(look->shadowFigure()) << "the placeholder is gone";
         EXPECT_EQ(look->avatarDir().str(), small.avatarFiles().directory(SmallWorld::avatarPath(SmallWorld::kUserId)));
         auto picture = drawStage(second);
-        // The figure (30 x 60 room pixels on its feet) in the look's colours, the tile beside it,
-        // and nothing grey around it.
-        const Point body = clip->localToGlobal(Point{0, -30});
+        // The figure of the saved look (its legs apart, its body above them) in the look's colours,
+        // the tile beside it, and nothing grey around it.
+        const Point body = clip->localToGlobal(Point{0, -0.6 * clip->mcHeight()});
         EXPECT_TRUE(lookColour(picture->getPixel(int(body.x), int(body.y)) & 0xFFFFFF))
             << std::hex << picture->getPixel(int(body.x), int(body.y));
         EXPECT_EQ(beside(picture, clip, 22), tile);

@@ -1,6 +1,8 @@
 #include "support/avatars/AvatarFiles.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "core/avatar/AvatarSwfTag.h"
@@ -86,6 +88,24 @@ void AvatarFiles::serveGenerated(const std::string& path, const std::vector<std:
             frameSource->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::ENTER_FRAME)));
         if (!complete) throw Error(Text("avatar files: the writer did not finish " + animation));
     }
+}
+
+void AvatarFiles::serveStored(const std::string& path, const std::filesystem::path& folder) {
+    std::size_t served = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) throw Error(Text("avatar files: cannot read " + entry.path().string()));
+        const std::string ext = entry.path().extension().string();
+        const char* type = ext == ".swf"   ? platform::Loader::kMovieContentType
+                           : ext == ".png" ? "image/jpeg"
+                                           : "application/octet-stream";
+        world_.addFile(path + "/" + std::filesystem::relative(entry.path(), folder).generic_string(), std::move(bytes),
+                       type);
+        ++served;
+    }
+    if (served == 0) throw Error(Text("avatar files: no stored files in " + folder.string()));
 }
 
 void AvatarFiles::servePlain(const std::string& path, const std::vector<std::string>& animations) {

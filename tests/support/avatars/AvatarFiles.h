@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // Serves the animations in the directory at path.
     void serveGenerated(const std::string& path, const std::vector<std::string>& animations);
     void servePlain(const std::string& path, const std::vector<std::string>& animations);
+    // Serves a stored folder (what a save put under its base path: swf/..., thumb/...) read from
+    // disk at path: each file at path + "/" + its place in the folder, with the content type the
+    // storage keeps for it (thumbnails, PNG bytes, as "image/jpeg"). Throws for an empty folder.
+    void serveStored(const std::string& path, const std::filesystem::path& folder);
     // Serves one file ("walk_west") of the directory as given.
     void serveFile(const std::string& path, const std::string& file, const AnimationFile& content);
     // The file names ("walk_west") asked for in the directory at path, in order of arrival.

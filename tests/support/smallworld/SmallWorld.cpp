@@ -1,10 +1,16 @@
 #include "support/smallworld/SmallWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <utility>
 
 #include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
+#include "platform/render/PngCodec.h"
 #include "platform/value/Runtime.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
@@ -162,8 +168,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The functional items' data, each loaded on first use.
     for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
                              "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController",
-                             "com.kalvo.hlo::FunctionalItemInventory",
-                             "com.kalvo.world2::HLOManager"})
+                             "com.kalvo.hlo::FunctionalItemInventory", "com.kalvo.world2::HLOManager"})
         declare(name);
     // The room chat: its list before its mediator.
     if (roomChat)
@@ -196,7 +201,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     return writeDeclarationFile(file, runtime.classes());
 }
 
-SmallWorld::SmallWorld(TestWorld& world, bool roomChat) : world_(world) {
+SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder)
+    : world_(world), looksFolder_(std::move(looksFolder)) {
     if (world_.hosts().empty()) world_.addListener(kHost);
     const auto bytes = declarationFile(defaultMembers(), {}, roomChat);
     world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
@@ -250,10 +256,51 @@ std::string SmallWorld::avatarPath(int32_t userId) {
     return "/User/" + digits.substr(0, digits.size() - 3) + "/" + digits.substr(digits.size() - 3);
 }
 
+const std::vector<SmallWorld::Look>& SmallWorld::looks() {
+    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green"}}, {1002, "Bobba", {"av-shirt-print"}}};
+    return all;
+}
+
+std::string SmallWorld::savedLooksFolder() {
+#ifdef KALVO_SMALLWORLD_LOOKS
+    return KALVO_SMALLWORLD_LOOKS;
+#else
+    return {};
+#endif
+}
+
+std::vector<uint32_t> SmallWorld::lookColours(int32_t userId) {
+    const std::filesystem::path file =
+        std::filesystem::path(savedLooksFolder()) / avatarPath(userId).substr(1) / "thumb" / "preview_300.png";
+    const auto picture = std::filesystem::is_regular_file(file) ? PngCodec::readFile(file.string()) : nullptr;
+    if (!picture) throw std::runtime_error("small world: no saved thumbnail " + file.string());
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            if (const uint32_t p = picture->getPixel32(x, y); p >> 24 == 0xFF) colours.insert(p & 0xFFFFFF);
+    return {colours.begin(), colours.end()};
+}
+
+bool SmallWorld::nearColour(const std::vector<uint32_t>& colours, uint32_t rgb, int tolerance) {
+    return std::any_of(colours.begin(), colours.end(), [&](uint32_t c) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int(rgb >> shift & 0xFF) - int(c >> shift & 0xFF)) > tolerance) return false;
+        return true;
+    });
+}
+
 void SmallWorld::addUser(int32_t userId, const std::string& name) {
-    const std::string path = avatarPath(userId);
-    avatars_->serveGenerated(path, std::vector<std::string>(std::begin(kLookAnimations), std::end(kLookAnimations)));
-    profiles_->setUser({.id = userId, .name = name, .avatarDir = avatars_->directory(path)});
+    ProfileService::User user{.id = userId, .name = name};
+    if (!looksFolder_.empty()) {
+        const std::string path = avatarPath(userId);
+        const std::filesystem::path folder = std::filesystem::path(looksFolder_) / path.substr(1);
+        if (!std::filesystem::is_regular_file(folder / "swf" / "still.swf"))
+            throw std::runtime_error("small world: no saved look of user " + std::to_string(userId) + " in " +
+                                     folder.string() + " (the build's smallworld_avatars step saves the looks)");
+        avatars_->serveStored(path, folder);
+        user.avatarDir = avatars_->directory(path);
+    }
+    profiles_->setUser(std::move(user));
 }
 
 const std::vector<PlantedRoom::Tile>& SmallWorld::startRoomTiles() {

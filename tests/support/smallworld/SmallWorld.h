@@ -57,14 +57,30 @@ public:
     static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
     static constexpr const char* kPetController = "com.kalvo.world2::PetController";
 
-    // Every user the small world knows has a look: a directory of the avatar file host, written as
-    // a saved look is, that the base profiles name.
-    static constexpr const char* kLookAnimations[] = {"still", "walk",  "idle1", "idle2",
-                                                      "wave",  "dance", "sit",   "sleep"};
+    // Every user the small world knows has a look: the folder a save of it through the client's
+    // creator view stored, served as the directory of the avatar file host that the base profiles
+    // name. The build's smallworld_avatars step saves each look below; the default figure (head,
+    // body, legs) wears the look's garments (skus of AvatarProducts).
+    struct Look {
+        int32_t userId;
+        const char* name;
+        std::vector<std::string> garments;
+    };
+    static const std::vector<Look>& looks();
+    // Where the build step wrote the saved looks: <folder>/<avatarPath(user)>/swf/still.swf ...
+    static std::string savedLooksFolder();
+    // The colours of a user's saved look: those of the opaque pixels of its largest thumbnail
+    // ("thumb/preview_300.png"). Throws when the look is not saved.
+    static std::vector<uint32_t> lookColours(int32_t userId);
+    // Whether rgb lies within tolerance per channel of one of the colours: rooms draw a look's
+    // frames JPEG-coded and scaled.
+    static bool nearColour(const std::vector<uint32_t>& colours, uint32_t rgb, int tolerance = 24);
     // "/User/001/001" for 1001: where a user's avatar files are on the avatar file host.
     static std::string avatarPath(int32_t userId);
 
-    explicit SmallWorld(TestWorld& world, bool roomChat = false);
+    // looksFolder: where the users' saved looks are; empty: the users have no look (the world the
+    // looks are saved in).
+    explicit SmallWorld(TestWorld& world, bool roomChat = false, std::string looksFolder = savedLooksFolder());
     ~SmallWorld();
 
     // "http://s1.kalvo.test:PORT/client/": where the client's own files are.
@@ -102,13 +118,15 @@ public:
     // own ProfileService afterwards takes the profile operations over.
     ProfileService& profileService() { return *profiles_; }
     AvatarFiles& avatarFiles() { return *avatars_; }
-    // A user the profile service knows, with a look of its own on the avatar file host.
+    // A user the profile service knows, with its saved look on the avatar file host (one of
+    // looks()); throws when the looks' folder holds none for the user.
     void addUser(int32_t userId, const std::string& name);
     // The functional items' descriptors, products and counts (no items, no counts at first).
     FunctionalItemShop& functionalItemShop() { return *functionalItems_; }
 
 private:
     TestWorld& world_;
+    std::string looksFolder_;
     std::unique_ptr<SignOnService> signOn_;
     std::unique_ptr<AuthenticationService> auth_;
     std::unique_ptr<RoomManagementService> rooms_;
