@@ -5,6 +5,7 @@
 
 #include "platform/events/Event.h"
 #include "platform/value/ClassInfo.h"
+#include "uikit/HomeValueArt.h"
 #include "uikit/KitArt.h"
 
 namespace kalvo {
@@ -46,7 +47,8 @@ void RewardActiveMarkAnimation::setMarked(bool marked) {
 void RewardActiveMarkAnimation::advance() {
     frame_ = (frame_ + 1) % FRAMES_PER_BOB;
     // Whole pixels, so the badge stays sharp.
-    const int lift = static_cast<int>(std::lround(BOB * (1 - std::cos(2 * std::numbers::pi * frame_ / FRAMES_PER_BOB)) / 2));
+    const int lift =
+        static_cast<int>(std::lround(BOB * (1 - std::cos(2 * std::numbers::pi * frame_ / FRAMES_PER_BOB)) / 2));
     if (lift == lift_) return;
     lift_ = lift;
     draw();
@@ -87,7 +89,8 @@ void RewardActiveMarkAnimation::draw() {
 // --- the reward pictures
 
 const ClassInfo& RewardIcon::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit.assets::RewardIcon", .base = &Sprite::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.uikit.assets::RewardIcon", .base = &Sprite::classInfoStatic()});
     return info;
 }
 
@@ -174,8 +177,8 @@ RewardIconNotification::RewardIconNotification() : RewardIcon(COLOR) {
     g.lineStyle();
 }
 
-#define KALVO_REWARD_ICON(NAME) \
-    const ClassInfo& NAME::classInfoStatic() { \
+#define KALVO_REWARD_ICON(NAME)                                                                   \
+    const ClassInfo& NAME::classInfoStatic() {                                                    \
         return kitArtInfo<NAME>("com.kalvo.uikit.assets::" #NAME, RewardIcon::classInfoStatic()); \
     }
 KALVO_REWARD_ICON(RewardIconEnergy)
@@ -192,7 +195,8 @@ void registerRewardArt(platform::ClassRegistry& classes) {
          {&RewardActiveMarkAnimation::classInfoStatic(), &RewardIconEnergy::classInfoStatic(),
           &RewardIconCoins::classInfoStatic(), &RewardIconFamePoints::classInfoStatic(),
           &RewardIconSocialPoints::classInfoStatic(), &RewardIconDimes::classInfoStatic(),
-          &RewardIconFunctionalItem::classInfoStatic(), &RewardIconNotification::classInfoStatic()})
+          &RewardIconFunctionalItem::classInfoStatic(), &RewardIconNotification::classInfoStatic(),
+          &RewardIconHomeValue::classInfoStatic(), &HomeValueAnimation::classInfoStatic()})
         if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
 }
 

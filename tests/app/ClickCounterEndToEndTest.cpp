@@ -65,24 +65,8 @@ class ClickCounterEndToEndTest : public ::testing::Test {
 protected:
     ClickCounterEndToEndTest() {
         auto& repository = small.repositoryService();
-        testing::PlantedProduct counter;
-        counter.uri = kCounterProduct;
-        const std::string picture = "resource:/Products/Counter/N.png";
-        repository.putPicture(picture, 60, 40, 0x2266CC);
-        Value part =
-            testing::typedObject("com.kalvo.domain.World2Part",
-                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                  {"offset", RoomBuilder::point(-30, -40)}});
-        Value object = testing::typedObject(
-            "com.kalvo.domain.World2PersistableObject",
-            {{"uid", Value(Text("A"))},
-             {"type", Value(Text("PersistableObject"))},
-             {"ptype", Value(Text("MAVOneCounter"))},
-             {"position", RoomBuilder::point(0, 0)},
-             {"children", RoomBuilder::list({part})},
-             {"frontier", RoomBuilder::list({RoomBuilder::point(-30, 0), RoomBuilder::point(30, 0)})}});
-        counter.facings.push_back({"N", {object}, 0, 0});
-        testing::plantProduct(repository, world.classes(), counter);
+        testing::plantPersistableProduct(repository, world.classes(), kCounterProduct, "MAVOneCounter",
+                                         "resource:/Products/Counter/N.png", 60, 40, 0x2266CC);
         small.shopService().addProduct({.id = 501,
                                         .sku = kSku,
                                         .uri = kCounterProduct,
@@ -91,20 +75,8 @@ protected:
                                                        {"client.mavActName", "Water"},
                                                        {"server.mavAccelFactor", "5"}}});
 
-        testing::PlantedRoom own;
-        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-        own.tiles = SmallWorld::userRoomTiles();
-        ValueList tiles;
-        for (std::size_t i = 0; i < own.tiles.size(); ++i)
-            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
-                                                 own.tiles[i].y));
-        Value file = RoomBuilder::room(
-            tiles,
-            {RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo(kSku, kCounterProduct, 77), 400, 300)},
-            RoomBuilder::rectangle(0, 0, 1400, 600), RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-        own.file = file;
-        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        small.plantUserRoom(
+            {RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo(kSku, kCounterProduct, 77), 400, 300)});
         counters.addCounter(SmallWorld::kUserRoom, kPath, kKey, 0, 3);
         profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
         profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});

@@ -58,36 +58,13 @@ class FunctionalItemEndToEndTest : public ::testing::Test {
 protected:
     FunctionalItemEndToEndTest() {
         auto& repository = small.repositoryService();
-        testing::PlantedProduct machine;
-        machine.uri = kProduct;
-        const std::string picture = "resource:/Products/Machine/N.png";
-        repository.putPicture(picture, 40, 30, 0x22AA66);
-        Value part =
-            testing::typedObject("com.kalvo.domain.World2Part",
-                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                  {"offset", RoomBuilder::point(-20, -30)}});
-        Value object = testing::typedObject(
-            "com.kalvo.domain.World2PersistableObject",
-            {{"uid", Value(Text("A"))},
-             {"type", Value(Text("PersistableObject"))},
-             {"ptype", Value(Text("HLO"))},
-             {"position", RoomBuilder::point(0, 0)},
-             {"children", RoomBuilder::list({part})},
-             {"frontier", RoomBuilder::list({RoomBuilder::point(-20, 0), RoomBuilder::point(20, 0)})}});
-        machine.facings.push_back({"N", {object}, 0, 0});
-        testing::plantProduct(repository, world.classes(), machine);
+        testing::plantPersistableProduct(repository, world.classes(), kProduct, "HLO",
+                                         "resource:/Products/Machine/N.png", 40, 30, 0x22AA66);
         small.shopService().addProduct({.id = 601, .sku = kSku, .uri = kProduct, .attributes = {}});
         small.functionalItemShop().setDescriptor(kSku, {{"help", 1}}, {{"server.helpCost", "1"}});
         small.functionalItemShop().addProduct({.sku = kSku, .tags = {"type:hlo"}});
         small.functionalItemShop().addProduct({.sku = "help"});
 
-        testing::PlantedRoom own;
-        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-        own.tiles = SmallWorld::userRoomTiles();
-        ValueList tiles;
-        for (std::size_t i = 0; i < own.tiles.size(); ++i)
-            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
-                                                 own.tiles[i].y));
         ValueList containers;
         for (int i = 0; i < kItems; ++i) {
             containers.push_back(RoomBuilder::containerCfg("L" + std::to_string(i), "N",
@@ -96,11 +73,7 @@ protected:
             const char* state = i == 10 ? "CEILING" : (i % 2 ? "FLOOR" : "DISABLED");
             items.addItem(SmallWorld::kUserRoom, pathOf(i), keyOf(), {.state = state, .allowedActions = 4});
         }
-        Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
-                                       RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-        own.file = file;
-        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        small.plantUserRoom(std::move(containers));
         profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
         profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});
         small.signOnService().setReply(kVisitorToken,
@@ -210,8 +183,8 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     ASSERT_TRUE(owner.settle([&] { return !hloLogs().empty(); }));
     owner.advance(500);
     EXPECT_EQ(hloLogs(), Texts{"HLOError.missingPropertyStateChangedMessage | HLO missing "
-                                  "PropertyStateChangedMessage after 31 seconds: " +
-                                  std::string(kSku)});
+                               "PropertyStateChangedMessage after 31 seconds: " +
+                               std::string(kSku)});
     owner.in([&] { manager()->doAction(item(1), Text("click"), nullptr, ignored()); });
     ASSERT_TRUE(owner.settle([&] { return items.commands().size() == 3u; }));
 
@@ -223,8 +196,8 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     owner.in([&] { manager()->doAction(item(2), Text("enable"), nullptr, ignored()); });
     ASSERT_TRUE(owner.settle([&] { return hloLogs().size() == 2u; }));
     EXPECT_EQ(hloLogs()[1].rfind("IllegalArgument.HLOStateMismatch | HLOManager: Update hlo property failed: "
-                                    "IllegalArgument.HLOStateMismatch/",
-                                    0),
+                                 "IllegalArgument.HLOStateMismatch/",
+                                 0),
               0u)
         << hloLogs()[1];
     owner.in([&] {
@@ -308,7 +281,8 @@ TEST_F(FunctionalItemEndToEndTest, AVisitorsHelpIsPushedToBothAndEachKeepsTheLow
 TEST_F(FunctionalItemEndToEndTest, TheStateIconFollowsThePushedStates) {
     testing::StateIconPictures::serve(world, "/client/resourceBase/");
     items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "help", .next = {.state = "HELP"}});
-    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(), {.command = "click", .next = {.state = "FLOOR", .progress = 1}});
+    items.addMove(SmallWorld::kUserRoom, pathOf(1), keyOf(),
+                  {.command = "click", .next = {.state = "FLOOR", .progress = 1}});
     WorldClient owner(small, "a");
     enterUserRoom(owner);
     auto icon = [] {

@@ -10,11 +10,14 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IProxy.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/utils/TimeUtils.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLODefaultStateIconMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "module/world2/persistence/strategies/hlo/RandomReward.h"
 #include "platform/display/BitmapData.h"
 #include "platform/remoting/MessageEvent.h"
 #include "support/world/services/FunctionalItemRooms.h"
@@ -23,9 +26,6 @@
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
-#include "module/world2/persistence/strategies/hlo/RandomReward.h"
-#include "module/world2/happyHour/HappyHourController.h"
-#include "core/utils/TimeUtils.h"
 #include "uikit/HomeValueArt.h"
 #include "uikit/RewardArt.h"
 
@@ -64,36 +64,13 @@ protected:
 
     void plant(const std::vector<Placed>& placed) {
         auto& repository = small.repositoryService();
-        testing::PlantedProduct machine;
-        machine.uri = kMachine;
-        const std::string picture = "resource:/Products/Machine/N.png";
-        repository.putPicture(picture, 40, 30, 0x22AA66);
-        Value part =
-            testing::typedObject("com.kalvo.domain.World2Part",
-                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                  {"offset", RoomBuilder::point(-20, -30)}});
-        Value object = testing::typedObject(
-            "com.kalvo.domain.World2PersistableObject",
-            {{"uid", Value(Text("A"))},
-             {"type", Value(Text("PersistableObject"))},
-             {"ptype", Value(Text("HLO"))},
-             {"position", RoomBuilder::point(0, 0)},
-             {"children", RoomBuilder::list({part})},
-             {"frontier", RoomBuilder::list({RoomBuilder::point(-20, 0), RoomBuilder::point(20, 0)})}});
-        machine.facings.push_back({"N", {object}, 0, 0});
-        testing::plantProduct(repository, world.classes(), machine);
+        testing::plantPersistableProduct(repository, world.classes(), kMachine, "HLO",
+                                         "resource:/Products/Machine/N.png", 40, 30, 0x22AA66);
         small.shopService().addProduct({.id = 601, .sku = kSku, .uri = kMachine, .attributes = {}});
         small.functionalItemShop().setDescriptor(kSku, {{"help", 1}}, rewards);
         small.functionalItemShop().addProduct({.sku = kSku, .tags = {"type:hlo"}});
         small.functionalItemShop().addProduct({.sku = "help"});
 
-        testing::PlantedRoom own;
-        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-        own.tiles = SmallWorld::userRoomTiles();
-        ValueList tiles;
-        for (std::size_t i = 0; i < own.tiles.size(); ++i)
-            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
-                                                 own.tiles[i].y));
         ValueList containers;
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const int n = static_cast<int>(i);
@@ -102,11 +79,7 @@ protected:
                                                            placed[i].x, placed[i].y));
             items.addItem(SmallWorld::kUserRoom, pathOf(n), keyOf(), placed[i].status);
         }
-        Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
-                                       RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-        own.file = file;
-        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        small.plantUserRoom(std::move(containers));
         profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
         profiles.setUser({.id = kVisitor, .name = "Visita", .level = 3});
         small.signOnService().setReply(kVisitorToken,
@@ -195,9 +168,9 @@ protected:
     }
     static Value energyChange(int32_t energy, int32_t delta, int32_t transaction = 9) {
         return FunctionalItemRooms::message(
-            kEnergy, testing::typedObject("com.kalvo.domain.EnergyChangedMessage", {{"energy", Value(energy)},
-                                                                                   {"delta", Value(delta)},
-                                                                                   {"transactionId", Value(transaction)}}));
+            kEnergy, testing::typedObject(
+                         "com.kalvo.domain.EnergyChangedMessage",
+                         {{"energy", Value(energy)}, {"delta", Value(delta)}, {"transactionId", Value(transaction)}}));
     }
     // The item's reward is collected by "acceptReward", which moves it to FLOOR with these
     // messages piggy-backed on the answer.
@@ -257,7 +230,8 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
         auto holder = iconOf(0)->markContainer();
         auto view = viewOf(0);
         const auto bounds = view->getBounds(owner.stage().get());
-        const auto tip = holder->localToGlobal({RewardActiveMarkAnimation::WIDTH / 2, RewardActiveMarkAnimation::HEIGHT});
+        const auto tip =
+            holder->localToGlobal({RewardActiveMarkAnimation::WIDTH / 2, RewardActiveMarkAnimation::HEIGHT});
         EXPECT_NEAR(tip.x, bounds.x + bounds.width / 2, 1);
         EXPECT_NEAR(tip.y, bounds.y, 1);
         EXPECT_EQ(pixelAt(owner, badgeOf(*iconOf(0)->mark())), RewardActiveMarkAnimation::REWARD_COLOR);
@@ -291,7 +265,9 @@ TEST_F(FunctionalItemRewardEndToEndTest, MarksShowOverTheItemsThatWaitForTheOwne
     const auto mark = visitor.in([] { return Pointer::middleOf(*iconOf(1)->mark()); });
     Pointer{visitor}.click(mark.x, mark.y);
     ASSERT_TRUE(visitor.settle([&] {
-        return visitor.in([] { return std::dynamic_pointer_cast<HLOHelpClickMediator>(manager()->currentHLOClickMediator()) != nullptr; });
+        return visitor.in([] {
+            return std::dynamic_pointer_cast<HLOHelpClickMediator>(manager()->currentHLOClickMediator()) != nullptr;
+        });
     })) << "the mark's click reaches the item";
 }
 
@@ -464,7 +440,9 @@ TEST_F(FunctionalItemRewardEndToEndTest, EachKindOfRewardShowsItsPictureAndGoesO
 // left and right edges they stay inside the room.
 TEST_F(FunctionalItemRewardEndToEndTest, RewardsLandBesideTheItemInsideTheRoom) {
     constexpr int kRewards = 6;
-    plant({{{.state = "REWARD_ACTIVE"}, 15, 420}, {{.state = "REWARD_ACTIVE"}, 1385, 420}, {{.state = "REWARD_ACTIVE"}, 600, 420}});
+    plant({{{.state = "REWARD_ACTIVE"}, 15, 420},
+           {{.state = "REWARD_ACTIVE"}, 1385, 420},
+           {{.state = "REWARD_ACTIVE"}, 600, 420}});
     for (int i = 0; i < 3; ++i) {
         ValueList rewards;
         for (int n = 0; n < kRewards; ++n) rewards.push_back(energyChange(100 + n, 5));
@@ -479,9 +457,8 @@ TEST_F(FunctionalItemRewardEndToEndTest, RewardsLandBesideTheItemInsideTheRoom) 
         manager()->clickRewardActive(item(0));
         manager()->clickRewardActive(item(1));
     });
-    ASSERT_TRUE(owner.settle([&] {
-        return owner.in([] { return rewardsOf(0).size() == kRewards && rewardsOf(1).size() == kRewards; });
-    }));
+    ASSERT_TRUE(owner.settle(
+        [&] { return owner.in([] { return rewardsOf(0).size() == kRewards && rewardsOf(1).size() == kRewards; }); }));
 
     // The middle item's rewards in flight: the highest point each reaches.
     std::vector<double> peaks(kRewards, 1e9);
@@ -567,9 +544,7 @@ protected:
         EXPECT_FALSE(box->opened());
         owner.advance(1000);
         EXPECT_TRUE(box->opened());
-        owner.in([&] {
-            EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR);
-        });
+        owner.in([&] { EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR); });
     }
 };
 

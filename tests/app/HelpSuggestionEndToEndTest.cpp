@@ -63,36 +63,13 @@ class HelpSuggestionEndToEndTest : public ::testing::Test {
 protected:
     HelpSuggestionEndToEndTest() {
         auto& repository = small.repositoryService();
-        testing::PlantedProduct machine;
-        machine.uri = kMachine;
-        const std::string picture = "resource:/Products/Machine/N.png";
-        repository.putPicture(picture, 40, 30, 0x22AA66);
-        Value part =
-            testing::typedObject("com.kalvo.domain.World2Part",
-                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                  {"offset", RoomBuilder::point(-20, -30)}});
-        Value object = testing::typedObject(
-            "com.kalvo.domain.World2PersistableObject",
-            {{"uid", Value(Text("A"))},
-             {"type", Value(Text("PersistableObject"))},
-             {"ptype", Value(Text("HLO"))},
-             {"position", RoomBuilder::point(0, 0)},
-             {"children", RoomBuilder::list({part})},
-             {"frontier", RoomBuilder::list({RoomBuilder::point(-20, 0), RoomBuilder::point(20, 0)})}});
-        machine.facings.push_back({"N", {object}, 0, 0});
-        testing::plantProduct(repository, world.classes(), machine);
+        testing::plantPersistableProduct(repository, world.classes(), kMachine, "HLO",
+                                         "resource:/Products/Machine/N.png", 40, 30, 0x22AA66);
         small.shopService().addProduct({.id = 601, .sku = kSku, .uri = kMachine, .attributes = {}});
         small.functionalItemShop().setDescriptor(kSku, {{"help", 1}}, {{"server.helpCost", "1"}});
         small.functionalItemShop().addProduct({.sku = kSku, .tags = {"type:hlo"}});
         small.functionalItemShop().addProduct({.sku = "help"});
 
-        testing::PlantedRoom own;
-        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-        own.tiles = SmallWorld::userRoomTiles();
-        ValueList tiles;
-        for (std::size_t i = 0; i < own.tiles.size(); ++i)
-            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
-                                                 own.tiles[i].y));
         ValueList containers;
         const char* states[] = {"HELP", "DISABLED", "HELP"};
         for (int i = 0; i < 3; ++i) {
@@ -100,11 +77,7 @@ protected:
                 "L" + std::to_string(i), "N", RoomBuilder::inventoryInfo(kSku, kMachine, 70 + i), 300 + 200 * i, 300));
             items.addItem(SmallWorld::kUserRoom, pathOf(i), kStatusKey, {.state = states[i], .helpDelta = 2});
         }
-        Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
-                                       RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-        own.file = file;
-        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        small.plantUserRoom(std::move(containers));
         profiles.setUser({.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 10});
         profiles.setUser({.id = kVisitor, .name = "Helpa", .level = 3});
         small.signOnService().setReply(kVisitorToken,

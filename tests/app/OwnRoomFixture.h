@@ -62,21 +62,8 @@ inline std::shared_ptr<World2UserRoomPanel> panelOf(const std::string& isrn) {
 
 // The own room, 1400 x 600 in two tiles with a placeable area of (100, 100) to (1100, 500),
 // holding the one item container.
-inline void plantOwnRoomHolding(testing::TestWorld& world, SmallWorld& small, Value container) {
-    testing::PlantedRoom own;
-    own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-    own.tiles = SmallWorld::userRoomTiles();
-    ValueList tiles;
-    for (std::size_t i = 0; i < own.tiles.size(); ++i)
-        tiles.push_back(
-            RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x, own.tiles[i].y));
-    Value file = RoomBuilder::room(tiles, {std::move(container)}, RoomBuilder::rectangle(0, 0, 1400, 600),
-                                   RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-    auto room = file.asObject();
-    room->set(Text("placeableArea"), RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
-    room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-    own.file = file;
-    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), own);
+inline void plantOwnRoomHolding(testing::TestWorld&, SmallWorld& small, Value container) {
+    small.plantUserRoom({std::move(container)}, RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
 }
 
 // The own room holds one lamp, facing "N", in a placeable area around the middle of the room. The

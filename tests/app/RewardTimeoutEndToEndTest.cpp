@@ -71,34 +71,11 @@ class RewardTimeoutEndToEndTest : public ::testing::Test {
 protected:
     RewardTimeoutEndToEndTest() {
         auto& repository = small.repositoryService();
-        testing::PlantedProduct lamp;
-        lamp.uri = kProduct;
-        const std::string picture = "resource:/Products/Lamp/N.png";
-        repository.putPicture(picture, 40, 30, 0xAA6622);
-        Value part =
-            testing::typedObject("com.kalvo.domain.World2Part",
-                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                  {"offset", RoomBuilder::point(-20, -30)}});
-        Value object = testing::typedObject(
-            "com.kalvo.domain.World2PersistableObject",
-            {{"uid", Value(Text("A"))},
-             {"type", Value(Text("PersistableObject"))},
-             {"ptype", Value(Text("HLO"))},
-             {"position", RoomBuilder::point(0, 0)},
-             {"children", RoomBuilder::list({part})},
-             {"frontier", RoomBuilder::list({RoomBuilder::point(-20, 0), RoomBuilder::point(20, 0)})}});
-        lamp.facings.push_back({"N", {object}, 0, 0});
-        testing::plantProduct(repository, world.classes(), lamp);
+        testing::plantPersistableProduct(repository, world.classes(), kProduct, "HLO", "resource:/Products/Lamp/N.png",
+                                         40, 30, 0xAA6622);
         small.shopService().addProduct({.id = 602, .sku = kSku, .uri = kProduct, .attributes = {}});
         small.functionalItemShop().addProduct({.sku = kSku, .tags = {"type:hlo"}});
 
-        testing::PlantedRoom own;
-        own.info = {.isrn = SmallWorld::kUserRoom, .name = "Smalla's room", .owner = SmallWorld::kUserId, .worldId = 1};
-        own.tiles = SmallWorld::userRoomTiles();
-        ValueList tiles;
-        for (std::size_t i = 0; i < own.tiles.size(); ++i)
-            tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x,
-                                                 own.tiles[i].y));
         ValueList containers;
         for (int i = 0; i < 2; ++i) {
             containers.push_back(RoomBuilder::containerCfg(
@@ -107,11 +84,7 @@ protected:
         }
         items.addMove(SmallWorld::kUserRoom, pathOf(0), kKey,
                       {.command = "acceptReward", .next = {.state = "DISABLED"}});
-        Value file = RoomBuilder::room(tiles, containers, RoomBuilder::rectangle(0, 0, 1400, 600),
-                                       RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-        own.file = file;
-        testing::plantRoom(world, small.roomManagementService(), repository, own);
+        small.plantUserRoom(std::move(containers));
     }
 
     static std::shared_ptr<HLOManager> manager() {

@@ -316,6 +316,23 @@ const std::vector<PlantedRoom::Tile>& SmallWorld::userRoomTiles() {
     return tiles;
 }
 
+void SmallWorld::plantUserRoom(ValueList containers, Value placeableArea) {
+    PlantedRoom own;
+    own.info = {.isrn = kUserRoom, .name = "Smalla's room", .owner = kUserId, .worldId = 1};
+    own.tiles = userRoomTiles();
+    ValueList tiles;
+    for (std::size_t i = 0; i < own.tiles.size(); ++i)
+        tiles.push_back(
+            RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x, own.tiles[i].y));
+    Value file = RoomBuilder::room(tiles, std::move(containers), RoomBuilder::rectangle(0, 0, 1400, 600),
+                                   RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
+    auto room = file.asObject();
+    if (!placeableArea.isUndefined()) room->set(Text("placeableArea"), std::move(placeableArea));
+    room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
+    own.file = file;
+    plantRoom(world_, *rooms_, *repository_, own);
+}
+
 SmallWorld::~SmallWorld() = default;
 
 std::string SmallWorld::clientBase() const {

@@ -51,6 +51,9 @@ public:
     static constexpr const char* kUserRoom = "0-1001-0";
     static const std::vector<PlantedRoom::Tile>& startRoomTiles();
     static const std::vector<PlantedRoom::Tile>& userRoomTiles();
+    // Plants the user's own room again, holding the item containers: 1400 x 600 in its two tiles,
+    // a room loft, the avatar's default place (200, 450), and the placeable area when given.
+    void plantUserRoom(ValueList containers, Value placeableArea = Value());
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";

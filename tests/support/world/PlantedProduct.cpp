@@ -25,6 +25,28 @@ PlantedProduct PlantedProduct::threeFacings() {
     return product;
 }
 
+void plantPersistableProduct(RepositoryService& repository, const platform::ClassRegistry& classes,
+                             const std::string& uri, const std::string& ptype, const std::string& picture, int width,
+                             int height, uint32_t colour) {
+    repository.putPicture(picture, width, height, colour);
+    const double half = width / 2.0;
+    Value part = typedObject("com.kalvo.domain.World2Part",
+                             {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
+                              {"offset", RoomBuilder::point(-half, -height)}});
+    Value object =
+        typedObject("com.kalvo.domain.World2PersistableObject",
+                    {{"uid", Value(Text("A"))},
+                     {"type", Value(Text("PersistableObject"))},
+                     {"ptype", Value(Text(ptype))},
+                     {"position", RoomBuilder::point(0, 0)},
+                     {"children", RoomBuilder::list({part})},
+                     {"frontier", RoomBuilder::list({RoomBuilder::point(-half, 0), RoomBuilder::point(half, 0)})}});
+    PlantedProduct product;
+    product.uri = uri;
+    product.facings.push_back({"N", {object}, 0, 0});
+    plantProduct(repository, classes, product);
+}
+
 void plantProduct(RepositoryService& repository, const platform::ClassRegistry& classes,
                   const PlantedProduct& product) {
     auto references = makeObject();

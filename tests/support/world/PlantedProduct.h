@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,12 @@ struct PlantedProduct {
 
 // Stores the component and its facings' containers (holding the held one).
 void plantProduct(RepositoryService& repository, const platform::ClassRegistry& classes, const PlantedProduct& product);
+
+// A persisted item's product: one facing "N" whose one object "A" (a World2PersistableObject of
+// persistence type ptype) shows one width x height picture of colour 0xRRGGBB standing on the
+// item's place. The picture is stored at picture.
+void plantPersistableProduct(RepositoryService& repository, const platform::ClassRegistry& classes,
+                             const std::string& uri, const std::string& ptype, const std::string& picture, int width,
+                             int height, uint32_t colour);
 
 }  // namespace kalvo::testing

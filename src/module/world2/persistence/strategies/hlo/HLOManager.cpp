@@ -158,6 +158,7 @@ void HLOManager::dispose() {
     rewardAcceptingObjects_.clear();
     stopRewardTimeouts();
     closeEnergyDialog();
+    closeHelpDialog();
     detailsTimer_.reset();
     landscape_.reset();
     watched_.clear();
