@@ -432,27 +432,50 @@ void MessagingManager::send(const char* destination, Text subtopic, const std::s
     }
     auto weak = weakSelf();
     const std::string name = destination;
-    withDestination(destination, [weak, name, subtopic, async, responder](bool ok) {
+    destinations_[name].outgoing.push_back([weak, name, subtopic, async, responder] {
         auto self = weak.lock();
         if (!self) return;
-        if (!ok) {
-            answerLater(responder, localFault("Client.Error.MessageSend", "the destination has no server"));
-            return;
-        }
-        auto producer = std::make_shared<KalvoProducer>();
-        producer->setDestination(Text(name));
-        producer->setChannelSet(self->destinations_[name].channelSet);
-        producer->setSubtopic(subtopic);
-        platform::MessageResponder answer;
-        // The producer lives until its message is answered.
-        answer.onAck = [responder, producer](const platform::AcknowledgeMessagePtr& ack) {
-            if (responder) responder->result(Value(std::static_pointer_cast<Object>(ack)));
-        };
-        answer.onFault = [responder, producer](const platform::ErrorMessagePtr& error) {
-            if (responder) responder->fault(Value(faultEventOf(error)));
-        };
-        producer->send(async, std::move(answer));
+        self->withDestination(name.c_str(), [weak, name, subtopic, async, responder](bool ok) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto done = [weak, name] {
+                if (auto self = weak.lock()) {
+                    self->destinations_[name].sending = false;
+                    self->sendNext(name);
+                }
+            };
+            if (!ok) {
+                done();
+                answerLater(responder, localFault("Client.Error.MessageSend", "the destination has no server"));
+                return;
+            }
+            auto producer = std::make_shared<KalvoProducer>();
+            producer->setDestination(Text(name));
+            producer->setChannelSet(self->destinations_[name].channelSet);
+            producer->setSubtopic(subtopic);
+            platform::MessageResponder answer;
+            // The producer lives until its message is answered.
+            answer.onAck = [responder, producer, done](const platform::AcknowledgeMessagePtr& ack) {
+                done();
+                if (responder) responder->result(Value(std::static_pointer_cast<Object>(ack)));
+            };
+            answer.onFault = [responder, producer, done](const platform::ErrorMessagePtr& error) {
+                done();
+                if (responder) responder->fault(Value(faultEventOf(error)));
+            };
+            producer->send(async, std::move(answer));
+        });
     });
+    sendNext(name);
+}
+
+void MessagingManager::sendNext(const std::string& destination) {
+    auto& d = destinations_[destination];
+    if (d.sending || d.outgoing.empty()) return;
+    d.sending = true;
+    auto next = std::move(d.outgoing.front());
+    d.outgoing.pop_front();
+    next();
 }
 
 // --- dispatch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +90,10 @@ private:
         bool lookingUp = false;
         std::vector<std::function<void(bool ok)>> waiting;
         Subscription faultSubscription;
+        // Messages go out one at a time, each once the one before was answered: each is its own
+        // request, and two in flight together could reach the broker in either order.
+        std::deque<std::function<void()>> outgoing;
+        bool sending = false;
     };
     struct Room {
         std::shared_ptr<KalvoMultiTopicConsumer> consumer;
@@ -102,6 +107,8 @@ private:
     void lookupFailed(const std::string& name);
     void send(const char* destination, Text subtopic, const std::shared_ptr<platform::AbstractMessage>& message,
               const std::shared_ptr<IResponder>& responder);
+    // Runs the destination's next waiting send, unless one is out.
+    void sendNext(const std::string& destination);
     void onUserChannelFault();
     void dispatchUser(const std::shared_ptr<platform::AsyncMessage>& message);
     void dispatchRoom(const std::string& roomId, const std::shared_ptr<platform::AsyncMessage>& message);

@@ -207,7 +207,6 @@ void AvatarRenderer::renderAnimation(const std::string& name) {
     appendTimer_.reset();
     currentAnimation_ = name;
     setRotation(kFrontRotation);
-    fire(RENDER_SCENE);
     // A new list: whoever kept the last row's frames keeps them.
     frames_ = std::make_shared<AnimationFrameList>();
     currentRow_ = animations_ ? animations_->row(name) : AnimationRow();
@@ -215,9 +214,12 @@ void AvatarRenderer::renderAnimation(const std::string& name) {
     currentStep_ = 0;
     if (!currentRow_) {
         // No such row: nothing to photograph.
+        fire(RENDER_SCENE);
         fireImages(AnimationImagesEvent::RENDERING_DONE);
         return;
     }
+    // The row's frames render the scene themselves, each just before its capture: a render of
+    // the pose or camera on the way would be overwritten unseen within the same display frame.
     startFrame();
 }
 
@@ -320,7 +322,6 @@ void AvatarRenderer::cameraFromStep(const AnimationStep& step) {
         }
     }
     setRotation(step.rotation);
-    fire(RENDER_SCENE);
 }
 
 void AvatarRenderer::setChannelToFrame(int frame) {

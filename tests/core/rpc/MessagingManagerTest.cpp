@@ -141,6 +141,28 @@ TEST_F(MessagingManagerTest, ARoomMessageOfOneClientReachesTheOtherClientsMapFor
     EXPECT_FALSE(other->roomConnected(kRoomId));
 }
 
+// Messages sent in one turn reach the broker in the order they were sent: each is its own request,
+// so the next goes out once the one before is answered.
+TEST_F(MessagingManagerTest, MessagesSentTogetherReachTheBrokerInTheirOrder) {
+    startReal();
+    const std::string chat = std::string("publicChat.") + kRoomId;
+    const std::vector<std::string> lines{"one", "two", "three", "four", "five"};
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (const auto& line : lines)
+        answers.push_back(
+            connect([&](auto r) { mine().sendToRoom(Text(kRoomId), Text(chat), message(kChat, line.c_str()), r); }));
+    ASSERT_TRUE(advanceUntil([&] {
+        return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->done(); });
+    }));
+    std::vector<std::string> arrived;
+    for (const auto& p : world.published())
+        if (p.subtopic == chat)
+            for (const auto& line : lines)
+                if (p.message.find(line) != std::string::npos) arrived.push_back(line);
+    EXPECT_EQ(arrived, lines);
+    for (const auto& a : answers) EXPECT_FALSE(a->fault) << a->faultCode();
+}
+
 // A subtopic added for a room (the video screen's, named by its server) need not carry the room
 // id after a "."; its messages go to the room whose subscription heard them.
 TEST_F(MessagingManagerTest, AMessageOnASubtopicAddedForARoomReachesThatRoomsMaps) {
