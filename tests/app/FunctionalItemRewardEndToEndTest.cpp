@@ -181,11 +181,14 @@ protected:
         accept.piggyback = std::move(messages);
         items.addMove(SmallWorld::kUserRoom, pathOf(i), keyOf(), accept);
     }
-    // Clicks the middle of the item's view once the room stands still.
+    // Clicks the middle of the item's view once the room stands still. The pointer then leaves the
+    // window: a reward that jumps out, or the picture that rises out of its opening box, collects
+    // itself when it passes under a pointer left on the item, and where it lands is random.
     static void clickItem(WorldClient& client, int i) {
         ASSERT_TRUE(client.settleStill([&] { return Pointer::middleOf(*viewOf(i)); })) << "the room never stood still";
         const auto at = client.in([&] { return Pointer::middleOf(*viewOf(i)); });
         Pointer{client}.click(at.x, at.y);
+        client.in([&] { client.stage()->mouseLeave(); });
     }
     static std::vector<RewardContainerPtr> rewardsOf(int i) {
         auto icon = iconOf(i);
@@ -522,20 +525,36 @@ protected:
         context->removeMediator(Text(HappyHourController::NAME));
         context->registerMediator(std::make_shared<HappyHourController>());
     }
+    // The factor of the running "boosts" happy hour; 0 when none runs or the list is still loading.
+    static double boostsFactor() {
+        auto hh = Contexts::available("com.kalvo::HappyHour")->as<IHappyHours>().getHappyHour(Text("boosts"));
+        return hh ? hh->factor() : 0;
+    }
     RandomRewardEndToEndTest() {
         rewards["server.reward1"] = "fi:energy:5";
         rewards["server.reward2"] = "rr:10%:fi:energy:5";
     }
-    void collectsInAGreenBox(int32_t delta, bool happyHour = false) {
+    // The owner collects an energy change of delta; with boosts, once the happy hour of factor 2
+    // runs. Gives the icon the reward travels as.
+    std::shared_ptr<platform::DisplayObject> collectEnergy(WorldClient& owner, int32_t delta, bool boosts) {
         plant({{{.state = "REWARD_ACTIVE"}, 600, 420}});
         acceptRewardGives(0, {energyChange(500, delta)});
-        WorldClient owner(small, "a");
         enterUserRoom(owner, 1);
-        if (happyHour) owner.in([] { learnServerTime(); });
-        ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+        if (boosts) {
+            owner.in([] { learnServerTime(); });
+            // The reward must not arrive while the happy hours are loading: none would count then.
+            EXPECT_TRUE(owner.settle([&] { return owner.in(boostsFactor) == 2; })) << owner.in(boostsFactor);
+        } else {
+            EXPECT_EQ(owner.in(boostsFactor), 0);
+        }
+        EXPECT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
         clickItem(owner, 0);
-        ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 1u; }); }));
-        auto box = owner.in([] { return std::dynamic_pointer_cast<RandomRewardBox>(rewardsOf(0)[0]->icon()); });
+        EXPECT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 1u; }); }));
+        return owner.in([] { return rewardsOf(0).size() == 1u ? rewardsOf(0)[0]->icon() : nullptr; });
+    }
+    void collectsInAGreenBox(int32_t delta, bool boosts = false) {
+        WorldClient owner(small, "a");
+        auto box = std::dynamic_pointer_cast<RandomRewardBox>(collectEnergy(owner, delta, boosts));
         ASSERT_TRUE(box) << "a random reward travels in a box";
         EXPECT_EQ(box->color().str(), "green");
         ASSERT_TRUE(std::dynamic_pointer_cast<RewardIconEnergy>(box->icon()));
@@ -544,7 +563,10 @@ protected:
         EXPECT_FALSE(box->opened());
         owner.advance(1000);
         EXPECT_TRUE(box->opened());
-        owner.in([&] { EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR); });
+        owner.in([&] {
+            ASSERT_EQ(rewardsOf(0).size(), 1u) << "the opened reward waits to be collected";
+            EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR);
+        });
     }
 };
 
@@ -552,11 +574,20 @@ TEST_F(RandomRewardEndToEndTest, FiveEnergyOfTheRareEntryComeInAGreenBox) {
     collectsInAGreenBox(5);
 }
 
-// In a "boosts" happy hour of factor 2 the item's 5 energy arrive as 10.
+// In a "boosts" happy hour of factor 2 the server doubles the item's 5 energy; the 10 that arrive
+// are the rare entry's 5, and come in its green box.
 TEST_F(RandomRewardEndToEndTest, TenEnergyInAHappyHourOfFactorTwoComeInAGreenBox) {
     // Running whatever the server's time.
     profiles.setHappyHours({{0, 4e12, "boosts:2"}});
     collectsInAGreenBox(10, true);
+}
+
+// Without the happy hour the same 10 energy are no entry of the item's: they come as they are.
+TEST_F(RandomRewardEndToEndTest, TenEnergyOutsideAHappyHourComeWithoutABox) {
+    WorldClient owner(small, "a");
+    auto icon = collectEnergy(owner, 10, false);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RewardIconEnergy>(icon)) << icon->classInfo().qualifiedName();
 }
 
 }  // namespace
