@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,18 @@ protected:
         Pointer{client}.click(at.x, at.y);
         client.in([&] { client.stage()->mouseLeave(); });
     }
+    // A point of the reward where the pointer reaches it, no other display above it; none while
+    // others cover all of it.
+    static std::optional<platform::Point> pointAlone(WorldClient& client, const RewardContainer& reward) {
+        auto& stage = *client.stage();
+        const auto b = reward.getBounds(&stage);
+        for (double y = b.y + 1; y < b.y + b.height; y += 2)
+            for (double x = b.x + 1; x < b.x + b.width; x += 2)
+                for (auto o = std::static_pointer_cast<platform::DisplayObject>(stage.hitTarget(x, y)); o;
+                     o = o->parent())
+                    if (o.get() == &reward) return platform::Point{x, y};
+        return std::nullopt;
+    }
     static std::vector<RewardContainerPtr> rewardsOf(int i) {
         auto icon = iconOf(i);
         return icon ? icon->rewardCollection() : std::vector<RewardContainerPtr>{};
@@ -315,6 +328,8 @@ TEST_F(FunctionalItemRewardEndToEndTest, TheOwnersClickCollectsTheRewardAndItsEn
 
     clickItem(owner, 0);
     ASSERT_TRUE(owner.settle([&] { return !heard->empty(); })) << "the answer never came";
+    // The reward jumps out with the answer; its collection is timed from then.
+    const int64_t answeredAt = owner.loop().clock().nowMs();
     EXPECT_EQ(items.commands(), Texts{std::to_string(SmallWorld::kUserId) + " " + SmallWorld::kUserRoom + " " +
                                       pathOf(0) + "." + keyOf() + " acceptReward"});
     EXPECT_EQ(*heard, Texts{kChat}) << "the chat message goes on, the energy waits with its reward";
@@ -345,7 +360,9 @@ TEST_F(FunctionalItemRewardEndToEndTest, TheOwnersClickCollectsTheRewardAndItsEn
     EXPECT_EQ(*heard, Texts{kChat});
     EXPECT_EQ(owner.in(energy), before);
 
-    owner.advance(7500);
+    const int64_t waited = owner.loop().clock().nowMs() - answeredAt;
+    ASSERT_LT(waited, 9000) << "the state took that long to move on";
+    owner.advance(9000 - waited);
     EXPECT_EQ(owner.in(energy), before) << "9 s after it jumped out the reward still waits";
     ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 777; }, 2000)) << "collected after 10 s";
     EXPECT_EQ(*heard, (Texts{kChat, kEnergy}));
@@ -364,22 +381,33 @@ TEST_F(FunctionalItemRewardEndToEndTest, ThePointerCollectsEachRewardWithItsOwnE
     ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 2u; }); }));
     owner.advance(1500);
     Pointer pointer{owner};
+    const auto rewards = owner.in([] { return rewardsOf(0); });
+    const int32_t energies[] = {600, 700};
+    // Where they land is random, and one may cover the other: the first touched is one the
+    // pointer can reach.
+    const int first = owner.in([&] { return pointAlone(owner, *rewards[0]) ? 0 : 1; });
+    const int second = 1 - first;
     auto touch = [&](int n) {
-        const auto at = owner.in([&] { return Pointer::middleOf(*rewardsOf(0)[n]); });
-        pointer.moveTo(at.x, at.y);
+        std::optional<platform::Point> at;
+        ASSERT_TRUE(owner.settle([&] {
+            return (at = owner.in([&] { return pointAlone(owner, *rewards[n]); })).has_value();
+        })) << "reward "
+            << n << " stays covered";
+        pointer.moveTo(at->x, at->y);
     };
     // Away from both first, so that entering one is a change.
     pointer.moveTo(5, 300);
     const int32_t before = owner.in(energy);
-    touch(0);
-    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 600; }, 1000)) << owner.in(energy) << " from " << before;
-    owner.in([] {
+    touch(first);
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == energies[first]; }, 1000))
+        << owner.in(energy) << " from " << before;
+    owner.in([&] {
         ASSERT_TRUE(iconOf(0));
-        EXPECT_EQ(rewardsOf(0).size(), 1u);
+        EXPECT_EQ(rewardsOf(0), std::vector<RewardContainerPtr>{rewards[second]});
         EXPECT_EQ(iconOf(0)->pendingMessages(), 1u);
     });
-    touch(0);
-    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 700; }, 1000));
+    touch(second);
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == energies[second]; }, 1000));
     EXPECT_FALSE(owner.in([] { return iconOf(0) != nullptr; }));
 }
 
@@ -453,15 +481,19 @@ TEST_F(FunctionalItemRewardEndToEndTest, RewardsLandBesideTheItemInsideTheRoom) 
     }
     WorldClient owner(small, "a");
     enterUserRoom(owner, 3);
-    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(2) == "own reward"; }); }));
-    clickItem(owner, 2);
-    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(2).size() == kRewards; }); }));
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in(
+            [] { return markOf(0) == "own reward" && markOf(1) == "own reward" && markOf(2) == "own reward"; });
+    }));
     owner.in([&] {
         manager()->clickRewardActive(item(0));
         manager()->clickRewardActive(item(1));
     });
     ASSERT_TRUE(owner.settle(
         [&] { return owner.in([] { return rewardsOf(0).size() == kRewards && rewardsOf(1).size() == kRewards; }); }));
+    // The middle item last: its rewards are followed from the answer on, however long the answer takes.
+    clickItem(owner, 2);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(2).size() == kRewards; }); }));
 
     // The middle item's rewards in flight: the highest point each reaches.
     std::vector<double> peaks(kRewards, 1e9);
