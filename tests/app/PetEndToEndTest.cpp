@@ -330,6 +330,8 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "sit"), bobHeard.end());
     EXPECT_EQ(std::find(annHeard.begin(), annHeard.end(), "sit"), annHeard.end());
 
+    // The state goes out on its own, after the acknowledgement.
+    ASSERT_TRUE(bob->settle([&] { return !publishedOfType(PetController::petUpdateBroadcastType.data()).empty(); }));
     const auto broadcasts = publishedOfType(PetController::petUpdateBroadcastType.data());
     ASSERT_EQ(broadcasts.size(), 1u);
     EXPECT_EQ(broadcasts[0].subtopic, "room." + kRoom);
@@ -466,10 +468,12 @@ TEST_F(PetEndToEndTest, AnnTypingRexSitAsksTheRoomServiceForTheTrick) {
     EXPECT_EQ(asked[0].caller, kAnn);
     EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{kRex, std::to_string(PetCommands::SIT)}));
     EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "sit"), bobHeard.end());
-    bool lineWentOut = false;
-    for (const auto& p : world.published())
-        if (p.subtopic == "publicChat." + kRoom && p.message.find("rex sit") != std::string::npos) lineWentOut = true;
-    EXPECT_TRUE(lineWentOut);
+    // The line goes its own way, to the room's chat.
+    EXPECT_TRUE(ann->settle([&] {
+        for (const auto& p : world.published())
+            if (p.subtopic == "publicChat." + kRoom && p.message.find("rex sit") != std::string::npos) return true;
+        return false;
+    }));
 }
 
 }  // namespace
