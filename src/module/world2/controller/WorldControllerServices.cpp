@@ -364,7 +364,8 @@ void WorldController::createUserRoom(std::shared_ptr<ILineItem> roomItem, std::s
             if (onResult)
                 callIf(onResult, {resultOf(answer), Value(isrn)});
             else
-                self->onUserRoomCreated(isrn, resultOf(answer));
+                self->runChangeStep("the user room's creation",
+                                    [&] { self->onUserRoomCreated(isrn, resultOf(answer)); });
         },
         [weak, isrn, onFault](const Value& info) {
             auto self = weak.lock();
