@@ -39,7 +39,9 @@ set(KALVO_TEST_LAUNCHER /usr/bin/env
   UBSAN_OPTIONS=print_stacktrace=1
   KALVO_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared
   KALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-  FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/platform/render/fonts.conf)
+  FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/platform/render/fonts.conf
+  # No test reaches the desktop's session bus (and so its keyring); the keyring tests start their own.
+  DBUS_SESSION_BUS_ADDRESS=disabled:)
 
 # kalvo_test(<name> DIRS <dir>... DEPS <target>...)
 # One GoogleTest executable per library, taking every .cpp below tests/<dir>.
