@@ -291,7 +291,7 @@ TEST(TileMapTest, BeforeTheFirstBuildAndAfterRebuilds) {
 }
 
 // Every answer on random grids: steps between neighbouring tiles, found exactly when the goal is
-// reachable, and otherwise an end of least estimate among the reachable tiles.
+// reachable, and otherwise an end of least estimate among the reachable tiles; the grid's areas.
 TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
     std::mt19937 random(47);
     const int32_t w = 24, h = 17;
@@ -328,6 +328,11 @@ TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
                         }
             }
             const bool reachable = reach[std::size_t(goal->y * w + goal->x)];
+            // The grid's areas are exactly the tiles that steps join.
+            for (std::size_t k = 0; k < map.tileCount(); ++k) {
+                const BaseTile& t = map.tile(k);
+                ASSERT_EQ(t.component == start->component, bool(reach[std::size_t(t.y * w + t.x)]));
+            }
             ASSERT_EQ(s.hasFoundPath(), reachable);
             const auto& raw = s.rawPath();
             ASSERT_FALSE(raw.empty());
@@ -353,22 +358,6 @@ TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
             EXPECT_EQ(s.path().back(), centre(raw.front()));
         }
     }
-}
-
-// More heap entries than its first size: every tile of a large open area, most of them twice.
-TEST(TilePathSearchTest, ALargeUnreachableSearchClosesEveryReachableTile) {
-    const int32_t w = 120, h = 90;
-    std::vector<bool> cells(std::size_t(w * h), true);
-    for (int32_t j = 0; j < h; ++j) cells[std::size_t(j * w + 100)] = false;
-    TileMap map;
-    map.buildFromWalkable(w, h, cells);
-    TilePathSearch s;
-    ASSERT_TRUE(s.getPathToTargetPosition(map, {4, 4}, {8 * 110 + 4, 8 * 45 + 4}));
-    EXPECT_FALSE(s.hasFoundPath());
-    EXPECT_EQ(s.destTile(), map.tileAt(99, 45));
-    std::size_t closed = 0;
-    for (std::size_t k = 0; k < map.tileCount(); ++k) closed += s.closed(map.tile(k)) && map.tile(k).x < 100;
-    EXPECT_EQ(closed, std::size_t(100 * h));
 }
 
 // The search written out plainly, step by step: every tile reset, a priority queue on (the g + h of
@@ -524,6 +513,36 @@ TEST(TilePathSearchTest, PathsAreThoseOfThePlainSearch) {
                 s.getPathToTargetPosition(map, {8.0 * from.x + 1, 8.0 * from.y + 1}, {8.0 * to.x + 1, 8.0 * to.y + 1}));
             EXPECT_EQ(s.hasFoundPath(), found);
             EXPECT_EQ(s.rawPath(), raw);
+        }
+    }
+}
+
+// More open-list entries than its first size: a large open area behind a wall, most tiles pushed
+// twice on the way round it. With the wall closed the goal is out of reach: the search ends at the
+// nearest tile by the estimate without closing the rest of the area.
+TEST(TilePathSearchTest, ALargeAreaBehindAWall) {
+    const int32_t w = 120, h = 90;
+    std::vector<bool> cells(std::size_t(w * h), true);
+    for (int32_t j = 0; j < h - 1; ++j) cells[std::size_t(j * w + 100)] = false;
+    TileMap map;
+    TilePathSearch s;
+    const Point from{4, 4}, to{8 * 110 + 4, 8 * 45 + 4};
+    for (bool closedWall : {false, true}) {
+        SCOPED_TRACE(closedWall ? "closed wall" : "a gap at the bottom");
+        cells[std::size_t((h - 1) * w + 100)] = !closedWall;
+        map.buildFromWalkable(w, h, cells);
+        ASSERT_TRUE(s.getPathToTargetPosition(map, from, to));
+        const auto [found, raw] = plainSearch(map, *map.tileAt(0, 0), *map.tileAt(110, 45));
+        EXPECT_EQ(s.hasFoundPath(), !closedWall);
+        EXPECT_EQ(s.hasFoundPath(), found);
+        EXPECT_EQ(s.rawPath(), raw);
+        std::size_t closed = 0;
+        for (std::size_t k = 0; k < map.tileCount(); ++k) closed += s.closed(map.tile(k));
+        if (closedWall) {
+            EXPECT_EQ(s.destTile(), map.tileAt(99, 45));
+            EXPECT_LT(closed, std::size_t(100 * h));
+        } else {
+            EXPECT_GT(s.heapPushes(), TilePathSearch::kInitialHeapSize);
         }
     }
 }
