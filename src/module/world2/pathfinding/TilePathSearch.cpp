@@ -238,8 +238,9 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
                 const bool current = n.stamp == open;
                 const int32_t g = cg + d.cost;
                 // Closed tiles and tiles that would not improve are never pushed, so leaving them
-                // out before the sort keeps the order of the rest.
-                if (n.stamp == closed || (current && n.parent >= 0 && g >= n.g)) return;
+                // out before the sort keeps the order of the rest. Every current tile but the
+                // start has a parent, and the start is closed first.
+                if (n.stamp == closed || (current && g >= n.g)) return;
                 const int32_t h = estimate(ct.x + d.dx, ct.y + d.dy, t);
                 tiles[step] = ni;
                 costs[step] = g;
