@@ -111,8 +111,8 @@ int64_t distanceToGrid(const TileMap& map, TileCell c) {
     return std::max(outside(c.x, map.width()), outside(c.y, map.height()));
 }
 
-// The least estimate to t over the tiles of one area: the rings of cells at 1, 2, 3 ... steps in
-// x plus y from t, each clipped to the grid, up to the first that holds a tile of the area.
+// The least estimate to t over the tiles of one area: the rings of cells 0, 1, 2 ... steps in x
+// plus y away from t, each clipped to the grid, up to the first that holds a tile of the area.
 int32_t leastEstimate(const TileMap& map, int32_t component, const BaseTile& t) {
     const int32_t w = map.width(), h = map.height();
     const int32_t farthest = std::max(t.x, w - 1 - t.x) + std::max(t.y, h - 1 - t.y);
@@ -245,8 +245,8 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
                 tiles[step] = ni;
                 costs[step] = g;
                 estimates[step] = h;
-                // Largest g + h first, equal sums in the order of the steps: the sum above the
-                // step's place counted from the end, sorted by insertion.
+                // Largest g + h first, equal sums in the order of the steps: sorted by insertion on
+                // the sum and then 7 minus the step's place.
                 const uint64_t key = uint64_t(uint32_t((current ? n.g : 0) + h)) << 3 | (7 - step);
                 std::size_t at = count++;
                 for (; at > 0 && order[at - 1] < key; --at) order[at] = order[at - 1];
