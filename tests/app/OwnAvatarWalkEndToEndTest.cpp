@@ -36,11 +36,10 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "support/avatars/AvatarFiles.h"
-#include "support/world/PlantedProduct.h"
+#include "support/smallworld/SeatRoom.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
-#include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
@@ -450,84 +449,9 @@ TEST_F(OwnAvatarWalkTest, TheOwnAvatarWalksInAfterItsBeamUnlessTheUserClickedFir
     }
 }
 
-// "1-3100-0" again, now holding a chair at (250, 300) and a bed at (550, 300), each with its
-// picture, its seat (standing 20 px in front) and the bed's sleep part. With a broken chair, also
-// "C2" at (400, 420): a chair whose seat came without its sit position.
-constexpr double kChairX = 250, kChairY = 300, kBedX = 550, kBedY = 300, kBrokenX = 400, kBrokenY = 420;
-void plantSeatsInStartRoom(testing::TestWorld& world, SmallWorld& small, bool brokenChair = false) {
-    auto& repository = small.repositoryService();
-    auto picturePart = [&](const std::string& uri, int w, int h, uint32_t rgb) {
-        repository.putPicture(uri, w, h, rgb);
-        return testing::typedObject("com.kalvo.domain.World2Part",
-                                    {{"resource", RoomBuilder::resourceRef(uri, repository.publicUrlOf(uri))},
-                                     {"offset", RoomBuilder::point(-w / 2.0, -h)}});
-    };
-    auto seatPart = [] {
-        return testing::typedObject("com.kalvo.domain.World2AvatarContainerPart",
-                                    {{"standPosition", RoomBuilder::point(0, 20)},
-                                     {"standViewpoint", Value(int32_t(3))},
-                                     {"sitPosition", RoomBuilder::point(0, -10)},
-                                     {"sitViewpoint", Value(int32_t(3))},
-                                     {"offset", RoomBuilder::point(0, 0)}});
-    };
-    auto object = [](const char* alias, const char* type, ValueList parts) {
-        return testing::typedObject(
-            alias, {{"uid", Value(Text("S"))},
-                    {"type", Value(Text(type))},
-                    {"position", RoomBuilder::point(0, 0)},
-                    {"children", RoomBuilder::list(std::move(parts))},
-                    {"frontier", RoomBuilder::list({RoomBuilder::point(-40, 0), RoomBuilder::point(40, 0)})}});
-    };
-    testing::PlantedProduct chair;
-    chair.uri = "object:/Products/Chair";
-    chair.facings.push_back({"N",
-                             {object("com.kalvo.domain.World2SeatObject", "ChairObject",
-                                     {picturePart("resource:/Products/Chair/N.png", 40, 40, 0x996633), seatPart()})},
-                             0,
-                             0});
-    testing::plantProduct(repository, world.classes(), chair);
-    testing::PlantedProduct broken;
-    broken.uri = "object:/Products/BrokenChair";
-    Value seatWithoutSit = seatPart();
-    seatWithoutSit.asObject()->set(Text("sitPosition"), Value::null());
-    broken.facings.push_back(
-        {"N",
-         {object("com.kalvo.domain.World2SeatObject", "ChairObject",
-                 {picturePart("resource:/Products/BrokenChair/N.png", 40, 40, 0x669933), seatWithoutSit})},
-         0,
-         0});
-    if (brokenChair) testing::plantProduct(repository, world.classes(), broken);
-    testing::PlantedProduct bed;
-    bed.uri = "object:/Products/Bed";
-    Value sleep = testing::typedObject("com.kalvo.domain.World2AvatarSleepContainerPart",
-                                       {{"sleepPosition", RoomBuilder::point(0, -20)},
-                                        {"sleepViewpoint", Value(int32_t(2))},
-                                        {"offset", RoomBuilder::point(0, 0)}});
-    bed.facings.push_back({"N",
-                           {object("com.kalvo.domain.World2BedObject", "BedObject",
-                                   {picturePart("resource:/Products/Bed/N.png", 80, 40, 0x336699), seatPart(), sleep})},
-                           0,
-                           0});
-    testing::plantProduct(repository, world.classes(), bed);
-
-    testing::PlantedRoom start;
-    start.info = {.isrn = SmallWorld::kStartRoom, .name = "Small square", .worldId = 1};
-    start.tiles = SmallWorld::startRoomTiles();
-    ValueList tiles;
-    for (std::size_t i = 0; i < start.tiles.size(); ++i)
-        tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", start.tileObjectUri(i)), start.tiles[i].x,
-                                             start.tiles[i].y));
-    ValueList containers{
-        RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair.uri, 81), kChairX, kChairY),
-        RoomBuilder::containerCfg("B1", "N", RoomBuilder::inventoryInfo("BED", bed.uri, 82), kBedX, kBedY)};
-    if (brokenChair)
-        containers.push_back(RoomBuilder::containerCfg("C2", "N", RoomBuilder::inventoryInfo("BROKEN", broken.uri, 83),
-                                                       kBrokenX, kBrokenY));
-    Value file = RoomBuilder::room(tiles, std::move(containers), RoomBuilder::rectangle(100, 100, 600, 400));
-    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(SmallWorld::kStartX, SmallWorld::kStartY));
-    start.file = file;
-    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), start);
-}
+using testing::SeatRoom;
+constexpr double kChairX = SeatRoom::kChairX, kChairY = SeatRoom::kChairY;
+constexpr double kBedX = SeatRoom::kBedX, kBedY = SeatRoom::kBedY;
 
 // The view of a placed seat ("C1" or "B1") and its model.
 std::shared_ptr<World2ObjectMediator> seatView(const std::string& container) {
@@ -551,7 +475,7 @@ std::shared_ptr<Seat> seatModel(const std::string& container) {
 // A click on the bed moves it over: the chair is free on both, the bed's sitter is the avatar,
 // lying ("LIE", "lie"). A click on the floor stands it up and walks it away on both.
 TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClients) {
-    plantSeatsInStartRoom(world, small);
+    SeatRoom{}.plant(world, small);
     WorldClient first(small, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     WorldClient second(small, "b", kSecondToken);
@@ -646,7 +570,7 @@ TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClien
 // seats nobody, on A or on B, and only A's client warns, once. Both keep going: a click on the
 // good chair then seats A on both clients.
 TEST_F(OwnAvatarWalkTest, AChairWithoutASitPositionIsLeftAloneOnBothClientsWithOneWarning) {
-    plantSeatsInStartRoom(world, small, true);
+    SeatRoom{.brokenChair = true}.plant(world, small);
     WorldClient first(small, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     WorldClient second(small, "b", kSecondToken);

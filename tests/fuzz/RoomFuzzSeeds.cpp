@@ -1,10 +1,11 @@
 // Writes the seed inputs of room_fuzz into the folder given: the small world's rooms as its
-// repository serves them (the start room, the user's room, and a room of seats: a chair, a bed and
-// a pet basket), each room file followed by the objects its items name, and hand-made bad variants
-// of the seat room. Run once when the rooms of the small world change:
+// repository serves them (the start room, the user's room, and the start room with seats: a chair,
+// a bed and a pet basket), each room file followed by the objects its items name, and hand-made bad
+// variants of the seat room. Run once when the rooms of the small world change:
 //   build/ci/tests/fuzz/room_fuzz_seeds tests/fuzz/corpus/room
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,22 +20,17 @@
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Object.h"
+#include "support/smallworld/SeatRoom.h"
 #include "support/smallworld/SmallWorld.h"
-#include "support/world/PlantedProduct.h"
-#include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
-#include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
-#include "support/world/services/RoomManagementService.h"
 
 namespace {
 
 using namespace kalvo;
 using testing::RoomBuilder;
 using testing::SmallWorld;
-
-constexpr const char* kSeatRoom = "1-3100-7";
 
 // The bytes the repository serves for a name, fetched as the client fetches them.
 std::string fetch(testing::TestWorld& world, testing::RepositoryService& repository, const std::string& uri) {
@@ -61,6 +57,27 @@ Value member(const Value& object, std::string_view name) {
     return o ? o->get(Text(name)) : Value();
 }
 
+// Public URLs carry the port the test world listened on this time; the seeds keep none, so that
+// they come out the same at every run.
+void dropPorts(const Value& value, std::vector<const Object*>& seen) {
+    auto object = value.asObject();
+    if (!object || std::find(seen.begin(), seen.end(), object.get()) != seen.end()) return;
+    seen.push_back(object.get());
+    if (auto list = value.as<platform::ArrayCollection>())
+        for (const Value& item : ValueList(list->items())) dropPorts(item, seen);
+    for (const auto& [name, member] : object->members().entries()) {
+        if (name.view() == "publicUrl" && member.isText()) {
+            std::string url = member.asText().str();
+            const auto host = url.find("//");
+            const auto port = host == std::string::npos ? host : url.find(':', host);
+            const auto path = port == std::string::npos ? port : url.find('/', port);
+            if (path != std::string::npos) object->set(name, Value(Text(url.erase(port, path - port))));
+            continue;
+        }
+        dropPorts(member, seen);
+    }
+}
+
 // A room file and every object its tiles and items name, by name: a container under
 // "<uri>/<facing>", its component under "<uri>".
 struct Room {
@@ -82,6 +99,9 @@ Room load(testing::TestWorld& world, testing::RepositoryService& repository, con
         add(uri);
         add(uri + "/" + member(item, "attitude").asText().str());
     }
+    std::vector<const Object*> seen;
+    dropPorts(room.file, seen);
+    dropPorts(room.objects, seen);
     return room;
 }
 
@@ -94,82 +114,6 @@ void write(const std::filesystem::path& folder, const std::string& name, const R
     out.write(reinterpret_cast<const char*>(writer.bytes().data()),
               static_cast<std::streamsize>(writer.bytes().size()));
     std::printf("room_fuzz_seeds: %s (%zu bytes)\n", name.c_str(), writer.bytes().size());
-}
-
-// A chair at (250, 300), a bed at (550, 300) and a pet basket at (400, 420), each with its picture
-// and seat (standing 20 px in front), the bed with its sleep part.
-void plantSeatRoom(testing::TestWorld& world, SmallWorld& small) {
-    auto& repository = small.repositoryService();
-    auto picturePart = [&](const std::string& uri, int w, int h, uint32_t rgb) {
-        repository.putPicture(uri, w, h, rgb);
-        return testing::typedObject("com.kalvo.domain.World2Part",
-                                    {{"resource", RoomBuilder::resourceRef(uri, repository.publicUrlOf(uri))},
-                                     {"offset", RoomBuilder::point(-w / 2.0, -h)}});
-    };
-    auto seatPart = [] {
-        return testing::typedObject("com.kalvo.domain.World2AvatarContainerPart",
-                                    {{"standPosition", RoomBuilder::point(0, 20)},
-                                     {"standViewpoint", Value(int32_t(3))},
-                                     {"sitPosition", RoomBuilder::point(0, -10)},
-                                     {"sitViewpoint", Value(int32_t(3))},
-                                     {"offset", RoomBuilder::point(0, 0)}});
-    };
-    auto object = [](const char* alias, const char* type, ValueList parts) {
-        return testing::typedObject(
-            alias, {{"uid", Value(Text("S"))},
-                    {"type", Value(Text(type))},
-                    {"position", RoomBuilder::point(0, 0)},
-                    {"hitArea", RoomBuilder::list(RoomBuilder::rectangle(-20, -40, 40, 40))},
-                    {"children", RoomBuilder::list(std::move(parts))},
-                    {"frontier", RoomBuilder::list({RoomBuilder::point(-40, 0), RoomBuilder::point(40, 0)})}});
-    };
-    auto product = [&](const std::string& name, Value seat) {
-        testing::PlantedProduct p;
-        p.uri = "object:/Products/" + name;
-        p.facings.push_back({"N", {std::move(seat)}, 0, 0});
-        testing::plantProduct(repository, world.classes(), p);
-        return p.uri;
-    };
-    const std::string chair =
-        product("Chair", object("com.kalvo.domain.World2SeatObject", "ChairObject",
-                                {picturePart("resource:/Products/Chair/N.png", 40, 40, 0x996633), seatPart()}));
-    Value sleep = testing::typedObject("com.kalvo.domain.World2AvatarSleepContainerPart",
-                                       {{"sleepPosition", RoomBuilder::point(0, -20)},
-                                        {"sleepViewpoint", Value(int32_t(2))},
-                                        {"offset", RoomBuilder::point(0, 0)}});
-    const std::string bed =
-        product("Bed", object("com.kalvo.domain.World2BedObject", "BedObject",
-                              {picturePart("resource:/Products/Bed/N.png", 80, 40, 0x336699), seatPart(), sleep}));
-    const std::string basket =
-        product("Basket", object("com.kalvo.domain.World2SeatObject", "PetChairObject",
-                                 {picturePart("resource:/Products/Basket/N.png", 30, 20, 0x669933), seatPart()}));
-
-    testing::PlantedRoom room;
-    room.info = {.isrn = kSeatRoom, .name = "Seats", .worldId = 1};
-    room.tiles = SmallWorld::startRoomTiles();
-    ValueList tiles;
-    for (std::size_t i = 0; i < room.tiles.size(); ++i) {
-        const std::string picture = room.tilePictureUri(i);
-        repository.putPicture(picture, room.tiles[i].width, room.tiles[i].height, room.tiles[i].rgb);
-        repository.put(
-            room.tileObjectUri(i),
-            RoomBuilder::bytes(RoomBuilder::tile(room.tiles[i].x, room.tiles[i].y,
-                                                 RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))),
-                               world.classes()));
-        tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", room.tileObjectUri(i)), room.tiles[i].x,
-                                             room.tiles[i].y));
-    }
-    Value file = RoomBuilder::room(
-        tiles,
-        {RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair, 81), 250, 300),
-         RoomBuilder::containerCfg("B1", "N", RoomBuilder::inventoryInfo("BED", bed, 82), 550, 300),
-         RoomBuilder::containerCfg("P1", "N", RoomBuilder::inventoryInfo("BASKET", basket, 83), 400, 420)},
-        RoomBuilder::rectangle(100, 100, 600, 400));
-    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(400, 300));
-    file.asObject()->set(Text("w"), Value(int32_t(2000)));
-    file.asObject()->set(Text("h"), Value(int32_t(1000)));
-    room.file = file;
-    testing::plantRoom(world, small.roomManagementService(), repository, room);
 }
 
 // The first object of the stored container of a product, and its parts.
@@ -192,12 +136,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     testing::TestWorld world;
     SmallWorld small(world, false, "");
-    plantSeatRoom(world, small);
     auto& repository = small.repositoryService();
     const ClassRegistry& classes = world.classes();
     write(folder, "smallworld-start-room", load(world, repository, SmallWorld::kStartRoom), classes);
     write(folder, "smallworld-user-room", load(world, repository, SmallWorld::kUserRoom), classes);
-    write(folder, "seats", load(world, repository, kSeatRoom), classes);
+    // The start room again, now with a chair, a bed and a pet basket.
+    testing::SeatRoom{.basket = true}.plant(world, small);
+    write(folder, "seats", load(world, repository, SmallWorld::kStartRoom), classes);
 
     // Each bad variant starts from the seat room as stored and breaks one thing a room file may
     // bring; validation would refuse each when the room is saved, but a client must show it.
@@ -251,7 +196,7 @@ int main(int argc, char** argv) {
         {"missing-objects", [](Room& r) { r.objects = Value(makeObject()); }},
     };
     for (const auto& [name, breakIt] : bad) {
-        Room room = load(world, repository, kSeatRoom);
+        Room room = load(world, repository, SmallWorld::kStartRoom);
         breakIt(room);
         write(folder, name, room, classes);
     }
