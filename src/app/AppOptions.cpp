@@ -124,6 +124,7 @@ const KnownOption* findOption(std::string_view name) {
          }},
         {"frames", false,
          [](AppOptions& o, std::string_view v) { o.frames = number<uint64_t>(v, 1, uint64_t(1) << 40); }},
+        {"until-settled", true, [](AppOptions& o, std::string_view) { o.untilSettled = true; }},
         {"width", false, [](AppOptions& o, std::string_view v) { o.width = number<int>(v, 1, BitmapData::kMaxSide); }},
         {"height", false,
          [](AppOptions& o, std::string_view v) { o.height = number<int>(v, 1, BitmapData::kMaxSide); }},
@@ -284,6 +285,9 @@ const char* AppOptions::usage() {
            "  --screenshot FILE  write the stage as a PNG image, then quit: after frame N with --frames,\n"
            "                     else once the start has reached the main context or failed\n"
            "  --frames N         quit after N frames\n"
+           "  --until-settled    quit (writing the screenshot) once the client stands in its start room,\n"
+           "                     nothing is on its way and the screen has not changed for a second;\n"
+           "                     with --frames N after N frames at most\n"
            "  --width W          stage width in pixels (default 1000)\n"
            "  --height H         stage height in pixels (default 700)\n"
            "  --settings FILE    read options from FILE first: lines \"name = value\" (option names without\n"

@@ -25,6 +25,8 @@ struct AppOptions {
     std::string screenshotPath;
     // 0: no limit.
     uint64_t frames = 0;
+    // Ends the run once the client stands still in its start room (see the usage text).
+    bool untilSettled = false;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool help = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,16 +16,48 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "platform/net/HttpClient.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/host/PageHost.h"
 #include "platform/host/StageWindow.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/text/PangoTextLayout.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
 namespace {
+
+// The room status of the GUI, empty before the GUI is up.
+std::string roomStatus() {
+    auto gui = kalvo::Contexts::available("com.kalvo::GuiManager");
+    if (!gui) return {};
+    const kalvo::Text status = gui->as<kalvo::IGuiManager>().getRoomStatus();
+    return status.isNull() ? std::string() : status.str();
+}
+
+// Whether the screen has settled: the same picture at three looks in a row, each taken while
+// the client is quiet (a look while it is busy starts the count again).
+class SettledScreen {
+public:
+    bool look(bool quiet, const kalvo::Stage& stage) {
+        if (!quiet) {
+            last_.reset();
+            same_ = 0;
+            return false;
+        }
+        auto now = std::make_shared<kalvo::platform::BitmapData>(stage.stageWidth(), stage.stageHeight(), false);
+        now->draw(stage);
+        const bool same = last_ && std::equal(now->data(), now->data() + now->width() * now->height(), last_->data());
+        same_ = same ? same_ + 1 : 0;
+        last_ = std::move(now);
+        return same_ >= 2;
+    }
+
+private:
+    std::shared_ptr<kalvo::platform::BitmapData> last_;
+    int same_ = 0;
+};
 
 int run(const kalvo::app::AppOptions& options) {
     using kalvo::app::ClientHost;
@@ -45,7 +78,9 @@ int run(const kalvo::app::AppOptions& options) {
         host->start();
     }
 
-    // A screenshot without a frame count shows where the start ended.
+    // A screenshot without a frame count shows where the start ended; asked to wait until the
+    // client has settled in its start room, the run goes on past the main context.
+    const bool untilSettled = host && options.untilSettled;
     const bool shotWhenSettled = host && options.frames == 0 && !options.screenshotPath.empty();
     kalvo::StageWindowOptions windowOptions;
     windowOptions.headless = options.headless;
@@ -59,7 +94,7 @@ int run(const kalvo::app::AppOptions& options) {
         host->onSettled = [&] {
             const bool failed = host->outcome() == ClientHost::Outcome::Failed;
             // Headless, a failed start ends the run: nobody is there to read the window.
-            const bool stop = shotWhenSettled || (failed && window.headless());
+            const bool stop = (shotWhenSettled && (!untilSettled || failed)) || (failed && window.headless());
             if (!stop) return;
             if (!options.screenshotPath.empty()) {
                 window.writeScreenshot(options.screenshotPath);
@@ -68,12 +103,27 @@ int run(const kalvo::app::AppOptions& options) {
             loop.stop();
         };
     }
-    loop.run();
-    // How far the user got into the world: the room status of the GUI ("roomEntered" once in a room).
-    if (auto gui = host ? kalvo::Contexts::available("com.kalvo::GuiManager") : nullptr) {
-        const kalvo::Text status = gui->as<kalvo::IGuiManager>().getRoomStatus();
-        std::cout << "kalvo: room status \"" << (status.isNull() ? std::string() : status.str()) << "\"\n";
+    kalvo::platform::Subscription settling;
+    if (untilSettled) {
+        // Every half second of frames: the start room entered, nothing in flight, and the screen
+        // as it was the last two times.
+        settling = loop.onFrame([&, still = SettledScreen()]() mutable {
+            if (host->outcome() != ClientHost::Outcome::Reached || window.frameCount() % 12 != 0) return;
+            if (!still.look(roomStatus() == "roomEntered" && kalvo::HttpClient::of(runtime).activeTransfers() == 0,
+                            *stage))
+                return;
+            if (!options.screenshotPath.empty()) {
+                window.writeScreenshot(options.screenshotPath);
+                wrote = true;
+            }
+            loop.stop();
+        });
     }
+    loop.run();
+    settling.reset();
+    // How far the user got into the world: the room status of the GUI ("roomEntered" once in a room).
+    if (host && kalvo::Contexts::available("com.kalvo::GuiManager"))
+        std::cout << "kalvo: room status \"" << roomStatus() << "\"\n";
     // The run ends as the client closes: those listening tidy up (the room is left), and what
     // they send is answered before the client goes.
     if (host) {

@@ -41,9 +41,10 @@ std::string errorOf(F&& f) {
 }
 
 TEST(AppOptionsTest, FlagsAndValuesInBothSpellings) {
-    const AppOptions o =
-        AppOptions::parse({"--headless", "--screenshot", "out.png", "--frames=12", "--width", "640", "--height=480"});
+    const AppOptions o = AppOptions::parse(
+        {"--headless", "--screenshot", "out.png", "--frames=12", "--width", "640", "--height=480", "--until-settled"});
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.untilSettled);
     EXPECT_EQ(o.screenshotPath, "out.png");
     EXPECT_EQ(o.frames, 12u);
     EXPECT_EQ(o.width, 640);
@@ -54,6 +55,7 @@ TEST(AppOptionsTest, FlagsAndValuesInBothSpellings) {
     EXPECT_FALSE(none.headless);
     EXPECT_TRUE(none.screenshotPath.empty());
     EXPECT_EQ(none.frames, 0u);
+    EXPECT_FALSE(none.untilSettled);
     EXPECT_EQ(none.width, AppOptions::kDefaultWidth);
     EXPECT_EQ(none.height, AppOptions::kDefaultHeight);
     EXPECT_TRUE(AppOptions::parse({"--help"}).help);
@@ -366,30 +368,35 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
 // look's files, the folder a save of the look through the client's creator view stored: a whole
 // figure in the look's colours, not the grey placeholder.
 TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLook) {
-    const ProgramRun run = runHeadless(
-        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_NE(picture, nullptr);
     const auto& tiles = testing::SmallWorld::startRoomTiles();
     const auto colours = testing::SmallWorld::lookColours(testing::SmallWorld::kUserId);
     auto look = [&](uint32_t rgb) { return testing::SmallWorld::nearColour(colours, rgb); };
-    // Wherever the avatar walked, the room's tiles show around it (the camera follows the walk-in,
-    // which may take the view onto a neighbouring tile).
+    // The figure's pixels, in its directions' colours (the placeholder has none of them), and the
+    // box they fill.
+    int figure = 0, left = picture->width(), right = -1, top = picture->height(), bottom = -1;
+    for (int y = 30; y < 640; ++y)
+        for (int x = 0; x < picture->width(); ++x) {
+            if (!look(picture->getPixel(x, y) & 0xFFFFFF)) continue;
+            ++figure;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(figure, 0) << "no figure\n" << run.out;
+    // Wherever the avatar walked (where the view stops depends on when the tiles came), the room's
+    // tiles show beside it and below its shadow; its panel stands above its head.
     auto tile = [&](uint32_t rgb) {
         return std::any_of(tiles.begin(), tiles.end(), [&](const auto& t) { return t.rgb == rgb; });
     };
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {800, 500}, {200, 450}}) {
+    const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{left - 60, middleY}, {right + 60, middleY}, {middleX, bottom + 60}}) {
         const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
-        EXPECT_TRUE(tile(p) || look(p)) << x << ", " << y << ": " << std::hex << p << "\n" << run.out;
+        EXPECT_TRUE(tile(p)) << x << ", " << y << ": " << std::hex << p << "\n" << run.out;
     }
-    // The figure's pixels, in its directions' colours (the placeholder has none of them).
-    int figure = 0;
-    for (int y = 30; y < 640; ++y)
-        for (int x = 0; x < picture->width(); ++x) {
-            const uint32_t p = picture->getPixel(x, y) & 0xFFFFFF;
-            figure += look(p);
-        }
     // The saved figure stands some 230 pixels high on the screen (up to 10000 of its pixels show,
     // fewer in a pose turned aside or where the panels cover it): a figure, not a few dots of one,
     // and no more than one.
@@ -419,8 +426,8 @@ TEST_F(SmallWorldRunTest, APlantedRoomShowsItsTilesAndTheNearerObjectWhereTwoOve
         // walk-in moving the view.
         small.profileService().setUser({.id = testing::SmallWorld::kUserId, .name = testing::SmallWorld::kUserName});
         testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(), room);
-        const ProgramRun run = runHeadless(
-            writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
+        const ProgramRun run =
+            runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         auto picture = PngCodec::readFile(shot.string());
         ASSERT_NE(picture, nullptr);
@@ -438,8 +445,8 @@ TEST_F(SmallWorldRunTest, APlantedRoomShowsItsTilesAndTheNearerObjectWhereTwoOve
 // With the small world's token the login manager of the main context signs its user on: the
 // sign-on reaches the world with the launch values, and no login is needed.
 TEST_F(SmallWorldRunTest, TheSmallWorldsTokenSignsItsUserOn) {
-    const ProgramRun run = runHeadless(
-        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "200");
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const auto signOns = small.signOnService().signOns();
     ASSERT_GE(signOns.size(), 1u) << run.out << run.err;
@@ -458,8 +465,8 @@ TEST_F(SmallWorldRunTest, TheSmallWorldsTokenSignsItsUserOn) {
 // After the sign-on the run enters the small world's start room: the room service lets the user
 // in, and the run ends with the room status "roomEntered".
 TEST_F(SmallWorldRunTest, TheRunEntersTheStartRoomAfterTheSignOn) {
-    const ProgramRun run = runHeadless(
-        writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()), "600");
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(small.roomManagementService().infoRequests().front(), testing::SmallWorld::kStartRoom);
     bool entered = false;

@@ -147,15 +147,28 @@ protected:
         auto content = bubbleOf(client);
         return content ? client.in([&] { return content->currentState().str(); }) : std::string("no bubble");
     }
-    // The user presses the bubble's action button.
-    static void act(WorldClient& client) {
-        auto content = bubbleOf(client);
-        ASSERT_TRUE(content);
-        client.in([&] {
-            content->actionButton()->dispatchEvent(
-                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    // Waits until the bubble shows the button: the bubble's state can be set before the bubble has
+    // made its children.
+    static bool buttonShown(WorldClient& client, std::shared_ptr<platform::Button> (*button)(const MAVBubbleContent&)) {
+        return client.settle([&] {
+            auto content = bubbleOf(client);
+            return content && client.in([&] {
+                auto b = button(*content);
+                return b && b->visible() && b->stage();
+            });
         });
     }
+    static std::shared_ptr<platform::Button> actionButton(const MAVBubbleContent& c) { return c.actionButton(); }
+    static std::shared_ptr<platform::Button> rebuyButton(const MAVBubbleContent& c) { return c.rebuyButton(); }
+    // The user presses the button of the bubble once it shows.
+    static void press(WorldClient& client, std::shared_ptr<platform::Button> (*button)(const MAVBubbleContent&)) {
+        ASSERT_TRUE(buttonShown(client, button)) << "the button never showed";
+        auto content = bubbleOf(client);
+        client.in([&] {
+            button(*content)->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+    }
+    static void act(WorldClient& client) { press(client, actionButton); }
 
     testing::TestWorld world;
     SmallWorld small{world};
@@ -218,6 +231,7 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
     ASSERT_TRUE(owner.settle([&] { return stateOf(owner) == MAVManager::CHOOSE_ACTION_STATE; })) << stateOf(owner);
     EXPECT_TRUE(owner.in([&] { return bubbleOf(owner)->isOwnRoom(); }));
     const std::size_t asked = counters.lockRequests().size();
+    ASSERT_TRUE(buttonShown(owner, actionButton));
     const int64_t actedAt = owner.in([&] { return owner.loop().clock().nowMs(); });
     act(owner);
     ASSERT_TRUE(owner.settle([&] { return counterOf(owner) == 2; })) << counterOf(owner);
@@ -251,10 +265,7 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
         });
     })) << stateOf(visitor);
     EXPECT_EQ(small.shopService().domainLookups().back(), std::make_pair(domain, std::string(kSku)));
-    visitor.in([&] {
-        bubbleOf(visitor)->rebuyButton()->dispatchEvent(
-            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-    });
+    press(visitor, rebuyButton);
     ASSERT_TRUE(visitor.settle([&] { return !buyDialog->bought.empty(); }));
     EXPECT_EQ(buyDialog->bought, std::vector<std::string>{std::string(kSku) + " " + kSku});
     EXPECT_EQ(stateOf(visitor), "no bubble");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,11 +182,26 @@ protected:
         accept.piggyback = std::move(messages);
         items.addMove(SmallWorld::kUserRoom, pathOf(i), keyOf(), accept);
     }
-    // Clicks the middle of the item's view once the room stands still.
+    // Clicks the middle of the item's view once the room stands still. The pointer then leaves the
+    // window: a reward that jumps out, or the picture that rises out of its opening box, collects
+    // itself when it passes under a pointer left on the item, and where it lands is random.
     static void clickItem(WorldClient& client, int i) {
         ASSERT_TRUE(client.settleStill([&] { return Pointer::middleOf(*viewOf(i)); })) << "the room never stood still";
         const auto at = client.in([&] { return Pointer::middleOf(*viewOf(i)); });
         Pointer{client}.click(at.x, at.y);
+        client.in([&] { client.stage()->mouseLeave(); });
+    }
+    // A point of the reward where the pointer reaches it, no other display above it; none while
+    // others cover all of it.
+    static std::optional<platform::Point> pointAlone(WorldClient& client, const RewardContainer& reward) {
+        auto& stage = *client.stage();
+        const auto b = reward.getBounds(&stage);
+        for (double y = b.y + 1; y < b.y + b.height; y += 2)
+            for (double x = b.x + 1; x < b.x + b.width; x += 2)
+                for (auto o = std::static_pointer_cast<platform::DisplayObject>(stage.hitTarget(x, y)); o;
+                     o = o->parent())
+                    if (o.get() == &reward) return platform::Point{x, y};
+        return std::nullopt;
     }
     static std::vector<RewardContainerPtr> rewardsOf(int i) {
         auto icon = iconOf(i);
@@ -312,6 +328,8 @@ TEST_F(FunctionalItemRewardEndToEndTest, TheOwnersClickCollectsTheRewardAndItsEn
 
     clickItem(owner, 0);
     ASSERT_TRUE(owner.settle([&] { return !heard->empty(); })) << "the answer never came";
+    // The reward jumps out with the answer; its collection is timed from then.
+    const int64_t answeredAt = owner.loop().clock().nowMs();
     EXPECT_EQ(items.commands(), Texts{std::to_string(SmallWorld::kUserId) + " " + SmallWorld::kUserRoom + " " +
                                       pathOf(0) + "." + keyOf() + " acceptReward"});
     EXPECT_EQ(*heard, Texts{kChat}) << "the chat message goes on, the energy waits with its reward";
@@ -342,7 +360,9 @@ TEST_F(FunctionalItemRewardEndToEndTest, TheOwnersClickCollectsTheRewardAndItsEn
     EXPECT_EQ(*heard, Texts{kChat});
     EXPECT_EQ(owner.in(energy), before);
 
-    owner.advance(7500);
+    const int64_t waited = owner.loop().clock().nowMs() - answeredAt;
+    ASSERT_LT(waited, 9000) << "the state took that long to move on";
+    owner.advance(9000 - waited);
     EXPECT_EQ(owner.in(energy), before) << "9 s after it jumped out the reward still waits";
     ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 777; }, 2000)) << "collected after 10 s";
     EXPECT_EQ(*heard, (Texts{kChat, kEnergy}));
@@ -361,22 +381,33 @@ TEST_F(FunctionalItemRewardEndToEndTest, ThePointerCollectsEachRewardWithItsOwnE
     ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 2u; }); }));
     owner.advance(1500);
     Pointer pointer{owner};
+    const auto rewards = owner.in([] { return rewardsOf(0); });
+    const int32_t energies[] = {600, 700};
+    // Where they land is random, and one may cover the other: the first touched is one the
+    // pointer can reach.
+    const int first = owner.in([&] { return pointAlone(owner, *rewards[0]) ? 0 : 1; });
+    const int second = 1 - first;
     auto touch = [&](int n) {
-        const auto at = owner.in([&] { return Pointer::middleOf(*rewardsOf(0)[n]); });
-        pointer.moveTo(at.x, at.y);
+        std::optional<platform::Point> at;
+        ASSERT_TRUE(owner.settle([&] {
+            return (at = owner.in([&] { return pointAlone(owner, *rewards[n]); })).has_value();
+        })) << "reward "
+            << n << " stays covered";
+        pointer.moveTo(at->x, at->y);
     };
     // Away from both first, so that entering one is a change.
     pointer.moveTo(5, 300);
     const int32_t before = owner.in(energy);
-    touch(0);
-    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 600; }, 1000)) << owner.in(energy) << " from " << before;
-    owner.in([] {
+    touch(first);
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == energies[first]; }, 1000))
+        << owner.in(energy) << " from " << before;
+    owner.in([&] {
         ASSERT_TRUE(iconOf(0));
-        EXPECT_EQ(rewardsOf(0).size(), 1u);
+        EXPECT_EQ(rewardsOf(0), std::vector<RewardContainerPtr>{rewards[second]});
         EXPECT_EQ(iconOf(0)->pendingMessages(), 1u);
     });
-    touch(0);
-    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == 700; }, 1000));
+    touch(second);
+    ASSERT_TRUE(owner.settle([&] { return owner.in(energy) == energies[second]; }, 1000));
     EXPECT_FALSE(owner.in([] { return iconOf(0) != nullptr; }));
 }
 
@@ -450,15 +481,19 @@ TEST_F(FunctionalItemRewardEndToEndTest, RewardsLandBesideTheItemInsideTheRoom) 
     }
     WorldClient owner(small, "a");
     enterUserRoom(owner, 3);
-    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(2) == "own reward"; }); }));
-    clickItem(owner, 2);
-    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(2).size() == kRewards; }); }));
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in(
+            [] { return markOf(0) == "own reward" && markOf(1) == "own reward" && markOf(2) == "own reward"; });
+    }));
     owner.in([&] {
         manager()->clickRewardActive(item(0));
         manager()->clickRewardActive(item(1));
     });
     ASSERT_TRUE(owner.settle(
         [&] { return owner.in([] { return rewardsOf(0).size() == kRewards && rewardsOf(1).size() == kRewards; }); }));
+    // The middle item last: its rewards are followed from the answer on, however long the answer takes.
+    clickItem(owner, 2);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(2).size() == kRewards; }); }));
 
     // The middle item's rewards in flight: the highest point each reaches.
     std::vector<double> peaks(kRewards, 1e9);
@@ -522,20 +557,36 @@ protected:
         context->removeMediator(Text(HappyHourController::NAME));
         context->registerMediator(std::make_shared<HappyHourController>());
     }
+    // The factor of the running "boosts" happy hour; 0 when none runs or the list is still loading.
+    static double boostsFactor() {
+        auto hh = Contexts::available("com.kalvo::HappyHour")->as<IHappyHours>().getHappyHour(Text("boosts"));
+        return hh ? hh->factor() : 0;
+    }
     RandomRewardEndToEndTest() {
         rewards["server.reward1"] = "fi:energy:5";
         rewards["server.reward2"] = "rr:10%:fi:energy:5";
     }
-    void collectsInAGreenBox(int32_t delta, bool happyHour = false) {
+    // The owner collects an energy change of delta; with boosts, once the happy hour of factor 2
+    // runs. Gives the icon the reward travels as.
+    std::shared_ptr<platform::DisplayObject> collectEnergy(WorldClient& owner, int32_t delta, bool boosts) {
         plant({{{.state = "REWARD_ACTIVE"}, 600, 420}});
         acceptRewardGives(0, {energyChange(500, delta)});
-        WorldClient owner(small, "a");
         enterUserRoom(owner, 1);
-        if (happyHour) owner.in([] { learnServerTime(); });
-        ASSERT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
+        if (boosts) {
+            owner.in([] { learnServerTime(); });
+            // The reward must not arrive while the happy hours are loading: none would count then.
+            EXPECT_TRUE(owner.settle([&] { return owner.in(boostsFactor) == 2; })) << owner.in(boostsFactor);
+        } else {
+            EXPECT_EQ(owner.in(boostsFactor), 0);
+        }
+        EXPECT_TRUE(owner.settle([&] { return owner.in([] { return markOf(0) == "own reward"; }); }));
         clickItem(owner, 0);
-        ASSERT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 1u; }); }));
-        auto box = owner.in([] { return std::dynamic_pointer_cast<RandomRewardBox>(rewardsOf(0)[0]->icon()); });
+        EXPECT_TRUE(owner.settle([&] { return owner.in([] { return rewardsOf(0).size() == 1u; }); }));
+        return owner.in([] { return rewardsOf(0).size() == 1u ? rewardsOf(0)[0]->icon() : nullptr; });
+    }
+    void collectsInAGreenBox(int32_t delta, bool boosts = false) {
+        WorldClient owner(small, "a");
+        auto box = std::dynamic_pointer_cast<RandomRewardBox>(collectEnergy(owner, delta, boosts));
         ASSERT_TRUE(box) << "a random reward travels in a box";
         EXPECT_EQ(box->color().str(), "green");
         ASSERT_TRUE(std::dynamic_pointer_cast<RewardIconEnergy>(box->icon()));
@@ -544,7 +595,10 @@ protected:
         EXPECT_FALSE(box->opened());
         owner.advance(1000);
         EXPECT_TRUE(box->opened());
-        owner.in([&] { EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR); });
+        owner.in([&] {
+            ASSERT_EQ(rewardsOf(0).size(), 1u) << "the opened reward waits to be collected";
+            EXPECT_EQ(pixelAt(owner, box->icon()->localToGlobal({6, 15})), RewardIconEnergy::COLOR);
+        });
     }
 };
 
@@ -552,11 +606,20 @@ TEST_F(RandomRewardEndToEndTest, FiveEnergyOfTheRareEntryComeInAGreenBox) {
     collectsInAGreenBox(5);
 }
 
-// In a "boosts" happy hour of factor 2 the item's 5 energy arrive as 10.
+// In a "boosts" happy hour of factor 2 the server doubles the item's 5 energy; the 10 that arrive
+// are the rare entry's 5, and come in its green box.
 TEST_F(RandomRewardEndToEndTest, TenEnergyInAHappyHourOfFactorTwoComeInAGreenBox) {
     // Running whatever the server's time.
     profiles.setHappyHours({{0, 4e12, "boosts:2"}});
     collectsInAGreenBox(10, true);
+}
+
+// Without the happy hour the same 10 energy are no entry of the item's: they come as they are.
+TEST_F(RandomRewardEndToEndTest, TenEnergyOutsideAHappyHourComeWithoutABox) {
+    WorldClient owner(small, "a");
+    auto icon = collectEnergy(owner, 10, false);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RewardIconEnergy>(icon)) << icon->classInfo().qualifiedName();
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runKalvo(args);
     }
+    // Headless with a screenshot taken once the client has settled in its start room, however
+    // long the start takes on a busy machine.
+    ProgramRun runSettled(const std::string& settings, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{"--settings", settings,       "--stores",    (dir / "stores").string(),
+                                      "--headless", "--screenshot", shot.string(), "--until-settled"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runKalvo(args);
+    }
 
     testing::TestWorld world;
     testing::SmallWorld small{world};

@@ -146,8 +146,8 @@ TEST_F(SmallWorldRunTest, TheScreenShowsTilesPartsAndTheNearerObjectOfEveryDepth
     small.profileService().setUser({.id = testing::SmallWorld::kUserId, .name = testing::SmallWorld::kUserName});
 
     const ProgramRun run =
-        runHeadless(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),
-                    "200", {"--width", "1024", "--height", "768"});
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),
+                   {"--width", "1024", "--height", "768"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const auto picture = PngCodec::readFile(shot.string());
     ASSERT_NE(picture, nullptr);

@@ -179,7 +179,7 @@ protected:
     }
     ~StageViewTest() override {
         // Answers still on their way reach their callers first.
-        settle();
+        EXPECT_TRUE(settle()) << "a call was still waiting for its answer";
         for (const auto& name : manager ? std::vector<std::string>{kOwnContext} : std::vector<std::string>{})
             if (facade->contextExists(Text(name))) facade->deleteContext(Text(name));
         if (manager) manager->disableRPC();
@@ -198,10 +198,10 @@ protected:
     bool answered(const char* operation, int count) {
         return wait([&] { return world.callCount("RoomManagementService", operation) >= count; }) && settle();
     }
-    // Lets answers that are on their way arrive.
+    // Lets answers that are on their way arrive: true once no call is waiting for one. An answer
+    // left in flight when the fixture goes keeps its remote object alive.
     bool settle() {
-        for (int i = 0; i < 4; ++i) loop->runUntil([] { return false; }, 20);
-        return true;
+        return wait([&] { return HttpClient::of(runtime).activeTransfers() == 0 && loop->pendingLaterTasks() == 0; });
     }
     static RoomManagementService::HouseRoom room(int32_t owner, int slot, const char* name, int32_t x, int32_t y = 0) {
         return {"0-" + std::to_string(owner) + "-" + std::to_string(slot), name, x, y, 0, ""};
