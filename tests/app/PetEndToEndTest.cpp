@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,8 +74,9 @@ protected:
         return client.in([]() -> std::shared_ptr<PetController> {
             auto context = Contexts::available(PetController::CONTEXT_NAME);
             auto facade = context ? context->facade() : nullptr;
-            return facade ? std::dynamic_pointer_cast<PetController>(facade->retrieveMediator(Text(PetController::NAME)))
-                          : nullptr;
+            return facade
+                       ? std::dynamic_pointer_cast<PetController>(facade->retrieveMediator(Text(PetController::NAME)))
+                       : nullptr;
         });
     }
     // Rex is shown, with its context, and registered with the client's controller.
@@ -88,27 +90,44 @@ protected:
         auto pet = rex(client);
         client.in([&] {
             for (const char* type : {"initPetMove", "tick", "sit", "eat", "refuseTrick", "greetUser"})
-                subscriptions_.push_back(pet->facade()->addEventListener(
-                    Text(type), [&heard, type](Event&) { heard.push_back(type); }));
+                subscriptions_.push_back(
+                    pet->facade()->addEventListener(Text(type), [&heard, type](Event&) { heard.push_back(type); }));
         });
+    }
+    // Rex's current action on the client: "sequence TYPE x,y", or "none".
+    static std::string describe(const std::shared_ptr<World2PetAvatarImplImpl>& pet) {
+        const auto& action = pet ? pet->currentAction() : nullptr;
+        if (!action || !action->type()) return std::string("none");
+        std::string out = std::to_string(action->sequenceId()) + " " + action->type()->val().str();
+        if (auto* at = dynamic_cast<const IAvatarPositionAction*>(action.get()); at && at->position())
+            out += " " + std::to_string(static_cast<int>(at->position()->x())) + "," +
+                   std::to_string(static_cast<int>(at->position()->y()));
+        return out;
     }
     static std::string actionOf(WorldClient& client) {
         auto pet = rex(client);
-        return client.in([&] {
-            const auto& action = pet ? pet->currentAction() : nullptr;
-            if (!action || !action->type()) return std::string("none");
-            std::string out = std::to_string(action->sequenceId()) + " " + action->type()->val().str();
-            if (auto* at = dynamic_cast<const IAvatarPositionAction*>(action.get()); at && at->position())
-                out += " " + std::to_string(static_cast<int>(at->position()->x())) + "," +
-                       std::to_string(static_cast<int>(at->position()->y()));
-            return out;
+        return client.in([&] { return describe(pet); });
+    }
+    // Every action Rex takes on the client from now on, in order: a copy that receives several
+    // actions at once takes each, though only the last stays current.
+    void recordActions(WorldClient& client, std::vector<std::string>& taken) {
+        auto pet = rex(client);
+        client.in([&] {
+            std::weak_ptr<World2PetAvatarImplImpl> weak = pet;
+            subscriptions_.push_back(pet->addEventListener(
+                Text("actionChange"), [weak, &taken](Event&) { taken.push_back(describe(weak.lock())); }));
         });
+    }
+    static int sequenceOf(const std::string& action) { return std::atoi(action.c_str()); }
+    static bool took(const std::vector<std::string>& taken, const std::string& action) {
+        return std::find(taken.begin(), taken.end(), action) != taken.end();
     }
     static std::shared_ptr<PetOverlayMediator> overlayOf(WorldClient& client) {
         auto pet = rex(client);
         return client.in([&]() -> std::shared_ptr<PetOverlayMediator> {
             auto facade = pet ? pet->facade() : nullptr;
-            return facade ? std::dynamic_pointer_cast<PetOverlayMediator>(facade->retrieveMediator(Text("OverlayMediator")))
+            return facade ? std::dynamic_pointer_cast<PetOverlayMediator>(
+                                facade->retrieveMediator(Text("OverlayMediator")))
                           : nullptr;
         });
     }
@@ -155,15 +174,18 @@ protected:
     }
     // Both clients in the room, Bob first, each showing Rex; then Rex goes to Bob.
     void enterAndAssign() {
-        ASSERT_TRUE(bob->settle([&] { return bob->roomStatus() == "roomEntered" && showsRex(*bob); })) << bob->roomStatus();
+        ASSERT_TRUE(bob->settle([&] { return bob->roomStatus() == "roomEntered" && showsRex(*bob); }))
+            << bob->roomStatus();
         ann.emplace(small, "ann");
         ASSERT_TRUE(ann->settle([&] { return ann->roomStatus() == "roomEntered" && showsRex(*ann); }))
             << ann->roomStatus();
-        ASSERT_TRUE(bob->settle([&] { return world.subscriberCount("serviceMessagingDestination", "room." + kRoom) >= 2; }));
+        ASSERT_TRUE(
+            bob->settle([&] { return world.subscriberCount("serviceMessagingDestination", "room." + kRoom) >= 2; }));
         listen(*bob, bobHeard);
         listen(*ann, annHeard);
         ASSERT_TRUE(pets.assign(kRoom));
-        ASSERT_TRUE(bob->settle([&] { return bob->in([&] { return controller(*bob)->controlledPet(Text(kRex)) != nullptr; }); }));
+        ASSERT_TRUE(bob->settle(
+            [&] { return bob->in([&] { return controller(*bob)->controlledPet(Text(kRex)) != nullptr; }); }));
     }
     // The "world" bundle's trick names, as the locale files bring them.
     static void addTrickNames(WorldClient& client) {
@@ -211,12 +233,13 @@ protected:
         return out;
     }
 
-    testing::TestWorld world;  // outlives every client
+    testing::TestWorld world;       // outlives every client
     SmallWorld small{world, true};  // with the room chat
     testing::PetService pets{world, small.roomService(), small.profileService()};
     std::optional<WorldClient> bob;
     std::optional<WorldClient> ann;
     std::vector<std::string> bobHeard, annHeard;
+    std::vector<std::string> bobTook, annTook;  // Rex's actions, as recordActions notes them
     std::vector<Subscription> subscriptions_;
 };
 
@@ -232,6 +255,8 @@ TEST_F(PetEndToEndTest, ThePetGoesToBobWhoseTicksMoveItOnBothClients) {
     EXPECT_EQ(bobHeard.front(), "initPetMove");
 
     const auto before = publishedOfType("type: \"Pet\"").size();
+    recordActions(*ann, annTook);
+    recordActions(*bob, bobTook);
     for (int tick = 1; tick <= 3; ++tick) {
         bobHeard.clear();
         const std::string was = actionOf(*bob);
@@ -240,10 +265,22 @@ TEST_F(PetEndToEndTest, ThePetGoesToBobWhoseTicksMoveItOnBothClients) {
         EXPECT_TRUE(annHeard.empty() || std::find(annHeard.begin(), annHeard.end(), "tick") == annHeard.end());
         const std::string now = actionOf(*bob);
         EXPECT_NE(now, was) << tick;
-        // Ann's copy comes to the same action, at the same place.
-        EXPECT_TRUE(ann->settle([&] { bob->advance(20); return actionOf(*ann) == actionOf(*bob); }, 20000))
-            << actionOf(*ann) << " / " << actionOf(*bob);
+        // Ann's copy comes as far as Bob's pet: a list that arrives replaces what waits of the one
+        // before, so her copy may skip actions when the lists come close together.
+        EXPECT_TRUE(ann->settle(
+            [&] {
+                bob->advance(20);
+                return !annTook.empty() && sequenceOf(annTook.back()) >= sequenceOf(now);
+            },
+            20000))
+            << actionOf(*ann) << " / " << now;
     }
+    // Each action her copy takes is Bob's, at the same place.
+    ASSERT_FALSE(bobTook.empty());
+    for (const std::string& action : annTook)
+        if (sequenceOf(action) >= sequenceOf(bobTook.front())) {
+            EXPECT_TRUE(took(bobTook, action)) << action;
+        }
     // The pet's moves: "Pet" movement messages that Bob, its controller, sends.
     const auto moves = publishedOfType("type: \"Pet\"");
     ASSERT_GT(moves.size(), before);
@@ -262,22 +299,25 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     if (HasFatalFailure()) return;
     auto annController = controller(*ann);
     // The pet's profile window shows the full profile: the controller keeps it.
-    ASSERT_TRUE(ann->settle([&] {
-        return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); });
-    }));
+    ASSERT_TRUE(ann->settle(
+        [&] { return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); }); }));
     ann->in([&] {
         auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
     });
     ASSERT_EQ(ann->in([&] { return rex(*ann)->energy(); }), 0);
 
+    recordActions(*bob, bobTook);
+    recordActions(*ann, annTook);
     ann->in([&] {
         Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().playTrick(Text(kRex), PetCommands::SIT);
     });
-    ASSERT_TRUE(ann->settle([&] {
-        bob->advance(20);
-        return !pets.calls("acknowledgeCommand").empty();
-    }, 20000));
+    ASSERT_TRUE(ann->settle(
+        [&] {
+            bob->advance(20);
+            return !pets.calls("acknowledgeCommand").empty();
+        },
+        20000));
     const auto asked = pets.calls("playTrick");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].room, kRoom);
@@ -295,13 +335,26 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     EXPECT_EQ(broadcasts[0].subtopic, "room." + kRoom);
     EXPECT_EQ(broadcasts[0].message.find("PetTrickCommand"), std::string::npos) << broadcasts[0].message;
     // The pet sits on both clients; Ann takes the state Bob sent.
-    EXPECT_TRUE(bob->settle([&] { return actionOf(*bob).find("PET_SIT") != std::string::npos; }, 20000)) << actionOf(*bob);
-    EXPECT_TRUE(ann->settle([&] { bob->advance(20); return actionOf(*ann).find("PET_SIT") != std::string::npos; }, 20000))
-        << actionOf(*ann);
-    EXPECT_TRUE(ann->settle([&] {
-        bob->advance(20);
-        return ann->in([&] { return rex(*ann)->energy(); }) == 50;
-    }, 20000));
+    auto sitOf = [](const std::vector<std::string>& taken) {
+        auto it = std::find_if(taken.begin(), taken.end(),
+                               [](const std::string& a) { return a.find("PET_SIT") != std::string::npos; });
+        return it == taken.end() ? std::string() : *it;
+    };
+    ASSERT_TRUE(bob->settle([&] { return !sitOf(bobTook).empty(); }, 20000)) << actionOf(*bob);
+    const std::string sit = sitOf(bobTook);
+    EXPECT_TRUE(ann->settle(
+        [&] {
+            bob->advance(20);
+            return took(annTook, sit);
+        },
+        20000))
+        << sit << " / " << actionOf(*ann);
+    EXPECT_TRUE(ann->settle(
+        [&] {
+            bob->advance(20);
+            return ann->in([&] { return rex(*ann)->energy(); }) == 50;
+        },
+        20000));
 }
 
 // Ann feeds her pet: Bob's pet eats and tells the room, so the pet's overlay shows the feeding
@@ -318,14 +371,17 @@ TEST_F(PetEndToEndTest, FeedingShowsOnBothClientsAndARefusedStrokeRefuses) {
 
     Value answer;
     ann->in([&] {
-        Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().feed(
-            Text(kRex), nullptr, makeResponder([&answer](const Value& v) { answer = v; }));
+        Contexts::get(PetController::CONTEXT_NAME)
+            ->as<IPetController>()
+            .feed(Text(kRex), nullptr, makeResponder([&answer](const Value& v) { answer = v; }));
     });
     // Bob shows it when the room's notice comes back to him: his part is done by then.
-    ASSERT_TRUE(ann->settle([&] {
-        if (!bobShown) bob->advance(20);
-        return bobShown && annShown && !answer.isUndefined();
-    }, 20000));
+    ASSERT_TRUE(ann->settle(
+        [&] {
+            if (!bobShown) bob->advance(20);
+            return bobShown && annShown && !answer.isUndefined();
+        },
+        20000));
     EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "eat"), bobHeard.end());
     EXPECT_EQ(std::find(annHeard.begin(), annHeard.end(), "eat"), annHeard.end());
     const auto notices = publishedOfType(PetController::petActionType.data());
@@ -355,9 +411,8 @@ TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
     if (HasFatalFailure()) return;
     auto annController = controller(*ann);
     // Ann holds the pet's full profile, as its profile window leaves it.
-    ASSERT_TRUE(ann->settle([&] {
-        return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); });
-    }));
+    ASSERT_TRUE(ann->settle(
+        [&] { return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); }); }));
     ann->in([&] {
         auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
@@ -366,13 +421,17 @@ TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
     whenShown<PetLevelUp>(*bob, bobShown);
     whenShown<PetLevelUp>(*ann, annShown);
     pets.setProgress(kRex, 3, 0);
+    recordActions(*bob, bobTook);
+    recordActions(*ann, annTook);
     ann->in([&] {
         Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().playTrick(Text(kRex), PetCommands::SIT);
     });
-    ASSERT_TRUE(ann->settle([&] {
-        bob->advance(20);
-        return annShown.has_value();
-    }, 20000));
+    ASSERT_TRUE(ann->settle(
+        [&] {
+            bob->advance(20);
+            return annShown.has_value();
+        },
+        20000));
     EXPECT_EQ(ann->in([&] { return shownAbove<PetLevelUp>(*ann)->level(); }), 3u);
     EXPECT_EQ(bob->in([&] { return overlayOf(*bob)->animations()->current(); }), nullptr);
     expectShownFor(*ann, *annShown, PetOverlayMediator::LEVEL_UP_MS);
@@ -395,10 +454,12 @@ TEST_F(PetEndToEndTest, AnnTypingRexSitAsksTheRoomServiceForTheTrick) {
         });
     }));
     type(*ann, "rex sit");
-    ASSERT_TRUE(ann->settle([&] {
-        bob->advance(20);
-        return !pets.calls("acknowledgeCommand").empty();
-    }, 20000));
+    ASSERT_TRUE(ann->settle(
+        [&] {
+            bob->advance(20);
+            return !pets.calls("acknowledgeCommand").empty();
+        },
+        20000));
     const auto asked = pets.calls("playTrick");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].room, kRoom);
