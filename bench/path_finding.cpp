@@ -1,7 +1,7 @@
 // The tile path finder on a 256 x 192 cell grid (a 2048 x 1536-pixel room): an open floor
 // crossed corner to corner, a cluttered one (seeded random blocks), a maze of long corridors,
-// and a goal walled in, which makes the search close every tile it can reach. Each reports its
-// worst single query (worst_us) beside the mean. Then the grid build from a validator with 50
+// and goals walled in, where the search gives up at the nearest tile it can reach. Each reports
+// its worst single query (worst_us, see runQueries) beside the mean. Then the grid build from a validator with 50
 // knock-outs: the picture drawn at an eighth of the size and read into tiles.
 #include <benchmark/benchmark.h>
 
@@ -94,19 +94,26 @@ Floor walledIn() {
     return f;
 }
 
+// worst_us: the slowest query by its median time over the iterations, so a query that the
+// system happened to preempt once does not stand for the search; max_us: the slowest single run
+// of any query, preemptions included.
 void runQueries(benchmark::State& state, const Floor& floor, const std::vector<Query>& queries, bool expectFound) {
     TileMap map;
     map.buildFromWalkable(kWidth, kHeight, floor.cells);
     TilePathSearch search;
-    double worst = 0;
+    std::vector<std::vector<double>> times(queries.size());
+    for (auto& t : times) t.reserve(1 << 16);
+    double max = 0;
     std::size_t points = 0;
     for (auto _ : state) {
-        for (const Query& q : queries) {
+        for (std::size_t k = 0; k < queries.size(); ++k) {
+            const Query& q = queries[k];
             const auto start = std::chrono::steady_clock::now();
             const bool answered = search.getPathToTargetPosition(map, q.from, q.to);
             const double us =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            worst = std::max(worst, us);
+            max = std::max(max, us);
+            if (times[k].size() < times[k].capacity()) times[k].push_back(us);
             if (!answered || search.hasFoundPath() != expectFound) {
                 state.SkipWithError("the query did not give the answer this floor is built for");
                 return;
@@ -115,7 +122,14 @@ void runQueries(benchmark::State& state, const Floor& floor, const std::vector<Q
         }
     }
     benchmark::DoNotOptimize(points);
+    double worst = 0;
+    for (auto& t : times) {
+        if (t.empty()) continue;
+        std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
+        worst = std::max(worst, t[t.size() / 2]);
+    }
     state.counters["worst_us"] = worst;
+    state.counters["max_us"] = max;
     state.counters["queries"] = double(queries.size());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(queries.size()));
 }

@@ -3,7 +3,9 @@
 // in the writer's layout, 8 frames for each of the five drawn directions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/room/Avatars.gen.h"
@@ -79,7 +81,9 @@ struct Room {
             avatar->setScreenPosition(point(40 + (i % 10) * 95, 120 + (i / 10) * 120));
             auto clip = std::make_shared<BaseAvatarMC>(std::dynamic_pointer_cast<IDepthSortable>(avatar), nullptr);
             auto movie = SwfMovie::read(bytes);
+            // The clip's figure, and on show in it, as an arrived animation file is.
             clip->setMc(movie->root);
+            clip->addChild(movie->root);
             content->addChild(clip);
             moves.push_back(
                 avatar->addEventListener(Text("screenPositionChanged"), [a = avatar.get(), c = clip.get()](Event&) {
@@ -92,15 +96,16 @@ struct Room {
         startWalks();
     }
 
-    // Every avatar walks 400 px diagonally, four seconds at the walk's pace.
+    // Every avatar walks 316 px diagonally towards the middle of the frame, four seconds at the
+    // walk's pace, so every figure stays in the frame.
     void startWalks() {
         walks.clear();
         for (int i = 0; i < kAvatars; ++i) {
             auto action = std::make_shared<AvatarMoveAction>();
             action->setType(AvatarActionType::WALK);
             const auto& at = avatars[i]->screenPosition();
-            const double sign = (i % 2) ? 1 : -1;
-            action->setPosition(point(at->x() + sign * 283, at->y() + 283 * sign * 0.5));
+            const double sx = at->x() < frame.width() / 2 ? 1 : -1, sy = at->y() < frame.height() / 2 ? 1 : -1;
+            action->setPosition(point(at->x() + sx * 283, at->y() + sy * 283 * 0.5));
             action->setAttitude(std::make_shared<Attitude>());
             auto walk = AvatarActionStrategies::create(action, avatars[i], manager, clips[i], false);
             walk->execute();
@@ -120,10 +125,34 @@ struct Room {
     }
 };
 
+// How many figures the last frame shows: a figure shows when at least half of its smallest
+// picture's pixels, in the box round its clip (mirrored or not), differ from the stage's colour.
+int figuresShown(const Room& room) {
+    const uint32_t background = 0xFF000000u | room.stage->color();
+    int shown = 0;
+    for (const auto& clip : room.clips) {
+        const int left = int(clip->x()) - 30, top = int(clip->y()) - 95;
+        int drawn = 0;
+        for (int y = std::max(top, 0); y < std::min(top + 100, room.frame.height()); ++y)
+            for (int x = std::max(left, 0); x < std::min(left + 60, room.frame.width()); ++x)
+                drawn += room.frame.getPixel32(x, y) != background;
+        shown += drawn >= 40 * 90 / 2;
+    }
+    return shown;
+}
+
 void BM_FiftyAvatarsWalkOneFrame(benchmark::State& state) {
     Room room;
     Runtime::Scope scope(room.rt);
+    // The frame must hold what it is timed for, before and after.
+    room.step();
+    if (const int shown = figuresShown(room); shown != kAvatars) {
+        state.SkipWithError(("the frame shows " + std::to_string(shown) + " of the figures").c_str());
+        return;
+    }
     for (auto _ : state) room.step();
+    if (const int shown = figuresShown(room); shown != kAvatars)
+        state.SkipWithError(("the last frame shows " + std::to_string(shown) + " of the figures").c_str());
 }
 BENCHMARK(BM_FiftyAvatarsWalkOneFrame)->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,27 @@ namespace {
 
 using namespace kalvo::platform;
 
+// The tests' font set (DejaVu alone). __FILE__ is relative to the build tree when the compiler
+// cache rewrites paths, and this program lives in that tree's bench folder.
+std::filesystem::path testFonts() {
+    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/platform/render/fonts.conf";
+    if (file.is_absolute()) return file;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? file : (exe.parent_path().parent_path() / file).lexically_normal();
+}
+
+// The row each renderer in view shows is the one its place holds after the scroll.
+bool showsRowsFrom(const List& list) {
+    int row = list.verticalScrollPosition();
+    for (const auto& r : list.visibleRenderers()) {
+        const auto* label = dynamic_cast<const ListItemRenderer*>(r.get());
+        if (!label || label->textField()->text() != kalvo::Text("Row " + std::to_string(row++) + " of the list"))
+            return false;
+    }
+    return !list.visibleRenderers().empty();
+}
+
 struct Screen {
     Runtime rt;
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(800, 600);
@@ -32,8 +53,7 @@ struct Screen {
     std::shared_ptr<ArrayCollection> data;
 
     explicit Screen(int rows) {
-        auto fonts = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/platform/render/fonts.conf";
-        setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
+        setenv("FONTCONFIG_FILE", testFonts().c_str(), 1);
         PangoTextLayout::install(rt);
         EventLoop::install(rt, std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 1));
         layout = &LayoutManager::of(rt);
@@ -89,6 +109,7 @@ void BM_ListScrollPage(benchmark::State& state) {
         list->setVerticalScrollPosition(next > list->maxVerticalScrollPosition() ? 0 : next);
         screen.draw();
     }
+    if (!showsRowsFrom(*list)) state.SkipWithError("the rows in view do not show their items");
 }
 BENCHMARK(BM_ListScrollPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
   list(APPEND KALVO_WARNINGS -Wno-restrict)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # The generated wire classes mark their operations override but not the field accessors that
+  # implement an accessor interface; clang (the fuzz preset) wants all or none.
+  # Call interfaces declare a toString operation beside the const one of every object, and a few
+  # forward declarations say class for a struct: g++ does not warn of either.
+  list(APPEND KALVO_WARNINGS -Wno-inconsistent-missing-override -Wno-overloaded-virtual -Wno-mismatched-tags)
+endif()
 
 # kalvo_library(<name> DIRS <dir>... [DEPS <target>...] [EXTRA_SOURCES <file>...])
 # Takes every .cpp below the listed source folders.
@@ -39,7 +46,9 @@ set(KALVO_TEST_LAUNCHER /usr/bin/env
   UBSAN_OPTIONS=print_stacktrace=1
   KALVO_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared
   KALVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-  FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/platform/render/fonts.conf)
+  FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/platform/render/fonts.conf
+  # No test reaches the desktop's session bus (and so its keyring); the keyring tests start their own.
+  DBUS_SESSION_BUS_ADDRESS=disabled:)
 
 # kalvo_test(<name> DIRS <dir>... DEPS <target>...)
 # One GoogleTest executable per library, taking every .cpp below tests/<dir>.

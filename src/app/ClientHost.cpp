@@ -9,11 +9,12 @@
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
-#include "module/logindialog/DesktopLoginMediator.h"
 #include "core/rpc/RPCSettings.h"
 #include "core/versioning/Versions.h"
+#include "module/logindialog/DesktopLoginMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -240,7 +241,7 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
     std::weak_ptr<ClientHost*> self = alive_;
     EventLoop::of(Runtime::current()).later([self] {
         auto host = self.lock();
-        if (host && (*host)->onSettled) (*host)->onSettled();
+        if (host) callSlot((*host)->onSettled);
     });
 }
 

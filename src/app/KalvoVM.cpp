@@ -118,6 +118,7 @@
 #include "platform/log/TraceTarget.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -345,13 +346,7 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
     if (Mapping::getInstance().scriptBasePath.isNull() || Mapping::getInstance().scriptBasePath.str().empty()) {
         declarationLoader_ = std::make_unique<platform::URLLoader>(HttpClient::of(runtime));
         declarationLoader_->dataFormat = platform::URLLoaderDataFormat::Binary;
-        declarationLoader_->onComplete = [this] {
-            TimeLog::log("context declaration loaded");
-            cachedContextData_ = declarationLoader_->bytes();
-            declarationLoader_->onComplete = nullptr;
-            contextCacheInitialized_ = true;
-            checkInitComplete();
-        };
+        declarationLoader_->onComplete = [this] { declarationsArrived(); };
         declarationLoader_->onIoError = [this](const platform::URLLoaderError& error) {
             showFailure(Text("contextDeclarationFault [IOErrorEvent type=\"ioError\" text=\"" + error.text + "\"]"));
         };
@@ -365,6 +360,16 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
     auto& loop = EventLoop::of(runtime);
     initCheck_ = loop.subscribe(loop.setTimeout(1, [this] { checkInitComplete(); }));
     return initializationDispatcher_;
+}
+
+void KalvoVM::declarationsArrived() {
+    TimeLog::log("context declaration loaded");
+    cachedContextData_ = declarationLoader_->bytes();
+    // Stops listening for arrival. This runs inside the loader's own callback, which the
+    // loader calls through a copy, so the slot may go here.
+    declarationLoader_->onComplete = nullptr;
+    contextCacheInitialized_ = true;
+    checkInitComplete();
 }
 
 void KalvoVM::checkInitComplete() {
@@ -685,7 +690,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
 
 void KalvoVM::showFailure(const Text& text) {
     application_->addText(text);
-    if (failureListener_) failureListener_(text);
+    callSlot(failureListener_, text);
 }
 
 void KalvoVM::registerClassAliases() {

@@ -95,6 +95,7 @@ protected:
 private:
     void initializeChatColor();
     void showFailure(const Text& text);
+    void declarationsArrived();
     void checkInitComplete();
     void onClientShutdown();
     void onLogoutCompleted();

@@ -11,6 +11,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/LogTestSupport.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -33,12 +34,12 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/log/Log.h"
 #include "support/avatars/AvatarFiles.h"
-#include "support/world/PlantedProduct.h"
+#include "support/smallworld/SeatRoom.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
-#include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
@@ -448,70 +449,9 @@ TEST_F(OwnAvatarWalkTest, TheOwnAvatarWalksInAfterItsBeamUnlessTheUserClickedFir
     }
 }
 
-// "1-3100-0" again, now holding a chair at (250, 300) and a bed at (550, 300), each with its
-// picture, its seat (standing 20 px in front) and the bed's sleep part.
-constexpr double kChairX = 250, kChairY = 300, kBedX = 550, kBedY = 300;
-void plantSeatsInStartRoom(testing::TestWorld& world, SmallWorld& small) {
-    auto& repository = small.repositoryService();
-    auto picturePart = [&](const std::string& uri, int w, int h, uint32_t rgb) {
-        repository.putPicture(uri, w, h, rgb);
-        return testing::typedObject("com.kalvo.domain.World2Part",
-                                    {{"resource", RoomBuilder::resourceRef(uri, repository.publicUrlOf(uri))},
-                                     {"offset", RoomBuilder::point(-w / 2.0, -h)}});
-    };
-    auto seatPart = [] {
-        return testing::typedObject("com.kalvo.domain.World2AvatarContainerPart",
-                                    {{"standPosition", RoomBuilder::point(0, 20)},
-                                     {"standViewpoint", Value(int32_t(3))},
-                                     {"sitPosition", RoomBuilder::point(0, -10)},
-                                     {"sitViewpoint", Value(int32_t(3))},
-                                     {"offset", RoomBuilder::point(0, 0)}});
-    };
-    auto object = [](const char* alias, const char* type, ValueList parts) {
-        return testing::typedObject(
-            alias, {{"uid", Value(Text("S"))},
-                    {"type", Value(Text(type))},
-                    {"position", RoomBuilder::point(0, 0)},
-                    {"children", RoomBuilder::list(std::move(parts))},
-                    {"frontier", RoomBuilder::list({RoomBuilder::point(-40, 0), RoomBuilder::point(40, 0)})}});
-    };
-    testing::PlantedProduct chair;
-    chair.uri = "object:/Products/Chair";
-    chair.facings.push_back({"N",
-                             {object("com.kalvo.domain.World2SeatObject", "ChairObject",
-                                     {picturePart("resource:/Products/Chair/N.png", 40, 40, 0x996633), seatPart()})},
-                             0,
-                             0});
-    testing::plantProduct(repository, world.classes(), chair);
-    testing::PlantedProduct bed;
-    bed.uri = "object:/Products/Bed";
-    Value sleep = testing::typedObject("com.kalvo.domain.World2AvatarSleepContainerPart",
-                                       {{"sleepPosition", RoomBuilder::point(0, -20)},
-                                        {"sleepViewpoint", Value(int32_t(2))},
-                                        {"offset", RoomBuilder::point(0, 0)}});
-    bed.facings.push_back({"N",
-                           {object("com.kalvo.domain.World2BedObject", "BedObject",
-                                   {picturePart("resource:/Products/Bed/N.png", 80, 40, 0x336699), seatPart(), sleep})},
-                           0,
-                           0});
-    testing::plantProduct(repository, world.classes(), bed);
-
-    testing::PlantedRoom start;
-    start.info = {.isrn = SmallWorld::kStartRoom, .name = "Small square", .worldId = 1};
-    start.tiles = SmallWorld::startRoomTiles();
-    ValueList tiles;
-    for (std::size_t i = 0; i < start.tiles.size(); ++i)
-        tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", start.tileObjectUri(i)), start.tiles[i].x,
-                                             start.tiles[i].y));
-    Value file = RoomBuilder::room(
-        tiles,
-        {RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair.uri, 81), kChairX, kChairY),
-         RoomBuilder::containerCfg("B1", "N", RoomBuilder::inventoryInfo("BED", bed.uri, 82), kBedX, kBedY)},
-        RoomBuilder::rectangle(100, 100, 600, 400));
-    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(SmallWorld::kStartX, SmallWorld::kStartY));
-    start.file = file;
-    testing::plantRoom(world, small.roomManagementService(), small.repositoryService(), start);
-}
+using testing::SeatRoom;
+constexpr double kChairX = SeatRoom::kChairX, kChairY = SeatRoom::kChairY;
+constexpr double kBedX = SeatRoom::kBedX, kBedY = SeatRoom::kBedY;
 
 // The view of a placed seat ("C1" or "B1") and its model.
 std::shared_ptr<World2ObjectMediator> seatView(const std::string& container) {
@@ -535,7 +475,7 @@ std::shared_ptr<Seat> seatModel(const std::string& container) {
 // A click on the bed moves it over: the chair is free on both, the bed's sitter is the avatar,
 // lying ("LIE", "lie"). A click on the floor stands it up and walks it away on both.
 TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClients) {
-    plantSeatsInStartRoom(world, small);
+    SeatRoom{}.plant(world, small);
     WorldClient first(small, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     WorldClient second(small, "b", kSecondToken);
@@ -624,6 +564,79 @@ TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClien
             EXPECT_NEAR(m->screenPosition()->y(), 450, 1e-9);
         });
     }
+}
+
+// The room file's chair "C2" has a seat without a sit position: A's click on it walks nobody and
+// seats nobody, on A or on B, and only A's client warns, once. Both keep going: a click on the
+// good chair then seats A on both clients.
+TEST_F(OwnAvatarWalkTest, AChairWithoutASitPositionIsLeftAloneOnBothClientsWithOneWarning) {
+    SeatRoom{.brokenChair = true}.plant(world, small);
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    WorldClient second(small, "b", kSecondToken);
+    auto seatsShown = [] { return seatView("C1") && seatView("C2"); };
+    ASSERT_TRUE(second.settle([&] { return roomModel(second) && placed(second, kWalker) && second.in(seatsShown); }))
+        << second.roomStatus();
+    ASSERT_TRUE(first.in(seatsShown));
+    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
+    first.advance(1000);
+
+    struct Watch {
+        std::shared_ptr<testing::RecordingTarget> log = std::make_shared<testing::RecordingTarget>();
+        int brokenSitterChanges = 0;
+        Subscription heard;
+    };
+    Watch watches[2];
+    WorldClient* clients[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i)
+        clients[i]->in([&] {
+            Log::instance().addTarget(watches[i].log);
+            watches[i].heard = seatModel<World2ChairObjectImpl>("C2")->addEventListener(
+                Text("sitterChanged"), [&, i](Event&) { ++watches[i].brokenSitterChanges; });
+        });
+    auto warnings = [&](int i) {
+        return clients[i]->in([&] {
+            const auto& lines = watches[i].log->lines;
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.starts_with("WARN ") && line.find("is left alone") != std::string::npos;
+            });
+        });
+    };
+    auto clickSeat = [&](const std::string& container) {
+        first.in([&] {
+            seatView(container)->view()->dispatchEvent(
+                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+            first.loop().runOnce(0);
+        });
+    };
+
+    clickSeat("C2");
+    EXPECT_EQ(type(first, kWalker), "IDLE") << "the click sent the own avatar nowhere";
+    EXPECT_EQ(warnings(0), 1);
+    // The good chair afterwards: its sitting reaches B, so anything the first click sent would have too.
+    clickSeat("C1");
+    ASSERT_TRUE(second.settle(
+        [&] {
+            first.in([&] { first.loop().advance(20); });
+            return type(first, kWalker) == "SIT" && type(second, kWalker) == "SIT";
+        },
+        60000))
+        << type(first, kWalker) << " / " << type(second, kWalker);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "A" : "B");
+        clients[i]->in([&] {
+            EXPECT_FALSE(seatModel<World2ChairObjectImpl>("C2")->sitter());
+            EXPECT_TRUE(seatModel<World2ChairObjectImpl>("C1")->sitter());
+        });
+        EXPECT_EQ(watches[i].brokenSitterChanges, 0);
+    }
+    EXPECT_EQ(warnings(0), 1);
+    EXPECT_EQ(warnings(1), 0);
+    for (int i = 0; i < 2; ++i)
+        clients[i]->in([&] {
+            watches[i].heard.reset();
+            Log::instance().removeTarget(*watches[i].log);
+        });
 }
 
 // Whether an avatar beam plays anywhere under node.

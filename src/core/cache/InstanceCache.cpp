@@ -15,6 +15,7 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -198,7 +199,7 @@ void InstanceCache::onIoError(const Text& url, uint64_t id, const std::string& t
 void InstanceCache::setHttpStatus(int32_t status) {
     if (status == httpStatus_) return;
     httpStatus_ = status;
-    if (onHttpStatusChanged) onHttpStatusChanged(status);
+    callSlot(onHttpStatusChanged, status);
 }
 
 Value InstanceCache::loadFromEmbeddedBytes(const std::string& bytes) {

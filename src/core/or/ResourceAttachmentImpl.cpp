@@ -6,6 +6,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
 
@@ -57,7 +58,7 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
             return me->failed("read bytes from loaded data failed for: " + url + " - fix that content!");
         }
         me->setData(std::move(bytes));
-        if (me->onComplete) me->onComplete();
+        callSlot(me->onComplete);
     };
     loader->onIoError = [self, url](const URLLoaderError& error) {
         auto me = self();
@@ -82,7 +83,7 @@ void ResourceAttachmentImpl::failed(const std::string& warning) {
     if (auto ref = resourceRef_.lock()) ref->detachAttachment();
     resourceRef_.reset();
     // Listeners learn of the failure through onFailed; "complete" never comes.
-    if (onFailed) onFailed();
+    callSlot(onFailed);
 }
 
 void ResourceAttachmentImpl::dispose() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <unordered_set>
 
 #include "callproxy/CallProxy.h"
@@ -22,6 +21,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "domain/room/RoomDescriptionNames.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/IKalvoService.h"
 #include "domain/services/ProfileService.gen.h"
@@ -34,6 +34,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -63,18 +64,12 @@ std::string keyOf(int64_t id) {
 
 // The whole key as a signed number, when it is one.
 std::optional<int64_t> numberOf(std::string_view key) {
-    int64_t n = 0;
-    const char* end = key.data() + key.size();
-    auto [p, ec] = std::from_chars(key.data(), end, n);
-    if (ec != std::errc() || p != end || key.empty()) return std::nullopt;
-    return n;
+    return parseInteger<int64_t>(key);
 }
 
-// A pet's owner: the number before the first "-" of its id; 0 when there is none.
+// A pet's owner: the profile id before the first "-" of its id; 0 when there is none.
 int32_t ownerOf(std::string_view petId) {
-    const auto dash = petId.find('-');
-    const auto owner = numberOf(petId.substr(0, dash));
-    return owner ? static_cast<int32_t>(*owner) : 0;
+    return parseInteger<int32_t>(petId.substr(0, petId.find('-'))).value_or(0);
 }
 
 std::string join(const std::vector<std::string>& keys, std::string_view separator = ",") {
@@ -903,7 +898,8 @@ std::shared_ptr<BaseRoomDescription> ProfileHost::instanceOf(const std::shared_p
     copy->setIsrn(Text(roomId));
     if (hasText(copy->templateName())) {
         std::string name = replaceFirst(copy->templateName().str(), "%1$s", toolbarText("roomRegion").str());
-        name = replaceFirst(std::move(name), "%2$s", std::to_string(instance + 1));
+        name =
+            replaceFirst(std::move(name), "%2$s", RoomDescriptionNames::shownInstanceNumber(std::to_string(instance)));
         copy->setName(Text(name));
     }
     return copy;

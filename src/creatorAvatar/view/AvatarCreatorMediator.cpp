@@ -45,6 +45,7 @@
 #include "platform/media/ProgressEvent.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -1312,17 +1313,11 @@ void AvatarCreatorMediator::onApplyManualRotation(Event& event) {
     // Only a whole number of degrees is an offset.
     const std::string s = data->data.isText() ? data->data.asText().str() : std::string();
     if (s.empty()) return;
-    std::size_t used = 0;
-    int offset = 0;
-    try {
-        offset = std::stoi(s, &used);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (used != s.size()) return;
+    const auto offset = parseInteger<int>(s);
+    if (!offset) return;
     for (const auto& [key, start] : manualStart_)
         if (auto model = renderer_->daeMap()->get(Text(key))) {
-            model->rotationY = start + offset;
+            model->rotationY = start + *offset;
             initialRotation_ = model->rotationY;
         }
     renderScene(1);

@@ -1,9 +1,10 @@
 #include "domain/room/RoomDescriptionNames.h"
 
-#include <charconv>
+#include <limits>
 #include <string>
 
 #include "domain/room/RoomDescriptions.gen.h"
+#include "platform/util/ParseNumber.h"
 
 namespace kalvo {
 
@@ -29,10 +30,8 @@ std::size_t thirdDash(std::string_view isrn) {
 std::optional<int64_t> RoomDescriptionNames::instanceNumber(std::string_view isrn) {
     const std::size_t dash = thirdDash(isrn);
     if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view part = isrn.substr(dash + 1);
-    int64_t n = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
-    if (ec != std::errc() || end != part.data() + part.size() || n < 0) return std::nullopt;
+    const auto n = parseInteger<int64_t>(isrn.substr(dash + 1));
+    if (!n || *n < 0) return std::nullopt;
     return n;
 }
 
@@ -47,8 +46,14 @@ Text RoomDescriptionNames::cloneDisplayName(const Text& name, const Text& templa
     if (!instance || templateName.empty()) return name;
     std::string shown = templateName.str();
     replaceAll(shown, "%1$s", regionWord);
-    replaceAll(shown, "%2$s", std::to_string(*instance + 1));
+    replaceAll(shown, "%2$s", shownInstanceNumber(isrn.substr(thirdDash(isrn) + 1)));
     return Text(shown);
+}
+
+std::string RoomDescriptionNames::shownInstanceNumber(std::string_view digits) {
+    const auto n = parseInteger<uint64_t>(digits);
+    if (!n || *n == std::numeric_limits<uint64_t>::max()) return std::string(digits);
+    return std::to_string(*n + 1);
 }
 
 Text RoomDescriptionNames::picture(std::string_view roomBasePath, std::string_view pictureName) {

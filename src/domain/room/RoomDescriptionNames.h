@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/value/Value.h"
@@ -22,6 +23,9 @@ public:
     // a clone with a templateName; otherwise the name as received.
     static Text cloneDisplayName(const Text& name, const Text& templateName, std::string_view isrn,
                                  std::string_view regionWord);
+    // What "%2$s" shows for a clone's instance digits: the instance number plus one. Digits that
+    // are no number this client can count up from are shown as they are.
+    static std::string shownInstanceNumber(std::string_view digits);
 
     // "resource:" + base path + "/" + picture name (ServerRoomDescription::PIC_THUMB ...).
     static Text picture(std::string_view roomBasePath, std::string_view pictureName);

@@ -22,6 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/binding/ChangeWatcher.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/Error.h"
 #include "uikit/SoftKeyboardUtil.h"
 
@@ -317,7 +318,7 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
         showBeside(guiContainer_->vipButton, feature("vip"));
         // 2.5
         state.chatFadeIn = chatWindow->addEventListener(Text("fadeIn"), [weak](Event& e) {
-            if (auto me = weak.lock(); me && me->guiContainer_->onChatFadeIn) me->guiContainer_->onChatFadeIn(e);
+            if (auto me = weak.lock()) callSlot(me->guiContainer_->onChatFadeIn, e);
         });
         // 2.6
         if (!DeviceHelper::isIphone() && !state.keyboardHandler) {

@@ -31,6 +31,7 @@
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
@@ -231,7 +232,7 @@ void LoginMediator::signOnWithToken(Text domainId, Text affiliate, Text language
     };
     const std::string text = part(domainId, "domainId") + ";" + part(affiliate, "affiliate") + ";" +
                              part(languages, "languages") + ";" + part(selectedLanguage, "selectedLanguage");
-    domainID = domainId.isNull() ? 0 : static_cast<int32_t>(std::strtol(domainId.str().c_str(), nullptr, 10));
+    domainID = domainId.isNull() ? 0 : parseInteger<int32_t>(domainId.view()).value_or(0);
     const Mapping& mapping = Mapping::getInstance();
     auto weak = weakSelf();
     const Value args[] = {Value(mapping.signOnToken()), Value(Text(text)), Value(mapping.secret()),

@@ -5,6 +5,7 @@
 #include "core/logging/LogUtil.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "platform/log/Log.h"
+#include "platform/store/KeyVault.h"
 #include "platform/store/LocalStores.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -23,7 +24,9 @@ State& state() {
     return Runtime::current().lazy<State>([] { return std::make_shared<State>(); });
 }
 
-std::shared_ptr<IKalvoLogger> logger() { return LogUtil::getLogger("com.kalvo.module.logindialog::RememberedLogin"); }
+std::shared_ptr<IKalvoLogger> logger() {
+    return LogUtil::getLogger("com.kalvo.module.logindialog::RememberedLogin");
+}
 
 RememberedLogin::Stores clientStores() {
     auto globals = KalvoVMGlobals::getInstance();
@@ -31,8 +34,11 @@ RememberedLogin::Stores clientStores() {
     const auto& local = app ? app->localStores() : nullptr;
     if (!local) return {};
     const auto folder = std::filesystem::path(local->databasePath()).parent_path();
-    auto sealed = std::make_shared<EncryptedStore>(local->getLocal(RememberedLogin::STORE_NAME, "/sealed"),
-                                                   (folder / "KalvoVMLogin.key").string());
+    // The key in the desktop keyring where one answers; else in a file beside the database.
+    auto vault = openKeyVault(RememberedLogin::STORE_NAME, local->databasePath(),
+                              (folder / "KalvoVMLogin.key").string(), local->files());
+    auto sealed =
+        std::make_shared<EncryptedStore>(local->getLocal(RememberedLogin::STORE_NAME, "/sealed"), std::move(vault));
     return {sealed, local->getLocal(RememberedLogin::STORE_NAME, "/")};
 }
 
@@ -62,7 +68,7 @@ RememberedLogin::Stores RememberedLogin::stores() {
         s.made = true;
         if (auto* sealed = dynamic_cast<EncryptedStore*>(s.stores.sealed.get()); sealed && !sealed->problem().empty())
             logger()->warn("the remembered login cannot be read and counts as empty: {0}",
-                          {Value(Text(sealed->problem()))});
+                           {Value(Text(sealed->problem()))});
     }
     return s.stores;
 }
@@ -100,8 +106,14 @@ void RememberedLogin::write(const Text& email, const Text& password) {
     maskPassword(password);
     Stores s = stores();
     if (!s.sealed) throw Error("no store for the remembered login");
-    if (email.isNull()) s.sealed->remove(EMAIL); else s.sealed->set(EMAIL, email.str());
-    if (password.isNull()) s.sealed->remove(PASSWORD); else s.sealed->set(PASSWORD, password.str());
+    if (email.isNull())
+        s.sealed->remove(EMAIL);
+    else
+        s.sealed->set(EMAIL, email.str());
+    if (password.isNull())
+        s.sealed->remove(PASSWORD);
+    else
+        s.sealed->set(PASSWORD, password.str());
     s.sealed->flush();
 }
 

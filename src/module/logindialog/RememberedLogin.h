@@ -28,7 +28,7 @@ public:
         std::shared_ptr<LocalStore> plain;  // the earlier installation's; may be null
     };
     // Where the stores come from, per runtime; by default the client's own local stores, with
-    // the store key beside their database.
+    // the store key in the desktop keyring, or where none answers in a file beside the database.
     using Provider = std::function<Stores()>;
     static void setProvider(Provider provider);
 

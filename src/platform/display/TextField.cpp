@@ -458,9 +458,25 @@ void TextField::setTextColor(uint32_t c) {
 }
 
 void TextField::setFieldSize(double w, double h) {
-    width_ = std::max(0.0, w);
-    height_ = std::max(0.0, h);
-    changed();
+    w = std::max(0.0, w);
+    h = std::max(0.0, h);
+    if (w == width_ && h == height_) return;
+    const bool relayout = w != width_ && layoutUsesWidth();
+    width_ = w;
+    height_ = h;
+    if (relayout) {
+        changed();
+        return;
+    }
+    // Only the box changed: the text keeps its layout.
+    applyAutoSize();
+}
+
+bool TextField::layoutUsesWidth() const {
+    auto left = [](const TextFormat& f) { return f.align.value_or(TextFormatAlign::Left) == TextFormatAlign::Left; };
+    // A style sheet may align its links: take it as using the width.
+    if (wordWrap_ || !left(defaultFormat_) || (styleSheet_ && !styleSheet_->empty())) return true;
+    return !std::all_of(runs_.begin(), runs_.end(), [&](const Run& r) { return left(r.format); });
 }
 
 void TextField::setAutoSize(TextFieldAutoSize a) {
@@ -775,6 +791,7 @@ TextLineMetrics TextField::getLineMetrics(int line) const {
 
 void TextField::changed() {
     ++layoutVersion_;
+    cachedLayout_.reset();
     applyAutoSize();
 }
 
@@ -789,9 +806,12 @@ void TextField::applyAutoSize() {
     // The anchored edge stays where it was; only a field without wrapping moves sideways.
     if (!wordWrap_ && autoSize_ == TextFieldAutoSize::Right) setX(x() + (oldW - newW));
     if (!wordWrap_ && autoSize_ == TextFieldAutoSize::Center) setX(x() + (oldW - newW) / 2);
-    // The box changed but the layout did not: keep the cached metrics valid.
+    // The box changed but the layout did not: keep the cached metrics valid, and the
+    // measurer's layout where the width does not place the text.
+    const bool layoutKept = cachedLayoutVersion_ == layoutVersion_ && !layoutUsesWidth();
     ++layoutVersion_;
     metricsVersion_ = layoutVersion_;
+    if (layoutKept) cachedLayoutVersion_ = layoutVersion_;
 }
 
 void TextField::setSelection(int beginIndex, int endIndex) {

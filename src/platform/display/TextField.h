@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,8 +110,20 @@ public:
     // The text as drawn (bullets for a password field), composition included, and its runs.
     std::u16string displayedText() const;
     std::vector<Run> displayedRuns() const;
-    // Bumped when text, format or box change: layouts are cached against it.
+    // Bumped when the layout of the text may change (text, formats, or a box size the layout
+    // depends on): layouts are cached against it.
     uint64_t layoutVersion() const { return layoutVersion_; }
+    // Whether the box's width places the text (wrapping or an alignment other than left).
+    bool layoutUsesWidth() const;
+    // The measurer's layout of the text as it is now: null when none was kept or the layout
+    // has changed since.
+    TextMeasurer::CachedLayout* cachedLayout() const {
+        return cachedLayoutVersion_ == layoutVersion_ ? cachedLayout_.get() : nullptr;
+    }
+    void setCachedLayout(std::unique_ptr<TextMeasurer::CachedLayout> layout) const {
+        cachedLayout_ = std::move(layout);
+        cachedLayoutVersion_ = layoutVersion_;
+    }
 
     int selectionBeginIndex() const { return std::min(anchor_, caret_); }
     int selectionEndIndex() const { return std::max(anchor_, caret_); }
@@ -243,6 +256,8 @@ private:
     uint64_t layoutVersion_ = 1;
     mutable uint64_t metricsVersion_ = 0;
     mutable TextLayoutMetrics metrics_;
+    mutable uint64_t cachedLayoutVersion_ = 0;
+    mutable std::unique_ptr<TextMeasurer::CachedLayout> cachedLayout_;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/geom/Rectangle.h"
@@ -28,6 +29,12 @@ struct TextLayoutMetrics {
 // the Runtime (Runtime::instance<TextMeasurer>()); without one a text field estimates.
 class TextMeasurer {
 public:
+    // What a measurer keeps of the layout it made of a field's text: the field holds it until
+    // its layout changes, so that measuring and drawing lay the same text out once.
+    struct CachedLayout {
+        virtual ~CachedLayout() = default;
+    };
+
     virtual ~TextMeasurer() = default;
     virtual TextLayoutMetrics measure(const TextField& field) = 0;
     // The UTF-16 index of the character nearest a point of the field's space; -1 for none.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/util/ParseNumber.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 
@@ -45,8 +46,8 @@ Text formatLogArgs(std::string_view message, Args params) {
                 std::string_view digits = message.substr(i + 1, close - i - 1);
                 bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos;
                 if (numeric) {
-                    // Longer digit runs than any parameter count name no parameter (and would overflow).
-                    std::size_t index = digits.size() > 9 ? params.size() : std::stoul(std::string(digits));
+                    // Digits beyond any parameter count name no parameter.
+                    const std::size_t index = parseInteger<std::size_t>(digits).value_or(params.size());
                     if (index < params.size()) {
                         out += toDisplayText(params[index]).view();
                         i = close;

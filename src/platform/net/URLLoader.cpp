@@ -35,7 +35,9 @@ void URLLoader::load(const URLRequest& request) {
         responseHeaders_ = std::move(response.headers);
         bytesLoaded_ = response.body.size();
         if (bytesTotal_ < bytesLoaded_) bytesTotal_ = bytesLoaded_;
+        const std::weak_ptr<const bool> alive = alive_;
         reportStatus(response.status);
+        if (alive.expired()) return;  // the status handler dropped this loader
         if (response.status < 200 || response.status > 299) {
             // The server's error page is not the requested data.
             URLLoaderError e{"HTTP status " + std::to_string(response.status), response.status, std::nullopt};
@@ -48,7 +50,9 @@ void URLLoader::load(const URLRequest& request) {
     };
     cb.onError = [this](const HttpError& error) {
         transfer_ = {};
+        const std::weak_ptr<const bool> alive = alive_;
         reportStatus(0);
+        if (alive.expired()) return;
         URLLoaderError e{error.message, 0, error.kind};
         dispatchIoError(e);
     };

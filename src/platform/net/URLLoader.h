@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLRequest.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/Value.h"
 
 namespace kalvo::platform {
@@ -54,19 +56,12 @@ public:
 
 protected:
     // Where each event goes out to the owner's callbacks. A subclass that must act on an event
-    // first (a queued loader freeing its slot) overrides these and calls the base.
-    virtual void dispatchHttpStatus(int status) {
-        if (onHttpStatus) onHttpStatus(status);
-    }
-    virtual void dispatchProgress(uint64_t loaded, uint64_t total) {
-        if (onProgress) onProgress(loaded, total);
-    }
-    virtual void dispatchComplete() {
-        if (onComplete) onComplete();
-    }
-    virtual void dispatchIoError(const URLLoaderError& error) {
-        if (onIoError) onIoError(error);
-    }
+    // first (a queued loader freeing its slot) overrides these and calls the base. Each slot is
+    // called through a copy, so a handler may reset or replace its own slot, or drop the loader.
+    virtual void dispatchHttpStatus(int status) { callSlot(onHttpStatus, status); }
+    virtual void dispatchProgress(uint64_t loaded, uint64_t total) { callSlot(onProgress, loaded, total); }
+    virtual void dispatchComplete() { callSlot(onComplete); }
+    virtual void dispatchIoError(const URLLoaderError& error) { callSlot(onIoError, error); }
 
 private:
     void reportStatus(int status);
@@ -81,6 +76,8 @@ private:
     uint64_t bytesTotal_ = 0;
     int status_ = 0;
     HttpHeaders responseHeaders_;
+    // Expires with the loader: an event that goes on after a handler can tell it was dropped.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace kalvo::platform

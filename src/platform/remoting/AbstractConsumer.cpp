@@ -1,6 +1,7 @@
 #include "platform/remoting/AbstractConsumer.h"
 
 #include "platform/remoting/MessageEvent.h"
+#include "platform/util/CallSlot.h"
 
 namespace kalvo::platform {
 
@@ -35,7 +36,7 @@ void AbstractConsumer::sendCommand(const std::shared_ptr<CommandMessage>& comman
         if (!self) return;
         if (subscribes) {
             self->setSubscribed(true);
-            if (self->onSubscribed) self->onSubscribed();
+            callSlot(self->onSubscribed);
         }
         if (acknowledged) acknowledged();
         self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, command));

@@ -9,6 +9,7 @@
 #include "platform/remoting/MessageAgent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/Base64.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -58,7 +59,8 @@ bool ChannelSet::credentialsAllowed(std::string_view url, const HttpClient& http
     if (host.front() != '[') {
         auto colon = host.rfind(':');
         if (colon != std::string_view::npos) {
-            port = std::atoi(std::string(host.substr(colon + 1)).c_str());
+            // A port that is no number names no loopback connection.
+            port = parseInteger<int>(host.substr(colon + 1)).value_or(0);
             host = host.substr(0, colon);
         }
     }

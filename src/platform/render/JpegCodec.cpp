@@ -4,11 +4,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+#include "platform/render/ImageFile.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -82,10 +82,7 @@ std::vector<uint8_t> JpegCodec::encode(const BitmapData& bd, int quality) {
 }
 
 void JpegCodec::writeFile(const BitmapData& bd, const std::string& path, int quality) {
-    const std::vector<uint8_t> bytes = encode(bd, quality);
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!f) throw Error("cannot write " + path);
+    writeImageFile(path, encode(bd, quality));
 }
 
 }  // namespace kalvo::platform

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/render/ImageFile.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -139,10 +140,7 @@ std::shared_ptr<BitmapData> PngCodec::decode(const std::vector<uint8_t>& bytes) 
 }
 
 void PngCodec::writeFile(const BitmapData& bd, const std::string& path) {
-    std::vector<uint8_t> bytes = encode(bd);
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!f) throw Error("cannot write " + path);
+    writeImageFile(path, encode(bd));
 }
 
 std::shared_ptr<BitmapData> PngCodec::readFile(const std::string& path) {

@@ -275,11 +275,12 @@ struct Renderer::Impl {
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_clip(cr);
         if (!t.displayedText().empty()) {
-            auto layout = text().layout(t, ct);
+            PangoTextLayout& pango = text();
+            pango.followContext(cr);
+            PangoLayout* layout = pango.layout(t, ct);
             const Point origin = t.textOrigin();
             cairo_move_to(cr, origin.x, origin.y);
-            pango_cairo_update_layout(cr, layout.get());
-            pango_cairo_show_layout(cr, layout.get());
+            pango_cairo_show_layout(cr, layout);
         }
         // The selection shows inverted, as the text and its background both turn.
         const auto boxes = t.selectionBoxes();

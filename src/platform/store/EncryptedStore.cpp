@@ -1,13 +1,7 @@
 #include "platform/store/EncryptedStore.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "platform/store/LocalStore.h"
 #include "platform/value/ByteArray.h"
@@ -43,15 +37,17 @@ bool takePart(std::string_view& in, std::string& part) {
     return true;
 }
 
-std::string errnoText() { return std::strerror(errno); }
-
 }  // namespace
 
-EncryptedStore::EncryptedStore(std::shared_ptr<LocalStore> store, std::string keyFile)
-    : store_(std::move(store)), keyFile_(std::move(keyFile)) {
+EncryptedStore::EncryptedStore(std::shared_ptr<LocalStore> store, std::shared_ptr<IKeyVault> vault)
+    : store_(std::move(store)), vault_(std::move(vault)) {
     if (!store_) throw Error("an encrypted store needs a local store");
+    if (!vault_) throw Error("an encrypted store needs a key vault");
     load();
 }
+
+EncryptedStore::EncryptedStore(std::shared_ptr<LocalStore> store, std::string keyFile)
+    : EncryptedStore(std::move(store), std::make_shared<FileKeyVault>(std::move(keyFile))) {}
 
 std::vector<unsigned char> EncryptedStore::seal(const std::vector<unsigned char>& key, std::string_view plain) {
     if (key.size() != kKeySize) throw Error("the store key has the wrong size");
@@ -91,36 +87,6 @@ std::string EncryptedStore::open(const std::vector<unsigned char>& key, const st
     return plain;
 }
 
-std::optional<std::vector<unsigned char>> EncryptedStore::readKey() const {
-    const int fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
-    std::vector<unsigned char> key(kKeySize + 1);
-    const ssize_t got = ::read(fd, key.data(), key.size());
-    ::close(fd);
-    if (got != static_cast<ssize_t>(kKeySize)) return std::nullopt;
-    key.resize(kKeySize);
-    return key;
-}
-
-std::vector<unsigned char> EncryptedStore::readOrMakeKey() {
-    if (auto key = readKey()) return *key;
-    // A key that is there but unreadable is replaced: what it sealed cannot be opened anyway.
-    ::unlink(keyFile_.c_str());
-    std::vector<unsigned char> key(kKeySize);
-    if (RAND_bytes(key.data(), static_cast<int>(kKeySize)) != 1) throw Error("no random bytes for a key");
-    const int fd = ::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw Error("cannot create the store key " + keyFile_ + ": " + errnoText());
-    ::fchmod(fd, 0600);  // whatever the umask
-    const ssize_t put = ::write(fd, key.data(), key.size());
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (put != static_cast<ssize_t>(kKeySize) || !synced) {
-        ::unlink(keyFile_.c_str());
-        throw Error("cannot write the store key " + keyFile_);
-    }
-    return key;
-}
-
 void EncryptedStore::load() {
     entries_.clear();
     problem_.clear();
@@ -131,9 +97,9 @@ void EncryptedStore::load() {
         problem_ = "the sealed entries are not bytes";
         return;
     }
-    auto key = readKey();
+    auto key = vault_->key();
     if (!key) {
-        problem_ = "the store key " + keyFile_ + " is missing";
+        problem_ = "the store key in " + vault_->where() + " is missing";
         return;
     }
     std::string plain;
@@ -162,7 +128,9 @@ std::optional<std::string> EncryptedStore::get(std::string_view key) const {
     return it->second;
 }
 
-void EncryptedStore::set(std::string_view key, std::string value) { entries_[std::string(key)] = std::move(value); }
+void EncryptedStore::set(std::string_view key, std::string value) {
+    entries_[std::string(key)] = std::move(value);
+}
 
 void EncryptedStore::remove(std::string_view key) {
     auto it = entries_.find(key);
@@ -177,7 +145,8 @@ void EncryptedStore::flush() {
         putLength(plain, v.size());
         plain += v;
     }
-    const auto sealed = seal(readOrMakeKey(), plain);
+    auto key = vault_->key();
+    const auto sealed = seal(key ? *key : vault_->makeKey(), plain);
     // The plain form is gone before the call returns.
     OPENSSL_cleanse(plain.data(), plain.size());
     store_->set(kSealedKey, Value(std::static_pointer_cast<Object>(

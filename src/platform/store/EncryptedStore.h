@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/KeyVault.h"
+
 namespace kalvo::platform {
 
 class LocalStore;
@@ -24,18 +26,20 @@ public:
 };
 
 // The entries sealed with AES-256-GCM as one value of a local store: a fresh random nonce per
-// write, so two writes of one value never give the same bytes. The 32-byte key lives in a file
-// of its own that only the user may read (mode 0600), made at the first write. A sealed value
-// that does not open (a changed byte, a lost or other key) reads as empty: problem() says why,
-// and the next flush replaces it.
+// write, so two writes of one value never give the same bytes. The 32-byte key lives apart, in
+// a key vault (the desktop keyring, or a file only the user may read), made at the first write
+// when the vault holds none. A sealed value that does not open (a changed byte, a lost or other
+// key) reads as empty: problem() says why, and the next flush replaces it.
 class EncryptedStore final : public ISecretStore {
 public:
-    static constexpr std::size_t kKeySize = 32;
+    static constexpr std::size_t kKeySize = IKeyVault::kKeySize;
     static constexpr std::size_t kNonceSize = 12;
     static constexpr std::size_t kTagSize = 16;
     // Where the sealed entries are kept in the local store.
     static constexpr const char* kSealedKey = "sealed";
 
+    EncryptedStore(std::shared_ptr<LocalStore> store, std::shared_ptr<IKeyVault> vault);
+    // With the key in that file.
     EncryptedStore(std::shared_ptr<LocalStore> store, std::string keyFile);
 
     std::optional<std::string> get(std::string_view key) const override;
@@ -46,7 +50,7 @@ public:
 
     // Why the stored entries could not be read; empty when they were read (or there were none).
     const std::string& problem() const { return problem_; }
-    const std::string& keyFile() const { return keyFile_; }
+    const std::shared_ptr<IKeyVault>& vault() const { return vault_; }
 
     // The sealed form of plain bytes, and back; open throws Error when they do not open with key.
     static std::vector<unsigned char> seal(const std::vector<unsigned char>& key, std::string_view plain);
@@ -54,11 +58,8 @@ public:
 
 private:
     void load();
-    std::optional<std::vector<unsigned char>> readKey() const;
-    std::vector<unsigned char> readOrMakeKey();
-
     std::shared_ptr<LocalStore> store_;
-    std::string keyFile_;
+    std::shared_ptr<IKeyVault> vault_;
     std::map<std::string, std::string, std::less<>> entries_;
     std::string problem_;
 };

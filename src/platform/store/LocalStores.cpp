@@ -1,8 +1,7 @@
 #include "platform/store/LocalStores.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,12 +42,30 @@ bool validPath(std::string_view path) {
     return true;
 }
 
-void makeDirectories(const std::string& dir) {
+// The folder and the database are the user's alone; where that cannot be set the store does
+// not open, since what it keeps would be readable by others.
+void makePrivate(const StoreFiles& files, const std::string& path, mode_t mode) {
+    if (int error = files.chmod(path, mode)) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+        throw Error(
+            Text("local store: cannot make " + path + " private (mode " + octal + "): " + std::strerror(error)));
+    }
+}
+
+void makeDirectories(const StoreFiles& files, const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) throw Error(Text("local store: cannot create folder " + dir + ": " + ec.message()));
-    ::chmod(dir.c_str(), 0700);
+    makePrivate(files, dir, 0700);
 }
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 }  // namespace
 
@@ -60,9 +77,9 @@ std::string LocalStores::defaultDirectory() {
     throw Error(Text("local store: neither XDG_DATA_HOME nor HOME names an absolute folder"));
 }
 
-LocalStores::LocalStores(std::string directory, const ClassRegistry& classes)
-    : directory_(std::move(directory)), classes_(classes) {
-    makeDirectories(directory_);
+LocalStores::LocalStores(std::string directory, const ClassRegistry& classes, std::shared_ptr<const StoreFiles> files)
+    : directory_(std::move(directory)), classes_(classes), files_(files ? std::move(files) : StoreFiles::system()) {
+    makeDirectories(*files_, directory_);
     file_ = directory_ + "/" + kFileName;
     open();
 }
@@ -78,6 +95,8 @@ void LocalStores::open() {
         if (rc != SQLITE_OK) {
             why = std::string("cannot open: ") + (db->db ? sqlite3_errmsg(db->db) : sqlite3_errstr(rc));
         } else {
+            // Before anything is written into it (SQLite made it under the umask).
+            makePrivate(*files_, file_, 0600);
             try {
                 sqlite3_busy_timeout(db->db, kBusyTimeoutMs);
                 Statement check(*db, "PRAGMA quick_check");
@@ -88,10 +107,12 @@ void LocalStores::open() {
                 }
                 if (verdict != "ok") throw Error(Text("check failed: " + verdict));
                 db->exec("PRAGMA synchronous = FULL");
+                // A deleted value is overwritten in the file, so an entry moved out of a plain
+                // store (a login kept in clear by an earlier installation) is gone from the disk.
+                db->exec("PRAGMA secure_delete = ON");
                 db->exec(
                     "CREATE TABLE IF NOT EXISTS entries (store TEXT NOT NULL, path TEXT NOT NULL, key TEXT NOT NULL, "
                     "value BLOB NOT NULL, PRIMARY KEY (store, path, key)) WITHOUT ROWID");
-                ::chmod(file_.c_str(), 0600);
                 db_ = std::move(db);
                 return;
             } catch (const Error& e) {
@@ -108,18 +129,32 @@ void LocalStores::setAside(const std::string& why) {
     std::string target;
     for (int n = 1;; ++n) {
         target = file_ + ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(target)) break;
+        bool taken = exists(target);
+        for (const char* suffix : kSideFiles) taken = taken || exists(target + suffix);
+        if (!taken) break;
     }
-    std::error_code ec;
-    std::filesystem::rename(file_, target, ec);
-    if (ec) throw Error(Text("local store: damaged database " + file_ + " cannot be moved aside: " + ec.message()));
-    // Its journal belongs to it: replayed into a fresh file it would damage that one too.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::string side = file_ + suffix;
-        if (std::filesystem::exists(side)) std::filesystem::rename(side, target + suffix, ec);
+    const std::string damaged = "damaged local store database (" + why + ")";
+    // Its journal goes first: replayed into a fresh file it would damage that one too, so a journal
+    // that stays keeps the store from opening, and the damaged file stays beside it.
+    for (const char* suffix : kSideFiles) {
+        const std::string side = file_ + suffix;
+        if (!exists(side)) continue;
+        if (int error = files_->rename(side, target + suffix)) {
+            const std::string text =
+                damaged + ": its journal " + side + " cannot be moved aside: " + std::strerror(error);
+            logger().error(text);
+            throw Error(Text("local store: " + text));
+        }
     }
-    problems_.push_back({"damaged local store database (" + why + ") moved aside", target});
-    logger().warn("damaged local store database (" + why + ") moved aside to " + target);
+    if (int error = files_->rename(file_, target))
+        throw Error(Text("local store: " + damaged + ": " + file_ + " cannot be moved aside: " + std::strerror(error)));
+    problems_.push_back({damaged + " moved aside", target});
+    logger().warn(damaged + " moved aside to " + target);
+}
+
+bool LocalStores::securelyDeletes() const {
+    Statement query(*db_, "PRAGMA secure_delete");
+    return query.step() && sqlite3_column_int(query.get(), 0) == 1;
 }
 
 std::shared_ptr<LocalStore> LocalStores::getLocal(std::string_view name, std::string_view path) {

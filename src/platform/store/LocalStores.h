@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/store/LocalStore.h"
+#include "platform/store/StoreFiles.h"
 
 namespace kalvo::platform {
 
@@ -21,10 +22,14 @@ class ClassRegistry;
 // checked (no "..", no absolute names, no control characters) although they never become file
 // names. Stores are not for secrets: passwords, tokens and session cookies stay out of them.
 //
+// Privacy: the folder is made mode 0700 and the database 0600, and a store that cannot be made
+// so does not open. Deleted values are overwritten in the file (SQLite's secure delete).
+//
 // Damage: a database that cannot be opened or fails SQLite's check is moved aside to
 // "localstores.sqlite.corrupt-<n>" (with its journal) and reported in problems(); a fresh one
-// takes its place and no other file is touched. A value that no longer decodes is reported and
-// left in place, never dropped silently.
+// takes its place and no other file is touched. A journal that cannot be moved with it keeps the
+// stores from opening (it would damage the fresh file). A value that no longer decodes is
+// reported and left in place, never dropped silently.
 class LocalStores {
 public:
     static constexpr const char* kFileName = "localstores.sqlite";
@@ -35,9 +40,12 @@ public:
         std::string setAsidePath;  // empty when nothing was moved
     };
 
-    // Creates the folder (mode 0700) when missing. Throws Error when the folder cannot be made
-    // or a database cannot be opened even fresh.
-    LocalStores(std::string directory, const ClassRegistry& classes);
+    // Creates the folder when missing. Throws Error, saying why, when the folder cannot be made
+    // or made private, the database cannot be made private, a damaged one cannot be moved aside
+    // with its journal, or a database cannot be opened even fresh. files: the file operations
+    // (the system's unless a test refuses some).
+    LocalStores(std::string directory, const ClassRegistry& classes,
+                std::shared_ptr<const StoreFiles> files = StoreFiles::system());
     ~LocalStores();
     LocalStores(const LocalStores&) = delete;
     LocalStores& operator=(const LocalStores&) = delete;
@@ -51,6 +59,9 @@ public:
 
     const std::vector<Problem>& problems() const noexcept { return problems_; }
     const std::string& databasePath() const noexcept { return file_; }
+    const std::shared_ptr<const StoreFiles>& files() const noexcept { return files_; }
+    // Whether the database overwrites what it deletes (true once open).
+    bool securelyDeletes() const;
 
 private:
     void open();
@@ -59,6 +70,7 @@ private:
     std::string directory_;
     std::string file_;
     const ClassRegistry& classes_;
+    std::shared_ptr<const StoreFiles> files_;
     std::shared_ptr<LocalStore::Database> db_;
     std::vector<Problem> problems_;
     std::unordered_map<std::string, std::weak_ptr<LocalStore>> open_;

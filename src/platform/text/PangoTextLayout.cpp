@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,7 +65,23 @@ void PangoTextLayout::LayoutDeleter::operator()(PangoLayout* l) const {
     g_object_unref(l);
 }
 
-PangoTextLayout::PangoTextLayout() {
+// What the context last followed: the transform less its translation (which does not change
+// a layout) and the target surface's font options.
+struct PangoTextLayout::Followed {
+    std::array<double, 4> matrix{};
+    cairo_font_options_t* surfaceOptions = cairo_font_options_create();
+    cairo_font_options_t* scratch = cairo_font_options_create();
+    bool any = false;
+    Followed() = default;
+    Followed(const Followed&) = delete;
+    Followed& operator=(const Followed&) = delete;
+    ~Followed() {
+        cairo_font_options_destroy(surfaceOptions);
+        cairo_font_options_destroy(scratch);
+    }
+};
+
+PangoTextLayout::PangoTextLayout() : followed_(std::make_unique<Followed>()) {
     fontMap_ = pango_cairo_font_map_new();
     context_ = pango_font_map_create_context(fontMap_);
     cairo_font_options_t* opts = cairo_font_options_create();
@@ -80,17 +97,54 @@ PangoTextLayout::~PangoTextLayout() {
     g_object_unref(fontMap_);
 }
 
+void PangoTextLayout::followContext(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const std::array<double, 4> matrix{m.xx, m.yx, m.xy, m.yy};
+    Followed& f = *followed_;
+    cairo_surface_get_font_options(cairo_get_target(cr), f.scratch);
+    if (f.any && matrix == f.matrix && cairo_font_options_equal(f.scratch, f.surfaceOptions)) return;
+    pango_cairo_update_context(cr, context_);
+    f.any = true;
+    f.matrix = matrix;
+    std::swap(f.scratch, f.surfaceOptions);
+}
+
 PangoTextLayout& PangoTextLayout::install(Runtime& rt) {
     auto& m = rt.lazy<TextMeasurer>(
         [] { return std::static_pointer_cast<TextMeasurer>(std::make_shared<PangoTextLayout>()); });
     return static_cast<PangoTextLayout&>(m);
 }
 
-PangoTextLayout::LayoutPtr PangoTextLayout::layout(const TextField& field, const ColorTransform& ct) const {
-    LayoutPtr l(pango_layout_new(context_));
+// A field's layout as the field keeps it: the text in UTF-8 with the byte offset of each
+// UTF-16 index, and the colours it was made with.
+struct PangoTextLayout::Laid : TextMeasurer::CachedLayout {
+    LayoutPtr layout;
     std::string utf8;
     std::vector<int> byteAt;
-    toUtf8(field.displayedText(), utf8, byteAt);
+    ColorTransform ct;
+};
+
+const PangoTextLayout::Laid& PangoTextLayout::laidOut(const TextField& field, const ColorTransform* ct) const {
+    // A layout of another context (another measurer) is not reused.
+    auto* kept = dynamic_cast<const Laid*>(field.cachedLayout());
+    if (kept && pango_layout_get_context(kept->layout.get()) == context_ && (!ct || kept->ct == *ct)) return *kept;
+    auto laid = std::make_unique<Laid>();
+    toUtf8(field.displayedText(), laid->utf8, laid->byteAt);
+    if (ct) laid->ct = *ct;
+    laid->layout = build(field, laid->utf8, laid->byteAt, laid->ct);
+    const Laid& out = *laid;
+    field.setCachedLayout(std::move(laid));
+    return out;
+}
+
+PangoLayout* PangoTextLayout::layout(const TextField& field, const ColorTransform& ct) const {
+    return laidOut(field, &ct).layout.get();
+}
+
+PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const std::string& utf8,
+                                                  const std::vector<int>& byteAt, const ColorTransform& ct) const {
+    LayoutPtr l(pango_layout_new(context_));
     pango_layout_set_text(l.get(), utf8.c_str(), int(utf8.size()));
     const TextFormat& def = field.defaultTextFormat();
     PangoFontDescription* desc = pango_font_description_new();
@@ -142,14 +196,13 @@ PangoTextLayout::LayoutPtr PangoTextLayout::layout(const TextField& field, const
 }
 
 TextLayoutMetrics PangoTextLayout::measure(const TextField& field) {
-    LayoutPtr l = layout(field);
+    const Laid& laid = laidOut(field, nullptr);
+    PangoLayout* l = laid.layout.get();
+    const std::vector<int>& byteAt = laid.byteAt;
     TextLayoutMetrics m;
     PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(l.get(), &ink, &logical);
-    std::string utf8;
-    std::vector<int> byteAt;
-    toUtf8(field.displayedText(), utf8, byteAt);
-    PangoLayoutIter* it = pango_layout_get_iter(l.get());
+    pango_layout_get_pixel_extents(l, &ink, &logical);
+    PangoLayoutIter* it = pango_layout_get_iter(l);
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
         PangoRectangle li, ll;
@@ -167,48 +220,40 @@ TextLayoutMetrics PangoTextLayout::measure(const TextField& field) {
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
     m.textHeight = double(logical.height);
-    if (field.displayedText().empty()) m.textWidth = 0;
+    if (laid.utf8.empty()) m.textWidth = 0;
     return m;
 }
 
 int PangoTextLayout::indexAtPoint(const TextField& field, double x, double y) {
-    LayoutPtr l = layout(field);
+    const Laid& laid = laidOut(field, nullptr);
     int index = 0, trailing = 0;
-    if (!pango_layout_xy_to_index(l.get(), int((x - TextField::kGutter) * PANGO_SCALE),
+    if (!pango_layout_xy_to_index(laid.layout.get(), int((x - TextField::kGutter) * PANGO_SCALE),
                                   int((y - TextField::kGutter) * PANGO_SCALE), &index, &trailing))
         return -1;
-    std::string utf8;
-    std::vector<int> byteAt;
-    toUtf8(field.displayedText(), utf8, byteAt);
-    return utf16IndexOfByte(byteAt, index);
+    return utf16IndexOfByte(laid.byteAt, index);
 }
 
 Rectangle PangoTextLayout::caretRect(const TextField& field, int index) {
-    LayoutPtr l = layout(field);
-    std::string utf8;
-    std::vector<int> byteAt;
-    toUtf8(field.displayedText(), utf8, byteAt);
+    const Laid& laid = laidOut(field, nullptr);
+    const std::vector<int>& byteAt = laid.byteAt;
     index = std::max(0, std::min(index, int(byteAt.size()) - 1));
     PangoRectangle strong, weak;
-    pango_layout_get_cursor_pos(l.get(), byteAt[std::size_t(index)], &strong, &weak);
+    pango_layout_get_cursor_pos(laid.layout.get(), byteAt[std::size_t(index)], &strong, &weak);
     return {TextField::kGutter + double(strong.x) / PANGO_SCALE, TextField::kGutter + double(strong.y) / PANGO_SCALE, 0,
             double(strong.height) / PANGO_SCALE};
 }
 
 int PangoTextLayout::caretIndexAt(const TextField& field, double x, double y) {
-    LayoutPtr l = layout(field);
+    const Laid& laid = laidOut(field, nullptr);
     int index = 0, trailing = 0;
     // Outside the text the nearest position still counts.
-    pango_layout_xy_to_index(l.get(), int((x - TextField::kGutter) * PANGO_SCALE),
+    pango_layout_xy_to_index(laid.layout.get(), int((x - TextField::kGutter) * PANGO_SCALE),
                              int((y - TextField::kGutter) * PANGO_SCALE), &index, &trailing);
-    const char* text = pango_layout_get_text(l.get());
+    const char* text = pango_layout_get_text(laid.layout.get());
     const int size = int(std::strlen(text));
     // The trailing edge: after that many characters (graphemes count as pango counts them).
     for (int i = 0; i < trailing && index < size; ++i) index = int(g_utf8_next_char(text + index) - text);
-    std::string utf8;
-    std::vector<int> byteAt;
-    toUtf8(field.displayedText(), utf8, byteAt);
-    return utf16IndexOfByte(byteAt, index);
+    return utf16IndexOfByte(laid.byteAt, index);
 }
 
 }  // namespace kalvo::platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/display/TextMeasurer.h"
 #include "platform/geom/ColorTransform.h"
@@ -9,6 +11,7 @@
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
+typedef struct _cairo cairo_t;
 
 namespace kalvo::platform {
 
@@ -37,12 +40,26 @@ public:
     };
     using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
     // A layout of the field's text with colours through ct; origin at the text's top left
-    // (inside the gutter).
-    LayoutPtr layout(const TextField& field, const ColorTransform& ct = {}) const;
+    // (inside the gutter). The field keeps it, so it lives until the field's layout changes
+    // or the field is laid out with other colours.
+    PangoLayout* layout(const TextField& field, const ColorTransform& ct = {}) const;
+    // Makes the layouts follow cr's transform and surface before they are drawn through it.
+    // The context changes only when these differ from the last ones: any change lays out
+    // every kept layout again.
+    void followContext(cairo_t* cr);
 
 private:
+    struct Laid;
+    struct Followed;
+    // The field's kept layout made with this context (any colours when ct is null), else a
+    // new one, which the field keeps.
+    const Laid& laidOut(const TextField& field, const ColorTransform* ct) const;
+    LayoutPtr build(const TextField& field, const std::string& utf8, const std::vector<int>& byteAt,
+                    const ColorTransform& ct) const;
+
     PangoFontMap* fontMap_;
     PangoContext* context_;
+    std::unique_ptr<Followed> followed_;
 };
 
 }  // namespace kalvo::platform

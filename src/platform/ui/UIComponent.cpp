@@ -377,12 +377,18 @@ void UIComponent::setStyleSource(const std::shared_ptr<UIComponent>& source) {
 }
 
 Value UIComponent::getStyle(std::string_view name) const {
+    const StyleManager* sm = nullptr;
+    return findStyle(name, sm);
+}
+
+Value UIComponent::findStyle(std::string_view name, const StyleManager*& manager) const {
     if (auto it = inlineStyles_.find(name); it != inlineStyles_.end()) return it->second;
     if (auto source = styleSource_.lock()) {
-        Value v = source->getStyle(name);
+        Value v = source->findStyle(name, manager);
         if (!v.isUndefined()) return v;
     }
-    const StyleManager& sm = StyleManager::getInstance();
+    if (!manager) manager = &StyleManager::getInstance();
+    const StyleManager& sm = *manager;
     for (const Text& selector : classSelectors_)
         if (const CSSStyleDeclaration* d = sm.findDeclaration(selector))
             if (const Value* v = d->findStyle(name)) return *v;
@@ -392,7 +398,7 @@ Value UIComponent::getStyle(std::string_view name) const {
         if (ci == &UIComponent::classInfoStatic()) break;
     }
     if (sm.isInheritingStyle(name)) {
-        if (UIComponent* p = parentComponent()) return p->getStyle(name);
+        if (UIComponent* p = parentComponent()) return p->findStyle(name, manager);
     }
     if (const CSSStyleDeclaration* d = sm.findDeclaration(StyleManager::GLOBAL))
         if (const Value* v = d->findStyle(name)) return *v;

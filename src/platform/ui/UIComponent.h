@@ -227,6 +227,8 @@ protected:
     }
 
 private:
+    // getStyle with the style manager found once for the whole walk up the parents.
+    Value findStyle(std::string_view name, const StyleManager*& sm) const;
     friend class LayoutManager;
 
     LayoutManager& layoutManager() const;

@@ -53,6 +53,13 @@ TEST(RoomNames, ClonesShowTheirTemplateNameAndRoomsTheirPictures) {
     EXPECT_EQ(RoomDescriptionNames::cloneDisplayName(Text("Beach"), Text(), "1-5-0-3", "Region"), "Beach");
     EXPECT_EQ(RoomDescriptionNames::templateIsrn("1-5-0-3"), "1-5-0");
     EXPECT_FALSE(RoomDescriptionNames::instanceNumber("1-5-0-x"));
+    // The largest instance still counts on; digits no number holds name no clone.
+    EXPECT_EQ(RoomDescriptionNames::cloneDisplayName(Text("Beach"), templ, "1-5-0-9223372036854775807", "Region"),
+              "Beach Region 9223372036854775808");
+    EXPECT_EQ(RoomDescriptionNames::cloneDisplayName(Text("Beach"), templ, "1-5-0-" + std::string(25, '7'), "Region"),
+              "Beach");
+    EXPECT_EQ(RoomDescriptionNames::shownInstanceNumber("18446744073709551615"), "18446744073709551615");
+    EXPECT_EQ(RoomDescriptionNames::shownInstanceNumber(std::string(25, '7')), std::string(25, '7'));
 
     PlainRoomDescription room;
     room.setSku(Text("beach"));

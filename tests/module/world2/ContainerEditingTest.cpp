@@ -7,6 +7,7 @@
 #include "EditingStandIns.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/logging/LogTestSupport.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/objects/InvalidationEvent.h"
@@ -908,6 +909,106 @@ TEST_F(SeatTest, ABedShowingLieLiftsTheOverlayHidesTheShadowAndTellsAdoptersOnce
     viewOf(bed)->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::CLICK)));
     ASSERT_EQ(roomView->moves.size(), 1u);
     EXPECT_TRUE(roomView->moves[0].ends_with(" seat lie")) << roomView->moves[0];
+}
+
+// A room file is checked only when its room is saved, so a seat part may arrive without a position
+// that one of its uses needs. That use does nothing, with one warning from each seat behaviour
+// that met the gap; the uses that have their positions still work.
+TEST_F(SeatTest, APartWithoutThePositionAUseNeedsLeavesThatUseUndoneWithAWarning) {
+    auto log = std::make_shared<testing::RecordingTarget>();
+    Log::instance().addTarget(log);
+    auto warnings = [&] {
+        return std::count_if(log->lines.begin(), log->lines.end(), [](const std::string& line) {
+            return line.starts_with("WARN ") && line.find("is left alone") != std::string::npos;
+        });
+    };
+    enum class Use { Sit, Lie, Click, StandUp };
+    struct Case {
+        const char* what;
+        bool bed;
+        const char* missing;  // the position the part lacks
+        Use use;
+        int warnings;
+        bool placed;  // whether the clip left the room's layer for a part display
+    };
+    const Case cases[] = {
+        {"a chair's sitter without a sit position", false, "sit", Use::Sit, 1, false},
+        {"a click on a chair without a sit position", false, "sit", Use::Click, 1, false},
+        {"a click on a chair without a stand position", false, "stand", Use::Click, 1, false},
+        {"standing up from a chair without a stand position", false, "stand", Use::StandUp, 1, true},
+        {"a bed's sitter shown sitting without a sit position", true, "sit", Use::Sit, 2, false},
+        {"a bed's sitter shown lying without a sit position", true, "sit", Use::Lie, 1, true},
+        {"a bed's sitter shown lying without a sleep position", true, "sleep", Use::Lie, 1, true},
+        {"a click on a bed without a sleep position", true, "sleep", Use::Click, 1, false},
+        {"a click on a bed without a stand position", true, "stand", Use::Click, 1, false},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string uid = "M" + std::to_string(n++);
+        std::shared_ptr<World2Object> seat;
+        if (k.bed)
+            seat = std::make_shared<World2BedObjectImpl>();
+        else
+            seat = std::make_shared<World2ChairObjectImpl>();
+        place(uid, 100, 100, {seat});
+        auto part = addPart<World2AvatarContainerPartImpl>(seat);
+        auto sitDisplay = makeDisplay(*part);
+        std::shared_ptr<World2AvatarSleepContainerPartImpl> sleep;
+        std::shared_ptr<platform::Sprite> sleepDisplay;
+        if (k.bed) {
+            sleep = addPart<World2AvatarSleepContainerPartImpl>(seat);
+            sleepDisplay = makeDisplay(*sleep);
+        }
+        const std::string missing = k.missing;
+        if (missing == "sit") part->setSitPosition(nullptr);
+        if (missing == "stand") part->setStandPosition(nullptr);
+        if (missing == "sleep") sleep->setSleepPosition(nullptr);
+        std::shared_ptr<SeatMediator> seatMember;
+        if (k.bed) {
+            seatMember = join<SeatMediator>(seat);
+            join<InteractiveBedMediator>(seat);
+        } else {
+            seatMember = join<InteractiveSeatMediator>(seat);
+        }
+        auto sitter = avatar("6" + std::to_string(n), 130, 110);
+        if (k.use == Use::Lie) clips[sitter.get()]->file = Text("lie");
+        auto setSitter = [&](std::shared_ptr<IWorldBaseAvatar> who) {
+            if (auto bed = std::dynamic_pointer_cast<World2BedObjectImpl>(seat))
+                bed->setSitter(who);
+            else
+                std::static_pointer_cast<World2ChairObjectImpl>(seat)->setSitter(who);
+        };
+        const auto before = warnings();
+        roomView->moves.clear();
+        int floorClicks = 0;
+        auto floor = view->addEventListener(Text(MouseEvent::CLICK), [&](Event&) { ++floorClicks; });
+        if (k.use == Use::Click) {
+            viewOf(seat)->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::CLICK)));
+            EXPECT_EQ(roomView->moves.size(), 0u);
+            EXPECT_EQ(floorClicks, 0) << "the click still never reaches the floor";
+        } else {
+            setSitter(sitter);
+        }
+        if (k.use == Use::StandUp) {
+            seatMember->doStandUp();
+            EXPECT_FALSE(sitter->actionQueue());
+            EXPECT_TRUE(sitter->sent.empty());
+        }
+        EXPECT_EQ(warnings() - before, k.warnings);
+        auto holder = clips[sitter.get()]->parent();
+        EXPECT_EQ(holder != view->layer(World2RoomContainer::ROOM_CONTENT), k.placed);
+        if (k.use == Use::Lie) {
+            EXPECT_EQ(holder == sleepDisplay, missing != "sleep");
+            EXPECT_EQ(overlays[sitter.get()]->shadow, missing == "sleep") << "the shadow hides only when laid down";
+        }
+        if (!k.placed) {
+            EXPECT_EQ(sitter->screenPosition()->x(), 130) << "nothing moved the sitter";
+            EXPECT_EQ(sitter->screenPosition()->y(), 110);
+        }
+        setSitter(nullptr);
+    }
+    Log::instance().removeTarget(*log);
 }
 
 // The avatar's next seat step tells the bed again with the same sitter: sitting (PRELIE), then

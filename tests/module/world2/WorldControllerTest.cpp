@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "platform/store/LocalStores.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 
 namespace kalvo {
@@ -79,6 +81,14 @@ std::shared_ptr<ArrayCollection> privileges(std::initializer_list<const char*> n
 // --- recording neighbours
 
 using sessiontest::RecordingMember;
+
+// The names of the calls a recording neighbour fails with an error, for the tests of failing steps.
+struct Failing {
+    std::set<std::string> names;
+    void check(const std::string& name) const {
+        if (names.count(name)) throw Error(Text(name + " failed"));
+    }
+};
 
 // "com.kalvo::RPCManager": the remote calls and the messages to users, recorded.
 class RpcMember : public RecordingMember, public IRPCManager::Unbuilt {
@@ -124,7 +134,10 @@ public:
     void currentRoomInfo(Text id) override { log_.push_back("bus currentRoomInfo " + id.str()); }
     void leaveRoom(Text id) override { log_.push_back("bus leaveRoom " + id.str()); }
     void leaveBlacklisted() override {}
-    void roomChangeCanceled(Text id) override { log_.push_back("bus roomChangeCanceled " + id.str()); }
+    void roomChangeCanceled(Text id) override {
+        log_.push_back("bus roomChangeCanceled " + id.str());
+        failing.check("roomChangeCanceled");
+    }
     void showRoomChooser(Text bundle, Text key, std::shared_ptr<Array> parameters, bool) override {
         std::string line = "chooser";
         if (!bundle.isNull()) line += " " + bundle.str() + " " + key.str();
@@ -133,8 +146,12 @@ public:
         log_.push_back(line);
     }
     void closeRoomChooser(std::shared_ptr<Event>) override {}
-    void changeWorld(int32_t world) override { log_.push_back("bus changeWorld " + std::to_string(world)); }
+    void changeWorld(int32_t world) override {
+        log_.push_back("bus changeWorld " + std::to_string(world));
+        failing.check("changeWorld");
+    }
     std::vector<std::string> registered;
+    Failing failing;
 };
 
 // "com.kalvo::GuiManager": the room status and the modal dialogs.
@@ -154,14 +171,19 @@ public:
     void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) override {
         modals.erase(std::remove(modals.begin(), modals.end(), dialog), modals.end());
         log_.push_back("removeModalDialog");
+        failing.check("removeModalDialog");
     }
     void hideLoader() override { log_.push_back("hideLoader"); }
     void showModuleLoader(Text name) override { log_.push_back("showModuleLoader " + name.str()); }
     void hideModuleLoaderWhenComplete(Text name) override {
         log_.push_back("hideModuleLoaderWhenComplete " + name.str());
     }
-    void closeWrappedExternalClips() override { log_.push_back("closeWrappedExternalClips"); }
+    void closeWrappedExternalClips() override {
+        log_.push_back("closeWrappedExternalClips");
+        failing.check("closeWrappedExternalClips");
+    }
     Text status;
+    Failing failing;
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> modals;
 };
 
@@ -861,6 +883,125 @@ TEST_F(WorldControllerTest, RoomInformationFaultsOpenTheChooserOrTheOwnersStageV
     loop->runOnce();
     EXPECT_TRUE(has(log, "hlo clear 0-77-2"));
     EXPECT_TRUE(has(log, "openStageView 77"));
+}
+
+// --- damaged answers and failing steps
+
+bool logged(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// A room id ending in more digits than any number holds names no room: the change is cancelled
+// with a warning, back to the room the user was in or to the chooser, and the next request goes
+// through.
+TEST_F(WorldControllerTest, RoomInformationWithUnreadableDigitsCancelsTheChangeAndTheNextRequestGoesThrough) {
+    auto target = std::make_shared<testing::RecordingTarget>();
+    platform::Log::instance().addTarget(target);
+    const std::string damaged = "1-3100-0-" + std::string(25, '7');
+    for (const bool hadRoom : {false, true}) {
+        SCOPED_TRACE(hadRoom ? "from a room" : "the first room");
+        if (world) facade->deleteContext(Text(WorldController::CONTEXT));
+        start();
+        if (hadRoom) enter("1-1-0");
+        log.clear();
+        target->lines.clear();
+        world->requestRoomChange(Text("1-3100-0"), true);
+        answerRoomInfo(info(damaged.c_str()));
+        EXPECT_FALSE(world->roomChangeInProgress());
+        EXPECT_TRUE(has(log, "bus roomChangeCanceled 1-3100-0"));
+        EXPECT_EQ(countOf(log, "start "), 0);
+        EXPECT_EQ(has(log, "chooser"), !hadRoom);
+        EXPECT_EQ(world->currentIsrn().isNull(), !hadRoom);
+        EXPECT_TRUE(logged(target->lines, "names the room " + damaged + ", whose numbers cannot be read"));
+        world->requestRoomChange(Text("1-5-0"), true);
+        EXPECT_EQ(askedRoom(), "1-5-0");
+        answerRoomInfo(info("1-5-0"));
+        EXPECT_TRUE(has(log, std::string("start 1-5-0 from ") + (hadRoom ? "1-1-0" : "none")));
+    }
+    platform::Log::instance().removeTarget(*target);
+}
+
+// A clone is named after its template with its instance number plus one, up to the largest
+// instance a number holds.
+TEST_F(WorldControllerTest, ACloneIsNamedAfterItsTemplateWithTheNextInstanceNumber) {
+    start();
+    const std::pair<std::string, std::string> cases[] = {{"4", "5"}, {"9223372036854775807", "9223372036854775808"}};
+    for (const auto& [instance, shown] : cases) {
+        const std::string isrn = "1-3100-0-" + instance;
+        world->requestRoomChange(Text(isrn), true);
+        auto clone = info(isrn.c_str());
+        clone->setTemplateName(Text("Beach %2$s"));
+        answerRoomInfo(clone);
+        EXPECT_EQ(clone->name().str(), "Beach " + shown);
+        EXPECT_TRUE(has(log, "start " + isrn + " from none"));
+        world->cancelRoomChange(Text(isrn), true);
+    }
+}
+
+// An error escaping a step of a change (an answer's handler, a dialog's button, the entry, even
+// the cancel itself) ends the change with an error line, so the next request goes through.
+TEST_F(WorldControllerTest, AnErrorEscapingAStepEndsTheChangeAndTheNextRequestGoesThrough) {
+    auto target = std::make_shared<testing::RecordingTarget>();
+    platform::Log::instance().addTarget(target);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Failing*, std::string>> failing;
+        const char* room;
+        std::function<void()> carry;  // takes the change to the failing step
+        std::string line;             // the error line
+    };
+    const std::vector<Case> cases = {
+        {"the information's handler",
+         {{&bus->failing, "changeWorld"}},
+         "1-2-0",
+         [&] { answerRoomInfo(info("1-2-0")); },
+         "room change to 1-2-0 failed in the room information, cancelled: changeWorld failed"},
+        {"the adult warning",
+         {{&gui->failing, "removeModalDialog"}},
+         "0-7-0",
+         [&] {
+             auto adult = info("0-7-0", 7);
+             adult->setAdultContent(true);
+             answerRoomInfo(adult);
+             world->adultWarningLayer()->dispatchEvent(
+                 std::make_shared<Event>(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM)));
+         },
+         "room change to 0-7-0 failed in the adult warning's confirmation, cancelled: removeModalDialog failed"},
+        {"the entry",
+         {{&gui->failing, "closeWrappedExternalClips"}},
+         "1-2-0",
+         [&] {
+             answerRoomInfo(info("1-2-0"));
+             world->initiateRoomChange();
+             world->commitRoomChange();
+         },
+         "room change to 1-2-0 failed in the room's entry, cancelled: closeWrappedExternalClips failed"},
+        {"the cancel",
+         {{&bus->failing, "changeWorld"}, {&bus->failing, "roomChangeCanceled"}},
+         "1-2-0",
+         [&] { answerRoomInfo(info("1-2-0")); },
+         "cancelling the room change to 1-2-0 failed, the change is ended: roomChangeCanceled failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (world) facade->deleteContext(Text(WorldController::CONTEXT));
+        start();
+        target->lines.clear();
+        for (const auto& [neighbour, call] : c.failing) neighbour->names.insert(call);
+        world->requestRoomChange(Text(c.room), true);
+        c.carry();
+        EXPECT_FALSE(world->roomChangeInProgress());
+        EXPECT_TRUE(has(log, std::string("bus roomChangeCanceled ") + c.room));
+        EXPECT_TRUE(logged(target->lines, c.line)) << (target->lines.empty() ? "" : target->lines.back());
+        for (const auto& [neighbour, call] : c.failing) neighbour->names.clear();
+        log.clear();
+        world->requestRoomChange(Text("1-5-0"), true);
+        EXPECT_EQ(askedRoom(), "1-5-0");
+        answerRoomInfo(info("1-5-0"));
+        EXPECT_TRUE(has(log, "start 1-5-0 from none"));
+    }
+    platform::Log::instance().removeTarget(*target);
 }
 
 // --- the own first room

@@ -160,5 +160,64 @@ TEST_F(URLLoaderTest, ACookieSetForOneLoaderIsSentByAnotherToTheSameHost) {
     EXPECT_EQ(next.text(), "h\xC3\xA9llo ac=token123");
 }
 
+// A handler may reset or replace its own slot, or drop its loader, and still go on with what its
+// closure holds (here a text on the heap, which would be freed under it if the slot were called
+// in place).
+TEST_F(URLLoaderTest, AHandlerMayResetOrReplaceItsOwnSlotOrDropItsLoaderAndGoOn) {
+    enum class Act { Reset, Replace, Drop };
+    struct Case {
+        const char* path;
+        std::string slot;
+        Act act;
+        std::vector<std::string> expected;
+    };
+    const std::string note(64, 'n');
+    const std::vector<Case> cases = {
+        {"/text", "status", Act::Reset, {"status " + note, "complete"}},
+        {"/text", "status", Act::Drop, {"status " + note}},
+        {"/text", "complete", Act::Reset, {"status", "complete " + note}},
+        {"/text", "complete", Act::Replace, {"status", "complete " + note}},
+        {"/text", "complete", Act::Drop, {"status", "complete " + note}},
+        {"/missing", "ioError", Act::Reset, {"status", "ioError " + note}},
+        {"/missing", "ioError", Act::Drop, {"status", "ioError " + note}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.slot + " " + std::to_string(static_cast<int>(c.act)));
+        events.clear();
+        auto loader = std::make_unique<URLLoader>(client);
+        auto act = [&loader, &c](auto& slot) {
+            if (c.act == Act::Reset) slot = nullptr;
+            if (c.act == Act::Replace) slot = [](auto&&...) {};
+            if (c.act == Act::Drop) loader.reset();
+        };
+        auto plain = [this](const std::string& event) { return [this, event](auto&&...) { events.push_back(event); }; };
+        loader->onHttpStatus = plain("status");
+        loader->onComplete = plain("complete");
+        loader->onIoError = plain("ioError");
+        URLLoader& l = *loader;
+        if (c.slot == "status")
+            l.onHttpStatus = [this, &l, act, note](int) {
+                act(l.onHttpStatus);
+                events.push_back("status " + note);
+            };
+        if (c.slot == "complete")
+            l.onComplete = [this, &l, act, note] {
+                act(l.onComplete);
+                events.push_back("complete " + note);
+            };
+        if (c.slot == "ioError")
+            l.onIoError = [this, &l, act, note](const URLLoaderError&) {
+                act(l.onIoError);
+                events.push_back("ioError " + note);
+            };
+        l.load(URLRequest(std::string("http://www.kalvo.example") + c.path));
+        ASSERT_TRUE(
+            loop.runUntil([&] { return events.size() == c.expected.size() && client.activeTransfers() == 0; }, 10000));
+        // Nothing more arrives, from a dropped loader least of all.
+        loop.runOnce();
+        EXPECT_EQ(events, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace kalvo::platform

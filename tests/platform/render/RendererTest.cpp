@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "RenderSupport.h"
 #include "platform/display/Bitmap.h"
@@ -187,6 +189,80 @@ TEST(RendererTest, TextLine) {
     EXPECT_LE(inkRight, int(box.width) - 2);
     EXPECT_LT(darkest, 40);  // solid strokes of 0x000080 somewhere
     expectMatchesGolden(bd, "text_line", 24, 0.03);
+}
+
+// A field keeps its layout between draws: after each change it draws and measures as a field
+// that was given that state before it was ever drawn.
+TEST(RendererTest, AFieldDrawnAgainAfterAChangeDrawsLikeAFreshField) {
+    Runtime rt;
+    PangoTextLayout::install(rt);
+    ColorTransform reddish;
+    reddish.redOffset = 200;
+    struct Case {
+        const char* name;
+        std::function<void(TextField&)> setUp, change;
+        const ColorTransform* before = nullptr;  // the first draw's colour transform
+    };
+    auto centred = [](TextField& f) {
+        TextFormat c;
+        c.align = TextFormatAlign::Center;
+        f.setDefaultTextFormat(c);
+        f.setText("Kalvo 123");
+    };
+    auto wrapping = [](TextField& f) {
+        f.setWordWrap(true);
+        f.setMultiline(true);
+    };
+    const Case cases[] = {
+        {"new text", {}, [](TextField& f) { f.setText("Other 456"); }},
+        {"new colour", {}, [](TextField& f) { f.setTextColor(0xC00000); }},
+        {"bold start",
+         {},
+         [](TextField& f) {
+             f.setTextFormat(
+                 [] {
+                     TextFormat b;
+                     b.bold = true;
+                     return b;
+                 }(),
+                 0, 5);
+         }},
+        {"password", {}, [](TextField& f) { f.setDisplayAsPassword(true); }},
+        {"wider left-aligned box", {}, [](TextField& f) { f.setFieldSize(150, 40); }},
+        {"wider centred box", centred, [](TextField& f) { f.setFieldSize(150, 40); }},
+        {"narrower wrapping box", wrapping, [](TextField& f) { f.setFieldSize(50, 40); }},
+        {"auto size, new text", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::Left); },
+         [](TextField& f) { f.setText("Kalvo 123 456"); }},
+        {"first drawn through a colour transform", {}, [](TextField&) {}, &reddish},
+    };
+    auto make = [&](const Case& c) {
+        auto f = std::make_shared<TextField>();
+        TextFormat base;
+        base.font = Text("_sans");
+        base.size = 16;
+        base.color = 0x000080;
+        f->setDefaultTextFormat(base);
+        f->setFieldSize(120, 40);
+        f->setText("Kalvo 123 Kalvo");
+        if (c.setUp) c.setUp(*f);
+        return f;
+    };
+    auto draw = [](const TextField& f, const ColorTransform* ct = nullptr) {
+        auto bd = std::make_shared<BitmapData>(160, 40, true, 0xFFFFFFFF);
+        Renderer().draw(f, *bd, Matrix{}, ct);
+        return bd;
+    };
+    for (const Case& c : cases) {
+        auto drawn = make(c);
+        draw(*drawn, c.before);
+        c.change(*drawn);
+        auto fresh = make(c);
+        c.change(*fresh);
+        EXPECT_EQ(drawn->textWidth(), fresh->textWidth()) << c.name;
+        EXPECT_EQ(drawn->numLines(), fresh->numLines()) << c.name;
+        auto again = draw(*drawn), once = draw(*fresh);
+        EXPECT_TRUE(std::equal(again->data(), again->data() + 160 * 40, once->data())) << c.name;
+    }
 }
 
 // A focused input field on white, black DejaVu Sans 16; ink is what is not white.

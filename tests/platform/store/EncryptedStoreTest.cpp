@@ -8,7 +8,9 @@
 
 #include "platform/store/EncryptedStore.h"
 #include "platform/store/LocalStores.h"
+#include "platform/store/RefusingFiles.h"
 #include "platform/value/ByteArray.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -29,7 +31,8 @@ public:
         fs::remove_all(dir);
     }
     std::unique_ptr<EncryptedStore> open() {
-        return std::make_unique<EncryptedStore>(stores->getLocal("KalvoVMLogin", "/sealed"), (dir / "login.key").string());
+        return std::make_unique<EncryptedStore>(stores->getLocal("KalvoVMLogin", "/sealed"),
+                                                (dir / "login.key").string());
     }
     std::vector<uint8_t> sealedBytes() {
         auto bytes = stores->getLocal("KalvoVMLogin", "/sealed")->get(EncryptedStore::kSealedKey).as<ByteArray>();
@@ -69,6 +72,24 @@ TEST_F(EncryptedStoreTest, EntriesComeBackInAFreshStoreAndNeverLieInTheDatabaseI
     EXPECT_EQ(st.st_size, static_cast<off_t>(EncryptedStore::kKeySize));
 }
 
+// A key file that cannot be made the user's alone is not kept, and nothing is sealed with it.
+TEST_F(EncryptedStoreTest, AKeyFileThatCannotBeMadePrivateIsNotKept) {
+    auto files = std::make_shared<RefusingFiles>();
+    files->refuseFchmod = true;
+    EncryptedStore store(stores->getLocal("KalvoVMLogin", "/sealed"),
+                         std::make_shared<FileKeyVault>((dir / "login.key").string(), files));
+    store.set("loginPassword", "Secret-Pa55");
+    try {
+        store.flush();
+        ADD_FAILURE() << "the flush went through";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "the store key " + (dir / "login.key").string() +
+                                             ": cannot make it private (mode 0600): Operation not permitted");
+    }
+    EXPECT_FALSE(fs::exists(dir / "login.key"));
+    EXPECT_TRUE(sealedBytes().empty());
+}
+
 TEST_F(EncryptedStoreTest, TwoWritesOfOneValueGiveDifferentBytes) {
     auto store = open();
     store->set("loginPassword", "same");
@@ -95,7 +116,8 @@ TEST_F(EncryptedStoreTest, ASpoiledStoreReadsAsEmptyAndSaysWhy) {
              auto bytes = t.sealedBytes();
              bytes[EncryptedStore::kNonceSize + 1] ^= 0x01;
              auto s = t.stores->getLocal("KalvoVMLogin", "/sealed");
-             s->set(EncryptedStore::kSealedKey, Value(std::static_pointer_cast<Object>(std::make_shared<ByteArray>(bytes))));
+             s->set(EncryptedStore::kSealedKey,
+                    Value(std::static_pointer_cast<Object>(std::make_shared<ByteArray>(bytes))));
              s->flush();
          },
          "changed"},
@@ -104,14 +126,16 @@ TEST_F(EncryptedStoreTest, ASpoiledStoreReadsAsEmptyAndSaysWhy) {
              auto bytes = t.sealedBytes();
              bytes.back() ^= 0x80;
              auto s = t.stores->getLocal("KalvoVMLogin", "/sealed");
-             s->set(EncryptedStore::kSealedKey, Value(std::static_pointer_cast<Object>(std::make_shared<ByteArray>(bytes))));
+             s->set(EncryptedStore::kSealedKey,
+                    Value(std::static_pointer_cast<Object>(std::make_shared<ByteArray>(bytes))));
              s->flush();
          },
          "changed"},
         {"cut short",
          [](EncryptedStoreTest& t) {
              auto s = t.stores->getLocal("KalvoVMLogin", "/sealed");
-             s->set(EncryptedStore::kSealedKey, Value(std::static_pointer_cast<Object>(std::make_shared<ByteArray>(std::vector<uint8_t>(5, 1)))));
+             s->set(EncryptedStore::kSealedKey,
+                    Value(std::static_pointer_cast<Object>(std::make_shared<ByteArray>(std::vector<uint8_t>(5, 1)))));
              s->flush();
          },
          "cut short"},

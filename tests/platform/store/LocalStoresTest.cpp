@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/store/LocalStores.h"
+#include "platform/store/RefusingFiles.h"
 #include "platform/value/Error.h"
 #include "platform/value/Object.h"
 #include "platform/value/Runtime.h"
@@ -66,6 +67,86 @@ TEST_F(LocalStoresTest, ValuesSurviveARestartOfTheStore) {
     EXPECT_FALSE(stores.getLocal("scratch")->has("x")) << "only flushed values are kept";
     EXPECT_TRUE(stores.problems().empty());
     EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(stores.databasePath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+std::string openingFailure(const std::string& dir, const ClassRegistry& classes,
+                           std::shared_ptr<const StoreFiles> files) {
+    try {
+        LocalStores stores(dir, classes, std::move(files));
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Where the folder or the database cannot be made the user's alone, the stores do not open and
+// say why; the database is not taken for damaged, and opens once the refusal is gone.
+TEST_F(LocalStoresTest, AStoreThatCannotBeMadePrivateDoesNotOpenAndSaysWhy) {
+    const std::string file = (dir / LocalStores::kFileName).string();
+    {
+        LocalStores stores(dir.string(), runtime.classes());
+        auto s = stores.getLocal("kept");
+        s->set("k", Value(1));
+        s->flush();
+    }
+    struct Case {
+        std::string refused;
+        std::string mode;
+    };
+    for (const Case& c : {Case{dir.string(), "0700"}, Case{file, "0600"}}) {
+        SCOPED_TRACE(c.refused);
+        auto files = std::make_shared<RefusingFiles>();
+        files->chmodOf = c.refused;
+        EXPECT_EQ(openingFailure(dir.string(), runtime.classes(), files),
+                  "local store: cannot make " + c.refused + " private (mode " + c.mode + "): Operation not permitted");
+    }
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+    LocalStores stores(dir.string(), runtime.classes());
+    EXPECT_TRUE(stores.problems().empty());
+    EXPECT_EQ(stores.getLocal("kept")->get("k").asNumber(), 1);
+}
+
+// A damaged database's journal that cannot be moved with it (here the WAL index, which SQLite
+// leaves in place when it opens the damaged file; a plain journal it rolls back itself): the
+// stores do not open over it, the damaged file stays beside it, and a later start moves both.
+TEST_F(LocalStoresTest, ADamagedDatabaseWhoseJournalCannotBeMovedIsNotOpenedOver) {
+    fs::create_directories(dir);
+    const std::string file = (dir / LocalStores::kFileName).string();
+    const std::string garbage(8192, 'Z');
+    { std::ofstream(file, std::ios::binary) << garbage; }
+    { std::ofstream(file + "-shm", std::ios::binary) << "shm"; }
+    auto files = std::make_shared<RefusingFiles>();
+    files->renameOf = file + "-shm";
+    const std::string why = openingFailure(dir.string(), runtime.classes(), files);
+    EXPECT_NE(why.find("its journal " + file + "-shm cannot be moved aside: Permission denied"), std::string::npos)
+        << why;
+    EXPECT_EQ(readFile(file), garbage);
+    EXPECT_EQ(readFile(file + "-shm"), "shm");
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+
+    LocalStores stores(dir.string(), runtime.classes());
+    ASSERT_EQ(stores.problems().size(), 1u);
+    EXPECT_EQ(readFile(file + ".corrupt-1"), garbage);
+    EXPECT_EQ(readFile(file + ".corrupt-1-shm"), "shm");
+    EXPECT_FALSE(fs::exists(file + "-shm"));
+}
+
+// What a flush deletes is gone from the file, not only from the table (a login an earlier
+// installation kept in clear, moved out of its plain store).
+TEST_F(LocalStoresTest, ADeletedValueLeavesTheDatabaseFile) {
+    LocalStores stores(dir.string(), runtime.classes());
+    EXPECT_TRUE(stores.securelyDeletes());
+    const std::string secret = "Clear-Secret-" + std::string(64, 'q');
+    auto plain = stores.getLocal("KalvoVMLogin");
+    plain->set("loginPassword", Value(Text(secret)));
+    plain->set("other", Value(Text("stays")));
+    plain->flush();
+    ASSERT_NE(readFile(stores.databasePath()).find(secret), std::string::npos);
+    plain->remove("loginPassword");
+    plain->flush();
+    EXPECT_EQ(readFile(stores.databasePath()).find(secret), std::string::npos);
 }
 
 TEST_F(LocalStoresTest, ClearDeletesEveryKeyOfOneStoreOnly) {

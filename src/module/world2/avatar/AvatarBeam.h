@@ -7,7 +7,10 @@
 
 namespace kalvo {
 
+namespace platform {
 class MovieClip;
+}
+using platform::MovieClip;
 
 // The standard beam-in: a column of light that widens over the avatar and fades out, played
 // once from the head (its origin) down to the feet; at its last frame it calls the given

@@ -6,8 +6,10 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/mvc/IMediator.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/UserProfileData.h"
 #include "core/rpc/FireAndForgetResponder.h"
@@ -22,12 +24,10 @@
 #include "module/world2/avatar/Vector2D.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/avatar/actions/AbstractAvatarOrPetAction.h"
-#include "core/mvc/IMediator.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2ChairObjectImpl.h"
 #include "module/world2/objects/composites/SeatMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "core/logging/LogUtil.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -149,8 +149,8 @@ std::string_view World2PetMediator::currentType() const {
 void World2PetMediator::initialize() {
     actionCreator_ = &ActionCreator::getInstance();
     auto context = facade();
-    pet_ = context ? std::dynamic_pointer_cast<World2PetAvatarImplImpl>(context->retrieveProxy(Text("Model")))
-                   : nullptr;
+    pet_ =
+        context ? std::dynamic_pointer_cast<World2PetAvatarImplImpl>(context->retrieveProxy(Text("Model"))) : nullptr;
     setAvatar(pet_);
     if (!pet_) return;
     auto profiles = Contexts::available("com.kalvo::ProfileManager");
@@ -323,8 +323,8 @@ void World2PetMediator::walkTo(std::shared_ptr<P2D> target, std::shared_ptr<Arra
         return;
     }
     auto text = [](double n) { return platform::toDisplayText(Value(n)).str(); };
-    logger()->debug("no path found screen " + (at ? text(at->x()) + "/" + text(at->y()) : std::string("null")) +
-                   " > " + text(target->x()) + "/" + text(target->y()));
+    logger()->debug("no path found screen " + (at ? text(at->x()) + "/" + text(at->y()) : std::string("null")) + " > " +
+                    text(target->x()) + "/" + text(target->y()));
 }
 
 void World2PetMediator::comeHere() {
@@ -354,7 +354,9 @@ std::shared_ptr<IWorld2AvatarContainerPart> World2PetMediator::findFreeBasket() 
         for (const auto& [objectUid, value] : container->children()->members().entries()) {
             auto basket = value.as<World2ChairObjectImpl>();
             if (!basket || basket->type().view() != BASKET_TYPE || basket->sitter()) continue;
-            if (auto part = basket->getAvatarContainerPart()) free.push_back(part);
+            // A basket whose part lacks a position (room files are checked only on save) takes no pet.
+            auto part = basket->getAvatarContainerPart();
+            if (part && part->sitPosition() && part->standPosition()) free.push_back(part);
         }
     }
     if (free.empty()) return nullptr;
@@ -362,13 +364,15 @@ std::shared_ptr<IWorld2AvatarContainerPart> World2PetMediator::findFreeBasket() 
     return free[std::min(index, free.size() - 1)];
 }
 
-std::shared_ptr<P2D> World2PetMediator::basketDestination(const std::shared_ptr<IWorld2AvatarContainerPart>& part) const {
+std::shared_ptr<P2D> World2PetMediator::basketDestination(
+    const std::shared_ptr<IWorld2AvatarContainerPart>& part) const {
     auto* partObject = dynamic_cast<Object*>(part.get());
     if (!partObject) return nullptr;
     auto basket = partObject->get("parent").as<World2Object>();
     if (!basket) return nullptr;
     auto context = seating::contextOf(basket.get());
-    auto mediator = context ? std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text("Mediator"))) : nullptr;
+    auto mediator =
+        context ? std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text("Mediator"))) : nullptr;
     auto view = mediator ? mediator->getViewComponent().as<platform::DisplayObject>() : nullptr;
     if (!view) return nullptr;
     return seating::standPoint(*part, *basket, *view);
@@ -414,8 +418,9 @@ void World2PetMediator::sleep() {
         return;
     }
     if (auto part = findFreeBasket()) {
-        auto list = actionCreator_->moveAvatar(pathFinder_.get(), pet_, currentActionStrategy_.get(),
-                                               basketDestination(part), speed(), part, false, nullptr, false, true, false);
+        auto list =
+            actionCreator_->moveAvatar(pathFinder_.get(), pet_, currentActionStrategy_.get(), basketDestination(part),
+                                       speed(), part, false, nullptr, false, true, false);
         if (!list) return;
         pet_->setOwnActionQueue(list);
         pet_->setTtw(SLEEP_TTW);
@@ -437,9 +442,9 @@ void World2PetMediator::sendToRoom(std::string_view subtopicPrefix, std::string_
     auto message = std::make_shared<platform::AsyncMessage>();
     message->body = Value(body);
     message->setHeader("KalvoType", Value(Text(type)));
-    messagingManager_->as<IMessagingManager>().sendToRoom(
-        r->isrn(), Text(std::string(subtopicPrefix) + r->isrn().str()), message,
-        std::make_shared<FireAndForgetResponder>());
+    messagingManager_->as<IMessagingManager>().sendToRoom(r->isrn(),
+                                                          Text(std::string(subtopicPrefix) + r->isrn().str()), message,
+                                                          std::make_shared<FireAndForgetResponder>());
 }
 
 void World2PetMediator::eat() {
@@ -463,8 +468,8 @@ void World2PetMediator::eat() {
 void World2PetMediator::logEatFailure(const std::string& what, int step) {
     try {
         std::string text = "Investigate WORLD-13446";
-        std::string message = text + "\n" + what + "\nclass: " + toString().str() +
-                              "\nprofileId: " + std::to_string(authUserId());
+        std::string message =
+            text + "\n" + what + "\nclass: " + toString().str() + "\nprofileId: " + std::to_string(authUserId());
         const Text& version = Mapping::getInstance().runtimeVersion;
         if (!version.isNull() && !version.empty() && version != "unset") message += "\nair version: " + version.str();
         message += "\npetId: " + (petProfileData_ ? petProfileData_->profileId().str() : std::string("null")) +
@@ -488,7 +493,8 @@ void World2PetMediator::say(Text localeBundle, Text localeKey, std::shared_ptr<A
     auto line = makeRecord("com.kalvo.domain.PetChatMessage");
     line->set(Text("bundle"), Value(localeBundle));
     line->set(Text("resource"), Value(localeKey));
-    line->set(Text("parameters"), keyParameters ? Value(std::static_pointer_cast<Object>(keyParameters)) : Value::null());
+    line->set(Text("parameters"),
+              keyParameters ? Value(std::static_pointer_cast<Object>(keyParameters)) : Value::null());
     line->set(Text("senderId"), Value(authUserId()));
     line->set(Text("profileId"), Value(pet_ ? pet_->profileId() : Text()));
     sendToRoom(Services::CHAT_SUBTOPIC_PREFIX, PET_CHAT_TYPE, line);

@@ -31,6 +31,7 @@
 #include "module/world2/room/RoomModelSupport.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
@@ -392,11 +393,9 @@ bool PetController::isValidPetAvatarDir(std::string_view dir, int32_t ownerId) {
             return false;
         digits += group;
     }
-    // Leading zeros do not count; more digits than a profile id can have never match.
-    const std::size_t first = digits.find_first_not_of('0');
-    const std::string significant = first == std::string::npos ? "0" : digits.substr(first);
-    if (significant.size() > 10) return false;
-    return std::stoll(significant) == ownerId && parts[n - 2] == "Pets";
+    // Leading zeros do not count; more digits than a number can hold never match.
+    const auto id = parseInteger<int64_t>(digits);
+    return id && *id == ownerId && parts[n - 2] == "Pets";
 }
 
 void PetController::checkPetAvatarDir(const std::shared_ptr<BasePetProfile>& profile) {

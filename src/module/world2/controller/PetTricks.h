@@ -15,8 +15,11 @@
 
 namespace kalvo {
 
-class CallProxy;
+namespace platform {
 class Function;
+}
+using platform::Function;
+class CallProxy;
 class IProduct;
 class PetProfile;
 class RoomService;

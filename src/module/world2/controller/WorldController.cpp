@@ -27,6 +27,7 @@
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/PrivilegeTest.h"
+#include "domain/room/RoomDescriptionNames.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/controller/BetaWelcomeScreen.h"
@@ -39,6 +40,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -145,8 +147,28 @@ std::string ownerOf(const Text& isrn) {
     return s.substr(first + 1, last - first - 1);
 }
 
-int32_t toInt(const std::string& s) {
-    return platform::toInt32(Value(Text(s)));
+// A room id's owner as a profile id; nothing when it is none (empty, not digits, too large).
+std::optional<int32_t> profileIdOf(const std::string& owner) {
+    return parseInteger<int32_t>(owner);
+}
+
+// True when every run of digits in a room id can be read as a number the server hands out. A
+// longer run is damaged data: no room is entered under such an id.
+bool numbersReadable(const Text& isrn) {
+    if (isrn.isNull()) return true;
+    const std::string_view s = isrn.view();
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t i = 0; i < s.size();) {
+        if (!digit(s[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < s.size() && digit(s[end])) ++end;
+        if (!parseInteger<int64_t>(s.substr(i, end - i))) return false;
+        i = end;
+    }
+    return true;
 }
 
 Value textValue(std::string_view s) {
@@ -219,6 +241,32 @@ void WorldController::setRoomStatus(std::string_view status) const {
 
 void WorldController::showErrorText(int32_t level, const Text& text) const {
     if (auto errors = availableContext(kErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
+}
+
+// --- steps of a change
+
+void WorldController::runChangeStep(std::string_view step, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (...) {
+        logger()->error("room change to {0} failed in {1}, cancelled: {2}",
+                        {Value(nextIsrn_), textValue(step), Value(Text(errorText(std::current_exception())))});
+        if (roomChangeInProgress_) cancelRoomChange(nextIsrn_);
+    }
+}
+
+std::shared_ptr<IResponder> WorldController::stepResponder(
+    std::string_view step, std::function<void(WorldController&, const Value&)> onResult,
+    std::function<void(WorldController&, const Value&)> onFault) {
+    auto weak = weakSelf();
+    auto run = [weak, step = std::string(step)](const std::function<void(WorldController&, const Value&)>& handler,
+                                                const Value& answer) {
+        auto self = weak.lock();
+        if (!self || !handler) return;
+        self->runChangeStep(step, [&] { handler(*self, answer); });
+    };
+    return makeResponder([run, onResult](const Value& answer) { run(onResult, answer); },
+                         [run, onFault](const Value& info) { run(onFault, info); });
 }
 
 // --- entry operations
@@ -341,7 +389,8 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
         }
         if (networked) {
             networked->setLeaveCallback([weak](bool byId, Text isrn) {
-                if (auto self = weak.lock()) self->requestInfoForNewRoom(byId, std::move(isrn));
+                if (auto self = weak.lock())
+                    self->runChangeStep("the old room's leave", [&] { self->requestInfoForNewRoom(byId, isrn); });
             });
         }
     }
@@ -350,16 +399,18 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
     sendLeaveFromController_ = sendLeaveFromController;
     setRoomStatus(sendNoLeave ? "reconnecting" : "changing");
     roomChangeInProgress_ = true;
-    if (leaving) {
-        const Text isrn = currentIsrn_;
-        currentIsrn_ = Text();
-        removeController(isrn, false, true);
-        // A controller without a leave callback has left once it is removed.
-        if (!std::dynamic_pointer_cast<INetworkedRoomController>(leaving)) requestInfoForNewRoom(true, isrn);
-        return;
-    }
-    // 12.
-    requestInfoForNewRoom(isId, target);
+    runChangeStep("the accepted request", [&] {
+        if (leaving) {
+            const Text isrn = currentIsrn_;
+            currentIsrn_ = Text();
+            removeController(isrn, false, true);
+            // A controller without a leave callback has left once it is removed.
+            if (!std::dynamic_pointer_cast<INetworkedRoomController>(leaving)) requestInfoForNewRoom(true, isrn);
+            return;
+        }
+        // 12.
+        requestInfoForNewRoom(isId, target);
+    });
 }
 
 bool WorldController::checkRoomChangePrecondition(std::shared_ptr<Function> replay, ValueList replayArgs,
@@ -430,15 +481,11 @@ void WorldController::askRoomInfo(const Text& leadingId) {
         cancelRoomChange(nextIsrn_);
         return;
     }
-    auto weak = weakSelf();
-    service->getRoomInfo(makeResponder(
-                             [weak](const Value& answer) {
-                                 if (auto self = weak.lock()) self->onRoomInfo(answer);
-                             },
-                             [weak](const Value& info) {
-                                 if (auto self = weak.lock()) self->onRoomInfoFault(info);
-                             }),
-                         leadingId);
+    service->getRoomInfo(
+        stepResponder(
+            "the room information", [](WorldController& self, const Value& answer) { self.onRoomInfo(answer); },
+            [](WorldController& self, const Value& info) { self.onRoomInfoFault(info); }),
+        leadingId);
 }
 
 void WorldController::onRoomInfo(const Value& answer) {
@@ -446,6 +493,12 @@ void WorldController::onRoomInfo(const Value& answer) {
     auto info = resultOf(answer).as<RoomInfo>();
     if (!info) {
         logger()->warn("room information for {0} is no room information", {Value(nextIsrn_)});
+        cancelRoomChange(nextIsrn_);
+        return;
+    }
+    if (!numbersReadable(info->isrn())) {
+        logger()->warn("room information for {0} names the room {1}, whose numbers cannot be read",
+                       {Value(nextIsrn_), Value(info->isrn())});
         cancelRoomChange(nextIsrn_);
         return;
     }
@@ -468,17 +521,13 @@ void WorldController::onRoomInfoFault(const Value& info) {
     const Text target = nextIsrn_;
     const std::string ownFirst = "0-" + std::to_string(ownProfileId()) + "-0";
     if (faultCodeOf(info) == kRoomNotFound && target.view() == ownFirst) {
-        auto weak = weakSelf();
-        auto responder = makeResponder(
-            [weak, target](const Value&) {
-                auto self = weak.lock();
-                if (!self || self->worldGone()) return;
-                self->askRoomInfo(target);
+        auto responder = stepResponder(
+            "the own first room's creation",
+            [target](WorldController& self, const Value&) {
+                if (!self.worldGone()) self.askRoomInfo(target);
             },
-            [weak, target](const Value&) {
-                // The change ends as any other failed entry does.
-                if (auto self = weak.lock()) self->cancelRoomChange(target);
-            });
+            // The change ends as any other failed entry does.
+            [target](WorldController& self, const Value&) { self.cancelRoomChange(target); });
         auto creation = roomCreation();
         if (!creation) {
             responder->fault(Value());
@@ -493,8 +542,10 @@ void WorldController::onRoomInfoFault(const Value& info) {
         return;
     }
     if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(target);
-    const int32_t owner = toInt(ownerOf(target));
-    Contexts::resolve({Text(kStageView)}, [owner](const std::vector<Value>& proxies) {
+    // A room id whose owner is no profile id has no stage view to open.
+    const auto ownerId = profileIdOf(ownerOf(target));
+    if (!ownerId) return;
+    Contexts::resolve({Text(kStageView)}, [owner = *ownerId](const std::vector<Value>& proxies) {
         if (auto stage = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
             stage->as<IStageView>().openStageView(owner);
     });
@@ -514,16 +565,20 @@ void WorldController::showAdultLayer(std::shared_ptr<RoomInfo> info) {
         layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM), [weak](Event&) {
             auto self = weak.lock();
             if (!self || !self->adultLayer_) return;
-            auto confirmed = self->adultLayer_->roomInfo();
-            self->closeAdultLayer();
-            if (self->roomChangeInProgress_ && !self->worldGone() && confirmed) self->proceedRoomInfo(confirmed);
+            self->runChangeStep("the adult warning's confirmation", [&] {
+                auto confirmed = self->adultLayer_->roomInfo();
+                self->closeAdultLayer();
+                if (self->roomChangeInProgress_ && !self->worldGone() && confirmed) self->proceedRoomInfo(confirmed);
+            });
         }));
     adultLayerListeners_.push_back(
         layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CANCEL), [weak](Event&) {
             auto self = weak.lock();
             if (!self || !self->adultLayer_) return;
-            self->closeAdultLayer();
-            self->cancelRoomChange(self->currentIsrn_, false, true);
+            self->runChangeStep("the adult warning's cancel", [&] {
+                self->closeAdultLayer();
+                self->cancelRoomChange(self->currentIsrn_, false, true);
+            });
         }));
     auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
@@ -598,7 +653,7 @@ void WorldController::applyRoomName(RoomInfo& info) {
     std::string name = info.templateName().str();
     const Text region = ResourceManager::getInstance().getString(Text("toolbar"), Text("roomRegion"));
     const std::string instance = clone.instanceId.str().substr(clone.instanceId.str().rfind('-') + 1);
-    const std::string number = std::to_string(static_cast<int64_t>(std::stoll(instance)) + 1);
+    const std::string number = RoomDescriptionNames::shownInstanceNumber(instance);
     auto replaceAll = [&name](const std::string& from, const std::string& to) {
         for (auto pos = name.find(from); pos != std::string::npos; pos = name.find(from, pos + to.size()))
             name.replace(pos, from.size(), to);
@@ -767,6 +822,10 @@ void WorldController::removeController(const Text& isrn, bool dropEntry, bool lo
 // --- the change's end
 
 void WorldController::initiateRoomChange() {
+    runChangeStep("the target room's start", [this] { giveUpCurrentRoom(); });
+}
+
+void WorldController::giveUpCurrentRoom() {
     if (!isEmpty(currentIsrn_)) {
         busCall("changeRoom", {Value(currentIsrn_), Value(nextIsrn_)});
         if (auto current = controllerOf(currentIsrn_)) current->disable();
@@ -782,6 +841,10 @@ void WorldController::rememberClone(const Text& isrn) {
 }
 
 void WorldController::commitRoomChange() {
+    runChangeStep("the room's entry", [this] { commitEnteredRoom(); });
+}
+
+void WorldController::commitEnteredRoom() {
     if (worldGone()) return;
     auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
     // 1.
@@ -860,9 +923,9 @@ void WorldController::commitRoomChange() {
 
 void WorldController::sendRoomEnteredNotice(const RoomInfo& info) {
     if (!isUserRoom(currentIsrn_) || info.totalUserCount() != 0) return;
-    const std::string ownerText = ownerOf(currentIsrn_);
-    const int32_t owner = toInt(ownerText);
-    if (ownerText.empty() || owner == ownProfileId()) return;
+    const auto ownerId = profileIdOf(ownerOf(currentIsrn_));
+    if (!ownerId || *ownerId == ownProfileId()) return;
+    const int32_t owner = *ownerId;
     auto notice = std::make_shared<UserRoomEnteredMessage>();
     notice->setSenderId(ownProfileId());
     notice->setName(authUser_ ? authUser_->name() : Text());
@@ -875,6 +938,18 @@ void WorldController::sendRoomEnteredNotice(const RoomInfo& info) {
 }
 
 void WorldController::cancelRoomChange(Text nonavailableRoom, bool doNotShowChooser, bool noTrgDestruction) {
+    try {
+        endCancelledChange(nonavailableRoom, doNotShowChooser, noTrgDestruction);
+    } catch (...) {
+        // A neighbour that fails while it is told must not keep the change open.
+        lastIsrn_ = Text();
+        roomChangeInProgress_ = false;
+        logger()->error("cancelling the room change to {0} failed, the change is ended: {1}",
+                        {Value(nonavailableRoom), Value(Text(errorText(std::current_exception())))});
+    }
+}
+
+void WorldController::endCancelledChange(const Text& nonavailableRoom, bool doNotShowChooser, bool noTrgDestruction) {
     // 1. A clone instance that cannot be entered is not led to again.
     const CloneId clone = cloneInstanceOf(nonavailableRoom);
     if (!clone.templateId.isNull()) isrnCloneMappings_.erase(clone.templateId.str());

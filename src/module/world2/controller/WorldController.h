@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -155,6 +156,20 @@ private:
     bool worldGone() const;
 
     // --- the room change (WorldController.cpp)
+    // Runs one step of a room change that an event of its own started: an answer to one of the
+    // change's calls, a dialog's button, a room controller's call, an accepted request. An error
+    // escaping a step would leave the change open and every later request refused: it is logged
+    // and the change in progress is cancelled.
+    void runChangeStep(std::string_view step, const std::function<void()>& body);
+    // A responder whose answers run as steps of the change, while this world controller lives.
+    std::shared_ptr<IResponder> stepResponder(std::string_view step,
+                                              std::function<void(WorldController&, const Value&)> onResult,
+                                              std::function<void(WorldController&, const Value&)> onFault);
+    // The cancel itself (E); cancelRoomChange runs it so that it always ends the change.
+    void endCancelledChange(const Text& nonavailableRoom, bool doNotShowChooser, bool noTrgDestruction);
+    // What initiateRoomChange and commitRoomChange do, each run as a step.
+    void giveUpCurrentRoom();
+    void commitEnteredRoom();
     // The precondition of a change: walk lock, unsaved edits (the reminder with the replay), a
     // change in progress. True when the request may go on.
     bool checkRoomChangePrecondition(std::shared_ptr<Function> replay, ValueList replayArgs, bool ignoreWalkLock,

@@ -55,7 +55,6 @@ constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
 constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 constexpr std::string_view kUser = "com.kalvo::User";
-constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
 constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
 constexpr std::string_view kAlert = "com.kalvo::Alert";
 constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
@@ -364,7 +363,8 @@ void WorldController::createUserRoom(std::shared_ptr<ILineItem> roomItem, std::s
             if (onResult)
                 callIf(onResult, {resultOf(answer), Value(isrn)});
             else
-                self->onUserRoomCreated(isrn, resultOf(answer));
+                self->runChangeStep("the user room's creation",
+                                    [&] { self->onUserRoomCreated(isrn, resultOf(answer)); });
         },
         [weak, isrn, onFault](const Value& info) {
             auto self = weak.lock();

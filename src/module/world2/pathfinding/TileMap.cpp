@@ -6,21 +6,6 @@
 
 namespace kalvo {
 
-namespace {
-
-struct Direction {
-    int32_t dx;
-    int32_t dy;
-    uint32_t bit;
-};
-
-constexpr Direction kDirections[] = {
-    {0, -1, BaseTile::N}, {1, -1, BaseTile::NE}, {1, 0, BaseTile::E},  {1, 1, BaseTile::SE},
-    {0, 1, BaseTile::S},  {-1, 1, BaseTile::SW}, {-1, 0, BaseTile::W}, {-1, -1, BaseTile::NW},
-};
-
-}  // namespace
-
 TileMap::TileMap() {
     begin(2, 2);
     finish();
@@ -28,13 +13,8 @@ TileMap::TileMap() {
 
 void TileMap::begin(int32_t width, int32_t height) {
     if (width < 0 || height < 0) throw Error("a tile grid cannot have a negative size");
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
-        cells_.assign(std::size_t(width) * std::size_t(height), -1);
-    } else {
-        std::fill(cells_.begin(), cells_.end(), -1);
-    }
+    width_ = width;
+    height_ = height;
     used_ = 0;
 }
 
@@ -46,17 +26,86 @@ void TileMap::place(int32_t i, int32_t j, int32_t weight) {
     t.y = j;
     t.weight = weight;
     t.index = int32_t(used_);
-    cells_[std::size_t(j) * std::size_t(width_) + std::size_t(i)] = int32_t(used_);
     ++used_;
 }
 
 void TileMap::finish() {
+    // Tiles come column by column, so counting them off in that order gives every cell's entry.
+    const std::size_t cells = (std::size_t(width_) + 2) * (std::size_t(height_) + 2);
+    before_.resize(cells + 1);
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < used_; ++k) {
+        const std::size_t at = padded(pool_[k].x, pool_[k].y);
+        while (p <= at) before_[p++] = int32_t(k);
+    }
+    while (p <= cells) before_[p++] = int32_t(used_);
+
+    const std::size_t column = std::size_t(height_) + 2;
+    auto holds = [&](std::size_t q) { return uint32_t(before_[q + 1] - before_[q]); };
     for (std::size_t k = 0; k < used_; ++k) {
         BaseTile& t = pool_[k];
-        uint32_t bits = 0;
-        for (const auto& d : kDirections)
-            if (tileAt(int64_t(t.x) + d.dx, int64_t(t.y) + d.dy)) bits |= d.bit;
-        t.neighbours = bits;
+        const std::size_t q = padded(t.x, t.y);
+        t.neighbours = holds(q - 1) << 14 | holds(q + column - 1) << 12 | holds(q + column) << 10 |
+                       holds(q + column + 1) << 8 | holds(q + 1) << 6 | holds(q - column + 1) << 4 |
+                       holds(q - column) << 2 | holds(q - column - 1);
+        t.eastBase = before_[q + column - 1];
+        t.westBase = before_[q - column - 1];
+    }
+    findComponents();
+}
+
+int32_t TileMap::root(int32_t run) {
+    while (runs_[std::size_t(run)].link != run) {
+        Run& r = runs_[std::size_t(run)];
+        r.link = runs_[std::size_t(r.link)].link;
+        run = r.link;
+    }
+    return run;
+}
+
+// The areas of joined tiles, by runs: a column's vertical runs of tiles, each joined to the runs
+// of the column on its left that it touches, corners included.
+void TileMap::findComponents() {
+    runs_.clear();
+    for (std::size_t k = 0; k < used_; ++k) {
+        const BaseTile& t = pool_[k];
+        if (k > 0 && pool_[k - 1].x == t.x && pool_[k - 1].y == t.y - 1) {
+            runs_.back().bottom = t.y;
+            continue;
+        }
+        runs_.push_back({t.x, t.y, t.y, int32_t(runs_.size())});
+    }
+    std::size_t left = 0, leftEnd = 0;
+    for (std::size_t first = 0; first < runs_.size();) {
+        std::size_t end = first;
+        while (end < runs_.size() && runs_[end].x == runs_[first].x) ++end;
+        if (leftEnd > left && runs_[left].x == runs_[first].x - 1) {
+            // Two runs touch when their rows, widened by one for the corners, overlap; the run
+            // that ends first touches nothing further down the other column.
+            for (std::size_t a = left, b = first; a < leftEnd && b < end;) {
+                const Run& l = runs_[a];
+                const Run& r = runs_[b];
+                if (r.top <= l.bottom + 1 && l.top <= r.bottom + 1) {
+                    const int32_t x = root(int32_t(a)), y = root(int32_t(b));
+                    if (x != y) runs_[std::size_t(std::max(x, y))].link = std::min(x, y);
+                }
+                if (l.bottom < r.bottom)
+                    ++a;
+                else
+                    ++b;
+            }
+        }
+        left = first;
+        leftEnd = end;
+        first = end;
+    }
+    runComponent_.assign(runs_.size(), -1);
+    components_ = 0;
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        int32_t& area = runComponent_[std::size_t(root(int32_t(r)))];
+        if (area < 0) area = components_++;
+        for (int32_t y = runs_[r].top; y <= runs_[r].bottom; ++y) pool_[k++].component = area;
     }
 }
 
@@ -71,11 +120,16 @@ void TileMap::buildFromWalkable(int32_t width, int32_t height, const std::vector
 void TileMap::clear() {
     width_ = 0;
     height_ = 0;
-    cells_.clear();
-    cells_.shrink_to_fit();
     pool_.clear();
     pool_.shrink_to_fit();
     used_ = 0;
+    runs_.clear();
+    runs_.shrink_to_fit();
+    runComponent_.clear();
+    runComponent_.shrink_to_fit();
+    components_ = 0;
+    before_.assign(5, 0);
+    before_.shrink_to_fit();
 }
 
 }  // namespace kalvo

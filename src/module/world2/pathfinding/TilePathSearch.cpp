@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace kalvo {
@@ -31,6 +32,13 @@ constexpr std::array<Step, 8> kSteps = {{
 
 int32_t estimate(int32_t x, int32_t y, const BaseTile& b) {
     return TilePathSearch::kEstimatePerCell * (std::abs(x - b.x) + std::abs(y - b.y));
+}
+
+// Calls f with each step's position in kSteps as a constant, so every step's offsets fold into
+// the code that follows it.
+template <class F, std::size_t... K>
+inline void forEachStep(F&& f, std::index_sequence<K...>) {
+    (f(std::integral_constant<std::size_t, K>{}), ...);
 }
 
 // The diagonal runs that the first pass of the simplification follows, in the order tried.
@@ -103,6 +111,23 @@ int64_t distanceToGrid(const TileMap& map, TileCell c) {
     return std::max(outside(c.x, map.width()), outside(c.y, map.height()));
 }
 
+// The least estimate to t over the tiles of one area: the rings of cells 0, 1, 2 ... steps in x
+// plus y away from t, each clipped to the grid, up to the first that holds a tile of the area.
+int32_t leastEstimate(const TileMap& map, int32_t component, const BaseTile& t) {
+    const int32_t w = map.width(), h = map.height();
+    const int32_t farthest = std::max(t.x, w - 1 - t.x) + std::max(t.y, h - 1 - t.y);
+    for (int32_t r = 0; r <= farthest; ++r) {
+        for (int32_t a = std::max(-r, -t.x), last = std::min(r, w - 1 - t.x); a <= last; ++a) {
+            const int32_t b = r - std::abs(a);
+            const BaseTile* up = map.tileAt(t.x + a, t.y - b);
+            if (up && up->component == component) return TilePathSearch::kEstimatePerCell * r;
+            const BaseTile* down = b ? map.tileAt(t.x + a, t.y + b) : nullptr;
+            if (down && down->component == component) return TilePathSearch::kEstimatePerCell * r;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 TilePathSearch::TilePathSearch()
@@ -159,12 +184,6 @@ bool TilePathSearch::closed(const BaseTile& t) const {
     return k < state_.size() && state_[k].stamp == (stamp_ | 1u);
 }
 
-inline TilePathSearch::TileState& TilePathSearch::touch(int32_t tile) {
-    TileState& st = state_[std::size_t(tile)];
-    if ((st.stamp & ~1u) != stamp_) st = TileState{0, -1, stamp_};
-    return st;
-}
-
 void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile& t) {
     // A new stamp resets every tile; when the stamps run out, the old ones are cleared first.
     if (state_.size() < map.tileCount()) state_.resize(map.tileCount(), TileState{0, -1, 0});
@@ -173,21 +192,27 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
         for (auto& st : state_) st.stamp = 0;
         stamp_ = 2;
     }
+    const uint32_t open = stamp_, closed = stamp_ | 1u;
     queue_.clear();
-    touch(t.index);
-    touch(s.index);
+    state_[std::size_t(s.index)] = TileState{0, -1, open};
     queue_.push(estimate(s.x, s.y, t), s.index);
     int32_t closest = -1;
     int32_t closestH = 0;
-    // The tiles to push from one closed tile, with the g + h they had before, their new g and h.
-    std::array<int32_t, 8> candidates{};
-    std::array<int32_t, 8> sums{};
+    // A goal outside the start's area is never reached: the search would close every tile it
+    // reaches and end at the first one closed with the least estimate. That estimate is known
+    // beforehand, so the search ends as soon as it closes a tile that has it; the tiles closed
+    // before are the same, and so is the way to that tile.
+    const int32_t giveUpAt = s.component == t.component ? -1 : leastEstimate(map, s.component, t);
+    // The tiles to push from one closed tile: by step, the tile, its new g and its estimate; and
+    // the steps in push order.
+    std::array<int32_t, 8> tiles{};
     std::array<int32_t, 8> costs{};
     std::array<int32_t, 8> estimates{};
+    std::array<uint64_t, 8> order{};
     for (int32_t ci; (ci = queue_.pop()) >= 0;) {
         TileState& c = state_[std::size_t(ci)];
-        if (c.stamp & 1u) continue;
-        c.stamp |= 1u;
+        if (c.stamp == closed) continue;
+        c.stamp = closed;
         if (ci == t.index) {
             destTile_ = &t;
             hasFoundPath_ = true;
@@ -198,36 +223,40 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
         if (closest < 0 || ch < closestH) {
             closest = ci;
             closestH = ch;
+            if (ch == giveUpAt) break;
         }
+        const int32_t cg = c.g;
         std::size_t count = 0;
-        for (const Step& step : kSteps) {
-            if (!(ct.neighbours & step.bit)) continue;
-            const int32_t ni = map.neighbourIndex(ct, step.dx, step.dy);
-            const TileState& n = touch(ni);
-            const int32_t g = c.g + step.cost;
-            // Closed tiles and tiles that would not improve are never pushed, so leaving them out
-            // before the sort keeps the order of the rest.
-            if ((n.stamp & 1u) || (n.parent >= 0 && g >= n.g)) continue;
-            // Insertion keeps it stable: largest g + h first, equal sums in the fixed order.
-            const int32_t h = estimate(ct.x + step.dx, ct.y + step.dy, t);
-            const int32_t sum = n.g + h;
-            std::size_t k = count++;
-            for (; k > 0 && sums[k - 1] < sum; --k) {
-                candidates[k] = candidates[k - 1];
-                sums[k] = sums[k - 1];
-                costs[k] = costs[k - 1];
-                estimates[k] = estimates[k - 1];
-            }
-            candidates[k] = ni;
-            sums[k] = sum;
-            costs[k] = g;
-            estimates[k] = h;
-        }
+        forEachStep(
+            [&](auto k) {
+                constexpr std::size_t step = decltype(k)::value;
+                constexpr Step d = kSteps[step];
+                if (!(ct.neighbours & d.bit)) return;
+                const int32_t ni = TileMap::neighbourIndex(ct, d.dx, d.dy);
+                const TileState& n = state_[std::size_t(ni)];
+                // A tile of an older search reads as reset: open, no parent, g 0.
+                const bool current = n.stamp == open;
+                const int32_t g = cg + d.cost;
+                // Closed tiles and tiles that would not improve are never pushed, so leaving them
+                // out before the sort keeps the order of the rest. Every current tile but the
+                // start has a parent, and the start is closed first.
+                if (n.stamp == closed || (current && g >= n.g)) return;
+                const int32_t h = estimate(ct.x + d.dx, ct.y + d.dy, t);
+                tiles[step] = ni;
+                costs[step] = g;
+                estimates[step] = h;
+                // Largest g + h first, equal sums in the order of the steps: sorted by insertion on
+                // the sum and then 7 minus the step's place.
+                const uint64_t key = uint64_t(uint32_t((current ? n.g : 0) + h)) << 3 | (7 - step);
+                std::size_t at = count++;
+                for (; at > 0 && order[at - 1] < key; --at) order[at] = order[at - 1];
+                order[at] = key;
+            },
+            std::make_index_sequence<kSteps.size()>{});
         for (std::size_t k = 0; k < count; ++k) {
-            TileState& n = state_[std::size_t(candidates[k])];
-            n.parent = ci;
-            n.g = costs[k];
-            queue_.push(n.g + estimates[k], candidates[k]);
+            const std::size_t step = 7 - (order[k] & 7);
+            state_[std::size_t(tiles[step])] = TileState{costs[step], ci, open};
+            queue_.push(costs[step] + estimates[step], tiles[step]);
         }
     }
     destTile_ = &map.tile(std::size_t(closest));

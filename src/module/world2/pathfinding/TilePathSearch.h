@@ -19,7 +19,9 @@ struct TileCell {
 // Finds paths between two room points on a TileMap: an A* search with fixed step costs, a ring
 // search for ends that fall off the walkable cells, and a two-pass simplification. One search
 // object keeps its open list and its outputs between queries, so a query allocates nothing once they
-// have grown; a stamp per query stands for resetting every tile.
+// have grown; a stamp per query stands for resetting every tile. A goal that the start cannot
+// reach (another area of the grid) ends the search at the first tile of least estimate it closes,
+// which is where searching every reachable tile would end too.
 //
 // Ties are fixed so results repeat: an open-list entry keeps the g + h of its push and equal ones
 // leave in push order; candidates are sorted stably, equal sums keeping their fixed order.
@@ -53,7 +55,7 @@ public:
     const std::vector<const BaseTile*>& rawPath() const { return raw_; }
     bool hasFoundPath() const { return hasFoundPath_; }
     const BaseTile* destTile() const { return destTile_; }
-    // Whether the last search closed the tile.
+    // Whether the last search closed the tile (a search that gives up early closes no more).
     bool closed(const BaseTile& t) const;
     // How many entries the last search added to its open list.
     uint32_t heapPushes() const { return queue_.pushes(); }
@@ -69,7 +71,6 @@ private:
     };
 
     void aStar(const TileMap& map, const BaseTile& s, const BaseTile& t);
-    TileState& touch(int32_t tile);
     void simplify(const TileMap& map);
 
     std::vector<TileState> state_;

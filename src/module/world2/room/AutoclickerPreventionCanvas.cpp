@@ -7,6 +7,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/CallSlot.h"
 #include "uikit/Button.h"
 #include "uikit/KalvoWindow.h"
 
@@ -91,7 +92,7 @@ void AutoclickerPreventionCanvas::placeWindow(platform::Random& random) {
 }
 
 void AutoclickerPreventionCanvas::confirm() {
-    if (onConfirm_) onConfirm_();
+    callSlot(onConfirm_);
 }
 
 }  // namespace kalvo

@@ -34,6 +34,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -151,7 +152,8 @@ struct Slot {
         return std::nullopt;
     }
 
-    std::size_t index() const { return static_cast<std::size_t>(std::stoul(name)); }
+    // Digits beyond any list's length name no item.
+    std::size_t index() const { return parseInteger<std::size_t>(name).value_or(SIZE_MAX); }
 
     Value get() const {
         if (auto* list = dynamic_cast<ArrayCollection*>(owner.get()))

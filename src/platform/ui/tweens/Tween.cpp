@@ -6,6 +6,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/CallSlot.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -267,7 +268,7 @@ void Tweens::finish(std::vector<TweenPtr>& ended, const std::function<bool(const
 
 void Tweens::complete(const std::vector<TweenPtr>& ended) {
     for (const TweenPtr& t : ended) {
-        if (t->options_.onComplete) t->options_.onComplete();
+        callSlot(t->options_.onComplete);
     }
 }
 

@@ -11,24 +11,24 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
-#include "module/world2/avatar/PetScript.h"
-#include "module/world2/controller/PetEvents.h"
-#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/Log.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/avatar/PetAvatarMc.h"
+#include "module/world2/avatar/PetScript.h"
 #include "module/world2/avatar/Vector2D.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/avatar/World2PetMediator.h"
+#include "module/world2/controller/PetEvents.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2ChairObjectImpl.h"
 #include "module/world2/pathfinding/PathFinderResult.h"
+#include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
-#include "platform/display/Sprite.h"
 
 namespace kalvo {
 namespace {
@@ -54,7 +54,9 @@ public:
 class PetController : public testing::LambdaMediator, public IPetController::Unbuilt {
 public:
     PetController() : LambdaMediator(Text("PetController"), {&IPetController::desc}) {}
-    void registerPet(std::shared_ptr<World2PetAvatar> p) override { calls.push_back("register " + p->profileId().str()); }
+    void registerPet(std::shared_ptr<World2PetAvatar> p) override {
+        calls.push_back("register " + p->profileId().str());
+    }
     void unregisterPet(std::shared_ptr<World2PetAvatar> p) override {
         calls.push_back("unregister " + p->profileId().str());
     }
@@ -146,7 +148,9 @@ protected:
         auto basket = std::make_shared<World2ChairObjectImpl>();
         basket->setType(Text("PetChairObject"));
         auto parts = std::make_shared<ArrayCollection>();
-        parts->addItem(Value(std::static_pointer_cast<Object>(std::make_shared<World2AvatarContainerPartImpl>())));
+        auto seat = std::make_shared<World2AvatarContainerPartImpl>();
+        seat->initDefaults();
+        parts->addItem(Value(std::static_pointer_cast<Object>(seat)));
         basket->setChildren(parts);
         auto container = std::make_shared<World2ObjectContainerImpl>();
         container->setChildren(makeObject());
@@ -233,12 +237,9 @@ TEST_F(PetMediatorTest, ARandomWalkHeadsForTheOwnerOrARandomPoint) {
         double maxTurn;  // degrees off the owner's direction; negative: any direction
     };
     const Case cases[] = {
-        {"owner 200 away", true, 200, 0, 80, 160, 240, 5},
-        {"owner 50 away", true, 50, 0, 80, 80, 119, 1e-6},
-        {"owner there, step 1", true, 200, 1, 80, 80, 119, -1},
-        {"owner there, step 2", true, 200, 2, 80, 80, 119, -1},
-        {"owner there, step 3", true, 200, 3, 80, 160, 240, 5},
-        {"no owner", false, 0, 0, 80, 80, 119, -1},
+        {"owner 200 away", true, 200, 0, 80, 160, 240, 5},      {"owner 50 away", true, 50, 0, 80, 80, 119, 1e-6},
+        {"owner there, step 1", true, 200, 1, 80, 80, 119, -1}, {"owner there, step 2", true, 200, 2, 80, 80, 119, -1},
+        {"owner there, step 3", true, 200, 3, 80, 160, 240, 5}, {"no owner", false, 0, 0, 80, 80, 119, -1},
         {"no owner, distance 50", false, 0, 0, 50, 50, 50, -1},
     };
     for (const Case& c : cases) {
@@ -353,13 +354,15 @@ TEST_F(PetMediatorTest, FreeBasketsAreChosenAlike) {
     taken->setSitter(std::make_shared<World2AvatarImpl>());
     auto chair = addBasket("c4");
     chair->setType(Text("ChairObject"));
+    // A room file's basket whose seat came without its sit position takes no pet.
+    addBasket("c5")->getAvatarContainerPart()->setSitPosition(nullptr);
     int first = 0, second = 0;
     for (int i = 0; i < 400; ++i) {
         auto part = view->findFreeBasket();
         if (part.get() == a->getAvatarContainerPart().get()) ++first;
         if (part.get() == b->getAvatarContainerPart().get()) ++second;
     }
-    EXPECT_EQ(first + second, 400) << "never the taken basket nor a chair";
+    EXPECT_EQ(first + second, 400) << "never the taken or the broken basket, nor a chair";
     EXPECT_GT(first, 150);
     EXPECT_GT(second, 150);
 }
@@ -375,7 +378,8 @@ TEST_F(PetMediatorTest, EatingPlaysLocallyAndSendsOneFeedNotice) {
     EXPECT_EQ(message->header("KalvoType").asText(), "com.kalvo.service.chat.PetActionMessage");
     auto body = message->body.as<Object>();
     ASSERT_TRUE(body);
-    EXPECT_EQ(platform::Runtime::current().classes().aliasForClass(body->classInfo()), "com.kalvo.domain.PetActionMessage");
+    EXPECT_EQ(platform::Runtime::current().classes().aliasForClass(body->classInfo()),
+              "com.kalvo.domain.PetActionMessage");
     EXPECT_EQ(body->get("petId").asText(), "1001-7");
     EXPECT_EQ(body->get("senderId").asInt(), kAnn);
     EXPECT_EQ(body->get("action").asText(), "showFeed");
@@ -481,11 +485,16 @@ TEST_F(DeclaredPetTest, EachControllerEventMakesThePetAct) {
         std::vector<std::string> last;  // the last types of the list sent
     };
     const Case cases[] = {
-        {"sit", {"PET_SIT"}},         {"down", {"PET_LIE"}},
-        {"playDead", {"PET_PLAYDEAD"}}, {"beg", {"PET_BEG", "PET_SIT"}},
-        {"jump", {"PET_JUMP", "STAND"}}, {"dance", {"DANCE"}},
-        {"basket", {"PET_LIE"}},       {"greetUser", {"WALK", "STAND", "IDLE"}},
-        {"comeHere", {"WALK", "STAND", "IDLE"}}, {"walk", {"WALK", "IDLE"}},
+        {"sit", {"PET_SIT"}},
+        {"down", {"PET_LIE"}},
+        {"playDead", {"PET_PLAYDEAD"}},
+        {"beg", {"PET_BEG", "PET_SIT"}},
+        {"jump", {"PET_JUMP", "STAND"}},
+        {"dance", {"DANCE"}},
+        {"basket", {"PET_LIE"}},
+        {"greetUser", {"WALK", "STAND", "IDLE"}},
+        {"comeHere", {"WALK", "STAND", "IDLE"}},
+        {"walk", {"WALK", "IDLE"}},
         {"eat", {"PET_EAT"}},
     };
     for (const Case& c : cases) {
@@ -495,7 +504,8 @@ TEST_F(DeclaredPetTest, EachControllerEventMakesThePetAct) {
         raisePetEvent(pet, c.event);
         auto types = lastTypes();
         ASSERT_GE(types.size(), c.last.size());
-        EXPECT_EQ(std::vector<std::string>(types.end() - static_cast<std::ptrdiff_t>(c.last.size()), types.end()), c.last);
+        EXPECT_EQ(std::vector<std::string>(types.end() - static_cast<std::ptrdiff_t>(c.last.size()), types.end()),
+                  c.last);
     }
     EXPECT_EQ(rpc->sent.size(), 1u) << "the feed notice of eat";
 }

@@ -3,12 +3,16 @@
 // invariants of every answer on random grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <queue>
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "module/world2/pathfinding/TileMap.h"
@@ -287,7 +291,7 @@ TEST(TileMapTest, BeforeTheFirstBuildAndAfterRebuilds) {
 }
 
 // Every answer on random grids: steps between neighbouring tiles, found exactly when the goal is
-// reachable, and otherwise an end of least estimate among the reachable tiles.
+// reachable, and otherwise an end of least estimate among the reachable tiles; the grid's areas.
 TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
     std::mt19937 random(47);
     const int32_t w = 24, h = 17;
@@ -324,6 +328,11 @@ TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
                         }
             }
             const bool reachable = reach[std::size_t(goal->y * w + goal->x)];
+            // The grid's areas are exactly the tiles that steps join.
+            for (std::size_t k = 0; k < map.tileCount(); ++k) {
+                const BaseTile& t = map.tile(k);
+                ASSERT_EQ(t.component == start->component, bool(reach[std::size_t(t.y * w + t.x)]));
+            }
             ASSERT_EQ(s.hasFoundPath(), reachable);
             const auto& raw = s.rawPath();
             ASSERT_FALSE(raw.empty());
@@ -351,20 +360,191 @@ TEST(TilePathSearchTest, AnswersOnRandomGridsKeepTheirInvariants) {
     }
 }
 
-// More heap entries than its first size: every tile of a large open area, most of them twice.
-TEST(TilePathSearchTest, ALargeUnreachableSearchClosesEveryReachableTile) {
+// The search written out plainly, step by step: every tile reset, a priority queue on (the g + h of
+// the push, push order), each tile's candidates sorted stably by their g + h before the step, and
+// every reachable tile closed before it gives up. The raw path from the end tile and whether the
+// goal was reached.
+std::pair<bool, std::vector<const BaseTile*>> plainSearch(const TileMap& map, const BaseTile& s, const BaseTile& t) {
+    struct Candidate {
+        int32_t tile;
+        int32_t cost;
+    };
+    const std::size_t n = map.tileCount();
+    std::vector<int32_t> g(n, 0), h(n, 0), parent(n, -1);
+    std::vector<char> closed(n, 0);
+    using Entry = std::tuple<int32_t, uint64_t, int32_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    uint64_t pushes = 0;
+    auto estimate = [&](const BaseTile& a) { return 10 * (std::abs(a.x - t.x) + std::abs(a.y - t.y)); };
+    const int32_t steps[8][3] = {{0, 1, 11},  {-1, 0, 11}, {0, -1, 11}, {1, 0, 11},
+                                 {1, -1, 13}, {1, 1, 13},  {-1, 1, 13}, {-1, -1, 13}};
+    const uint32_t bits[8] = {BaseTile::S,  BaseTile::W,  BaseTile::N,  BaseTile::E,
+                              BaseTile::NE, BaseTile::SE, BaseTile::SW, BaseTile::NW};
+    open.emplace(0, pushes++, s.index);
+    int32_t closest = -1, end = -1;
+    while (!open.empty()) {
+        const int32_t ci = std::get<2>(open.top());
+        open.pop();
+        if (closed[std::size_t(ci)]) continue;
+        closed[std::size_t(ci)] = 1;
+        if (ci == t.index) {
+            end = ci;
+            break;
+        }
+        const BaseTile& c = map.tile(std::size_t(ci));
+        h[std::size_t(ci)] = estimate(c);
+        if (closest < 0 || h[std::size_t(ci)] < h[std::size_t(closest)]) closest = ci;
+        std::vector<Candidate> candidates;
+        for (int k = 0; k < 8; ++k) {
+            if (!(c.neighbours & bits[k])) continue;
+            const BaseTile* nt = map.tileAt(c.x + steps[k][0], c.y + steps[k][1]);
+            if (h[std::size_t(nt->index)] == 0) h[std::size_t(nt->index)] = estimate(*nt);
+            candidates.push_back({nt->index, steps[k][2]});
+        }
+        auto sum = [&](const Candidate& a) { return g[std::size_t(a.tile)] + h[std::size_t(a.tile)]; };
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](const Candidate& a, const Candidate& b) { return sum(a) > sum(b); });
+        for (const Candidate& m : candidates) {
+            const std::size_t k = std::size_t(m.tile);
+            if (closed[k]) continue;
+            if (parent[k] < 0 || g[std::size_t(ci)] + m.cost < g[k]) {
+                parent[k] = ci;
+                g[k] = g[std::size_t(ci)] + m.cost;
+                open.emplace(g[k] + h[k], pushes++, m.tile);
+            }
+        }
+    }
+    const bool found = end >= 0;
+    std::vector<const BaseTile*> raw;
+    for (int32_t k = found ? end : closest; k >= 0; k = parent[std::size_t(k)])
+        raw.push_back(&map.tile(std::size_t(k)));
+    return {found, raw};
+}
+
+// Grids where a faster search could take another way than the plain one: goals walled in (the
+// search gives up at the nearest tile it can reach, ties decided by the order tiles close), starts
+// walled in, starts and goals on blocked cells, long corridors and clutter, large and small.
+TEST(TilePathSearchTest, PathsAreThoseOfThePlainSearch) {
+    struct Grid {
+        int32_t w, h;
+        std::vector<bool> cells;
+        bool open(int32_t i, int32_t j) const { return cells[std::size_t(j * w + i)]; }
+        void block(int32_t i, int32_t j) {
+            if (i >= 0 && j >= 0 && i < w && j < h) cells[std::size_t(j * w + i)] = false;
+        }
+        void box(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+            for (int32_t a = x0; a <= x1; ++a) block(a, y0), block(a, y1);
+            for (int32_t b = y0; b <= y1; ++b) block(x0, b), block(x1, b);
+        }
+    };
+    auto openGrid = [](int32_t w, int32_t h) { return Grid{w, h, std::vector<bool>(std::size_t(w * h), true)}; };
+    struct Case {
+        const char* name;
+        Grid grid;
+        std::vector<std::pair<TileCell, TileCell>> queries;
+    };
+    std::vector<Case> cases;
+    {
+        // A box near the far corner, as the benchmark's; its goals and the corners outside it.
+        Grid g = openGrid(256, 192);
+        g.box(200, 150, 240, 180);
+        cases.push_back({"goals walled in on a large grid",
+                         g,
+                         {{{0, 0}, {220, 165}},
+                          {{255, 0}, {230, 170}},
+                          {{0, 191}, {201, 151}},
+                          {{255, 191}, {239, 179}},
+                          {{220, 165}, {0, 0}}}});
+    }
+    {
+        // A square box straight right of the start: the tiles above and below it tie.
+        Grid g = openGrid(64, 48);
+        g.box(30, 14, 50, 34);
+        cases.push_back({"the nearest tiles outside a box tie",
+                         g,
+                         {{{0, 24}, {40, 24}}, {{63, 24}, {40, 24}}, {{40, 0}, {40, 24}}, {{40, 47}, {40, 24}}}});
+    }
+    {
+        // The goal cell itself is blocked inside a closed box; a start walled in a corner pocket.
+        Grid g = openGrid(96, 72);
+        g.box(40, 30, 60, 50);
+        g.block(50, 40);
+        for (int32_t a = 0; a <= 6; ++a) g.block(a, 6), g.block(6, a);
+        cases.push_back({"blocked cells and closed pockets",
+                         g,
+                         {{{95, 71}, {50, 40}},
+                          {{2, 2}, {90, 70}},
+                          {{90, 70}, {2, 2}},
+                          {{6, 6}, {80, 10}},
+                          {{50, 40}, {0, 71}},
+                          {{-5, -5}, {95, 71}},
+                          {{120, 30}, {3, 3}}}});
+    }
+    {
+        // Walls every fourth column, open alternately at the bottom and the top.
+        Grid g = openGrid(128, 48);
+        for (int32_t x = 2; x < g.w; x += 4)
+            for (int32_t j = 0; j < g.h; ++j)
+                if ((x / 4) % 2 == 0 ? j < g.h - 2 : j >= 2) g.block(x, j), g.block(x + 1, j);
+        cases.push_back({"a maze", g, {{{0, 0}, {127, 0}}, {{125, 47}, {0, 0}}, {{0, 47}, {64, 20}}}});
+    }
+    std::mt19937 random(78);
+    for (int density : {15, 30, 42, 55}) {
+        Grid g = openGrid(80, 60);
+        for (auto&& c : g.cells) c = int(random() % 100) >= density;
+        Case c{"clutter", g, {}};
+        for (int q = 0; q < 12; ++q)
+            c.queries.push_back(
+                {{int64_t(random() % 80), int64_t(random() % 60)}, {int64_t(random() % 80), int64_t(random() % 60)}});
+        cases.push_back(std::move(c));
+    }
+    TilePathSearch s;
+    for (const auto& c : cases) {
+        TileMap map;
+        map.buildFromWalkable(c.grid.w, c.grid.h, c.grid.cells);
+        for (const auto& [from, to] : c.queries) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << ": " << from.x << "," << from.y << " to " << to.x << "," << to.y);
+            const BaseTile* start = TilePathSearch::findNearestWalkableTile(map, from, to);
+            const BaseTile* goal = TilePathSearch::findNearestWalkableTile(map, to, from);
+            ASSERT_TRUE(start && goal);
+            const auto [found, raw] = plainSearch(map, *start, *goal);
+            ASSERT_TRUE(
+                s.getPathToTargetPosition(map, {8.0 * from.x + 1, 8.0 * from.y + 1}, {8.0 * to.x + 1, 8.0 * to.y + 1}));
+            EXPECT_EQ(s.hasFoundPath(), found);
+            EXPECT_EQ(s.rawPath(), raw);
+        }
+    }
+}
+
+// More open-list entries than its first size: a large open area behind a wall, most tiles pushed
+// twice on the way round it. With the wall closed the goal is out of reach: the search ends at the
+// nearest tile by the estimate without closing the rest of the area.
+TEST(TilePathSearchTest, ALargeAreaBehindAWall) {
     const int32_t w = 120, h = 90;
     std::vector<bool> cells(std::size_t(w * h), true);
-    for (int32_t j = 0; j < h; ++j) cells[std::size_t(j * w + 100)] = false;
+    for (int32_t j = 0; j < h - 1; ++j) cells[std::size_t(j * w + 100)] = false;
     TileMap map;
-    map.buildFromWalkable(w, h, cells);
     TilePathSearch s;
-    ASSERT_TRUE(s.getPathToTargetPosition(map, {4, 4}, {8 * 110 + 4, 8 * 45 + 4}));
-    EXPECT_FALSE(s.hasFoundPath());
-    EXPECT_EQ(s.destTile(), map.tileAt(99, 45));
-    std::size_t closed = 0;
-    for (std::size_t k = 0; k < map.tileCount(); ++k) closed += s.closed(map.tile(k)) && map.tile(k).x < 100;
-    EXPECT_EQ(closed, std::size_t(100 * h));
+    const Point from{4, 4}, to{8 * 110 + 4, 8 * 45 + 4};
+    for (bool closedWall : {false, true}) {
+        SCOPED_TRACE(closedWall ? "closed wall" : "a gap at the bottom");
+        cells[std::size_t((h - 1) * w + 100)] = !closedWall;
+        map.buildFromWalkable(w, h, cells);
+        ASSERT_TRUE(s.getPathToTargetPosition(map, from, to));
+        const auto [found, raw] = plainSearch(map, *map.tileAt(0, 0), *map.tileAt(110, 45));
+        EXPECT_EQ(s.hasFoundPath(), !closedWall);
+        EXPECT_EQ(s.hasFoundPath(), found);
+        EXPECT_EQ(s.rawPath(), raw);
+        std::size_t closed = 0;
+        for (std::size_t k = 0; k < map.tileCount(); ++k) closed += s.closed(map.tile(k));
+        if (closedWall) {
+            EXPECT_EQ(s.destTile(), map.tileAt(99, 45));
+            EXPECT_LT(closed, std::size_t(100 * h));
+        } else {
+            EXPECT_GT(s.heapPushes(), TilePathSearch::kInitialHeapSize);
+        }
+    }
 }
 
 }  // namespace

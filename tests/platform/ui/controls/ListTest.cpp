@@ -124,6 +124,26 @@ TEST(List, RenderersShowTheirNewRowsAfterEachChange) {
     }
 }
 
+// Renderers reused for other rows draw those rows' text, not what they drew before.
+TEST(List, AScrolledListDrawsWhatAListOpenedAtThatRowDraws) {
+    ListFixture scrolled;
+    for (int row : {0, 37, 41, 3}) {
+        scrolled.list->setVerticalScrollPosition(row);
+        scrolled.ui.runFrames(1);
+        scrolled.ui.render();
+    }
+    ListFixture opened;
+    opened.list->setVerticalScrollPosition(3);
+    opened.ui.runFrames(1);
+    auto a = scrolled.ui.render(), b = opened.ui.render();
+    ASSERT_EQ(a->width(), b->width());
+    EXPECT_TRUE(std::equal(a->data(), a->data() + a->width() * a->height(), b->data()));
+    // And not what row 0 shows: the picture is of the rows, not of an empty list.
+    ListFixture top;
+    auto c = top.ui.render();
+    EXPECT_FALSE(std::equal(a->data(), a->data() + a->width() * a->height(), c->data()));
+}
+
 TEST(List, ScrollingThroughAllRowsKeepsAtMostTwelveRenderers) {
     ListFixture f;
     for (int row = 0; row <= 90; row += 3) {

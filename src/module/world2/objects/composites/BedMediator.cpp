@@ -86,7 +86,7 @@ void BedMediator::chillerChanged() {
     lastSleeper_ = sitter;
     lastSleeperLying_ = false;
     auto sleep = bed_->getAvatarSleepContainerPart();
-    if (!sleep) return;
+    if (!sleep || !seating::hasPosition(sleep->sleepPosition(), *bed_, "sleepPosition")) return;
     if (!sleep->viewComponent()) {
         std::weak_ptr<Object> weak = shared_from_this();
         partEvents_ = sleep->addEventListener(Text("addSitter"), [weak](Event&) {
@@ -120,7 +120,7 @@ void BedMediator::chillerChanged() {
         restoreLastSleeper();
     }
     auto sit = bed_->getAvatarSitContainerPart();
-    if (!sit || !sit->viewComponent()) return;
+    if (!sit || !sit->viewComponent() || !seating::hasPosition(sit->sitPosition(), *bed_, "sitPosition")) return;
     seating::moveInto(clip, sit->viewComponent());
     seating::placeSitter(*sitter, sit->viewComponent(), *bed_, *sit->sitPosition());
 }
@@ -176,6 +176,11 @@ void InteractiveBedMediator::makeAvatarLieDown(Event& click) {
     click.stopImmediatePropagation();
     auto part = bed() ? bed()->getAvatarSitContainerPart() : nullptr;
     if (!part || !objectView_) return;
+    // A bed that cannot take a lying sitter is left alone, as a seat without its sit position is.
+    auto sleep = bed()->getAvatarSleepContainerPart();
+    if (!seating::hasPosition(part->standPosition(), *bed(), "standPosition") ||
+        (sleep && !seating::hasPosition(sleep->sleepPosition(), *bed(), "sleepPosition")))
+        return;
     auto container = bed()->parent();
     auto room = container ? container->parent() : nullptr;
     auto roomContext = seating::contextOf(room.get());

@@ -6,6 +6,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/logging/LogUtil.h"
 #include "core/logging/Trazer.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
@@ -59,6 +60,13 @@ std::shared_ptr<P2D> standPoint(const IWorld2AvatarContainerPart& part, const Wo
     point->setX(local.x - (o ? o->x() : 0));
     point->setY(local.y - (o ? o->y() : 0));
     return point;
+}
+
+bool hasPosition(const std::shared_ptr<P2D>& position, const World2Object& object, std::string_view what) {
+    if (position) return true;
+    LogUtil::getLogger(SeatMediator::classInfoStatic())
+        ->warn("the seat {0} is left alone: its part has no {1}", {Value(object.uid()), Value(Text(what))});
+    return false;
 }
 
 void moveInto(const std::shared_ptr<DisplayObject>& clip, const std::shared_ptr<DisplayObject>& display) {
@@ -173,7 +181,7 @@ void SeatMediator::sitterChanged() {
         return;
     }
     auto part = seatPart();
-    if (!part) return;
+    if (!part || !seating::hasPosition(part->sitPosition(), *seat, "sitPosition")) return;
     if (!part->viewComponent()) {
         std::weak_ptr<Object> weak = shared_from_this();
         partEvents_ = part->addEventListener(Text("addSitter"), [weak](Event&) {
@@ -193,7 +201,7 @@ void SeatMediator::doStandUp() {
     const auto sitter = chair_ ? chair_->sitter() : bed_->sitter();
     auto part = seatPart();
     auto view = mediatorView();
-    if (!sitter || !part || !view) return;
+    if (!sitter || !part || !view || !seating::hasPosition(part->standPosition(), *seat, "standPosition")) return;
     auto stand = seating::standPoint(*part, *seat, *view);
     if (!stand) return;
     auto current = std::dynamic_pointer_cast<IAvatarPositionAction>(sitter->currentAction());
@@ -247,6 +255,10 @@ void InteractiveSeatMediator::makeAvatarSit(Event& click) {
     auto seat = seatObject();
     auto part = seatPart();
     if (!seat || !part || !objectView_) return;
+    // Without either position the seat can be neither reached nor sat on.
+    if (!seating::hasPosition(part->standPosition(), *seat, "standPosition") ||
+        !seating::hasPosition(part->sitPosition(), *seat, "sitPosition"))
+        return;
     auto container = seat->parent();
     auto room = container ? container->parent() : nullptr;
     auto roomContext = seating::contextOf(room.get());

@@ -43,6 +43,10 @@ std::shared_ptr<DisplayObject> sitterClip(const IWorldBaseAvatar& sitter);
 // the room context's "Mediator"), minus the object's position; null outside a room.
 std::shared_ptr<P2D> standPoint(const IWorld2AvatarContainerPart& part, const World2Object& object,
                                 const DisplayObject& objectView);
+// Whether a seat part has the position a use of it needs. Room files are checked only when a
+// room is saved, so a decoded part may lack one: that use then does nothing, and this says so
+// with one warning naming the object and what it lacks.
+bool hasPosition(const std::shared_ptr<P2D>& position, const World2Object& object, std::string_view what);
 // Puts the clip into the part display, taking it from where it was.
 void moveInto(const std::shared_ptr<DisplayObject>& clip, const std::shared_ptr<DisplayObject>& display);
 // Writes the sitter's screen position A as A - O, so the clip stands at the seat inside the

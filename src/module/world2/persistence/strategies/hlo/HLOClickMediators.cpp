@@ -178,7 +178,7 @@ void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
     });
     const auto [index, missing] = firstMissing();
     if (index < 0) return;
-    dialog.addAction(Text("satisfy"), Text("Buy what is missing"), [weak, index, missing] {
+    dialog.addAction(Text("satisfy"), Text("Buy what is missing"), [weak, index = index, missing = missing] {
         auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock());
         if (!self) return;
         if (auto manager = self->manager()) manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
