@@ -17,7 +17,7 @@
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/editors/UserImageEditor.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"

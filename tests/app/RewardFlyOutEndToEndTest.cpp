@@ -10,7 +10,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
 #include "module/world2/persistence/strategies/hlo/RewardContainer.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/render/PngCodec.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"

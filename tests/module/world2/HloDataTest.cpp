@@ -12,7 +12,7 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "module/world2/WorldServicesFixture.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryController.h"
 #include "module/world2/persistence/strategies/hlo/HLONeedsPool.h"
 #include "module/world2/persistence/strategies/hlo/HelpObjectController.h"

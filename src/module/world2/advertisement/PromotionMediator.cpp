@@ -1,6 +1,6 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>

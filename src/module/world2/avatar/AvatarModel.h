@@ -6,7 +6,7 @@
 #include "domain/room/ActionQueue.h"
 #include "domain/room/RoomMessages.h"
 #include "module/world2/avatar/IActionQueueExecutor.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 
 namespace kalvo {
 

@@ -15,7 +15,7 @@
 #include "module/world2/avatar/AvatarMouseEvent.h"
 #include "module/world2/avatar/BaseAvatarManipulationContainer.h"
 #include "module/world2/avatar/SWFHeaderReader.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"

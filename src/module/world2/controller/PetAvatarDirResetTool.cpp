@@ -13,7 +13,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/remoting/AsyncMessage.h"
 
 namespace kalvo {

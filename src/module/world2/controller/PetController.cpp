@@ -28,7 +28,7 @@
 #include "module/world2/controller/PetCommands.h"
 #include "module/world2/controller/PetEvents.h"
 #include "module/world2/controller/PetMessages.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/ParseNumber.h"

@@ -3,7 +3,7 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 
 namespace kalvo {
 

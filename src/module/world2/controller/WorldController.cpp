@@ -32,7 +32,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/controller/BetaWelcomeScreen.h"
 #include "module/world2/controller/ConfirmAdultWarningInfoLayer.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/AsyncMessage.h"

@@ -33,7 +33,7 @@
 #include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/store/LocalStores.h"

@@ -10,7 +10,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/flex/ProductsBySku.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/value/Coerce.h"

@@ -1,6 +1,6 @@
 #include "module/world2/happyHour/HappyHourController.h"
 
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <cmath>
 

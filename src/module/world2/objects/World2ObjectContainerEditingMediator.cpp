@@ -36,7 +36,7 @@
 #include "module/world2/objects/editors/ObjectEditorView.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/view/DragHandCursor.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"

@@ -25,7 +25,7 @@
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/UserImagePanel.h"
 #include "module/world2/objects/World2PartSprite.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/host/PageHost.h"
 #include "platform/media/IOErrorEvent.h"

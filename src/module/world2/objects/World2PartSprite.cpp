@@ -25,7 +25,7 @@
 #include "domain/support/WireEventSource.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2PartModel.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/display/MovieClip.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/SecurityErrorEvent.h"

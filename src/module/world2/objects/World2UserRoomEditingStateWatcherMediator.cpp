@@ -4,7 +4,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 
 namespace kalvo {
 

@@ -8,7 +8,7 @@
 #include "module/world2/pathfinding/PathFinderMangerTileBased.h"
 #include "module/world2/pathfinding/World2ClickValidator.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/Error.h"

@@ -1,6 +1,6 @@
 #include "module/world2/resourceCache/PrimeQueue.h"
 
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <map>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"

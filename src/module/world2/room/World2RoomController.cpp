@@ -22,7 +22,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"

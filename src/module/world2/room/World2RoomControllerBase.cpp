@@ -28,7 +28,7 @@
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/room/AutoclickerPreventionCanvas.h"
 #include "module/world2/room/IWorld2ParentableMediator.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2RoomLoader.h"
 #include "platform/log/Log.h"

@@ -29,7 +29,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/room/BundlePurchaser.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/net/HttpClient.h"

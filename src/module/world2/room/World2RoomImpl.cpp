@@ -27,7 +27,7 @@
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/events/Event.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/collections/CollectionEvent.h"

@@ -11,7 +11,7 @@
 
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"

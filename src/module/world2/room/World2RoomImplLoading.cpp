@@ -21,7 +21,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"

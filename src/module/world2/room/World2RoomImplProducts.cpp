@@ -27,7 +27,7 @@
 #include "module/world2/objects/World2MicrophoneObjectImpl.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/resources/ResourceManager.h"

@@ -44,7 +44,7 @@
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"

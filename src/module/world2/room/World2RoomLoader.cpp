@@ -15,7 +15,7 @@
 #include "domain/Log.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/Services.gen.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/amf/Amf3Reader.h"

@@ -30,7 +30,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/world2/room/IRoomEditorSaving.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"

@@ -1,7 +1,7 @@
 #include "module/world2/view/UseMouseModalDialog.h"
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "uikit/DialogTextProvider.h"
 
 namespace kalvo {

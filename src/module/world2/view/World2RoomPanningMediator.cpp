@@ -14,7 +14,7 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/view/DragHandCursor.h"
 #include "module/world2/view/RoomBackground.h"
 #include "module/world2/view/RoomViewGeometry.h"

@@ -6,7 +6,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/view/RoomViewGeometry.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomPanningMediator.h"

@@ -15,7 +15,7 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/room/Room.gen.h"
 #include "module/world2/WorldServicesFixture.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/persistence/strategies/hlo/HLOAdditionalIconMediator.h"

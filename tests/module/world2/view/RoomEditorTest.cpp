@@ -23,7 +23,7 @@
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2ObjectContainerProxy.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"

@@ -10,7 +10,7 @@
 #include "module/world2/objects/World2BedObjectImpl.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 

@@ -7,7 +7,7 @@
 #include "core/mvc/IMediator.h"
 #include "core/mvc/INotifier.h"
 #include "domain/room/Room.gen.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 
 namespace kalvo::composites {
 

@@ -16,8 +16,8 @@
 #include "module/world2/objects/World2BedObjectImpl.h"
 #include "module/world2/objects/World2ChairObjectImpl.h"
 #include "module/world2/objects/World2ObjectMediator.h"
-#include "module/world2/room/RoomModelSupport.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/RoomModelSupport.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 

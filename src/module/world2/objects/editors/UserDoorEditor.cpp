@@ -4,7 +4,7 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/World2ObjectContainerContextMenu.h"
 #include "module/world2/objects/editors/World2UserDoorEditorMediator.h"
-#include "module/world2/room/WorldModelMember.h"
+#include "module/world2/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
 #include "uikit/Button.h"
 #include "uikit/PatchedText.h"

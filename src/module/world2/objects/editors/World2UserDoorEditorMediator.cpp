@@ -10,7 +10,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/value/Responder.h"

@@ -22,7 +22,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/persistence/mav/MAVBubbleContent.h"
 #include "module/world2/persistence/mav/MAVModalDialogBase.h"
 #include "platform/display/DisplayObjectContainer.h"

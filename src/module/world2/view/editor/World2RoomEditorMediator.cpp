@@ -16,7 +16,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/objects/World2ObjectContainerProxy.h"
 #include "module/world2/pathfinding/World2PathMediator.h"
-#include "module/world2/room/RoomModelSupport.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/editor/RoomItemTrash.h"

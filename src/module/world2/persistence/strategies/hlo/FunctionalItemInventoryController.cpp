@@ -8,7 +8,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
 #include "platform/log/Log.h"

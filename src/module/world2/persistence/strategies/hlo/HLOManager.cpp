@@ -26,7 +26,7 @@
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/persistence/strategies/hlo/HLOBubbleMediators.h"
 #include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"

@@ -16,7 +16,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessageEvent.h"

@@ -7,7 +7,7 @@
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"

@@ -4,7 +4,7 @@
 
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/happyHour/ServiceAnswers.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
