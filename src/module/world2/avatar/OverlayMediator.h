@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "module/world2/avatar/BaseOverlayMediator.h"
-#include "module/world2/view/RoomViewInterfaces.h"
+#include "module/world2/avatar/IRouletteOverlay.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
 

@@ -16,6 +16,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/BaseAvatarMediator.h"
+#include "module/world2/avatar/IAvatarRoom.h"
 #include "module/world2/avatar/OverlayUI.h"
 #include "module/world2/avatar/World2PetActionEvent.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
@@ -23,7 +24,6 @@
 #include "module/world2/avatar/overlay/PetAnimationViews.h"
 #include "module/world2/avatar/overlay/PetContextMenu.h"
 #include "module/world2/avatar/overlay/PetInfoPanel.h"
-#include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -100,7 +100,8 @@ void PetOverlayMediator::initialize() {
 
 void PetOverlayMediator::initAvatar() {
     auto context = facade();
-    pet_ = context ? std::dynamic_pointer_cast<World2PetAvatarImplImpl>(context->retrieveProxy(Text("Model"))) : nullptr;
+    pet_ =
+        context ? std::dynamic_pointer_cast<World2PetAvatarImplImpl>(context->retrieveProxy(Text("Model"))) : nullptr;
 }
 
 std::shared_ptr<OverlayUI> PetOverlayMediator::createOverlayUI() {
@@ -206,7 +207,7 @@ void PetOverlayMediator::doAction(const Text& trick) {
 // --- pointer
 
 bool PetOverlayMediator::roomIsEditing() const {
-    auto room = pet_ ? std::dynamic_pointer_cast<World2RoomImpl>(pet_->parent()) : nullptr;
+    const auto* room = pet_ ? dynamic_cast<const IAvatarRoom*>(pet_->parent().get()) : nullptr;
     return room && room->isEditing();
 }
 
@@ -236,8 +237,7 @@ void PetOverlayMediator::updateInfoText() {
     }
     try {
         auto owner = IProfileHost::Stub(cache).getBaseProfileInfo(profile->owner());
-        const Text ownerText =
-            platform::ResourceManager::getInstance().getString(Text("world"), Text("owner"));
+        const Text ownerText = platform::ResourceManager::getInstance().getString(Text("world"), Text("owner"));
         info_->setText(Text(name.str() + " " + (ownerText.isNull() ? std::string() : ownerText.str()) + " " +
                             (owner && !owner->name().isNull() ? owner->name().str() : std::string())));
     } catch (ItemPendingError& pending) {
@@ -331,7 +331,8 @@ void PetOverlayMediator::restartHideTimer() {
     const std::weak_ptr<Object> weak = weak_from_this();
     hideTimer_ = loop().setTimeout(MENU_DELAY_MS, [weak] {
         auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        if (self && !self->disposed_ && self->overlayUI_) self->overlayUI_->removeOverlay(std::string(CONTEXT_MENU_KEY));
+        if (self && !self->disposed_ && self->overlayUI_)
+            self->overlayUI_->removeOverlay(std::string(CONTEXT_MENU_KEY));
     });
 }
 

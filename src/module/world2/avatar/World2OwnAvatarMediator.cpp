@@ -7,10 +7,10 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/avatar/ActionCreator.h"
+#include "module/world2/avatar/IAvatarRoom.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/actions/AbstractAvatarOrPetAction.h"
 #include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/Runtime.h"
@@ -60,8 +60,8 @@ void World2OwnAvatarMediator::initialize() {
                       : nullptr;
 }
 
-std::shared_ptr<World2RoomImpl> World2OwnAvatarMediator::room() const {
-    return avatarImpl() ? std::dynamic_pointer_cast<World2RoomImpl>(avatarImpl()->parent()) : nullptr;
+std::shared_ptr<World2Room> World2OwnAvatarMediator::room() const {
+    return avatarImpl() ? avatarRoomOf(avatarImpl()->parent()) : nullptr;
 }
 
 void World2OwnAvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
@@ -151,7 +151,7 @@ void World2OwnAvatarMediator::whenRoomComplete(Subscription& wait, void (World2O
     wait.reset();
     auto r = room();
     if (!r || !avatarImpl()) return;
-    if (r->roomComplete()) {
+    if (dynamic_cast<const IAvatarRoom&>(*r).roomComplete()) {
         (this->*fn)();
         return;
     }

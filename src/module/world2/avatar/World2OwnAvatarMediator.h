@@ -12,7 +12,7 @@
 namespace kalvo {
 
 class ActionCreator;
-class World2RoomImpl;
+class World2Room;
 
 // The view member of the signed-in user's own avatar: a click on the room walks it there along
 // the found path (debounced, delayed on mobile devices), seats and beds make it sit or lie, it
@@ -60,7 +60,7 @@ private:
     // Calls fn once the room is complete (at once when it is), while avatar and room exist.
     void whenRoomComplete(Subscription& wait, void (World2OwnAvatarMediator::*fn)());
     void centreCamera();
-    std::shared_ptr<World2RoomImpl> room() const;
+    std::shared_ptr<World2Room> room() const;
     void callOwnMove(std::shared_ptr<P2D> destination, bool initialMove);
 
     ActionCreator* actionCreator_ = nullptr;

@@ -20,6 +20,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/avatar/ActionCreator.h"
+#include "module/world2/avatar/IAvatarRoom.h"
 #include "module/world2/avatar/PetAvatarMc.h"
 #include "module/world2/avatar/Vector2D.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
@@ -27,7 +28,6 @@
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2ChairObjectImpl.h"
 #include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/room/World2RoomImpl.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -108,8 +108,8 @@ std::shared_ptr<PetAvatarMc> World2PetMediator::petMC() const {
     return std::dynamic_pointer_cast<PetAvatarMc>(avatarMC());
 }
 
-std::shared_ptr<World2RoomImpl> World2PetMediator::room() const {
-    return pet_ ? std::dynamic_pointer_cast<World2RoomImpl>(pet_->parent()) : nullptr;
+std::shared_ptr<World2Room> World2PetMediator::room() const {
+    return pet_ ? avatarRoomOf(pet_->parent()) : nullptr;
 }
 
 std::shared_ptr<IContextFacade> World2PetMediator::roomContext() const {

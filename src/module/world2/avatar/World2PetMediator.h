@@ -20,7 +20,7 @@ class PetAvatarMc;
 class PetProfileData;
 class World2ChairObjectImpl;
 class World2PetAvatarImplImpl;
-class World2RoomImpl;
+class World2Room;
 
 // The view member of a pet's context in a room. Its pet actions (walks, rests, poses, tricks)
 // build action lists with the shared action creator and hand them to the pet model, which runs
@@ -87,7 +87,7 @@ private:
     void act(const std::vector<std::string_view>& types);
     void act(const std::shared_ptr<Array>& types);
     std::string_view currentType() const;
-    std::shared_ptr<World2RoomImpl> room() const;
+    std::shared_ptr<World2Room> room() const;
     std::shared_ptr<IContextFacade> roomContext() const;
     bool roomEditing() const;
     std::shared_ptr<P2D> position() const;

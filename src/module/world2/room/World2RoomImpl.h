@@ -12,6 +12,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/world2/WorldModelMember.h"
+#include "module/world2/avatar/IAvatarRoom.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
@@ -50,7 +51,7 @@ class WorldBaseAvatar;
 // of its room context, through which the room's objects reach the room. Its own handlers on the
 // tile, container and avatar lists run before every other listener, so the uid map, the avatar
 // index and the parent links are up to date whenever anyone else sees a change.
-class World2RoomImpl : public World2Room, public WorldModelMember {
+class World2RoomImpl : public World2Room, public WorldModelMember, public IAvatarRoom {
 public:
     static constexpr std::string_view MOST_FAMOUS = "mostFamous";
     static constexpr std::string_view HIGHEST_HOME_VALUE = "highestHomeValue";
@@ -96,7 +97,7 @@ public:
     // The second "-" field of the room id; 0 without a room id.
     int32_t owner() const;
     bool isPublicRoom() const;
-    bool isEditing() const;
+    bool isEditing() const override;
     // A container with a SKU but no owned copy is not shown to a visitor of a private room.
     bool hidesContainer(const World2ObjectContainer& container) const;
 
@@ -147,7 +148,7 @@ public:
     void ensurePreInitialization();
     // The room context took the model.
     void initialize() override;
-    bool roomComplete() const { return roomComplete_; }
+    bool roomComplete() const override { return roomComplete_; }
     void setRoomComplete(bool value);
     // Tiles and containers whose data is awaited (failed ones stay counted), and failed ones.
     int32_t pendingObjectDataCount() const { return pendingObjectDataCount_; }

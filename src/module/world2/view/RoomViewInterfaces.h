@@ -10,14 +10,6 @@
 
 namespace kalvo {
 
-// The roulette's marks over an avatar, shown by the avatar's overlay member ("OverlayMediator").
-class IRouletteOverlay {
-public:
-    virtual ~IRouletteOverlay() = default;
-    // Adds the roulette win animation to the overlay.
-    virtual void playRouletteAnimation() = 0;
-};
-
 // Plays a named room animation at a point of the room container.
 class IRoomAnimationHost {
 public:

@@ -14,9 +14,8 @@
 
 #include "../World2Fixture.h"
 #include "callproxy/TypeBridge.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "uikit/ClientTypeBridges.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
@@ -37,31 +36,32 @@
 #include "module/world2/avatar/OverlayUI.h"
 #include "module/world2/avatar/OwnOverlayMediator.h"
 #include "module/world2/avatar/PetOverlayMediator.h"
+#include "module/world2/avatar/World2ActionEvent.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetActionEvent.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/overlay/AvatarInfoPanel.h"
+#include "module/world2/avatar/overlay/BadgeIcons.h"
 #include "module/world2/avatar/overlay/FirstTimeYouAreHere.h"
 #include "module/world2/avatar/overlay/OverlayAnimationManager.h"
+#include "module/world2/avatar/overlay/OverlayCanvas.h"
 #include "module/world2/avatar/overlay/PetAnimationViews.h"
 #include "module/world2/avatar/overlay/PetContextMenu.h"
 #include "module/world2/avatar/overlay/PetInfoPanel.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/avatar/overlay/AvatarInfoPanel.h"
-#include "module/world2/avatar/overlay/BadgeIcons.h"
-#include "module/world2/avatar/overlay/OverlayCanvas.h"
 #include "module/world2/avatar/overlay/World2EmoteOverlay.h"
-#include "module/world2/view/World2ActionEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
-#include "platform/ui/controls/Button.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/LayoutManager.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
 #include "uikit/AvatarShadow.h"
+#include "uikit/ClientTypeBridges.h"
 #include "uikit/LazyVIPImage.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/ProfileImage.h"
@@ -728,12 +728,10 @@ TEST_F(OwnOverlayMediatorTest, TheUsersFirstMoveOrClickTakesThePanelAway) {
         int goneAfterMs;  // -1: it stays
     } cases[] = {
         {"a move", 5, false, [this] { move(false); }, 0},
-        {"a move in the first session", 1, false, [this] { move(false); },
-         OwnOverlayMediator::FIRST_SESSION_STAY_MS},
+        {"a move in the first session", 1, false, [this] { move(false); }, OwnOverlayMediator::FIRST_SESSION_STAY_MS},
         {"the walk-in", 5, false, [this] { move(true); }, -1},
         {"a move before the panel", 5, true, [this] { move(false); }, -1},
-        {"a click on the own avatar", 5, false, [this] { mouse(AvatarMouseEvent::CLICK); },
-         0},
+        {"a click on the own avatar", 5, false, [this] { mouse(AvatarMouseEvent::CLICK); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -872,8 +870,8 @@ protected:
         petMediator = std::make_shared<PetOverlayMediator>();
         actions = std::make_shared<PetActions>();
         petContext = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), kPetId);
-        petFacade = facade->createContext(petContext, Text("com.kalvo.world2::PetDog"), {pet},
-                                          {petView, petMediator, actions});
+        petFacade =
+            facade->createContext(petContext, Text("com.kalvo.world2::PetDog"), {pet}, {petView, petMediator, actions});
         petView->setContainer(content);
         petMediator->setContainer(overlays);
         petMediator->setRoomBackground(background);
@@ -969,8 +967,8 @@ TEST_F(PetOverlayMediatorTest, TrickButtonsAskThePetForTheirTrick) {
     frames(2);
     bool heardAbove = false;
     auto above = overlays->addEventListener(Text(World2PetActionEvent::DO_ACTION), [&](Event&) { heardAbove = true; });
-    const std::pair<const char*, const char*> tricks[] = {{"SIT", "sit"},     {"SLEEP", "sleep"}, {"BEG", "beg"},
-                                                          {"DANCE", "dance"}, {"EAT", "eat"},     {"JUMP", "jump"},
+    const std::pair<const char*, const char*> tricks[] = {{"SIT", "sit"},          {"SLEEP", "sleep"}, {"BEG", "beg"},
+                                                          {"DANCE", "dance"},      {"EAT", "eat"},     {"JUMP", "jump"},
                                                           {"PLAYDEAD", "playDead"}};
     for (const auto& [trick, call] : tricks) {
         SCOPED_TRACE(trick);
@@ -1003,10 +1001,12 @@ TEST_F(PetOverlayMediatorTest, InEditModeThePetHasAMenuAndAClickWarns) {
     EXPECT_EQ(petMediator->contextMenu()->pet(), pet);
     petMouse(AvatarMouseEvent::OUT);
     wait(100);
-    petMediator->contextMenu()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
+    petMediator->contextMenu()->dispatchEvent(
+        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
     wait(1000);
     EXPECT_TRUE(petUi().containsOverlay("PetContext")) << "the pointer is on the menu";
-    petMediator->contextMenu()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OUT)));
+    petMediator->contextMenu()->dispatchEvent(
+        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OUT)));
     wait(PetOverlayMediator::MENU_DELAY_MS);
     EXPECT_FALSE(petUi().containsOverlay("PetContext"));
 
