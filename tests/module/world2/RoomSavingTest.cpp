@@ -43,11 +43,11 @@
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/strategies/OneCounter.h"
 #include "module/world2/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -979,6 +979,8 @@ TEST_F(RoomFurnishingTest, AnOwnedItemBecomesOneTaggedContainerInFrontOfTheOwnAv
 // its new container, registered in the room's context; none without the request or in a room
 // without an id. A throw that finds no view to show it in does not stay.
 TEST_F(RoomFurnishingTest, APurchaseThrowsItsHomeValueOnlyWhenAskedAndInASavedRoom) {
+    // The room makes the throw by class name, as the client registers it at start.
+    runtime.classes().registerClass(HomeValueRewardClickMediator::classInfoStatic());
     enter({});
     room->initialize();
     const std::string context = std::string("com.kalvo.world::Room") + kIsrn;
@@ -1005,6 +1007,19 @@ TEST_F(RoomFurnishingTest, APurchaseThrowsItsHomeValueOnlyWhenAskedAndInASavedRo
     EXPECT_TRUE(throws().empty());
     EXPECT_EQ(room->objects()->length(), 3u);
     room->setIsrn(Text(kIsrn));
+    settle();
+}
+
+// A client without the functional items still places the purchase; it only throws nothing.
+TEST_F(RoomFurnishingTest, APurchaseInAClientWithoutTheHomeValueThrowIsPlacedWithoutOne) {
+    enter({});
+    room->initialize();
+    const std::string context = std::string("com.kalvo.world::Room") + kIsrn;
+    const std::size_t members = Contexts::getInstance().manager().findLive(context)->members().size();
+    EXPECT_TRUE(room->addProduct(Value(std::static_pointer_cast<Object>(lineItem(9, product("UR_SHELF")))), false,
+                                 at(300, 400), true));
+    EXPECT_EQ(room->objects()->length(), 1u);
+    EXPECT_EQ(Contexts::getInstance().manager().findLive(context)->members().size(), members);
     settle();
 }
 

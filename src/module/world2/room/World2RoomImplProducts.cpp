@@ -11,6 +11,7 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/LogLevel.h"
 #include "core/mapping/Mapping.h"
+#include "core/mvc/IControllerMediator.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Appearance.gen.h"
@@ -23,17 +24,17 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/World2MicrophoneObjectImpl.h"
-#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Runtime.h"
 #include "uikit/KalvoAlert.h"
 
 namespace kalvo {
@@ -42,6 +43,11 @@ namespace {
 using roommodel::availableContext;
 using roommodel::ignoring;
 using roommodel::signedOnProfileId;
+
+// The member of the room's context that throws the home value of an item just placed. It is a
+// functional item, above the room: the client registers its class at start, and the room makes
+// it by name with the object as its argument. A client without it throws nothing.
+constexpr std::string_view kHomeValueThrow = "com.kalvo.hlo::HomeValueRewardClickMediator";
 
 void showError(int32_t level, const Text& text) {
     if (auto errors = availableContext("com.kalvo::ErrorManager"))
@@ -262,8 +268,14 @@ void World2RoomImpl::placeComponent(World2ObjectComponent& component, IProduct& 
     // A product just bought and placed in a saved room throws its home value out of its first item.
     if (throwHomeValue && !isrn().empty() && !copies.empty()) {
         auto context = facade();
-        auto first = copies.front().as<World2Object>();
-        if (context && first) context->registerMediator(std::make_shared<HomeValueRewardClickMediator>(first));
+        const ClassInfo* thrower = context && copies.front().as<World2Object>()
+                                       ? Runtime::current().classes().findClass(kHomeValueThrow)
+                                       : nullptr;
+        if (thrower) {
+            const Value object[] = {copies.front()};
+            if (auto mediator = std::dynamic_pointer_cast<IControllerMediator>(thrower->create(object)))
+                context->registerMediator(mediator);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "module/world2/persistence/strategies/hlo/HLOPointerMediator.h"
 #include "module/world2/persistence/strategies/hlo/HelpObjectController.h"
 #include "module/world2/persistence/strategies/hlo/HelpProductCacheController.h"
+#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
 #include "module/world2/persistence/strategies/hlo/IHelpDeltaChangeListener.h"
 #include "module/world2/persistence/strategies/hlo/ProductCacheController.h"
@@ -28,7 +29,8 @@ std::vector<const ClassInfo*> hloMemberClasses() {
             &FunctionalItemInventoryProxy::classInfoStatic(),
             &FunctionalItemInventoryMediator::classInfoStatic(),
             &HLOManager::classInfoStatic(),
-            &HLOPointerMediator::classInfoStatic()};
+            &HLOPointerMediator::classInfoStatic(),
+            &HomeValueRewardClickMediator::classInfoStatic()};
 }
 
 void registerHloTypeBridges(TypeBridges& bridges) {

@@ -9,6 +9,7 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "platform/remoting/AbstractMessage.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "uikit/HomeValueArt.h"
 #include "uikit/IToolBar.h"
@@ -20,8 +21,15 @@ HomeValueRewardClickMediator::HomeValueRewardClickMediator(std::shared_ptr<World
       uid_(platform::createUID(EventLoop::of(Runtime::current()).random())) {}
 
 const ClassInfo& HomeValueRewardClickMediator::classInfoStatic() {
+    // Made by name by the room, with the object that throws.
     static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HomeValueRewardClickMediator",
-                                 .base = &BaseRewardClickMediator::classInfoStatic()});
+                                 .base = &BaseRewardClickMediator::classInfoStatic(),
+                                 .construct = [](Args arguments) -> std::shared_ptr<Object> {
+                                     auto object = arguments.size() == 1 ? arguments[0].as<World2Object>() : nullptr;
+                                     if (!object)
+                                         throw Error(Text("HomeValueRewardClickMediator takes the object that throws"));
+                                     return std::make_shared<HomeValueRewardClickMediator>(std::move(object));
+                                 }});
     return info;
 }
 
