@@ -39,6 +39,10 @@ const ClassInfo& Movie::classInfoStatic() {
     return info;
 }
 
+std::shared_ptr<IDisplayMovie> IDisplayMovie::create(bool deepShapeScan, std::shared_ptr<URLLoader> fileLoader) {
+    return std::make_shared<Movie>(deepShapeScan, std::move(fileLoader));
+}
+
 Movie::Movie(bool deepShapeScan, std::shared_ptr<URLLoader> fileLoader)
     : deepShapeScan_(deepShapeScan), fileLoader_(std::move(fileLoader)) {}
 

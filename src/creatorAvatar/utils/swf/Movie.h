@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creatorAvatar/utils/swf/IDisplayMovie.h"
 #include "creatorAvatar/utils/swf/Jpeg3Tag.h"
 #include "creatorAvatar/utils/swf/Shape3Tag.h"
 #include "creatorAvatar/utils/swf/Tag.h"
@@ -27,7 +28,7 @@ namespace kalvo {
 // A file that cannot be read ends in an "ioError" on the movie with the reason, so whoever
 // waits for "parseComplete" learns of it. Made with std::make_shared. While a file loads, the
 // load keeps the movie.
-class Movie : public platform::EventDispatcher {
+class Movie : public platform::EventDispatcher, public IDisplayMovie {
 public:
     static constexpr const char* PARSE_COMPLETE = "parseComplete";
     static constexpr const char* UNCOMPRESS_FAILED = "cannot uncompress";
@@ -53,18 +54,18 @@ public:
     // above 9 gives that loader no event, nor does a failed fetch; a file that does not inflate
     // is an "ioError" "cannot uncompress" on it, and one cut short or damaged an "ioError" with
     // what is wrong.
-    LoaderPtr loadAsAvm2(const URLRequest& request);
+    LoaderPtr loadAsAvm2(const URLRequest& request) override;
     // The file as it stands. force: version 9, and a first FileAttributes tag becomes 09 00 00 00
     // (scripts of the third version, network use; no metadata flag); a file without one gets it
     // before its first tag. strip: the code tags are left out.
-    std::vector<uint8_t> getSWF(bool force = false, bool strip = true) const;
+    std::vector<uint8_t> getSWF(bool force = false, bool strip = true) const override;
     // Rewrites the first shape whose scanned bitmap is bitmapId as the rectangle (pixels); false
     // when no shape refers to it.
     bool updateShapeRect(const Jpeg3Tag& image, const Rectangle& rect, uint16_t bitmapId);
     // Rewrites the tag right after the image when it is a shape; false when it is not.
     bool updateNextShapeRect(const Jpeg3Tag& image, const Rectangle& rect, uint16_t bitmapId);
     // Stops listening and drops the file.
-    void dispose();
+    void dispose() override;
 
     bool deepShapeScan() const noexcept { return deepShapeScan_; }
     // Images are decoded while reading, and "parseComplete" waits for them. Both users of the

@@ -10,12 +10,12 @@
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/queue/Queue.h"
-#include "creatorAvatar/utils/swf/Movie.h"
+#include "creatorAvatar/utils/swf/IDisplayMovie.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/AvatarMouseEvent.h"
 #include "module/world2/avatar/BaseAvatarManipulationContainer.h"
 #include "module/world2/avatar/SWFHeaderReader.h"
-#include "module/world2/RoomModelSupport.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
@@ -205,7 +205,7 @@ void BaseAvatarMC::loadAvatarMC(const std::string& fileWithDirection, bool cache
         auto request = std::make_shared<QueuedURLLoader>(loadingQueue_);
         request->setQueuePriority(queuePriority_);
         LoadedFile entry;
-        entry.movie = std::make_shared<Movie>(false, request);
+        entry.movie = IDisplayMovie::create(false, request);
         try {
             entry.loader = entry.movie->loadAsAvm2(URLRequest(url));
         } catch (const std::exception& e) {

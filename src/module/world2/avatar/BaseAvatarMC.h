@@ -22,7 +22,7 @@
 namespace kalvo {
 
 class BaseAvatarManipulationContainer;
-class Movie;
+class IDisplayMovie;
 class Queue;
 class QueuedURLLoader;
 
@@ -147,7 +147,7 @@ protected:
 
 private:
     struct LoadedFile {
-        std::shared_ptr<Movie> movie;
+        std::shared_ptr<IDisplayMovie> movie;
         LoaderPtr loader;
         std::vector<Subscription> subscriptions;
     };
