@@ -12,6 +12,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/world2/WorldModelMember.h"
+#include "module/world2/pathfinding/IWorld2PathRoom.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
@@ -50,7 +51,7 @@ class WorldBaseAvatar;
 // of its room context, through which the room's objects reach the room. Its own handlers on the
 // tile, container and avatar lists run before every other listener, so the uid map, the avatar
 // index and the parent links are up to date whenever anyone else sees a change.
-class World2RoomImpl : public World2Room, public WorldModelMember {
+class World2RoomImpl : public World2Room, public WorldModelMember, public IWorld2PathRoom {
 public:
     static constexpr std::string_view MOST_FAMOUS = "mostFamous";
     static constexpr std::string_view HIGHEST_HOME_VALUE = "highestHomeValue";
@@ -130,7 +131,7 @@ public:
     // the repair, or that none was possible, goes to the server log.
     void restoreMissingBackgroundTile();
 
-    bool isReplacing() const { return isReplacing_; }
+    bool isReplacing() const override { return isReplacing_; }
     void setIsReplacing(bool value) { isReplacing_ = value; }
     bool immutable() const { return immutable_; }
     void setImmutable(bool value) { immutable_ = value; }
