@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "core/logging/ErrorLevel.h"
-#include "core/or/ErrorManagerText.h"
+#include "core/logging/ErrorManagerText.h"
 #include "core/or/InvalidUriError.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"

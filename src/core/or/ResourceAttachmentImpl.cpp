@@ -2,7 +2,7 @@
 
 #include "core/loader/QueuedURLLoader.h"
 #include "core/logging/ErrorLevel.h"
-#include "core/or/ErrorManagerText.h"
+#include "core/logging/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"

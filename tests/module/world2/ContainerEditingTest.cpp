@@ -51,7 +51,7 @@
 
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/Avatars.gen.h"
-#include "module/world2/avatar/IActionQueueExecutor.h"
+#include "module/world2/objects/IActionQueueExecutor.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
 #include "module/world2/objects/World2BedObjectImpl.h"

@@ -5,8 +5,8 @@
 
 #include "domain/room/ActionQueue.h"
 #include "domain/room/RoomMessages.h"
-#include "module/world2/avatar/IActionQueueExecutor.h"
 #include "module/world2/WorldModelMember.h"
+#include "module/world2/objects/IActionQueueExecutor.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/ErrorLevel.h"
-#include "core/or/ErrorManagerText.h"
+#include "core/logging/ErrorManagerText.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/containers/ClassInfoFor.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/world2/view/editor/IEditingCommand.h"
+#include "module/world2/objects/IEditingCommand.h"
 
 namespace kalvo {
 

@@ -16,14 +16,19 @@
 #include "core/logging/LogUtil.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
+#include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/ReferenceInterfaces.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/PersistableInterfaces.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/WorldModelMember.h"
+#include "module/world2/objects/DragHandCursor.h"
 #include "module/world2/objects/EditorFactories.h"
+#include "module/world2/objects/IInventoryInfoImplData.h"
 #include "module/world2/objects/IObjectContainerEditor.h"
+#include "module/world2/objects/IWorld2ContainerRoom.h"
 #include "module/world2/objects/InvalidationEvent.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/SetEditingModeEvent.h"
@@ -34,12 +39,6 @@
 #include "module/world2/objects/editingCommand/MoveEditingCommand.h"
 #include "module/world2/objects/editingCommand/RotateEditingCommand.h"
 #include "module/world2/objects/editors/ObjectEditorView.h"
-#include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/WorldModelMember.h"
-#include "module/world2/view/DragHandCursor.h"
-#include "module/world2/view/World2RoomContainer.h"
-#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -54,6 +53,7 @@
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/bubbles/IWorld2RoomContainer.h"
 
 namespace kalvo {
 
@@ -267,38 +267,10 @@ void World2ObjectContainerEditingMediator::setContainer(
 
 // --- the room and the objects
 
-namespace {
-
-// The room editor's member as the editing member uses it.
-class RoomEditorCalls : public IObjectContainerEditor {
-public:
-    explicit RoomEditorCalls(std::shared_ptr<World2RoomEditorMediator> editor) : editor_(std::move(editor)) {}
-    bool validateContainer(const std::shared_ptr<World2ObjectContainer>& c) override {
-        return editor_->validateContainer(c);
-    }
-    void setObjectContainerPending(const std::shared_ptr<IEditingCommand>& command) override {
-        editor_->setObjectContainerPending(command);
-    }
-    void commitPendingObjectContainer(const std::shared_ptr<World2ObjectContainer>& c) override {
-        editor_->commitPendingObjectContainer(c);
-    }
-    void deleteObjectContainer(const std::shared_ptr<World2ObjectContainer>& c) override {
-        editor_->deleteObjectContainer(c);
-    }
-
-private:
-    std::shared_ptr<World2RoomEditorMediator> editor_;
-};
-
-}  // namespace
-
 std::shared_ptr<IObjectContainerEditor> World2ObjectContainerEditingMediator::roomEditor() const {
     auto room = roomContext();
     if (!room) return nullptr;
-    auto member = room->retrieveMediator(Text(ROOM_EDITOR));
-    if (auto editor = std::dynamic_pointer_cast<World2RoomEditorMediator>(member))
-        return std::make_shared<RoomEditorCalls>(std::move(editor));
-    return std::dynamic_pointer_cast<IObjectContainerEditor>(member);
+    return std::dynamic_pointer_cast<IObjectContainerEditor>(room->retrieveMediator(Text(ROOM_EDITOR)));
 }
 
 std::shared_ptr<IContextFacade> World2ObjectContainerEditingMediator::roomContext() const {
@@ -620,9 +592,9 @@ void World2ObjectContainerEditingMediator::showMenu() {
     double sx = 1;
     double sy = 1;
     for (auto ancestor = overlay->parent(); ancestor; ancestor = ancestor->parent()) {
-        if (auto room = std::dynamic_pointer_cast<World2RoomContainer>(ancestor)) {
-            if (room->scaleX() != 0) sx = 1 / room->scaleX();
-            if (room->scaleY() != 0) sy = 1 / room->scaleY();
+        if (dynamic_cast<IWorld2RoomContainer*>(ancestor.get())) {
+            if (ancestor->scaleX() != 0) sx = 1 / ancestor->scaleX();
+            if (ancestor->scaleY() != 0) sy = 1 / ancestor->scaleY();
             break;
         }
     }
@@ -864,14 +836,15 @@ void World2ObjectContainerEditingMediator::arrivedOnStage(const std::shared_ptr<
 // --- deleting, hints and the editor tool
 
 void World2ObjectContainerEditingMediator::deleteItem() {
-    auto room = std::dynamic_pointer_cast<World2RoomImpl>(container_ ? container_->parent() : nullptr);
-    if (room && room->immutable()) {
+    auto room = container_ ? container_->parent() : nullptr;
+    auto* roomModel = dynamic_cast<const IWorld2ContainerRoom*>(room.get());
+    if (roomModel && roomModel->immutable()) {
         if (auto errors = availableContext("com.kalvo::ErrorManager"))
             errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, Text(IMMUTABLE_DELETE_TEXT));
         return;
     }
     standUpSitters();
-    if (room) room->setHasChanges(true);
+    if (roomModel) room->setHasChanges(true);
     // Deleting removes this editing context, and with it this member: keep what is needed.
     auto keep = shared_from_this();
     auto container = container_;
@@ -945,7 +918,7 @@ void World2ObjectContainerEditingMediator::resolveInventoryInfo(bool ccw) {
     const auto& info = container_->inventoryInfo();
     if (!info) return endTurn(false);
     if (!info->product())
-        if (auto impl = std::dynamic_pointer_cast<InventoryInfoImpl>(info)) impl->hasImplData(true);
+        if (auto* impl = dynamic_cast<IInventoryInfoImplData*>(info.get())) impl->hasImplData(true);
     auto product = info->product();
     auto ref = product ? product->productImpl() : nullptr;
     if (!ref) return endTurn(false);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/mvc/ControllerMediator.h"
+#include "module/world2/objects/IEditingCommand.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
-#include "module/world2/view/editor/IEditingCommand.h"
 #include "platform/events/Event.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"

@@ -15,9 +15,8 @@
 #include "domain/content/Attachments.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
+#include "module/world2/objects/IWorld2ContainerRoom.h"
 #include "module/world2/objects/World2ConstraintPartImpl.h"
-#include "module/world2/persistence/strategies/UserImage.h"
-#include "module/world2/room/World2RoomImpl.h"
 
 namespace kalvo {
 
@@ -79,7 +78,8 @@ void World2UserImageObjectImpl::initialize() {
     }
     if (!taken) return;
     auto container = parent();
-    auto room = std::dynamic_pointer_cast<World2RoomImpl>(container ? container->parent() : nullptr);
+    auto roomModel = container ? container->parent() : nullptr;
+    auto* room = dynamic_cast<const IWorld2ContainerRoom*>(roomModel.get());
     if (room && room->persistenceUtil())
         room->persistenceUtil()->addPersistables({Value(std::static_pointer_cast<Object>(shared_from_this()))});
 }
@@ -141,34 +141,34 @@ std::shared_ptr<InventoryInfo> World2UserImageObjectImpl::getRelatedInventoryInf
 }
 
 Text World2UserImageObjectImpl::getPropertyDeclarationID() {
-    return PersistenceUtil::getPropertyDeclarationID(UserImage::TYPE, getPath(), shared_from_this());
+    return PersistenceUtil::getPropertyDeclarationID(PERSISTENCE_TYPE, getPath(), shared_from_this());
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getAttributeHints() {
-    return std::make_shared<ArrayCollection>(PersistenceUtil::getAttributeHints(UserImage::TYPE));
+    return std::make_shared<ArrayCollection>(PersistenceUtil::getAttributeHints(PERSISTENCE_TYPE));
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getAddPropertyDeclarations() {
     return std::make_shared<ArrayCollection>(
-        PersistenceUtil::getAddPropertyDeclarations(UserImage::TYPE, getPath(), shared_from_this()));
+        PersistenceUtil::getAddPropertyDeclarations(PERSISTENCE_TYPE, getPath(), shared_from_this()));
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getUpdatePropertyDeclarations() {
     return std::make_shared<ArrayCollection>(
-        PersistenceUtil::getUpdatePropertyDeclarations(UserImage::TYPE, getPath(), shared_from_this()));
+        PersistenceUtil::getUpdatePropertyDeclarations(PERSISTENCE_TYPE, getPath(), shared_from_this()));
 }
 
 std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getRemovePropertyDeclarations() {
     return std::make_shared<ArrayCollection>(
-        PersistenceUtil::getRemovePropertyDeclarations(UserImage::TYPE, getPath(), shared_from_this()));
+        PersistenceUtil::getRemovePropertyDeclarations(PERSISTENCE_TYPE, getPath(), shared_from_this()));
 }
 
 void World2UserImageObjectImpl::applyProductAttributes(std::shared_ptr<Object> attributes) {
-    PersistenceUtil::applyProductAttributes(attributes, UserImage::TYPE, weak_from_this().lock());
+    PersistenceUtil::applyProductAttributes(attributes, PERSISTENCE_TYPE, weak_from_this().lock());
 }
 
 void World2UserImageObjectImpl::addEditors(std::shared_ptr<Array> editors) {
-    PersistenceUtil::addEditors(UserImage::TYPE, shared_from_this(), editors);
+    PersistenceUtil::addEditors(PERSISTENCE_TYPE, shared_from_this(), editors);
 }
 
 }  // namespace kalvo

@@ -12,6 +12,8 @@ namespace kalvo {
 // next save.
 class World2UserImageObjectImpl : public World2ObjectModel<World2UserImageObject> {
 public:
+    // The persistence strategy that keeps the picture.
+    static constexpr std::string_view PERSISTENCE_TYPE = "UserImage";
     static constexpr std::string_view PROPERTY = "userImage";
     static constexpr std::string_view FILE_NAME = "userimage.png";
 

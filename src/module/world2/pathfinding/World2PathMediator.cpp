@@ -4,11 +4,11 @@
 
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
+#include "module/world2/WorldModelMember.h"
+#include "module/world2/pathfinding/IWorld2PathRoom.h"
 #include "module/world2/pathfinding/IWorld2RoomLayers.h"
 #include "module/world2/pathfinding/PathFinderMangerTileBased.h"
 #include "module/world2/pathfinding/World2ClickValidator.h"
-#include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/Error.h"
@@ -35,8 +35,9 @@ World2PathMediator::~World2PathMediator() = default;
 void World2PathMediator::initialize() {
     auto context = facade();
     if (!context) throw Error("a path mediator needs its room context");
-    room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
-    if (!room_) throw Error("the room context holds no room as \"Model\"");
+    room_ = std::dynamic_pointer_cast<World2Room>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
+    auto* pathRoom = dynamic_cast<const IWorld2PathRoom*>(room_.get());
+    if (!room_ || !pathRoom) throw Error("the room context holds no room as \"Model\"");
     auto viewMember = std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text(kRoomViewMember)));
     roomView_ = viewMember ? viewMember->getViewComponent().as<platform::DisplayObject>() : nullptr;
     auto* layers = dynamic_cast<IWorld2RoomLayers*>(roomView_.get());
@@ -71,7 +72,7 @@ void World2PathMediator::initialize() {
             Text(CollectionEvent::COLLECTION_CHANGE),
             whileAlive(weak, [](World2PathMediator& self, Event& e) { self.objectsChanged(e); }));
 
-    if (room_->isReplacing()) clickValidator_->drawEditing();
+    if (pathRoom->isReplacing()) clickValidator_->drawEditing();
 
     onVideoContent_.push_back(
         context->addEventListener(Text(HIDE_VIDEO_CONTENT), whileAlive(weak, [](World2PathMediator& self, Event&) {

@@ -19,7 +19,6 @@ class IPathFinder;
 class IWorld2RoomLayers;
 class PathFinderMangerTileBased;
 class World2ClickValidator;
-class World2RoomImpl;
 
 // The member "PathMediator" of a shown room's context: makes the room's click validator, hands
 // it to the path finder and keeps both in step with the room model's walkable area and
@@ -75,7 +74,7 @@ private:
     void boundaryChanged(const std::shared_ptr<World2ObjectContainer>& container);
     bool walkable(const P2D& roomPoint) const;
 
-    std::shared_ptr<World2RoomImpl> room_;
+    std::shared_ptr<World2Room> room_;
     std::shared_ptr<platform::DisplayObject> roomView_;
     std::shared_ptr<World2ClickValidator> clickValidator_;
     std::shared_ptr<PathFinderMangerTileBased> pathFinderManager_;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "module/world2/objects/IInventoryInfoImplData.h"
 #include "platform/value/ItemPendingError.h"
 
 namespace kalvo {
@@ -14,7 +15,7 @@ class ObjectRefImpl;
 // Which catalogue item and which owned item a room, a tile or a placed container is. It loads
 // the item's stored object on demand: one load at a time, every reader during that load gets
 // the same pending-data error and is served in the order it added its responder.
-class InventoryInfoImpl : public InventoryInfo {
+class InventoryInfoImpl : public InventoryInfo, public IInventoryInfoImplData {
 public:
     // Lookup priorities at the repository.
     static constexpr int32_t FACING_PRIORITY = 50;
@@ -38,7 +39,7 @@ public:
     void resetData();
     // Whether the product's implementation holds its object already. Without a product, a uri
     // alone makes a repository product; with neither, "product missing" unless quiet.
-    bool hasImplData(bool quiet = false);
+    bool hasImplData(bool quiet = false) override;
     bool isLoading() const { return pending_.has_value(); }
 
     // "InventoryInfo(uri:<uri>, sku:<sku>)".

@@ -13,6 +13,8 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/avatar/IAvatarRoom.h"
+#include "module/world2/objects/IWorld2ContainerRoom.h"
+#include "module/world2/pathfinding/IWorld2PathRoom.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
@@ -51,7 +53,11 @@ class WorldBaseAvatar;
 // of its room context, through which the room's objects reach the room. Its own handlers on the
 // tile, container and avatar lists run before every other listener, so the uid map, the avatar
 // index and the parent links are up to date whenever anyone else sees a change.
-class World2RoomImpl : public World2Room, public WorldModelMember, public IAvatarRoom {
+class World2RoomImpl : public World2Room,
+                       public WorldModelMember,
+                       public IAvatarRoom,
+                       public IWorld2PathRoom,
+                       public IWorld2ContainerRoom {
 public:
     static constexpr std::string_view MOST_FAMOUS = "mostFamous";
     static constexpr std::string_view HIGHEST_HOME_VALUE = "highestHomeValue";
@@ -131,9 +137,9 @@ public:
     // the repair, or that none was possible, goes to the server log.
     void restoreMissingBackgroundTile();
 
-    bool isReplacing() const { return isReplacing_; }
+    bool isReplacing() const override { return isReplacing_; }
     void setIsReplacing(bool value) { isReplacing_ = value; }
-    bool immutable() const { return immutable_; }
+    bool immutable() const override { return immutable_; }
     void setImmutable(bool value) { immutable_ = value; }
     bool discardOnDispose() const { return discardOnDispose_; }
     void setDiscardOnDispose(bool value) { discardOnDispose_ = value; }
@@ -169,7 +175,7 @@ public:
     using PropertyStateRule = std::function<void(World2RoomImpl&, const std::shared_ptr<PropertyState>&)>;
     void setPropertyStateRule(PropertyStateRule rule) { propertyStateRule_ = std::move(rule); }
     // Present in an own room with an id once the room context took the model (unless replacing).
-    const std::shared_ptr<PersistenceUtil>& persistenceUtil() const { return persistenceUtil_; }
+    const std::shared_ptr<PersistenceUtil>& persistenceUtil() const override { return persistenceUtil_; }
     // A container one of whose objects cannot be declared leaves objects: at once, or after the
     // walk over the room's objects in progress, each container once.
     void refuseObjectContainer(const std::shared_ptr<World2ObjectContainer>& container);

@@ -8,8 +8,8 @@
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/BaseAvatarMC.h"
-#include "module/world2/avatar/IActionQueueExecutor.h"
 #include "module/world2/avatar/actions/AvatarHeading.h"
+#include "module/world2/objects/IActionQueueExecutor.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
 
@@ -65,7 +65,9 @@ uint32_t AbstractAvatarOrPetAction::actionViewpoint() const {
     return attitude ? AvatarHeading::viewpointOfRoll(attitude->roll()) : AvatarViewUtils::VIEWPOINT_SOUTH;
 }
 
-double AbstractAvatarOrPetAction::now() { return platform::EventLoop::of(platform::Runtime::current()).getTimer(); }
+double AbstractAvatarOrPetAction::now() {
+    return platform::EventLoop::of(platform::Runtime::current()).getTimer();
+}
 
 void AbstractAvatarOrPetAction::playQueueOn() {
     if (disposed_) return;

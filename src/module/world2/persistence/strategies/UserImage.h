@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/persistence/IPersistenceStrategy.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "platform/display/DisplayObject.h"
 
 namespace kalvo {
@@ -11,7 +12,7 @@ namespace kalvo {
 class UserImage : public IPersistenceStrategy {
 public:
     using EditorFactory = std::function<std::shared_ptr<DisplayObject>()>;
-    static constexpr std::string_view TYPE = "UserImage";
+    static constexpr std::string_view TYPE = World2UserImageObjectImpl::PERSISTENCE_TYPE;
     static constexpr std::string_view PLACE = "userImage";
     Text type() const override { return Text(TYPE); }
     // The value: the frame's resource name, null for a frame without picture.

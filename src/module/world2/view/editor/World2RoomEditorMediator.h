@@ -9,8 +9,9 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/controller/RoomDebugOverlays.h"
+#include "module/world2/objects/IEditingCommand.h"
+#include "module/world2/objects/IObjectContainerEditor.h"
 #include "module/world2/room/RoomViewMembers.h"
-#include "module/world2/view/editor/IEditingCommand.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/util/Subscription.h"
@@ -75,7 +76,8 @@ private:
 class World2RoomEditorMediator : public Mediator,
                                  public IToolBarHeightInformant,
                                  public IPlaceableAreaOverlays,
-                                 public IRoomEditorTrash {
+                                 public IRoomEditorTrash,
+                                 public IObjectContainerEditor {
 public:
     static constexpr std::string_view NAME = "RoomEditorMediator";
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2RoomEditorMediator";
@@ -105,13 +107,13 @@ public:
 
     // --- placing items (called by the items' editing members)
     // Makes the command's item pending; the command that waited before is undone first.
-    void setObjectContainerPending(const std::shared_ptr<IEditingCommand>& command);
+    void setObjectContainerPending(const std::shared_ptr<IEditingCommand>& command) override;
     // Puts the given pending item back when it stands well (or into the trash when it is dropped
     // on the bin), then tries every pending item once.
-    void commitPendingObjectContainer(const std::shared_ptr<World2ObjectContainer>& container = nullptr);
+    void commitPendingObjectContainer(const std::shared_ptr<World2ObjectContainer>& container = nullptr) override;
     // True when the item may stand where it is, or is held over the trash bin (which whitens it).
-    bool validateContainer(const std::shared_ptr<World2ObjectContainer>& container);
-    void deleteObjectContainer(const std::shared_ptr<World2ObjectContainer>& container);
+    bool validateContainer(const std::shared_ptr<World2ObjectContainer>& container) override;
+    void deleteObjectContainer(const std::shared_ptr<World2ObjectContainer>& container) override;
     void createObjectContainerEditingContext(const std::shared_ptr<World2ObjectContainer>& container);
     void destroyObjectContainerEditingContext(const std::shared_ptr<World2ObjectContainer>& container);
 

@@ -6,7 +6,7 @@
 
 namespace kalvo {
 
-// The action queue of an avatar or pet model.
+// The action queue of an avatar or pet model; a seat stands its sitter up through it.
 class IActionQueueExecutor {
 public:
     virtual ~IActionQueueExecutor() = default;

@@ -1,4 +1,4 @@
-#include "core/or/ErrorManagerText.h"
+#include "core/logging/ErrorManagerText.h"
 
 #include <string>
 

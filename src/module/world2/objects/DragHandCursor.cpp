@@ -1,4 +1,4 @@
-#include "module/world2/view/DragHandCursor.h"
+#include "module/world2/objects/DragHandCursor.h"
 
 #include "platform/display/Shape.h"
 
