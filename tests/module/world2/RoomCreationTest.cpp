@@ -29,8 +29,10 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/AccountingServices.gen.h"
-#include "module/world2/World2ClientClasses.gen.h"
+#include "module/world2/avatar/AvatarClientClasses.gen.h"
+#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/room/RoomClientClasses.gen.h"
 #include "module/world2/room/RoomTemplatePicture.h"
 #include "module/world2/room/World2RoomCreation.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -115,7 +117,9 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        World2ClientClasses::registerClientClasses(runtime.classes());
+        ObjectsClientClasses::registerClientClasses(runtime.classes());
+        AvatarClientClasses::registerClientClasses(runtime.classes());
+        RoomClientClasses::registerClientClasses(runtime.classes());
         auto& classes = runtime.classes();
         classes.registerAlias(ObjectRef::ALIAS, ObjectRefImpl::classInfoStatic());
         classes.registerAlias(Product::ALIAS, ProductImpl::classInfoStatic());

@@ -21,10 +21,11 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/World2ClientClasses.gen.h"
+#include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "module/world2/objects/ObjectInteractivity.h"
+#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/PartDisplays.h"
 #include "module/world2/objects/World2AdPartImpl.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
@@ -46,6 +47,7 @@
 #include "module/world2/objects/World2ToolboxPartImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/RoomClientClasses.gen.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
@@ -158,7 +160,9 @@ protected:
             registerBuiltinClasses(*r);
             DefaultClassMappings::registerDefaultClassMappings(*r);
         }
-        World2ClientClasses::registerClientClasses(registry);
+        ObjectsClientClasses::registerClientClasses(registry);
+        AvatarClientClasses::registerClientClasses(registry);
+        RoomClientClasses::registerClientClasses(registry);
     }
 
     // The object's context, as the room view makes it: the object is its member "Model".

@@ -34,21 +34,24 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
-#include "module/world2/World2ClientClasses.gen.h"
+#include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/flex/RoomSaveReminder.h"
+#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/World2MicrophoneObjectImpl.h"
 #include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
+#include "module/world2/persistence/PersistenceClientClasses.gen.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/strategies/OneCounter.h"
 #include "module/world2/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/strategies/hlo/HomeValueRewardClickMediator.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/RoomClientClasses.gen.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
@@ -245,7 +248,10 @@ protected:
         worldTexts->set(Text("corruptedRoom"), Value(Text("The room could not be saved.")));
         worldTexts->set(Text("petLimitReached"), Value(Text("This room has all the pets it can hold.")));
         platform::ResourceManager::getInstance().addResourceBundle(worldTexts);
-        World2ClientClasses::registerClientClasses(runtime.classes());
+        ObjectsClientClasses::registerClientClasses(runtime.classes());
+        AvatarClientClasses::registerClientClasses(runtime.classes());
+        RoomClientClasses::registerClientClasses(runtime.classes());
+        PersistenceClientClasses::registerClientClasses(runtime.classes());
         PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
         auto& classes = runtime.classes();
         classes.registerAlias(Product::ALIAS, ProductImpl::classInfoStatic());

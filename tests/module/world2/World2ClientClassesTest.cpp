@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/CoreClientClasses.gen.h"
+#include "core/hlo/HLOStateIconImpl.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/ServerModel.gen.h"
 #include "domain/World.gen.h"
@@ -15,8 +17,10 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/World2AdPartImpl.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
@@ -38,8 +42,9 @@
 #include "module/world2/objects/World2ToolboxPartImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "core/hlo/HLOStateIconImpl.h"
+#include "module/world2/persistence/PersistenceClientClasses.gen.h"
 #include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/RoomClientClasses.gen.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2TileImpl.h"
 #include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
@@ -104,10 +109,13 @@ protected:
             registerBuiltinClasses(*r);
             DefaultClassMappings::registerDefaultClassMappings(*r);
         }
-        for (const auto& r : rows()) {
-            registry.registerClass(r.client);
-            registry.registerAlias(r.client.declaredAlias(), r.client);
-        }
+        // Bound as the client binds them at start-up: each area's registry and the core's (the
+        // functional items' state icon). A row that none of them binds fails below.
+        ObjectsClientClasses::registerClientClasses(registry);
+        AvatarClientClasses::registerClientClasses(registry);
+        RoomClientClasses::registerClientClasses(registry);
+        PersistenceClientClasses::registerClientClasses(registry);
+        CoreClientClasses::registerClientClasses(registry);
     }
     Runtime runtime;         // containers give short uids to objects that arrive without one
     ClassRegistry wireOnly;  // what the server's side knows: the wire classes alone
