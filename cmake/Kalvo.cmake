@@ -73,6 +73,8 @@ function(kalvo_test name)
   target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KALVO_TEST_LAUNCHER}")
+  # One process per case. With one program per library no program is large any more: most of a
+  # start (about 0.3 s under the sanitizers) is loading the shared libraries, which every program pays.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL})
