@@ -10,11 +10,14 @@ set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 # one run. The generator rewrites only outputs whose content changed; Ninja's restat then spares
 # every compile that a declaration change does not reach.
 function(_kalvo_generate out_var)
-  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXTRA;OUTPUTS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXT;WHAT;ROOT;REGISTRY" "DIRS;EXCLUDE;EXTRA;OUTPUTS;DEPENDS" ${ARGN})
   set(declarations)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.${ARG_EXT})
     list(APPEND declarations ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER declarations EXCLUDE REGEX "^${ARG_ROOT}/${dir}/")
   endforeach()
   list(SORT declarations)
   if(NOT declarations)
@@ -88,17 +91,17 @@ function(kalvo_generate_calls out_var)
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# kalvo_generate_wire(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [SERVICES <path>]
-#                     [CONTEXT <dir>...])
+# kalvo_generate_wire(<out-var> DIRS <dir>... [EXCLUDE <dir>...] [ROOT <dir>] [REGISTRY <path>]
+#                     [SERVICES <path>] [CONTEXT <dir>...])
 #
-# The wire classes of *.wire below ROOT/<dir> (ROOT defaults to src/), with the alias table class
+# The wire classes of *.wire below ROOT/<dir> (ROOT defaults to src/) but not below ROOT/<EXCLUDE dir>, with the alias table class
 # generated/<REGISTRY> (default domain/DefaultClassMappings; the class is named after the
 # registry's file name) and, with SERVICES, the service name table generated/<SERVICES>.gen.h (the
 # struct is named after its file). The *.wire files below ROOT/<CONTEXT dir> are read, not
 # generated: a library's client classes extend the wire classes of another run. Sets <out-var>
 # to every output; add them to the target that compiles them.
 function(kalvo_generate_wire out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS;CONTEXT" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS;EXCLUDE;CONTEXT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
@@ -113,6 +116,7 @@ function(kalvo_generate_wire out_var)
     set(services_outputs ${KALVO_GENERATED_DIR}/${ARG_SERVICES}.gen.h)
   endif()
   set(extra EXTRA ${context_args} ${services_args} OUTPUTS ${services_outputs} DEPENDS ${context})
-  _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS} ${extra})
+  _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS}
+    EXCLUDE ${ARG_EXCLUDE} ${extra})
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()

@@ -14,14 +14,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND KALVO_WARNINGS -Wno-inconsistent-missing-override -Wno-overloaded-virtual -Wno-mismatched-tags)
 endif()
 
-# kalvo_library(<name> DIRS <dir>... [DEPS <target>...] [EXTRA_SOURCES <file>...])
-# Takes every .cpp below the listed source folders.
+# kalvo_library(<name> DIRS <dir>... [EXCLUDE <dir>...] [DEPS <target>...] [EXTRA_SOURCES <file>...])
+# Takes every .cpp below the listed source folders, but none below an EXCLUDE folder.
 function(kalvo_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS;EXTRA_SOURCES" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${dir}/")
   endforeach()
   if(NOT sources AND NOT ARG_EXTRA_SOURCES)
     # A folder with no code yet: an interface target keeps the layer graph whole.
@@ -70,7 +73,48 @@ function(kalvo_test name)
   target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KALVO_TEST_LAUNCHER}")
+  # One process per case. With one program per library no program is large any more: most of a
+  # start (about 0.3 s under the sanitizers) is loading the shared libraries, which every program pays.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL})
+endfunction()
+
+# kalvo_world2_area(<name> DIRS <dir>... [EXCLUDE <dir>...] [AREAS <area>...] [DEPS <target>...]
+#                   [FACE <header>...])
+# One library of the world feature, kalvo_world2_<name>: every .cpp below module/world2/<dir> for
+# each DIRS entry but none below an EXCLUDE folder, linking kalvo_world2_<area> for each AREAS
+# entry, the UI kit, DEPS and the code generated from the area's own .wire files (registry
+# module/world2/<first dir>/<Name>ClientClasses). FACE names the headers beside the interface
+# headers that other areas may include; scripts/check-layers reads these calls as plain text, so
+# they hold no variables.
+function(kalvo_world2_area name)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;AREAS;DEPS;FACE" ${ARGN})
+  set(root ${PROJECT_SOURCE_DIR}/src/module/world2)
+  set(dirs)
+  set(excluded)
+  foreach(dir IN LISTS ARG_DIRS)
+    list(APPEND dirs module/world2/${dir})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(APPEND excluded module/world2/${dir})
+  endforeach()
+  foreach(header IN LISTS ARG_FACE)
+    if(NOT EXISTS ${root}/${header})
+      message(FATAL_ERROR "kalvo_world2_area(${name}): FACE names ${header}, which is not below ${root}")
+    endif()
+  endforeach()
+  set(areas)
+  foreach(area IN LISTS ARG_AREAS)
+    list(APPEND areas kalvo_world2_${area})
+  endforeach()
+  list(GET ARG_DIRS 0 first)
+  string(SUBSTRING ${name} 0 1 initial)
+  string(TOUPPER ${initial} initial)
+  string(SUBSTRING ${name} 1 -1 rest)
+  kalvo_generate_wire(wire DIRS ${dirs} EXCLUDE ${excluded} CONTEXT domain
+    REGISTRY module/world2/${first}/${initial}${rest}ClientClasses)
+  kalvo_library(kalvo_world2_${name} DIRS ${dirs} EXCLUDE ${excluded} DEPS ${areas} kalvo_uikit ${ARG_DEPS}
+    EXTRA_SOURCES ${wire})
+  set_property(GLOBAL APPEND PROPERTY KALVO_WORLD2_AREAS ${name})
 endfunction()

@@ -12,7 +12,8 @@
 #include "module/activity/ActivityClientClasses.gen.h"
 #include "module/chat/ChatClientClasses.gen.h"
 #include "module/shop/ShopClientClasses.gen.h"
-#include "module/world2/World2ClientClasses.gen.h"
+#include "module/world2/avatar/AvatarClientClasses.gen.h"
+#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/PartDisplays.h"
 #include "module/world2/objects/World2AdPartImpl.h"
 #include "module/world2/objects/World2DoorObjectImpl.h"
@@ -24,6 +25,7 @@
 #include "module/world2/objects/editors/HttpLinkEditor.h"
 #include "module/world2/objects/editors/ToolboxAddEditor.h"
 #include "module/world2/objects/editors/UserDoorEditor.h"
+#include "module/world2/persistence/PersistenceClientClasses.gen.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/editors/UserImageEditor.h"
 #include "module/world2/persistence/strategies/HLO.h"
@@ -32,6 +34,7 @@
 #include "module/world2/persistence/strategies/TwoCounters.h"
 #include "module/world2/persistence/strategies/UserImage.h"
 #include "module/world2/persistence/strategies/VideoScreen.h"
+#include "module/world2/room/RoomClientClasses.gen.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/ErrorMessage.h"
 
@@ -67,7 +70,11 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     CoreClientClasses::registerClientClasses(registry);
     ActivityClientClasses::registerClientClasses(registry);
     ShopClientClasses::registerClientClasses(registry);
-    World2ClientClasses::registerClientClasses(registry);
+    // The world feature has one registry per area that declares client classes.
+    ObjectsClientClasses::registerClientClasses(registry);
+    AvatarClientClasses::registerClientClasses(registry);
+    RoomClientClasses::registerClientClasses(registry);
+    PersistenceClientClasses::registerClientClasses(registry);
     ChatClientClasses::registerClientClasses(registry);
     const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
     for (const auto& binding : otherBindings(mobile)) {

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "World2Fixture.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/PetProfileData.h"
-#include "domain/DomainTypeBridges.h"
-#include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "core/profile/UserProfileData.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/world2/World2Fixture.h"
+#include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ItemPendingError.h"
 
