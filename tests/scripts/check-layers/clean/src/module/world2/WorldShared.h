@@ -1,0 +1,1 @@
+#include "core/context/Context.h"

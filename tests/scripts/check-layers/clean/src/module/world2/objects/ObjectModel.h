@@ -1,0 +1,1 @@
+#include "module/world2/pathfinding/TileMap.h"

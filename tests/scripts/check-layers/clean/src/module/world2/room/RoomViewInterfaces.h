@@ -1,0 +1,1 @@
+#include "domain/room/Room.gen.h"

@@ -1,0 +1,1 @@
+#include "callproxy/interfaces/core/Core.gen.h"

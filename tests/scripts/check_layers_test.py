@@ -1,0 +1,84 @@
+"""Tests of scripts/check-layers on small trees: a clean one, and overlays on it that each plant one fault."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "check-layers")
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers")
+W2 = "src/module/world2/"
+
+# fault overlay -> the findings it must give, as (file:line, rule, a part of the message); nothing else.
+CASES = {
+    "upward-include": [("src/platform/value/Upward.h:1", "layer-order", "platform includes core")],
+    "upward-generated": [("src/platform/value/Wire.h:1", "layer-order", "platform includes runtime")],
+    "upward-relative": [("src/core/context/Relative.h:1", "layer-order", "runtime includes core (core/user/User.h)")],
+    "declared-area-cycle": [
+        (W2 + "CMakeLists.txt:6", "area-cycle", "objects -> pathfinding (line 6) -> objects (line 4)")],
+    "area-face": [(W2 + "room/Sprites.h:1", "area-face", "module/world2/objects/ObjectSprite.h")],
+    "area-dependency": [
+        (W2 + "objects/RoomUser.h:1", "area-dependency", "includes module/world2/room/RoomImpl.h of area room"),
+        (W2 + "objects/RoomUser.h:1", "include-cycle",
+         f"objects -> room ({W2}objects/RoomUser.h:1) -> objects ({W2}room/RoomImpl.h:1)")],
+    "area-root": [(W2 + "RootShared.h:1", "area-root", "area pathfinding")],
+    "feature-interface": [
+        ("src/module/chat/AvatarLook.h:1", "feature-interface", "creatorAvatar/view/AvatarView.h")],
+    "feature-cycle": [("src/creatorAvatar/view/IChatHost.h:1", "include-cycle",
+                       "creatorAvatar -> module/chat (src/creatorAvatar/view/IChatHost.h:1) -> "
+                       "creatorAvatar (src/module/chat/ChatPanel.h:1)")],
+    "unclaimed-folder": [(W2 + "extra/Extra.h:1", "area-unclaimed", "module/world2/extra")],
+    "unknown-area": [
+        (W2 + "CMakeLists.txt:10", "area-declaration", "unknown area persistance"),
+        (W2 + "persistence/hlo/HloManager.h:1", "area-dependency", "area hlo includes")],
+}
+
+
+class CheckLayersTest(unittest.TestCase):
+    def tree(self, overlay=None):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        shutil.copytree(os.path.join(FIXTURES, "clean"), root, dirs_exist_ok=True)
+        if overlay:
+            shutil.copytree(os.path.join(FIXTURES, overlay), root, dirs_exist_ok=True)
+        return root
+
+    def run_script(self, root, *options):
+        done = subprocess.run([sys.executable, SCRIPT, *options, root], capture_output=True, text=True)
+        return done.returncode, done.stdout.splitlines()
+
+    def test_clean_tree_passes(self):
+        code, lines = self.run_script(self.tree())
+        self.assertEqual((code, lines), (0, ["layer check: clean (20 files)"]))
+
+    def test_each_planted_fault_is_found_at_its_line(self):
+        for overlay, expected in CASES.items():
+            with self.subTest(overlay):
+                code, lines = self.run_script(self.tree(overlay))
+                self.assertEqual(code, 1)
+                findings = [line.split(": ", 2) for line in lines[:-1]]
+                self.assertEqual([f[:2] for f in findings], [[where, rule] for where, rule, _ in expected])
+                for (_, _, message), finding in zip(expected, findings):
+                    self.assertIn(message, finding[2])
+                count = len(expected)
+                self.assertRegex(lines[-1], rf"^layer check: {count} finding{'s' if count > 1 else ''} \(\d+ files\)$")
+
+    def test_faces_lists_headers_other_areas_include(self):
+        # Interface headers (pathfinding/IPathFinder.h, room/RoomViewInterfaces.h) need no FACE entry.
+        tile, model = "  pathfinding/TileMap.h  # objects", "  objects/ObjectModel.h  # hlo room"
+        cases = {
+            None: [tile, model],
+            "area-face": [tile, model, "  objects/ObjectSprite.h  # room"],
+            "area-dependency": [tile, model, "  room/RoomImpl.h  # -; against the order: objects"],
+        }
+        for overlay, expected in cases.items():
+            with self.subTest(overlay):
+                code, lines = self.run_script(self.tree(overlay), "--faces")
+                self.assertEqual(code, 0)
+                self.assertEqual([line for line in lines if line.startswith("  ")], expected)
+
+if __name__ == "__main__":
+    unittest.main()
