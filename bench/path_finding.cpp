@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "domain/room/Room.gen.h"
 #include "module/world2/pathfinding/PathFinderMangerTileBased.h"
 #include "module/world2/pathfinding/TileMap.h"
 #include "module/world2/pathfinding/TilePathSearch.h"
@@ -190,9 +190,9 @@ void BM_GridBuildFromValidator(benchmark::State& state) {
     auto validator = std::make_shared<World2ClickValidator>();
     validator->drawWalkableArea(rect(0, 0, 8.0 * kWidth, 8.0 * kHeight), 1);
     std::mt19937 random(114);
-    std::vector<std::shared_ptr<World2ObjectContainerImpl>> containers;
+    std::vector<std::shared_ptr<World2ObjectContainer>> containers;
     for (int k = 0; k < 50; ++k) {
-        auto c = std::make_shared<World2ObjectContainerImpl>();
+        auto c = std::make_shared<World2ObjectContainer>();
         auto position = std::make_shared<P2D>();
         position->setX(double(random() % (8 * kWidth - 120)));
         position->setY(double(random() % (8 * kHeight - 120)));

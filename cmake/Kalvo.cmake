@@ -116,5 +116,10 @@ function(kalvo_world2_area name)
     REGISTRY module/world2/${first}/${initial}${rest}ClientClasses)
   kalvo_library(kalvo_world2_${name} DIRS ${dirs} EXCLUDE ${excluded} DEPS ${areas} kalvo_uikit ${ARG_DEPS}
     EXTRA_SOURCES ${wire})
+  if(BUILD_SHARED_LIBS AND TARGET kalvo_world2_${name})
+    # An area's shared library resolves every symbol from itself and the areas it names, so a
+    # call into an area above it fails the link, not only the layer check.
+    target_link_options(kalvo_world2_${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KALVO_WORLD2_AREAS ${name})
 endfunction()
