@@ -44,7 +44,9 @@ endfunction()
 # at its first entry).
 set(KALVO_TEST_LAUNCHER /usr/bin/env
   SDL_VIDEODRIVER=dummy
-  ASAN_OPTIONS=detect_leaks=1
+  # The order check would refuse the socket check's preloaded library (tests/checks), which
+  # replaces no allocation function.
+  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
   UBSAN_OPTIONS=print_stacktrace=1
   KALVO_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared
@@ -53,31 +55,70 @@ set(KALVO_TEST_LAUNCHER /usr/bin/env
   # No test reaches the desktop's session bus (and so its keyring); the keyring tests start their own.
   DBUS_SESSION_BUS_ADDRESS=disabled:)
 
+# A test's label says what its cases start: a file whose cases start the test world or any
+# loopback server (or run one of the built programs that do) is end-to-end; every other file's
+# cases open no socket and are unit tests (scripts/check-unit-sockets holds them to it). A file is
+# end-to-end when its name says EndToEnd or when KALVO_E2E_TEST_FILES (paths below tests/, set
+# by tests/CMakeLists.txt) lists it.
+
 # kalvo_test(<name> DIRS <dir>... DEPS <target>...)
-# One GoogleTest executable per library, taking every .cpp below tests/<dir>.
+# GoogleTest executables for one library, taking every .cpp below tests/<dir>: <name> (which ends
+# in _tests) holds the unit files and is labelled unit, <name> with _e2e_tests for _tests holds
+# the end-to-end files and is labelled e2e; a program with no files is not made. The ctest names
+# are the cases' own, whichever program holds them.
 function(kalvo_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(NOT name MATCHES "_tests$")
+    message(FATAL_ERROR "kalvo_test(${name}): a test program's name ends in _tests")
+  endif()
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  set(unit_sources)
+  set(e2e_sources)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${source})
+    get_filename_component(file_name ${source} NAME)
+    if(file_name MATCHES "EndToEnd" OR relative IN_LIST KALVO_E2E_TEST_FILES)
+      list(APPEND e2e_sources ${source})
+    else()
+      list(APPEND unit_sources ${source})
+    endif()
+  endforeach()
+  string(REGEX REPLACE "_tests$" "_e2e_tests" e2e_name ${name})
+  kalvo_test_program(${name} unit "${unit_sources}" "${ARG_DEPS}")
+  kalvo_test_program(${e2e_name} e2e "${e2e_sources}" "${ARG_DEPS}")
+endfunction()
+
+# kalvo_test_programs(<out> <name>): the programs kalvo_test(<name> ...) made, for settings that
+# both need.
+function(kalvo_test_programs out name)
+  string(REGEX REPLACE "_tests$" "_e2e_tests" e2e_name ${name})
+  set(programs)
+  foreach(program IN ITEMS ${name} ${e2e_name})
+    if(TARGET ${program})
+      list(APPEND programs ${program})
+    endif()
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
+endfunction()
+
+function(kalvo_test_program name label sources deps)
   if(NOT sources)
     return()
-  endif()
-  if(NOT ARG_LABEL)
-    set(ARG_LABEL unit)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${deps} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KALVO_TEST_LAUNCHER}")
   # One process per case. With one program per library no program is large any more: most of a
   # start (about 0.3 s under the sanitizers) is loading the shared libraries, which every program pays.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL})
+    PROPERTIES LABELS ${label})
 endfunction()
 
 # kalvo_world2_area(<name> DIRS <dir>... [EXCLUDE <dir>...] [AREAS <area>...] [DEPS <target>...]
