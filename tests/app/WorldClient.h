@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ClientLogTail.h"
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "callproxy/CallProxy.h"
@@ -19,6 +21,7 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
@@ -40,11 +43,12 @@ inline bool walkedIn(const std::shared_ptr<WorldBaseAvatar>& avatar) {
 // One whole client in a runtime of its own, started by the desktop host against a small world in
 // this process, as the run command starts the program: its own HTTP client, cookies, local stores
 // (in a folder of its own, kept across restart()), loop and clock. The loop runs on a manual
-// clock; network answers come in real time.
+// clock; network answers come in real time. Its trace shows only warnings and errors unless the
+// case fails: then the client's last lines of every level follow (ClientLogTail).
 class WorldClient {
 public:
     WorldClient(testing::SmallWorld& small, std::string name, std::string token = testing::SmallWorld::kSignOnToken)
-        : small_(small), token_(std::move(token)) {
+        : small_(small), name_(name), token_(std::move(token)) {
         stores_ =
             std::filesystem::temp_directory_path() / ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -52,6 +56,10 @@ public:
         start();
     }
     ~WorldClient() {
+        // Before the close, whose own lines would push out what led to the failure.
+        if (::testing::Test::HasFailure())
+            std::fprintf(stderr, "--- the last %zu trace lines of client %s ---\n%s--- end of client %s ---\n",
+                         ClientLogTail::kKept, name_.c_str(), tail_.lastLines().c_str(), name_.c_str());
         stop();
         std::filesystem::remove_all(stores_);
     }
@@ -112,6 +120,8 @@ public:
         return in([&] { return Contexts::available(name) != nullptr; });
     }
 
+    // The client's trace lines kept for a failure.
+    const ClientLogTail& log() const { return tail_; }
     ClientHost& host() { return *host_; }
     Runtime& runtime() { return *runtime_; }
     EventLoop& loop() { return *loop_; }
@@ -146,6 +156,9 @@ private:
     void start() {
         runtime_ = std::make_unique<Runtime>();
         Runtime::Scope scope(*runtime_);
+        traces_ = Log::instance().onTrace([this](const Text& line) {
+            if (tail_.add(line.str())) std::fprintf(stderr, "%s\n", line.data());
+        });
         PangoTextLayout::install(*runtime_);
         loop_ = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 11);
         EventLoop::install(*runtime_, loop_);
@@ -173,12 +186,16 @@ private:
             stage_.reset();
             page_.reset();
             loop_.reset();
+            traces_.reset();
         }
         runtime_.reset();
     }
 
     testing::SmallWorld& small_;
+    std::string name_;
     std::string token_;
+    ClientLogTail tail_;
+    platform::Subscription traces_;
     std::filesystem::path stores_;
     std::unique_ptr<Runtime> runtime_;
     std::shared_ptr<EventLoop> loop_;
