@@ -1,6 +1,8 @@
 #include <stdexcept>
 
 #include "RemotingWorld.h"
+#include "platform/amf/AmfDump.h"
+#include "support/world/services/ProfileService.h"
 
 namespace kalvo::platform::remotingtest {
 namespace {
@@ -57,6 +59,27 @@ TEST_F(RemotingWorldTest, ReplaceHandlerOfAFreeOperationInstallsIt) {
     auto answer = call(*remote("S", {{s1()}}), "op");
     ASSERT_TRUE(answer->result) << answer->faultCode();
     EXPECT_EQ(answer->result->result.asText(), "only");
+}
+
+// The one profile service answers the operations its parts keep: a script on one of them
+// changes that one only, and a second profile service is refused.
+TEST_F(RemotingWorldTest, TheProfileServiceAnswersItsPartsAndAScriptChangesOneOperationOnly) {
+    kalvo::testing::ProfileService profile(world);
+    profile.badWords().setWords(1, {"bad"});
+    world.script("ProfileService", "trackUserAction", 0, WorldReply::failure("Server.Processing", "down"));
+    auto ro = remote("ProfileService", {{s1()}});
+
+    auto words = call(*ro, "getBadWords", {Value(1)});
+    ASSERT_TRUE(words->result) << words->faultCode();
+    EXPECT_EQ(dumpAmfValue(words->result->result), "[\"bad\"]");
+    EXPECT_EQ(call(*ro, "trackUserAction", {Value("x")})->faultCode(), "Server.Processing");
+    EXPECT_TRUE(profile.tracking().actions().empty());
+    // Without friendship users the session start's offer is answered with nothing.
+    auto offer = call(*ro, "requestFriendship", {Value(7)});
+    ASSERT_TRUE(offer->result) << offer->faultCode();
+    EXPECT_TRUE(offer->result->result.isNull());
+
+    EXPECT_THROW(kalvo::testing::ProfileService second(world), std::logic_error);
 }
 
 }  // namespace
