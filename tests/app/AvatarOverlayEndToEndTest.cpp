@@ -72,7 +72,7 @@ protected:
     }
     testing::TestWorld world;  // outlives the client
     SmallWorld small{world};
-    testing::ProfileService profiles{world};
+    testing::ProfileService& profiles = small.profileService();
 };
 
 TEST_F(AvatarOverlayEndToEndTest, TheGoldVipBadgeAndTheInfoPanelShowAboveTheAvatarInAScreenshot) {

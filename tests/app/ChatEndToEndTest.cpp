@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "WorldClient.h"
-#include "callproxy/interfaces/social/Social.gen.h"
-#include "core/features/FeatureHost.h"
-#include "core/logging/TimeLog.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/features/FeatureHost.h"
+#include "core/logging/TimeLog.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/KalvoFacade.h"
@@ -25,12 +25,11 @@
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
-#include "module/guimanager/BubbleManager.h"
-#include "module/guimanager/Toolbar.h"
-#include "uikit/ToolbarItem.h"
-#include "module/guimanager/PointingArrow.h"
 #include "module/chat/KalvoChatEvent.h"
 #include "module/chat/PublicChatMessageImpl.h"
+#include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/PointingArrow.h"
+#include "module/guimanager/Toolbar.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
@@ -43,12 +42,12 @@
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
-#include "support/world/services/BadWordsService.h"
-#include "support/world/services/RepositoryService.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/RepositoryService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "uikit/KalvoSound.h"
+#include "uikit/ToolbarItem.h"
 
 namespace kalvo::app {
 namespace {
@@ -104,9 +103,7 @@ public:
 class TaskManager : public ControllerMediator, public IUserTaskManager::Unbuilt {
 public:
     Text getMediatorName() const override { return Text("UserTaskManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IUserTaskManager::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserTaskManager::desc}; }
     void initialize() override {}
     void dispose() override {}
     std::shared_ptr<EventDispatcher> dispatcher() override { return events; }
@@ -275,7 +272,8 @@ protected:
                                                                   {"isLink", Value(false)}});
     }
     // The chat lines that clients published on the room's chat subtopic.
-    std::vector<std::string> publishedLines(const std::string& type, const std::string& subtopic = kChatSubtopic) const {
+    std::vector<std::string> publishedLines(const std::string& type,
+                                            const std::string& subtopic = kChatSubtopic) const {
         std::vector<std::string> found;
         for (const auto& p : world.published())
             if (p.subtopic == subtopic && p.message.find(type) != std::string::npos) found.push_back(p.message);
@@ -284,8 +282,8 @@ protected:
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
-    testing::ProfileService profiles{world};
-    testing::BadWordsService badWords{world};
+    testing::ProfileService& profiles = small.profileService();
+    testing::BadWordLists& badWords = profiles.badWords();
 };
 
 // Ann types "hello": her list shows it once at once, one chat message goes out on the room's chat
@@ -953,7 +951,8 @@ TEST_F(ChatEndToEndTest, PurchaseNoticesWithClothesOfTheOtherSexShowNothing) {
     int32_t id = 10;
     for (const auto& c : clothes) {
         const std::string uri = std::string("object:/Products/") + c.sku;
-        repository.put(uri, testing::RoomBuilder::bytes(typedObject("", {{"sex", Value(Text(c.sex))}}), world.classes()));
+        repository.put(uri,
+                       testing::RoomBuilder::bytes(typedObject("", {{"sex", Value(Text(c.sex))}}), world.classes()));
         small.shopService().addProduct(
             {.id = ++id, .sku = c.sku, .uri = uri, .type2 = c.kind, .attributes = {{"title", c.sku}}});
     }
@@ -1030,9 +1029,8 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
         });
     }
     bool faded = false;
-    auto watching = ann.in([&] {
-        return mediator->panel()->addEventListener(Text(ChatPanel::FADE_OUT), [&](Event&) { faded = true; });
-    });
+    auto watching = ann.in(
+        [&] { return mediator->panel()->addEventListener(Text(ChatPanel::FADE_OUT), [&](Event&) { faded = true; }); });
     ann.in([&] { mediator->mobileFadeOut(); });
     ASSERT_EQ(video->holds.size(), 1u);
     EXPECT_TRUE(video->holds[0].second);
@@ -1073,7 +1071,8 @@ TEST_F(DeclaredChatTest, TheRunCommandsWorldLoadsTheChatWithItsStartRoom) {
     auto sent = [&] {
         std::size_t lines = 0;
         for (const auto& p : runWorld.published())
-            if (p.subtopic == kChatSubtopic && p.message.find("com.kalvo.service.chat.ChatMessage") != std::string::npos)
+            if (p.subtopic == kChatSubtopic &&
+                p.message.find("com.kalvo.service.chat.ChatMessage") != std::string::npos)
                 ++lines;
         return lines;
     };

@@ -173,7 +173,7 @@ protected:
     testing::TestWorld world;
     SmallWorld small{world};
     ClickCounterService counters{world, small.roomService()};
-    testing::ProfileService profiles{world};
+    testing::ProfileService& profiles = small.profileService();
 };
 
 TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise) {

@@ -14,8 +14,8 @@
 #include "platform/ui/controls/Button.h"
 #include "support/world/InventoryStandIn.h"
 #include "support/world/services/AccountingService.h"
-#include "support/world/services/FunctionalItemPurchases.h"
 #include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/ShopService.h"
 
 namespace kalvo::app {
 namespace {
@@ -96,17 +96,22 @@ protected:
         client.advance(500);
     }
 
+    // The small world answers the balance operation; each test scripts the balance it needs.
+    void setBalance(int32_t coins) {
+        world.script(testing::AccountingService::destination, testing::AccountingService::transientBalanceOperation, 0,
+                     testing::WorldReply::ok(testing::AccountingService::transientBalance(coins, 0, 1)));
+    }
+
     testing::TestWorld world;
     SmallWorld small{world};
-    testing::AccountingService accounting{world};
-    testing::FunctionalItemPurchases purchases{world};
+    testing::FunctionalItemPurchases& purchases = small.shopService().itemPurchases();
     std::shared_ptr<Billing> billing = std::make_shared<Billing>();
     std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
     std::shared_ptr<testing::InventoryStandIn> inventory = std::make_shared<testing::InventoryStandIn>();
 };
 
 TEST_F(EnergyPurchaseEndToEndTest, With499CoinsFor500TheBuyButtonOpensBillingAndBuysNothing) {
-    accounting.setTransientBalance(499, 0, 1);
+    setBalance(499);
     WorldClient client(small, "a");
     start(client, 499);
     openAndBuy(client);
@@ -117,7 +122,7 @@ TEST_F(EnergyPurchaseEndToEndTest, With499CoinsFor500TheBuyButtonOpensBillingAnd
 }
 
 TEST_F(EnergyPurchaseEndToEndTest, With500CoinsTheInventoryBuys100EnergyForCoinsAndTheDialogCloses) {
-    accounting.setTransientBalance(500, 0, 1);
+    setBalance(500);
     WorldClient client(small, "a");
     start(client, 500);
     openAndBuy(client);

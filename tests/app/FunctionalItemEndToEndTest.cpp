@@ -147,7 +147,7 @@ protected:
     testing::TestWorld world;
     SmallWorld small{world};
     FunctionalItemRooms items{world, small.roomService()};
-    testing::ProfileService profiles{world};
+    testing::ProfileService& profiles = small.profileService();
 };
 
 TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWaitsForItsPush) {

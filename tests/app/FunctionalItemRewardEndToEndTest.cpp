@@ -211,7 +211,7 @@ protected:
     testing::TestWorld world;
     SmallWorld small{world};
     FunctionalItemRooms items{world, small.roomService()};
-    testing::ProfileService profiles{world};
+    testing::ProfileService& profiles = small.profileService();
     std::map<std::string, std::string> rewards = {{"server.helpCost", "1"}};
 };
 

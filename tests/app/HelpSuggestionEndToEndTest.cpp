@@ -142,7 +142,7 @@ protected:
     testing::TestWorld world;
     SmallWorld small{world};
     FunctionalItemRooms items{world, small.roomService()};
-    testing::ProfileService profiles{world};
+    testing::ProfileService& profiles = small.profileService();
 };
 
 // B, in the start room, follows the call for help into A's room: once the room is complete an

@@ -24,10 +24,11 @@
 #include "core/scripting/ScriptHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/versioning/Versions.h"
+#include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
-#include "domain/DefaultClassMappings.gen.h"
+#include "module/logindialog/LoginMediator.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/host/Security.h"
@@ -38,12 +39,11 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/ErrorMessage.h"
 #include "platform/store/LocalStore.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/ToolTipManager.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
-#include "module/logindialog/LoginMediator.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/services/LocaleFiles.h"
 #include "uikit/KalvoAlert.h"
@@ -65,13 +65,12 @@ constexpr int64_t kWait = 10000;
 class RecordingErrorManager : public ControllerMediator, public IErrorManager::Unbuilt {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test::RecordingErrorManager",
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] {
-                                         auto made = std::make_shared<RecordingErrorManager>();
-                                         last() = made;
-                                         return std::static_pointer_cast<Object>(made);
-                                     }});
+        static const ClassInfo info(
+            {.qualifiedName = "test::RecordingErrorManager", .base = &Object::classInfoStatic(), .factory = [] {
+                 auto made = std::make_shared<RecordingErrorManager>();
+                 last() = made;
+                 return std::static_pointer_cast<Object>(made);
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -242,7 +241,8 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     ASSERT_TRUE(loop->runUntil([&] { return vm->contextManager()->contextExistsInitialized(SmallWorld::kMainContext); },
                                kWait));
     // Without an environment the addresses stay unset.
-    EXPECT_TRUE(Mapping::getInstance().registrationUrl.isNull() || Mapping::getInstance().registrationUrl.str().empty());
+    EXPECT_TRUE(Mapping::getInstance().registrationUrl.isNull() ||
+                Mapping::getInstance().registrationUrl.str().empty());
 
     // A bundle a module added later comes for a selected locale from the client's locale folder.
     testing::LocaleFiles localeFiles(world, SmallWorld::kHost);
@@ -306,22 +306,37 @@ TEST_P(KalvoVMParameterTest, StartParametersAndTheirDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, KalvoVMParameterTest,
     ::testing::Values(
-        ParameterCase{"loglevel adds its bits to USER", {{"loglevel", "4"}}, {},
+        ParameterCase{"loglevel adds its bits to USER",
+                      {{"loglevel", "4"}},
+                      {},
                       [](KalvoVM&) { EXPECT_EQ(KalvoAlert::alertLevel() & 20u, 20u); }},
-        ParameterCase{"a loglevel that is no number adds nothing", {{"loglevel", "x"}}, {},
+        ParameterCase{"a loglevel that is no number adds nothing",
+                      {{"loglevel", "x"}},
+                      {},
                       [](KalvoVM&) { EXPECT_EQ(KalvoAlert::alertLevel(), 16u); }},
-        ParameterCase{"a known domainId replaces the argument", {{"domainId", "9"}}, {},
+        ParameterCase{"a known domainId replaces the argument",
+                      {{"domainId", "9"}},
+                      {},
                       [](KalvoVM& vm) { EXPECT_EQ(vm.userData()->currentDomain(), 9); }},
-        ParameterCase{"an unknown domainId is ignored", {{"domainId", "7"}}, {},
+        ParameterCase{"an unknown domainId is ignored",
+                      {{"domainId", "7"}},
+                      {},
                       [](KalvoVM& vm) { EXPECT_EQ(vm.userData()->currentDomain(), 1); }},
-        ParameterCase{"any forcePoll value switches RTMP off", {{"forcePoll", "false"}}, {},
+        ParameterCase{"any forcePoll value switches RTMP off",
+                      {{"forcePoll", "false"}},
+                      {},
                       [](KalvoVM&) { EXPECT_TRUE(ChannelUtil::forcePoll()); }},
         ParameterCase{"no forcePoll leaves it off", {}, {}, [](KalvoVM&) { EXPECT_FALSE(ChannelUtil::forcePoll()); }},
-        ParameterCase{"the canvas page is never the own sandbox", {{"affiliate", "facebook"}}, {},
+        ParameterCase{"the canvas page is never the own sandbox",
+                      {{"affiliate", "facebook"}},
+                      {},
                       [](KalvoVM&) { EXPECT_FALSE(ClientCloseDispatcher::isOwnSandbox()); }},
-        ParameterCase{"a top-level client is its own sandbox", {{"affiliate", "kalvo_de"}}, {},
+        ParameterCase{"a top-level client is its own sandbox",
+                      {{"affiliate", "kalvo_de"}},
+                      {},
                       [](KalvoVM&) { EXPECT_TRUE(ClientCloseDispatcher::isOwnSandbox()); }},
-        ParameterCase{"testing wins over staging", {},
+        ParameterCase{"testing wins over staging",
+                      {},
                       "http://s1.kalvo-staging.com/amf,http://s2.kalvo-testing.com/amf",
                       [](KalvoVM&) {
                           EXPECT_EQ(Mapping::getInstance().mainDomain.str(), "kalvo-testing.com");
@@ -330,21 +345,25 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(Mapping::getInstance().userRoomPageBase.str(),
                                     "https://www.kalvo-testing.com/rooms");
                       }},
-        ParameterCase{"production without a known domain", {}, "http://s1.elsewhere.example/amf",
+        ParameterCase{"production without a known domain",
+                      {},
+                      "http://s1.elsewhere.example/amf",
                       [](KalvoVM&) { EXPECT_EQ(Mapping::getInstance().mainDomain.str(), "kalvo.com"); }}),
     [](const ::testing::TestParamInfo<ParameterCase>& info) { return "row" + std::to_string(info.index); });
 
 TEST_F(KalvoVMTest, ChatColourFromTheRainbowStore) {
     struct Row {
         ValueList stored;
-        bool kept;         // the key is still in the store afterwards
-        int colourIndex;   // -1: any chat colour
+        bool kept;        // the key is still in the store afterwards
+        int colourIndex;  // -1: any chat colour
     };
     const std::vector<Row> rows{
         {{Value(3)}, true, 3},
         {{Value(12)}, false, -1},
         {{Value(-1), Value(2)}, false, -1},
-        {{Value(0), Value(1), Value(2), Value(3), Value(4), Value(5), Value(6), Value(7), Value(8), Value(9)}, true, -1},
+        {{Value(0), Value(1), Value(2), Value(3), Value(4), Value(5), Value(6), Value(7), Value(8), Value(9)},
+         true,
+         -1},
     };
     for (const auto& row : rows) {
         auto store = stores->getLocal("somewhereover", "/");
@@ -475,8 +494,8 @@ TEST_F(KalvoVMTest, PageCallbacksCloseTheClient) {
     auto members = SmallWorld::defaultMembers();
     members["com.kalvo::ErrorManager"] = "test::RecordingErrorManager";
     serveDeclarations(members);
-    world.setHandler("AuthenticationService", "logoutUser",
-                     [](const WorldCall&) { return WorldReply::failure("Server.Processing", "no session"); });
+    world.replaceHandler("AuthenticationService", "logoutUser",
+                         [](const WorldCall&) { return WorldReply::failure("Server.Processing", "no session"); });
     make();
     ASSERT_TRUE(initialize());
     ASSERT_TRUE(vm->bootstrap(parameters()));
@@ -519,9 +538,12 @@ TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {
     make();
     ASSERT_TRUE(initialize());
     waitForLookup(vm->bootstrap(parameters()));
-    ASSERT_TRUE(loop->runUntil([] { return Contexts::available("com.kalvo::ResourceManager") &&
-                                           Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"); },
-                               kWait));
+    ASSERT_TRUE(loop->runUntil(
+        [] {
+            return Contexts::available("com.kalvo::ResourceManager") &&
+                   Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage");
+        },
+        kWait));
     Contexts::get("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("kalvo_us")));
     vm->startup(Text(SmallWorld::kMainContext), Text("production"));
     Mapping& mapping = Mapping::getInstance();

@@ -13,11 +13,11 @@
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "domain/support/Md5.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/editors/UserImageEditor.h"
-#include "module/world2/RoomModelSupport.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"
@@ -113,7 +113,7 @@ uint32_t roomPixel(WorldClient& client, double x, double y) {
 // The owner's room, empty, and the four products the owner holds under the inventory tag "room".
 class PersistedStateEndToEndTest : public ::testing::Test {
 protected:
-    PersistedStateEndToEndTest() : shop(world) {
+    PersistedStateEndToEndTest() {
         small.signOnService().setReply(SmallWorld::kSignOnToken,
                                        testing::WorldReply::ok(testing::SignOnService::profile(kOwnerId, "Frank")));
         small.signOnService().setReply(kVisitorToken,
@@ -207,7 +207,7 @@ protected:
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
-    testing::ShopService shop;
+    testing::ShopService& shop = small.shopService();
 };
 
 // One save declares a counter with the text typed before it, a functional item, a frame with the

@@ -8,9 +8,9 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
 #include "module/world2/persistence/strategies/hlo/RewardContainer.h"
-#include "module/world2/RoomModelSupport.h"
 #include "platform/render/PngCodec.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"
@@ -70,7 +70,7 @@ std::shared_ptr<ToolbarItem> stageViewItem() {
 // its place.
 class RewardFlyOutEndToEndTest : public ::testing::Test {
 protected:
-    RewardFlyOutEndToEndTest() : shop(world) {
+    RewardFlyOutEndToEndTest() {
         small.signOnService().setReply(SmallWorld::kSignOnToken,
                                        testing::WorldReply::ok(testing::SignOnService::profile(kOwnerId, "Frank")));
         testing::RoomDescription room;
@@ -163,7 +163,7 @@ protected:
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
-    testing::ShopService shop;
+    testing::ShopService& shop = small.shopService();
 };
 
 // The lamp placed as a fresh purchase throws its home value: the reward jumps out and lands

@@ -48,7 +48,7 @@ public:
 // that sells the configured first-room template.
 class RoomCreationEndToEndTest : public ::testing::Test {
 protected:
-    RoomCreationEndToEndTest() : shop(world) {
+    RoomCreationEndToEndTest() {
         auto& repository = small.repositoryService();
         const Value floor = RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", "object:/Catalog/Tiles/First"), 0, 0);
         repository.put("object:/Catalog/Tiles/First", RoomBuilder::bytes(RoomBuilder::tile(0, 0), classes()));
@@ -101,7 +101,7 @@ protected:
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
-    testing::ShopService shop;
+    testing::ShopService& shop = small.shopService();
 };
 
 TEST_F(RoomCreationEndToEndTest, TheOwnFirstRoomThatIsNotFoundIsCreatedFromTheTemplateAndEntered) {

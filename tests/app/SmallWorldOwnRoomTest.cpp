@@ -19,13 +19,13 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/guimanager/GuiManager.h"
+#include "module/world2/RoomModelSupport.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/persistence/editors/ActionTextEditor.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/WorldModelMember.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/BitmapData.h"
@@ -162,7 +162,7 @@ std::string hex(uint32_t rgb) {
 // server moves items to.
 class OwnRoomEndToEndTest : public ::testing::Test {
 protected:
-    OwnRoomEndToEndTest() : shop(world) {
+    OwnRoomEndToEndTest() {
         const RoomDescription room = ownRoom();
         testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(), room);
         setOwnRoomVersion("1");
@@ -257,7 +257,7 @@ protected:
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
-    testing::ShopService shop;
+    testing::ShopService& shop = small.shopService();
 };
 
 // A save whose answer reports one chest as moved to the garden: the form goes again without it,

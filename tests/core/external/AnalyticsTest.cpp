@@ -17,7 +17,7 @@
 #include "domain/profile/UserTask.gen.h"
 #include "platform/loop/ManualClock.h"
 #include "support/RecordingPageHost.h"
-#include "support/world/services/TrackingService.h"
+#include "support/world/services/ProfileService.h"
 
 namespace kalvo {
 namespace {
@@ -212,7 +212,8 @@ protected:
     }
     IAnalytics::Stub proxyOf() { return Contexts::get("com.google::Analytics")->as<IAnalytics>(); }
 
-    testing::TrackingService tracking{world};
+    testing::ProfileService profile{world};
+    testing::ActionTracking& tracking = profile.tracking();
     std::shared_ptr<Analytics> analytics;
     std::deque<double> draws;
 };
@@ -224,7 +225,7 @@ TEST_F(TrackingTest, ViralHookViewsAreSampledAtCeilTenRIsFiveClicksAlwaysGo) {
     };
     const std::vector<Row> rows{{0.0, false}, {0.05, false}, {0.4, false}, {0.41, true},  {0.45, true},
                                 {0.5, true},  {0.51, false}, {0.9, false}, {0.999, false}};
-    std::vector<testing::TrackingService::Action> expected;
+    std::vector<testing::ActionTracking::Action> expected;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         draws.push_back(rows[i].r);
         const std::string object = "view " + std::to_string(i);

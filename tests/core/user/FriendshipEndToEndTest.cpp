@@ -35,12 +35,13 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "support/world/TestWorld.h"
-#include "support/world/services/FriendshipService.h"
+#include "support/world/services/ProfileService.h"
 
 namespace kalvo {
 namespace {
 
-using testing::FriendshipService;
+using testing::Friendships;
+using testing::ProfileService;
 using testing::TestWorld;
 using namespace usertest;
 
@@ -110,8 +111,7 @@ struct Client {
             return Value();
         });
         auto handlers = makeObject();
-        handlers->set(Text(FriendshipService::notificationType),
-                      Value(std::make_shared<MessageHandlerDescriptor>(handler)));
+        handlers->set(Text(Friendships::notificationType), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
         auto messaging = IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager"));
         messaging.addUserHandlers(handlers);
         messaging.connectUser(makeResponder([this](const Value&) { connected = true; }));
@@ -150,7 +150,7 @@ protected:
     static constexpr int32_t kA = 1234567;
     static constexpr int32_t kB = 7654321;
 
-    FriendshipEndToEndTest() : service(world) {
+    FriendshipEndToEndTest() : profile(world) {
         world.addListener("s1.kalvo.test");
         service.addUser(kA, 12);
         service.addUser(kB, 31);
@@ -197,7 +197,8 @@ protected:
     }
 
     TestWorld world;
-    FriendshipService service;
+    ProfileService profile;
+    Friendships& service = profile.friendships();
     std::unique_ptr<Client> a;
     std::unique_ptr<Client> b;
 };

@@ -9,12 +9,13 @@
 #include "core/user/UserHost.h"
 #include "core/utils/BadwordsController.h"
 #include "core/utils/ExternalIDFilter.h"
-#include "support/world/services/BadWordsService.h"
+#include "support/world/services/ProfileService.h"
 
 namespace kalvo::rpctest {
 namespace {
 
-using kalvo::testing::BadWordsService;
+using kalvo::testing::BadWordLists;
+using kalvo::testing::ProfileService;
 
 // The signed-on user as the filter reads it: world, domain, profile data and two events.
 class FakeUser : public IUserData::Unbuilt {
@@ -38,7 +39,7 @@ public:
 
 class BadwordsControllerTest : public RPCManagerTest {
 protected:
-    BadwordsControllerTest() : words(world) {
+    BadwordsControllerTest() : profile(world) {
         start();
         // Worlds 1 and 2 are of domain 1, world 3 of domain 2; the cases below add their own.
         Mapping::getInstance().worldMappings = {{1, "one", 1, ""}, {2, "two", 1, ""}, {3, "three", 2, ""}};
@@ -68,7 +69,8 @@ protected:
         return found;
     }
 
-    BadWordsService words;
+    ProfileService profile;
+    BadWordLists& words = profile.badWords();
     std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
     std::shared_ptr<BadwordsController> controller = std::make_shared<BadwordsController>();
     std::shared_ptr<kalvo::testing::RecordingTarget> log;

@@ -155,7 +155,7 @@ protected:
         CatalogueClientClasses::registerAll(runtime.classes());
         runtime.classes().registerAlias(AvatarConfig::ALIAS, AvatarConfigImpl::classInfoStatic());
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
-        world.setHandler("ObjectRepository", "invalidate", [](const WorldCall&) { return WorldReply::ok(); });
+        world.replaceHandler("ObjectRepository", "invalidate", [](const WorldCall&) { return WorldReply::ok(); });
 
         auto bundle = [](const char* name, std::vector<std::pair<const char*, const char*>> entries) {
             auto b = std::make_shared<ResourceBundle>(Text("en_US"), Text(name));

@@ -18,7 +18,6 @@
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/AuthenticationService.h"
-#include "support/world/services/BadWordsService.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/ProfileService.h"
@@ -211,8 +210,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder)
     EmoteFiles::serve(world_);
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
-    const BadWordsService badWords(world_);  // every domain's list is empty; the handler keeps it
-    const LockService locks(world_);         // every name is free; the handlers keep the holders
+    const LockService locks(world_);  // every name is free; the handlers keep the holders
     // The sign-on: the run command's token signs the small world's user on; the same user can
     // log in with e-mail and password.
     signOn_ = std::make_unique<SignOnService>(world_);
@@ -229,7 +227,6 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder)
     roomService_ = std::make_unique<RoomService>(world_);
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
-    functionalItems_ = std::make_unique<FunctionalItemShop>(world_);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -347,6 +344,10 @@ std::vector<std::string> SmallWorld::connectRules() const {
         rules.push_back(host + ":" + port + ":127.0.0.1:" + port);
     }
     return rules;
+}
+
+FunctionalItemShop& SmallWorld::functionalItemShop() {
+    return shop_->functionalItems();
 }
 
 }  // namespace kalvo::testing

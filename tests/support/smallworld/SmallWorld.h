@@ -114,18 +114,18 @@ public:
     RoomManagementService& roomManagementService() { return *rooms_; }
     RepositoryService& repositoryService() { return *repository_; }
     RoomService& roomService() { return *roomService_; }
-    // Edit mode of an own room marks and clears line items at the shop. A test that sets up its
-    // own ShopService afterwards takes the shop's operations over.
+    // Edit mode of an own room marks and clears line items at the shop. The world's one shop and
+    // profile services: a test sets them up through these (a second one is refused).
     ShopService& shopService() { return *shop_; }
-    // The base profiles: the small world's user, and each user added here. A test that sets up its
-    // own ProfileService afterwards takes the profile operations over.
+    // The base profiles: the small world's user, and each user added here; every domain's bad-word
+    // list is empty until a test sets one.
     ProfileService& profileService() { return *profiles_; }
     AvatarFiles& avatarFiles() { return *avatars_; }
     // A user the profile service knows, with its saved look on the avatar file host (one of
     // looks()); throws when the looks' folder holds none for the user.
     void addUser(int32_t userId, const std::string& name);
     // The functional items' descriptors, products and counts (no items, no counts at first).
-    FunctionalItemShop& functionalItemShop() { return *functionalItems_; }
+    FunctionalItemShop& functionalItemShop();
 
 private:
     TestWorld& world_;
@@ -138,7 +138,6 @@ private:
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<AvatarFiles> avatars_;
     std::unique_ptr<ProfileService> profiles_;
-    std::unique_ptr<FunctionalItemShop> functionalItems_;
 };
 
 }  // namespace kalvo::testing

@@ -325,6 +325,14 @@ void TestWorld::setUnresponsive(const std::string& host, bool unresponsive) {
 
 void TestWorld::setHandler(const std::string& destination, const std::string& operation, WorldHandler handler) {
     std::lock_guard lock(mutex_);
+    auto [it, added] = handlers_.try_emplace({destination, operation}, std::move(handler));
+    if (!added)
+        throw std::logic_error("test world: " + destination + "." + operation +
+                               " already has a handler; use replaceHandler to take it over");
+}
+
+void TestWorld::replaceHandler(const std::string& destination, const std::string& operation, WorldHandler handler) {
+    std::lock_guard lock(mutex_);
     handlers_[{destination, operation}] = std::move(handler);
 }
 
@@ -820,8 +828,7 @@ void TestWorld::push(const std::string& destination, const std::string& subtopic
     fanOut(destination, subtopic, message);
 }
 
-void TestWorld::pushTo(int32_t profileId, const std::string& destination, const std::string& subtopic,
-                       Value message) {
+void TestWorld::pushTo(int32_t profileId, const std::string& destination, const std::string& subtopic, Value message) {
     std::lock_guard lock(mutex_);
     if (profileId != 0) fanOut(destination, subtopic, message, profileId);
 }

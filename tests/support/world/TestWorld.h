@@ -94,8 +94,12 @@ public:
     void setUnresponsive(const std::string& host, bool unresponsive);
 
     // --- services
-    // The handler of every call of destination.operation without a script for its number.
+    // The handler of every call of destination.operation without a script for its number. One
+    // service answers each operation: a second handler for a taken one throws std::logic_error
+    // naming "destination.operation", so a test never gets whichever service happened to be built
+    // last. A test that means to take an operation over says so with replaceHandler.
     void setHandler(const std::string& destination, const std::string& operation, WorldHandler handler);
+    void replaceHandler(const std::string& destination, const std::string& operation, WorldHandler handler);
     // The reply to call `number` (1 the first) of destination.operation; number 0 for every call
     // without a script of its own.
     void script(const std::string& destination, const std::string& operation, int number, WorldReply reply);

@@ -41,7 +41,7 @@ double at(int hour, int minute) {
 // The world services over the remote-call manager to the test world's services, for user 4711.
 class WorldServicesEndToEndTest : public RPCManagerTest {
 protected:
-    WorldServicesEndToEndTest() : profiles(world), shop(world), functionalItems(world), resources(world) {
+    WorldServicesEndToEndTest() : profiles(world), shop(world), resources(world) {
         registerClientTypeBridges(TypeBridges::of(runtime));
         registerHappyHourTypeBridges(TypeBridges::of(runtime));
         // The profile service's own stub, in place of the fixture's bare one.
@@ -53,7 +53,7 @@ protected:
 
     testing::ProfileService profiles;
     testing::ShopService shop;
-    testing::FunctionalItemShop functionalItems;
+    testing::FunctionalItemShop& functionalItems = shop.functionalItems();
     testing::ManageableResourceService resources;
 };
 

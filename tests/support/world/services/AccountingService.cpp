@@ -8,10 +8,13 @@ AccountingService::AccountingService(TestWorld& world) {
     addDimesHandlers(world);
     world.setHandler(destination, transientBalanceOperation, [this](const WorldCall&) {
         std::lock_guard lock(mutex_);
-        return WorldReply::ok(
-            typedObject("com.kalvo.user.accounting.TransientBalanceImpl",
-                        {{"balance", Value(balance_)}, {"rate", Value(rate_)}, {"tid", Value(tid_)}}));
+        return WorldReply::ok(transientBalance(balance_, rate_, tid_));
     });
+}
+
+Value AccountingService::transientBalance(int32_t balance, int32_t rate, double tid) {
+    return typedObject("com.kalvo.user.accounting.TransientBalanceImpl",
+                       {{"balance", Value(balance)}, {"rate", Value(rate)}, {"tid", Value(tid)}});
 }
 
 // --- dime bundles

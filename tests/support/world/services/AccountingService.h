@@ -24,6 +24,9 @@ public:
     explicit AccountingService(TestWorld& world);
 
     void setTransientBalance(int32_t balance, int32_t rate, double tid);
+    // The TransientBalance value the operation answers with; for a world whose balance operation
+    // another service answers, a script of it (TestWorld::script) gives a balance.
+    static Value transientBalance(int32_t balance, int32_t rate, double tid);
 
     // --- dime bundles
     struct DimesBundle {

@@ -8,18 +8,20 @@
 
 namespace kalvo::testing {
 
-// Inventory items bought by sku at "ShopService": "buyFunctionalItem" (sku, amount, currency)
-// answers 0 and is recorded as "<caller> <sku> <amount> <currency>"; faults and holds by call
-// number go through TestWorld::script ("IllegalState.InsufficientCredit", ...).
+// Inventory items bought by sku at "ShopService", a part of ShopService (ShopService::itemPurchases()):
+// "buyFunctionalItem" (sku, amount, currency) answers 0 and is recorded as "<caller> <sku> <amount> <currency>"; faults
+// and holds by call number go through TestWorld::script ("IllegalState.InsufficientCredit", ...).
 class FunctionalItemPurchases {
 public:
     static constexpr const char* destination = "ShopService";
     static constexpr const char* operation = "buyFunctionalItem";
 
-    explicit FunctionalItemPurchases(TestWorld& world);
     std::vector<std::string> purchases() const;
 
 private:
+    friend class ShopService;
+    explicit FunctionalItemPurchases(TestWorld& world);
+
     mutable std::mutex mutex_;
     std::vector<std::string> purchases_;
 };

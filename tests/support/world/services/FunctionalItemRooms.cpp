@@ -98,7 +98,8 @@ FunctionalItemRooms::FunctionalItemRooms(TestWorld& world, RoomService& rooms) :
             state->purchases.push_back(line);
             return WorldReply::ok(Value(0));
         });
-    world.setHandler("EmailService", "log", [state](const WorldCall& call) {
+    // Takes the log over from whoever set it up (the small world takes every record unread).
+    world.replaceHandler("EmailService", "log", [state](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const Value record = call.arguments.empty() ? Value() : call.arguments[0];
         state->logs.push_back(textOf(memberOf(record, "faultCode")) + " | " + textOf(memberOf(record, "message")));

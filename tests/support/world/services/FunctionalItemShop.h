@@ -10,7 +10,8 @@
 
 namespace kalvo::testing {
 
-// The functional-item operations of the shop destination "ShopService":
+// The functional-item operations of the shop destination, a part of ShopService
+// (ShopService::functionalItems()):
 // - "getHLObjectDescriptors" (skus) answers a map from each asked sku that has a descriptor here
 //   to its HLObjectDescriptor (needs as HLONeedItems, rewards as texts); other skus are left out.
 // - "getHlosOrFisBySku" (skus) answers the known products of the asked skus, in order, each with
@@ -25,8 +26,6 @@ namespace kalvo::testing {
 class FunctionalItemShop {
 public:
     static constexpr const char* destination = "ShopService";
-
-    explicit FunctionalItemShop(TestWorld& world);
 
     struct Need {
         std::string sku;
@@ -62,6 +61,9 @@ public:
     static void pushEnergy(TestWorld& world, int32_t userId, int32_t energy, int32_t delta, int32_t transactionId);
 
 private:
+    friend class ShopService;
+    explicit FunctionalItemShop(TestWorld& world);
+
     struct Descriptor {
         std::vector<Need> needs;
         std::map<std::string, std::string> rewards;

@@ -39,10 +39,10 @@ Value fullProfile(const ProfileService::User& u) {
 
 }  // namespace
 
-ProfileService::ProfileService(TestWorld& world) : world_(world) {
+ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(world) {
     for (const char* operation : kOperations)
         world_.setHandler(destination, operation, [this](const WorldCall& call) { return answer(call); });
-    for (const char* operation : {"acceptTC", "requestFriendship", "requestFriendshipByInvitationCode"})
+    for (const char* operation : {"acceptTC", "requestFriendshipByInvitationCode"})
         world_.setHandler(destination, operation, [](const WorldCall&) { return WorldReply::ok(); });
     world_.setHandler(destination, "claimRewards", [this](const WorldCall&) {
         std::lock_guard lock(mutex_);
@@ -56,6 +56,13 @@ ProfileService::ProfileService(TestWorld& world) : world_(world) {
         return WorldReply::ok(Value(Text(std::string(avatarHost) + base + "/swf")));
     });
     addWorldServiceHandlers();
+    world_.setHandler(destination, BadWordLists::operation, badWords_.handler());
+    world_.setHandler(destination, "requestFriendship",
+                      [this](const WorldCall& call) { return friendships_.request(call); });
+    world_.setHandler(destination, "cancelFriendShip",
+                      [this](const WorldCall& call) { return friendships_.cancel(call); });
+    world_.setHandler(destination, ActionTracking::trackOperation,
+                      [this](const WorldCall& call) { return tracking_.track(call); });
 }
 
 // --- world services

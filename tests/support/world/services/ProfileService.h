@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "support/world/TestWorld.h"
+#include "support/world/services/ActionTracking.h"
+#include "support/world/services/BadWordLists.h"
+#include "support/world/services/Friendships.h"
 
 namespace kalvo::testing {
 
-// The profile lookups of the destination "ProfileService" over tables of users, pets and
-// external ids. The friendship operations are not answered here.
+// The one service of the destination "ProfileService": the profile lookups over tables of users,
+// pets and external ids, and the parts with tables of their own: the bad-word lists
+// (badWords()), the friendships (friendships()) and the tracked user actions (tracking()).
 //
 // - "getBaseProfileInfos" and "getBasePetProfiles": an observable list with the compact profile
 //   of each known id asked for; unknown ids and those left out (leaveOut) are not in it.
@@ -27,7 +31,8 @@ namespace kalvo::testing {
 //   without a result.
 //
 // The session start's operations: "acceptTC" and "requestFriendship" /
-// "requestFriendshipByInvitationCode" answer null, "claimRewards" the rewards set here (none
+// "requestFriendshipByInvitationCode" answer null (a "requestFriendship" answers from the
+// friendships once a user was added there), "claimRewards" the rewards set here (none
 // by default), "setAvatarBaseUri" (uri, ...) the avatar directory of that base: for
 // "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf".
 //
@@ -91,6 +96,10 @@ public:
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
+    BadWordLists& badWords() { return badWords_; }
+    Friendships& friendships() { return friendships_; }
+    ActionTracking& tracking() { return tracking_; }
+
 private:
     WorldReply answer(const WorldCall& call);
     void addWorldServiceHandlers();
@@ -105,6 +114,9 @@ private:
     std::map<std::string, std::vector<std::vector<std::string>>> requests_;
     std::vector<HappyHourRecord> happyHours_;
     std::vector<PromotionRecord> promotions_;
+    BadWordLists badWords_;
+    Friendships friendships_;
+    ActionTracking tracking_;
 };
 
 }  // namespace kalvo::testing

@@ -31,12 +31,17 @@ void ShopService::addProduct(Product product) {
     products_[product.sku] = std::move(product);
 }
 
+std::vector<std::vector<std::string>> ShopService::productRequests() const {
+    std::lock_guard lock(mutex_);
+    return productRequests_;
+}
+
 void ShopService::addLineItem(const std::string& inventoryTag, int32_t lineItemId, Product product) {
     std::lock_guard lock(mutex_);
     lineItems_[inventoryTag].emplace_back(lineItemId, std::move(product));
 }
 
-ShopService::ShopService(TestWorld& world) : world_(world) {
+ShopService::ShopService(TestWorld& world) : world_(world), functionalItems_(world), itemPurchases_(world) {
     addDimesHandlers();
     installDomainLookup();
     world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
@@ -53,9 +58,12 @@ ShopService::ShopService(TestWorld& world) : world_(world) {
     world_.setHandler(destination, "getProductsBySku", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         auto products = makeArray();
-        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0]))
-            if (auto it = products_.find(coerceText(v).str()); it != products_.end())
-                products->push(productValue(it->second));
+        std::vector<std::string> skus;
+        for (const Value& v : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
+            skus.push_back(coerceText(v).str());
+            if (auto it = products_.find(skus.back()); it != products_.end()) products->push(productValue(it->second));
+        }
+        productRequests_.push_back(std::move(skus));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
     });
     world_.setHandler(destination, "getLineItemsById", [this](const WorldCall& call) {

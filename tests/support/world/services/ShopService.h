@@ -8,18 +8,22 @@
 #include <vector>
 
 #include "support/world/TestWorld.h"
+#include "support/world/services/FunctionalItemPurchases.h"
+#include "support/world/services/FunctionalItemShop.h"
 
 namespace kalvo::testing {
 
-// The shop destination "ShopService": "getProductAttributeMap" answers, for each id asked for
+// The one service of the shop destination "ShopService", with its parts for functional items
+// (functionalItems()) and the purchases of inventory items by sku (itemPurchases()).
+// "getProductAttributeMap" answers, for each id asked for
 // that has attributes here, the decimal text of the id mapped to its attribute map (texts by
 // name); ids without attributes are left out. A request can be held or failed on demand.
 // "getSellCountsForSkus" answers a list with the sell count of each sku asked for, in order (0
 // for a sku without one); holds and faults by call number go through TestWorld::script.
 // "getLineItems" (inventory tag) answers the owned items put under that tag, "getProductsBySku"
 // the known products of the skus asked for, in order (unknown skus left out), with their
-// implementation's uri and their attributes where given. "getLineItemsById" answers, for each
-// LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
+// implementation's uri and their attributes where given (the skus of each request are recorded). "getLineItemsById"
+// answers, for each LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
 // keeps for it (whatever tag was asked with); "clearEditTags" is counted. "purchase"
 // (inventory tag, main request, further requests, purchase type) answers as set below; faults
 // and holds by call number go through TestWorld::script.
@@ -53,6 +57,11 @@ public:
     };
     // A product that getProductsBySku knows.
     void addProduct(Product product);
+    // The skus of every getProductsBySku request, in order of arrival.
+    std::vector<std::vector<std::string>> productRequests() const;
+
+    FunctionalItemShop& functionalItems() { return functionalItems_; }
+    FunctionalItemPurchases& itemPurchases() { return itemPurchases_; }
     // An owned item of the inventory tag: its line-item id and its product.
     void addLineItem(const std::string& inventoryTag, int32_t lineItemId, Product product);
 
@@ -162,6 +171,9 @@ private:
     std::vector<EditTag> editTags_;
     std::map<int, std::vector<MovedItem>> deleteAnswers_;
     std::vector<std::vector<AskedLineItem>> deleteRequests_;
+    std::vector<std::vector<std::string>> productRequests_;
+    FunctionalItemShop functionalItems_;
+    FunctionalItemPurchases itemPurchases_;
 };
 
 }  // namespace kalvo::testing

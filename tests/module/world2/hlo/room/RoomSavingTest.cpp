@@ -1129,7 +1129,7 @@ TEST_F(RoomFurnishingTest, MicrophonesAreReportedInRoomCoordinatesRoundedHalfUp)
 
 TEST_F(RoomSavingTest, TheMovedItemsWindowMakesOneRowPerReportAndNamesTheRoomsOnceBothAnswersAreThere) {
     shop.addProduct({.id = 1, .sku = "UR_SOFA", .uri = "object:/Catalog/Sofa"});
-    world.setHandler("RoomManagementService", "getStageView", [](const WorldCall& call) {
+    world.replaceHandler("RoomManagementService", "getStageView", [](const WorldCall& call) {
         auto rooms = std::make_shared<ArrayCollection>();
         rooms->addItem(testing::typedObject("com.kalvo.domain.BaseRoomDescription",
                                             {{"isrn", Value(Text("0-42-2"))}, {"name", Value(Text("Garden"))}}));

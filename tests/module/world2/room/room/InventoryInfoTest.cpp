@@ -27,7 +27,7 @@
 #include "platform/value/Coerce.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
-#include "support/world/services/ShopProductsService.h"
+#include "support/world/services/ShopService.h"
 
 namespace kalvo {
 namespace {
@@ -313,7 +313,7 @@ protected:
     }
 
     testing::RepositoryService repository;
-    testing::ShopProductsService shop;
+    testing::ShopService shop;
     std::shared_ptr<ReferenceResolver> resolver;
     std::shared_ptr<InstanceCache> cache;
 };
@@ -321,8 +321,8 @@ protected:
 TEST_F(InventoryInfoEndToEndTest, ASkuOnlyTileMakesOneShopCallAndServesItsReadersInOrder) {
     const std::string uri = "object:/Catalog/World/Tiles/100_ur_intern/Bistro/001";
     repository.put(uri, RoomBuilder::bytes(RoomBuilder::tile(4, 8), runtime.classes()));
-    shop.setProductUri("UR_INT_Bistro", uri);
-    shop.holdRequests("shop");
+    shop.addProduct({.sku = "UR_INT_Bistro", .uri = uri});
+    world.script(testing::ShopService::destination, "getProductsBySku", 0, testing::WorldReply::asUsual().held("shop"));
     auto info = std::make_shared<InventoryInfoImpl>();
     info->setSku(Text("UR_INT_Bistro"));
     info->setParent(std::make_shared<World2TileCfg>());
@@ -346,12 +346,12 @@ TEST_F(InventoryInfoEndToEndTest, ASkuOnlyTileMakesOneShopCallAndServesItsReader
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_TRUE(errors[0].sameAs(errors[1]) && errors[1].sameAs(errors[2]));
     EXPECT_STREQ(errors[0].what(), "data unavailable");
-    ASSERT_TRUE(wait([&] { return !shop.requests().empty(); }));
+    ASSERT_TRUE(wait([&] { return !shop.productRequests().empty(); }));
     world.release("shop");
     ASSERT_TRUE(waitFrames([&] { return order.size() == 3; }));
 
     EXPECT_EQ(order, (std::vector<std::string>{"first:tile", "second:tile", "third:tile"}));
-    EXPECT_EQ(shop.requests(), std::vector<std::vector<std::string>>{{"UR_INT_Bistro"}});
+    EXPECT_EQ(shop.productRequests(), std::vector<std::vector<std::string>>{{"UR_INT_Bistro"}});
     EXPECT_EQ(info->uri().str(), uri);
     auto tile = info->data().as<World2TileImpl>();
     ASSERT_TRUE(tile);
@@ -370,7 +370,7 @@ TEST_F(InventoryInfoEndToEndTest, ASkuTheShopDoesNotKnowFaultsItsWaitersAndIsAsk
     }
     ASSERT_TRUE(wait([&] { return faults == 1; }));
     EXPECT_THROW(info->data(), ItemPendingError);
-    ASSERT_TRUE(wait([&] { return shop.requests().size() == 2 && !info->isLoading(); }));
+    ASSERT_TRUE(wait([&] { return shop.productRequests().size() == 2 && !info->isLoading(); }));
 }
 
 TEST_F(InventoryInfoEndToEndTest, AContainerMissingInItsFacingComesFromTheComponentAtThePlainUri) {

@@ -347,15 +347,16 @@ protected:
     }
 
     // The room service (the lookup sends each room's calls to the world's one "RoomService"): a
-    // reservation, the state given, and the entry.
+    // reservation, the state given, and the entry; each room served sets them anew.
     void serveRoom(const std::string&, Value state = Value()) {
         const std::string destination = kRoomService;
         if (state.isUndefined()) state = roomState({});
-        world.setHandler(destination, "reserve", [](const WorldCall&) { return WorldReply::ok(Value(Text("res-1"))); });
-        world.setHandler(destination, "getRoomState", [state](const WorldCall&) { return WorldReply::ok(state); });
-        world.setHandler(destination, "enter", [](const WorldCall&) { return WorldReply::ok(); });
-        world.setHandler(destination, "leave", [](const WorldCall&) { return WorldReply::ok(); });
-        world.setHandler(destination, "changeAvatar", [](const WorldCall&) { return WorldReply::ok(); });
+        world.replaceHandler(destination, "reserve",
+                             [](const WorldCall&) { return WorldReply::ok(Value(Text("res-1"))); });
+        world.replaceHandler(destination, "getRoomState", [state](const WorldCall&) { return WorldReply::ok(state); });
+        world.replaceHandler(destination, "enter", [](const WorldCall&) { return WorldReply::ok(); });
+        world.replaceHandler(destination, "leave", [](const WorldCall&) { return WorldReply::ok(); });
+        world.replaceHandler(destination, "changeAvatar", [](const WorldCall&) { return WorldReply::ok(); });
     }
 
     template <class C = World2RoomController>
@@ -606,8 +607,8 @@ TEST_F(RoomControllerTest, RefusalsAndFaultsCancelTheChangeOnceAndLateAnswersCha
         const std::string isrn = "1-4-" + std::to_string(n++);
         host->calls.clear();
         serveRoom(isrn);
-        world.setHandler(kRoomService, c.failing,
-                         [](const WorldCall&) { return WorldReply::failure("Server.RoomFull", "full"); });
+        world.replaceHandler(kRoomService, c.failing,
+                             [](const WorldCall&) { return WorldReply::failure("Server.RoomFull", "full"); });
         putRoomFile(isrn);
         auto controller = start(roomInfo(isrn));
         ASSERT_TRUE(waitFrames([&] { return controller->roomChangeCanceled(); }));

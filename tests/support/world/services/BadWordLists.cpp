@@ -1,12 +1,12 @@
-#include "support/world/services/BadWordsService.h"
+#include "support/world/services/BadWordLists.h"
 
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::testing {
 
-BadWordsService::BadWordsService(TestWorld& world) {
-    world.setHandler(destination, operation, [state = state_](const WorldCall& call) {
+WorldHandler BadWordLists::handler() const {
+    return [state = state_](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const int32_t domain = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
         state->requests.push_back(domain);
@@ -18,25 +18,25 @@ BadWordsService::BadWordsService(TestWorld& world) {
         WorldReply answer = WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
         if (auto hold = state->holds.find(call.number); hold != state->holds.end()) answer.held(hold->second);
         return answer;
-    });
+    };
 }
 
-void BadWordsService::setWords(int32_t domain, std::vector<std::string> words) {
+void BadWordLists::setWords(int32_t domain, std::vector<std::string> words) {
     std::lock_guard lock(state_->mutex);
     state_->words[domain] = std::move(words);
 }
 
-void BadWordsService::holdRequest(int number, const std::string& key) {
+void BadWordLists::holdRequest(int number, const std::string& key) {
     std::lock_guard lock(state_->mutex);
     state_->holds[number] = key;
 }
 
-void BadWordsService::failRequest(int number, const std::string& code, const std::string& string) {
+void BadWordLists::failRequest(int number, const std::string& code, const std::string& string) {
     std::lock_guard lock(state_->mutex);
     state_->faults[number] = {code, string};
 }
 
-std::vector<int32_t> BadWordsService::requests() const {
+std::vector<int32_t> BadWordLists::requests() const {
     std::lock_guard lock(state_->mutex);
     return state_->requests;
 }

@@ -1,4 +1,4 @@
-#include "support/world/services/FriendshipService.h"
+#include "support/world/services/Friendships.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,27 +26,24 @@ Value offeredResult(const char* value, int32_t level) {
 
 }  // namespace
 
-FriendshipService::FriendshipService(TestWorld& world) : world_(world) {
-    world_.setHandler(destination, "requestFriendship", [this](const WorldCall& call) { return request(call); });
-    world_.setHandler(destination, "cancelFriendShip", [this](const WorldCall& call) { return cancel(call); });
-}
+Friendships::Friendships(TestWorld& world) : world_(world) {}
 
-void FriendshipService::addUser(int32_t profileId, int32_t level, bool closedDomain) {
+void Friendships::addUser(int32_t profileId, int32_t level, bool closedDomain) {
     std::lock_guard lock(mutex_);
     users_[profileId] = {level, closedDomain};
 }
 
-bool FriendshipService::areFriends(int32_t a, int32_t b) const {
+bool Friendships::areFriends(int32_t a, int32_t b) const {
     std::lock_guard lock(mutex_);
     return friends_.count(pairOf(a, b)) > 0;
 }
 
-bool FriendshipService::hasOffer(int32_t from, int32_t to) const {
+bool Friendships::hasOffer(int32_t from, int32_t to) const {
     std::lock_guard lock(mutex_);
     return offers_.count({from, to}) > 0;
 }
 
-bool FriendshipService::caller(const WorldCall& call, int32_t& id, WorldReply& fault) const {
+bool Friendships::caller(const WorldCall& call, int32_t& id, WorldReply& fault) const {
     if (call.loggedInUser.empty()) {
         fault = WorldReply::failure("Client.Authentication", "no user signed on");
         return false;
@@ -61,8 +58,9 @@ bool FriendshipService::caller(const WorldCall& call, int32_t& id, WorldReply& f
     return true;
 }
 
-WorldReply FriendshipService::request(const WorldCall& call) {
+WorldReply Friendships::request(const WorldCall& call) {
     std::lock_guard lock(mutex_);
+    if (users_.empty()) return WorldReply::ok();
     int32_t me = 0;
     WorldReply fault;
     if (!caller(call, me, fault)) return fault;
@@ -88,7 +86,7 @@ WorldReply FriendshipService::request(const WorldCall& call) {
     return WorldReply::ok(offeredResult("APPLIED_BY_ME", 0));
 }
 
-WorldReply FriendshipService::cancel(const WorldCall& call) {
+WorldReply Friendships::cancel(const WorldCall& call) {
     std::lock_guard lock(mutex_);
     int32_t me = 0;
     WorldReply fault;
@@ -103,7 +101,7 @@ WorldReply FriendshipService::cancel(const WorldCall& call) {
     return WorldReply::ok();
 }
 
-void FriendshipService::notify(int32_t recipient, Value content, int32_t about) {
+void Friendships::notify(int32_t recipient, Value content, int32_t about) {
     auto message = std::make_shared<platform::AsyncMessage>();
     message->setHeader("KalvoType", Value(notificationType));
     message->body = typedObject("com.kalvo.domain.NotificationEnvelope",

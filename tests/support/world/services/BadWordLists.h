@@ -12,15 +12,13 @@
 
 namespace kalvo::testing {
 
-// The bad-word lists of "ProfileService": "getBadWords" (domain id) answers the list set for
-// that domain, in its order, and an empty list for a domain without one. A request can be held
-// or failed on demand. The handler keeps the lists alive, so the world may outlive this object.
-class BadWordsService {
+// The bad-word lists of "ProfileService" (ProfileService::badWords()): "getBadWords" (domain id)
+// answers the list set for that domain, in its order, and an empty list for a domain without one.
+// A request can be held or failed on demand. The handler keeps the lists alive, so the world may
+// outlive this object.
+class BadWordLists {
 public:
-    static constexpr const char* destination = "ProfileService";
     static constexpr const char* operation = "getBadWords";
-
-    explicit BadWordsService(TestWorld& world);
 
     // The list of domain, for the requests that arrive from now on.
     void setWords(int32_t domain, std::vector<std::string> words);
@@ -31,6 +29,8 @@ public:
     void failRequest(int number, const std::string& code, const std::string& string);
     // The domain of every request, in order of arrival.
     std::vector<int32_t> requests() const;
+    // The handler of operation.
+    WorldHandler handler() const;
 
 private:
     struct State {

@@ -8,12 +8,10 @@
 
 namespace kalvo::testing {
 
-// The user-action tracking of "ProfileService": "trackUserAction" (action, object, funnel label)
-// is recorded and answered with nothing. Only this operation; the rest of the profile service
-// lives elsewhere.
-class TrackingService {
+// The user-action tracking of "ProfileService" (ProfileService::tracking()): "trackUserAction"
+// (action, object, funnel label) is recorded and answered with nothing.
+class ActionTracking {
 public:
-    static constexpr const char* destination = "ProfileService";
     static constexpr const char* trackOperation = "trackUserAction";
 
     struct Action {
@@ -23,10 +21,10 @@ public:
         friend bool operator==(const Action&, const Action&) = default;
     };
 
-    explicit TrackingService(TestWorld& world);
-
     // Every tracked action, in order of arrival.
     std::vector<Action> actions() const;
+    // The handler of trackOperation.
+    WorldReply track(const WorldCall& call);
 
 private:
     mutable std::mutex mutex_;

@@ -11,8 +11,9 @@
 
 namespace kalvo::testing {
 
-// The friendship operations of the destination "ProfileService" over a table of users: a
-// session's login name is its user's profile id in decimal.
+// The friendship operations of "ProfileService" (answered through ProfileService::friendships())
+// over a table of users: a session's login name is its user's profile id in decimal. Until the
+// first user is added here, "requestFriendship" answers null, as the session start expects.
 //
 // "requestFriendship" (profile id, text) offers the friendship, or accepts the other user's
 // open offer; its answer is a FriendshipOfferedResult (APPLIED_BY_ME and level 0 for an offer,
@@ -26,21 +27,22 @@ namespace kalvo::testing {
 //
 // Faults: "IllegalState.ClosedDomain" for a user in a closed domain, "IllegalState.UnknownUser"
 // for an id without a user, "Client.Authentication" for a session without a login.
-class FriendshipService {
+class Friendships {
 public:
-    static constexpr const char* destination = "ProfileService";
     static constexpr const char* userDestination = "userMessagingDestination";
     static constexpr const char* notificationType = "com.kalvo.service.notification.UserNotificationMessage";
 
-    explicit FriendshipService(TestWorld& world);
+    explicit Friendships(TestWorld& world);
 
     void addUser(int32_t profileId, int32_t level, bool closedDomain = false);
     bool areFriends(int32_t a, int32_t b) const;
     bool hasOffer(int32_t from, int32_t to) const;
 
-private:
+    // The handlers of "requestFriendship" and "cancelFriendShip".
     WorldReply request(const WorldCall& call);
     WorldReply cancel(const WorldCall& call);
+
+private:
     // The caller's id, or a fault when the session has none or it is no user here.
     bool caller(const WorldCall& call, int32_t& id, WorldReply& fault) const;
     void notify(int32_t recipient, Value content, int32_t about);
