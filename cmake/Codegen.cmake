@@ -6,7 +6,7 @@ set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 # What both declaration kinds share: globs *.<EXT> below ROOT/<dir> for each DIRS entry, names
 # every output at configure time (A/B/X.<EXT> gives generated/A/B/X.gen.h, X.gen.cpp and X.fwd.h,
-# a .wire file also X.api.h, plus generated/<REGISTRY>.gen.h/.gen.cpp) and adds one command that generates all of them in
+# a .wire file also X.api.h, a .calls file also X.rec.h and X.rec.cpp, plus generated/<REGISTRY>.gen.h/.gen.cpp) and adds one command that generates all of them in
 # one run. The generator rewrites only outputs whose content changed; Ninja's restat then spares
 # every compile that a declaration change does not reach.
 function(_kalvo_generate out_var)
@@ -35,6 +35,8 @@ function(_kalvo_generate out_var)
       ${KALVO_GENERATED_DIR}/${stem}.fwd.h)
     if(ARG_EXT STREQUAL "wire")
       list(APPEND outputs ${KALVO_GENERATED_DIR}/${stem}.api.h)
+    else()
+      list(APPEND outputs ${KALVO_GENERATED_DIR}/${stem}.rec.h ${KALVO_GENERATED_DIR}/${stem}.rec.cpp)
     endif()
   endforeach()
 
@@ -67,15 +69,39 @@ function(_kalvo_context files_var args_var root)
   set(${args_var} ${args} PARENT_SCOPE)
 endfunction()
 
+# The constants are the only spelling of a context name: a stamp that is made only while no C++
+# file below <root> (but not below <root>/<exempt dir>) writes a literal "com.kalvo::Name". Put
+# the stamp among a target's sources so that the target builds after the check.
+function(_kalvo_check_context_literals stamp_var root contexts)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.cc ${root}/*.inc)
+  set(exempt_args)
+  foreach(dir IN LISTS ARGN)
+    list(APPEND exempt_args --exempt ${dir})
+  endforeach()
+  set(stamp ${KALVO_GENERATED_DIR}/${contexts}.checked)
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${root})
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py --root ${root} --out ${KALVO_GENERATED_DIR}
+            --check-literals ${root} ${exempt_args} --stamp ${stamp}
+    DEPENDS ${sources} ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/context_literals.py
+    COMMENT "Checking ${shown} for literal context names"
+    VERBATIM)
+  set(${stamp_var} ${stamp} PARENT_SCOPE)
+endfunction()
+
 # kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>]
-#                      [CONTEXT <dir>...])
+#                      [CONTEXT <dir>...] [CONTEXTS <path> [EXEMPT <dir>...]])
 #
 # The call interfaces of *.calls below ROOT/<dir> (ROOT defaults to src/), with the registry
 # generated/<REGISTRY> (default callproxy/AllInterfaces, functions in namespace REGISTRY_NAMESPACE,
 # default kalvo). The *.wire files below ROOT/<CONTEXT dir> say where the wire classes that externs
-# name are declared. Sets <out-var> to every output; add them to the target that compiles them.
+# name are declared. With CONTEXTS, the context lines become the constants of
+# generated/<CONTEXTS>.gen.h, and every C++ file below ROOT (but not below ROOT/<EXEMPT dir>) is
+# checked for literal context names before the target builds. Sets <out-var> to every output; add
+# them to the target that compiles them.
 function(kalvo_generate_calls out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE" "DIRS;CONTEXT" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE;CONTEXTS" "DIRS;CONTEXT;EXEMPT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
@@ -86,8 +112,19 @@ function(kalvo_generate_calls out_var)
     set(ARG_REGISTRY_NAMESPACE kalvo)
   endif()
   _kalvo_context(context context_args ${ARG_ROOT} ${ARG_CONTEXT})
+  set(contexts_args)
+  set(contexts_outputs)
+  if(ARG_CONTEXTS)
+    set(contexts_args --contexts ${ARG_CONTEXTS})
+    set(contexts_outputs ${KALVO_GENERATED_DIR}/${ARG_CONTEXTS}.gen.h)
+  endif()
   _kalvo_generate(outputs EXT calls WHAT "call interfaces" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY}
-    DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} DEPENDS ${context})
+    DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} ${contexts_args}
+    OUTPUTS ${contexts_outputs} DEPENDS ${context})
+  if(ARG_CONTEXTS)
+    _kalvo_check_context_literals(stamp ${ARG_ROOT} ${ARG_CONTEXTS} ${ARG_EXEMPT})
+    list(APPEND outputs ${stamp})
+  endif()
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
 

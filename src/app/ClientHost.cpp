@@ -5,6 +5,7 @@
 
 #include "app/StartupScreen.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
@@ -233,7 +234,7 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
         std::cerr << "kalvo: start-up failed: " << failure_ << std::endl;
     }
     // Nothing asks for a start room yet, so the GUI's start-up loader goes when start-up is over.
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) {
+    if (auto gui = Contexts::available(contexts::GuiManager)) {
         gui->as<IGuiManager>().hideLoader();
         // Full screen is offered once the client is up (the GUI manager knows where it is not).
         if (outcome == Outcome::Reached) gui->as<IGuiManager>().checkFullscreen();

@@ -4,37 +4,22 @@
 #include <limits>
 
 #include "app/ClientClassAliases.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "core/adapter/SimpleAdopter.h"
+#include "core/avatar/AvatarViewUtils.h"
 #include "core/avatar/ShopAvatarConfigDelegate.h"
 #include "core/cache/ImageCache.h"
 #include "core/cache/InstanceCache.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
+#include "core/emergency/ClientCloseDispatcher.h"
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/factory/GenericFactory.h"
-#include "core/user/UserHost.h"
-#include "core/utils/ActionUtil.h"
-#include "core/utils/BadwordsController.h"
-#include "core/utils/ConverterUtil.h"
-#include "core/utils/TickProvider.h"
-#include "creatorAvatar/view/AvatarCreatorMediator.h"
-#include "module/builtin/BusMediator.h"
-#include "module/error/ErrorManagerMediator.h"
-#include "module/lock/LockManager.h"
-#include "module/state/LocalStateManager.h"
-#include "module/properties/PropertyManager.h"
-#include "module/guimanager/BubbleManager.h"
-#include "module/guimanager/GuiManagerClass.h"
-#include "module/logging/LogManagerClass.h"
-#include "module/resources/KalvoResourceManager.h"
-#include "module/resources/LocaleBundleLoader.h"
-#include "module/user/UserController.h"
-#include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/GreyLoggingTarget.h"
@@ -44,13 +29,12 @@
 #include "core/module/BuiltinModuleInfo.h"
 #include "core/module/KalvoModuleManager.h"
 #include "core/mvc/KalvoFacade.h"
-#include "core/or/ObjectRefImpl.h"
-#include "core/or/ResourceRefImpl.h"
 #include "core/or/ObjectByUriLoader.h"
+#include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
+#include "core/or/ResourceRefImpl.h"
 #include "core/profile/PhotoUtils.h"
 #include "core/profile/ProfileHost.h"
-#include "core/avatar/AvatarViewUtils.h"
 #include "core/queue/Queue.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/RPCManager.h"
@@ -58,80 +42,97 @@
 #include "core/shop/ProductHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "core/utils/ActionUtil.h"
+#include "core/utils/BadwordsController.h"
+#include "core/utils/ConverterUtil.h"
+#include "core/utils/TickProvider.h"
 #include "core/versioning/Versions.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "domain/catalogue/AvatarMeshImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/builtin/BusMediator.h"
+#include "module/chat/ChatClasses.h"
+#include "module/error/ErrorManagerMediator.h"
+#include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/GuiManagerClass.h"
+#include "module/lock/LockManager.h"
+#include "module/logging/LogManagerClass.h"
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "module/logindialog/LoginMediator.h"
-#include "module/chat/ChatClasses.h"
+#include "module/properties/PropertyManager.h"
+#include "module/resources/KalvoResourceManager.h"
+#include "module/resources/LocaleBundleLoader.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/stageView2/StageViewClasses.h"
+#include "module/state/LocalStateManager.h"
+#include "module/user/UserController.h"
 #include "module/world2/advertisement/PromotionMediator.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/OverlayMediator.h"
+#include "module/world2/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/OwnOverlayMediator.h"
 #include "module/world2/avatar/PetOverlayMediator.h"
-#include "module/world2/avatar/OwnAvatarScript.h"
+#include "module/world2/avatar/PetScript.h"
 #include "module/world2/avatar/ShopAppearanceEffectHost.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
 #include "module/world2/avatar/World2PetMediator.h"
-#include "module/world2/avatar/PetScript.h"
 #include "module/world2/controller/PetController.h"
-#include "module/world2/objects/World2ObjectContainerEditingMediator.h"
-#include "module/world2/objects/World2ObjectMediator.h"
-#include "module/world2/objects/composites/BedMediator.h"
-#include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
-#include "module/world2/room/World2UserRoomPanelMediator.h"
-#include "module/world2/view/editor/World2RoomEditorMediator.h"
-#include "module/world2/objects/composites/ObjectBehaviours.h"
-#include "module/world2/view/AvatarStandInMediator.h"
-#include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/controller/WorldController.h"
 #include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
+#include "module/world2/objects/EnterDestination.h"
+#include "module/world2/objects/World2ObjectContainerEditingMediator.h"
+#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
+#include "module/world2/objects/composites/BedMediator.h"
+#include "module/world2/objects/composites/ObjectBehaviours.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "module/world2/persistence/mav/MAVClickMediator.h"
 #include "module/world2/persistence/mav/MAVManager.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
-#include "module/world2/pathfinding/PathFindingTypeBridges.h"
-#include "module/world2/objects/EnterDestination.h"
 #include "module/world2/persistence/strategies/hlo/HloMembers.h"
-#include "module/world2/scripting/CreatePropertyStateChangeMessage.h"
-#include "module/world2/scripting/SendMessageToRoom.h"
-#include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
-#include "module/world2/scripting/WatchFunctionalItemAmount.h"
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "module/world2/room/RoomTemplatePicture.h"
 #include "module/world2/room/World2RoomCreation.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/World2UserRoomPanelMediator.h"
+#include "module/world2/scripting/CreatePropertyStateChangeMessage.h"
+#include "module/world2/scripting/SendMessageToRoom.h"
+#include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
+#include "module/world2/scripting/WatchFunctionalItemAmount.h"
+#include "module/world2/view/AvatarStandInMediator.h"
+#include "module/world2/view/World2RoomMediator.h"
 #include "module/world2/view/World2RoomPanningMediator.h"
 #include "module/world2/view/World2RoomZoomMediator.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/host/Security.h"
-#include "platform/ui/ToolTipManager.h"
-#include "platform/loop/EventLoop.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
+#include "platform/ui/ToolTipManager.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/ui/skins/SkinRegistry.h"
 #include "platform/util/CallSlot.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
-#include "platform/ui/skins/SkinRegistry.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "uikit/Canvas.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAlert.h"
 #include "uikit/KitArt.h"
 #include "uikit/ObjectRefEditor.h"
 #include "uikit/QueuedPicture.h"
-#include "uikit/SoundManager.h"
 #include "uikit/ScaledPopUpManager.h"
+#include "uikit/SoundManager.h"
 #include "uikit/ToolTipManagers.h"
 
 namespace kalvo {
@@ -177,19 +178,32 @@ std::string describe(const std::shared_ptr<T>& object) {
 
 const std::vector<Text>& KalvoVM::builtinContextNames() {
     static const std::vector<Text> names{
-        Text("com.kalvo::ProfileManager"),      Text("com.kalvo::GenericFactory"),
-        Text("com.kalvo::ActionUtil"),          Text("com.kalvo::RPCManager"),
-        Text("com.kalvo.module::SoundManager"), Text("com.google::Analytics"),
-        Text("com.kalvo::FenloTracker"),        Text("com.kalvo::Inventory"),
-        Text("com.kalvo::ResourceManager"),     Text("com.kalvo::ErrorManager"),
-        Text("com.kalvo.bus::User"),            Text("com.kalvo.bus::World"),
-        Text("com.kalvo::User"),                Text("com.kalvo::GuiManager"),
-        Text("com.kalvo::LockManager"),         Text("com.kalvo::PropertyManager"),
-        Text("com.kalvo::BubbleManager"),       Text("com.kalvo.module.logging::Manager"),
-        Text("com.kalvo::GiftManager"),         Text("com.kalvo::LocalStateManager"),
-        Text("com.kalvo.hlo::HLOUtil"),         Text("com.kalvo.utils::ConverterUtil"),
-        Text("com.kalvo::UserInteraction"),     Text("com.kalvo::HappyHour"),
-        Text("com.kalvo::DualPlayerProductController"), Text("com.kalvo::Badwords"),
+        Text(contexts::ProfileManager),
+        Text(contexts::GenericFactory),
+        Text(contexts::ActionUtil),
+        Text(contexts::RPCManager),
+        Text("com.kalvo.module::SoundManager"),
+        Text("com.google::Analytics"),
+        Text(contexts::FenloTracker),
+        Text(contexts::Inventory),
+        Text(contexts::ResourceManager),
+        Text(contexts::ErrorManager),
+        Text("com.kalvo.bus::User"),
+        Text("com.kalvo.bus::World"),
+        Text(contexts::User),
+        Text(contexts::GuiManager),
+        Text(contexts::LockManager),
+        Text(contexts::PropertyManager),
+        Text(contexts::BubbleManager),
+        Text("com.kalvo.module.logging::Manager"),
+        Text(contexts::GiftManager),
+        Text(contexts::LocalStateManager),
+        Text("com.kalvo.hlo::HLOUtil"),
+        Text("com.kalvo.utils::ConverterUtil"),
+        Text(contexts::UserInteraction),
+        Text(contexts::HappyHour),
+        Text(contexts::DualPlayerProductController),
+        Text(contexts::Badwords),
         Text("com.kalvo.app::Adverts"),
     };
     return names;
@@ -730,9 +744,9 @@ void KalvoVM::bootstrapBuiltinContexts(std::shared_ptr<RPCManagerBase> rpcManage
                                        std::shared_ptr<IControllerMediator> soundManager) {
     const auto& names = builtinContextNames();
     for (const Text& name : names) {
-        if (name == "com.kalvo::ProfileManager") {
+        if (name == contexts::ProfileManager) {
             facade_->createContext(name, Text(), {}, {ProfileHost::getInstance()});
-        } else if (name == "com.kalvo::RPCManager") {
+        } else if (name == contexts::RPCManager) {
             facade_->createContext(name, Text(), {}, {rpcManager});
         } else if (name == "com.kalvo.module::SoundManager") {
             facade_->createContext(name, Text(), {}, {soundManager});
@@ -782,7 +796,7 @@ void KalvoVM::onLogoutCompleted() {
         // A page window that cannot be closed stays open; the client ends all the same.
         vmLogger().debug("closing the page window failed: {0}", {Value(Text(e.what()))});
     }
-    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+    if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->call("showErrorCode", {Value(ErrorLevel::FATAL), Value(24)});
 }
 
@@ -792,7 +806,7 @@ void KalvoVM::startup(const Text& mainContext, const Text& environment) {
         facade_->environment = environment;
         std::string tag = "kalvo_de";
         try {
-            if (auto resources = Contexts::available("com.kalvo::ResourceManager")) {
+            if (auto resources = Contexts::available(contexts::ResourceManager)) {
                 Value answer = resources->getProperty("affiliate");
                 if (answer.isText() && !answer.asText().str().empty()) tag = answer.asText().str();
             }

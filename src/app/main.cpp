@@ -13,6 +13,7 @@
 #include "app/ClientHost.h"
 #include "app/PlaceholderScene.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -30,7 +31,7 @@ namespace {
 
 // The room status of the GUI, empty before the GUI is up.
 std::string roomStatus() {
-    auto gui = kalvo::Contexts::available("com.kalvo::GuiManager");
+    auto gui = kalvo::Contexts::available(kalvo::contexts::GuiManager);
     if (!gui) return {};
     const kalvo::Text status = gui->as<kalvo::IGuiManager>().getRoomStatus();
     return status.isNull() ? std::string() : status.str();
@@ -122,7 +123,7 @@ int run(const kalvo::app::AppOptions& options) {
     loop.run();
     settling.reset();
     // How far the user got into the world: the room status of the GUI ("roomEntered" once in a room).
-    if (host && kalvo::Contexts::available("com.kalvo::GuiManager"))
+    if (host && kalvo::Contexts::available(kalvo::contexts::GuiManager))
         std::cout << "kalvo: room status \"" << roomStatus() << "\"\n";
     // The run ends as the client closes: those listening tidy up (the room is left), and what
     // they send is answered before the client goes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "platform/log/Log.h"
@@ -93,7 +94,7 @@ void CallProxy::reportError(std::string_view name, const Entry& e, const std::ex
             text += " on mediator " + (mediator ? mediator->getMediatorName().str() : std::string()) +
                     " catched (this might not be an error):";
         }
-        if (auto logger = Contexts::available("com.kalvo::DeveloperLogger")) {
+        if (auto logger = Contexts::available(contexts::DeveloperLogger)) {
             const Value args[] = {Value(Text(text)), platform::errorValue(error)};
             logger->call("logException", Args(args));
         } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/display/Stage.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The stage height as the GUI manager reports it; without one, the dialog's own stage's.
 double stageHeightNow(const DisplayObject& dialog) {
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) {
+    if (auto gui = Contexts::available(contexts::GuiManager)) {
         double h = gui->as<IGuiManager>().stageHeight();
         if (std::isfinite(h)) return h;
     }

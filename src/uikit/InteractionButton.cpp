@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
@@ -57,7 +58,7 @@ const ClassInfo& InteractionButton::classInfoStatic() {
 
 InteractionButton::InteractionButton() {
     setExplicitMinWidth(MIN_WIDTH);
-    user_ = IUserHost::Stub(Contexts::get("com.kalvo::User")).authUser();
+    user_ = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     try {
         if (user_)
             if (auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(user_->profile()))
@@ -150,7 +151,7 @@ void InteractionButton::loadProduct(const Text& id) {
     if (id != interactionId_) return;
     std::shared_ptr<ClientInteractionProduct> found;
     try {
-        auto products = IUserInteraction::Stub(Contexts::get("com.kalvo::UserInteraction")).getInteractionProducts();
+        auto products = IUserInteraction::Stub(Contexts::get(contexts::UserInteraction)).getInteractionProducts();
         if (products) found = products->itemByKey(Value(id)).as<ClientInteractionProduct>();
     } catch (const ItemPendingError& pending) {
         ItemPendingError wait = pending;
@@ -231,7 +232,7 @@ bool InteractionButton::ownUserIsVip() const {
 void InteractionButton::showHint() {
     if (!product_ || !product_->isVip() || ownUserIsVip()) return;
     removeHint();
-    auto bubbles = Contexts::available("com.kalvo::BubbleManager");
+    auto bubbles = Contexts::available(contexts::BubbleManager);
     if (!bubbles) return;
     hint_ = bubbles->as<IBubbleManager>().createBubble(
         std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), Text("auto"),
@@ -242,8 +243,7 @@ void InteractionButton::removeHint() {
     if (!hint_) return;
     auto bubble = std::move(hint_);
     hint_.reset();
-    if (auto bubbles = Contexts::available("com.kalvo::BubbleManager"))
-        bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
 }
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
@@ -231,7 +232,7 @@ void KalvoWindow::onPointerOut(MouseEvent&) {
 }
 
 void KalvoWindow::onPress(MouseEvent& e) {
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+    if (auto gui = Contexts::available(contexts::GuiManager))
         gui->as<IGuiManager>().bringWindowToFront(std::static_pointer_cast<KalvoWindow>(shared_from_this()));
     if (!resizable_ || isResizing_) return;
     const int direction = getCursorStyle(e);

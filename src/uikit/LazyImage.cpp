@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/loader/ApplicationDomainHelper.h"
@@ -61,7 +62,7 @@ std::string displayPath(const DisplayObject& object) {
 
 // The signed-on user's profile id; 0 while nobody is signed on.
 int32_t signedOnProfileId() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     if (!user) return 0;
     try {
         auto authUser = user->as<IUserHost>().authUser();
@@ -215,7 +216,7 @@ void LazyImage::reportFailedClass(const ClassInfo& cls, const std::string& error
         entry->setMessage(Text(message));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text("Warning")));
         entry->setFaultCode(Text(LOG_FAULT_CODE));
-        auto rpc = Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>();
+        auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
         auto email = std::dynamic_pointer_cast<EmailService>(rpc.getRemoteService(Text(Services::EMAIL)));
         if (!email) throw Error(Text("no log service"));
         email->log(std::make_shared<FireAndForgetResponder>(), entry);

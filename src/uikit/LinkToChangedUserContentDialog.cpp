@@ -1,6 +1,7 @@
 #include "uikit/LinkToChangedUserContentDialog.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -35,7 +36,7 @@ Text localeText(const char* key) {
 
 // The own public link; empty when the user or the links are not there.
 Text ownVanityLink() {
-    auto user = IUserHost::Stub(Contexts::get("com.kalvo::User")).authUser();
+    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     auto profile = user ? user->profile() : nullptr;
     const auto links = profile ? profile->linkInfo() : nullptr;
     if (auto own = std::dynamic_pointer_cast<MyLinkInfo>(links)) return own->vanityLink();
@@ -218,7 +219,7 @@ void LinkToChangedUserContentDialog::closed() {
     if (closing_) return;
     closing_ = true;
     postPartnerActivity();
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+    if (auto gui = Contexts::available(contexts::GuiManager))
         gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UIComponent>(shared_from_this()));
     if (publishTarget_ == "room") reenterRoom();
     freeSnapshot();
@@ -238,9 +239,9 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
         return;
     }
     try {
-        const Text affiliate = IKalvoResourceManager::Stub(Contexts::get("com.kalvo::ResourceManager")).affiliate();
+        const Text affiliate = IKalvoResourceManager::Stub(Contexts::get(contexts::ResourceManager)).affiliate();
         if (affiliate.isNull() || affiliate.view().rfind("dorvas", 0) != 0) return;
-        auto rpc = Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>();
+        auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
         auto profiles = std::dynamic_pointer_cast<ProfileService>(rpc.getRemoteService(Text(Services::PROFILE)));
         if (!profiles) throw Error(Text("no profile service"));
         profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(), localeText(title), localeText(body));
@@ -251,7 +252,7 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
 }
 
 void LinkToChangedUserContentDialog::reenterRoom() {
-    auto user = IUserHost::Stub(Contexts::get("com.kalvo::User")).authUser();
+    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     const Text room = user ? user->currentRoom() : Text();
     if (room.isNull()) return;
     // Left and entered again although it is the current room; its own controller sends the leave.

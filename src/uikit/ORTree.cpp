@@ -1,6 +1,7 @@
 #include "uikit/ORTree.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/rpc/Services.h"
@@ -66,7 +67,7 @@ private:
         const Text path = folder->objectRef ? folder->objectRef->uri() : Text();
         if (path.isNull() || path.empty()) return;
         try {
-            auto rpc = Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>();
+            auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
             auto repository =
                 std::dynamic_pointer_cast<ObjectRepository>(rpc.getRemoteService(Text(Services::REPOSITORY)));
             if (!repository) throw Error(Text("no object repository"));

@@ -1,6 +1,7 @@
 #include "uikit/ObjectRefEditor.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
@@ -213,11 +214,12 @@ void ObjectRefEditor::editReference() {
     // The nested editor works on a private copy; the shared cached object stays as it is.
     objectRef_->invalidate();
     objectRef_->unAttachInstanceFromCache();
-    IEditorHost::Stub(Contexts::get("com.kalvo::EditorHost")).editObject(Value(std::static_pointer_cast<Object>(objectRef_)));
+    IEditorHost::Stub(Contexts::get(contexts::EditorHost))
+        .editObject(Value(std::static_pointer_cast<Object>(objectRef_)));
 }
 
 void ObjectRefEditor::debugError(const Text& text) const {
-    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+    if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, text);
     else
         logger().debug("{0}", {Value(text)});

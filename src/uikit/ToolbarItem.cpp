@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/profile/MyProfileInfo.gen.h"
@@ -186,7 +187,7 @@ const ClassInfo& HomeValueToolbarItem::classInfoStatic() {
 }
 
 HomeValueToolbarItem::HomeValueToolbarItem() {
-    auto user = IUserHost::Stub(Contexts::get("com.kalvo::User")).authUser();
+    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     profile_ = user ? user->profile() : nullptr;
     if (auto* events = dynamic_cast<WireEventSource*>(profile_.get()))
         homeValueChanged_ = events->addEventListener(Text("homeValueChanged"), [this](Event&) { showHomeValue(); });

@@ -8,7 +8,9 @@
 #include "WorldClient.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/ui/controls/Button.h"
@@ -23,25 +25,21 @@ namespace {
 using testing::SmallWorld;
 using Texts = std::vector<std::string>;
 
-class Billing : public ControllerMediator, public IBilling::Unbuilt {
+class Billing : public ControllerMediator, public Recording<IBilling> {
 public:
     Text getMediatorName() const override { return Text("BillingMediator"); }
     void initialize() override {}
     void dispose() override {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBilling::desc}; }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { ++shown; }
-    int shown = 0;
 };
 
 // Beside the client's own analytics member: the pages reported.
-class PageRecorder : public ControllerMediator, public IAnalytics::Unbuilt {
+class PageRecorder : public ControllerMediator, public Recording<IAnalytics> {
 public:
     Text getMediatorName() const override { return Text("PageRecorder"); }
     void initialize() override {}
     void dispose() override {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
-    void trackPage(Text path) override { pages.push_back(path.str()); }
-    Texts pages;
 };
 
 // The small world's user with a coin balance, the energy product at 5 coins a unit, the
@@ -81,7 +79,7 @@ protected:
             manager()->aquireEnergy();
         });
         ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog()->isAcvtive(); }); }));
-        EXPECT_EQ(pages->pages, Texts{"/client/HLO/acquireItemOpen/topBar"});
+        EXPECT_EQ(pages->recorded().of("trackPage"), Texts{"trackPage /client/HLO/acquireItemOpen/topBar"});
         client.in([] {
             auto dialog = manager()->energyDialog();
             EXPECT_TRUE(hasModalDialog());
@@ -115,7 +113,7 @@ TEST_F(EnergyPurchaseEndToEndTest, With499CoinsFor500TheBuyButtonOpensBillingAnd
     WorldClient client(small, "a");
     start(client, 499);
     openAndBuy(client);
-    EXPECT_EQ(billing->shown, 1);
+    EXPECT_EQ(billing->recorded().count("showBillingScreen"), 1u);
     EXPECT_TRUE(purchases.purchases().empty());
     EXPECT_TRUE(client.in([] { return manager()->energyDialog() != nullptr && hasModalDialog(); }))
         << "the dialog stays for when the coins are there";
@@ -130,7 +128,7 @@ TEST_F(EnergyPurchaseEndToEndTest, With500CoinsTheInventoryBuys100EnergyForCoins
     EXPECT_EQ(purchases.purchases(), Texts{std::to_string(SmallWorld::kUserId) + " energy 100 COINS"});
     ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog() == nullptr; }); }));
     EXPECT_FALSE(client.in(hasModalDialog));
-    EXPECT_EQ(billing->shown, 0);
+    EXPECT_EQ(billing->recorded().count("showBillingScreen"), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "WorldClient.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IProxy.h"
@@ -47,14 +48,12 @@ std::string objectKeyOf(int i) {
 }
 
 // "com.kalvo::Billing": the screens asked for.
-class Billing : public ControllerMediator, public IBilling::Unbuilt {
+class Billing : public ControllerMediator, public Recording<IBilling> {
 public:
     Text getMediatorName() const override { return Text("Billing"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBilling::desc}; }
     void initialize() override {}
     void dispose() override {}
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { ++shown; }
-    int shown = 0;
 };
 
 // The small world's user owns a room with three functional items of one product, in containers
@@ -228,7 +227,7 @@ TEST_F(HelpSuggestionEndToEndTest, AHelpPurchaseWithoutCreditOpensBilling) {
         dialog->buy();
         EXPECT_FALSE(manager()->helpDialog()) << "closed at once";
     });
-    ASSERT_TRUE(owner.settle([&] { return billing->shown == 1; }));
+    ASSERT_TRUE(owner.settle([&] { return billing->recorded().count("showBillingScreen") == 1; }));
     EXPECT_EQ(small.functionalItemShop().helpPurchases(), Texts{std::to_string(SmallWorld::kUserId) + " HELP5"});
     EXPECT_FALSE(
         owner.in([] { return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog(); }));

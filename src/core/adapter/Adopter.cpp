@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/adapter/AdoptionUtil.h"
 #include "core/adapter/ClipLoggerObject.h"
 #include "core/adapter/ILocaleBundles.h"
@@ -96,7 +97,7 @@ void Adopter::handleRequest(Event& message) {
         f->setValue(key, arg(1));
         ownKeys_.insert(key.str());
     } else if (method == R::METHOD_GET_CURRENT_LANGUAGE) {
-        if (auto resources = Contexts::available("com.kalvo::ResourceManager"))
+        if (auto resources = Contexts::available(contexts::ResourceManager))
             answer(Value(textOf(resources->getProperty("currentLanguage"))));
     } else if (method == R::METHOD_GET_AFFILIATE) {
         answer(Value(textOf(Value(f->affiliate()))));

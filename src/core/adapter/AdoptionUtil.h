@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/adapter/ClipAccessPolicy.h"
 #include "core/adapter/ClipLoaderInfo.h"
 #include "core/logging/IKalvoLogger.h"
@@ -22,7 +23,7 @@ class SimpleAdopter;
 // bundles, the access rules for clips, where debug alerts go).
 class AdoptionUtil {
 public:
-    static constexpr std::string_view kDefaultDeclaration = "com.kalvo::Adopter";
+    static constexpr std::string_view kDefaultDeclaration = contexts::Adopter;
     // What alerts show: text at a LogLevel (the alert mask applies on the way).
     using AlertHandler = std::function<void(uint32_t level, const Text& text)>;
 

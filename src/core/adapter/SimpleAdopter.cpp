@@ -1,6 +1,7 @@
 #include "core/adapter/SimpleAdopter.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/adapter/AdoptionUtil.h"
 #include "core/adapter/ILocaleBundles.h"
@@ -32,7 +33,7 @@ std::string renderArgument(const Value& v) {
 
 bool userMaySeeDebugInfo() {
     try {
-        auto user = Contexts::available("com.kalvo::User");
+        auto user = Contexts::available(contexts::User);
         if (!user) return false;
         auto data = user->getProperty("authUser").as<IUserData>();
         return data && data->hasPrivilege(Text(kDebugPrivilege));

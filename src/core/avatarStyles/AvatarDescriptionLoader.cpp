@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/context/Contexts.h"
@@ -287,7 +288,7 @@ void AvatarDescriptionLoader::sendLog(std::string_view shortMessage, std::string
         entry->setMessage(Text(message));
         entry->setFaultCode(Text(faultCode));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text(LogSeverity::Warning_VALUE)));
-        auto rpc = Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>();
+        auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
         auto email = std::dynamic_pointer_cast<EmailService>(rpc.getRemoteService(Text(Services::EMAIL)));
         if (!email) throw Error(Text("no log service"));
         email->log(std::make_shared<FireAndForgetResponder>(), entry);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
@@ -117,7 +118,7 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
             });
         }
         // Property bundles still loading answer with a pending-data error: wait for it.
-        if (auto properties = Contexts::available("com.kalvo::PropertyManager")) {
+        if (auto properties = Contexts::available(contexts::PropertyManager)) {
             for (const auto& bundle : record->propBundles) {
                 try {
                     properties->call("ensureBundle", {Value(bundle)});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
 #include "core/logging/LogUtil.h"
@@ -52,7 +53,7 @@ void Analytics::trackGenlog(std::shared_ptr<TrackUserActionType> kind, Text obje
 }
 
 IRPCManager& Analytics::rpcManager() {
-    if (!rpcManager_) rpcManager_ = std::make_shared<IRPCManager::Stub>(Contexts::get("com.kalvo::RPCManager"));
+    if (!rpcManager_) rpcManager_ = std::make_shared<IRPCManager::Stub>(Contexts::get(contexts::RPCManager));
     return *rpcManager_;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
@@ -18,7 +19,7 @@ const ClassInfo& FenloTracker::classInfoStatic() {
 }
 
 void FenloTracker::track(Text eventName, Args values) {
-    auto resources = Contexts::available("com.kalvo::ResourceManager");
+    auto resources = Contexts::available(contexts::ResourceManager);
     if (!resources) return;
     const Text affiliate = resources->as<IKalvoResourceManager>().affiliate();
     if (affiliate.isNull() || affiliate.view() != kAffiliate) return;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/HostingPage.h"
@@ -25,10 +26,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr const char* kUserContext = "com.kalvo::User";
-constexpr const char* kProfileContext = "com.kalvo::ProfileManager";
-constexpr const char* kRpcContext = "com.kalvo::RPCManager";
 
 auto logger() {
     return LogUtil::getLogger(SocialNetworkFriendsLoader::classInfoStatic());
@@ -78,8 +75,8 @@ const ClassInfo& SocialNetworkFriendsLoader::classInfoStatic() {
 }
 
 void SocialNetworkFriendsLoader::initialize() {
-    user_ = IUserHost::Stub(Contexts::get(kUserContext)).authUser();
-    rpcManager_ = std::make_shared<IRPCManager::Stub>(Contexts::get(kRpcContext));
+    user_ = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
+    rpcManager_ = std::make_shared<IRPCManager::Stub>(Contexts::get(contexts::RPCManager));
 }
 
 void SocialNetworkFriendsLoader::dispose() {
@@ -142,7 +139,7 @@ void SocialNetworkFriendsLoader::receiveFriendInfos(const Value& answer) {
     std::weak_ptr<Object> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<SocialNetworkFriendsLoader>(weak.lock()); };
     try {
-        auto cache = Contexts::get(kProfileContext)->as<IProfileHost>();
+        auto cache = Contexts::get(contexts::ProfileManager)->as<IProfileHost>();
         const auto map = cache.getUserIdsByExternalUserIds(network, ids);
         withProfileIds(Value(map));
     } catch (const ItemPendingError& pending) {

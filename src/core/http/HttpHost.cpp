@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -45,7 +46,7 @@ std::string HttpHost::withRequestVariable(std::string_view url, std::string_view
 }
 
 void HttpHost::leaveFullScreen() {
-    auto gui = Contexts::available("com.kalvo::GuiManager");
+    auto gui = Contexts::available(contexts::GuiManager);
     if (!gui) return;
     try {
         auto fullScreen = gui->as<IFullScreenManager>();

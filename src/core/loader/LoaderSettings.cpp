@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/queue/Queue.h"
@@ -35,7 +36,7 @@ int32_t LoaderSettings::currentProfileId() const {
     if (profileId) return profileId();
     Runtime* rt = Runtime::currentOrNull();
     if (!rt || !rt->instance<Contexts>()) return 0;
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     if (!user) return 0;
     Value auth = user->getProperty("authUser");
     if (!auth.isObject() || dynamic_cast<Function*>(auth.asObject().get())) return 0;

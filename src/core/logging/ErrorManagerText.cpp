@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
@@ -10,7 +11,7 @@
 namespace kalvo {
 
 void ErrorManagerText::show(int32_t level, std::string_view text, std::string_view loggerName) {
-    if (auto proxy = Contexts::available("com.kalvo::ErrorManager")) {
+    if (auto proxy = Contexts::available(contexts::ErrorManager)) {
         IErrorManager::Stub(proxy).showErrorText(level, Text(std::string(text)));
         return;
     }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 
@@ -128,7 +129,7 @@ ServerLogRecord GreyLoggingTarget::makeRecord(const LogEntry& entry) const {
 std::string GreyLoggingTarget::contextLines() const {
     std::string lines;
     bool known = false;
-    if (auto user = Contexts::available("com.kalvo::User")) {
+    if (auto user = Contexts::available(contexts::User)) {
         try {
             // Before sign-on there is no user data yet: the record says so instead of failing.
             if (auto authUser = user->as<IUserHost>().authUser()) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/logging/IKalvoLogger.h"
 
 namespace kalvo {
@@ -12,7 +13,7 @@ namespace kalvo {
 class LogContexts {
 public:
     static constexpr std::string_view logWindowContext = "com.kalvo.module.logging::Manager";
-    static constexpr std::string_view developerLoggerContext = "com.kalvo::DeveloperLogger";
+    static constexpr std::string_view developerLoggerContext = contexts::DeveloperLogger;
 
     // log (level, text) of the log window (ILogManager); false when the window context is not available.
     static bool logToWindow(uint32_t level, std::string_view text);

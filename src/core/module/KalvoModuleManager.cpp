@@ -1,6 +1,7 @@
 #include "core/module/KalvoModuleManager.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/logging/TimeLog.h"
@@ -223,7 +224,7 @@ void KalvoModuleManager::attachTo(ContextManager& manager) {
 void KalvoModuleManager::showLoader(const Text& name, bool show) {
     // The loading indicator is optional: without the GUI manager loading goes on silently.
     try {
-        if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+        if (auto gui = Contexts::available(contexts::GuiManager))
             gui->call(show ? "showModuleLoader" : "hideModuleLoader", {Value(Text("module " + name.str()))});
     } catch (...) {
         logger().debug(show ? "module loader of {0} not shown: {1}" : "module loader of {0} not hidden: {1}",

@@ -1,6 +1,7 @@
 #include "core/mvc/Model.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -27,7 +28,7 @@ void announceMember(const std::shared_ptr<IContextFacade>& facade, const Text& n
 
 void reportMemberError(const std::string& text, const std::exception_ptr& error) {
     try {
-        if (auto logger = Contexts::available("com.kalvo::DeveloperLogger")) {
+        if (auto logger = Contexts::available(contexts::DeveloperLogger)) {
             const Value args[] = {Value(Text(text)), platform::errorValue(error)};
             logger->call("logException", Args(args));
             return;

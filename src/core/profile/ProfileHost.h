@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/profile/PendingTable.h"
@@ -63,9 +64,9 @@ public:
     static constexpr std::string_view ROOM_DESCRIPTION_NOT_LOADED = "BaseRoomDescriptionNotLoaded";
     // The context of the own user's profile window: this prefix and the own profile id.
     static constexpr std::string_view OWN_PROFILE_WINDOW_CONTEXT = "com.kalvo.profile.controller::profile";
-    static constexpr std::string_view USER_CONTEXT = "com.kalvo::User";
+    static constexpr std::string_view USER_CONTEXT = contexts::User;
     static constexpr std::string_view WORLD_BUS_CONTEXT = "com.kalvo.bus::World";
-    static constexpr std::string_view RPC_CONTEXT = "com.kalvo::RPCManager";
+    static constexpr std::string_view RPC_CONTEXT = contexts::RPCManager;
 
     // Fetches the "ProfileService" and "RoomManagementService" stubs, becomes the instance
     // and starts the poll timer. Error "trying to recreate ProfileHost" when one exists.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/GreyLoggingTarget.h"
 #include "core/logging/LogUtil.h"
@@ -369,7 +370,7 @@ uint32_t RPCManagerBase::globalReplayCountForErrorLogging() const {
 }
 
 void RPCManagerBase::showErrorCode(int32_t code, const Value& data) {
-    auto proxy = Contexts::available("com.kalvo::ErrorManager");
+    auto proxy = Contexts::available(contexts::ErrorManager);
     if (!proxy) {
         log().error("error code {0} while the error manager is not available", {Value(code)});
         return;
@@ -488,7 +489,7 @@ std::string RPCManagerBase::hostOf(const RemoteObject& remoteObject) {
 
 void RPCManagerBase::initialize() {
     log().info("initialize");
-    auto proxy = Contexts::available("com.kalvo::GenericFactory");
+    auto proxy = Contexts::available(contexts::GenericFactory);
     if (!proxy) return;
     // So that declaration scripts can create them by name.
     IGenericFactory::Stub factory(proxy);

@@ -1,6 +1,7 @@
 #include "core/scripting/ScriptHost.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
@@ -103,7 +104,7 @@ Value ScriptHost::interpret(const std::shared_ptr<IContextFacade>& facade, const
             if (chain[i]) text += chain[i]->toString().str();
         }
         try {
-            if (auto log = Contexts::available("com.kalvo::DeveloperLogger")) {
+            if (auto log = Contexts::available(contexts::DeveloperLogger)) {
                 const Value args[] = {Value(Text(text)), platform::errorValue(error)};
                 log->call("logException", Args(args));
             } else {
@@ -196,7 +197,7 @@ Value ScriptHost::addComponent(const std::shared_ptr<IContextFacade>& facade, co
 }
 
 Value ScriptHost::resolveProperty(const Text& bundle, const Text& key) {
-    auto manager = Contexts::available("com.kalvo::PropertyManager");
+    auto manager = Contexts::available(contexts::PropertyManager);
     if (!manager) return Value();
     return manager->call("getBundleProp", {Value(bundle), Value(key)});
 }
@@ -263,7 +264,7 @@ void ScriptHost::registerBuiltinCommands() {
         return Value(FeatureHost::getInstance().haveFeature(textArg(a, 0).view()));
     });
     add("hasPrivilege", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        auto user = Contexts::available("com.kalvo::User");
+        auto user = Contexts::available(contexts::User);
         return user ? Value(toBoolean(user->call("hasPrivilege", {Value(textArg(a, 0))}))) : Value(false);
     });
     add("isDesktopApplication", [](const std::shared_ptr<IContextFacade>& f, Args) -> Value {
@@ -319,7 +320,7 @@ void ScriptHost::registerBuiltinCommands() {
         return Value();
     });
     add("getBadge", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        return requireContext("com.kalvo::User")->call("getBadge", a);
+        return requireContext(contexts::User)->call("getBadge", a);
     });
     // (getFunctionalItemCount sku) and (incrementFunctionalItemCount sku amount): the user's count
     // as the functional item inventory holds it; a negative amount takes items. While the counts
@@ -343,13 +344,13 @@ void ScriptHost::registerBuiltinCommands() {
         const Text room = coerceText(f->getValue("roomId"));
         ValueList call{Value(textArg(a, 0) + "(" + room + ")"), arg(a, 1), Value()};
         for (std::size_t i = 2; i < a.size(); ++i) call.push_back(a[i]);
-        return requireContext("com.kalvo::RPCManager")->call("callRemoteMethod", Args(call));
+        return requireContext(contexts::RPCManager)->call("callRemoteMethod", Args(call));
     });
     // (remoteCall service method args...), answered to nobody.
     add("remoteCall", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         ValueList call{arg(a, 0), arg(a, 1), Value()};
         for (std::size_t i = 2; i < a.size(); ++i) call.push_back(a[i]);
-        return requireContext("com.kalvo::RPCManager")->call("callRemoteMethod", Args(call));
+        return requireContext(contexts::RPCManager)->call("callRemoteMethod", Args(call));
     });
     add("createComponent", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         return createByName(textArg(a, 0), a.size() > 1 ? a.subspan(1) : Args());

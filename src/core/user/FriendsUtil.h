@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
+
 namespace kalvo {
 
 class SocialNetworkFriendInfo;
@@ -13,7 +15,7 @@ class SocialNetworkFriendInfo;
 // every lookup gives none.
 class FriendsUtil {
 public:
-    static constexpr std::string_view USER_CONTEXT = "com.kalvo::User";
+    static constexpr std::string_view USER_CONTEXT = contexts::User;
 
     FriendsUtil() = delete;
 

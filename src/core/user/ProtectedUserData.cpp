@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/user/UserData.h"
 #include "core/user/UserDataEventTypes.h"
@@ -69,11 +70,11 @@ void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
     raise(UserDataEventTypes::PROFILE_CHANGED);
     // A user who may see debug output gets the developer logger loaded.
     if (!profile_) return;
-    auto userContext = Contexts::available("com.kalvo::User");
+    auto userContext = Contexts::available(contexts::User);
     if (!userContext) return;
     auto user = IUserHost::Stub(userContext).authUser();
     if (user && user->hasPrivilege(Text("SHOW_DEBUG_INFO")))
-        Contexts::resolve({Text("com.kalvo::DeveloperLogger")}, [](const std::vector<Value>&) {});
+        Contexts::resolve({Text(contexts::DeveloperLogger)}, [](const std::vector<Value>&) {});
 }
 
 std::shared_ptr<ReadOnlyMyProfileInfo> ProtectedUserData::readOnlyProfileInfo() {

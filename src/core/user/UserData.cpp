@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/external/AppRatingCondition.h"
@@ -38,7 +39,7 @@ IProfileHost* cache() {
 }
 
 void showDebugText(const Text& text) {
-    IErrorManager::Stub(Contexts::get("com.kalvo::ErrorManager")).showErrorText(ErrorLevel::DEBUG, text);
+    IErrorManager::Stub(Contexts::get(contexts::ErrorManager)).showErrorText(ErrorLevel::DEBUG, text);
 }
 
 bool is(const std::shared_ptr<FriendshipStatus>& status, std::string_view value) {
@@ -121,7 +122,7 @@ std::weak_ptr<UserData> UserData::weakSelf() {
 }
 
 std::shared_ptr<IKalvoService> UserData::profileService() {
-    if (!rpc_) rpc_ = std::make_shared<IRPCManager::Stub>(Contexts::get("com.kalvo::RPCManager"));
+    if (!rpc_) rpc_ = std::make_shared<IRPCManager::Stub>(Contexts::get(contexts::RPCManager));
     return rpc_->getRemoteService(Text("ProfileService"));
 }
 
@@ -129,7 +130,7 @@ void UserData::requestFriendship(int32_t profileId, Text message, bool suppressT
     sendFriendshipRequest(profileId, std::move(message));
     if (suppressTaskTrigger) return;
     const Text caller = toString();
-    Contexts::resolve({Text("com.kalvo::UserTaskManager")}, [caller](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::UserTaskManager)}, [caller](const std::vector<Value>& proxies) {
         auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!proxy) return;
         try {
@@ -205,7 +206,7 @@ void UserData::friendshipFailed(const Value& info) {
 
 void UserData::removeFriendshipNotification(int32_t profileId) {
     const Text key = Text(FRIENDSHIP_PREFIX) + std::to_string(profileId);
-    Contexts::resolve({Text("com.kalvo::Alert")}, [key](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Alert)}, [key](const std::vector<Value>& proxies) {
         if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             IMessagingPostOffice::Stub(proxy).removeNotificationEnvelope(key);
     });

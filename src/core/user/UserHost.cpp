@@ -1,11 +1,12 @@
 #include "core/user/UserHost.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/user/UserData.h"
-#include "domain/profile/MyProfileInfo.api.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "domain/profile/MyProfileInfo.api.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -33,7 +34,7 @@ void UserHost::initialize() {
 int32_t signedOnProfileId() {
     Runtime* rt = Runtime::currentOrNull();
     if (!rt || !rt->instance<Contexts>()) return 0;
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     if (!user) return 0;
     auto authUser = user->as<IUserHost>().authUser();
     return authUser ? authUser->profileId() : 0;
@@ -42,7 +43,7 @@ int32_t signedOnProfileId() {
 int32_t signedOnSessionCount() {
     Runtime* rt = Runtime::currentOrNull();
     if (!rt || !rt->instance<Contexts>()) return 0;
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
     auto profile = authUser ? authUser->profile() : nullptr;
     return profile ? profile->sessionCount() : 0;

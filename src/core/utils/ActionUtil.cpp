@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -85,7 +86,7 @@ uint32_t wholeUnsigned(const ActionUtil::Parts& parts, std::size_t i) {
 }
 
 int32_t ownProfileId() {
-    auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
+    auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
     if (!user) throw Error("an action link needs the signed-on user, and there is none");
     return user->profileId();
 }
@@ -383,7 +384,7 @@ void ActionUtil::callJS(const Parts& parts, const Text&) {
 
 void ActionUtil::event(const Parts& parts, const Text&) {
     const int32_t id = leadingInteger(parts, 1);
-    waitFor("com.kalvo::Events", [id](const std::shared_ptr<CallProxy>& p) { IEvents::Stub(p).openEventDetails(id); });
+    waitFor(contexts::Events, [id](const std::shared_ptr<CallProxy>& p) { IEvents::Stub(p).openEventDetails(id); });
 }
 
 void ActionUtil::openShop(const Parts& parts, const Text&) {
@@ -395,16 +396,16 @@ void ActionUtil::openShop(const Parts& parts, const Text&) {
     if (parts.size() == 3 && parts[2].empty()) tags->items().clear();
     if (type == ShopType::AVATAR_VALUE) {
         log_->debug("open avatar shop with tags: {0}", {Value(tags)});
-        waitFor("com.kalvo::AvatarShop",
+        waitFor(contexts::AvatarShop,
                 [tags](const std::shared_ptr<CallProxy>& p) { IShop::Stub(p).openShop(tags, true); });
     } else if (type == ShopType::ROOM_VALUE) {
         log_->debug("open room shop with tags: {0}", {Value(tags)});
-        waitFor("com.kalvo::ShopOpener", [tags](const std::shared_ptr<CallProxy>& p) {
+        waitFor(contexts::ShopOpener, [tags](const std::shared_ptr<CallProxy>& p) {
             IShopOpener::Stub(p).shopOpenerOpenRoomShop(tags, false, true);
         });
     } else if (type == ShopType::FURNITURE_VALUE) {
         log_->debug("open furniture shop with tags: {0}", {Value(tags)});
-        waitFor("com.kalvo::ShopOpener", [tags](const std::shared_ptr<CallProxy>& p) {
+        waitFor(contexts::ShopOpener, [tags](const std::shared_ptr<CallProxy>& p) {
             IShopOpener::Stub(p).shopOpenerOpenFurnitureShop(tags, false, true);
         });
     }
@@ -446,7 +447,7 @@ void ActionUtil::stageView(const Parts& parts, const Text&) {
 void ActionUtil::billing(const Parts& parts, const Text&) {
     if (!FeatureHost::getInstance().haveFeature("billing")) return;
     const Text method = filled(parts, 1) ? Text(parts[1]) : Text();
-    waitFor("com.kalvo::Billing", [method](const std::shared_ptr<CallProxy>& p) {
+    waitFor(contexts::Billing, [method](const std::shared_ptr<CallProxy>& p) {
         IBilling::Stub billing(p);
         if (method.isNull())
             billing.showBillingScreen();
@@ -456,24 +457,24 @@ void ActionUtil::billing(const Parts& parts, const Text&) {
 }
 
 void ActionUtil::activityStream(const Parts&, const Text&) {
-    waitFor("com.kalvo::Alert",
+    waitFor(contexts::Alert,
             [](const std::shared_ptr<CallProxy>& p) { INotificationView::Stub(p).openNotificationView(0); });
 }
 
 void ActionUtil::messages(const Parts& parts, const Text&) {
     // -1 keeps the panel's current tab.
     const int32_t tab = filled(parts, 1) ? toInt32(toNumber(Value(Text(parts[1])))) : -1;
-    waitFor("com.kalvo::Alert",
+    waitFor(contexts::Alert,
             [tab](const std::shared_ptr<CallProxy>& p) { INotificationView::Stub(p).openNotificationView(tab); });
 }
 
 void ActionUtil::vipScreen(const Parts&, const Text&) {
-    waitFor("com.kalvo::PremiumMembership",
+    waitFor(contexts::PremiumMembership,
             [](const std::shared_ptr<CallProxy>& p) { IPremiumMembership::Stub(p).openPremiumMembershipDialog(); });
 }
 
 void ActionUtil::socialNetworkInvite(const Parts&, const Text&) {
-    waitFor("com.kalvo::Share", [](const std::shared_ptr<CallProxy>& p) { IIncentivation::Stub(p).openInvitation(); });
+    waitFor(contexts::Share, [](const std::shared_ptr<CallProxy>& p) { IIncentivation::Stub(p).openInvitation(); });
 }
 
 void ActionUtil::avatarContest(const Parts&, const Text& callerId) {
@@ -483,7 +484,7 @@ void ActionUtil::avatarContest(const Parts&, const Text& callerId) {
         page = "/Client/AvatarContest/Open/Task";
     else if (callerId == CALLER_ADVERTISEMENT)
         page = "/Client/AvatarContest/Open/Banner";
-    waitFor("com.kalvo::AvatarContest", [own, page](const std::shared_ptr<CallProxy>& p) {
+    waitFor(contexts::AvatarContest, [own, page](const std::shared_ptr<CallProxy>& p) {
         IAvatarContestView::Stub(p).openAvatarContestDialog(own);
         if (!page.empty()) Contexts::get("com.google::Analytics")->as<IAnalytics>().trackPage(Text(page));
     });
@@ -495,8 +496,8 @@ void ActionUtil::buyNow(const Parts& parts, const Text&) {
         return;
     }
     const Text sku(parts[1]);
-    waitFor("com.kalvo::PremiumMembership", [sku](const std::shared_ptr<CallProxy>&) {
-        Contexts::get("com.kalvo::Inventory")->as<IGenericBuyDialog>().buySku(sku);
+    waitFor(contexts::PremiumMembership, [sku](const std::shared_ptr<CallProxy>&) {
+        Contexts::get(contexts::Inventory)->as<IGenericBuyDialog>().buySku(sku);
     });
 }
 
@@ -511,14 +512,14 @@ void ActionUtil::chat(const Parts& parts, const Text&) {
 void ActionUtil::gift(const Parts& parts, const Text&) {
     const uint32_t id = wholeUnsigned(parts, 1);
     if (id == 0) return;
-    waitFor("com.kalvo::GiftShop",
+    waitFor(contexts::GiftShop,
             [id](const std::shared_ptr<CallProxy>& p) { setGiftReceiver(p, static_cast<int32_t>(id)); });
 }
 
 void ActionUtil::interaction(const Parts& parts, const Text&) {
     const uint32_t id = wholeUnsigned(parts, 2);
     if (!filled(parts, 1) || id == 0) return;
-    Contexts::get("com.kalvo::UserInteraction")
+    Contexts::get(contexts::UserInteraction)
         ->as<IUserInteraction>()
         .buyAndSendInteraction(Text(parts[1]), static_cast<int32_t>(id));
 }
@@ -542,7 +543,7 @@ void ActionUtil::joinInitialRoom(const Parts&, const Text&) {
 void ActionUtil::highscore(const Parts& parts, const Text&) {
     const Text category = partOrNull(parts, 1);
     const Text period = partOrNull(parts, 2);
-    waitFor("com.kalvo::Highscore", [category, period](const std::shared_ptr<CallProxy>& p) {
+    waitFor(contexts::Highscore, [category, period](const std::shared_ptr<CallProxy>& p) {
         IHighscore::Stub(p).openHighscore(category, period);
     });
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 
@@ -25,7 +26,7 @@ class IKalvoLogger;
 // with the user's level themselves.
 class ActionUtil : public ControllerMediator, public IActionUtil {
 public:
-    static constexpr std::string_view CONTEXT = "com.kalvo::ActionUtil";
+    static constexpr std::string_view CONTEXT = contexts::ActionUtil;
     static constexpr std::string_view NAME = "ActionUtil";
     static constexpr std::string_view CALLER_TASK = "callerTask";
     static constexpr std::string_view CALLER_ADVERTISEMENT = "callerAdvertisement";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
@@ -56,7 +57,7 @@ void BadwordsController::initialize() {
     entries_.clear();
     currentDomain_ = -1;
     // The user data of start-up when "com.kalvo::User" is not initialised yet.
-    auto host = Contexts::available("com.kalvo::User");
+    auto host = Contexts::available(contexts::User);
     user_ = host ? host->as<IUserHost>().authUser() : nullptr;
     if (auto globals = KalvoVMGlobals::getInstance(); !user_ && globals) user_ = globals->userData();
     if (!user_) {
@@ -114,7 +115,7 @@ void BadwordsController::request(int32_t domain, Entry& entry) {
     // One request at a time per domain: a second choice while the first is under way would
     // only fetch the same list again.
     if (entry.requesting) return;
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     if (!rpc) {
         log_->warn("bad words of domain {0} cannot be requested: no remote-call manager", {Value(domain)});
         return;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
@@ -27,7 +28,7 @@ class IKalvoLogger;
 // unchanged, with one warning.
 class BadwordsController : public ControllerMediator, public IBadwords {
 public:
-    static constexpr std::string_view CONTEXT = "com.kalvo::Badwords";
+    static constexpr std::string_view CONTEXT = contexts::Badwords;
     static constexpr std::string_view NAME = "BadwordsController";
     static constexpr std::string_view PENDING_MESSAGE = "Badwords pending";
     static constexpr int64_t retryIntervalMs = 60000;

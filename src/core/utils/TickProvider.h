@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/utils/ITickState.h"
@@ -21,7 +22,7 @@ namespace kalvo {
 // identity).
 class TickProvider : public ControllerMediator, public ITickProvider {
 public:
-    static constexpr std::string_view CONTEXT = "com.kalvo::TickProvider";
+    static constexpr std::string_view CONTEXT = contexts::TickProvider;
     static constexpr int64_t tickIntervalMs = 1000;
 
     TickProvider() = default;

@@ -1,6 +1,7 @@
 #include "creatorAvatar/threads/UploadOperation.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
@@ -33,7 +34,7 @@ const std::shared_ptr<IKalvoLogger>& logger() {
 }
 
 std::shared_ptr<IRPCManager> rpcManager() {
-    auto context = Contexts::available("com.kalvo::RPCManager");
+    auto context = Contexts::available(contexts::RPCManager);
     if (!context) return nullptr;
     return std::make_shared<IRPCManager::Stub>(context->as<IRPCManager>());
 }
@@ -56,7 +57,7 @@ void countError() {
     std::string host = mapping.errorCounterHost.str();
     while (!host.empty() && host.back() == '/') host.pop_back();
     int32_t profileId = 0;
-    if (Contexts::available("com.kalvo::User")) {
+    if (Contexts::available(contexts::User)) {
         try {
             profileId = signedOnProfileId();
         } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -450,7 +451,7 @@ void AnimationChanger::revertAnimationByName(std::string_view name) {
 }
 
 void AnimationChanger::reportAnalysis() {
-    const auto errors = Contexts::available("com.kalvo::ErrorManager");
+    const auto errors = Contexts::available(contexts::ErrorManager);
     if (!errors) return;
     auto manager = errors->as<IErrorManager>();
     if (!hasComparison_) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
@@ -95,7 +96,7 @@ void DaeLoader::arrived(const std::string& bytes) {
         if (container.kind == platform::threed::MeshContainer::Kind::Archive) {
             const std::string text =
                 "Mesh " + (mesh_ ? mesh_->id().str() : std::string()) + " has no valid zip file (dae missing in zip)";
-            if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+            if (auto errors = Contexts::available(contexts::ErrorManager))
                 errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text(text));
         }
         fail(container.failure);

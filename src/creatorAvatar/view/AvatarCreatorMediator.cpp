@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -393,7 +394,7 @@ void AvatarCreatorMediator::onEnterFrame() {
 }
 
 void AvatarCreatorMediator::setQualitySuggestion(bool shown) {
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) {
+    if (auto gui = Contexts::available(contexts::GuiManager)) {
         try {
             gui->as<IQualityController>().setShowSuggestionWindow(shown);
         } catch (const std::exception& e) {
@@ -470,7 +471,7 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
 
 void AvatarCreatorMediator::reportToShop() {
     if (!isShopPreview_ || !std::dynamic_pointer_cast<AvatarConfig>(avatarConfig_)) return;
-    if (auto shop = Contexts::available("com.kalvo::AvatarShop"))
+    if (auto shop = Contexts::available(contexts::AvatarShop))
         shop->as<IAvatarConfigUpdater>().updateAvatarConfigIfChanged(avatarConfig_);
 }
 
@@ -590,7 +591,7 @@ void AvatarCreatorMediator::refreshAfterConfigSet(const std::shared_ptr<ArrayCol
             const std::string message =
                 "null\n cannot be dereferenced against mesresources from \n" +
                 (e->component->mesh() ? text(e->component->mesh()->uri()) : std::string("null"));
-            if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+            if (auto errors = Contexts::available(contexts::ErrorManager))
                 errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text(message));
             continue;
         }
@@ -1382,7 +1383,7 @@ void AvatarCreatorMediator::onDragEnd() {
 namespace {
 
 std::shared_ptr<IRPCManager::Stub> rpcManager() {
-    auto context = Contexts::available("com.kalvo::RPCManager");
+    auto context = Contexts::available(contexts::RPCManager);
     return context ? std::make_shared<IRPCManager::Stub>(context->as<IRPCManager>()) : nullptr;
 }
 
@@ -1439,7 +1440,7 @@ void AvatarCreatorMediator::render(Text path) {
     permissionTicket_ = nullptr;
     // A save that waits for its meshes comes back here: it is tracked once, when it starts.
     if (!getPermissionTicket()) return;
-    if (auto tracker = Contexts::available("com.kalvo::FenloTracker"))
+    if (auto tracker = Contexts::available(contexts::FenloTracker))
         tracker->as<IFenloTracker>().track(Text("onAvatarCreated"));
 }
 
@@ -1568,7 +1569,7 @@ void AvatarCreatorMediator::onSaveProgress() {
 void AvatarCreatorMediator::onSaveFailed(const Text& message) {
     if (renderer_) renderer_->stopRendering();
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(UPLOAD_OPERATION_FAILED), Value(message)));
-    if (auto errors = Contexts::available("com.kalvo::ErrorManager")) {
+    if (auto errors = Contexts::available(contexts::ErrorManager)) {
         static constexpr EnglishText kEnglish[] = {
             {RENDER_FAILED_BUNDLE, RENDER_FAILED_KEY, "Your new look could not be saved. Please try again."}};
         const Text text = localeText(RENDER_FAILED_BUNDLE, RENDER_FAILED_KEY, {}, kEnglish);

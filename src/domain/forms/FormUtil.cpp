@@ -1,6 +1,7 @@
 #include "domain/forms/FormUtil.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/forms/FormBase.h"
 #include "platform/log/Log.h"
@@ -61,7 +62,7 @@ bool FormUtil::commitForm(FormBase& form, const Text& destination, const Text& o
 }
 
 bool FormUtil::commitThroughContexts(FormBase& form, const Text& destination, const Text& operation, Args extra) {
-    std::shared_ptr<CallProxy> rpc = Contexts::available("com.kalvo::RPCManager");
+    std::shared_ptr<CallProxy> rpc = Contexts::available(contexts::RPCManager);
     if (!rpc) {
         trace(Text("FormUtil has not been configured with contexts"));
         return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/ui/collections/ListCollectionView.h"
@@ -20,8 +21,8 @@ class IMessage;
 // mute or a long-running client never wraps around.
 class MyProfileInfoImpl : public MyProfileInfo, public IMyProfileInfoExtended {
 public:
-    static constexpr std::string_view kLocaleContext = "com.kalvo::ResourceManager";
-    static constexpr std::string_view kAlertContext = "com.kalvo::Alert";
+    static constexpr std::string_view kLocaleContext = contexts::ResourceManager;
+    static constexpr std::string_view kAlertContext = contexts::Alert;
     // A membership ending sooner than this many seconds is announced by the client.
     static constexpr double kExpiryWindowSeconds = 48 * 60 * 60;
     // A mute of more seconds than this is announced.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/adapter/ILocaleBundles.h"
@@ -40,7 +41,6 @@ const Logger& logger() {
 }
 
 constexpr std::string_view kDebugPrivilege = "SHOW_DEBUG_INFO";
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 // Counted by the operator like any fatal error, except this catch-all of unnamed faults.
 constexpr int32_t kUncountedCode = 21;
 
@@ -92,7 +92,7 @@ Value clientId() {
 }
 
 std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     if (!user) return nullptr;
     return user->as<IUserHost>().authUser();
 }
@@ -329,7 +329,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
     dialogs_.push_back(dialog);
 
     // 4. and 7. A dialog is made only where it can be shown; headless it is recorded only.
-    auto gui = canUseGui_ ? Contexts::available(kGuiManager) : nullptr;
+    auto gui = canUseGui_ ? Contexts::available(contexts::GuiManager) : nullptr;
     if (gui || platform::SystemManager::topLevel()) {
         auto window = std::make_shared<StandardDialog>();
         window->setIsTextSelectable(true);
@@ -359,7 +359,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
 }
 
 void ErrorManagerMediator::display(Dialog& dialog) {
-    if (auto gui = canUseGui_ ? Contexts::available(kGuiManager) : nullptr) {
+    if (auto gui = canUseGui_ ? Contexts::available(contexts::GuiManager) : nullptr) {
         dialog.throughGuiManager = true;
         gui->as<IGuiManager>().addModalDialog(dialog.window);
         return;
@@ -376,7 +376,8 @@ void ErrorManagerMediator::removeDialog(Dialog& dialog) {
     dialog.open = false;
     if (!dialog.window) return;
     if (dialog.throughGuiManager) {
-        if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().removeModalDialog(dialog.window);
+        if (auto gui = Contexts::available(contexts::GuiManager))
+            gui->as<IGuiManager>().removeModalDialog(dialog.window);
         return;
     }
     PopUpManager::removePopUp(dialog.window);
@@ -448,7 +449,7 @@ bool ErrorManagerMediator::userMaySeeDebug() const {
 }
 
 void ErrorManagerMediator::disableRemoteCalls() const {
-    if (auto rpc = Contexts::available("com.kalvo::RPCManager")) rpc->as<IRPCManager>().disableRPC();
+    if (auto rpc = Contexts::available(contexts::RPCManager)) rpc->as<IRPCManager>().disableRPC();
 }
 
 }  // namespace kalvo

@@ -1,6 +1,7 @@
 #include "module/guimanager/AffilateResourceManager.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -12,7 +13,7 @@ constexpr std::string_view kDefaultAffiliate = "kalvo_de";
 }
 
 Text AffilateResourceManager::affiliate() {
-    if (auto resources = Contexts::available("com.kalvo::ResourceManager")) {
+    if (auto resources = Contexts::available(contexts::ResourceManager)) {
         Text tag = resources->as<IKalvoResourceManager>().affiliate();
         if (!tag.isNull() && !tag.empty()) return tag;
     }

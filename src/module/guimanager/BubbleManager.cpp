@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "module/guimanager/BubbleBorderSkin.h"
@@ -58,7 +59,7 @@ std::shared_ptr<BubbleManager> BubbleManager::self() {
 }
 
 bool BubbleManager::userInitialized() const {
-    return Contexts::has("com.kalvo::User");
+    return Contexts::has(contexts::User);
 }
 
 platform::Rectangle BubbleManager::screen() const {

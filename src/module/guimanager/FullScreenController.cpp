@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -189,7 +190,7 @@ void FullScreenController::showBubble() {
     const int32_t sessions = signedOnSessionCount();
     if (sessions <= BUBBLE_MIN_SESSIONS || sessions > BUBBLE_MAX_SESSIONS) return;
     removeBubble();
-    auto bubbles = Contexts::available("com.kalvo::BubbleManager");
+    auto bubbles = Contexts::available(contexts::BubbleManager);
     auto gui = guiManager_.lock();
     if (!bubbles || !gui) return;
     auto toolbar = gui->getToolbar();
@@ -204,7 +205,7 @@ void FullScreenController::removeBubble() {
     bubble_.reset();
     auto* shown = dynamic_cast<platform::DisplayObject*>(bubble.get());
     if (shown && shown->stage())
-        if (auto bubbles = Contexts::available("com.kalvo::BubbleManager"))
+        if (auto bubbles = Contexts::available(contexts::BubbleManager))
             bubbles->as<IBubbleManager>().removeBubble(bubble);
 }
 
@@ -247,7 +248,7 @@ void FullScreenController::reportTask() {
     };
     auto report = std::make_shared<Report>();
     const Text trigger(UserTaskTrigger::TRIGGER_FULLSCREEN);
-    Contexts::resolve({Text("com.kalvo::UserTaskManager")}, [report, trigger](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::UserTaskManager)}, [report, trigger](const std::vector<Value>& proxies) {
         auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
         if (!tasks) return;
         try {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -150,7 +151,7 @@ void GuiManager::initialize() {
         subscriptions_.push_back(
             sm->addEventListener(Text(platform::Event::RESIZE), [this](platform::Event&) { onApplicationResize(); }));
     // 3. The world bus relays these by name to this context.
-    const Text own = facade() ? facade()->getContext() : Text("com.kalvo::GuiManager");
+    const Text own = facade() ? facade()->getContext() : Text(contexts::GuiManager);
     if (facade()) facade()->registerCommand(Text("kicked"), std::make_shared<KickedFactory>(weak));
     if (auto bus = Contexts::available("com.kalvo.bus::World")) {
         auto relay = bus->as<IBus>();
@@ -158,10 +159,10 @@ void GuiManager::initialize() {
             relay.registerInterest(Text(name), own);
     }
     // 4. The task arrow follows the user's current task.
-    Contexts::watch("com.kalvo::UserTaskManager", [weak](const EventPtr&) {
+    Contexts::watch(contexts::UserTaskManager, [weak](const EventPtr&) {
         auto me = weak.lock();
         if (!me) return;
-        auto tasks = Contexts::available("com.kalvo::UserTaskManager");
+        auto tasks = Contexts::available(contexts::UserTaskManager);
         if (!tasks) return;
         auto dispatcher = tasks->as<IUserTaskManager>().dispatcher();
         if (!dispatcher) return;
@@ -286,7 +287,7 @@ void GuiManager::removeStageEventHandler(Text eventName, std::shared_ptr<Functio
 // --- blocking and hiding
 
 void GuiManager::setPointingArrowVisibility(bool visible) const {
-    if (auto bubbles = Contexts::available("com.kalvo::BubbleManager"))
+    if (auto bubbles = Contexts::available(contexts::BubbleManager))
         bubbles->as<IBubbleManager>().setPointingArrowVisibility(visible);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -167,7 +168,7 @@ void GuiManager::onSportBets(platform::Event&) {
 void GuiManager::onOpenVIP(platform::Event& event) {
     event.stopPropagation();
     trackPage("/Client/topToolbar/VIP/Open");
-    Contexts::resolve({Text("com.kalvo::PremiumMembership")}, [](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::PremiumMembership)}, [](const std::vector<Value>& proxies) {
         if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
             proxy->as<IPremiumMembership>().openPremiumMembershipDialog();
     });
@@ -176,7 +177,7 @@ void GuiManager::onOpenVIP(platform::Event& event) {
 void GuiManager::onOpenInvite(platform::Event& event) {
     event.stopPropagation();
     trackPage("/Client/topToolbar/inviteFriends/Open");
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     if (!user) return;
     auto authUser = user->as<IUserHost>().authUser();
     if (!authUser) return;
@@ -187,7 +188,7 @@ void GuiManager::onOpenInvite(platform::Event& event) {
 
 void GuiManager::onOpenPromotion(platform::Event& event) {
     event.stopPropagation();
-    Contexts::resolve({Text("com.kalvo::Promotion")}, [](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Promotion)}, [](const std::vector<Value>& proxies) {
         if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
             proxy->as<IPromotion>().setGalleryMode(true);
     });

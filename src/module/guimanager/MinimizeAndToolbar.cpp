@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "module/guimanager/GuiManager.h"
@@ -60,7 +61,7 @@ void GuiManager::minimizeToMinimizeBar(std::shared_ptr<KalvoWindow> window, std:
 void GuiManager::maximizeToWindow(std::shared_ptr<KalvoWindow> window, std::shared_ptr<MinimizedItem> item) {
     fly(*this, window, item, false);
     // Every member of the GUI context that keeps a minimise bar hears of it.
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+    if (auto gui = Contexts::available(contexts::GuiManager))
         gui->as<IGuiManager>().removeMinimizedItem(item);
     else
         removeMinimizedItem(item);
@@ -128,13 +129,13 @@ void GuiManager::removeToolbarYoutubeClickHandler() {
 }
 
 void GuiManager::onOpenTaskChanged() {
-    auto bubbles = Contexts::available("com.kalvo::BubbleManager");
+    auto bubbles = Contexts::available(contexts::BubbleManager);
     if (pointingArrow_) {
         auto arrow = std::dynamic_pointer_cast<IMoveableCanvas>(std::move(pointingArrow_));
         pointingArrow_ = nullptr;
         if (bubbles && arrow) bubbles->as<IBubbleManager>().removePointingArrow(arrow);
     }
-    auto tasks = Contexts::available("com.kalvo::UserTaskManager");
+    auto tasks = Contexts::available(contexts::UserTaskManager);
     if (!tasks) return;
     const Text trigger = tasks->as<IUserTaskManager>().currentTaskTrigger();
     if (trigger.isNull() || trigger.empty()) return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -302,7 +303,7 @@ bool QualityController::storeHoldsQuality() const {
 void QualityController::report(const std::shared_ptr<TrackUserActionType>& kind) {
     Text room("unknown");
     int count = 0;
-    if (auto user = Contexts::available("com.kalvo::User")) {
+    if (auto user = Contexts::available(contexts::User)) {
         if (auto authUser = user->as<IUserHost>().authUser()) {
             room = authUser->currentRoom();
             if (auto* profiles = platform::Runtime::current().instance<IProfileHost>())
@@ -330,7 +331,7 @@ void QualityController::onDropped() {
     }));
     // The window goes on the GUI manager's window layers: the modal dialog stack does not take
     // windows of the kit yet.
-    Contexts::get("com.kalvo::GuiManager")->as<IGuiManager>().addWindow(window_);
+    Contexts::get(contexts::GuiManager)->as<IGuiManager>().addWindow(window_);
     report(TrackUserActionType::FRAMERATE_TRIGGER);
 }
 
@@ -339,7 +340,7 @@ void QualityController::removeWindow() {
     auto window = window_;
     window_.reset();
     windowSubs_.clear();
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeWindow(window, false);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(window, false);
 }
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
@@ -86,7 +87,7 @@ void showBeside(const platform::UIComponentPtr& button, bool show) {
 }
 
 std::shared_ptr<IUserData> authUser() {
-    return Contexts::has("com.kalvo::User") ? Contexts::get("com.kalvo::User")->as<IUserHost>().authUser() : nullptr;
+    return Contexts::has(contexts::User) ? Contexts::get(contexts::User)->as<IUserHost>().authUser() : nullptr;
 }
 
 // A listener on an event dispatcher or on a wire object with observable fields; none on others.

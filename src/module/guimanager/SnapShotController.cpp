@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -51,7 +52,7 @@ SnapShotController::~SnapShotController() = default;
 
 void SnapShotController::initialize() {
     if (auto globals = KalvoVMGlobals::getInstance()) application_ = globals->application();
-    guiManager_ = Contexts::available("com.kalvo::GuiManager");
+    guiManager_ = Contexts::available(contexts::GuiManager);
     const auto page = application_ ? application_->page() : nullptr;
     // Pages of partners embed the client too; the screen is shown to the operator's page only.
     if (!page || !page->available() || !ClientCloseDispatcher::isOwnSandbox()) return;
@@ -119,14 +120,14 @@ Text SnapShotController::getSnapShotEncoded(bool modal) {
 
 void SnapShotController::tellVideoContent(const char* type) const {
     std::vector<std::shared_ptr<CallProxy>> targets;
-    if (auto user = Contexts::available("com.kalvo::User"))
+    if (auto user = Contexts::available(contexts::User))
         if (auto authUser = user->as<IUserHost>().authUser()) {
             const Text room = authUser->currentRoom();
             if (!room.empty())
                 if (auto context = Contexts::available("com.kalvo.world::Room" + room.str()))
                     targets.push_back(std::move(context));
         }
-    if (auto billing = Contexts::available("com.kalvo::Billing")) targets.push_back(std::move(billing));
+    if (auto billing = Contexts::available(contexts::Billing)) targets.push_back(std::move(billing));
     for (const auto& target : targets) target->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
 }
 

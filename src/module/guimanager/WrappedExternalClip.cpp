@@ -1,6 +1,7 @@
 #include "module/guimanager/WrappedExternalClip.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/display/MouseEvent.h"
@@ -78,7 +79,7 @@ void WrappedExternalClip::createChildren() {
         } catch (const std::exception& e) {
             logger().warn("a listener of the wrapped clip's close failed: {0}", {Value(Text(e.what()))});
         }
-        Contexts::get("com.kalvo::GuiManager")->as<IGuiManager>().closeWrappedExternalClip(clip);
+        Contexts::get(contexts::GuiManager)->as<IGuiManager>().closeWrappedExternalClip(clip);
     });
 }
 

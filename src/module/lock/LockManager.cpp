@@ -1,6 +1,7 @@
 #include "module/lock/LockManager.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/utils/StringUtils.h"
@@ -17,17 +18,13 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
-constexpr std::string_view kUser = "com.kalvo::User";
-
 EventLoop& loop() {
     return EventLoop::of(Runtime::current());
 }
 
 // The profile id of the signed-on user; 0 before sign-on.
 int32_t ownProfileId() {
-    auto user = Contexts::available(kUser);
+    auto user = Contexts::available(contexts::User);
     if (!user) return 0;
     auto data = user->as<IUserHost>().authUser();
     return data ? data->profileId() : 0;
@@ -61,7 +58,7 @@ std::weak_ptr<LockManager> LockManager::weakSelf() {
 }
 
 void LockManager::initialize() {
-    if (auto rpc = Contexts::available(kRpcManager))
+    if (auto rpc = Contexts::available(contexts::RPCManager))
         service_ = std::dynamic_pointer_cast<LockService>(rpc->as<IRPCManager>().getRemoteService(Text("LockService")));
 }
 
@@ -179,7 +176,7 @@ bool LockManager::refreshRunning() const {
 }
 
 void LockManager::showInfo(const std::string& text) {
-    if (auto errors = Contexts::available(kErrorManager))
+    if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, Text(text));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "module/logging/LogManagerClass.h"
@@ -135,7 +136,7 @@ void LogManager::toggleWindow() {
         removeWindow();
         return;
     }
-    auto gui = Contexts::available("com.kalvo::GuiManager");
+    auto gui = Contexts::available(contexts::GuiManager);
     if (!gui) {
         logger().warn("the log window needs the GUI manager, which is not available");
         return;
@@ -149,7 +150,7 @@ void LogManager::toggleWindow() {
 void LogManager::removeWindow() {
     if (!shown_) return;
     shown_ = false;
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeWindow(window_, true);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(window_, true);
 }
 
 const ClassInfo& logManagerClassInfo() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/avatarStyles/AvatarDescriptionLoader.h"
@@ -203,7 +204,7 @@ void AvatarSetupMediator::showView() {
         [view](const Value&) {
             if (auto shown = view.lock()) shown->displayError(Text("Error loading avatar templates!"));
         });
-    Contexts::get(sessionstart::kGuiContext)->as<IGuiManager>().addModalDialog(view_);
+    Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(view_);
 }
 
 void AvatarSetupMediator::followOrientation() {
@@ -269,7 +270,7 @@ void AvatarSetupMediator::buyItems() {
     }
     auto weak = weakSelf();
     try {
-        Contexts::get(sessionstart::kInventoryContext)
+        Contexts::get(contexts::Inventory)
             ->as<IInventory>()
             .purchaseByRequest(Text(InventoryTag::AVATAR), requests,
                                makeResponder(
@@ -406,7 +407,7 @@ void AvatarSetupMediator::dispose() {
     viewFinished_.reset();
     if (view_) {
         try {
-            Contexts::get(sessionstart::kGuiContext)->as<IGuiManager>().removeModalDialog(view_);
+            Contexts::get(contexts::GuiManager)->as<IGuiManager>().removeModalDialog(view_);
         } catch (const std::exception& e) {
             platform::trace(Text(std::string("AvatarSetup: view not removed: ") + e.what()));
         }

@@ -1,5 +1,6 @@
 #include "module/logindialog/DorvasMediator.h"
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/logindialog/DorvasPanel.h"
 #include "module/logindialog/SessionStartSupport.h"
@@ -20,8 +21,8 @@ DorvasMediator::DorvasMediator(std::shared_ptr<IMyProfileInfo> profile)
 DorvasMediator::~DorvasMediator() = default;
 
 void DorvasMediator::initialize() {
-    guiManager_ = Contexts::get(sessionstart::kGuiContext);
-    rpcManager_ = Contexts::get(sessionstart::kRpcContext);
+    guiManager_ = Contexts::get(contexts::GuiManager);
+    rpcManager_ = Contexts::get(contexts::RPCManager);
     panel_ = std::make_shared<DorvasPanel>();
     panel_->setMyProfileInfo(myProfileInfo_);
     std::weak_ptr<Object> weak = weak_from_this();

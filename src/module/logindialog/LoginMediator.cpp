@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/context/Contexts.h"
@@ -84,12 +85,12 @@ int32_t timezoneOffsetMinutes() {
 }
 
 void showError(int32_t level, const Text& text) {
-    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+    if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(level, text);
 }
 
 void showErrorCode(int32_t code) {
-    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+    if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorCode(ErrorLevel::FATAL, code);
 }
 
@@ -148,8 +149,8 @@ IRPCManager& LoginMediator::rpc() {
 // --- start
 
 void LoginMediator::initialize() {
-    guiManager = Contexts::available("com.kalvo::GuiManager");
-    if (auto user = Contexts::available("com.kalvo::User")) authUser = user->as<IUserHost>().authUser();
+    guiManager = Contexts::available(contexts::GuiManager);
+    if (auto user = Contexts::available(contexts::User)) authUser = user->as<IUserHost>().authUser();
     // The user's world starts where the declarations say: the start-up context's scripts for
     // "login" run once the session start or the first session's avatar set-up raises it.
     if (auto context = facade()) {
@@ -317,7 +318,7 @@ void LoginMediator::ssoFailedRedoSignOn() {
 
 void LoginMediator::setDomainIdByAffiliate() {
     Text affiliate;
-    if (auto resources = Contexts::available("com.kalvo::ResourceManager")) {
+    if (auto resources = Contexts::available(contexts::ResourceManager)) {
         const Value value = resources->getProperty("affiliate");
         if (value.isText()) affiliate = value.asText();
     }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -59,17 +60,11 @@ namespace {
 
 using sessionstart::resultOf;
 
-constexpr std::string_view kWorld = "com.kalvo::World";
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kAnalytics = "com.google::Analytics";
-constexpr std::string_view kFenlo = "com.kalvo::FenloTracker";
 constexpr std::string_view kFacebook = "com.kalvo.facebook::FacebookController";
 constexpr std::string_view kFriendsLoader = "com.kalvo.world2::SocialNetworkFriendsLoader";
-constexpr std::string_view kTasks = "com.kalvo::UserTaskManager";
-constexpr std::string_view kPropertyManager = "com.kalvo::PropertyManager";
-constexpr std::string_view kResourceManager = "com.kalvo::ResourceManager";
 constexpr std::string_view kAppRating = "com.kalvo.app::AppRating";
-constexpr std::string_view kPromotion = "com.kalvo::Promotion";
 constexpr int64_t kFirstSessionGiftsDelayMs = 240000;
 
 const Logger& logger() {
@@ -213,7 +208,7 @@ void LoginMediator::handleLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) 
         dialog->setCopyText(std::make_shared<DialogTextProvider>(Text("auth"), Text("tooYoungPopup")));
         dialog->setIsButtonHidden(true);
         sessionStartState->tooYoungDialog = dialog;
-        Contexts::get(sessionstart::kGuiContext)->as<IGuiManager>().addModalDialog(dialog);
+        Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(dialog);
         return;
     }
 
@@ -235,7 +230,7 @@ void LoginMediator::handleLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) 
                         if (!self || !popup || !self->sessionStartState) return;
                         self->sessionStartState->tosAccepted.reset();
                         self->sessionStartState->tosPopup.reset();
-                        Contexts::get(sessionstart::kGuiContext)->as<IGuiManager>().removeModalDialog(popup);
+                        Contexts::get(contexts::GuiManager)->as<IGuiManager>().removeModalDialog(popup);
                         self->startAppWithLoggedInUser(popup->profileInfo());
                     },
                     [shown](const Value&) {
@@ -248,7 +243,7 @@ void LoginMediator::handleLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) 
                     popup->redo();
                 }
             });
-        Contexts::get(sessionstart::kGuiContext)->as<IGuiManager>().addModalDialog(popup);
+        Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(popup);
         return;
     }
     startAppWithLoggedInUser(std::move(profile));
@@ -268,7 +263,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     StartUpProgress::setProgress("login", 2);
     setChannelCredentials();
     if (features.haveFeature("isAir"))
-        if (auto resources = Contexts::available(kResourceManager))
+        if (auto resources = Contexts::available(contexts::ResourceManager))
             resources->as<IKalvoResourceManager>().selectLanguage(profile->language());
 
     // 4 to 6: the friend list, the invite entry, the own entry
@@ -340,12 +335,12 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         auto record = user->getRestrictedNamespace(UserDataAccess());
         if (record->currentDomain() != profile->registeredDomainId())
             record->setCurrentDomain(profile->registeredDomainId());
-        if (auto properties = Contexts::available(kPropertyManager))
+        if (auto properties = Contexts::available(contexts::PropertyManager))
             properties->as<IPropertyManager>().setDomain(record->currentDomain());
         record->setProfile(profile);
         record->setProfileId(static_cast<int32_t>(profile->profileId()));
         if (auto impl = std::dynamic_pointer_cast<MyProfileInfoImpl>(profile)) impl->enableMuteAlert();
-        if (auto resources = Contexts::available(kResourceManager)) {
+        if (auto resources = Contexts::available(contexts::ResourceManager)) {
             auto manager = resources->as<IKalvoResourceManager>();
             if (features.haveFeature("isAir")) manager.setAffiliate(user->affiliate());
             if (manager.affiliate() == "peltoris")
@@ -386,8 +381,8 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         if (auto context = facade()) context->registerMediator(std::make_shared<AvatarSetupMediator>(false, false));
         PixelQueue::getInstance().loadPixel("//de." + Mapping::getInstance().mainDomain.str() +
                                             "/kalvo-web/partner/doiTrackingPixel.do?profileId=" + std::to_string(id));
-        Contexts::watch(kWorld, [](const EventPtr&) {
-            if (auto world = Contexts::available(kWorld))
+        Contexts::watch(contexts::World, [](const EventPtr&) {
+            if (auto world = Contexts::available(contexts::World))
                 world->as<IWorldController>().setGiftsDelay(kFirstSessionGiftsDelayMs);
         });
         if (auto analytics = Contexts::available(kAnalytics))
@@ -402,7 +397,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
             [sexFromConfig](const Value& event) { sexFromConfig->avatarConfigComplete(event); },
             [sexFromConfig](const Value& event) { sexFromConfig->avatarConfigFault(event); });
         if (auto context = facade()) context->dispatchEvent(std::make_shared<Event>(Text("login")));
-        Contexts::load(kPromotion);
+        Contexts::load(contexts::Promotion);
         profile->setLoginRewardStatus(-1);
     }
 
@@ -414,7 +409,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
                 context->createContext(name, Text("com.kalvo.utils::SSOProfileImageCropAndUpload"));
         }
     if (auto analytics = Contexts::available(kAnalytics)) analytics->as<IAnalytics>().trackPage(Text("/Client/Login"));
-    if (auto fenlo = Contexts::available(kFenlo)) {
+    if (auto fenlo = Contexts::available(contexts::FenloTracker)) {
         const Value values[] = {Value(profile->name()), Value(profile->accountInfoSince()),
                                 Value(profile->sessionCount()), Value(calculateLevel(profile->famePoints()))};
         fenlo->as<IFenloTracker>().track(Text("onLogin"), Args(values));
@@ -435,8 +430,9 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
                     for (const Value& reward : array->items()) list->addItem(reward);
                 }
             if (list && list->length() > 0)
-                Contexts::resolve({Text(kTasks)}, [list](const std::vector<Value>&) {
-                    if (auto tasks = Contexts::available(kTasks)) tasks->as<ITasksUi>().showReactivationPopup(list);
+                Contexts::resolve({Text(contexts::UserTaskManager)}, [list](const std::vector<Value>&) {
+                    if (auto tasks = Contexts::available(contexts::UserTaskManager))
+                        tasks->as<ITasksUi>().showReactivationPopup(list);
                 });
         }
         if (!self->reconnecting.isNull() && self->onReconnected) {
@@ -482,8 +478,8 @@ void LoginMediator::initializeStuffIfFirstSession() {
         if (room) RoomPreviewSaver::save(*room, rpc);
         return Value();
     });
-    Contexts::resolve({Text(kWorld)}, [nothing, created](const std::vector<Value>&) {
-        auto world = Contexts::available(kWorld);
+    Contexts::resolve({Text(contexts::World)}, [nothing, created](const std::vector<Value>&) {
+        auto world = Contexts::available(contexts::World);
         if (!world) return;
         world->as<IWorldController>().createAndJoinUserRoom(nullptr, nullptr, 0, 0, 0, false, nothing, created,
                                                             nothing);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/Services.h"
@@ -103,7 +104,7 @@ void MyStuffInitializer::dispose() {
 void MyStuffInitializer::productsResult(const Value& event) {
     if (!working_) return;
     try {
-        auto inventory = Contexts::get(sessionstart::kInventoryContext)->as<IInventory>();
+        auto inventory = Contexts::get(contexts::Inventory)->as<IInventory>();
         auto avatarItems = std::make_shared<platform::ArrayCollection>();
         auto roomItems = std::make_shared<platform::ArrayCollection>();
         for (const Value& v : productsOf(resultOf(event))) {

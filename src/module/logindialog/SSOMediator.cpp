@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -86,11 +87,11 @@ void SSOMediator::logEvent(const char* action, const Text& label) {
 }
 
 void SSOMediator::addModal(const std::shared_ptr<KalvoWindow>& window) {
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().addModalDialog(window);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(window);
 }
 
 void SSOMediator::removeModal(const std::shared_ptr<KalvoWindow>& window) {
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(window);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
 }
 
 void SSOMediator::initialize() {

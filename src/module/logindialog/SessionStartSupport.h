@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/remoting/Fault.h"
@@ -16,11 +17,6 @@
 // What the session start's members share: the answer inside a result event, the code and text
 // of a fault, the signed-on user and the remote services by name.
 namespace kalvo::sessionstart {
-
-inline constexpr std::string_view kUserContext = "com.kalvo::User";
-inline constexpr std::string_view kRpcContext = "com.kalvo::RPCManager";
-inline constexpr std::string_view kGuiContext = "com.kalvo::GuiManager";
-inline constexpr std::string_view kInventoryContext = "com.kalvo::Inventory";
 
 // The answer a responder was given: the result of a result event, else the value itself.
 inline Value resultOf(const Value& event) {
@@ -40,14 +36,14 @@ inline std::string faultStringOf(const Value& event) {
 
 // The signed-on user of "com.kalvo::User"; null before there is one.
 inline std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available(kUserContext);
+    auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
 // The stub of a remote service; throws when the remote-call manager or the service is missing.
 template <class Service>
 std::shared_ptr<Service> remoteService(std::string_view name) {
-    auto rpc = Contexts::available(kRpcContext);
+    auto rpc = Contexts::available(contexts::RPCManager);
     if (!rpc) throw Error("no remote-call manager for " + std::string(name));
     auto service = std::dynamic_pointer_cast<Service>(rpc->as<IRPCManager>().getRemoteService(Text(name)));
     if (!service) throw Error("no remote service " + std::string(name));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/or/ObjectRefImpl.h"
 #include "platform/log/Log.h"
@@ -13,8 +14,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr std::string_view kUser = "com.kalvo::User";
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.properties.PropertyManager");
@@ -49,7 +48,7 @@ const ClassInfo& PropertyManager::classInfoStatic() {
 }
 
 void PropertyManager::initialize() {
-    auto user = Contexts::available(kUser);
+    auto user = Contexts::available(contexts::User);
     if (!user) return;
     if (auto data = user->as<IUserHost>().authUser()) currentDomain_ = data->currentDomain();
 }

@@ -1,6 +1,7 @@
 #include "module/roomchooser2/RoomChooser.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -19,11 +20,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kUser = "com.kalvo::User";
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
 
 constexpr EnglishText kEnglish[] = {
     {"world", "levelTooLow", "You need to reach level {0} to enter this room."},
@@ -51,7 +49,7 @@ std::vector<RoomChooserStrategy::Entry> RoomChooserStrategy::rooms() const {
 
 void RoomChooserStrategy::load(std::function<void()> done) {
     if (asked_) return;
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = Contexts::available(contexts::RPCManager);
     auto stub = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
                           rpc->as<IRPCManager>().getRemoteService(Text("RoomManagementService")))
                     : nullptr;
@@ -174,7 +172,7 @@ const ClassInfo& RoomChooserMediator::classInfoStatic() {
 }
 
 void RoomChooserMediator::initialize() {
-    if (auto user = Contexts::available(kUser)) authUser_ = user->as<IUserHost>().authUser();
+    if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
     worldBus_ = Contexts::available(kWorldBus);
     auto context = facade();
     if (worldBus_ && context) {
@@ -196,7 +194,7 @@ void RoomChooserMediator::initialize() {
     stageViewRequest_ = window_->addEventListener(Text(RoomChoosenEvent::OPEN_STAGE_VIEW), [weak](Event&) {
         if (auto m = weak.lock()) m->openStageView();
     });
-    guiManager_ = Contexts::available(kGuiManager);
+    guiManager_ = Contexts::available(contexts::GuiManager);
     if (FeatureHost::getInstance().haveFeature("mobile"))
         landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
             if (auto m = weak.lock()) m->orientationChanged();
@@ -217,7 +215,7 @@ void RoomChooserMediator::showRoomChooser(Text localeBundle, Text localeKey, std
                                           bool closeButtonEnabled) {
     if (!window_) return;
     if (!roomChooserAdded_) {
-        if (!guiManager_) guiManager_ = Contexts::available(kGuiManager);
+        if (!guiManager_) guiManager_ = Contexts::available(contexts::GuiManager);
         if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(window_);
         roomChooserAdded_ = true;
         std::weak_ptr<Object> weak = window_;
@@ -235,7 +233,7 @@ void RoomChooserMediator::showRoomChooser(Text localeBundle, Text localeKey, std
 void RoomChooserMediator::closeRoomChooser(std::shared_ptr<Event>) {
     if (!roomChooserAdded_) return;
     roomChooserAdded_ = false;
-    if (!guiManager_) guiManager_ = Contexts::available(kGuiManager);
+    if (!guiManager_) guiManager_ = Contexts::available(contexts::GuiManager);
     if (guiManager_ && window_) guiManager_->as<IGuiManager>().removeModalDialog(window_);
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/ContextManager.h"
@@ -40,14 +41,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kUser = "com.kalvo::User";
-constexpr std::string_view kAlert = "com.kalvo::Alert";
-constexpr std::string_view kWorld = "com.kalvo::World";
-constexpr std::string_view kProfiles = "com.kalvo::ProfileManager";
-constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
-constexpr std::string_view kTracker = "com.kalvo::FenloTracker";
-
 // What an answer carries: the result of a result event, else the answer itself.
 Value resultOf(const Value& answer) {
     auto event = answer.as<ResultEvent>();
@@ -76,7 +69,7 @@ std::optional<uint32_t> slotOf(std::string_view isrn) {
 
 // The remote-call manager itself, which stores the new room's picture.
 std::shared_ptr<IKalvoRPCManager> rpcManagerMember() {
-    auto context = Contexts::getInstance().manager().findLive(kRpcManager);
+    auto context = Contexts::getInstance().manager().findLive(contexts::RPCManager);
     auto facade = context ? context->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<IKalvoRPCManager>(facade->retrieveMediator(Text("RPCManager"))) : nullptr;
 }
@@ -172,7 +165,7 @@ void OtherStageViewController::dispose() {
 
 std::shared_ptr<RoomManagementService> OtherStageViewController::service() {
     if (!service_)
-        if (auto rpc = Contexts::available(kRpcManager))
+        if (auto rpc = Contexts::available(contexts::RPCManager))
             service_ = rpc->as<IRPCManager>().getRemoteService(Text(ROOM_SERVICE));
     return std::dynamic_pointer_cast<RoomManagementService>(service_);
 }
@@ -223,7 +216,7 @@ void OtherStageViewController::stageViewFailed(int32_t profileId) {
 
 void OtherStageViewController::takeOwnerProfile() {
     if (!data_) return;
-    auto cache = Contexts::available(kProfiles);
+    auto cache = Contexts::available(contexts::ProfileManager);
     if (!cache) return;
     try {
         if (auto profile = cache->as<IProfileHost>().getBaseProfileInfo(data_->ownerProfileId()))
@@ -292,7 +285,7 @@ const ClassInfo& OwnStageViewController::classInfoStatic() {
 void OwnStageViewController::initialize() {
     OtherStageViewController::initialize();
     createdUserRooms_.clear();
-    if (auto user = Contexts::available(kUser)) authUser_ = user->as<IUserHost>().authUser();
+    if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
 }
 
 void OwnStageViewController::dispose() {
@@ -333,7 +326,7 @@ void OwnStageViewController::stageViewFailed(int32_t profileId) {
 }
 
 void OwnStageViewController::createFirstRoom() {
-    auto world = Contexts::available(kWorld);
+    auto world = Contexts::available(contexts::World);
     if (!world) return;
     auto weak = weakAs<OwnStageViewController>();
     auto nothing = callback([](Args) {});
@@ -459,7 +452,7 @@ void OwnStageViewController::setWaitingRoomLineItem(std::shared_ptr<ILineItem> v
 }
 
 std::shared_ptr<NotificationEnvelope> OwnStageViewController::waitingRoomNotification() const {
-    auto alert = Contexts::available(kAlert);
+    auto alert = Contexts::available(contexts::Alert);
     if (!alert) return nullptr;
     return alert->as<IMessagingPostOffice>().retrieveNotificationEnvelope(Text("WR_" + std::to_string(ownProfileId())));
 }
@@ -490,7 +483,7 @@ void OwnStageViewController::acceptStartHandler(std::shared_ptr<IResponder> resp
     };
     if (!data || !data->rooms() || !data->waitingRoomDescription())
         return refuse("unable to accept the waiting room, due to missing members");
-    auto world = Contexts::available(kWorld);
+    auto world = Contexts::available(contexts::World);
     if (!world) return refuse("unable to accept the waiting room, due to missing members");
     // A level room is accepted for the level its notice names; with the notice gone there is
     // nothing to accept.
@@ -531,7 +524,8 @@ void OwnStageViewController::acceptStartHandler(std::shared_ptr<IResponder> resp
         });
         controller.acceptUserRoom(slot, x, 0, false, started, result, fault, true);
     }
-    if (auto tracker = Contexts::available(kTracker)) tracker->as<IFenloTracker>().track(Text("onRoomCreated"));
+    if (auto tracker = Contexts::available(contexts::FenloTracker))
+        tracker->as<IFenloTracker>().track(Text("onRoomCreated"));
 }
 
 void OwnStageViewController::roomBuilt(const std::shared_ptr<LayoutedPlainRoomDescription>& room) {
@@ -572,7 +566,7 @@ void OwnStageViewController::createFault(const Value& fault) {
     }
     auto data = ownData();
     if (code.view() == INVALID_TAG || code.view() == INVALID_ROOM_TAG) {
-        if (auto errors = Contexts::available(kErrorManager))
+        if (auto errors = Contexts::available(contexts::ErrorManager))
             errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
                                                       stageViewText("world", "createRoomInvalidTag"));
         if (data) data->setWaitingRoomDescription(nullptr);
@@ -590,7 +584,7 @@ void OwnStageViewController::acceptResult(const Value& answer) {
     if (auto envelope = waitingRoomNotification()) {
         auto notice = envelope->content().as<WaitingRoomMessage>();
         if (notice && notice->achievedAtLevel() == currentAcceptingRoomLevel_)
-            if (auto alert = Contexts::available(kAlert))
+            if (auto alert = Contexts::available(contexts::Alert))
                 alert->as<IMessagingPostOffice>().removeNotificationEnvelope(
                     Text("WR_" + std::to_string(ownProfileId())));
     }

@@ -1,6 +1,7 @@
 #include "module/stageView2/StageViewData.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/content/IllegalOperationError.h"
@@ -75,7 +76,7 @@ const ClassInfo& OwnStageViewProxy::classInfoStatic() {
 
 void OwnStageViewProxy::initialize() {
     if (authUser_) return;
-    if (auto user = Contexts::available("com.kalvo::User")) authUser_ = user->as<IUserHost>().authUser();
+    if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
 }
 
 void OwnStageViewProxy::dispose() {

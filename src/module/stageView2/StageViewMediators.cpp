@@ -1,6 +1,7 @@
 #include "module/stageView2/StageViewMediators.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -30,10 +31,7 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
-constexpr std::string_view kUser = "com.kalvo::User";
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kShopOpener = "com.kalvo::ShopOpener";
 
 std::string trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
@@ -62,7 +60,7 @@ void OtherStageViewMeditor::log(std::string_view text, std::initializer_list<Val
 }
 
 std::shared_ptr<CallProxy> OtherStageViewMeditor::guiManager() const {
-    return Contexts::available(kGuiManager);
+    return Contexts::available(contexts::GuiManager);
 }
 
 void OtherStageViewMeditor::listen(const char* type, std::function<void(Event&)> handler,
@@ -73,7 +71,7 @@ void OtherStageViewMeditor::listen(const char* type, std::function<void(Event&)>
 void OtherStageViewMeditor::initialize() {
     log("initialize");
     if (!authUser_)
-        if (auto user = Contexts::available(kUser)) authUser_ = user->as<IUserHost>().authUser();
+        if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
     window_ = std::make_shared<StageViewWindow>();
     viewComponent_ = Value(window_);
     std::weak_ptr<OtherStageViewMeditor> weak = std::static_pointer_cast<OtherStageViewMeditor>(shared_from_this());
@@ -470,7 +468,7 @@ void OwnStageViewMediator::openRoomShop(bool inventory) {
     if (auto gui = guiManager()) gui->as<IGuiManager>().removeModalDialog(window_);
     isLoadingRoomShop_ = true;
     std::weak_ptr<Object> weak = weak_from_this();
-    Contexts::resolve({Text(kShopOpener)}, [weak, inventory](const std::vector<Value>&) {
+    Contexts::resolve({Text(contexts::ShopOpener)}, [weak, inventory](const std::vector<Value>&) {
         auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
         if (!m) return;
         m->isLoadingRoomShop_ = false;
@@ -478,7 +476,7 @@ void OwnStageViewMediator::openRoomShop(bool inventory) {
         if (auto gui = m->guiManager()) gui->as<IGuiManager>().addModalDialog(m->window_);
         auto context = m->facade();
         if (!context || context->retrieveMediator(Text("RoomShop"))) return;
-        if (auto opener = Contexts::available(kShopOpener))
+        if (auto opener = Contexts::available(contexts::ShopOpener))
             opener->as<IShopOpener>().shopOpenerOpenRoomShop(nullptr, inventory);
     });
 }

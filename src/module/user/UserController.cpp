@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
@@ -43,12 +44,7 @@ namespace kalvo {
 namespace {
 
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
-constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
 constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
-constexpr std::string_view kTopBar = "com.kalvo::TopBarEnlarged";
 constexpr std::string_view kUserMoved = "IllegalState.UserMoved";
 constexpr std::string_view kTypeHeader = "KalvoType";
 
@@ -162,7 +158,7 @@ std::vector<Text> UserController::messageTypes() const {
 
 void UserController::initialize() {
     // 1. The profile cache.
-    profileCache_ = liveProxy(kProfileManager);
+    profileCache_ = liveProxy(contexts::ProfileManager);
     // 2. The message table: each entry calls its handler while the controller lives.
     messageTable_ = makeObject();
     auto weak = weakSelf();
@@ -246,7 +242,7 @@ void UserController::signOn() {
 // --- the user channel
 
 IMessagingManager::Stub UserController::messaging() const {
-    return Contexts::get(kRpcManager)->as<IMessagingManager>();
+    return Contexts::get(contexts::RPCManager)->as<IMessagingManager>();
 }
 
 void UserController::connectUser() {
@@ -338,7 +334,7 @@ void UserController::showFatal(int32_t code) {
     ended_ = true;
     loop().clearTimer(scheduledReconnect_);
     scheduledReconnect_ = {};
-    Contexts::get(kErrorManager)->as<IErrorManager>().showErrorCode(ErrorLevel::FATAL, code);
+    Contexts::get(contexts::ErrorManager)->as<IErrorManager>().showErrorCode(ErrorLevel::FATAL, code);
 }
 
 // --- heartbeat
@@ -425,7 +421,7 @@ void UserController::handleServerStateChanged(const PushedMessage& message) {
         ChannelUtil::addServer(state->uuid());
     } else if (value == LifeCycleState::SHUTTING_DOWN_VALUE) {
         if (state->temporary())
-            Contexts::get(kRpcManager)->as<IServerRemovalListener>().removeServer(state->uuid());
+            Contexts::get(contexts::RPCManager)->as<IServerRemovalListener>().removeServer(state->uuid());
         else
             showFatal(33);
     }
@@ -449,7 +445,7 @@ void UserController::handleDumpInfo(const PushedMessage&) {
     record->setMessage(Text(text));
     record->setLogSeverity(std::make_shared<LogSeverity>(Text("Notice")));
     record->setFaultCode(Text("Debug.DumpUserInfo"));
-    auto rpc = Contexts::get(kRpcManager)->as<IRPCManager>();
+    auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
     auto email = std::dynamic_pointer_cast<EmailService>(rpc.getRemoteService(Text(Services::EMAIL)));
     if (!email) throw Error("no log service for the user info dump");
     email->log(std::make_shared<FireAndForgetResponder>(), record);
@@ -566,15 +562,17 @@ bool UserController::registerPageCallbacks() {
     try {
         pageCallbacks_.push_back(page->addCallback(Text("sponsorpayVideoReady"), [live](Args) {
             if (auto self = live())
-                self->resolveContext(kTopBar, [](CallProxy& topBar) { topBar.call("setSponsorpayVideoReady", {}); });
+                self->resolveContext(contexts::TopBarEnlarged,
+                                     [](CallProxy& topBar) { topBar.call("setSponsorpayVideoReady", {}); });
             return Value();
         }));
         pageCallbacks_.push_back(page->addCallback(Text("reactivateClient"), [live](Args) {
-            if (auto gui = live() ? Contexts::available(kGuiManager) : nullptr) gui->call("unsetSilentMode", {});
+            if (auto gui = live() ? Contexts::available(contexts::GuiManager) : nullptr)
+                gui->call("unsetSilentMode", {});
             return Value();
         }));
         pageCallbacks_.push_back(page->addCallback(Text("silenceClient"), [live](Args) {
-            if (auto gui = live() ? Contexts::available(kGuiManager) : nullptr) gui->call("setSilentMode", {});
+            if (auto gui = live() ? Contexts::available(contexts::GuiManager) : nullptr) gui->call("setSilentMode", {});
             return Value();
         }));
         page->call("Kalvo.Client.flashInitialized", {});
@@ -602,7 +600,7 @@ void UserController::dispose() {
     cancelTransientBalanceRetry();
     loop().clearTimer(scheduledReconnect_);
     scheduledReconnect_ = {};
-    if (auto rpc = liveProxy(kRpcManager)) {
+    if (auto rpc = liveProxy(contexts::RPCManager)) {
         auto stub = rpc->as<IMessagingManager>();
         stub.disconnectUser();
         if (tableRegistered_) stub.removeUserHandlers(messageTable_, true);

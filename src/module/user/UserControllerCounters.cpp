@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
@@ -33,7 +34,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kTaskManager = "com.kalvo::UserTaskManager";
 constexpr std::string_view kFunctionalItems = "com.kalvo.hlo::FunctionalItemInventoryController";
 constexpr std::string_view kBalanceFaultBundle = "toolbar";
 constexpr std::string_view kBalanceFaultKey = "uninspiredResourceNameFromFlash1";
@@ -112,7 +112,7 @@ bool UserController::decrementHelpsDirectly(uint32_t amount) {
 
 void UserController::fetchTransientBalance() {
     cancelTransientBalanceRetry();
-    auto rpc = Contexts::get("com.kalvo::RPCManager");
+    auto rpc = Contexts::get(contexts::RPCManager);
     auto service = std::dynamic_pointer_cast<AccountingService>(
         IRPCManager::Stub(rpc).getRemoteService(Text(AccountingService::NAME)));
     if (!service) {
@@ -132,7 +132,7 @@ void UserController::fetchTransientBalance() {
             if (!self || self->disposed_) return;
             Text text = ResourceManager::getInstance().getString(Text(kBalanceFaultBundle), Text(kBalanceFaultKey));
             if (text.isNull()) text = Text(kBalanceFaultText);
-            IErrorManager::Stub(Contexts::get("com.kalvo::ErrorManager")).showErrorText(ErrorLevel::INFO, text);
+            IErrorManager::Stub(Contexts::get(contexts::ErrorManager)).showErrorText(ErrorLevel::INFO, text);
             // A whole number of minutes from 1 to 5.
             const int minutes =
                 std::clamp(static_cast<int>(std::ceil(loop().random().next() * kMaxRetryMinutes)), 1, kMaxRetryMinutes);
@@ -263,7 +263,7 @@ void UserController::handleFamePointsChanged(const PushedMessage& message) {
     auto body = bodyOf<FamePointsChangedMessage>(message);
     if (!body) return;
     const Text self = toString();
-    resolveContext(kTaskManager, [body, self](CallProxy& proxy) {
+    resolveContext(contexts::UserTaskManager, [body, self](CallProxy& proxy) {
         onTaskManager(proxy, self, "handleFameChange", [&](IUserTaskManager& t) { t.handleFameChange(body); });
     });
 }
@@ -272,7 +272,7 @@ void UserController::handleSocialPointsChanged(const PushedMessage& message) {
     auto body = bodyOf<SocialPointsChangedMessage>(message);
     if (!body) return;
     const Text self = toString();
-    resolveContext(kTaskManager, [body, self](CallProxy& proxy) {
+    resolveContext(contexts::UserTaskManager, [body, self](CallProxy& proxy) {
         onTaskManager(proxy, self, "handleSocialPointsChange",
                       [&](IUserTaskManager& t) { t.handleSocialPointsChange(body); });
     });
@@ -282,7 +282,7 @@ void UserController::handleTaskCompleted(const PushedMessage& message) {
     auto body = bodyOf<TaskCompletedMessage>(message);
     if (!body) return;
     const Text self = toString();
-    resolveContext(kTaskManager, [body, self](CallProxy& proxy) {
+    resolveContext(contexts::UserTaskManager, [body, self](CallProxy& proxy) {
         onTaskManager(proxy, self, "taskCompletedByServer",
                       [&](IUserTaskManager& t) { t.taskCompletedByServer(body); });
     });
@@ -321,7 +321,7 @@ void UserController::startHelpsTimer() {
         const int32_t after = toInt32(change->newValue());
         if (after <= before) return;
         const bool count = property == "clientCount";
-        me->resolveContext(kTaskManager, [count, before, after, self](CallProxy& proxy) {
+        me->resolveContext(contexts::UserTaskManager, [count, before, after, self](CallProxy& proxy) {
             onTaskManager(proxy, self, count ? "handleHelpsChange" : "handleMaxHelpsChange", [&](IUserTaskManager& t) {
                 if (count) {
                     t.handleHelpsChange(before, after);

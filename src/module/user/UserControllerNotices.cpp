@@ -8,6 +8,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/user/ProtectedUserData.h"
@@ -34,8 +35,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kAlert = "com.kalvo::Alert";
-constexpr std::string_view kAvatarContest = "com.kalvo::AvatarContest";
 constexpr std::string_view kBlackListedByUserType = "com.kalvo.service.usrmsg.BlackListedByUserMessage";
 
 const Logger& logger() {
@@ -90,7 +89,7 @@ void UserController::handleBadgeUpdate(const PushedMessage& message) {
         achievement->setName(std::move(name));
         achievement->setTitle(std::move(title));
         // Loaded first, so that an achievement is not lost while the centre is not there yet.
-        resolveContext(kAlert, [achievement](CallProxy& alert) {
+        resolveContext(contexts::Alert, [achievement](CallProxy& alert) {
             IMessagingPostOffice::Stub office(proxyOf(alert));
             office.addNotificationEnvelope(office.createNotificationEnvelope(achievement));
         });
@@ -250,7 +249,7 @@ void UserController::handleUserRoomEntered(const PushedMessage& message) {
     const Text room = authUser_ ? authUser_->currentRoom() : Text();
     if (!room.isNull() && !body->isrn().isNull() && room == body->isrn()) return;
     userRoomEnteredMessages_[sender] = now;
-    resolveContext(kAlert, [body](CallProxy& alert) {
+    resolveContext(contexts::Alert, [body](CallProxy& alert) {
         IMessagingPostOffice::Stub office(proxyOf(alert));
         office.addNotificationEnvelope(office.createNotificationEnvelope(body));
     });
@@ -267,7 +266,7 @@ void UserController::handleUserProfileVisited(const PushedMessage& message) {
     if (userProfileVisitedMessages_.count(sender)) return;
     if (contains(profile->blacklistedProfileIds(), sender)) return;
     userProfileVisitedMessages_[sender] = now;
-    resolveContext(kAlert, [body](CallProxy& alert) {
+    resolveContext(contexts::Alert, [body](CallProxy& alert) {
         IMessagingPostOffice::Stub office(proxyOf(alert));
         office.addNotificationEnvelope(office.createNotificationEnvelope(body));
     });
@@ -276,7 +275,7 @@ void UserController::handleUserProfileVisited(const PushedMessage& message) {
 void UserController::handleUserNotification(const PushedMessage& message) {
     auto envelope = bodyOf<NotificationEnvelope>(message);
     if (!envelope) return;
-    resolveContext(kAlert, [envelope](CallProxy& alert) {
+    resolveContext(contexts::Alert, [envelope](CallProxy& alert) {
         IMessagingPostOffice::Stub(proxyOf(alert)).addNotificationEnvelope(envelope);
     });
 }
@@ -284,7 +283,7 @@ void UserController::handleUserNotification(const PushedMessage& message) {
 void UserController::handleReprimand(const PushedMessage& message) {
     auto content = bodyOf<IMessage>(message);
     if (!content) return;
-    resolveContext(kAlert, [content](CallProxy& alert) {
+    resolveContext(contexts::Alert, [content](CallProxy& alert) {
         IMessagingPostOffice::Stub office(proxyOf(alert));
         office.addNotificationEnvelope(office.createNotificationEnvelope(content));
     });
@@ -293,7 +292,7 @@ void UserController::handleReprimand(const PushedMessage& message) {
 void UserController::handleActivityEnvelope(const PushedMessage& message) {
     auto envelope = bodyOf<ActivityEnvelope>(message);
     if (!envelope) return;
-    resolveContext(kAlert, [envelope](CallProxy& alert) {
+    resolveContext(contexts::Alert, [envelope](CallProxy& alert) {
         IActivityEnvelopHandler::Stub(proxyOf(alert)).addActivityEnvelop(envelope);
     });
 }
@@ -302,11 +301,11 @@ void UserController::handleAvatarContestResult(const PushedMessage& message) {
     auto result = bodyOf<AvatarContestResult>(message);
     if (!result) return;
     // The style contest hears of it only when it is there already; it is not loaded for this.
-    if (auto contest = Contexts::available(kAvatarContest))
+    if (auto contest = Contexts::available(contexts::AvatarContest))
         IAvatarContestController::Stub(contest).setContestResult(result->contestResult());
     auto envelope = result->positionNotificationEnvelope();
     if (!envelope) return;
-    resolveContext(kAlert, [envelope](CallProxy& alert) {
+    resolveContext(contexts::Alert, [envelope](CallProxy& alert) {
         IMessagingPostOffice::Stub(proxyOf(alert)).addNotificationEnvelope(envelope);
     });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -41,12 +42,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
-constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
 constexpr std::string_view kSoundManager = "com.kalvo.module::SoundManager";
 constexpr std::string_view kAnalytics = "com.google::Analytics";
-constexpr std::string_view kTaskManager = "com.kalvo::UserTaskManager";
-constexpr std::string_view kAvatarShop = "com.kalvo::AvatarShop";
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kToolbarBundle = "toolbar";
 constexpr std::string_view kShowDebugInfo = "SHOW_DEBUG_INFO";
@@ -120,7 +117,7 @@ void UserController::relabelEntries() {
 void UserController::putOnToolbar(const std::shared_ptr<ToolbarItem>& item, const Text& triggers) {
     if (!item || isOnToolbar(item)) return;
     onToolbar_.push_back(item.get());
-    if (auto gui = Contexts::available(kGuiManager)) {
+    if (auto gui = Contexts::available(contexts::GuiManager)) {
         gui->as<IGuiManager>().addToolbarItem(item, triggers);
         return;
     }
@@ -128,10 +125,10 @@ void UserController::putOnToolbar(const std::shared_ptr<ToolbarItem>& item, cons
     // it is, unless it was taken off meanwhile. Watching does not load it out of turn.
     auto weak = weakSelf();
     std::weak_ptr<ToolbarItem> weakItem = item;
-    Contexts::watch(kGuiManager, [weak, weakItem, triggers](const EventPtr&) {
+    Contexts::watch(contexts::GuiManager, [weak, weakItem, triggers](const EventPtr&) {
         auto self = weak.lock();
         auto entry = weakItem.lock();
-        auto gui = Contexts::available(kGuiManager);
+        auto gui = Contexts::available(contexts::GuiManager);
         if (self && !self->disposed_ && entry && gui && self->isOnToolbar(entry))
             gui->as<IGuiManager>().addToolbarItem(entry, triggers);
     });
@@ -140,7 +137,7 @@ void UserController::putOnToolbar(const std::shared_ptr<ToolbarItem>& item, cons
 void UserController::takeOffToolbar(const std::shared_ptr<ToolbarItem>& item) {
     if (!item || !isOnToolbar(item)) return;
     std::erase(onToolbar_, item.get());
-    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().removeToolbarItem(item);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeToolbarItem(item);
 }
 
 bool UserController::isOnToolbar(const std::shared_ptr<ToolbarItem>& item) const {
@@ -311,7 +308,7 @@ void UserController::withOwnBaseProfile(std::function<void(const std::shared_ptr
         awaitingSignOn_.push_back([this, fn = std::move(fn)]() mutable { withOwnBaseProfile(std::move(fn)); });
         return;
     }
-    auto cache = profileCache_ ? profileCache_ : Contexts::available("com.kalvo::ProfileManager");
+    auto cache = profileCache_ ? profileCache_ : Contexts::available(contexts::ProfileManager);
     if (!cache) return;
     try {
         if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(ownProfileId())) fn(profile);
@@ -346,7 +343,7 @@ void UserController::track(std::string_view path) {
 
 void UserController::searchClicked(MouseEvent&) {
     track("/Client/toolbar/userSearch/Open");
-    resolveContext("com.kalvo::Friends", [](CallProxy& p) { p.as<IFriends>().openSearch(); });
+    resolveContext(contexts::Friends, [](CallProxy& p) { p.as<IFriends>().openSearch(); });
 }
 
 void UserController::achievementsClicked(MouseEvent&) {
@@ -355,11 +352,11 @@ void UserController::achievementsClicked(MouseEvent&) {
 
 void UserController::eventsClicked(MouseEvent&) {
     track("/Client/toolbar/event/Open");
-    resolveContext("com.kalvo::Events", [](CallProxy& p) { p.as<IEvents>().openEvents(); });
+    resolveContext(contexts::Events, [](CallProxy& p) { p.as<IEvents>().openEvents(); });
 }
 
 void UserController::groupsClicked(MouseEvent&) {
-    resolveContext("com.kalvo::GroupsController", [](CallProxy& p) { p.as<IGroupsController>().openOwnView(); });
+    resolveContext(contexts::GroupsController, [](CallProxy& p) { p.as<IGroupsController>().openOwnView(); });
 }
 
 void UserController::shopsClicked(MouseEvent&) {
@@ -401,19 +398,19 @@ void UserController::newsClicked(MouseEvent&) {
 void UserController::highscoreClicked(MouseEvent&) {
     closePopups();
     track("/Client/toolbar/highscore/Open");
-    resolveContext("com.kalvo::Highscore", [](CallProxy& p) { p.as<IHighscore>().openHighscore(); });
+    resolveContext(contexts::Highscore, [](CallProxy& p) { p.as<IHighscore>().openHighscore(); });
 }
 
 void UserController::badgesClicked(MouseEvent&) {
     closePopups();
     track("/Client/toolbar/badges/Open");
-    resolveContext(kTaskManager, [](CallProxy& p) { p.as<ITasksUi>().showBadges(); });
+    resolveContext(contexts::UserTaskManager, [](CallProxy& p) { p.as<ITasksUi>().showBadges(); });
 }
 
 void UserController::tasksClicked(MouseEvent&) {
     closePopups();
     track("/Client/toolbar/tasks/Open");
-    resolveContext(kTaskManager, [](CallProxy& p) { p.as<ITasksUi>().showOpenTasks(); });
+    resolveContext(contexts::UserTaskManager, [](CallProxy& p) { p.as<ITasksUi>().showOpenTasks(); });
 }
 
 void UserController::roomShopClicked(MouseEvent& click) {
@@ -446,7 +443,7 @@ void UserController::openShopFromPopup(std::string_view page, MouseEvent& click,
         if (auto self = weak.lock()) self->isLoadingShop_ = false;
     };
     if (which == 2) {
-        resolveContext(kAvatarShop, [done, editor](CallProxy& p) {
+        resolveContext(contexts::AvatarShop, [done, editor](CallProxy& p) {
             done();
             if (editor)
                 p.as<IShopContentEditor>().openShopAsContentEditor();
@@ -455,7 +452,7 @@ void UserController::openShopFromPopup(std::string_view page, MouseEvent& click,
         });
         return;
     }
-    resolveContext("com.kalvo::ShopOpener", [done, editor, which](CallProxy& p) {
+    resolveContext(contexts::ShopOpener, [done, editor, which](CallProxy& p) {
         done();
         auto opener = p.as<IShopOpener>();
         if (which == 0)
@@ -472,7 +469,7 @@ void UserController::openAvatarShopOnInventory() {
     auto facade = this->facade();
     if (!facade) return;
     isLoadingShop_ = true;
-    const Text name(kAvatarShop);
+    const Text name(contexts::AvatarShop);
     if (!facade->contextExists(name)) {
         if (facade->instantiateContext(name)) {
             openAvatarShopNow();
@@ -497,7 +494,7 @@ void UserController::openAvatarShopOnInventory() {
 void UserController::openAvatarShopNow() {
     isLoadingShop_ = false;
     if (entries_.avatar) entries_.avatar->hideLoader();
-    auto shop = Contexts::available(kAvatarShop);
+    auto shop = Contexts::available(contexts::AvatarShop);
     if (!shop) return;
     auto inventory = shop->as<IShopWithInventory>();
     inventory.setOpenInventoryFlag(true);
@@ -559,7 +556,7 @@ void UserController::showPopup(const std::shared_ptr<ToolbarItem>& entry, std::s
     popup->clearPopupTimeout();
     // Shown already: it stays, in its holder.
     if (popup->parent()) return;
-    if (auto bubbles = Contexts::available(kBubbleManager)) {
+    if (auto bubbles = Contexts::available(contexts::BubbleManager)) {
         auto overlay = bubbles->as<IBubbleManager>().addSelfPositioningPopup(entry, popup);
         if (auto component = std::dynamic_pointer_cast<platform::UIComponent>(overlay))
             component->setStyle(Text("offsetY"), Value(kPopupOffsetY));
@@ -582,7 +579,7 @@ void UserController::registerSearchArrow() {
     auto weak = weakSelf();
     auto listen = [weak] {
         auto self = weak.lock();
-        auto tasks = Contexts::available(kTaskManager);
+        auto tasks = Contexts::available(contexts::UserTaskManager);
         if (!self || self->disposed_ || !tasks) return;
         try {
             auto dispatcher = tasks->as<IUserTaskManager>().dispatcher();
@@ -595,15 +592,15 @@ void UserController::registerSearchArrow() {
         }
         self->checkSearchArrow();
     };
-    if (Contexts::available(kTaskManager)) {
+    if (Contexts::available(contexts::UserTaskManager)) {
         listen();
         return;
     }
-    Contexts::watch(kTaskManager, [listen](const EventPtr&) { listen(); });
+    Contexts::watch(contexts::UserTaskManager, [listen](const EventPtr&) { listen(); });
 }
 
 void UserController::checkSearchArrow() {
-    auto bubbles = Contexts::available(kBubbleManager);
+    auto bubbles = Contexts::available(contexts::BubbleManager);
     try {
         if (searchArrow_) {
             auto arrow = std::dynamic_pointer_cast<IMoveableCanvas>(std::move(searchArrow_));
@@ -613,7 +610,7 @@ void UserController::checkSearchArrow() {
     } catch (const std::exception& e) {
         throw Error(std::string("removing the search arrow failed: ") + e.what());
     }
-    auto tasks = Contexts::available(kTaskManager);
+    auto tasks = Contexts::available(contexts::UserTaskManager);
     if (!tasks || !bubbles || !entries_.search) return;
     try {
         if (tasks->as<IUserTaskManager>().currentTaskTrigger() != UserTaskTrigger::TRIGGER_SEARCH_USER) return;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/user/UserHost.h"
@@ -29,7 +30,7 @@ using kalvo::signedOnProfileId;
 // the remote-call manager or when the stub is of another kind.
 template <class Service>
 std::shared_ptr<Service> remoteService(std::string_view name) {
-    auto rpc = availableContext("com.kalvo::RPCManager");
+    auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return nullptr;
     return std::dynamic_pointer_cast<Service>(IRPCManager::Stub(rpc).getRemoteService(Text(name)));
 }

@@ -6,6 +6,7 @@
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "module/guimanager/ShellFixture.h"
 #include "module/guimanager/TweenProxy.h"
 #include "platform/value/ClassObject.h"
@@ -63,14 +64,12 @@ public:
     std::vector<std::shared_ptr<IMoveableCanvas>> shown;
 };
 
-class RecordingYoutube : public ControllerMediator, public IYoutube::Unbuilt {
+class RecordingYoutube : public ControllerMediator, public Recording<IYoutube> {
 public:
     Text getMediatorName() const override { return Text("Youtube"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IYoutube::desc}; }
     void initialize() override {}
     void dispose() override {}
-    void unexpand() override { ++unexpanded; }
-    int unexpanded = 0;
 };
 
 class MinimizeBarTest : public ShellTest {
@@ -319,10 +318,10 @@ TEST_F(MinimizeBarTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {
     auto youtube = std::make_shared<RecordingYoutube>();
     facade->createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {youtube});
     ui.click(at.x, at.y);
-    EXPECT_EQ(youtube->unexpanded, 1);
+    EXPECT_EQ(youtube->recorded().count("unexpand"), 1u);
     gui->removeToolbarYoutubeClickHandler();
     ui.click(at.x, at.y);
-    EXPECT_EQ(youtube->unexpanded, 1);
+    EXPECT_EQ(youtube->recorded().count("unexpand"), 1u);
 }
 
 }  // namespace

@@ -109,7 +109,36 @@ class CallsEmitter:
             decl.rel + ".fwd.h": self.fwd_header(decl),
             decl.rel + ".gen.h": self.header(decl),
             decl.rel + ".gen.cpp": self.source(decl),
+            decl.rel + ".rec.h": self.recording_header(decl),
+            decl.rel + ".rec.cpp": self.recording_source(decl),
         }
+
+    # ---- recording doubles: their own files, so that only the tests that use them include them ----
+
+    def recording_header(self, decl):
+        lines = [banner(self.source_name(decl)), "#pragma once", "", "#include <memory>", ""]
+        lines += ['#include "callproxy/CallLog.h"', f'#include "{decl.rel}.gen.h"', "", "namespace kalvo {", ""]
+        for iface in _bases_first(decl):
+            lines += self._recording_class(iface)
+        lines += ["}  // namespace kalvo", ""]
+        return "\n".join(lines)
+
+    def recording_source(self, decl):
+        headers = {"callproxy/Marshal.h", "callproxy/interfaces/CallsSupport.h"}
+        for iface in decl.interfaces:
+            for t in self._types_in(self.model.virtuals(iface)):
+                if t.header:
+                    headers.add(t.header)
+                if t.impl_header:
+                    headers.add(t.impl_header)
+        lines = [banner(self.source_name(decl)), f'#include "{decl.rel}.rec.h"', ""]
+        lines += ["#include <utility>", ""]
+        lines += _includes(*_split(headers))
+        lines += ["", "namespace kalvo {", ""]
+        for iface in decl.interfaces:
+            lines += self._recording_bodies(iface)
+        lines += ["}  // namespace kalvo", ""]
+        return "\n".join(lines)
 
     def fwd_header(self, decl):
         lines = [banner(self.source_name(decl)), "#pragma once", ""]
@@ -277,6 +306,24 @@ class CallsEmitter:
         lines += ["};", ""]
         return lines
 
+    def _recording_class(self, iface):
+        name = iface.name
+        lines = [
+            "// Logs every call in its CallLog and answers from the log's script.",
+            "template <>",
+            f"class Recording<{name}> : public virtual {name} {{",
+            "public:",
+            "    // A log of its own, or one that the other doubles of a test share.",
+            "    Recording();",
+            "    explicit Recording(std::shared_ptr<CallLog> log);",
+            "    CallLog& recorded() const;",
+            "",
+        ]
+        for v in self.model.virtuals(iface):
+            lines.append(self._signature(v, False, suffix=" override;", indent="    "))
+        lines += ["", "private:", "    std::shared_ptr<CallLog> recordLog_;", "};", ""]
+        return lines
+
     # ---- descriptor and member-side invokers ----
 
     def _default_fn(self, lit, t):
@@ -410,15 +457,20 @@ class CallsEmitter:
     def _stub_bodies(self, iface):
         name = iface.name
         cls = f"{name}::Stub"
-        lines = [
+        head = [
             f"{cls}::Stub(std::shared_ptr<CallProxy> proxy) : proxy_(std::move(proxy)) {{}}",
             "",
             f"CallProxy& {cls}::proxy() const {{ return *proxy_; }}",
             "",
         ]
+        return self._bodies(iface, cls, head, self._stub_body)
+
+    def _bodies(self, iface, cls, head, body):
+        """head, then the definition of every virtual of the interface's closure in class cls."""
+        lines = list(head)
         for v in self.model.virtuals(iface):
             lines.append(self._signature(v, False, qualifier=f"{cls}::", suffix=" {"))
-            lines += self._stub_body(v)
+            lines += body(v)
             lines += ["}", ""]
         return lines
 
@@ -458,6 +510,44 @@ class CallsEmitter:
             lines.append(self._signature(v, False, qualifier=f"{cls}::", named=False, suffix=" {"))
             lines += [f"    calls::throwAbstract({what});", "}", ""]
         return lines
+
+    def _recording_bodies(self, iface):
+        cls = f"Recording<{iface.name}>"
+        head = [
+            f"{cls}::Recording() : recordLog_(std::make_shared<CallLog>()) {{}}",
+            "",
+            f"{cls}::Recording(std::shared_ptr<CallLog> log) : recordLog_(std::move(log)) {{}}",
+            "",
+            f"CallLog& {cls}::recorded() const {{ return *recordLog_; }}",
+            "",
+        ]
+        return self._bodies(iface, cls, head, self._recording_body)
+
+    def _recording_body(self, v):
+        def logged(t, expr):
+            if t.convert == "bridge":
+                return f"calls::recordedBridged({cpp.string_literal(t.cls)}, {expr} != nullptr)"
+            return to_value(t, expr)
+
+        if v.role == "set":
+            t = v.params[0][0]
+            out = [f"    calls::record(*recordLog_, {cpp.string_literal(v.name)}, {{{logged(t, 'value')}}});"]
+            if t.convert != "bridge":
+                out.append(f"    recordLog_->answer({cpp.string_literal(v.member.name)}, {to_value(t, 'value')});")
+            return out
+        out = []
+        if v.role == "op":
+            fixed = [logged(t, p.name) for t, p in v.params if not p.rest]
+            rest = next((p.name for _, p in v.params if p.rest), None)
+            call = f"    calls::record(*recordLog_, {cpp.string_literal(v.name)}, {{{', '.join(fixed)}}}"
+            out.append(call + (f", {rest});" if rest else ");"))
+        if v.result is not None:
+            key = cpp.string_literal(v.member.name)
+            out += [
+                f"    if (const Value* answer_ = recordLog_->answerFor({key})) return {from_value(v.result, '*answer_')};",
+                "    return {};",
+            ]
+        return out
 
     # ---- registry ----
 
@@ -528,6 +618,36 @@ class CallsEmitter:
             ]
         source += ["", f"}}  // namespace {namespace}", ""]
         return {rel + ".gen.h": "\n".join(header), rel + ".gen.cpp": "\n".join(source)}
+
+
+    # ---- context names ----
+
+    def contexts(self, rel):
+        """{relative path: content} of the context name constants of the run."""
+        ctxs = list(self.model.contexts.values())
+        lines = [
+            banner("the context lines of every .calls declaration of the build"),
+            "#pragma once",
+            "",
+            "#include <array>",
+            "#include <string_view>",
+            "",
+            "// The names of the contexts that members answer in. Code names a context only through these:",
+            "// a literal name in the sources fails the build, and so does a name no declaration has.",
+            "namespace kalvo::contexts {",
+            "",
+        ]
+        for c in ctxs:
+            if c.answers:
+                lines.append("// answers " + ", ".join(name for name, _ in c.answers))
+            lines.append(f"inline constexpr std::string_view {c.name} = {cpp.string_literal(c.qualified)};")
+        if ctxs:
+            lines.append("")
+        lines.append("// Every declared context, in declaration order.")
+        lines.append(f"inline constexpr std::array<std::string_view, {len(ctxs)}> all = {{")
+        lines += [f"    {c.name}," for c in ctxs]
+        lines += ["};", "", "}  // namespace kalvo::contexts", ""]
+        return {rel + ".gen.h": "\n".join(lines)}
 
 
 def _qualify(name, namespace):

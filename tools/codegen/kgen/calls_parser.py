@@ -3,7 +3,7 @@
 from .diagnostics import CodegenError, Location
 from .lexer import Cursor, tokenize
 from .parse_common import read_imports
-from .model import CallsFile, ConstGroup, Constant, Import, Interface, Literal, Operation, Param, Property
+from .model import CallsFile, ConstGroup, ContextName, Constant, Import, Interface, Literal, Operation, Param, Property
 
 REST_TYPE = "args..."
 
@@ -25,7 +25,7 @@ def parse_calls(src, path, rel):
                     block.constants.append(_constant(cur, block.name))
                 continue
             block = None
-            head = cur.ident("'interface', 'const', 'import', 'extern' or 'package'")
+            head = cur.ident("'interface', 'const', 'context', 'import', 'extern' or 'package'")
             if head.text == "package":
                 if seen_declaration or decl.package:
                     cur.pos -= 1
@@ -44,6 +44,9 @@ def parse_calls(src, path, rel):
                 cur.expect_end()
                 block = ConstGroup(name.text, [], Location(path, name.line))
                 decl.const_groups.append(block)
+                seen_declaration = True
+            elif head.text == "context":
+                decl.contexts.append(_context(cur))
                 seen_declaration = True
             elif head.text == "interface":
                 block = _interface_header(cur, decl)
@@ -74,15 +77,26 @@ def _imports(cur, keyword="import"):
     return [Import(name=word, cpp_name=cpp, header=header, loc=loc) for cpp, word, loc in names]
 
 
+def _names(cur, what):
+    """A comma-separated list of names, each with where it stands."""
+    names = []
+    while True:
+        n = cur.ident(what)
+        names.append((n.text, Location(cur.path, n.line)))
+        if not cur.accept(","):
+            return names
+
+
+def _context(cur):
+    name = cur.ident("the context name (the part after \"com.kalvo::\")")
+    answers = _names(cur, "an interface the context answers") if cur.accept("answers") else []
+    cur.expect_end()
+    return ContextName(name=name.text, answers=answers, loc=Location(cur.path, name.line))
+
+
 def _interface_header(cur, decl):
     name = cur.ident("the interface name")
-    bases = []
-    if cur.accept("extends"):
-        while True:
-            b = cur.ident("a base interface")
-            bases.append((b.text, Location(cur.path, b.line)))
-            if not cur.accept(","):
-                break
+    bases = _names(cur, "a base interface") if cur.accept("extends") else []
     cur.expect_end()
     return Interface(name=name.text, bases=bases, members=[], loc=Location(cur.path, name.line), decl=decl)
 

@@ -121,6 +121,19 @@ class Interface:
 
 
 @dataclass
+class ContextName:
+    """A context that members answer in: "com.kalvo::" + name, and the interfaces it answers."""
+
+    name: str
+    answers: list        # [(interface name, Location)]
+    loc: object
+
+    @property
+    def qualified(self):
+        return f"com.kalvo::{self.name}"
+
+
+@dataclass
 class CallsFile:
     path: str            # as given, for messages
     rel: str             # source-relative path without the extension: "callproxy/interfaces/core/Core"
@@ -129,3 +142,4 @@ class CallsFile:
     externs: list = field(default_factory=list)   # Import records with bridged=True
     const_groups: list = field(default_factory=list)
     interfaces: list = field(default_factory=list)
+    contexts: list = field(default_factory=list)  # ContextName records

@@ -23,8 +23,8 @@ CPP_KEYWORDS = frozenset(
     typedef typeid typename union unsigned using virtual void volatile wchar_t while xor xor_eq""".split()
 )
 # Names the generated classes use themselves.
-RESERVED_MEMBERS = frozenset({"desc", "Stub", "Unbuilt", "proxy", "proxy_"})
-RESERVED_PARAMS = frozenset({"proxy_"})
+RESERVED_MEMBERS = frozenset({"desc", "Stub", "Unbuilt", "Recording", "recorded", "proxy", "proxy_"})
+RESERVED_PARAMS = frozenset({"proxy_", "answer_"})
 
 INT32 = (-(2**31), 2**31 - 1)
 UINT32 = (0, 2**32 - 1)
@@ -51,6 +51,7 @@ class Model:
         self.constants = {}    # "Group.NAME" -> Constant
         self.imports = {}      # (file rel, word) -> Import
         self.externs = {}      # word -> Import (bridged), visible in every file
+        self.contexts = {}     # name -> ContextName, in declaration order
 
     def type_of(self, word, decl):
         """The C++ type of a type word as seen from one declaration file."""
@@ -119,6 +120,7 @@ def resolve(files, declared=None, root=None):
     _collect_names(model, problems)
     _check_externs(model, declared or {}, root, problems)
     _check_bases(model, problems)
+    _check_contexts(model, problems)
     for f in files:
         for iface in f.interfaces:
             _check_members(model, iface, problems)
@@ -188,6 +190,29 @@ def _collect_names(model, problems):
                 problems.add(imp.loc, f"duplicate name '{imp.name}': declared extern at {model.externs[imp.name].loc}")
             else:
                 model.imports[key] = imp
+
+
+# Names the contexts header uses itself.
+RESERVED_CONTEXTS = frozenset({"all", "isDeclared"})
+
+
+def _check_contexts(model, problems):
+    """A context is declared once in the run; what it answers are interfaces of the run."""
+    for f in model.files:
+        for ctx in f.contexts:
+            _check_name(ctx.name, ctx.loc, "a context", problems, RESERVED_CONTEXTS)
+            first = model.contexts.get(ctx.name)
+            if first is not None:
+                problems.add(ctx.loc, f"duplicate context '{ctx.name}': already declared at {first.loc}")
+                continue
+            model.contexts[ctx.name] = ctx
+            seen = set()
+            for name, loc in ctx.answers:
+                if name in seen:
+                    problems.add(loc, f"context {ctx.name} names '{name}' twice")
+                elif name not in model.interfaces:
+                    problems.add(loc, f"unknown interface '{name}' answered in context {ctx.name}")
+                seen.add(name)
 
 
 def _declares(path, name):

@@ -186,6 +186,36 @@ class GrammarFixtureTest(unittest.TestCase):
         self.assertIn('#include "domain/LogMessage.gen.h"', source)
         self.assertEqual(self.out["grammar.fwd.h"].count("class "), 3)
 
+    def test_recording_doubles_log_every_call_and_answer_from_the_script(self):
+        header = self.out["grammar.rec.h"]
+        source = self.out["grammar.rec.cpp"]
+        self.assertIn('#include "callproxy/CallLog.h"\n#include "grammar.gen.h"', header)
+        self.assertIn("template <>\nclass Recording<IJoin> : public virtual IJoin {", header)
+        self.assertIn("    explicit Recording(std::shared_ptr<CallLog> log);", header)
+        # Every operation of the closure, once: a double answers the whole interface.
+        for op in ("left", "right", "send", "defaults", "log", "callRemote", "peer", "total", "label", "setLabel"):
+            with self.subTest(op):
+                self.assertRegex(header.split("class Recording<IJoin>")[1].split("};")[0], rf"\b{op}\(")
+        self.assertIn(
+            '    calls::record(*recordLog_, "log", {calls::Convert<Text>::box(message)}, rest);\n'
+            '    if (const Value* answer_ = recordLog_->answerFor("log")) return calls::Convert<uint32_t>::unbox(*answer_);\n'
+            "    return {};\n",
+            source,
+        )
+        # A void operation only records; a write records and answers later reads; a read only answers.
+        self.assertRegex(source, r'void Recording<IJoin>::callRemote\([^)]*\) \{\n    calls::record\([^\n]*, rest\);\n\}')
+        self.assertIn(
+            '    calls::record(*recordLog_, "setLabel", {calls::Convert<Text>::box(value)});\n'
+            '    recordLog_->answer("label", calls::Convert<Text>::box(value));\n',
+            source,
+        )
+        self.assertIn(
+            'double Recording<IJoin>::total() {\n'
+            '    if (const Value* answer_ = recordLog_->answerFor("total")) return calls::Convert<double>::unbox(*answer_);',
+            source,
+        )
+        self.assertNotIn("Recording", self.out["grammar.gen.h"])  # only the tests that use them include them
+
     def test_registry_lists_every_interface_by_both_names_sorted(self):
         source = self.registry["callproxy/AllInterfaces.gen.cpp"]
         self.assertIn('#include "grammar.gen.h"', source)
@@ -346,24 +376,26 @@ class RewriteTest(unittest.TestCase):
         first = self.run_generator()
         self.assertEqual(first, sorted([
             "callproxy/AllInterfaces.gen.cpp", "callproxy/AllInterfaces.gen.h",
-            "core/A.fwd.h", "core/A.gen.cpp", "core/A.gen.h",
-            "core/B.fwd.h", "core/B.gen.cpp", "core/B.gen.h",
+            "core/A.fwd.h", "core/A.gen.cpp", "core/A.gen.h", "core/A.rec.cpp", "core/A.rec.h",
+            "core/B.fwd.h", "core/B.gen.cpp", "core/B.gen.h", "core/B.rec.cpp", "core/B.rec.h",
         ]))
         self.age_outputs()
         self.assertEqual(self.run_generator(), [])
         self.assertEqual(self.rewritten(), [])
 
-        # A new operation changes A's class and body, not its forward declarations, B (which only
-        # names IA) or the registry.
+        # A new operation changes A's class, body and recording double, not its forward
+        # declarations, B (which only names IA) or the registry.
         self.tree.write("core/A.calls", "interface IA\n  op f(): int\n  op h()\n")
-        self.assertEqual(self.run_generator(), ["core/A.gen.cpp", "core/A.gen.h"])
-        self.assertEqual(self.rewritten(), ["core/A.gen.cpp", "core/A.gen.h"])
+        changed = ["core/A.gen.cpp", "core/A.gen.h", "core/A.rec.cpp", "core/A.rec.h"]
+        self.assertEqual(self.run_generator(), changed)
+        self.assertEqual(self.rewritten(), changed)
 
         # A new interface reaches the forward declarations and the registry as well.
         self.age_outputs()
         self.tree.write("core/A.calls", "interface IA\n  op f(): int\n  op h()\ninterface IA2\n")
         self.assertEqual(self.run_generator(), [
             "callproxy/AllInterfaces.gen.cpp", "core/A.fwd.h", "core/A.gen.cpp", "core/A.gen.h",
+            "core/A.rec.cpp", "core/A.rec.h",
         ])
 
     def test_outputs_mirror_the_source_relative_path(self):
@@ -381,7 +413,10 @@ class RewriteTest(unittest.TestCase):
         self.run_generator()
         self.age_outputs()
         self.tree.write("core/A.calls", "interface IA\n  op f(): int\n  op h()\n")
-        self.assertEqual(self.run_generator(), ["core/A.gen.cpp", "core/A.gen.h", "core/B.gen.cpp", "core/B.gen.h"])
+        self.assertEqual(self.run_generator(), [
+            "core/A.gen.cpp", "core/A.gen.h", "core/A.rec.cpp", "core/A.rec.h",
+            "core/B.gen.cpp", "core/B.gen.h", "core/B.rec.cpp", "core/B.rec.h",
+        ])
 
 
 if __name__ == "__main__":

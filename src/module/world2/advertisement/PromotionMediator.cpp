@@ -1,12 +1,12 @@
 #include "module/world2/advertisement/PromotionMediator.h"
 
-#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -20,6 +20,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/advertisement/PromotionConfig.h"
 #include "module/world2/advertisement/PromotionUI.h"
 #include "platform/remoting/FaultEvent.h"
@@ -39,17 +40,17 @@ constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr int64_t kDayMs = 86400000;
 
 std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
 std::shared_ptr<IKalvoService> service(std::string_view name) {
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
 }
 
 Text languageNow() {
-    auto resources = Contexts::available("com.kalvo::ResourceManager");
+    auto resources = Contexts::available(contexts::ResourceManager);
     return resources ? resources->as<IKalvoResourceManager>().currentLanguage() : Text();
 }
 
@@ -283,7 +284,7 @@ void PromotionMediator::requestShowing() {
     dialogClose_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
         if (auto self = weak.lock()) self->dialogClosed();
     });
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().addModalDialog(dialog_, true);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(dialog_, true);
     if (!promotionsForClientTime_.empty())
         promotionIndex_ = (promotionIndex_ + 1) % static_cast<uint32_t>(promotionsForClientTime_.size());
 }
@@ -292,11 +293,11 @@ void PromotionMediator::dialogClosed() {
     galleryMode_ = false;
     dialog_->setGalleryMode(false);
     dialogClose_.reset();
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(dialog_);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(dialog_);
 }
 
 void PromotionMediator::setPromotionIconVisible(bool visible) {
-    auto gui = Contexts::available("com.kalvo::GuiManager");
+    auto gui = Contexts::available(contexts::GuiManager);
     auto toolbar = gui ? gui->as<IGuiManager>().getToolbar() : nullptr;
     auto icon = toolbar ? toolbar->getPromotionIcon() : nullptr;
     if (!icon) return;

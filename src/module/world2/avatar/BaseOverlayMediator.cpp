@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -23,8 +24,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kUserContext = "com.kalvo::User";
-
 double usableScale(double scale) {
     return std::isfinite(scale) && scale != 0 ? scale : 1;
 }
@@ -32,7 +31,7 @@ double usableScale(double scale) {
 }  // namespace
 
 void BaseOverlayMediator::initialize() {
-    if (Contexts::has(kUserContext)) signedInUser_ = Contexts::get(kUserContext)->as<IUserHost>().authUser();
+    if (Contexts::has(contexts::User)) signedInUser_ = Contexts::get(contexts::User)->as<IUserHost>().authUser();
 }
 
 void BaseOverlayMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {

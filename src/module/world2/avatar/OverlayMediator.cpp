@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
@@ -42,8 +43,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
-
 Value picture(const ClassInfo& cls) {
     return Value(std::static_pointer_cast<Object>(std::make_shared<platform::ClassObject>(cls)));
 }
@@ -60,7 +59,7 @@ platform::EventLoop& loop() {
 // The name of a cached profile now; a profile still on its way calls arrived with it later.
 // A failed lookup, or no cache, gives nothing.
 std::optional<Text> nameOf(int32_t profileId, std::function<void(const Text&)> arrived) {
-    auto cache = Contexts::available(kProfileManager);
+    auto cache = Contexts::available(contexts::ProfileManager);
     if (!cache) return std::nullopt;
     try {
         auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(profileId);

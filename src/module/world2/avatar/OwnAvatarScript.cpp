@@ -1,6 +1,7 @@
 #include "module/world2/avatar/OwnAvatarScript.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
@@ -16,7 +17,7 @@ void OwnAvatarScript::registerCommand(ScriptHost& host) {
         std::make_shared<FunctionCommand>([](const std::shared_ptr<IContextFacade>& facade, Args) -> Value {
             auto model =
                 facade ? std::dynamic_pointer_cast<World2AvatarImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto me = user ? user->as<IUserHost>().authUser() : nullptr;
             return Value(model && me && model->id() == me->profileId());
         }));

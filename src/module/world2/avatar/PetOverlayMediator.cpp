@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -38,10 +39,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
-constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
-constexpr std::string_view kPetProfileController = "com.kalvo::PetProfileController";
 
 platform::EventLoop& loop() {
     return platform::EventLoop::of(platform::Runtime::current());
@@ -230,7 +227,7 @@ void PetOverlayMediator::updateInfoText() {
         info_->setText(name);
         return;
     }
-    auto cache = Contexts::available(kProfileManager);
+    auto cache = Contexts::available(contexts::ProfileManager);
     if (!cache) {
         info_->setText(name);
         return;
@@ -279,7 +276,7 @@ void PetOverlayMediator::openPetProfile() {
     if (!pet_) return;
     const Text petId = pet_->profileId();
     const std::weak_ptr<Object> weak = weak_from_this();
-    Contexts::resolve({Text(kPetProfileController)}, [weak, petId](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::PetProfileController)}, [weak, petId](const std::vector<Value>& proxies) {
         auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
         auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
         if (!self || self->disposed_ || !proxy || !self->facade() || !self->pet_ || !self->pet_->parent() ||
@@ -291,7 +288,7 @@ void PetOverlayMediator::openPetProfile() {
 
 void PetOverlayMediator::showWarningBubble() {
     if (warningBubble_ && onScreen(warningBubble_)) return;
-    auto bubbles = Contexts::available(kBubbleManager);
+    auto bubbles = Contexts::available(contexts::BubbleManager);
     auto clip = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(avatarClip());
     if (!bubbles || !clip) return;
     const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("RoomEditorHelp"));

@@ -1,6 +1,7 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/profile/UserProfileData.h"
@@ -27,7 +28,7 @@ void World2AvatarImpl::setProfileId(Text value) {
 
 void World2AvatarImpl::initialize() {
     setDisposing(false);
-    if (auto profiles = Contexts::available("com.kalvo::ProfileManager"))
+    if (auto profiles = Contexts::available(contexts::ProfileManager))
         setUserProfileData(profiles->as<IProfileHost>().getUserProfileData(id()));
     doActionQueue();
 }

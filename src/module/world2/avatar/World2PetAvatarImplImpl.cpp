@@ -1,6 +1,7 @@
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/value/Coerce.h"
@@ -19,7 +20,7 @@ void World2PetAvatarImplImpl::dispose() {
 
 int32_t World2PetAvatarImplImpl::authUserId() {
     if (authUserId_ != 0) return authUserId_;
-    if (auto user = Contexts::available("com.kalvo::User"))
+    if (auto user = Contexts::available(contexts::User))
         if (auto signedOn = user->as<IUserHost>().authUser()) authUserId_ = signedOn->profileId();
     return authUserId_;
 }

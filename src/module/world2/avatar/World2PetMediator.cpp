@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/LogUtil.h"
@@ -153,7 +154,7 @@ void World2PetMediator::initialize() {
         context ? std::dynamic_pointer_cast<World2PetAvatarImplImpl>(context->retrieveProxy(Text("Model"))) : nullptr;
     setAvatar(pet_);
     if (!pet_) return;
-    auto profiles = Contexts::available("com.kalvo::ProfileManager");
+    auto profiles = Contexts::available(contexts::ProfileManager);
     if (profiles) petProfileData_ = profiles->as<IProfileHost>().getPetProfileData(pet_->profileId());
     isOwnAvatar_ = pet_->owner() != 0 && pet_->owner() == authUserId();
     if (auto roomFacade = roomContext())
@@ -329,7 +330,7 @@ void World2PetMediator::walkTo(std::shared_ptr<P2D> target, std::shared_ptr<Arra
 
 void World2PetMediator::comeHere() {
     if (!pet_ || !actionCreator_) return;
-    auto profiles = Contexts::available("com.kalvo::ProfileManager");
+    auto profiles = Contexts::available(contexts::ProfileManager);
     if (!profiles) return;
     auto owner = profiles->as<IProfileHost>().getUserProfileData(pet_->owner());
     // Without the owner in the room there is nowhere to come to.
@@ -437,7 +438,7 @@ void World2PetMediator::sendToRoom(std::string_view subtopicPrefix, std::string_
                                    const std::shared_ptr<Object>& body) {
     auto r = room();
     if (!r || r->isrn().isNull()) throw Error(Text("the pet is in no room"));
-    if (!messagingManager_) messagingManager_ = Contexts::available("com.kalvo::RPCManager");
+    if (!messagingManager_) messagingManager_ = Contexts::available(contexts::RPCManager);
     if (!messagingManager_) throw Error(Text("no messaging manager"));
     auto message = std::make_shared<platform::AsyncMessage>();
     message->body = Value(body);
@@ -479,7 +480,7 @@ void World2PetMediator::logEatFailure(const std::string& what, int step) {
         entry->setMessage(Text(message));
         entry->setFaultCode(Text("Error.PetEat"));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text(LogSeverity::Notice_VALUE)));
-        auto rpc = Contexts::available("com.kalvo::RPCManager");
+        auto rpc = Contexts::available(contexts::RPCManager);
         auto email = rpc ? std::dynamic_pointer_cast<EmailService>(
                                rpc->as<IRPCManager>().getRemoteService(Text(Services::EMAIL)))
                          : nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
@@ -20,13 +21,11 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kUser = "com.kalvo::User";
 constexpr std::string_view kChangedType = "com.kalvo.service.room.message.BasePetProfileChangedMessage";
 
 template <class Service>
 std::shared_ptr<Service> service(std::string_view name) {
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = Contexts::available(contexts::RPCManager);
     return rpc ? std::dynamic_pointer_cast<Service>(rpc->as<IRPCManager>().getRemoteService(Text(name))) : nullptr;
 }
 
@@ -48,8 +47,8 @@ void sendLog(const std::string& petId, const std::string& oldDir) {
 }
 
 void announce(const Text& petId, const Text& dir, int32_t senderId) {
-    auto rpc = Contexts::available(kRpcManager);
-    auto user = Contexts::available(kUser);
+    auto rpc = Contexts::available(contexts::RPCManager);
+    auto user = Contexts::available(contexts::User);
     auto signedOn = user ? user->as<IUserHost>().authUser() : nullptr;
     const Text room = signedOn ? signedOn->currentRoom() : Text();
     if (!rpc || room.isNull() || room.empty()) return;

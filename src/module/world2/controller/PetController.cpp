@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -22,13 +23,13 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/services/RoomService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/Vector2D.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/controller/PetAvatarDirResetTool.h"
 #include "module/world2/controller/PetCommands.h"
 #include "module/world2/controller/PetEvents.h"
 #include "module/world2/controller/PetMessages.h"
-#include "module/world2/RoomModelSupport.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/ParseNumber.h"
@@ -40,13 +41,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kUser = "com.kalvo::User";
-constexpr std::string_view kProfiles = "com.kalvo::ProfileManager";
-constexpr std::string_view kTasks = "com.kalvo::UserTaskManager";
 constexpr std::string_view kFacebook = "com.kalvo.facebook::FacebookController";
 constexpr std::string_view kAnalytics = "com.google::Analytics";
-constexpr std::string_view kFactory = "com.kalvo::GenericFactory";
 
 using roommodel::itemsOf;
 using roommodel::resultOf;
@@ -56,12 +52,12 @@ platform::EventLoop& loop() {
 }
 
 std::optional<IProfileHost::Stub> profileHost() {
-    if (auto proxy = Contexts::available(kProfiles)) return IProfileHost::Stub(proxy);
+    if (auto proxy = Contexts::available(contexts::ProfileManager)) return IProfileHost::Stub(proxy);
     return std::nullopt;
 }
 
 std::shared_ptr<RoomService> roomService(const std::string& roomId) {
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = Contexts::available(contexts::RPCManager);
     if (!rpc || roomId.empty()) return nullptr;
     return std::dynamic_pointer_cast<RoomService>(
         rpc->as<IRPCManager>().getRemoteService(Text(std::string(Services::ROOM2) + "(" + roomId + ")")));
@@ -114,7 +110,7 @@ std::weak_ptr<PetController> PetController::weakSelf() {
 
 void PetController::initialize() {
     running_ = true;
-    if (auto user = Contexts::available(kUser))
+    if (auto user = Contexts::available(contexts::User))
         if (auto signedOn = user->as<IUserHost>().authUser()) authUserId_ = signedOn->profileId();
     auto weak = weakSelf();
     tickTimer_ = loop().setInterval(TICK_INTERVAL_MS, [weak] {
@@ -131,13 +127,14 @@ void PetController::initialize() {
     for (std::string_view type : {controllerUpdateType, controllerAssignedType, controllerReleasedType,
                                   strokeMessageType, petPlaySoundType, petUpdateBroadcastType, petActionType})
         handlers_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
-    if (auto rpc = Contexts::available(kRpcManager)) rpc->as<IMessagingManager>().addRoomHandlers(Text(), handlers_);
+    if (auto rpc = Contexts::available(contexts::RPCManager))
+        rpc->as<IMessagingManager>().addRoomHandlers(Text(), handlers_);
     tricks_->start();
     registerGenericTypes();
 }
 
 void PetController::registerGenericTypes() {
-    Contexts::resolve({Text(kFactory)}, [](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::GenericFactory)}, [](const std::vector<Value>& proxies) {
         auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!proxy) return;
         IGenericFactory::Stub factory(proxy);
@@ -157,7 +154,7 @@ void PetController::dispose() {
     loop().clearTimer(tickTimer_);
     tickTimer_ = {};
     if (handlers_)
-        if (auto rpc = Contexts::available(kRpcManager))
+        if (auto rpc = Contexts::available(contexts::RPCManager))
             rpc->as<IMessagingManager>().removeRoomHandlers(Text(), handlers_);
     handlers_ = nullptr;
     currentRegisteredPets_.clear();
@@ -565,7 +562,7 @@ void PetController::broadcastState(const World2PetAvatar& pet, const std::shared
 
 void PetController::sendPetMessage(const std::string& roomId, std::string_view type,
                                    const std::shared_ptr<Object>& body) {
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = Contexts::available(contexts::RPCManager);
     if (!rpc || roomId.empty()) return;
     auto message = std::make_shared<platform::AsyncMessage>();
     message->body = Value(body);
@@ -609,7 +606,7 @@ void PetController::reportLevelUp(const std::shared_ptr<World2PetAvatar>& pet, i
     raisePetEvent(pet, "levelChanged", Value(level));
     const Text petId = pet->profileId();
     const Text petClass = pet->petClass();
-    Contexts::resolve({Text(kTasks)}, [level, petId, petClass](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::UserTaskManager)}, [level, petId, petClass](const std::vector<Value>& proxies) {
         if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             proxy->as<ITasksUi>().showPetLevelUpBubble(level, level - 1, petId, petClass);
     });

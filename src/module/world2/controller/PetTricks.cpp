@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
@@ -194,7 +195,7 @@ int32_t PetTricks::getRequiredLevelForTrick(int32_t trickId) {
 bool PetTricks::isTrickAllowed(int32_t trickId, const Text& petId) {
     std::shared_ptr<PetProfile> profile = host_.cachedPetProfile(petId);
     if (!profile) {
-        auto profiles = Contexts::available("com.kalvo::ProfileManager");
+        auto profiles = Contexts::available(contexts::ProfileManager);
         if (!profiles) return false;
         try {
             profile = profiles->as<IProfileHost>().getPetProfile(petId);
@@ -210,7 +211,7 @@ bool PetTricks::isTrickAllowed(int32_t trickId, const Text& petId) {
 }
 
 std::shared_ptr<RoomService> PetTricks::roomService(const Text& roomId) const {
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     if (!rpc || roomId.isNull() || roomId.empty()) return nullptr;
     return std::dynamic_pointer_cast<RoomService>(
         rpc->as<IRPCManager>().getRemoteService(Text("RoomService(" + roomId.str() + ")")));
@@ -273,7 +274,7 @@ void PetTricks::playTrick(const Text& petId, int32_t trickId) {
 
 void PetTricks::followMode(const Text& petId, int32_t trickId) {
     auto profile = ownProfile();
-    auto profiles = Contexts::available("com.kalvo::ProfileManager");
+    auto profiles = Contexts::available(contexts::ProfileManager);
     const Text following = profile ? profile->followingPet() : Text();
     const bool anyFollows = !following.isNull() && !following.empty();
     // The names of the following pet and of this one; a pending one starts the step again.
@@ -385,7 +386,7 @@ bool PetTricks::stroke(const Text& petId, const std::shared_ptr<IResponder>& res
                 }
                 auto command = update ? update->get("command").as<Object>() : nullptr;
                 if (command && isStrokeCommand(*command))
-                    if (auto profiles = Contexts::available("com.kalvo::ProfileManager");
+                    if (auto profiles = Contexts::available(contexts::ProfileManager);
                         profiles && profiles->as<IProfileHost>().hasPetProfile(petId))
                         if (auto full = profiles->as<IProfileHost>().getPetProfile(petId))
                             full->setTotalStrokes(platform::toInt32(command->get("totalStrokes")));

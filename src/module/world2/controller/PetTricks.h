@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/controller/PetCommandMatcher.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Responder.h"
@@ -55,7 +56,7 @@ public:
 class PetTricks : public std::enable_shared_from_this<PetTricks> {
 public:
     static constexpr std::string_view CHAT = "com.kalvo.chat::Chat";
-    static constexpr std::string_view USER = "com.kalvo::User";
+    static constexpr std::string_view USER = contexts::User;
     static constexpr std::string_view TRICK_BUNDLE = "world";
     static constexpr std::string_view TRICK_KEY = "trick_";
     static constexpr std::string_view REFUSE_TRICK = "refuseTrick";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -30,9 +31,9 @@
 #include "domain/room/RoomDescriptionNames.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/controller/BetaWelcomeScreen.h"
 #include "module/world2/controller/ConfirmAdultWarningInfoLayer.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -55,17 +56,8 @@ using roommodel::availableContext;
 using roommodel::resultOf;
 
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
-constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
-constexpr std::string_view kPropertyManager = "com.kalvo::PropertyManager";
 constexpr std::string_view kHloManager = "com.kalvo.world2::HLOManager";
-constexpr std::string_view kAlert = "com.kalvo::Alert";
-constexpr std::string_view kBilling = "com.kalvo::Billing";
-constexpr std::string_view kEvents = "com.kalvo::Events";
 constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
-constexpr std::string_view kTaskManager = "com.kalvo::UserTaskManager";
 constexpr std::string_view kRoomNotFound = "IllegalState.RoomNotFound";
 constexpr std::string_view kRoomEnteredType = "com.kalvo.service.notification.UserRoomEnteredMessage";
 constexpr std::string_view kModuleLoaderName = "room change";
@@ -235,12 +227,12 @@ void WorldController::showRoomChooser(std::string_view key, std::shared_ptr<Arra
 }
 
 void WorldController::setRoomStatus(std::string_view status) const {
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().setRoomStatus(Text(status));
 }
 
 void WorldController::showErrorText(int32_t level, const Text& text) const {
-    if (auto errors = availableContext(kErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
+    if (auto errors = availableContext(contexts::ErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
 }
 
 // --- steps of a change
@@ -324,7 +316,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
         return;
     }
     // 3. Placeholders of the property bundles.
-    if (auto properties = availableContext(kPropertyManager)) {
+    if (auto properties = availableContext(contexts::PropertyManager)) {
         try {
             const Text replaced = properties->as<IPropertyManager>().replace(target);
             if (!replaced.isNull()) target = replaced;
@@ -343,7 +335,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
     // 7. The notice of activity in an own room goes once the user enters it.
     if (target.view().starts_with("0-" + std::to_string(own) + "-")) {
         const Text key("ROOM_ACTIVITY" + target.str());
-        Contexts::resolve({Text(kAlert)}, [key](const std::vector<Value>& proxies) {
+        Contexts::resolve({Text(contexts::Alert)}, [key](const std::vector<Value>& proxies) {
             if (auto alert = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                 alert->as<INotificationEnvelopeRemovalWatcher>().removeNotificationEnvelope(key);
         });
@@ -472,7 +464,7 @@ void WorldController::requestInfoForNewRoom(bool isId, Text text) {
 }
 
 void WorldController::askRoomInfo(const Text& leadingId) {
-    auto rpc = rpcManager_ ? rpcManager_ : availableContext(kRpcManager);
+    auto rpc = rpcManager_ ? rpcManager_ : availableContext(contexts::RPCManager);
     auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(RoomManagementService::NAME)))
                        : nullptr;
@@ -580,7 +572,7 @@ void WorldController::showAdultLayer(std::shared_ptr<RoomInfo> info) {
                 self->cancelRoomChange(self->currentIsrn_, false, true);
             });
         }));
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
 }
 
@@ -589,7 +581,7 @@ void WorldController::closeAdultLayer() {
     auto layer = std::move(adultLayer_);
     adultLayer_.reset();
     if (!layer) return;
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().removeModalDialog(layer);
 }
 
@@ -603,7 +595,7 @@ void WorldController::addAdultWarningLayer(std::shared_ptr<Function> onConfirm) 
             onConfirm->call(Args(&arg, 1));
         });
     adultConfirmLayers_.emplace_back(layer, std::move(sub));
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
 }
 
@@ -613,7 +605,7 @@ void WorldController::removeAdultWarningLayer(std::shared_ptr<platform::IFlexDis
         adultConfirmLayers_.erase(it);
         break;
     }
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui && layer) gui->as<IGuiManager>().removeModalDialog(layer);
 }
 
@@ -632,7 +624,7 @@ bool WorldController::hasPrivilegeInCurrentRoom(Text privilege) {
 
 void WorldController::applyRoomName(RoomInfo& info) {
     std::shared_ptr<BaseRoomDescription> description;
-    if (auto cache = availableContext(kProfileManager)) {
+    if (auto cache = availableContext(contexts::ProfileManager)) {
         try {
             auto host = cache->as<IProfileHost>();
             if (host.hasBaseRoomDescription(info.isrn())) description = host.getBaseRoomDescription(info.isrn());
@@ -672,7 +664,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
     // 3. A level not known yet does not keep the user out.
     if (info->requiredLevel() > 0) {
         std::shared_ptr<IBaseProfileInfo> own;
-        if (auto cache = availableContext(kProfileManager)) {
+        if (auto cache = availableContext(contexts::ProfileManager)) {
             try {
                 own = cache->as<IProfileHost>().getBaseProfileInfo(ownProfileId());
             } catch (const ItemPendingError&) {
@@ -721,7 +713,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
                 if (feature("billing")) {
                     auto weak = weakSelf();
                     const Text from = currentIsrn_;
-                    Contexts::resolve({Text(kBilling)}, [weak, isrn, from](const std::vector<Value>& proxies) {
+                    Contexts::resolve({Text(contexts::Billing)}, [weak, isrn, from](const std::vector<Value>& proxies) {
                         auto self = weak.lock();
                         auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
                         if (self && billing && !self->worldGone()) self->handleBillingResolved(billing, isrn, from);
@@ -846,7 +838,7 @@ void WorldController::commitRoomChange() {
 
 void WorldController::commitEnteredRoom() {
     if (worldGone()) return;
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     // 1.
     if (gui) gui->as<IGuiManager>().closeWrappedExternalClips();
     // 2.
@@ -891,7 +883,7 @@ void WorldController::commitEnteredRoom() {
         const Text showEvent = facade()->getParameter(Text("showEvent"));
         if (!isEmpty(showEvent)) {
             const int32_t eventId = platform::toInt32(Value(showEvent));
-            Contexts::resolve({Text(kEvents)}, [eventId](const std::vector<Value>& proxies) {
+            Contexts::resolve({Text(contexts::Events)}, [eventId](const std::vector<Value>& proxies) {
                 if (auto events = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                     events->as<IEvents>().openEventDetails(eventId);
             });
@@ -904,7 +896,7 @@ void WorldController::commitEnteredRoom() {
     rememberClone(nextIsrn_);
     // 9. A failing task manager must not keep the entry from completing: it is logged.
     if (currentIsrn_.view() == "0-" + std::to_string(ownProfileId()) + "-0") {
-        if (auto tasks = availableContext(kTaskManager)) {
+        if (auto tasks = availableContext(contexts::UserTaskManager)) {
             try {
                 tasks->as<IUserTaskManager>().taskCompleted(Text(kEnterOwnRoomTrigger));
             } catch (...) {
@@ -933,7 +925,7 @@ void WorldController::sendRoomEnteredNotice(const RoomInfo& info) {
     auto message = std::make_shared<platform::AsyncMessage>();
     message->body = Value(std::static_pointer_cast<Object>(notice));
     message->setHeader("KalvoType", textValue(kRoomEnteredType));
-    auto rpc = rpcManager_ ? rpcManager_ : availableContext(kRpcManager);
+    auto rpc = rpcManager_ ? rpcManager_ : availableContext(contexts::RPCManager);
     if (rpc) rpc->as<IMessagingManager>().sendToUser(owner, message, std::make_shared<FireAndForgetResponder>());
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/controller/IWorld2RoomCreation.h"
@@ -40,7 +41,7 @@ class RoomInfo;
 class WorldController : public ControllerMediator, public IWorldController, public IRoomChangeHost {
 public:
     static constexpr std::string_view NAME = "Model";
-    static constexpr std::string_view CONTEXT = "com.kalvo::World";
+    static constexpr std::string_view CONTEXT = contexts::World;
     static constexpr std::string_view UCT_STORE = "kAlvo/config/uct";
     static constexpr std::string_view UCT_KEY = "uct";
     static constexpr std::string_view LOCAL_ROOM = "1-666-0";

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -25,15 +26,15 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/Services.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/controller/BetaWelcomeScreen.h"
 #include "module/world2/controller/RoomDebugOverlays.h"
 #include "module/world2/controller/SimpleRoomPreviewComponent.h"
 #include "module/world2/controller/WorldController.h"
-#include "module/world2/room/World2RoomController.h"
-#include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/RoomModelSupport.h"
+#include "module/world2/room/World2RoomController.h"
+#include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/store/LocalStores.h"
@@ -52,11 +53,6 @@ using roommodel::availableContext;
 using roommodel::resultOf;
 
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
-constexpr std::string_view kUser = "com.kalvo::User";
-constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
-constexpr std::string_view kAlert = "com.kalvo::Alert";
 constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
 
 // The names the world context hears on the world bus.
@@ -84,7 +80,7 @@ std::shared_ptr<LocalStores> localStores() {
 // The remote-call manager member itself, through which the preview picture is stored.
 std::weak_ptr<IKalvoRPCManager> rpcMember() {
     auto* contexts = Runtime::current().instance<Contexts>();
-    auto context = contexts ? contexts->manager().findLive(kRpcManager) : nullptr;
+    auto context = contexts ? contexts->manager().findLive(contexts::RPCManager) : nullptr;
     auto member = context ? context->member("RPCManager") : nullptr;
     return std::dynamic_pointer_cast<IKalvoRPCManager>(member);
 }
@@ -154,9 +150,9 @@ void WorldController::initialize() {
     // 1.
     inited_ = loop().getTimer();
     // 2.
-    rpcManager_ = availableContext(kRpcManager);
-    guiManager_ = availableContext(kGuiManager);
-    if (auto user = availableContext(kUser)) authUser_ = user->as<IUserHost>().authUser();
+    rpcManager_ = availableContext(contexts::RPCManager);
+    guiManager_ = availableContext(contexts::GuiManager);
+    if (auto user = availableContext(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
     // 3. The client closing deletes the world, which disposes every controller in it.
     auto weak = weakSelf();
     clientClose_ =
@@ -229,7 +225,7 @@ void WorldController::dispose() {
 // --- client id
 
 void WorldController::requestClientId() {
-    auto rpc = rpcManager_ ? rpcManager_ : availableContext(kRpcManager);
+    auto rpc = rpcManager_ ? rpcManager_ : availableContext(contexts::RPCManager);
     auto service = rpc ? std::dynamic_pointer_cast<AuthenticationService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(AuthenticationService::NAME)))
                        : nullptr;
@@ -291,7 +287,7 @@ Text WorldController::startRoom() const {
 
 void WorldController::enterStartRoom() {
     requestRoomChange(startRoom(), true);
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().hideLoader();
 }
 
@@ -301,7 +297,7 @@ void WorldController::startAlertSync() {
         auto self = weak.lock();
         if (!self || self->worldGone()) return;
         self->alertSync_ = {};
-        Contexts::resolve({Text(kAlert)}, [](const std::vector<Value>& proxies) {
+        Contexts::resolve({Text(contexts::Alert)}, [](const std::vector<Value>& proxies) {
             if (auto alert = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                 alert->as<INotificationSyncer>().syncMessages();
         });
@@ -472,7 +468,7 @@ std::shared_ptr<Array> WorldController::getUserInfosOfCurrentRoom() {
     auto result = makeArray();
     auto networked = currentNetworked();
     auto ids = networked ? networked->roomUserProfileIds() : nullptr;
-    auto cache = availableContext(kProfileManager);
+    auto cache = availableContext(contexts::ProfileManager);
     if (!ids || !cache) return result;
     auto host = cache->as<IProfileHost>();
     for (const Value& id : ids->items()) {
@@ -622,7 +618,7 @@ void WorldController::showBetaWelcome() {
         logger()->debug("the welcome mark cannot be read: {0}", {Value(Text(e.what()))});
         return;
     }
-    auto gui = guiManager_ ? guiManager_ : availableContext(kGuiManager);
+    auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(std::make_shared<BetaWelcomeScreen>());
 }
 

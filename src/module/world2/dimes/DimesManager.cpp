@@ -1,10 +1,10 @@
 #include "module/world2/dimes/DimesManager.h"
 
-#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <functional>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -17,6 +17,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/dimes/DimesAlertWindow.h"
 #include "module/world2/dimes/DimesBundleWindow.h"
 #include "module/world2/dimes/DimesConvertBar.h"
@@ -35,10 +36,9 @@ namespace kalvo {
 namespace {
 
 constexpr std::string_view kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 
 std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
@@ -54,7 +54,7 @@ Text vipStatusValue() {
 }
 
 std::shared_ptr<IKalvoService> service(std::string_view name) {
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
 }
 
@@ -65,11 +65,11 @@ std::shared_ptr<Array> listOf(const Value& value) {
 }
 
 void addModal(const std::shared_ptr<KalvoWindow>& window) {
-    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().addModalDialog(window);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(window);
 }
 
 void removeModal(const std::shared_ptr<KalvoWindow>& window) {
-    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
 }
 
 }  // namespace
@@ -349,9 +349,8 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
     if (!user || user->balance() < coins) {
         // Not enough coins: the payment flow instead, and nothing is sent.
         if (FeatureHost::getInstance().haveFeature("billing")) {
-            Contexts::resolve({Text("com.kalvo::Billing")}, [](const std::vector<Value>&) {
-                if (auto billing = Contexts::available("com.kalvo::Billing"))
-                    billing->as<IBilling>().showBillingScreen();
+            Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
+                if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
             });
         }
         return;
@@ -410,7 +409,7 @@ void DimesManager::gotoDimexRoom() {
         if (exchangeWindow_) closeExchangeWindow();
         return;
     }
-    auto properties = Contexts::available("com.kalvo::PropertyManager");
+    auto properties = Contexts::available(contexts::PropertyManager);
     if (!properties) return;
     try {
         properties->as<IPropertyManager>().ensureBundle(Text(ROOMS_BUNDLE));

@@ -1,16 +1,17 @@
 #include "module/world2/happyHour/HappyHourController.h"
 
-#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "module/world2/ServiceAnswers.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -59,7 +60,7 @@ void HappyHourController::dispose() {
 
 void HappyHourController::load() {
     active_.clear();
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     auto service = rpc ? std::dynamic_pointer_cast<ProfileService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(ProfileService::NAME)))
                        : nullptr;

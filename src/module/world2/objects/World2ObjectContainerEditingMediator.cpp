@@ -6,6 +6,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -181,7 +182,7 @@ auto whileLive(std::weak_ptr<World2ObjectContainerEditingMediator> weak, Fn fn) 
 void World2ObjectContainerEditingMediator::initialize() {
     auto context = facade();
     if (!context) throw Error("the editing member needs its context");
-    if (auto user = availableContext("com.kalvo::User")) userData_ = user->as<IUserHost>().authUser();
+    if (auto user = availableContext(contexts::User)) userData_ = user->as<IUserHost>().authUser();
     auto proxy = std::dynamic_pointer_cast<World2ObjectContainerProxy>(context->retrieveProxy(Text("Model")));
     container_ = proxy ? proxy->container() : nullptr;
     if (!container_) throw Error("the editing context holds no container as \"Model\"");
@@ -778,7 +779,7 @@ void World2ObjectContainerEditingMediator::startDrag(MouseEvent* event) {
 
 void World2ObjectContainerEditingMediator::pointerMoved(MouseEvent&) {
     if (interactivityWarningBubble_ && onScreen(interactivityWarningBubble_))
-        if (auto bubbles = availableContext("com.kalvo::BubbleManager"))
+        if (auto bubbles = availableContext(contexts::BubbleManager))
             bubbles->as<IBubbleManager>().removeBubble(interactivityWarningBubble_);
     auto parent = menu_ ? menu_->parent() : nullptr;
     if (!parent || !container_) return;
@@ -839,7 +840,7 @@ void World2ObjectContainerEditingMediator::deleteItem() {
     auto room = container_ ? container_->parent() : nullptr;
     auto* roomModel = dynamic_cast<const IWorld2ContainerRoom*>(room.get());
     if (roomModel && roomModel->immutable()) {
-        if (auto errors = availableContext("com.kalvo::ErrorManager"))
+        if (auto errors = availableContext(contexts::ErrorManager))
             errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, Text(IMMUTABLE_DELETE_TEXT));
         return;
     }
@@ -861,7 +862,7 @@ void World2ObjectContainerEditingMediator::clicked(MouseEvent& e) {
     if (!interactive) return;
     if (interactivityWarningBubble_ && onScreen(interactivityWarningBubble_)) return;
     auto view = viewOf(*interactive);
-    auto bubbles = availableContext("com.kalvo::BubbleManager");
+    auto bubbles = availableContext(contexts::BubbleManager);
     if (!view || !bubbles) return;
     const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("RoomEditorHelp"));
     interactivityWarningBubble_ = bubbles->as<IBubbleManager>().createTimoutBubble(
@@ -962,7 +963,7 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
         for (const auto& [facing, value] : references->members().entries())
             if (!value.isNullish()) offered.emplace_back(facing);
     if (!references) {
-        if (auto errors = availableContext("com.kalvo::ErrorManager"))
+        if (auto errors = availableContext(contexts::ErrorManager))
             errors->as<IErrorManager>().showErrorText(
                 ErrorLevel::INFO,
                 platform::ResourceManager::getInstance().getString(Text("world"), Text("ObjectNotAvailable")));

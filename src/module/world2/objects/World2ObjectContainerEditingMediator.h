@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/objects/IEditingCommand.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
@@ -45,7 +46,7 @@ class World2ObjectContainerEditingMediator : public Mediator, public IObjectEdit
 public:
     static constexpr std::string_view NAME = "ObjectEditing";
     static constexpr std::string_view ROOM_EDITOR = "RoomEditorMediator";
-    static constexpr std::string_view EDITOR_HOST = "com.kalvo::EditorHost";
+    static constexpr std::string_view EDITOR_HOST = contexts::EditorHost;
     static constexpr std::string_view EDIT_ROOMS = "EDIT_ROOMS";
     static constexpr int64_t SHOW_DELAY_MS = 250;
     static constexpr int64_t HIDE_DELAY_MS = 250;

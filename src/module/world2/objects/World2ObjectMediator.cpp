@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -17,15 +18,15 @@
 #include "core/logging/LogUtil.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
-#include "core/user/ViewPort.h"
 #include "core/user/UserHost.h"
+#include "core/user/ViewPort.h"
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/UserImagePanel.h"
 #include "module/world2/objects/World2PartSprite.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/host/PageHost.h"
 #include "platform/media/IOErrorEvent.h"
@@ -372,7 +373,7 @@ void World2UserImageObjectMediator::pictureLoaded() {
     }
     auto frame = std::dynamic_pointer_cast<World2UserImageObject>(object());
     if (!frame || !frame->userImage()) return;
-    auto gui = Contexts::available("com.kalvo::GuiManager");
+    auto gui = Contexts::available(contexts::GuiManager);
     if (!gui) {
         logger()->warn("a picture frame's picture cannot be shown: no GUI manager");
         return;
@@ -401,7 +402,7 @@ void World2UserImageObjectMediator::stopLoading() {
 
 void World2UserImageObjectMediator::closePanel() {
     if (!panel_ || !panel_->parent()) return;
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeWindow(panel_);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(panel_);
 }
 World2HttpLinkObjectMediator::World2HttpLinkObjectMediator() {
     objectFactory = factoryOf<World2HttpLinkObjectSprite>();
@@ -482,7 +483,7 @@ void World2DoorObjectMediator::initialize() {
     if (!room || room->isrn().isNull() || room->isrn().empty()) return;
     Text destination = door->destroom();
     if (!destination.isNull() && !destination.empty()) {
-        if (auto properties = Contexts::available("com.kalvo::PropertyManager")) {
+        if (auto properties = Contexts::available(contexts::PropertyManager)) {
             try {
                 destination = properties->as<IPropertyManager>().replace(destination);
             } catch (const std::exception& e) {
@@ -531,7 +532,7 @@ Text World2DoorObjectMediator::tooltipText() {
     }
     Text label = door->tooltip();
     if (!label.isNull() && !label.empty()) {
-        if (auto properties = Contexts::available("com.kalvo::PropertyManager")) {
+        if (auto properties = Contexts::available(contexts::PropertyManager)) {
             try {
                 label = properties->as<IPropertyManager>().replace(label);
             } catch (const std::exception& e) {
@@ -550,7 +551,7 @@ void World2DoorObjectMediator::showTooltip(double stageX, double stageY) {
     if (!bus) return;
     auto tooltip = sharedTooltip(true);
     tooltip->setText(text);
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
     auto port = authUser ? authUser->viewport() : nullptr;
     const double zoomX = port && std::isfinite(port->scaleX()) && port->scaleX() != 0 ? port->scaleX() : 1;

@@ -1,9 +1,9 @@
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 
-#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/LogUtil.h"
@@ -11,6 +11,7 @@
 #include "domain/WorldServices.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/support/BaseInterfaces.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/resourceCache/PrimeQueue.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -89,7 +90,7 @@ void ManageableResourceCacheManager::initialize() {
     resourceCache_.clear();
     resourcePendingCache_.clear();
     queues_.clear();
-    if (auto rpc = Contexts::available("com.kalvo::RPCManager"))
+    if (auto rpc = Contexts::available(contexts::RPCManager))
         manageableResourcesService_ = std::dynamic_pointer_cast<ManageableResourceService>(
             rpc->as<IRPCManager>().getRemoteService(Text(ManageableResourceService::NAME)));
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/world2/RoomModelSupport.h"
@@ -11,8 +12,6 @@
 
 namespace kalvo {
 namespace {
-
-constexpr const char* kInventory = "com.kalvo::Inventory";
 
 Value faultWith(const std::string& text) {
     return Value(std::make_shared<platform::FaultEvent>(
@@ -31,7 +30,7 @@ BundlePurchaser::BundlePurchaser(Text inventoryTag, std::shared_ptr<ILineItem> b
 void BundlePurchaser::purchase() {
     auto responder = responder_;
     if (!responder) return;
-    auto inventory = roommodel::availableContext(kInventory);
+    auto inventory = roommodel::availableContext(contexts::Inventory);
     if (!inventory || !bundleItem_) {
         responder->fault(faultWith(inventory ? "nothing to buy" : "no inventory to buy through"));
         return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
@@ -35,7 +36,7 @@ ValueList itemsOf(const Value& list) {
 }
 
 std::shared_ptr<ShopService> shopStub() {
-    auto proxy = Contexts::available("com.kalvo::RPCManager");
+    auto proxy = Contexts::available(contexts::RPCManager);
     if (!proxy) return nullptr;
     return std::dynamic_pointer_cast<ShopService>(IRPCManager::Stub(proxy).getRemoteService(Text("ShopService")));
 }
@@ -159,7 +160,7 @@ bool InventoryInfoImpl::take(const Value& object) {
         loaded_ = ObjectUtil::getInstance().copyObject(*impl);
         return true;
     }
-    if (auto logger = Contexts::available("com.kalvo::DeveloperLogger")) {
+    if (auto logger = Contexts::available(contexts::DeveloperLogger)) {
         const std::string text = "sku " + sku().str() + "\nuri " + uri().str() +
                                  "\nmissing attitude: " + facingName.str() + "\nplease open bug for content production";
         const Value args[] = {Value(Text("object is missing attitude")), failure(text)};

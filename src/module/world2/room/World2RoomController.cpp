@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -21,8 +22,8 @@
 #include "domain/room/RoomMessages.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
@@ -43,8 +44,6 @@ using roommodel::resultOf;
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.world2.room.World2RoomController");
 }
-
-constexpr const char* kRpcManager = "com.kalvo::RPCManager";
 
 std::string faultText(const Value& fault) {
     if (auto event = fault.as<platform::FaultEvent>(); event && event->fault)
@@ -76,7 +75,7 @@ std::vector<const InterfaceDesc*> World2RoomController::listNotificationInterest
 }
 
 std::shared_ptr<RoomService> World2RoomController::roomService() const {
-    auto rpc = availableContext(kRpcManager);
+    auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return nullptr;
     return std::dynamic_pointer_cast<RoomService>(
         rpc->as<IRPCManager>().getRemoteService(Text(std::string(Services::ROOM2) + "(" + isrn().str() + ")")));
@@ -93,7 +92,7 @@ void World2RoomController::getRoomState() {
     registerRoomHandlers();
     setRoomChannelPending(true);
     auto weak = weakSelf();
-    if (auto rpc = availableContext(kRpcManager)) {
+    if (auto rpc = availableContext(contexts::RPCManager)) {
         rpc->as<IMessagingManager>().connectRoom(isrn(), makeResponder(
                                                              [weak](const Value&) {
                                                                  if (auto self = weak.lock()) self->channelConnected();
@@ -201,7 +200,7 @@ void World2RoomController::sendMessage(const std::shared_ptr<Event>& event) {
     if (!message) return;
     std::shared_ptr<IResponder> responder = data->responder;
     if (!responder) responder = std::make_shared<FireAndForgetResponder>();
-    auto rpc = availableContext(kRpcManager);
+    auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return;
     rpc->as<IMessagingManager>().sendToRoom(isrn(), Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + isrn().str()),
                                             message, responder);
@@ -209,8 +208,8 @@ void World2RoomController::sendMessage(const std::shared_ptr<Event>& event) {
 
 void World2RoomController::testDisconnect(const std::shared_ptr<Event>&) {
     // The room channel goes as a lost connection would take it; the room stays.
-    if (auto rpc = availableContext(kRpcManager)) rpc->as<IRPCManager>().disconnectMessagingForRoom(isrn());
-    if (auto errors = availableContext("com.kalvo::ErrorManager"))
+    if (auto rpc = availableContext(contexts::RPCManager)) rpc->as<IRPCManager>().disconnectMessagingForRoom(isrn());
+    if (auto errors = availableContext(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(
             ErrorLevel::DEBUG, Text("testDisconnect: the room channel of " + isrn().str() + " was disconnected"));
 }
@@ -219,7 +218,7 @@ void World2RoomController::testDisconnect(const std::shared_ptr<Event>&) {
 
 void World2RoomController::registerRoomHandlers() {
     if (handlersRegistered_) return;
-    auto rpc = availableContext(kRpcManager);
+    auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return;
     messageTable_ = makeObject();
     auto weak = weakSelf();
@@ -240,7 +239,7 @@ void World2RoomController::registerRoomHandlers() {
 void World2RoomController::unregisterRoomHandlers() {
     if (!handlersRegistered_) return;
     handlersRegistered_ = false;
-    if (auto rpc = availableContext(kRpcManager))
+    if (auto rpc = availableContext(contexts::RPCManager))
         rpc->as<IMessagingManager>().removeRoomHandlers(isrn(), messageTable_);
 }
 
@@ -413,7 +412,7 @@ void World2RoomController::leave(const Text& target, bool noLeave, std::function
     }
     left_ = true;
     unregisterRoomHandlers();
-    if (auto rpc = availableContext(kRpcManager)) rpc->as<IRPCManager>().disconnectMessagingForRoom(isrn());
+    if (auto rpc = availableContext(contexts::RPCManager)) rpc->as<IRPCManager>().disconnectMessagingForRoom(isrn());
     if (auto bus = availableContext(WORLD_BUS)) bus->call("leaveRoom", {Value(isrn())});
     auto service = noLeave ? nullptr : roomService();
     if (!service) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -24,11 +25,11 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "module/world2/room/AutoclickerPreventionCanvas.h"
 #include "module/world2/room/IWorld2ParentableMediator.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2RoomLoader.h"
 #include "platform/log/Log.h"
@@ -49,11 +50,6 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.world2.room.World2RoomControllerBase");
 }
 
-constexpr const char* kUser = "com.kalvo::User";
-constexpr const char* kProfileManager = "com.kalvo::ProfileManager";
-constexpr const char* kRpcManager = "com.kalvo::RPCManager";
-constexpr const char* kBilling = "com.kalvo::Billing";
-constexpr const char* kGuiManager = "com.kalvo::GuiManager";
 constexpr const char* kLogWindow = "com.kalvo.module.logging::Manager";
 
 // What lasts for the client's run, over all controllers.
@@ -67,7 +63,7 @@ RoomEntries& roomEntries() {
 }
 
 std::shared_ptr<IUserData> signedOnUser() {
-    auto user = availableContext(kUser);
+    auto user = availableContext(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
@@ -233,9 +229,10 @@ void World2RoomControllerBase::initialize() {
     // 3.
     roomDataPending_ = true;
     // 4. Stubs bound to this room id are made afresh for the new visit.
-    if (auto rpc = availableContext(kRpcManager)) rpc->as<IRPCManager>().invalidateRoomDependendChannels(isrn_);
+    if (auto rpc = availableContext(contexts::RPCManager))
+        rpc->as<IRPCManager>().invalidateRoomDependendChannels(isrn_);
     // 5.
-    if (auto billing = availableContext(kBilling)) billing->as<IBilling>().closeBillingScreen();
+    if (auto billing = availableContext(contexts::Billing)) billing->as<IBilling>().closeBillingScreen();
     // 6.
     initializeHollywood();
 }
@@ -463,7 +460,7 @@ void World2RoomControllerBase::addAvatar(std::shared_ptr<IWorldBaseAvatar> membe
     auto user = std::dynamic_pointer_cast<World2Avatar>(avatar);
     if (!user) return;
     const int32_t id = platform::toInt32(Value(user->profileId()));
-    auto profiles = availableContext(kProfileManager);
+    auto profiles = availableContext(contexts::ProfileManager);
     if (profiles) {
         auto status = std::make_shared<OnlineStatus>();
         status->setProfileId(static_cast<uint32_t>(id));
@@ -510,7 +507,7 @@ void World2RoomControllerBase::attachRoomContext() {
         container->setPercentWidth(100);
         container->setPercentHeight(100);
         container->setClipContent(false);
-        if (auto gui = availableContext(kGuiManager)) gui->as<IGuiManager>().addRoom(container);
+        if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addRoom(container);
         if (auto* view =
                 dynamic_cast<IWorld2ParentableMediator*>(roomFacade_->retrieveMediator(Text("Mediator")).get()))
             view->setContainer(container);
@@ -549,10 +546,10 @@ void World2RoomControllerBase::onRoomEnter(const Value&) {
     if (auto* host = roomChangeHost()) host->commitRoomChange();
     if (disposed_) return;
     // 2.
-    auto profiles = availableContext(kProfileManager);
+    auto profiles = availableContext(contexts::ProfileManager);
     if (profiles) profiles->as<IProfileHost>().setRoomUserProfileIds(roomUserProfileIds_);
     // 3.
-    if (auto user = availableContext(kUser)) {
+    if (auto user = availableContext(contexts::User)) {
         auto privileges = std::make_shared<ArrayCollection>();
         if (roomInfo_ && roomInfo_->privileges())
             for (const Value& v : roomInfo_->privileges()->items()) privileges->addItem(v);
@@ -587,7 +584,7 @@ void World2RoomControllerBase::onRoomEnter(const Value&) {
             userAvatar_->setHasWebcam(own->hasWebcam());
             if (own->hasWebcam()) {
                 // A webcam is never on when a room is entered.
-                if (auto rpc = availableContext(kRpcManager)) {
+                if (auto rpc = availableContext(contexts::RPCManager)) {
                     auto service = std::dynamic_pointer_cast<RoomService>(
                         rpc->as<IRPCManager>().getRemoteService(Text("RoomService(" + isrn_.str() + ")")));
                     auto changes = makeObject();
@@ -674,7 +671,7 @@ void World2RoomControllerBase::leaveRoom(Text, bool, bool) {}
 void World2RoomControllerBase::sendMessage(const std::shared_ptr<Event>&) {}
 
 void World2RoomControllerBase::testDisconnect(const std::shared_ptr<Event>&) {
-    if (auto errors = availableContext("com.kalvo::ErrorManager"))
+    if (auto errors = availableContext(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text("testDisconnect is not available here"));
 }
 
@@ -702,12 +699,12 @@ void World2RoomControllerBase::showAutoclickerPrevention() {
         std::weak_ptr<AutoclickerPreventionCanvas> weak = entries.popup;
         entries.popup->setOnConfirm([weak] {
             auto popup = weak.lock();
-            auto gui = availableContext(kGuiManager);
+            auto gui = availableContext(contexts::GuiManager);
             if (popup && gui) gui->as<IGuiManager>().removeModalDialog(popup);
         });
     }
     entries.popup->placeWindow(EventLoop::of(Runtime::current()).random());
-    if (auto gui = availableContext(kGuiManager)) gui->as<IGuiManager>().addModalDialog(entries.popup);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(entries.popup);
 }
 
 // --- logs

@@ -40,7 +40,6 @@ class World2RoomControllerBase : public ControllerMediator, public virtual IRoom
 public:
     static constexpr uint32_t AUTOCLICK_PREVENTION_COUNT = 4;
     static constexpr const char* MEDIATOR_PREFIX = "RoomController";
-    static constexpr const char* WORLD_CONTEXT = "com.kalvo::World";
     static constexpr const char* WORLD_BUS = "com.kalvo.bus::World";
     static constexpr const char* HLO_MANAGER = "com.kalvo.world2::HLOManager";
     static constexpr const char* ROOM_CONTEXT_TYPE = "com.kalvo.world2::Room";

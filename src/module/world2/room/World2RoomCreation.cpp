@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/events/KalvoVMEvent.h"
@@ -27,9 +28,9 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/BundlePurchaser.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/net/HttpClient.h"
@@ -50,8 +51,6 @@ using roommodel::itemsOf;
 using roommodel::remoteService;
 using roommodel::resultOf;
 
-constexpr const char* kErrors = "com.kalvo::ErrorManager";
-constexpr const char* kProfileManager = "com.kalvo::ProfileManager";
 constexpr const char* kRoomManagement = "RoomManagementService";
 constexpr const char* kAcceptOperation = "acceptUserRoom";
 constexpr const char* kAlreadyHasRoom = "IllegalArgument.UserAlreadyHasRoom";
@@ -77,7 +76,7 @@ Text localeText(std::string_view key) {
 }
 
 void showError(int32_t level, const Text& text) {
-    if (auto errors = availableContext(kErrors)) errors->as<IErrorManager>().showErrorText(level, text);
+    if (auto errors = availableContext(contexts::ErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
 }
 
 Text faultCodeOf(const Value& fault) {
@@ -123,7 +122,7 @@ bool isRoomProduct(const IProduct& product) {
 }  // namespace
 
 World2RoomCreation::World2RoomCreation() {
-    if (auto user = availableContext("com.kalvo::User")) authUser_ = user->as<IUserHost>().authUser();
+    if (auto user = availableContext(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
 }
 
 World2RoomCreation::~World2RoomCreation() = default;
@@ -314,7 +313,7 @@ void World2RoomCreation::withTemplateProduct(std::shared_ptr<IProduct> product) 
 }
 
 void World2RoomCreation::buyRoom(std::shared_ptr<IProduct> product, std::shared_ptr<World2RoomImpl> roomTemplate) {
-    auto inventory = availableContext("com.kalvo::Inventory");
+    auto inventory = availableContext(contexts::Inventory);
     auto packed = inventory ? inventory->as<IInventory>().packageLineItem(product) : nullptr;
     std::weak_ptr<World2RoomCreation> weak = weak_from_this();
     auto onBought = [weak, roomTemplate](const Value& answer) {
@@ -595,7 +594,7 @@ void World2RoomCreation::commitResult(const Value& result) {
 
 void World2RoomCreation::updateOwnProfiles(const Text& isrn) {
     if (auto profile = authUser_ ? authUser_->profile() : nullptr) profile->setIsrn(isrn);
-    auto cache = availableContext(kProfileManager);
+    auto cache = availableContext(contexts::ProfileManager);
     if (!cache) return;
     try {
         if (auto base = cache->as<IProfileHost>().getBaseProfileInfo(ownProfileId())) base->setIsrn(isrn);
@@ -615,7 +614,7 @@ std::string World2RoomCreation::profileLines() const {
     auto profile = authUser_ ? authUser_->profile() : nullptr;
     std::string lines = "\nauthUser.profile.isrn " + (profile ? profile->isrn().str() : std::string());
     std::shared_ptr<IBaseProfileInfo> base;
-    if (auto cache = availableContext(kProfileManager)) {
+    if (auto cache = availableContext(contexts::ProfileManager)) {
         auto host = cache->as<IProfileHost>();
         try {
             if (host.hasBaseProfileInfo(ownProfileId())) base = host.getBaseProfileInfo(ownProfileId());

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
@@ -23,11 +24,11 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/RoomModelSupport.h"
 #include "platform/events/Event.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/collections/CollectionEvent.h"
@@ -130,7 +131,7 @@ World2RoomImpl::World2RoomImpl() {
                           .addEventListener(
                               Text(CollectionEvent::COLLECTION_CHANGE), [this](Event& e) { pendingChanged(e); }, false,
                               LIST_PRIORITY);
-    if (auto rpc = availableContext("com.kalvo::RPCManager"))
+    if (auto rpc = availableContext(contexts::RPCManager))
         shopService_ =
             std::dynamic_pointer_cast<ShopService>(IRPCManager::Stub(rpc).getRemoteService(Text("ShopService")));
 }
@@ -459,7 +460,7 @@ bool World2RoomImpl::hasPrivilege(const Text& name) const {
             if (toDisplayText(item).view() == name.view()) return true;
     }
     if (!facade()) return false;
-    auto user = availableContext("com.kalvo::User");
+    auto user = availableContext(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
     return authUser && authUser->hasIntristicPrivilege(name);
 }

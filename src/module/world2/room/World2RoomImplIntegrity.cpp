@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/logging/ErrorLevel.h"
@@ -19,10 +20,10 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -58,7 +59,7 @@ std::string airVersionLine() {
 }
 
 std::shared_ptr<RoomManagementService> roomManagementService() {
-    auto rpc = availableContext("com.kalvo::RPCManager");
+    auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return nullptr;
     return std::dynamic_pointer_cast<RoomManagementService>(
         IRPCManager::Stub(rpc).getRemoteService(Text("RoomManagementService")));
@@ -219,7 +220,7 @@ void World2RoomImpl::highlightAndRemoveObjectContainer(const std::shared_ptr<Wor
 }
 
 void World2RoomImpl::implFault(const Value& fault, const Value&) {
-    auto errors = availableContext("com.kalvo::ErrorManager");
+    auto errors = availableContext(contexts::ErrorManager);
     if (!errors) return;
     errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text("implFault " + toDisplayText(fault).str()));
 }
@@ -245,7 +246,7 @@ void World2RoomImpl::showRoomSaveReminder(std::shared_ptr<Function> callback, Va
     reminder->setSuppressRoomStatus(suppressRoomStatus);
     reminder->setIsSticky(true);
     saveReminder_ = reminder;
-    if (auto gui = availableContext("com.kalvo::GuiManager")) {
+    if (auto gui = availableContext(contexts::GuiManager)) {
         gui->as<IGuiManager>().addModalDialog(reminder);
         if (auto* sm = platform::SystemManager::topLevel()) {
             reminder->setX((sm->screen().width - reminder->minWidth()) / 2);
@@ -287,7 +288,7 @@ void World2RoomImpl::removeLeaveWindow() {
     reminderAnswers_.clear();
     const auto reminder = std::move(saveReminder_);
     saveReminder_.reset();
-    if (auto gui = availableContext("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(reminder);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(reminder);
 }
 
 void World2RoomImpl::discardRoomChanges(bool reload) {

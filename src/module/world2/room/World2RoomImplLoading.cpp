@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
@@ -20,8 +21,8 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
@@ -37,7 +38,6 @@ using roommodel::resultOf;
 
 constexpr const char* kHloManager = "com.kalvo.world2::HLOManager";
 constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
-constexpr const char* kPartnerTracker = "com.kalvo::FenloTracker";
 
 // Whether no room of this client run has told the partner tracker of its completion yet.
 struct FirstCompletion {
@@ -307,7 +307,8 @@ void World2RoomImpl::trackFirstCompletion() {
     auto& first = firstCompletion();
     if (!first.isFirst) return;
     first.isFirst = false;
-    if (auto tracker = availableContext(kPartnerTracker)) tracker->as<IFenloTracker>().track(Text("onLoadingComplete"));
+    if (auto tracker = availableContext(contexts::FenloTracker))
+        tracker->as<IFenloTracker>().track(Text("onLoadingComplete"));
 }
 
 void World2RoomImpl::checkSuggestedHloHelp() {

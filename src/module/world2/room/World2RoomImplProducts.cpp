@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/logging/ErrorLevel.h"
@@ -50,8 +51,7 @@ using roommodel::signedOnProfileId;
 constexpr std::string_view kHomeValueThrow = "com.kalvo.hlo::HomeValueRewardClickMediator";
 
 void showError(int32_t level, const Text& text) {
-    if (auto errors = availableContext("com.kalvo::ErrorManager"))
-        errors->as<IErrorManager>().showErrorText(level, text);
+    if (auto errors = availableContext(contexts::ErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
 }
 
 std::shared_ptr<LineItemId> roomLineItemId(int32_t id, const Text& isrn) {
@@ -320,7 +320,7 @@ bool World2RoomImpl::placePet(LineItem& lineItem) {
     action->setType(AvatarActionType::IDLE);
     pet->setActionQueue(std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(action))}));
     pet->setCurrentAction(action);
-    if (auto world = availableContext("com.kalvo::World")) world->as<IWorldController>().addAvatar(isrn(), pet);
+    if (auto world = availableContext(contexts::World)) world->as<IWorldController>().addAvatar(isrn(), pet);
     if (persistenceUtil_) {
         auto declarations = petDeclarationsOf(*persistenceUtil_);
         if (!dropPetDeclaration<RemovePetDeclaration>(*declarations->remove(), petId)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -40,11 +41,11 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/flex/RoomSaveReminder.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/RoomViewMembers.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
@@ -66,9 +67,6 @@ using roommodel::remoteService;
 using roommodel::resultOf;
 using roommodel::signedOnProfileId;
 
-constexpr const char* kGui = "com.kalvo::GuiManager";
-constexpr const char* kErrors = "com.kalvo::ErrorManager";
-constexpr const char* kRpc = "com.kalvo::RPCManager";
 constexpr const char* kFallBackPrefix = "resource:/RoomTemplates/Preview/";
 constexpr const char* kSaving = "saving";
 
@@ -81,11 +79,11 @@ FallBackLoaderHolder& fallBackLoader() {
 }
 
 void setRoomStatus(std::string_view status) {
-    if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().setRoomStatus(Text(status));
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().setRoomStatus(Text(status));
 }
 
 void showError(int32_t level, const Text& text) {
-    if (auto errors = availableContext(kErrors)) errors->as<IErrorManager>().showErrorText(level, text);
+    if (auto errors = availableContext(contexts::ErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
 }
 
 Text localeText(std::string_view bundle, std::string_view key) {
@@ -93,7 +91,7 @@ Text localeText(std::string_view bundle, std::string_view key) {
 }
 
 std::shared_ptr<IRPCManager> rpcManager() {
-    auto rpc = availableContext(kRpc);
+    auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return nullptr;
     auto context = rpc->facade();
     return context ? std::dynamic_pointer_cast<IRPCManager>(context->retrieveMediator(Text("RPCManager"))) : nullptr;
@@ -106,7 +104,7 @@ Text faultCodeOf(const Value& fault) {
 }
 
 std::shared_ptr<IMyProfileInfo> ownProfile() {
-    auto user = availableContext("com.kalvo::User");
+    auto user = availableContext(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
     return authUser ? authUser->profile() : nullptr;
 }
@@ -172,7 +170,7 @@ void World2RoomImpl::commitChanges(bool useOptionalSavedTarget, bool suppressRoo
         roomNotValidClose_ = roomNotValidDialog_->addEventListener(Text("close"), [weak](Event&) {
             if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->closeRoomNotValid();
         });
-        if (auto gui = availableContext(kGui)) {
+        if (auto gui = availableContext(contexts::GuiManager)) {
             gui->as<IGuiManager>().addWindow(roomNotValidDialog_);
             gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(roomNotValidDialog_);
         }
@@ -381,7 +379,7 @@ void World2RoomImpl::commitChangesContinuation2_1(SaveStep step, const ValueList
                 changes->set(Text("isFollowing"), Value(true));
                 service->changePet(ignoring(), removed->petId(), changes);
             }
-            if (auto user = availableContext("com.kalvo::User")) user->as<IUserController>().updateOnlineState();
+            if (auto user = availableContext(contexts::User)) user->as<IUserController>().updateOnlineState();
         }
     }
     userRoomForm_->setMicrophones(getServerMicrophones());
@@ -603,14 +601,14 @@ void World2RoomImpl::showLineItemMoveInfoWindow(ValueList moved) {
     for (const char* type : {"shopItemRollOver", "shopItemRollOut"}) {
         windowListeners_.push_back(window->addEventListener(Text(type), [](Event& e) { e.stopPropagation(); }));
     }
-    if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().addModalDialog(window);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(window);
 }
 
 void World2RoomImpl::lineItemMoveInfoWindowClosed() {
     windowListeners_.clear();
     const auto window = std::exchange(lineItemMoveInfoWindow_, nullptr);
     if (!window) return;
-    if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().removeModalDialog(window);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
     if (inRoomContext()) highlightRetaggedObjectContainers(window->lineItemMoveInfos());
 }
 
@@ -632,12 +630,12 @@ void World2RoomImpl::highlightRetaggedObjectContainers(const ValueList& moved) {
     }
     if (taken.empty()) return sendCycleMessage();
     setRoomStatus("");
-    if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().blockGui();
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().blockGui();
     std::weak_ptr<Object> weak = weak_from_this();
     EventLoop::of(Runtime::current()).setTimeout(HIGHLIGHT_REMOVE_MS, [weak, taken] {
         if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
             self->onHighlightAndRemoveDone(taken);
-        else if (auto gui = availableContext(kGui))
+        else if (auto gui = availableContext(contexts::GuiManager))
             gui->as<IGuiManager>().unblockGui();
     });
 }
@@ -686,7 +684,7 @@ void World2RoomImpl::sendCycleMessage(bool unblock) {
     saving_ = false;
     if (!inRoomContext()) {
         if (unblock) {
-            if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().unblockGui();
+            if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
         }
         return;
     }
@@ -698,14 +696,14 @@ void World2RoomImpl::sendCycleMessage(bool unblock) {
             auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
             if (self) self->doAfterCycleMessage();
             if (unblock) {
-                if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().unblockGui();
+                if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
             }
         },
         [weak, unblock](const Value& fault) {
             if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
                 self->onSendCycleMessageFault(fault, unblock);
             else if (unblock) {
-                if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().unblockGui();
+                if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
             }
         });
     facade()->dispatchEvent(event);
@@ -713,7 +711,7 @@ void World2RoomImpl::sendCycleMessage(bool unblock) {
 
 void World2RoomImpl::onSendCycleMessageFault(const Value& fault, bool unblock) {
     if (unblock) {
-        if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().unblockGui();
+        if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
     }
     auto profile = ownProfile();
     sendTemplateLog("the client tried to send a cycle message to a userroom but the user is not in the room",
@@ -732,7 +730,7 @@ void World2RoomImpl::doAfterCycleMessage() {
         if (token->delayedRoomChangeCallback)
             token->delayedRoomChangeCallback->call(Args(token->delayedRoomChangeArguments));
     } else if (auto bus = availableContext("com.kalvo.bus::World")) {
-        auto user = availableContext("com.kalvo::User");
+        auto user = availableContext(contexts::User);
         auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
         const Text current = authUser ? authUser->currentRoom() : isrn();
         bus->as<IWorldController>().requestRoomChange(current.empty() ? isrn() : current, true, true, false, true);
@@ -741,9 +739,8 @@ void World2RoomImpl::doAfterCycleMessage() {
 }
 
 void World2RoomImpl::afterCycleTasks() {
-    static constexpr const char* kTasks = "com.kalvo::UserTaskManager";
-    if (!Contexts::has(kTasks)) return;
-    Contexts::resolve({Text(kTasks)}, [](const std::vector<Value>& proxies) {
+    if (!Contexts::has(contexts::UserTaskManager)) return;
+    Contexts::resolve({Text(contexts::UserTaskManager)}, [](const std::vector<Value>& proxies) {
         auto tasks = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!tasks) return;
         try {
@@ -762,7 +759,7 @@ void World2RoomImpl::closeRoomNotValid() {
     roomNotValidClose_.reset();
     const auto dialog = std::exchange(roomNotValidDialog_, nullptr);
     if (!dialog) return;
-    if (auto gui = availableContext(kGui)) gui->as<IGuiManager>().removeWindow(dialog);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(dialog);
 }
 
 // --- bundles

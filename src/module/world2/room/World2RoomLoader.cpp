@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
@@ -127,7 +128,7 @@ void World2RoomLoader::completed() {
 }
 
 void World2RoomLoader::awaitBundles(const std::shared_ptr<World2RoomImpl>& room) {
-    auto properties = Contexts::get(kPropertyManager)->as<IPropertyManager>();
+    auto properties = Contexts::get(contexts::PropertyManager)->as<IPropertyManager>();
     auto self = std::static_pointer_cast<World2RoomLoader>(shared_from_this());
     for (const Value& name : room->bundles()->items()) {
         try {
@@ -194,7 +195,7 @@ void World2RoomLoader::sendRecord(std::string_view shortMessage, const std::stri
         entry->setMessage(Text(message));
         entry->setFaultCode(Text(faultCode));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text(severity)));
-        auto rpc = Contexts::get("com.kalvo::RPCManager")->as<IRPCManager>();
+        auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
         auto email = std::dynamic_pointer_cast<EmailService>(rpc.getRemoteService(Text(Services::EMAIL)));
         if (!email) throw Error(Text("no log service"));
         email->log(std::make_shared<FireAndForgetResponder>(), entry);

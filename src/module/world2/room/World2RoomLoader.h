@@ -27,7 +27,6 @@ public:
     static constexpr std::string_view CORRUPT_ROOM_CODE = "IllegalState.CorruptRoom";
     static constexpr std::string_view NULL_WALKABLE_AREA = "Error corrupt room null walkable area";
     static constexpr std::string_view CANNOT_LOAD = "Error corrupt room cannot load from orep";
-    static constexpr const char* kPropertyManager = "com.kalvo::PropertyManager";
 
     // Starts the load at once. The version is accepted and not used: the room file's request
     // carries no version of its own.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -116,7 +117,7 @@ void World2UserRoomPanelMediator::initialize() {
     registered_ = true;
     auto context = facade();
     // 1.
-    guiManager_ = availableContext("com.kalvo::GuiManager");
+    guiManager_ = availableContext(contexts::GuiManager);
     if (!room_) room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text("Model")));
     // 2.
     if (!editorViewComponent_) {
@@ -165,7 +166,7 @@ void World2UserRoomPanelMediator::initialize() {
     });
     // 8.
     if (own == 0) return;
-    if (auto cache = availableContext("com.kalvo::ProfileManager")) {
+    if (auto cache = availableContext(contexts::ProfileManager)) {
         try {
             if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(own)) levelGate(profile);
         } catch (ItemPendingError& pending) {

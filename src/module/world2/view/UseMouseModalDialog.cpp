@@ -1,5 +1,6 @@
 #include "module/world2/view/UseMouseModalDialog.h"
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/world2/RoomModelSupport.h"
 #include "uikit/DialogTextProvider.h"
@@ -28,7 +29,7 @@ const ClassInfo& UseMouseModalDialog::classInfoStatic() {
 }
 
 void UseMouseModalDialog::close() {
-    if (auto gui = availableContext("com.kalvo::GuiManager"))
+    if (auto gui = availableContext(contexts::GuiManager))
         gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UseMouseModalDialog>(shared_from_this()));
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/events/KalvoVMEvent.h"
@@ -69,7 +70,7 @@ std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& p) {
 }
 
 std::shared_ptr<IUserData> signedOnUser() {
-    auto user = availableContext("com.kalvo::User");
+    auto user = availableContext(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
@@ -676,7 +677,7 @@ void World2RoomMediator::onKeyUp(KeyboardEvent& e) {
         auto profile = user ? user->profile() : nullptr;
         if (profile && profile->sessionCount() == 1) {
             hasSeenUseMouseAlert_ = true;
-            if (auto gui = availableContext("com.kalvo::GuiManager"))
+            if (auto gui = availableContext(contexts::GuiManager))
                 gui->as<IGuiManager>().addModalDialog(std::make_shared<UseMouseModalDialog>());
         }
     }

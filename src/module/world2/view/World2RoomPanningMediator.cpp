@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
@@ -35,7 +36,6 @@ namespace kalvo {
 namespace {
 
 constexpr std::string_view kZoomMember = "World2Zoom";
-constexpr std::string_view kUserContext = "com.kalvo::User";
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kBusCalls[] = {"movementFinished", "playerMoved"};
 
@@ -90,7 +90,7 @@ void World2RoomPanningMediator::initialize() {
     bgSizeCalculator_ = std::make_unique<BgSizeCalculator>();
     room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
     if (!room_) throw Error("the room context holds no room as \"Model\"");
-    if (Contexts::has(kUserContext)) userData_ = Contexts::get(kUserContext)->as<IUserHost>().authUser();
+    if (Contexts::has(contexts::User)) userData_ = Contexts::get(contexts::User)->as<IUserHost>().authUser();
     // 2.
     if (room_->w() == 0 || room_->h() == 0) {
         room_->setW(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
@@ -20,7 +21,7 @@ constexpr std::string_view kMovementFinished = "movementFinished";
 constexpr std::string_view kPlayerMoved = "playerMoved";
 
 bool showsDebugInfo() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
     return authUser && authUser->hasPrivilege(Text("SHOW_DEBUG_INFO"));
 }
@@ -57,7 +58,7 @@ void AreaMediator::initialize() {
     const auto& area = object_->area();
     if (!area) {
         if (!showsDebugInfo()) return;
-        if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+        if (auto errors = Contexts::available(contexts::ErrorManager))
             errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text(NO_AREA_TEXT));
         return;
     }

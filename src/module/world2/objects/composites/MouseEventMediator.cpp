@@ -1,6 +1,7 @@
 #include "module/world2/objects/composites/MouseEventMediator.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/context/Contexts.h"
@@ -88,7 +89,7 @@ void ShowBillingScreenMediator::initialize() {
     if (!context) return;
     own_.push_back(context->addEventListener(Text(MouseEvent::CLICK), [](Event&) {
         if (!FeatureHost::getInstance().haveFeature(FEATURE)) return;
-        Contexts::resolve({Text("com.kalvo::Billing")}, [](const std::vector<Value>& proxies) {
+        Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
             if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                 billing->as<IBilling>().showBillingScreen();
         });

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/logging/LogUtil.h"
@@ -104,7 +105,7 @@ void dispatchOn(const std::shared_ptr<IContextFacade>& context, std::string_view
 
 // The own avatar is the one whose profile id is the signed-on user's.
 bool isOwnAvatar(const IWorldBaseAvatar& avatar) {
-    auto user = roommodel::availableContext("com.kalvo::User");
+    auto user = roommodel::availableContext(contexts::User);
     auto data = user ? user->as<IUserHost>().authUser() : nullptr;
     return data && avatar.profileId() == Text(std::to_string(data->profileId()));
 }

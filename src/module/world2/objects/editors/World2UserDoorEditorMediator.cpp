@@ -1,6 +1,7 @@
 #include "module/world2/objects/editors/World2UserDoorEditorMediator.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
@@ -22,8 +23,6 @@ namespace {
 std::shared_ptr<IKalvoLogger> logger() {
     return LogUtil::getLogger(World2UserDoorEditorMediator::classInfoStatic());
 }
-
-constexpr std::string_view kGui = "com.kalvo::GuiManager";
 
 }  // namespace
 
@@ -101,9 +100,9 @@ void World2UserDoorEditorMediator::dispose() {
 
 void World2UserDoorEditorMediator::displayTargetSelectDialog() {
     if (asking_ || !std::dynamic_pointer_cast<World2UserLinkObject>(data_)) return;
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(ROOM_SERVICE)))
                        : nullptr;
@@ -130,7 +129,7 @@ void World2UserDoorEditorMediator::displayTargetSelectDialog() {
 void World2UserDoorEditorMediator::roomsArrived(const Value& answer) {
     asking_ = false;
     auto door = std::dynamic_pointer_cast<World2UserLinkObject>(data_);
-    auto gui = Contexts::available(kGui);
+    auto gui = Contexts::available(contexts::GuiManager);
     if (!door || !gui) return;
     auto container = door->parent();
     auto room = container ? container->parent() : nullptr;
@@ -175,7 +174,7 @@ void World2UserDoorEditorMediator::finish() {
 
 void World2UserDoorEditorMediator::closeDialog() {
     if (!dialog_ || !dialog_->parent()) return;
-    if (auto gui = Contexts::available(kGui)) gui->as<IGuiManager>().removeWindow(dialog_);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(dialog_);
 }
 
 }  // namespace kalvo

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/objects/resources/WorldGenericResourceResolveMediator.h"
 #include "platform/media/ApplicationDomain.h"
 #include "platform/net/URLLoader.h"
@@ -26,7 +27,7 @@ class WorldGameObjectResourceResolverMediator : public WorldGenericResourceResol
                                                 public IWorldGameObjectResourceResolver {
 public:
     static constexpr std::string_view NAME = "WorldObjectResourceMediator";
-    static constexpr std::string_view GUI_MANAGER = "com.kalvo::GuiManager";
+    static constexpr std::string_view GUI_MANAGER = contexts::GuiManager;
     static constexpr std::string_view CLASS_LIBRARY = "classLibrary";
     static constexpr std::string_view CONFIG = "config";
     static constexpr std::string_view NOT_LOCALIZED_TEXT = "load locales before trying to get class definitions";

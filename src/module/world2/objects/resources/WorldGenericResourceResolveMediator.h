@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "domain/WorldServices.gen.h"
@@ -20,7 +21,7 @@ namespace kalvo {
 class WorldGenericResourceResolveMediator : public ControllerMediator, public virtual IWorldGenericResourceResolver {
 public:
     static constexpr std::string_view NAME = "WorldGenericResourceResolveMediator";
-    static constexpr std::string_view CACHE = "com.kalvo::ManageabaleResourceCache";
+    static constexpr std::string_view CACHE = contexts::ManageabaleResourceCache;
     static constexpr std::string_view PRIME_FAULT_CODE = "0";
 
     static const ClassInfo& classInfoStatic();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr const char* kBubbleClosed = "bubbleClosed";
 
 std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
@@ -59,7 +60,7 @@ bool seesDebugInfo() {
 }
 
 void showErrorText(int32_t level, std::string_view text) {
-    if (auto errors = Contexts::available("com.kalvo::ErrorManager"))
+    if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(level, Text(text));
 }
 
@@ -91,7 +92,7 @@ Text counterKey(const World2PersistableObject& object) {
 }
 
 std::shared_ptr<IKalvoService> service(const std::string& name) {
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
 }
 
@@ -131,7 +132,7 @@ std::weak_ptr<MAVManager> MAVManager::weakSelf() {
 
 void MAVManager::initialize() {
     disposed_ = false;
-    bubbles_ = Contexts::get("com.kalvo::BubbleManager");
+    bubbles_ = Contexts::get(contexts::BubbleManager);
 }
 
 void MAVManager::dispose() {
@@ -409,7 +410,7 @@ void MAVManager::acceleratedAction(const std::shared_ptr<AccelerateModalDialog>&
         const double balance = user ? user->balance() : 0;
         if (balance < platform::toNumber(propertyOf(*object, "mavAccelCost"))) {
             if (FeatureHost::getInstance().haveFeature("billing"))
-                Contexts::resolve({Text("com.kalvo::Billing")}, [](const std::vector<Value>& proxies) {
+                Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
                     if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                         billing->as<IBilling>().showBillingScreen();
                 });
@@ -447,7 +448,7 @@ void MAVManager::rebuy(const platform::DisplayObject* owner) {
     const Text sku = object ? skuOf(*object) : Text("");
     if (!sku.empty()) {
         auto product = open->content->product();
-        Contexts::resolve({Text("com.kalvo::Inventory")}, [sku, product](const std::vector<Value>& proxies) {
+        Contexts::resolve({Text(contexts::Inventory)}, [sku, product](const std::vector<Value>& proxies) {
             if (auto inventory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                 inventory->as<IGenericBuyDialog>().buySku(sku, product);
         });
@@ -479,7 +480,7 @@ void MAVManager::sendCommand(const std::shared_ptr<World2PersistableObject>& obj
 void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
     const Value code = worldservices::answerResult(answer);
     if (code.isNullish() || platform::toNumber(code) != 0 || trigger.isNull() || trigger.empty()) return;
-    Contexts::resolve({Text("com.kalvo::UserTaskManager")}, [trigger](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>& proxies) {
         auto tasks = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!tasks) return;
         try {
@@ -494,7 +495,7 @@ void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
 
 void MAVManager::showCentred(const std::shared_ptr<MAVModalDialogBase>& dialog) {
     lastDialog_ = dialog;
-    auto gui = Contexts::available("com.kalvo::GuiManager");
+    auto gui = Contexts::available(contexts::GuiManager);
     if (!gui) return;
     auto manager = gui->as<IGuiManager>();
     manager.addModalDialog(dialog, true);

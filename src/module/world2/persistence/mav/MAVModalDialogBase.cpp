@@ -1,6 +1,7 @@
 #include "module/world2/persistence/mav/MAVModalDialogBase.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -47,7 +48,7 @@ Text MAVModalDialogBase::property(std::string_view name) const {
 
 void MAVModalDialogBase::close() {
     auto self = std::dynamic_pointer_cast<platform::IFlexDisplayObject>(shared_from_this());
-    if (auto gui = Contexts::available("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeModalDialog(self);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(self);
 }
 
 AccelerateModalDialog::AccelerateModalDialog()

@@ -1,5 +1,6 @@
 #include "module/world2/room/view/World2UserRoomPanel.h"
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -11,8 +12,8 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/view/DirectPurchaseEvent.h"
 #include "module/world2/room/view/FunctionalItemBox.h"
@@ -104,7 +105,7 @@ void World2UserRoomPanel::setRoom(std::shared_ptr<World2RoomImpl> room) {
 
 void World2UserRoomPanel::pointAtSaveButton() {
     // The bubble manager keeps one arrow per target, so repeated changes reuse it.
-    auto bubbles = availableContext("com.kalvo::BubbleManager");
+    auto bubbles = availableContext(contexts::BubbleManager);
     if (!bubbles || !saveButton_) return;
     bubbles->as<IBubbleManager>().createPointingArrow(
         saveButton_, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), SAVE_ARROW_ROTATION);
@@ -125,7 +126,7 @@ void World2UserRoomPanel::addFunctionalItemBox() {
     // It hangs from the panel's lower edge.
     box->move(x(), y() + height());
     functionalItemBox_ = box;
-    if (auto gui = availableContext("com.kalvo::GuiManager"))
+    if (auto gui = availableContext(contexts::GuiManager))
         gui->as<IGuiManager>().addChromelessWindow(box, false,
                                                    std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
 }
@@ -135,7 +136,7 @@ void World2UserRoomPanel::removeFunctionalItemBox() {
     if (!box) return;
     box->setPopUpOwner(nullptr);
     box->setSkus(nullptr);
-    if (auto gui = availableContext("com.kalvo::GuiManager")) gui->as<IGuiManager>().removeChromelessWindow(box, false);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeChromelessWindow(box, false);
 }
 
 void World2UserRoomPanel::setUiIsExpanded(bool v) {
@@ -164,7 +165,7 @@ void World2UserRoomPanel::setRoomInfo(std::shared_ptr<RoomInfo> info) {
     } else {
         setIsMyRoom(false);
     }
-    auto cache = availableContext("com.kalvo::ProfileManager");
+    auto cache = availableContext(contexts::ProfileManager);
     if (!cache) return;
     auto weak = weakSelf();
     std::shared_ptr<RoomInfo> asked = roomInfo_;
@@ -327,7 +328,7 @@ void World2UserRoomPanel::clickHome() {
 }
 
 void World2UserRoomPanel::clickFunctionalItems() {
-    Contexts::resolve({Text("com.kalvo::ShopOpener")}, [](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::ShopOpener)}, [](const std::vector<Value>& proxies) {
         if (auto opener = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             opener->as<IShopOpener>().shopOpenerOpenFurnitureShop(nullptr, false, false, true);
     });

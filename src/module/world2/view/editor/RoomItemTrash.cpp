@@ -4,12 +4,13 @@
 #include <map>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/view/editor/RoomItemTrashEvent.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
@@ -82,7 +83,7 @@ const ClassInfo& RoomItemTrashBin::classInfoStatic() {
 
 void RoomItemTrashBin::rollOver() {
     if (!bubble_.isNullish()) return;
-    auto bubbles = availableContext("com.kalvo::BubbleManager");
+    auto bubbles = availableContext(contexts::BubbleManager);
     if (!bubbles) return;
     const Value limit(static_cast<int32_t>(World2RoomEditorMediator::MAX_TRASH_ITEMS));
     const Text text = platform::ResourceManager::getInstance().getString(
@@ -97,7 +98,7 @@ void RoomItemTrashBin::rollOut() {
     if (bubble_.isNullish()) return;
     const Value shown = bubble_;
     bubble_ = Value();
-    if (auto bubbles = availableContext("com.kalvo::BubbleManager")) bubbles->call("removeBubble", {shown});
+    if (auto bubbles = availableContext(contexts::BubbleManager)) bubbles->call("removeBubble", {shown});
 }
 
 // --- a tile of the window

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/controller/RoomDebugOverlays.h"
@@ -85,7 +86,7 @@ public:
     static constexpr std::string_view EDITOR_TYPE = "com.kalvo.world2::ContainerEditor";
     static constexpr std::string_view SHOP_FACTORY = "com.kalvo.world::WorldShopFactory";
     static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
-    static constexpr std::string_view WORLD = "com.kalvo::World";
+    static constexpr std::string_view WORLD = contexts::World;
     static constexpr std::string_view EDIT_ROOMS = "EDIT_ROOMS";
     // The editor sees changes of the placed items ahead of the room model (999) and the room view.
     static constexpr int OBJECTS_PRIORITY = 1000;

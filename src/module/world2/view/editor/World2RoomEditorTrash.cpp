@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -22,7 +23,6 @@ namespace {
 
 using roommodel::availableContext;
 
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 constexpr std::string_view kToolBarHeightChanged = "toolBarHeightChanged";
 
 bool trashable(const World2ObjectContainer& container) {
@@ -104,7 +104,7 @@ void World2RoomEditorMediator::addTrashBin() {
     if (!trashBin_) {
         trashBin_ = std::make_shared<RoomItemTrashBin>();
         trashBin_->setStyle(Text("right"), Value(BIN_RIGHT));
-        auto gui = availableContext(kGuiManager);
+        auto gui = availableContext(contexts::GuiManager);
         if (gui) {
             const double height = gui->as<IGuiManager>().toolbarHeight();
             toolbarHeight_ = height > 0 && std::isfinite(height) ? static_cast<uint32_t>(height) : 0;
@@ -138,7 +138,7 @@ void World2RoomEditorMediator::removeTrashBin() {
     if (binTween_) binTween_->kill();
     binTween_.reset();
     if (trashBin_)
-        if (auto gui = availableContext(kGuiManager)) gui->as<IGuiManager>().removeChromelessWindow(trashBin_);
+        if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeChromelessWindow(trashBin_);
     binListeners_.clear();
     trashBin_.reset();
     trashBinRect_.reset();
@@ -193,7 +193,7 @@ bool World2RoomEditorMediator::showTrashPopupIfTrashItems(bool confirmMode) {
                 auto event = std::dynamic_pointer_cast<Event>(e.shared_from_this());
                 if (self && event) self->trashWindowAnswered(event);
             }));
-        if (auto gui = availableContext(kGuiManager)) gui->as<IGuiManager>().addModalDialog(trashWindow_);
+        if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(trashWindow_);
     }
     return true;
 }
@@ -211,7 +211,7 @@ void World2RoomEditorMediator::removeTrashWindow() {
     if (!trashWindow_) return;
     auto window = std::move(trashWindow_);
     trashWindow_.reset();
-    if (auto gui = availableContext(kGuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
 }
 
 void World2RoomEditorMediator::removeTrashItem(int32_t lineItemId) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -87,7 +88,7 @@ protected:
         ResourceRefImpl::setResolver(resolver);
         world.setHandler("EmailService", "log", [](const testing::WorldCall&) { return testing::WorldReply::ok(); });
         bundles = std::make_shared<Bundles>();
-        facade->createContext(Text(World2RoomLoader::kPropertyManager), Text(), {}, {bundles});
+        facade->createContext(Text(contexts::PropertyManager), Text(), {}, {bundles});
     }
     // The resolver sends at frame ticks, which a manual clock only gives when moved.
     bool waitFrames(const std::function<bool()>& until) {

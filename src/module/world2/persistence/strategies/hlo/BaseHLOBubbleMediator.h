@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/loop/EventLoop.h"
@@ -25,7 +26,7 @@ class Event;
 // at a tap elsewhere.
 class BaseHLOBubbleMediator : public Mediator {
 public:
-    static constexpr std::string_view BUBBLE_MANAGER = "com.kalvo::BubbleManager";
+    static constexpr std::string_view BUBBLE_MANAGER = contexts::BubbleManager;
     static constexpr std::string_view HLO_MANAGER = "com.kalvo.world2::HLOManager";
 
     BaseHLOBubbleMediator(std::shared_ptr<platform::DisplayObjectContainer> view, Text sku, Text objectKey,

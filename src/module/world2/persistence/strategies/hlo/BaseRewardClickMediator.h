@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/persistence/strategies/hlo/RandomReward.h"
@@ -30,10 +31,10 @@ class World2RoomContainer;
 // timeout removes them (canRemoveOnRewardTimeOut).
 class BaseRewardClickMediator : public Mediator, public IRoomChangeListener {
 public:
-    static constexpr std::string_view GUI_MANAGER = "com.kalvo::GuiManager";
+    static constexpr std::string_view GUI_MANAGER = contexts::GuiManager;
     static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
     static constexpr std::string_view NEEDS_POOL = "com.kalvo.hlo::HLONeedsPool";
-    static constexpr std::string_view HAPPY_HOUR = "com.kalvo::HappyHour";
+    static constexpr std::string_view HAPPY_HOUR = contexts::HappyHour;
     static constexpr std::string_view HOME_VALUE_CHANGED = "com.kalvo.service.room.message.HomeValueChangedMessage";
     static constexpr int64_t COLLECTION_TIMEOUT_MS = 10000;
     static constexpr double RISE_SECONDS = 0.2;

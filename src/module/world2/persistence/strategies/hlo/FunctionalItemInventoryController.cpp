@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -79,7 +80,7 @@ void FunctionalItemInventoryController::dispose() {
 }
 
 std::shared_ptr<IMyProfileInfo> FunctionalItemInventoryController::ownProfile() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     auto data = user ? user->as<IUserHost>().authUser() : nullptr;
     return data ? data->profile() : nullptr;
 }
@@ -224,7 +225,7 @@ void FunctionalItemInventoryController::incrementFunctionalItemAmount(Text sku, 
 bool FunctionalItemInventoryController::decrementFunctionalItemAmount(Text sku, uint32_t amount) {
     const std::string key = keyOf(sku);
     if (key == ENERGY) {
-        auto user = Contexts::available("com.kalvo::User");
+        auto user = Contexts::available(contexts::User);
         return user && user->as<IUserController>().decrementEnergyDirectly(amount);
     }
     try {

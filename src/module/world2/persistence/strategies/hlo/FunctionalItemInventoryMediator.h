@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
@@ -17,7 +18,7 @@ class FunctionalItemInventoryWindow;
 class FunctionalItemInventoryMediator : public Mediator, public IFunctionalItemInventory {
 public:
     static constexpr std::string_view NAME = "FunctionalItemInventoryMediator";
-    static constexpr std::string_view GUI_MANAGER = "com.kalvo::GuiManager";
+    static constexpr std::string_view GUI_MANAGER = contexts::GuiManager;
     static constexpr const char* VIEW_OPENED = "viewOpened";
     static constexpr const char* VIEW_CLOSED = "viewClosed";
 

@@ -1,6 +1,7 @@
 #include "module/world2/persistence/strategies/hlo/HLOAdditionalIconMediator.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -16,7 +17,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void HLOAdditionalIconMediator::showArrow() {
     onComplete_.reset();
     if (!wanted_ || arrow_) return;
     auto view = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(composites::objectViewOf(facade()));
-    auto bubbles = Contexts::available(kBubbleManager);
+    auto bubbles = Contexts::available(contexts::BubbleManager);
     if (!view || !bubbles) return;
     arrow_ = bubbles->as<IBubbleManager>().createPointingArrow(
         view, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), ARROW_ROTATION);
@@ -74,7 +74,8 @@ void HLOAdditionalIconMediator::removePointingArrow() {
     auto arrow = std::move(arrow_);
     arrow_ = nullptr;
     if (!arrow) return;
-    if (auto bubbles = Contexts::available(kBubbleManager)) bubbles->as<IBubbleManager>().removePointingArrow(arrow);
+    if (auto bubbles = Contexts::available(contexts::BubbleManager))
+        bubbles->as<IBubbleManager>().removePointingArrow(arrow);
 }
 
 void HLOAdditionalIconMediator::dispose() {

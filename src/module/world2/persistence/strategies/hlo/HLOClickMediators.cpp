@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -123,7 +124,7 @@ void HLObjectWatcherMediator::initialize() {
     closed_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
         if (auto self = std::static_pointer_cast<HLObjectWatcherMediator>(weak.lock())) self->close();
     });
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+    if (auto gui = Contexts::available(contexts::GuiManager))
         gui->as<IGuiManager>().addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog_), false);
 }
 
@@ -131,7 +132,7 @@ void HLObjectWatcherMediator::dispose() {
     registered_ = false;
     closed_.reset();
     if (dialog_)
-        if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+        if (auto gui = Contexts::available(contexts::GuiManager))
             gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog_));
     dialog_.reset();
     viewComponent_ = Value();

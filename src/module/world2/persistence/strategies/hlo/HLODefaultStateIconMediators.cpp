@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
@@ -156,7 +157,7 @@ void HLORewardClickMediator::deliverCollected(bool all) {
         if (gone && p.message) collected.push_back(p.message);
         return gone;
     });
-    auto rpc = collected.empty() ? nullptr : Contexts::available("com.kalvo::RPCManager");
+    auto rpc = collected.empty() ? nullptr : Contexts::available(contexts::RPCManager);
     for (const auto& message : collected)
         if (rpc) rpc->as<IMessagingManager>().receiveLocalUserMessage(message);
 }

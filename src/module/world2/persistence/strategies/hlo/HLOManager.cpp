@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -351,7 +352,7 @@ void HLOManager::sendLog(std::string_view shortMessage, const std::string& messa
         entry->setMessage(Text(text));
         entry->setFaultCode(Text(faultCode));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text(LogSeverity::Error_VALUE)));
-        auto rpc = declared("com.kalvo::RPCManager");
+        auto rpc = declared(contexts::RPCManager);
         auto email = rpc ? std::dynamic_pointer_cast<EmailService>(
                                rpc->as<IRPCManager>().getRemoteService(Text(Services::EMAIL)))
                          : nullptr;
@@ -377,7 +378,7 @@ void HLOManager::doAction(const ObjectPtr& object, const Text& command, const st
         log->as<ILogManager>().log(kInfoLevel, Text("updateProperty " + update->path().str() + "." +
                                                     update->key().str() + " " + command.str() +
                                                     " sku:" + skuOf(*object).str()));
-    auto rpc = declared("com.kalvo::RPCManager");
+    auto rpc = declared(contexts::RPCManager);
     auto rooms = rpc ? std::dynamic_pointer_cast<RoomService>(rpc->as<IRPCManager>().getRemoteService(
                            Text("RoomService(" + object->getIsrn().str() + ")")))
                      : nullptr;
@@ -400,7 +401,7 @@ void HLOManager::doAction(const ObjectPtr& object, const Text& command, const st
 void HLOManager::satisfyForEnable(const ObjectPtr& object, int32_t needIndex, int32_t missing,
                                   std::shared_ptr<ProductCurrency> currency, std::shared_ptr<IResponder> responder) {
     if (!object || outstanding_.count(object.get())) return;
-    auto rpc = declared("com.kalvo::RPCManager");
+    auto rpc = declared(contexts::RPCManager);
     auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
                     : nullptr;
     if (!shop) return;
@@ -420,7 +421,7 @@ void HLOManager::satisfyForEnable(const ObjectPtr& object, int32_t needIndex, in
 void HLOManager::satisfyForBoost(const ObjectPtr& object, int32_t needIndex, int32_t missing,
                                  std::shared_ptr<IResponder> responder) {
     if (!object || outstanding_.count(object.get())) return;
-    auto rpc = declared("com.kalvo::RPCManager");
+    auto rpc = declared(contexts::RPCManager);
     auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
                     : nullptr;
     if (!shop) return;
@@ -502,7 +503,7 @@ void HLOManager::requestQueuedDetails() {
         it->second.push_back(object);
     }
     queued_.clear();
-    auto rpc = declared("com.kalvo::RPCManager");
+    auto rpc = declared(contexts::RPCManager);
     for (auto& [isrn, asked] : rooms) {
         auto keys = std::make_shared<Array>();
         for (const auto& weak : asked) {

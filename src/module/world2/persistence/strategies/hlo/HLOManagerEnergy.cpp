@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
 
 std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
@@ -61,7 +62,7 @@ Text faultCodeOf(const Value& info) {
 
 void showBilling() {
     if (!FeatureHost::getInstance().haveFeature("billing")) return;
-    Contexts::resolve({Text("com.kalvo::Billing")}, [](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
         if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             billing->as<IBilling>().showBillingScreen();
     });
@@ -103,7 +104,7 @@ void HLOManager::aquireEnergy() {
         if (auto self = weak.lock()) self->closeEnergyDialog();
     });
     dialog->setIsAcvtive(false);
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+    if (auto gui = Contexts::available(contexts::GuiManager))
         gui->as<IGuiManager>().addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
     fillEnergyDialog();
 }
@@ -153,7 +154,7 @@ void HLOManager::buyEnergy() {
         showBilling();
         return;
     }
-    Contexts::resolve({Text("com.kalvo::Inventory")}, [weak](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Inventory)}, [weak](const std::vector<Value>& proxies) {
         auto inventory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!inventory) return;
         inventory->as<IInventory>().buyFunctionalItem(
@@ -187,7 +188,7 @@ void HLOManager::closeEnergyDialog() {
     energyBuy_.reset();
     energyClose_.reset();
     if (!dialog) return;
-    if (auto gui = Contexts::available("com.kalvo::GuiManager"))
+    if (auto gui = Contexts::available(contexts::GuiManager))
         gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -38,11 +39,7 @@ namespace kalvo {
 namespace {
 
 constexpr const char* kHelpProductCache = "com.kalvo.hlo::HelpProductCache";
-constexpr const char* kGuiManager = "com.kalvo::GuiManager";
 constexpr const char* kAnalytics = "com.google::Analytics";
-constexpr const char* kBilling = "com.kalvo::Billing";
-constexpr const char* kAlert = "com.kalvo::Alert";
-constexpr const char* kProfiles = "com.kalvo::ProfileManager";
 constexpr std::string_view kNoCredit = "IllegalState.InsufficientCredit";
 
 const Logger& logger() {
@@ -69,7 +66,7 @@ std::string faultCode(const Value& info) {
 
 void showBillingScreen() {
     if (!FeatureHost::getInstance().haveFeature("billing")) return;
-    Contexts::resolve({Text(kBilling)}, [](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
         if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             billing->as<IBilling>().showBillingScreen();
     });
@@ -131,7 +128,7 @@ void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dial
     }
     dialog->setHelpBundleProducts(bundles);
     dialog->setMaxhelpExtensionProducts(extensions);
-    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().addModalDialog(modal(dialog));
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(modal(dialog));
 }
 
 void HLOManager::closeHelpDialog() {
@@ -140,7 +137,7 @@ void HLOManager::closeHelpDialog() {
     helpDialogBuy_.reset();
     helpDialogClose_.reset();
     if (!dialog) return;
-    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().removeModalDialog(modal(dialog));
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(modal(dialog));
 }
 
 void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
@@ -151,7 +148,7 @@ void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
     for (const auto& sku : skus) list->push(Value(sku));
     shop->purchaseHelpProducts(makeResponder(
                                    [list](const Value&) {
-                                       if (auto profiles = Contexts::available(kProfiles))
+                                       if (auto profiles = Contexts::available(contexts::ProfileManager))
                                            profiles->as<IProfileHost>().productsBought(list);
                                    },
                                    [](const Value& info) {
@@ -180,7 +177,7 @@ void HLOManager::clearSuggestedHloHelp(Text roomId) {
 }
 
 void HLOManager::markHelpNotesRead(const Text& roomId) {
-    Contexts::resolve({Text(kAlert)}, [roomId](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Alert)}, [roomId](const std::vector<Value>& proxies) {
         auto alert = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!alert) return;
         auto postOffice = alert->as<IMessagingPostOffice>();

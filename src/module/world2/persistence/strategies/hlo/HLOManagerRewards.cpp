@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
@@ -44,7 +45,8 @@ Text typeOf(const platform::AbstractMessage& message) {
 
 // The user channel's handlers, as if the message had been pushed.
 void deliver(const std::shared_ptr<platform::AbstractMessage>& message) {
-    if (auto rpc = Contexts::available("com.kalvo::RPCManager")) rpc->as<IMessagingManager>().receiveLocalUserMessage(message);
+    if (auto rpc = Contexts::available(contexts::RPCManager))
+        rpc->as<IMessagingManager>().receiveLocalUserMessage(message);
 }
 
 const Logger& logger() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
@@ -27,9 +28,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kRpcManager = "com.kalvo::RPCManager";
-constexpr const char* kAlert = "com.kalvo::Alert";
-
 // Text joined as the server's keys are: a missing part reads "null".
 std::string part(const Text& text) {
     return text.isNull() ? std::string("null") : text.str();
@@ -40,7 +38,7 @@ Value asValue(const std::shared_ptr<Object>& object) {
 }
 
 Text currentRoomOfUser() {
-    auto user = Contexts::available("com.kalvo::User");
+    auto user = Contexts::available(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
     return authUser ? authUser->currentRoom() : Text();
 }
@@ -54,7 +52,7 @@ void removeEntry(DictionaryCollection& list, const Value& entry) {
 
 void withPostOffice(std::function<void(IMessagingPostOffice::Stub&)> fn) {
     // The notification centre may still load: the call follows once it is there.
-    Contexts::resolve({Text(kAlert)}, [fn = std::move(fn)](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Alert)}, [fn = std::move(fn)](const std::vector<Value>& proxies) {
         auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!proxy) return;
         auto office = proxy->as<IMessagingPostOffice>();
@@ -78,7 +76,7 @@ void HLOManager::startRewardTimeouts() {
     rewardTimeoutHandlers_ = std::make_shared<Object>();
     rewardTimeoutHandlers_->set(Text(REWARD_TIMEOUT_CHANGED),
                                 Value(std::make_shared<MessageHandlerDescriptor>(handler)));
-    if (auto rpc = Contexts::available(kRpcManager))
+    if (auto rpc = Contexts::available(contexts::RPCManager))
         rpc->as<IMessagingManager>().addUserHandlers(rewardTimeoutHandlers_);
     auto& loop = platform::EventLoop::of(platform::Runtime::current());
     rewardTimeoutTimer_ = loop.subscribe(loop.setInterval(REWARD_TIMEOUT_CHECK_MS, [weak] {
@@ -90,7 +88,7 @@ void HLOManager::startRewardTimeouts() {
 void HLOManager::stopRewardTimeouts() {
     rewardTimeoutTimer_.reset();
     if (rewardTimeoutHandlers_)
-        if (auto rpc = Contexts::available(kRpcManager))
+        if (auto rpc = Contexts::available(contexts::RPCManager))
             rpc->as<IMessagingManager>().removeUserHandlers(rewardTimeoutHandlers_);
     rewardTimeoutHandlers_.reset();
 }
@@ -98,7 +96,7 @@ void HLOManager::stopRewardTimeouts() {
 void HLOManager::loadRewardTimeouts() {
     // Stamped before the call, so a failed load is retried one reload interval later.
     lastRewardTimeoutRetrieval_ = now();
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = Contexts::available(contexts::RPCManager);
     auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
                              rpc->as<IRPCManager>().getRemoteService(Text(RoomManagementService::NAME)))
                        : nullptr;

@@ -1,6 +1,7 @@
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
@@ -13,7 +14,7 @@
 namespace kalvo::hlo {
 
 std::shared_ptr<ShopService> shopService() {
-    auto rpc = Contexts::available("com.kalvo::RPCManager");
+    auto rpc = Contexts::available(contexts::RPCManager);
     if (!rpc) return nullptr;
     return std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text(ShopService::NAME)));
 }

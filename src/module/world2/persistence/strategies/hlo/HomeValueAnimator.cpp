@@ -1,6 +1,7 @@
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/display/Stage.h"
@@ -13,7 +14,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void HomeValueAnimator::animateValueChange(const std::shared_ptr<ToolbarItem>& i
     }
     item_ = item;
     if (playing_) return;
-    auto gui = Contexts::available(kGuiManager);
+    auto gui = Contexts::available(contexts::GuiManager);
     if (!gui) return;
     playing_ = true;
     animation_ = std::make_shared<HomeValueAnimation>();
@@ -54,7 +54,7 @@ void HomeValueAnimator::placeAndPlay() {
 void HomeValueAnimator::animationComplete() {
     onComplete_.reset();
     onStage_.reset();
-    if (auto gui = Contexts::available(kGuiManager); gui && animation_)
+    if (auto gui = Contexts::available(contexts::GuiManager); gui && animation_)
         gui->as<IGuiManager>().removeRawDisplayObject(animation_);
     animation_.reset();
     if (auto item = item_.lock()) item->setVisible(true);

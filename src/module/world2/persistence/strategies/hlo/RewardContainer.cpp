@@ -1,6 +1,7 @@
 #include "module/world2/persistence/strategies/hlo/RewardContainer.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
@@ -11,10 +12,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kGuiManager = "com.kalvo::GuiManager";
-
 std::shared_ptr<CallProxy> gui() {
-    return Contexts::available(kGuiManager);
+    return Contexts::available(contexts::GuiManager);
 }
 
 }  // namespace

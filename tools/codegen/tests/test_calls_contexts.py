@@ -1,0 +1,124 @@
+"""Tests of the context lines of ".calls" files and of the check that refuses literal context names."""
+
+import contextlib
+import io
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from kgen.context_literals import find_context_literals, literals_in  # noqa: E402
+from kgen.diagnostics import CodegenError  # noqa: E402
+from kgen.main import generate, main  # noqa: E402
+from test_calls import TempTree, problems_of  # noqa: E402
+
+
+class ContextLinesTest(unittest.TestCase):
+    def test_context_lines_of_every_file_become_constants_in_declaration_order(self):
+        tree = TempTree(self)
+        paths = [
+            tree.write("core/Core.calls", """
+                context RPCManager answers IRPCManager, IMessaging
+                interface IRPCManager
+                interface IMessaging
+                context Adopter
+                """),
+            tree.write("gui/Gui.calls", "context GuiManager answers IGui\ninterface IGui\n"),
+        ]
+        generate(paths, tree.root, tree.out, contexts="callproxy/Contexts")
+        with open(os.path.join(tree.out, "callproxy/Contexts.gen.h"), encoding="utf-8") as f:
+            header = f.read()
+        self.assertIn("namespace kalvo::contexts {", header)
+        self.assertIn(
+            "// answers IRPCManager, IMessaging\n"
+            'inline constexpr std::string_view RPCManager = "com.kalvo::RPCManager";\n'
+            'inline constexpr std::string_view Adopter = "com.kalvo::Adopter";\n'
+            "// answers IGui\n"
+            'inline constexpr std::string_view GuiManager = "com.kalvo::GuiManager";\n',
+            header,
+        )
+        self.assertIn("std::array<std::string_view, 3> all = {\n    RPCManager,\n    Adopter,\n    GuiManager,\n};", header)
+
+    def test_a_run_without_context_lines_still_writes_an_empty_table(self):
+        tree = TempTree(self)
+        generate([tree.write("a.calls", "interface IA\n")], tree.root, tree.out, contexts="Contexts")
+        with open(os.path.join(tree.out, "Contexts.gen.h"), encoding="utf-8") as f:
+            self.assertIn("std::array<std::string_view, 0> all = {\n};", f.read())
+
+    def test_bad_context_lines_are_errors_at_their_line(self):
+        cases = [
+            ({"a.calls": "context User answers IUser\n"}, "a.calls:1", "unknown interface 'IUser' answered in context User"),
+            ({"a.calls": "interface IA\ncontext A answers IA, IA\n"}, "a.calls:2", "context A names 'IA' twice"),
+            ({"a.calls": "context User\n", "b.calls": "# again\ncontext User\n"}, "b.calls:2",
+             "duplicate context 'User': already declared at"),
+            ({"a.calls": "context all\n"}, "a.calls:1", "'all' cannot name a context"),
+            ({"a.calls": "context new\n"}, "a.calls:1", "'new' cannot name a context"),
+            ({"a.calls": "context com.kalvo::User\n"}, "a.calls:1", "unexpected"),
+            ({"a.calls": "context User answers\n"}, "a.calls:1", "an interface the context answers"),
+            ({"a.calls": "context\n"}, "a.calls:1", "the context name"),
+        ]
+        for files, where, message in cases:
+            with self.subTest(files):
+                tree = TempTree(self)
+                paths = [tree.write(rel, text) for rel, text in files.items()]
+                with self.assertRaises(CodegenError) as ctx:
+                    generate(paths, tree.root, tree.out, contexts="Contexts")
+                self.assertIn(f"{where}: error:", str(ctx.exception))
+                self.assertIn(message, str(ctx.exception))
+
+    def test_context_lines_without_a_header_to_go_to_are_an_error(self):
+        text, _ = problems_of(self, {"a.calls": "interface IA\n\ncontext User\n"})
+        self.assertIn("a.calls:3: error: context lines need a header to go to", text)
+
+
+class LiteralCheckTest(unittest.TestCase):
+    def test_whole_literal_names_in_code_are_found_at_their_line(self):
+        cases = [
+            ('auto u = Contexts::get("com.kalvo::User");\n', [(1, "com.kalvo::User")]),
+            ('\n\nf("com.kalvo::RPCManager", "com.kalvo::User");\n', [(3, "com.kalvo::RPCManager"), (3, "com.kalvo::User")]),
+            ('auto r = R"(com.kalvo::User)";\n', [(1, "com.kalvo::User")]),
+            ('/* a\n  line */ g(\n"com.kalvo::World");\n', [(3, "com.kalvo::World")]),
+            ('auto s = "a \\" b";\nh("com.kalvo::Alert");\n', [(2, "com.kalvo::Alert")]),
+            ("int n = 1'000; auto c = 'x';\nh(\"com.kalvo::Alert\");\n", [(2, "com.kalvo::Alert")]),
+            ('// Answered in "com.kalvo::User".\n', []),
+            ('/* "com.kalvo::User" */\n', []),
+            ('auto s = "(loadContext \\"com.kalvo::User\\")";\n', []),
+            ('auto s = std::string("com.kalvo::") + name;\n', []),
+            ('auto s = "com.kalvo.world2::MAVManager";\n', []),
+            ('auto s = "com.kalvo::user.name";\n', []),
+            ('auto r = R"x(say ")" "com.kalvo::User")x";\n', []),
+        ]
+        for text, expected in cases:
+            with self.subTest(text):
+                self.assertEqual(literals_in(text), expected)
+
+    def test_the_tree_check_skips_exempt_folders_and_generated_files(self):
+        tree = TempTree(self)
+        tree.write("module/user/User.cpp", 'void f() {\n  get("com.kalvo::User");\n}\n')
+        tree.write("module/user/notes.txt", '"com.kalvo::User"\n')
+        tree.write("module/chat/Chat.cpp", 'auto c = "com.kalvo::User";\n')
+        tree.write("callproxy/Contexts.gen.h", 'inline constexpr std::string_view User = "com.kalvo::User";\n')
+        found = find_context_literals(tree.root, ["module/chat"])
+        self.assertEqual(
+            [(os.path.relpath(p, tree.root), line, name) for p, line, name in found],
+            [("module/user/User.cpp", 2, "com.kalvo::User")],
+        )
+
+    def test_command_line_names_file_and_line_and_stamps_only_a_clean_tree(self):
+        tree = TempTree(self)
+        source = tree.write("a/A.cpp", 'int x;\nauto u = "com.kalvo::User";\n')
+        stamp = os.path.join(tree.out, "Contexts.checked")
+        args = ["--root", tree.root, "--out", tree.out, "--check-literals", tree.root, "--stamp", stamp]
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            self.assertEqual(main(args), 1)
+        self.assertIn(f"{source}:2: error: literal context name \"com.kalvo::User\": write contexts::User", err.getvalue())
+        self.assertFalse(os.path.exists(stamp))
+        tree.write("a/A.cpp", "int x;\nauto u = contexts::User;\n")
+        self.assertEqual(main(args), 0)
+        self.assertTrue(os.path.exists(stamp))
+
+
+if __name__ == "__main__":
+    unittest.main()
