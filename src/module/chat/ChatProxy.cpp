@@ -21,7 +21,7 @@ const ClassInfo& ChatProxy::classInfoStatic() {
 
 void ChatProxy::initialize() {
     if (authUser_) return;
-    if (auto user = Contexts::available("com.kalvo::User")) authUser_ = user->as<IUserHost>().authUser();
+    if (auto user = available<IUserHost>("com.kalvo::User")) authUser_ = user->authUser();
 }
 
 void ChatProxy::dispose() {

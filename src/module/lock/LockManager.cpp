@@ -21,10 +21,6 @@ constexpr std::string_view kRpcManager = "com.kalvo::RPCManager";
 constexpr std::string_view kErrorManager = "com.kalvo::ErrorManager";
 constexpr std::string_view kUser = "com.kalvo::User";
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
-
 // The profile id of the signed-on user; 0 before sign-on.
 int32_t ownProfileId() {
     auto user = Contexts::available(kUser);

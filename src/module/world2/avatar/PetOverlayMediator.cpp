@@ -43,10 +43,6 @@ constexpr std::string_view kProfileManager = "com.kalvo::ProfileManager";
 constexpr std::string_view kBubbleManager = "com.kalvo::BubbleManager";
 constexpr std::string_view kPetProfileController = "com.kalvo::PetProfileController";
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
-
 const std::shared_ptr<IKalvoLogger>& petLog() {
     static const auto log = LogUtil::getLogger("com.kalvo.world2.avatar::PetOverlayMediator");
     return log;

@@ -51,10 +51,6 @@ constexpr std::string_view kFactory = "com.kalvo::GenericFactory";
 using roommodel::itemsOf;
 using roommodel::resultOf;
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
-
 std::optional<IProfileHost::Stub> profileHost() {
     if (auto proxy = Contexts::available(kProfiles)) return IProfileHost::Stub(proxy);
     return std::nullopt;
