@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/Messages.gen.h"
@@ -13,7 +13,6 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -22,10 +21,6 @@ using platform::Sprite;
 namespace {
 
 constexpr const char* kWorldBus = "com.kalvo.bus::World";
-
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
 
 }  // namespace
 
@@ -48,10 +43,6 @@ const ClassInfo& ChatBubbleManager::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<ChatBubbleManager> ChatBubbleManager::weakSelf() {
-    return std::static_pointer_cast<ChatBubbleManager>(shared_from_this());
-}
-
 void ChatBubbleManager::dispose() {
     turnBubblesOff();
     if (auto parent = layer_->parent()) parent->removeChild(layer_);
@@ -62,12 +53,12 @@ void ChatBubbleManager::dispose() {
 void ChatBubbleManager::ensureLayer() {
     if (layer_->parent() && layer_->stage()) return;
     if (auto parent = layer_->parent()) parent->removeChild(layer_);
-    if (auto bus = Contexts::available(kWorldBus)) bus->as<IWorld2RoomImpl>().addChatBubbleComponent(layer_);
+    if (auto bus = available(kWorldBus)) bus->as<IWorld2RoomImpl>().addChatBubbleComponent(layer_);
 }
 
 std::shared_ptr<ProfileBundle> ChatBubbleManager::profileOf(const std::string& avatarType,
-                                                            const std::string& profileId) {
-    auto cache = Contexts::available("com.kalvo::ProfileManager");
+                                                            const std::string& profileId) const {
+    auto cache = available(contexts::ProfileManager);
     if (!cache) return nullptr;
     try {
         if (avatarType == "Pet") return cache->as<IProfileHost>().getPetProfileData(Text(profileId));
@@ -86,16 +77,15 @@ ChatBubbleManager::Stack& ChatBubbleManager::stackFor(const std::string& avatarT
     layer_->addChild(stack.view);
     stack.profile = profileOf(avatarType, profileId);
     if (stack.profile) {
-        auto weak = weakSelf();
-        stack.following = stack.profile->addEventListener(
-            Text(IAvatarPositionDispatcher::AVATAR_SCREEN_POSITION_CHANGED), [weak, profileId](Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                if (auto found = self->stacks_.find(profileId); found != self->stacks_.end())
-                    self->place(found->second);
-            });
+        stack.following =
+            stack.profile->addEventListener(Text(IAvatarPositionDispatcher::AVATAR_SCREEN_POSITION_CHANGED),
+                                            weakly(&ChatBubbleManager::follow, profileId));
     }
     return stack;
+}
+
+void ChatBubbleManager::follow(const std::string& profileId) {
+    if (auto found = stacks_.find(profileId); found != stacks_.end()) place(found->second);
 }
 
 std::shared_ptr<Sprite> ChatBubbleManager::makeBubble(const Text& text, bool isPrivate) {
@@ -138,10 +128,7 @@ void ChatBubbleManager::addChatBubble(const Text& text, const Text& avatarType, 
     Stack& stack = stackFor(avatarType.isNull() ? std::string("Avatar") : avatarType.str(), id);
     const bool isPrivate = kind && kind->val() == ChatBubbleType::PRIVATE_VALUE;
     Bubble bubble{makeBubble(text, isPrivate), text.str(), {}};
-    auto weak = weakSelf();
-    bubble.timer = loop().setTimeout(BUBBLE_LIFETIME_MS, [weak, id, view = bubble.view] {
-        if (auto self = weak.lock()) self->expire(id, view);
-    });
+    bubble.timer = loop().setTimeout(BUBBLE_LIFETIME_MS, weakly(&ChatBubbleManager::expire, id, bubble.view));
     stack.view->addChild(bubble.view);
     stack.bubbles.push_back(std::move(bubble));
     while (stack.bubbles.size() > MAX_BUBBLES) {

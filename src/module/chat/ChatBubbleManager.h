@@ -69,10 +69,10 @@ private:
         std::vector<Bubble> bubbles;
     };
 
-    std::weak_ptr<ChatBubbleManager> weakSelf();
     void ensureLayer();
     Stack& stackFor(const std::string& avatarType, const std::string& profileId);
-    static std::shared_ptr<ProfileBundle> profileOf(const std::string& avatarType, const std::string& profileId);
+    std::shared_ptr<ProfileBundle> profileOf(const std::string& avatarType, const std::string& profileId) const;
+    void follow(const std::string& profileId);
     static std::shared_ptr<platform::Sprite> makeBubble(const Text& text, bool isPrivate);
     void layout(Stack& stack);
     void place(Stack& stack);

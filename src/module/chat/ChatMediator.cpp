@@ -1,8 +1,11 @@
 #include "module/chat/ChatMediator.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -21,13 +24,13 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/Messages.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "domain/content/ReferenceInterfaces.h"
 #include "module/chat/ChatBubbleManager.h"
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
@@ -45,9 +48,9 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "platform/value/Runtime.h"
 #include "uikit/KalvoSound.h"
 #include "uikit/YellowArrow.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
@@ -57,14 +60,6 @@ namespace kalvo {
 namespace {
 
 constexpr const char* kWorldBus = "com.kalvo.bus::World";
-constexpr const char* kUser = "com.kalvo::User";
-constexpr const char* kGuiManager = "com.kalvo::GuiManager";
-constexpr const char* kRpcManager = "com.kalvo::RPCManager";
-constexpr const char* kTaskManager = "com.kalvo::UserTaskManager";
-constexpr const char* kBubbleManager = "com.kalvo::BubbleManager";
-constexpr const char* kBadwords = "com.kalvo::Badwords";
-constexpr const char* kWorld = "com.kalvo::World";
-constexpr const char* kProfiles = "com.kalvo::ProfileManager";
 constexpr const char* kSoundEffect = "com.kalvo.module::SoundEffect";
 constexpr const char* kBundle = "cht";
 constexpr const char* kUsePublicChat = "triggerUsePublicChat";
@@ -149,10 +144,6 @@ ValueList itemsOf(const Value& list) {
     return {};
 }
 
-int64_t clientClock() {
-    return EventLoop::of(Runtime::current()).getTimer();
-}
-
 }  // namespace
 
 ChatMediator::ChatMediator() = default;
@@ -167,26 +158,19 @@ const ClassInfo& ChatMediator::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<ChatMediator> ChatMediator::weakSelf() {
-    return std::static_pointer_cast<ChatMediator>(shared_from_this());
-}
-
 // --- start
 
 void ChatMediator::initialize() {
-    auto weak = weakSelf();
     contextName_ = facade() ? facade()->getContext() : Text(CONTEXT);
     // 1.
-    if (auto user = Contexts::available(kUser)) user_ = user->as<IUserHost>().authUser();
-    clientClose_ =
-        ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE), [weak](Event&) {
-            if (auto self = weak.lock()) self->kicked();
-        });
+    if (auto user = available(contexts::User)) user_ = user->as<IUserHost>().authUser();
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&ChatMediator::kicked));
     // 2.
     createPanel();
     bindPanel();
     // 3.
-    if (auto gui = Contexts::available(kGuiManager)) {
+    if (auto gui = available(contexts::GuiManager)) {
         gui->as<IGuiManager>().dockPublicChat(panel_);
         panel_->hasSidebar = gui->as<IGuiManager>().hasSidebar();
     }
@@ -202,12 +186,12 @@ void ChatMediator::initialize() {
     // 8.
     listenToTasks();
     // Asked once the context is complete, so that the answer finds it.
-    EventLoop::of(Runtime::current()).later([weak] {
-        auto self = weak.lock();
-        if (!self || self->disposed_) return;
-        if (auto bus = Contexts::available(kWorldBus))
-            bus->as<IWorldController>().requestCurrentRoom(self->contextName_);
-    });
+    loop().later(weakly(&ChatMediator::askCurrentRoom));
+}
+
+void ChatMediator::askCurrentRoom() {
+    if (disposed_) return;
+    if (auto bus = available<IWorldController>(kWorldBus)) bus->requestCurrentRoom(contextName_);
 }
 
 void ChatMediator::createPanel() {
@@ -221,44 +205,49 @@ void ChatMediator::bindPanel() {
     if (!proxy_->authUser()) proxy_->setAuthUser(user_);
     panel_->setChatMessages(proxy_->collection());
     panel_->setUserData(user_);
-    auto weak = weakSelf();
-    panelListeners_.push_back(panel_->addEventListener(Text(KalvoChatEvent::CHAT_MESSAGE_SEND), [weak](Event& e) {
-        auto self = weak.lock();
-        if (auto* chat = dynamic_cast<KalvoChatEvent*>(&e); self && chat) self->panelSend(*chat);
-    }));
-    panelListeners_.push_back(panel_->addEventListener(Text(ChatPanel::SHOW_PROFILE), [](Event& e) {
-        e.stopPropagation();
-        auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-        auto bus = Contexts::available(kWorldBus);
-        auto args = data ? data->data.as<Array>() : nullptr;
-        if (bus && args) bus->call(Text("showProfile"), args->items());
-    }));
-    panelListeners_.push_back(panel_->addEventListener(Text(ChatPanel::SEND_PROTO_BUBBLE), [weak](Event&) {
-        auto self = weak.lock();
-        if (!self || !self->hasCurrentRoom()) return;
-        auto proto = std::make_shared<ProtoMessage>();
-        proto->set(Text("senderId"), Value(self->ownProfileId()));
-        self->sendToRoom(PROTO_MESSAGE, proto, Services::ROOM_SUBTOPIC_PREFIX);
-    }));
-    panelListeners_.push_back(panel_->addEventListener(Text(ChatPanel::POP_OUT), [weak](Event&) {
-        auto self = weak.lock();
-        if (auto gui = self ? Contexts::available(kGuiManager) : nullptr)
-            gui->as<IGuiManager>().unDockPublicChat(self->panel_);
-    }));
-    panelListeners_.push_back(panel_->addEventListener(Text(ChatPanel::POP_IN), [weak](Event&) {
-        auto self = weak.lock();
-        if (auto gui = self ? Contexts::available(kGuiManager) : nullptr)
-            gui->as<IGuiManager>().dockPublicChat(self->panel_);
-    }));
-    // The panel's switch is copied to the chat on every change, and once now.
-    panelListeners_.push_back(panel_->addEventListener(Text(ChatPanel::SHOW_BUBBLE_CHAT_CHANGED), [weak](Event&) {
-        if (auto self = weak.lock()) self->setShowBubbleChat(self->panel_->showBubbleChat());
-    }));
+    const std::pair<const char*, std::function<void(Event&)>> listeners[] = {
+        {KalvoChatEvent::CHAT_MESSAGE_SEND, weakly(&ChatMediator::panelSend)},
+        {ChatPanel::SHOW_PROFILE, weakly(&ChatMediator::showProfile)},
+        {ChatPanel::SEND_PROTO_BUBBLE, weakly(&ChatMediator::sendProtoBubble)},
+        {ChatPanel::POP_OUT, weakly(&ChatMediator::popOut)},
+        {ChatPanel::POP_IN, weakly(&ChatMediator::popIn)},
+        // The panel's switch is copied to the chat on every change, and once now.
+        {ChatPanel::SHOW_BUBBLE_CHAT_CHANGED, weakly(&ChatMediator::copyBubbleSwitch)},
+    };
+    for (const auto& [type, listener] : listeners)
+        panelListeners_.push_back(panel_->addEventListener(Text(type), listener));
+    copyBubbleSwitch();
+}
+
+void ChatMediator::showProfile(Event& e) {
+    e.stopPropagation();
+    auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
+    auto bus = available(kWorldBus);
+    auto args = data ? data->data.as<Array>() : nullptr;
+    if (bus && args) bus->call(Text("showProfile"), args->items());
+}
+
+void ChatMediator::sendProtoBubble() {
+    if (!hasCurrentRoom()) return;
+    auto proto = std::make_shared<ProtoMessage>();
+    proto->set(Text("senderId"), Value(ownProfileId()));
+    sendToRoom(PROTO_MESSAGE, proto, Services::ROOM_SUBTOPIC_PREFIX);
+}
+
+void ChatMediator::popOut() {
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->unDockPublicChat(panel_);
+}
+
+void ChatMediator::popIn() {
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->dockPublicChat(panel_);
+}
+
+void ChatMediator::copyBubbleSwitch() {
     setShowBubbleChat(panel_->showBubbleChat());
 }
 
 void ChatMediator::registerRelays(bool on) {
-    auto bus = Contexts::available(kWorldBus);
+    auto bus = available(kWorldBus);
     if (!bus || relaysRegistered_ == on) return;
     relaysRegistered_ = on;
     for (const char* name : kRelays) {
@@ -296,46 +285,38 @@ void ChatMediator::readBubbleSwitch() {
 }
 
 void ChatMediator::registerHandlers() {
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = available(contexts::RPCManager);
     if (!rpc) return;
     handlers_ = std::make_shared<Object>();
-    auto weak = weakSelf();
-    auto fn = std::make_shared<Function>([weak](Args args) -> Value {
-        auto self = weak.lock();
-        auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
-        auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
-        if (self && message) self->receive(message);
-        return Value();
-    });
+    auto fn = std::make_shared<Function>(weakly(&ChatMediator::receiveEvent));
     for (const char* type : {CHAT_MESSAGE, EMOTE, PURCHASE_NOTIFICATION, SLOT_MACHINE_WON, PET_MESSAGE})
         handlers_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
     rpc->as<IMessagingManager>().addRoomHandlers(Text(), handlers_);
 }
 
+Value ChatMediator::receiveEvent(Args args) {
+    auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+    auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+    if (message) receive(message);
+    return Value();
+}
+
 void ChatMediator::unregisterHandlers() {
     if (!handlers_) return;
-    if (auto rpc = Contexts::available(kRpcManager)) rpc->as<IMessagingManager>().removeRoomHandlers(Text(), handlers_);
+    if (auto rpc = available(contexts::RPCManager)) rpc->as<IMessagingManager>().removeRoomHandlers(Text(), handlers_);
     handlers_ = nullptr;
 }
 
 void ChatMediator::listenToTasks() {
-    auto weak = weakSelf();
-    auto listen = [weak](const std::shared_ptr<CallProxy>& tasks) {
-        auto self = weak.lock();
-        if (!self || self->disposed_ || !tasks) return;
-        auto dispatcher = tasks->as<IUserTaskManager>().dispatcher();
-        if (!dispatcher) return;
-        self->taskListener_ = dispatcher->addEventListener(Text("openTaskChanged"), [weak](Event&) {
-            if (auto me = weak.lock()) me->reevaluateTaskArrow();
-        });
-    };
-    if (auto tasks = Contexts::available(kTaskManager)) {
-        try {
-            listen(tasks);
-        } catch (const std::exception& e) {
-            // A task manager that cannot be followed leaves the chat without its arrow.
-            (void)e;
-        }
+    auto tasks = available<IUserTaskManager>(contexts::UserTaskManager);
+    if (disposed_ || !tasks) return;
+    try {
+        if (auto dispatcher = tasks->dispatcher())
+            taskListener_ =
+                dispatcher->addEventListener(Text("openTaskChanged"), weakly(&ChatMediator::reevaluateTaskArrow));
+    } catch (const std::exception& e) {
+        // A task manager that cannot be followed leaves the chat without its arrow.
+        (void)e;
     }
 }
 
@@ -345,15 +326,15 @@ void ChatMediator::removeTaskArrow() {
     if (!pointingArrow_) return;
     auto arrow = std::dynamic_pointer_cast<IMoveableCanvas>(pointingArrow_);
     pointingArrow_ = nullptr;
-    if (auto bubbles = Contexts::available(kBubbleManager); bubbles && arrow)
+    if (auto bubbles = available(contexts::BubbleManager); bubbles && arrow)
         bubbles->as<IBubbleManager>().removePointingArrow(arrow);
 }
 
 void ChatMediator::reevaluateTaskArrow() {
     removeTaskArrow();
     if (disposed_ || !panel_ || !facade()) return;
-    auto tasks = Contexts::available(kTaskManager);
-    auto bubbles = Contexts::available(kBubbleManager);
+    auto tasks = available(contexts::UserTaskManager);
+    auto bubbles = available(contexts::BubbleManager);
     if (!tasks || !bubbles) return;
     if (tasks->as<IUserTaskManager>().currentTaskTrigger() != kUsePublicChat) return;
     auto target = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(panel_->taskArrowTarget());
@@ -388,12 +369,14 @@ void ChatMediator::listLocal(const Text& message, const Text& sender) {
 
 // --- sending
 
-void ChatMediator::panelSend(KalvoChatEvent& event) {
+void ChatMediator::panelSend(Event& e) {
+    auto* event = dynamic_cast<KalvoChatEvent*>(&e);
+    if (!event) return;
     if (!hasCurrentRoom() || roomChangeInProgress_) {
-        event.preventDefault();
+        event->preventDefault();
         return;
     }
-    doSendMessage(event.chatMessage, true);
+    doSendMessage(event->chatMessage, true);
 }
 
 void ChatMediator::doSendMessage(std::shared_ptr<IChatMessage> message, bool checkBadWords) {
@@ -425,12 +408,12 @@ void ChatMediator::doSendMessage(std::shared_ptr<IChatMessage> message, bool che
     const std::string_view view = text.isNull() ? std::string_view() : text.view();
     // 6.
     if (view.starts_with("/showTimeLog") && TimeLog::cacheEnabled()) {
-        if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().openTimeLogWindow();
+        if (auto gui = available(contexts::GuiManager)) gui->as<IGuiManager>().openTimeLogWindow();
         return;
     }
     // 7.
     if (view.starts_with("/help")) {
-        if (auto world = Contexts::available(kWorld)) world->as<IWorldController>().logHLOs();
+        if (auto world = available(contexts::World)) world->as<IWorldController>().logHLOs();
         return;
     }
     // 8.
@@ -440,16 +423,13 @@ void ChatMediator::doSendMessage(std::shared_ptr<IChatMessage> message, bool che
 void ChatMediator::filterAndSend(std::shared_ptr<IChatMessage> line, bool checkBadWords) {
     Text text = line->message();
     if (checkBadWords) {
-        if (auto badwords = Contexts::available(kBadwords)) {
+        if (auto badwords = available(contexts::Badwords)) {
             try {
                 text = badwords->as<IBadwords>().matchBadwords(text);
             } catch (ItemPendingError& pending) {
                 // The list is loading: the whole filter runs again once it is here; a list that
                 // cannot be had drops the line.
-                auto weak = weakSelf();
-                pending.addResponder(makeResponder([weak, line, checkBadWords](const Value&) {
-                    if (auto self = weak.lock(); self && !self->disposed_) self->filterAndSend(line, checkBadWords);
-                }));
+                pending.addResponder(makeResponder(weakly(&ChatMediator::filterAndSend, line, checkBadWords)));
                 return;
             }
         }
@@ -459,12 +439,11 @@ void ChatMediator::filterAndSend(std::shared_ptr<IChatMessage> line, bool checkB
     if (auto body = std::dynamic_pointer_cast<Object>(line))
         sendToRoom(CHAT_MESSAGE, body, Services::CHAT_SUBTOPIC_PREFIX);
     list(line);
-    if (auto tasks = Contexts::available(kTaskManager))
-        tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
+    if (auto tasks = available(contexts::UserTaskManager)) tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
 }
 
 void ChatMediator::sendToRoom(const char* type, const std::shared_ptr<Object>& body, std::string_view subtopicPrefix) {
-    auto rpc = Contexts::available(kRpcManager);
+    auto rpc = available(contexts::RPCManager);
     if (!rpc || !user_) return;
     const Text room = user_->currentRoom();
     auto message = std::make_shared<platform::AsyncMessage>();
@@ -498,7 +477,7 @@ std::shared_ptr<ArrayCollection> ChatMediator::getChatEntries() {
 
 void ChatMediator::kicked() {
     if (disposed_) return;
-    if (auto chat = Contexts::available(contextName_.str())) {
+    if (auto chat = available(contextName_.str())) {
         if (auto f = chat->facade()) f->deleteContext();
     }
 }
@@ -513,8 +492,7 @@ void ChatMediator::enterRoom(Text roomId) {
     if (disposed_) return;
     // 1.
     if (currentRoomInfoRegistered_) {
-        if (auto bus = Contexts::available(kWorldBus))
-            bus->as<IBus>().unregisterInterest(Text("currentRoomInfo"), contextName_);
+        if (auto bus = available(kWorldBus)) bus->as<IBus>().unregisterInterest(Text("currentRoomInfo"), contextName_);
         currentRoomInfoRegistered_ = false;
     }
     // 2.
@@ -540,10 +518,7 @@ void ChatMediator::enterRoom(Text roomId) {
     disabled_ = false;
     roomChangeInProgress_ = false;
     if (!emoteListener_.active()) {
-        auto weak = weakSelf();
-        emoteListener_ = panel_->addEventListener(Text(ChatPanel::EMOTE_CHOOSEN), [weak](Event& e) {
-            if (auto self = weak.lock()) self->emoteChosen(e);
-        });
+        emoteListener_ = panel_->addEventListener(Text(ChatPanel::EMOTE_CHOOSEN), weakly(&ChatMediator::emoteChosen));
     }
 }
 
@@ -574,28 +549,24 @@ void ChatMediator::roomChangeCanceled(Text) {
 // --- history and activities
 
 void ChatMediator::loadHistory(const Text& roomId) {
-    auto rpc = Contexts::available(kRpcManager);
-    if (!rpc || !present(roomId)) return;
-    auto service = std::dynamic_pointer_cast<RoomService>(
-        rpc->as<IRPCManager>().getRemoteService(Text("RoomService(" + roomId.str() + ")")));
+    if (!present(roomId)) return;
+    auto service = remote<RoomService>("RoomService(" + roomId.str() + ")");
     if (!service) return;
-    auto weak = weakSelf();
     const bool userRoom = roomId.view().starts_with("0-");
     // A failed request shows nothing beyond the welcome line.
-    auto responder = makeResponder(
-        [weak, userRoom, roomId](const Value& result) {
-            auto self = weak.lock();
-            if (!self || self->disposed_ || self->currentIsrn_ != roomId) return;
-            if (userRoom)
-                self->activitiesLoaded(result);
-            else
-                self->historyLoaded(result);
-        },
-        [](const Value&) {});
+    auto answer = responder(&ChatMediator::roomLogLoaded, nullptr, roomId, userRoom);
     if (userRoom)
-        service->getAggregatedRoomActivities(responder);
+        service->getAggregatedRoomActivities(answer);
     else
-        service->getLastChatLogs(responder);
+        service->getLastChatLogs(answer);
+}
+
+void ChatMediator::roomLogLoaded(const Text& roomId, bool userRoom, const Value& result) {
+    if (disposed_ || currentIsrn_ != roomId) return;
+    if (userRoom)
+        activitiesLoaded(result);
+    else
+        historyLoaded(result);
 }
 
 void ChatMediator::activitiesLoaded(const Value& answer) {
@@ -622,7 +593,7 @@ void ChatMediator::historyLoaded(const Value& answer) {
     panel_->chatContainer()->autoScrollEnabled = true;
     auto senders = logs->get("senders").asObject();
     const ValueList items = itemsOf(logs->get("logs"));
-    auto cache = Contexts::available(kProfiles);
+    auto cache = available(contexts::ProfileManager);
     for (const Value& item : items) {
         auto log = item.asObject();
         if (!log) continue;
@@ -657,13 +628,7 @@ void ChatMediator::historyLoaded(const Value& answer) {
         list(line);
     }
     // On the panel's next update: the rows again, then the scroll position.
-    auto weak = std::weak_ptr<ChatPanel>(panel_);
-    EventLoop::of(Runtime::current()).later([weak] {
-        auto panel = weak.lock();
-        if (!panel || !panel->chatContainer()) return;
-        panel->chatContainer()->updateItemRenderers();
-        panel->chatContainer()->setScrollPosition(static_cast<int32_t>(panel->chatContainer()->rows().size()));
-    });
+    loop().later(platform::weakly(panel_.get(), &ChatPanel::showLastRows));
 }
 
 // --- emotes
@@ -678,7 +643,7 @@ void ChatMediator::emoteChosen(Event& event) {
     const Text name = data && data->data.isText() ? data->data.asText() : Text();
     if (!present(name)) return;
     // 1.
-    if (auto bus = Contexts::available(kWorldBus)) bus->as<IRoomControllerImpl>().performEmote(name);
+    if (auto bus = available(kWorldBus)) bus->as<IRoomControllerImpl>().performEmote(name);
     // 2. Listed when the room relays it back.
     auto emote = std::make_shared<PublicChatEmoteMessageImpl>();
     emote->setSender(user_->name());
@@ -687,7 +652,7 @@ void ChatMediator::emoteChosen(Event& event) {
     emote->setChatColor(static_cast<int32_t>(Mapping::getInstance().randomChatColor));
     sendToRoom(EMOTE, emote, Services::CHAT_SUBTOPIC_PREFIX);
     // 3.
-    if (auto sounds = Contexts::available(kSoundEffect)) {
+    if (auto sounds = available(kSoundEffect)) {
         const Text sound("uisounds/ui_emoticon_" + name.str() + ".mp3");
         auto effects = sounds->as<ISoundEffect>();
         if (!effects.hasSound(sound)) {
@@ -741,7 +706,7 @@ void ChatMediator::receiveLine(const std::shared_ptr<IChatMessage>& line) {
     if (senderId != ownProfileId()) listUnderCachedName(line);
     // 5.
     if (auto objectMessage = std::dynamic_pointer_cast<PublicChatObjectMessage>(line)) {
-        if (auto bus = Contexts::available(kWorldBus)) bus->as<IRoomControllerImpl>().applyObjectMessage(objectMessage);
+        if (auto bus = available(kWorldBus)) bus->as<IRoomControllerImpl>().applyObjectMessage(objectMessage);
         return;
     }
     // 6.
@@ -750,7 +715,7 @@ void ChatMediator::receiveLine(const std::shared_ptr<IChatMessage>& line) {
 
 // Another user's line is listed under the name the profile cache has for that user, once it has it.
 void ChatMediator::listUnderCachedName(const std::shared_ptr<IChatMessage>& line) {
-    auto cache = Contexts::available(kProfiles);
+    auto cache = available(contexts::ProfileManager);
     if (!cache) return;
     const int32_t senderId = line->senderId();
     try {
@@ -759,10 +724,7 @@ void ChatMediator::listUnderCachedName(const std::shared_ptr<IChatMessage>& line
         line->setSender(base->name());
         list(line);
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf();
-        pending.addResponder(makeResponder([weak, line](const Value&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->listUnderCachedName(line);
-        }));
+        pending.addResponder(makeResponder(weakly(&ChatMediator::listUnderCachedName, line)));
     }
 }
 
@@ -771,26 +733,16 @@ void ChatMediator::listUnderCachedName(const std::shared_ptr<IChatMessage>& line
 void ChatMediator::receivePurchase(const std::shared_ptr<Object>& body) {
     // 2.
     if (purchaseMessageTimestamps_.size() >= 5) {
-        if (clientClock() < purchaseMessageTimestamps_.back() + MAX_PURCHASE_SPAMPROTECTION) return;
+        if (loop().getTimer() < purchaseMessageTimestamps_.back() + MAX_PURCHASE_SPAMPROTECTION) return;
         purchaseMessageTimestamps_.pop_back();
     }
     // 3.
     auto skus = std::make_shared<Array>();
     for (const Value& item : itemsOf(body->get("purchasedItems")))
         if (auto notification = item.asObject()) skus->push(notification->get("sku"));
-    auto rpc = Contexts::available(kRpcManager);
-    auto shop =
-        rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
-            : nullptr;
+    auto shop = remote<ShopService>();
     if (!shop) return;
-    auto weak = weakSelf();
-    shop->getProductsBySku(makeResponder(
-                               [weak, body](const Value& result) {
-                                   if (auto self = weak.lock(); self && !self->disposed_)
-                                       self->purchaseProducts(body, result);
-                               },
-                               [](const Value&) {}),
-                           skus);
+    shop->getProductsBySku(responder(&ChatMediator::purchaseProducts, nullptr, body), skus);
 }
 
 void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const Value& answer) {
@@ -818,10 +770,7 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
                         if (!sex.empty() && sex != ownSex) return;
                     }
                 } catch (ItemPendingError& pending) {
-                    auto weak = weakSelf();
-                    pending.addResponder(makeResponder([weak, body, result](const Value&) {
-                        if (auto self = weak.lock(); self && !self->disposed_) self->purchaseProducts(body, result);
-                    }));
+                    pending.addResponder(makeResponder(weakly(&ChatMediator::purchaseProducts, body, result)));
                     return;
                 }
             }
@@ -845,7 +794,7 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
         key += (count > 1 ? "MultipleAvatar" : "SingleAvatar") + sexWord;
     else
         key += "Room" + sexWord;
-    key += std::to_string(EventLoop::of(Runtime::current()).random().intRange(1, 3));
+    key += std::to_string(loop().random().intRange(1, 3));
     const auto* buyer = dynamic_cast<const IChatMessage*>(body.get());
     const Text buyerName = buyer ? buyer->sender() : body->get("sender").asText();
     const Value parameters[] = {Value(buyerName), Value(Text(titles))};
@@ -856,7 +805,7 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
     line->setSender(buyerName);
     line->setPurchasedItems(body->get("purchasedItems"));
     list(line);
-    purchaseMessageTimestamps_.push_front(clientClock());
+    purchaseMessageTimestamps_.push_front(loop().getTimer());
 }
 
 void ChatMediator::receiveSlotMachineWin(const std::shared_ptr<Object>& body) {
@@ -962,9 +911,9 @@ bool ChatMediator::chatIsFloating() {
 
 void ChatMediator::mobileFadeOut() {
     if (!FeatureHost::getInstance().haveFeature("lessIsMoreUI")) return;
-    if (auto gui = Contexts::available(kGuiManager)) gui->as<IGuiManager>().bringWindowToFront(panel_);
+    if (auto gui = available(contexts::GuiManager)) gui->as<IGuiManager>().bringWindowToFront(panel_);
     panel_->fadeOut();
-    if (auto youtube = Contexts::available("com.kalvo.youtube::Youtube"))
+    if (auto youtube = available("com.kalvo.youtube::Youtube"))
         youtube->as<IYoutube>().hideYoutubeWindow(Value(std::static_pointer_cast<Object>(panel_)), true);
 }
 

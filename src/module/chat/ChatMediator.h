@@ -104,7 +104,6 @@ public:
     const std::deque<int64_t>& purchaseMessageTimestamps() const { return purchaseMessageTimestamps_; }
 
 private:
-    std::weak_ptr<ChatMediator> weakSelf();
     void createPanel();
     void bindPanel();
     void registerRelays(bool on);
@@ -121,7 +120,15 @@ private:
     void setState(const char* state);
     void clearRecordHolders();
 
-    void panelSend(KalvoChatEvent& event);
+    void panelSend(Event& event);
+    void showProfile(Event& event);
+    void sendProtoBubble();
+    void popOut();
+    void popIn();
+    void copyBubbleSwitch();
+    void askCurrentRoom();
+    Value receiveEvent(Args args);
+    void roomLogLoaded(const Text& roomId, bool userRoom, const Value& result);
     void emoteChosen(Event& event);
     void filterAndSend(std::shared_ptr<IChatMessage> line, bool checkBadWords);
     void sendToRoom(const char* type, const std::shared_ptr<Object>& body, std::string_view subtopicPrefix);

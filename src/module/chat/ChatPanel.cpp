@@ -11,6 +11,7 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -31,10 +32,8 @@ const ClassInfo& ChatLineList::classInfoStatic() {
 void ChatLineList::setLines(std::shared_ptr<ArrayCollection> lines) {
     changes_.reset();
     view_ = platform::ListCollectionView::create(std::move(lines));
-    std::weak_ptr<Object> weak = weak_from_this();
-    changes_ = view_->addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<ChatLineList>(weak.lock())) self->updateItemRenderers();
-    });
+    changes_ = view_->addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                       weakly(this, &ChatLineList::updateItemRenderers));
     updateItemRenderers();
 }
 
@@ -162,8 +161,6 @@ std::shared_ptr<Button> ChatPanel::emoteButton(const std::string& name) const {
 
 void ChatPanel::createChildren() {
     KalvoWindow::createChildren();
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<ChatPanel>(weak.lock()); };
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
     column->setPercentHeight(100);
@@ -176,33 +173,34 @@ void ChatPanel::createChildren() {
     textInput_->setPercentWidth(100);
     textInput_->setMaxChars(0);
     row->addChild(textInput_);
-    subscriptions_.push_back(textInput_->addEventListener(Text(TextInput::ENTER), [self](Event&) {
-        if (auto panel = self()) panel->send();
-    }));
-    subscriptions_.push_back(textInput_->addEventListener(Text("change"), [self](Event&) {
-        if (auto panel = self(); panel && !panel->textInput_->text().empty())
-            panel->dispatchEvent(std::make_shared<Event>(Text(SEND_PROTO_BUBBLE)));
-    }));
+    subscriptions_.push_back(textInput_->addEventListener(Text(TextInput::ENTER), weakly(this, &ChatPanel::send)));
+    subscriptions_.push_back(textInput_->addEventListener(Text("change"), weakly(this, &ChatPanel::typed)));
     sendButton_ = std::make_shared<Button>();
     sendButton_->setName(Text("sendButton"));
     sendButton_->setLabel(Text(">"));
     sendButton_->setEnabled(sendEnabled_);
-    subscriptions_.push_back(sendButton_->addEventListener(Text("click"), [self](Event&) {
-        if (auto panel = self()) panel->send();
-    }));
+    subscriptions_.push_back(sendButton_->addEventListener(Text("click"), weakly(this, &ChatPanel::send)));
     row->addChild(sendButton_);
     for (const auto& name : emoteNames()) {
         auto button = std::make_shared<Button>();
         button->setName(Text("emote_" + name));
         button->setLabel(Text(name));
-        subscriptions_.push_back(button->addEventListener(Text("click"), [self, name](Event&) {
-            if (auto panel = self()) panel->chooseEmote(name);
-        }));
+        subscriptions_.push_back(button->addEventListener(Text("click"), weakly(this, &ChatPanel::chooseEmote, name)));
         emoteButtons_.emplace_back(name, button);
         row->addChild(button);
     }
     column->addChild(row);
     addChild(column);
+}
+
+void ChatPanel::typed() {
+    if (!textInput_->text().empty()) dispatchEvent(std::make_shared<Event>(Text(SEND_PROTO_BUBBLE)));
+}
+
+void ChatPanel::showLastRows() {
+    if (!chatContainer_) return;
+    chatContainer_->updateItemRenderers();
+    chatContainer_->setScrollPosition(static_cast<int32_t>(chatContainer_->rows().size()));
 }
 
 void ChatPanel::send() {
@@ -228,17 +226,17 @@ void ChatPanel::chooseEmote(const std::string& name) {
 
 void ChatPanel::fadeOut() {
     if (disposed_ || !visible()) return;
-    std::weak_ptr<Object> weak = weak_from_this();
     platform::Tweens::of(platform::Runtime::current())
         .to(shared_from_this(), FADE_MS / 1000.0, {{Text("alpha"), 0}},
-            {.onComplete = [weak] {
-                 auto panel = std::static_pointer_cast<ChatPanel>(weak.lock());
-                 if (!panel || panel->disposed_) return;
-                 // Hidden, so that the invisible panel takes no clicks; it comes back whole.
-                 panel->setVisible(false);
-                 panel->setAlpha(1);
-                 panel->dispatchEvent(std::make_shared<Event>(Text(FADE_OUT)));
-             }});
+            {.onComplete = weakly(this, &ChatPanel::fadedOut)});
+}
+
+void ChatPanel::fadedOut() {
+    if (disposed_) return;
+    // Hidden, so that the invisible panel takes no clicks; it comes back whole.
+    setVisible(false);
+    setAlpha(1);
+    dispatchEvent(std::make_shared<Event>(Text(FADE_OUT)));
 }
 
 void ChatPanel::fadeIn() {

@@ -111,8 +111,12 @@ public:
     // the input. A line too long for the room stays in the input.
     void send();
     void chooseEmote(const std::string& name);
+    void typed();
+    void fadedOut();
     // Fades the panel out and hides it; "fadeOut" once it is gone.
     void fadeOut();
+    // The rows again, then scrolled to the last one.
+    void showLastRows();
     // Shows a faded panel again at once; "fadeIn".
     void fadeIn();
     // Takes the mobile style of the current orientation.

@@ -1,6 +1,7 @@
 #include "module/chat/ChatProxy.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/profile/MyProfileInfo.gen.h"
@@ -21,7 +22,7 @@ const ClassInfo& ChatProxy::classInfoStatic() {
 
 void ChatProxy::initialize() {
     if (authUser_) return;
-    if (auto user = Contexts::available("com.kalvo::User")) authUser_ = user->as<IUserHost>().authUser();
+    if (auto user = available<IUserHost>(contexts::User)) authUser_ = user->authUser();
 }
 
 void ChatProxy::dispose() {

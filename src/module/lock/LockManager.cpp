@@ -18,9 +18,6 @@ namespace kalvo {
 
 namespace {
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
 
 // The profile id of the signed-on user; 0 before sign-on.
 int32_t ownProfileId() {

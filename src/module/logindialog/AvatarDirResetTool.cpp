@@ -167,7 +167,9 @@ void AvatarDirResetTool::sendLog() {
         entry->setMessage(Text(message));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text(LogSeverity::Warning_VALUE)));
         entry->setFaultCode(Text(FAULT_CODE));
-        remoteService<EmailService>(Services::EMAIL)->log(std::make_shared<FireAndForgetResponder>(), entry);
+        auto email = remoteService<EmailService>(Services::EMAIL);
+        if (!email) throw Error("no remote service " + std::string(Services::EMAIL));
+        email->log(std::make_shared<FireAndForgetResponder>(), entry);
     } catch (const std::exception& e) {
         logger().warn("the reset of user {0} was not logged: {1}", {Value(Text(id)), Value(Text(e.what()))});
     }
@@ -185,15 +187,16 @@ void AvatarDirResetTool::selectedTemplatesResult(const Value& data) {
     const Text uri(std::string(SHARED_BASE_URI) + name.str());
     std::weak_ptr<AvatarDirResetTool> weak = weak_from_this();
     try {
-        remoteService<ProfileService>(Services::PROFILE)
-            ->setAvatarBaseUri(makeResponder(
-                                   [weak](const Value& event) {
-                                       if (auto self = weak.lock()) self->onSetAvatarBaseUri(event);
-                                   },
-                                   [weak](const Value&) {
-                                       if (auto self = weak.lock()) self->finish();
-                                   }),
-                               uri, true, nullptr, false);
+        auto profiles = remoteService<ProfileService>(Services::PROFILE);
+        if (!profiles) throw Error("no remote service " + std::string(Services::PROFILE));
+        profiles->setAvatarBaseUri(makeResponder(
+                                       [weak](const Value& event) {
+                                           if (auto self = weak.lock()) self->onSetAvatarBaseUri(event);
+                                       },
+                                       [weak](const Value&) {
+                                           if (auto self = weak.lock()) self->finish();
+                                       }),
+                                   uri, true, nullptr, false);
     } catch (const std::exception& e) {
         logger().warn("the avatar of user {0} was not reset: {1}",
                       {Value(static_cast<double>(profileId_)), Value(Text(e.what()))});

@@ -323,12 +323,12 @@ void AvatarSetupMediator::setBaseUri() {
     const bool update = updateAvatarDescription_;
     const int32_t id = profileId_;
     try {
-        sessionstart::remoteService<ProfileService>(Services::PROFILE)
-            ->setAvatarBaseUri(
-                makeResponder(
-                    [baseUri, update, id](const Value& event) { onAvatarBaseUriSet(event, baseUri, update, id); },
-                    nullptr),
-                baseUri, true, nullptr, false);
+        auto profiles = sessionstart::remoteService<ProfileService>(Services::PROFILE);
+        if (!profiles) throw Error("no remote service " + std::string(Services::PROFILE));
+        profiles->setAvatarBaseUri(
+            makeResponder([baseUri, update, id](const Value& event) { onAvatarBaseUriSet(event, baseUri, update, id); },
+                          nullptr),
+            baseUri, true, nullptr, false);
     } catch (const std::exception& e) {
         logger().warn("the avatar base of user {0} was not set: {1}",
                       {Value(static_cast<double>(id)), Value(Text(e.what()))});

@@ -72,7 +72,9 @@ const Logger& logger() {
 }
 
 std::shared_ptr<ProfileService> profileService() {
-    return sessionstart::remoteService<ProfileService>(Services::PROFILE);
+    auto service = sessionstart::remoteService<ProfileService>(Services::PROFILE);
+    if (!service) throw Error("no remote service " + std::string(Services::PROFILE));
+    return service;
 }
 
 bool contains(const Text& text, std::string_view part) {

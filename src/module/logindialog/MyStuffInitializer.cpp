@@ -82,8 +82,9 @@ void MyStuffInitializer::initialize() {
     for (std::string_view sku : skusFor(female)) skus->push(Value(Text(sku)));
     std::weak_ptr<MyStuffInitializer> weak = std::static_pointer_cast<MyStuffInitializer>(shared_from_this());
     try {
-        sessionstart::remoteService<ShopService>(Services::SHOP)
-            ->getProductsBySku(makeResponder(
+        auto shop = sessionstart::remoteService<ShopService>(Services::SHOP);
+        if (!shop) throw Error("no remote service " + std::string(Services::SHOP));
+        shop->getProductsBySku(makeResponder(
                                    [weak](const Value& event) {
                                        if (auto self = weak.lock()) self->productsResult(event);
                                    },

@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/mvc/RemoteService.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -40,14 +41,8 @@ inline std::shared_ptr<IUserData> authUser() {
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
-// The stub of a remote service; throws when the remote-call manager or the service is missing.
-template <class Service>
-std::shared_ptr<Service> remoteService(std::string_view name) {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    if (!rpc) throw Error("no remote-call manager for " + std::string(name));
-    auto service = std::dynamic_pointer_cast<Service>(rpc->as<IRPCManager>().getRemoteService(Text(name)));
-    if (!service) throw Error("no remote service " + std::string(name));
-    return service;
-}
+// The stub of a remote service, or empty with one log line; a caller that cannot go on without
+// it throws "no remote service <name>" itself.
+using kalvo::remoteService;
 
 }  // namespace kalvo::sessionstart

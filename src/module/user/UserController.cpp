@@ -57,10 +57,6 @@ const std::shared_ptr<IKalvoLogger>& logger() {
     return log;
 }
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
-
 // The proxy of a context that is in the map now, initialised or not; null otherwise.
 std::shared_ptr<CallProxy> liveProxy(std::string_view name) {
     auto* contexts = Runtime::current().instance<Contexts>();

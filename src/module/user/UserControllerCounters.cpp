@@ -55,10 +55,6 @@ std::shared_ptr<CallProxy> proxyOf(CallProxy& proxy) {
     return std::static_pointer_cast<CallProxy>(proxy.shared_from_this());
 }
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
-
 }  // namespace
 
 // --- IUserController

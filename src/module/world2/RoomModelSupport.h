@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/mvc/RemoteService.h"
 #include "core/user/UserHost.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
@@ -26,14 +27,9 @@ inline std::shared_ptr<CallProxy> availableContext(std::string_view name) {
 // The signed-on user's profile id; 0 while nobody is signed on.
 using kalvo::signedOnProfileId;
 
-// A remote service stub by its name ("RoomService(<room id>)" for a room-bound one); none without
-// the remote-call manager or when the stub is of another kind.
-template <class Service>
-std::shared_ptr<Service> remoteService(std::string_view name) {
-    auto rpc = availableContext(contexts::RPCManager);
-    if (!rpc) return nullptr;
-    return std::dynamic_pointer_cast<Service>(IRPCManager::Stub(rpc).getRemoteService(Text(name)));
-}
+// A remote service stub by its name ("RoomService(<room id>)" for a room-bound one); none, with
+// one log line, without the remote-call manager or when the stub is of another kind.
+using kalvo::remoteService;
 
 // A responder for calls whose answer nobody reads.
 inline std::shared_ptr<IResponder> ignoring() {

@@ -52,10 +52,6 @@ Text worldText(const std::string& key, std::vector<Value> parameters = {}) {
                                                               Args(parameters.data(), parameters.size()));
 }
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
-
 // The name of a cached profile now; a profile still on its way calls arrived with it later.
 // A failed lookup, or no cache, gives nothing.
 std::optional<Text> nameOf(int32_t profileId, std::function<void(const Text&)> arrived) {

@@ -18,10 +18,6 @@ namespace kalvo {
 
 namespace {
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
-
 }  // namespace
 
 const ClassInfo& OwnOverlayMediator::classInfoStatic() {

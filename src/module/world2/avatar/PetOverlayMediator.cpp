@@ -40,9 +40,6 @@ namespace kalvo {
 
 namespace {
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
 
 const std::shared_ptr<IKalvoLogger>& petLog() {
     static const auto log = LogUtil::getLogger("com.kalvo.world2.avatar::PetOverlayMediator");

@@ -19,10 +19,6 @@ namespace kalvo {
 
 namespace {
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
-
 std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& p) {
     if (!p) return nullptr;
     auto c = std::make_shared<P2D>();

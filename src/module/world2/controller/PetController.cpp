@@ -47,10 +47,6 @@ constexpr std::string_view kAnalytics = "com.google::Analytics";
 using roommodel::itemsOf;
 using roommodel::resultOf;
 
-platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
-}
-
 std::optional<IProfileHost::Stub> profileHost() {
     if (auto proxy = Contexts::available(contexts::ProfileManager)) return IProfileHost::Stub(proxy);
     return std::nullopt;

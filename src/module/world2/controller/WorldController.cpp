@@ -63,10 +63,6 @@ constexpr std::string_view kRoomEnteredType = "com.kalvo.service.notification.Us
 constexpr std::string_view kModuleLoaderName = "room change";
 constexpr std::string_view kEnterOwnRoomTrigger = "triggerEnterOwnRoom";
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
-
 bool feature(std::string_view name) {
     return FeatureHost::getInstance().haveFeature(name);
 }

@@ -67,10 +67,6 @@ constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "addAdultWarningLayer",
                                           "removeAdultWarningLayer"};
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
-
 std::shared_ptr<LocalStores> localStores() {
     auto globals = KalvoVMGlobals::getInstance();
     auto app = globals ? globals->application() : nullptr;

@@ -22,10 +22,6 @@ namespace kalvo {
 
 namespace {
 
-EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
-}
-
 }  // namespace
 
 const ClassInfo& HappyHourImpl::classInfoStatic() {
