@@ -9,6 +9,7 @@
 #include "core/context/Contexts.h"
 #include "core/mvc/RemoteService.h"
 #include "core/user/UserHost.h"
+#include "module/world2/ServiceAnswers.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
@@ -36,17 +37,8 @@ inline std::shared_ptr<IResponder> ignoring() {
     return makeResponder([](const Value&) {}, [](const Value&) {});
 }
 
-// The result a remote answer carries.
-inline Value resultOf(const Value& answer) {
-    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
-    return answer;
-}
-
-// The items of a list answer of either kind; none for anything else.
-inline ValueList itemsOf(const Value& list) {
-    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
-    if (auto array = list.as<Array>()) return ValueList(array->items());
-    return {};
-}
+// The result a remote answer carries, and the items of a list of either kind.
+inline constexpr auto resultOf = &worldservices::answerResult;
+inline constexpr auto itemsOf = &worldservices::listItems;
 
 }  // namespace kalvo::roommodel

@@ -12,13 +12,16 @@ inline Value answerResult(const Value& answer) {
     return answer;
 }
 
-// The items of a list answer of either kind (array or array collection, bare or in a result
-// event); none for anything else.
-inline ValueList answerItems(const Value& answer) {
-    const Value list = answerResult(answer);
+// The items of a list of either kind (array or array collection); none for anything else.
+inline ValueList listItems(const Value& list) {
     if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
     if (auto array = list.as<Array>()) return ValueList(array->items());
     return {};
+}
+
+// The items of a list answer, bare or in a result event.
+inline ValueList answerItems(const Value& answer) {
+    return listItems(answerResult(answer));
 }
 
 }  // namespace kalvo::worldservices

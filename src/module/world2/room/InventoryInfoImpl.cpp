@@ -15,6 +15,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
@@ -24,16 +25,8 @@ namespace {
 
 const std::shared_ptr<ILineItem> kNoLineItem;
 
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<ResultEvent>()) return event->result;
-    return answer;
-}
-
-ValueList itemsOf(const Value& list) {
-    if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
-    if (auto array = list.as<Array>()) return ValueList(array->items());
-    return {};
-}
+using roommodel::itemsOf;
+using roommodel::resultOf;
 
 std::shared_ptr<ShopService> shopStub() {
     auto proxy = Contexts::available(contexts::RPCManager);
