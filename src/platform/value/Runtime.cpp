@@ -8,9 +8,14 @@ namespace kalvo::platform {
 
 namespace {
 thread_local Runtime* currentRuntime = nullptr;
-}
+// The live runtimes of this thread, newest first, chained through previous_: a runtime may end
+// before one made after it (clients of a test closing in any order), and whatever becomes current
+// then must be one that still lives.
+thread_local Runtime* newestRuntime = nullptr;
+}  // namespace
 
-Runtime::Runtime() : previous_(currentRuntime) {
+Runtime::Runtime() : previous_(newestRuntime) {
+    newestRuntime = this;
     currentRuntime = this;
     classes_.registerClass(Object::classInfoStatic());
     classes_.registerClass(Array::classInfoStatic());
@@ -19,7 +24,16 @@ Runtime::Runtime() : previous_(currentRuntime) {
 
 Runtime::~Runtime() {
     while (!owned_.empty()) owned_.pop_back();
-    if (currentRuntime == this) currentRuntime = previous_;
+    if (newestRuntime == this) {
+        newestRuntime = previous_;
+    } else {
+        for (Runtime* r = newestRuntime; r; r = r->previous_)
+            if (r->previous_ == this) {
+                r->previous_ = previous_;
+                break;
+            }
+    }
+    if (currentRuntime == this) currentRuntime = newestRuntime;
 }
 
 Runtime& Runtime::current() {
@@ -27,10 +41,22 @@ Runtime& Runtime::current() {
     return *currentRuntime;
 }
 
-Runtime* Runtime::currentOrNull() noexcept { return currentRuntime; }
+Runtime* Runtime::currentOrNull() noexcept {
+    return currentRuntime;
+}
 
-Runtime::Scope::Scope(Runtime& rt) : previous_(currentRuntime) { currentRuntime = &rt; }
-Runtime::Scope::~Scope() { currentRuntime = previous_; }
+Runtime::Scope::Scope(Runtime& rt) : previous_(currentRuntime) {
+    currentRuntime = &rt;
+}
+Runtime::Scope::~Scope() {
+    // The runtime that was current before may have ended inside the scope.
+    for (Runtime* r = newestRuntime; r; r = r->previous_)
+        if (r == previous_) {
+            currentRuntime = previous_;
+            return;
+        }
+    currentRuntime = previous_ ? newestRuntime : nullptr;
+}
 
 void Runtime::claimSlot(std::type_index type, void* self, std::string_view message) {
     auto [it, inserted] = instances_.try_emplace(type, self);

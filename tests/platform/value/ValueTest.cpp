@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -59,9 +60,11 @@ TEST(CoerceTest, NumbersPrintAsTheRuntimeDid) {
     struct Case {
         double d;
         const char* text;
-    } cases[] = {{1e-7, "1e-7"}, {0.1, "0.1"}, {123, "123"}, {1.5e21, "1.5e+21"}, {1e21, "1e+21"},
-                 {-0.0, "0"},    {0.000001, "0.000001"}, {123456789012345680000.0, "123456789012345680000"},
-                 {-2.5, "-2.5"}, {std::nan(""), "NaN"}};
+    } cases[] = {{1e-7, "1e-7"},         {0.1, "0.1"},
+                 {123, "123"},           {1.5e21, "1.5e+21"},
+                 {1e21, "1e+21"},        {-0.0, "0"},
+                 {0.000001, "0.000001"}, {123456789012345680000.0, "123456789012345680000"},
+                 {-2.5, "-2.5"},         {std::nan(""), "NaN"}};
     for (const auto& c : cases) EXPECT_EQ(numberToString(c.d), c.text) << c.text;
 }
 
@@ -132,6 +135,39 @@ TEST(RuntimeTest, SingletonSlotsArePerRuntime) {
         }
     }
     EXPECT_EQ(Runtime::currentOrNull(), nullptr);
+}
+
+// Clients of one test end in any order, also while another client's scope is entered: what is
+// current afterwards is a runtime that still lives, and none once all have ended (a dangling
+// current runtime is what ASan reports on the next use).
+TEST(RuntimeTest, RuntimesEndInAnyOrder) {
+    struct Case {
+        const char* name;
+        bool firstMadeEndsFirst;
+        bool endsInsideScopeOfOther;
+    };
+    for (const Case& c : {Case{"first made ends first", true, false}, Case{"last made ends first", false, false},
+                          Case{"first made ends in the other's scope", true, true},
+                          Case{"last made ends in the other's scope", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto a = std::make_unique<Runtime>();
+        auto b = std::make_unique<Runtime>();
+        std::unique_ptr<Runtime>& first = c.firstMadeEndsFirst ? a : b;
+        std::unique_ptr<Runtime>& second = c.firstMadeEndsFirst ? b : a;
+        Runtime* survivor = second.get();
+        if (c.endsInsideScopeOfOther) {
+            Runtime::Scope scope(*survivor);
+            first.reset();
+            EXPECT_EQ(Runtime::currentOrNull(), survivor);
+        } else {
+            first.reset();
+        }
+        EXPECT_EQ(Runtime::currentOrNull(), survivor);
+        { Runtime::Scope scope(*survivor); }
+        EXPECT_EQ(Runtime::currentOrNull(), survivor);
+        second.reset();
+        EXPECT_EQ(Runtime::currentOrNull(), nullptr);
+    }
 }
 
 }  // namespace
