@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/adapter/ClipLibrary.h"
@@ -23,6 +22,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarProducts.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -15,6 +14,7 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/SignOnService.h"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "WorldClient.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/world2/avatar/AvatarMouseEvent.h"
@@ -22,6 +21,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/render/Renderer.h"
+#include "support/client/WorldClient.h"
 #include "support/world/services/ProfileService.h"
 #include "uikit/LazyVIPImage.h"
 #include "uikit/ProfileImage.h"

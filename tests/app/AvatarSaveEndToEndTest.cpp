@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
@@ -39,6 +38,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/WorldClient.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/events/KalvoVMEvent.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -25,6 +23,8 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
+#include "support/client/LogTestSupport.h"
+#include "support/client/WorldClient.h"
 #include "support/world/services/ClickCounterService.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"

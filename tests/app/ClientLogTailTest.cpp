@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ClientLogTail.h"
+#include "support/client/ClientLogTail.h"
 
 namespace kalvo::app {
 namespace {

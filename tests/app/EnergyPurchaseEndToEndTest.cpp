@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -14,7 +13,8 @@
 #include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/ui/controls/Button.h"
-#include "support/world/InventoryStandIn.h"
+#include "support/client/InventoryStandIn.h"
+#include "support/client/WorldClient.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ShopService.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IMediator.h"
@@ -18,6 +17,7 @@
 #include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/WorldClient.h"
 #include "support/world/StateIconPictures.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"

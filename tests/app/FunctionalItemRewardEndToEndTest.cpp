@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IProxy.h"
@@ -21,6 +20,7 @@
 #include "module/world2/persistence/strategies/hlo/RandomReward.h"
 #include "platform/display/BitmapData.h"
 #include "platform/remoting/MessageEvent.h"
+#include "support/client/WorldClient.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -21,6 +20,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "support/client/WorldClient.h"
 #include "support/world/PromotionPictures.h"
 #include "support/world/services/FunctionalItemShop.h"
 

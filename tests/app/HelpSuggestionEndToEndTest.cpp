@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -20,6 +19,7 @@
 #include "module/world2/persistence/strategies/hlo/HLOAquireHelpDialog.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "support/RecordingPostOffice.h"
+#include "support/client/WorldClient.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -36,6 +34,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/LogTestSupport.h"
+#include "support/client/WorldClient.h"
 #include "support/smallworld/SeatRoom.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"

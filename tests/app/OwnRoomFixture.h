@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Geometry.gen.h"
@@ -26,6 +25,7 @@
 #include "platform/geom/Point.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/WorldClient.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Responder.h"
+#include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"

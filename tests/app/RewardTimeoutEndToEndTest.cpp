@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IProxy.h"
@@ -13,6 +12,7 @@
 #include "domain/content/DictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "support/client/WorldClient.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/RewardTimeouts.h"

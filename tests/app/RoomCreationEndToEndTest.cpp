@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/KalvoFacade.h"
@@ -14,7 +13,8 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "support/world/InventoryStandIn.h"
+#include "support/client/InventoryStandIn.h"
+#include "support/client/WorldClient.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/RepositoryService.h"

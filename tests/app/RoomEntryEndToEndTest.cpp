@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/events/KalvoVMEvent.h"
@@ -18,6 +17,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/store/LocalStore.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/WorldClient.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"

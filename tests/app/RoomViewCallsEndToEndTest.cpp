@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "RoomViewClient.h"
-#include "WorldClient.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -24,6 +23,7 @@
 #include "platform/display/TransformGestureEvent.h"
 #include "platform/host/StageInput.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/client/WorldClient.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"

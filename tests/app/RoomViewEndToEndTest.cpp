@@ -4,7 +4,6 @@
 #include <string>
 
 #include "RoomViewClient.h"
-#include "WorldClient.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -16,6 +15,7 @@
 #include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "support/client/WorldClient.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"
 

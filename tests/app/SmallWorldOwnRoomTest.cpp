@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/persistence/PersistenceUtil.h"
@@ -32,6 +31,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/client/WorldClient.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "WorldClient.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
@@ -13,6 +12,7 @@
 #include "module/world2/view/World2TileSprite.h"
 #include "platform/display/Bitmap.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/WorldClient.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "WorldClient.h"
+#include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 
 namespace kalvo::app {

@@ -13,9 +13,9 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/CoreFixture.h"
 #include "core/context/Contexts.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 

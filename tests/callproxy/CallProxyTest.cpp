@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/fixtures/members.gen.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -31,6 +31,9 @@ CASES = {
                        "creatorAvatar -> module/chat (src/creatorAvatar/view/IChatHost.h:1) -> "
                        "creatorAvatar (src/module/chat/ChatPanel.h:1)")],
     "unclaimed-folder": [(W2 + "extra/Extra.h:1", "area-unclaimed", "module/world2/extra")],
+    "test-fixture": [
+        ("tests/module/chat/ChatTest.cpp:1", "test-fixture", "includes tests/core/CoreHelper.h of another test folder"),
+        ("tests/support/client/Stand.h:3", "test-fixture", "Stand.h includes tests/core/CoreHelper.h")],
     "unknown-area": [
         (W2 + "CMakeLists.txt:10", "area-declaration", "unknown area persistance"),
         (W2 + "persistence/hlo/HloManager.h:1", "area-dependency", "area hlo includes")],
@@ -52,7 +55,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_clean_tree_passes(self):
         code, lines = self.run_script(self.tree())
-        self.assertEqual((code, lines), (0, ["layer check: clean (20 files)"]))
+        self.assertEqual((code, lines), (0, ["layer check: clean (23 files)"]))
 
     def test_each_planted_fault_is_found_at_its_line(self):
         for overlay, expected in CASES.items():

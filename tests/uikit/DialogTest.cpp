@@ -5,7 +5,7 @@
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "uikit/StandardDialog.h"
 
 namespace kalvo {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <typeinfo>
 
-#include "core/logging/LogTestSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/managers/CursorManager.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/client/LogTestSupport.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/ResizeCursors.h"
 

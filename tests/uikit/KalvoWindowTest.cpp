@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/containers/Blocks.h"
 #include "platform/ui/style/StyleManager.h"
 #include "platform/value/ClassObject.h"
 #include "support/StaticFileServer.h"
+#include "support/ui/Blocks.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "uikit/ClassFactory.h"
-#include "uikit/KalvoWindowFixture.h"
 #include "uikit/KitArt.h"
 
 namespace kalvo {

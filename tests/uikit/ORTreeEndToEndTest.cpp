@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "../core/rpc/RPCTestFixture.h"
 #include "callproxy/TypeBridge.h"
 #include "core/or/ObjectRefImpl.h"
 #include "domain/content/References.gen.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/RepositoryService.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/ORTree.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/rpc/RPCTestFixture.h"
 #include "callproxy/TypeBridge.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/user/UserHost.h"
@@ -12,6 +11,7 @@
 #include "domain/services/ProfileService.gen.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/LinkToChangedUserContentDialog.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "platform/store/LocalStores.h"
+#include "support/client/CoreTest.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoSound.h"
 #include "uikit/SoundChannel.h"

@@ -15,11 +15,11 @@
 #include "core/context/ContextDeclarationFile.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
-#include "platform/amf/Amf3Vectors.h"
-#include "platform/amf/AmfTestClasses.h"
 #include "platform/amf/Zlib.h"
 #include "platform/value/Runtime.h"
 #include "support/ToolTestFolder.h"
+#include "support/amf/Amf3Vectors.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::amfdump {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/adapter/AdopterLogger.h"
 #include "core/adapter/ClipLibrary.h"
-#include "core/adapter/ClipTestSupport.h"
 #include "core/adapter/QName.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/KeyboardEvent.h"
@@ -13,6 +12,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "support/client/ClipTestSupport.h"
 
 namespace kalvo {
 namespace {

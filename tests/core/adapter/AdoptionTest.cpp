@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/adapter/Adopter.h"
 #include "core/adapter/AdopterLogger.h"
 #include "core/adapter/AdoptionUtil.h"
 #include "core/adapter/ClipLibrary.h"
-#include "core/adapter/ClipTestSupport.h"
 #include "core/adapter/IOSAdopter.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/LoaderSettings.h"
@@ -18,6 +16,8 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/ClipTestSupport.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

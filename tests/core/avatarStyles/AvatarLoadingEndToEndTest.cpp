@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "../profile/ProfileCacheTest.h"
 #include "core/avatar/ShopAvatarConfigDelegate.h"
 #include "core/avatarStyles/AvatarConfigLoader.h"
 #include "core/builder/PathBuilder.h"
@@ -23,6 +22,7 @@
 #include "platform/amf/Amf3Writer.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceBundle.h"
+#include "support/client/ProfileCacheTest.h"
 #include "support/world/services/RepositoryService.h"
 
 namespace kalvo::profiletest {

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "../loader/LoaderTestFixture.h"
 #include "core/cache/IImageHost.h"
 #include "core/cache/ImageCache.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
+#include "support/client/LoaderTestFixture.h"
 
 namespace kalvo {
 namespace {

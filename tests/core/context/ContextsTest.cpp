@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/context/ContextResolver.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/fixtures/members.gen.h"
 #include "core/logging/ServerLog.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

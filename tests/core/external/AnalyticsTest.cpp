@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
 #include "core/external/PixelQueue.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/UserTask.gen.h"
 #include "platform/loop/ManualClock.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 
 namespace kalvo {

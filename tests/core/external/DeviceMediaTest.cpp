@@ -6,12 +6,10 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/external/AppRatingCondition.h"
 #include "core/external/DeviceMedia.h"
 #include "core/external/MobileDeviceMedia.h"
-#include "core/logging/LogTestSupport.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
@@ -21,6 +19,8 @@
 #include "platform/value/Runtime.h"
 #include "support/FakeMobileDevice.h"
 #include "support/PictureBytes.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../profile/ProfileCacheTest.h"
 #include "core/external/SocialNetworkControllers.h"
 #include "core/external/SocialNetworkFriendsLoader.h"
 #include "core/mapping/Mapping.h"
@@ -12,6 +11,7 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "support/RecordingFirebaseBridge.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/ProfileCacheTest.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::profiletest {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/external/PostStrategy.h"
 #include "core/external/SocialNetworkControllers.h"
@@ -21,6 +20,7 @@
 #include "platform/loop/ManualClock.h"
 #include "support/RecordingFirebaseBridge.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/factory/GenericFactory.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

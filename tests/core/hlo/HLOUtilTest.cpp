@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "core/CoreFixture.h"
 #include "core/hlo/HLOUtil.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/CoreFixture.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/logging/ServerLog.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

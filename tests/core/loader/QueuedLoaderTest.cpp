@@ -1,8 +1,8 @@
-#include "LoaderTestFixture.h"
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/QueuedLoader.h"
 #include "core/loader/QueuedSandboxLoader.h"
 #include "platform/media/IOErrorEvent.h"
+#include "support/client/LoaderTestFixture.h"
 
 namespace kalvo {
 namespace {

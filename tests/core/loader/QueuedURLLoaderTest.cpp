@@ -1,8 +1,8 @@
-#include "LoaderTestFixture.h"
 #include "core/loader/PersistentCache.h"
 #include "core/loader/QueuedURLLoader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Error.h"
+#include "support/client/LoaderTestFixture.h"
 
 namespace kalvo {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/logging/LogUtil.h"
 #include "core/logging/ServerLog.h"
 #include "core/logging/Trazer.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/logging/LogContexts.h"
 #include "core/logging/LogLevel.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/logging/LogUtil.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

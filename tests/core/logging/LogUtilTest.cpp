@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/logging/LogTestSupport.h"
 #include "core/logging/LogUtil.h"
 #include "core/logging/Trazer.h"
 #include "platform/value/Object.h"
 #include "platform/value/Runtime.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

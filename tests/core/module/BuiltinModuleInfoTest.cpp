@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/module/BuiltinModuleInfo.h"
 #include "core/module/KalvoModuleManager.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

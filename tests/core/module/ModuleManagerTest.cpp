@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/context/ContextDeclarationFile.h"
 #include "core/module/KalvoModuleManager.h"
 #include "core/scripting/ScriptHost.h"
 #include "platform/loop/EventLoop.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

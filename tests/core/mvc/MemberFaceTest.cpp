@@ -8,10 +8,10 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/fixtures/members.gen.h"
 #include "domain/services/IKalvoService.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/loop/EventLoop.h"
-
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/fixtures/members.gen.h"
 #include "core/mvc/ContextFacade.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

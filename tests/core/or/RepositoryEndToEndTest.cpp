@@ -1,7 +1,6 @@
 #include <memory>
 #include <string>
 
-#include "../rpc/RPCTestFixture.h"
 #include "core/cache/InstanceCache.h"
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectPublisher.h"
@@ -14,6 +13,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/RepositoryService.h"
 
 namespace kalvo::rpctest {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/preloading/PreloadingCommandEvent.h"
 #include "core/preloading/PreloadingController.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "../rpc/RPCTestFixture.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
 #include "core/user/ProtectedUserData.h"
-#include "core/user/RecordingNeighbours.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "domain/content/DictionaryCollection.h"
@@ -25,6 +23,8 @@
 #include "domain/services/ProfileService.gen.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "support/client/RPCTestFixture.h"
+#include "support/client/RecordingNeighbours.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::rpctest {

@@ -1,8 +1,8 @@
-#include "ProfileCacheTest.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "support/client/ProfileCacheTest.h"
 
 namespace kalvo::profiletest {
 namespace {

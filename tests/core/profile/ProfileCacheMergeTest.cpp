@@ -1,7 +1,7 @@
-#include "ProfileCacheTest.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "support/client/ProfileCacheTest.h"
 
 namespace kalvo::profiletest {
 namespace {

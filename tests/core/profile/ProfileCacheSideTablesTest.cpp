@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "ProfileCacheTest.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "platform/value/Coerce.h"
+#include "support/client/ProfileCacheTest.h"
 
 namespace kalvo::profiletest {
 namespace {

@@ -2,9 +2,9 @@
 #include "core/rpc/ContextAwareAsyncResponder.h"
 #include "core/rpc/ContextAwareResponder.h"
 #include "core/rpc/NetworkAvailability.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "platform/remoting/AsyncResponder.h"
 #include "platform/value/Coerce.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/rpc/RPCTestFixture.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/MessageEvent.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/rpc/RPCTestFixture.h"
 #include "platform/log/Log.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/rpc/FaultInterception.h"
 #include "core/rpc/FaultTable.h"
-#include "core/rpc/RPCTestFixture.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

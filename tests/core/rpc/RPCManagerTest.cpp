@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "core/rpc/RPCSettings.h"
-#include "core/rpc/RPCTestFixture.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

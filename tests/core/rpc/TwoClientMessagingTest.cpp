@@ -1,11 +1,11 @@
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "core/rpc/channels/AMFChannel.h"
 #include "platform/remoting/ChannelSet.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/remoting/RemoteObject.h"
+#include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
 namespace {

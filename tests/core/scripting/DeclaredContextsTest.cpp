@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
-#include "core/context/ContextDeclarationFile.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/ContextDeclarationFile.h"
 #include "core/events/KalvoVMEvent.h"
-#include "platform/value/ItemPendingError.h"
 #include "core/scripting/ScriptHost.h"
-#include "core/user/RecordingNeighbours.h"
 #include "domain/room/RoomContextNames.h"
+#include "platform/amf/Zlib.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "platform/amf/Zlib.h"
+#include "platform/value/ItemPendingError.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingNeighbours.h"
 
 namespace kalvo {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../rpc/RPCTestFixture.h"
 #include "core/shop/ProductHost.h"
 #include "domain/catalogue/ClientAppearanceProductImpl.h"
 #include "domain/catalogue/ClientDualPlayerGameProductImpl.h"
@@ -14,6 +13,7 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ShopService.h"
 

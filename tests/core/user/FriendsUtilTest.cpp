@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/user/FriendsUtil.h"
 #include "core/user/UserHost.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/ReadOnlyMyProfileInfo.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

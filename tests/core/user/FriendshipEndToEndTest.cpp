@@ -5,21 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/external/AppRatingCondition.h"
 #include "core/profile/ProfileHost.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/RPCManager.h"
 #include "core/user/ProtectedUserData.h"
-#include "core/user/RecordingNeighbours.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
-#include "domain/DefaultClassMappings.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
@@ -27,13 +22,13 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/net/HttpClient.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "support/client/Clients.h"
+#include "support/client/RecordingNeighbours.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"
 
@@ -45,21 +40,12 @@ using testing::ProfileService;
 using testing::TestWorld;
 using namespace usertest;
 
-// One client in a runtime of its own, signed on as `id`: its user data with an own profile,
-// the remote-call manager logged in under the id, the profile cache on a stage of its own, the
-// user channel, and recording neighbours. In place of the notification centre a handler applies
-// the pushed friendship notifications through setFriendshipStatus.
-struct Client {
-    Client(TestWorld& world, int32_t id) : id(id) {
-        Runtime::Scope scope(runtime);
-        EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        platform::registerMessagingClasses(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        world.connect(HttpClient::of(runtime));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
-
+// One client, signed on as `id`: its user data with an own profile, the remote-call manager logged
+// in under the id, the profile cache on its stage, the user channel, and recording neighbours. In
+// place of the notification centre a handler applies the pushed friendship notifications through
+// setFriendshipStatus.
+struct Client : testing::RunningClient {
+    Client(TestWorld& world, int32_t id) : RunningClient(world, id), id(id) {
         profile = std::make_shared<MyProfileInfoImpl>();
         profile->setProfileId(static_cast<uint32_t>(id));
         profile->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
@@ -82,8 +68,7 @@ struct Client {
         cache = ProfileHost::create(rpc, stage);
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
     }
-    ~Client() {
-        Runtime::Scope scope(runtime);
+    ~Client() override {
         if (rpc) rpc->disableRPC();
         cache.reset();
         rpc.reset();
@@ -93,7 +78,7 @@ struct Client {
 
     // Connects the user channel with the stand-in for the notification centre.
     void listenForFriendships() {
-        Runtime::Scope scope(runtime);
+        Runtime::Scope scope(runtime());
         auto handler = std::make_shared<Function>([this](Args args) {
             auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
             auto envelope = event && event->message ? event->message->body.as<NotificationEnvelope>() : nullptr;
@@ -130,15 +115,10 @@ struct Client {
     }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
-    Runtime runtime;
     int32_t id;
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), id);
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<MyProfileInfoImpl> profile;
-    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<RPCManager> rpc;
     std::shared_ptr<ProfileHost> cache;
     std::vector<std::string> log;
@@ -154,34 +134,14 @@ protected:
         world.addListener("s1.kalvo.test");
         service.addUser(kA, 12);
         service.addUser(kB, 31);
-        a = std::make_unique<Client>(world, kA);
-        b = std::make_unique<Client>(world, kB);
+        a = &clients.start<Client>(world, kA);
+        b = &clients.start<Client>(world, kB);
     }
     ~FriendshipEndToEndTest() override {
         for (const auto& host : world.hosts()) world.stopListener(host);
-        for (int i = 0; i < 3; ++i) run([] { return false; }, 1000);
-        b.reset();
-        a.reset();
+        for (int i = 0; i < 3; ++i) clients.advance(1000);
     }
-    // Runs both clients' loops, each in its runtime, moving both clocks and giving both stages
-    // a frame each step, until pred holds.
-    bool run(const std::function<bool()>& pred, int64_t maxMs = 20000) {
-        for (int64_t t = 0; t <= maxMs; t += 100) {
-            for (Client* c : {a.get(), b.get()}) {
-                if (!c) continue;
-                Runtime::Scope scope(c->runtime);
-                if (c->loop->runUntil(pred, 10)) return true;
-                c->stage->tick();
-                c->loop->advance(100);
-            }
-        }
-        return pred();
-    }
-    template <class F>
-    static void in(Client& c, F&& f) {
-        Runtime::Scope scope(c.runtime);
-        f();
-    }
+    bool run(const std::function<bool()>& pred, int64_t maxMs = 20000) { return clients.runUntil(pred, maxMs); }
     std::vector<std::string> onlineRequestsOf(const Client& c) const {
         std::vector<std::string> out;
         for (const auto& call : world.calls("ProfileService", "getOnlineStates"))
@@ -199,8 +159,9 @@ protected:
     TestWorld world;
     ProfileService profile;
     Friendships& service = profile.friendships();
-    std::unique_ptr<Client> a;
-    std::unique_ptr<Client> b;
+    testing::Clients clients;
+    Client* a = nullptr;
+    Client* b = nullptr;
 };
 
 TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTheUserChannels) {
@@ -210,7 +171,7 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
     ASSERT_TRUE(run([&] { return a->connected && b->connected; }));
 
     // A offers: B's stand-in for the notification centre applies the pushed offer.
-    in(*a, [&] { a->user->requestFriendship(kB, Text("hello")); });
+    a->in([&] { a->user->requestFriendship(kB, Text("hello")); });
     ASSERT_TRUE(run([&] { return !b->offers().empty(); }));
     EXPECT_EQ(b->offers(), std::vector<double>{kA});
     EXPECT_TRUE(b->friendIds().empty());
@@ -222,7 +183,7 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
     EXPECT_TRUE(a->friendIds().empty());
 
     // B accepts: B's list gains A at A's level, the offer and A's notification go.
-    in(*b, [&] {
+    b->in([&] {
         auto texts = std::make_shared<ResourceBundle>(Text("en_US"), Text("prfile"));
         texts->set(Text("friendshipRequestDefaultMessageText"), Value(Text("Be my friend")));
         ResourceManager::getInstance().addResourceBundle(texts);
@@ -255,7 +216,7 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
     EXPECT_NE(onlineRequestsOf(*a).front().find(std::to_string(kB)), std::string::npos) << onlineRequestsOf(*a).front();
 
     // A ends it: both lists lose the other, and A's notification of B goes.
-    in(*a, [&] { a->user->cancelFriendship(kB); });
+    a->in([&] { a->user->cancelFriendship(kB); });
     ASSERT_TRUE(run([&] { return a->friendIds().empty() && b->friendIds().empty(); }));
     EXPECT_TRUE(a->logged("removeNotificationEnvelope FRIENDSHIP_" + std::to_string(kB)));
     EXPECT_TRUE(b->logged("bus friendshipStatusChange " + std::to_string(kA) + " NONE"));
@@ -264,7 +225,7 @@ TEST_F(FriendshipEndToEndTest, AnOfferAndItsAcceptanceReachBothFriendListsOverTh
 
 TEST_F(FriendshipEndToEndTest, RefusalsShowTheirTextAndChangeNothing) {
     service.addUser(555, 3, /*closedDomain=*/true);
-    in(*a, [&] {
+    a->in([&] {
         a->user->requestFriendship(555, Text(), true);
         a->user->requestFriendship(999, Text(), true);
         a->user->cancelFriendship(999);

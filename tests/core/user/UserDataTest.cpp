@@ -7,10 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "../CoreFixture.h"
 #include "core/context/ContextLoader.h"
 #include "core/user/ProtectedUserData.h"
-#include "core/user/RecordingNeighbours.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "core/user/ViewPort.h"
@@ -23,6 +21,8 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingNeighbours.h"
 
 namespace kalvo {
 namespace {

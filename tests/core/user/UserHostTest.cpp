@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "../CoreFixture.h"
 #include "core/context/Contexts.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../logging/LogTestSupport.h"
-#include "../profile/ProfileCacheTest.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/context/ContextLoader.h"
 #include "core/features/FeatureHost.h"
@@ -26,6 +23,9 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
+#include "support/client/ProfileCacheTest.h"
 
 namespace kalvo {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "../logging/LogTestSupport.h"
-#include "../rpc/RPCTestFixture.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
 #include "core/utils/BadwordsController.h"
 #include "core/utils/ExternalIDFilter.h"
+#include "support/client/LogTestSupport.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 
 namespace kalvo::rpctest {

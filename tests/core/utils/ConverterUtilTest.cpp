@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "core/CoreFixture.h"
 #include "core/adapter/ILocaleBundles.h"
 #include "core/utils/ConverterUtil.h"
 #include "platform/value/Coerce.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

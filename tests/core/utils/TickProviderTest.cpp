@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../CoreFixture.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -12,6 +11,7 @@
 #include "core/utils/TickProvider.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

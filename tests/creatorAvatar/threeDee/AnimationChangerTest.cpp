@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
@@ -30,6 +29,7 @@
 #include "platform/threed/Model.h"
 #include "support/StaticFileServer.h"
 #include "support/ZipWriter.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/logging/LogTestSupport.h"
 #include "core/or/ResourceRefImpl.h"
 #include "creatorAvatar/threeDee/AnimationLoader.h"
 #include "domain/catalogue/Appearance.gen.h"
@@ -23,6 +22,7 @@
 #include "support/AvatarFigureWriter.h"
 #include "support/LoadingReference.h"
 #include "support/StaticFileServer.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

@@ -25,11 +25,11 @@
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
-#include "platform/render/RenderSupport.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/StaticFileServer.h"
+#include "support/render/RenderSupport.h"
 
 namespace kalvo {
 namespace {

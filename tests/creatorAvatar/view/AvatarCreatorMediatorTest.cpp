@@ -14,7 +14,6 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/CoreFixture.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/IExternalAppearanceEffectAdvanced.h"
 #include "core/features/FeatureHost.h"
@@ -36,12 +35,13 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/render/RenderSupport.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/LoadingReference.h"
 #include "support/PictureBytes.h"
 #include "support/StaticFileServer.h"
+#include "support/client/CoreTest.h"
+#include "support/render/RenderSupport.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/Preloader.h"
 

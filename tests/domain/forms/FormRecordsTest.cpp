@@ -7,10 +7,10 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "platform/log/Log.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "support/client/RecordingRPCManager.h"
 
 namespace kalvo {
 namespace {

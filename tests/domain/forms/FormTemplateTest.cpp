@@ -3,12 +3,12 @@
 #include "domain/forms/FormEvent.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/Forms.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/support/WireConvert.h"
 #include "platform/remoting/ErrorMessage.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/Runtime.h"
+#include "support/client/RecordingRPCManager.h"
 
 namespace kalvo {
 namespace {

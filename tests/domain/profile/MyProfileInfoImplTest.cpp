@@ -8,7 +8,6 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/CoreFixture.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Messages.gen.h"
 #include "domain/Profile.gen.h"
@@ -21,6 +20,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -16,7 +16,6 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/KalvoServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ServiceStubCache.h"
@@ -26,6 +25,7 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "support/client/RecordingRPCManager.h"
 
 namespace kalvo {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
-#include "core/user/RecordingNeighbours.h"
 #include "module/builtin/BusMediator.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingNeighbours.h"
 
 namespace kalvo {
 namespace {

@@ -13,12 +13,12 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/StackPopupManager.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
-#include "support/world/RecordingAppBehavior.h"
+#include "support/client/RecordingAppBehavior.h"
+#include "support/ui/GuiManagerFixture.h"
 #include "uikit/StandardDialog.h"
 
 namespace kalvo::testing {

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "module/guimanager/BubbleFixture.h"
 #include "platform/display/TextEvent.h"
+#include "support/ui/BubbleFixture.h"
 #include "uikit/Button.h"
 
 namespace kalvo::testing {

@@ -1,5 +1,5 @@
-#include "module/guimanager/BubbleFixture.h"
 #include "platform/display/Shape.h"
+#include "support/ui/BubbleFixture.h"
 #include "uikit/PatchedText.h"
 
 namespace kalvo::testing {

@@ -9,12 +9,12 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "module/builtin/BusMediator.h"
 #include "module/guimanager/FullScreenController.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/Toolbar.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "support/RecordingPageHost.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/ModulePreloader.h"
 #include "module/guimanager/PreloaderViews.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/LayoutManager.h"
 #include "platform/value/Error.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

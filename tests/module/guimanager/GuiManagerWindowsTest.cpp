@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/mapping/Mapping.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/NativeWindows.h"
 #include "platform/host/StageWindow.h"
 #include "platform/loop/EventLoop.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

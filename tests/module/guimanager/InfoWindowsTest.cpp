@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "GuiManagerFixture.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

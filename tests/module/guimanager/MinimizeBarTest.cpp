@@ -7,9 +7,9 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
-#include "module/guimanager/ShellFixture.h"
 #include "module/guimanager/TweenProxy.h"
 #include "platform/value/ClassObject.h"
+#include "support/ui/ShellFixture.h"
 #include "uikit/YellowArrow.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 

@@ -4,11 +4,11 @@
 
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/StackPopupManager.h"
 #include "module/guimanager/WrappedExternalClip.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "support/ui/GuiManagerFixture.h"
 #include "uikit/Button.h"
 #include "uikit/SoftKeyboardUtil.h"
 

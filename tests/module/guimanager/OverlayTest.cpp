@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "module/guimanager/BubbleFixture.h"
 #include "module/guimanager/MoveablePopUp.h"
 #include "module/guimanager/PointingArrow.h"
 #include "module/guimanager/SimpleBubble.h"
+#include "support/ui/BubbleFixture.h"
 #include "uikit/ToolbarItem.h"
 #include "uikit/ToolbarItemPopup.h"
 #include "uikit/YellowArrow.h"

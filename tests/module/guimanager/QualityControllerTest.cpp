@@ -8,11 +8,11 @@
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/UserTask.gen.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/QualityController.h"
 #include "module/guimanager/Toolbar.h"
 #include "platform/display/Stage.h"
 #include "platform/store/LocalStores.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "module/guimanager/ShellFixture.h"
+#include "support/ui/ShellFixture.h"
 // After the fixture.
-#include "core/CoreFixture.h"
-#include "core/loader/LoaderSettings.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/loader/LoaderSettings.h"
 #include "core/user/UserHost.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/guimanager/TopBar.h"
+#include "support/client/CoreTest.h"
 #include "uikit/SoftKeyboardUtil.h"
 
 namespace kalvo {

@@ -7,13 +7,13 @@
 #include "core/user/UserHost.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/guimanager/SnapShotController.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/util/Base64.h"
 #include "support/RecordingPageHost.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

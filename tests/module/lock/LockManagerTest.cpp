@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "module/lock/LockManager.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -18,6 +16,8 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingRPCManager.h"
 
 namespace kalvo {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "module/lock/LockManager.h"
 #include "platform/value/Responder.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/LockService.h"
 
 namespace kalvo::rpctest {

@@ -1,7 +1,7 @@
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/logindialog/LoginDialog.h"
 #include "module/logindialog/LoginMediator.h"
 #include "platform/render/Renderer.h"
+#include "support/ui/GuiManagerFixture.h"
 #include "uikit/ScaledPopUpManager.h"
 
 namespace kalvo::testing {

@@ -17,7 +17,6 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
@@ -40,6 +39,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/store/LocalStores.h"
+#include "support/client/CoreTest.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/SignOnService.h"
 

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../../core/rpc/RPCTestFixture.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/cache/InstanceCache.h"
 #include "core/features/FeatureHost.h"
@@ -57,7 +55,9 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
-#include "support/world/InventoryStandIn.h"
+#include "support/client/CoreTest.h"
+#include "support/client/InventoryStandIn.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -17,6 +16,7 @@
 #include "module/logindialog/MyStuffInitializer.h"
 #include "module/logindialog/SetAvatarSexIntoProfile.h"
 #include "platform/remoting/ResultEvent.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

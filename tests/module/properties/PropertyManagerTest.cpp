@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../../core/rpc/RPCTestFixture.h"
 #include "core/cache/InstanceCache.h"
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
@@ -13,6 +12,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "module/properties/PropertyManager.h"
 #include "platform/value/Coerce.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/RepositoryService.h"
 
 namespace kalvo::rpctest {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "core/shop/ProductHost.h"
 #include "module/resources/KalvoResourceManager.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
 #include "module/resources/KalvoResourceManager.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "core/CoreFixture.h"
 #include "core/queue/Queue.h"
 #include "core/versioning/Versions.h"
 #include "module/resources/KalvoResourceManager.h"
@@ -12,6 +11,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/CoreTest.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/LocaleFiles.h"
 

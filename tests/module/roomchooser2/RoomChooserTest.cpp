@@ -8,12 +8,12 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/CoreFixture.h"
 #include "core/features/FeatureHost.h"
 #include "core/user/UserHost.h"
 #include "module/builtin/BusMediator.h"
 #include "module/roomchooser2/RoomChooser.h"
 #include "platform/value/Coerce.h"
+#include "support/client/CoreTest.h"
 #include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {

@@ -11,7 +11,6 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -24,6 +23,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/RoomManagementService.h"
 #include "uikit/ClientTypeBridges.h"
 

@@ -1,12 +1,12 @@
 #include <cstdlib>
 
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/guimanager/GuiManagerFixture.h"
 #include "module/stageView2/StageViewData.h"
 #include "module/stageView2/StageViewEvents.h"
 #include "module/stageView2/StageViewWindow.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
+#include "support/ui/GuiManagerFixture.h"
 
 namespace kalvo::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "module/state/LocalStateManager.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Coerce.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

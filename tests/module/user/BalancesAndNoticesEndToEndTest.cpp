@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/ProfileHost.h"
 #include "core/rpc/RPCManager.h"
@@ -16,20 +13,18 @@
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "core/utils/TickProvider.h"
-#include "domain/DefaultClassMappings.gen.h"
 #include "domain/Messages.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
-#include "module/user/SessionNeighbours.h"
 #include "module/user/UserController.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/net/HttpClient.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/Clients.h"
+#include "support/client/SessionNeighbours.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AccountingService.h"
@@ -61,17 +56,8 @@ private:
 // One client in a runtime of its own: its user data with an own profile, the remote-call
 // manager logged in under its id, the profile cache, the user session's controller in
 // "com.kalvo::User", and recording neighbours.
-struct Client {
-    Client(TestWorld& world, int32_t id) : id(id) {
-        Runtime::Scope scope(runtime);
-        EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        platform::registerMessagingClasses(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        world.connect(HttpClient::of(runtime));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
-
+struct Client : testing::RunningClient {
+    Client(TestWorld& world, int32_t id) : RunningClient(world, id), id(id) {
         profile->setProfileId(static_cast<uint32_t>(id));
         profile->setHelpInfo(std::make_shared<HelpInfo>());
         record->setProfile(profile);
@@ -91,8 +77,7 @@ struct Client {
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
     }
-    ~Client() {
-        Runtime::Scope scope(runtime);
+    ~Client() override {
         facade->deleteContext(Text("com.kalvo::User"));
         if (rpc) rpc->disableRPC();
         cache.reset();
@@ -101,22 +86,17 @@ struct Client {
         repository.reset();
     }
     void signOn() {
-        Runtime::Scope scope(runtime);
+        Runtime::Scope scope(runtime());
         record->setProfileId(id);
     }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     size_t countOf(const std::string& line) const { return std::count(log.begin(), log.end(), line); }
 
-    Runtime runtime;
     int32_t id;
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), id);
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
     Log log;
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
-    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<PostOffice> postOffice = std::make_shared<PostOffice>(log);
     std::shared_ptr<TimedErrorManager> errors;
     std::shared_ptr<RPCManager> rpc;
@@ -138,34 +118,14 @@ protected:
     }
     ~BalancesAndNoticesEndToEndTest() override {
         for (const auto& host : world.hosts()) world.stopListener(host);
-        for (int i = 0; i < 3; ++i) run([] { return false; }, 1000);
-        b.reset();
-        a.reset();
+        for (int i = 0; i < 3; ++i) clients.advance(1000);
     }
-    // Runs the clients' loops, each in its runtime, moving their clocks and giving their stages a
-    // frame each step, until pred holds.
-    bool run(const std::function<bool()>& pred, int64_t maxMs = 20000) {
-        for (int64_t t = 0; t <= maxMs; t += 100) {
-            for (Client* c : {a.get(), b.get()}) {
-                if (!c) continue;
-                Runtime::Scope scope(c->runtime);
-                if (c->loop->runUntil(pred, 10)) return true;
-                c->stage->tick();
-                c->loop->advance(100);
-            }
-        }
-        return pred();
-    }
-    template <class F>
-    static void in(Client& c, F&& f) {
-        Runtime::Scope scope(c.runtime);
-        f();
-    }
+    bool run(const std::function<bool()>& pred, int64_t maxMs = 20000) { return clients.runUntil(pred, maxMs); }
     // Starts the clients and waits until their remote-call managers know the servers (and so
     // have their messaging members), as sign-on does.
     void start(bool both) {
-        a = std::make_unique<Client>(world, kA);
-        if (both) b = std::make_unique<Client>(world, kB);
+        a = &clients.start<Client>(world, kA);
+        if (both) b = &clients.start<Client>(world, kB);
         ASSERT_TRUE(run([&] { return a->rpc->serviceRepository() && (!b || b->rpc->serviceRepository()); }));
     }
     bool subscribed(const Client& c) const {
@@ -182,8 +142,9 @@ protected:
     TestWorld world;
     testing::AccountingService accounting;
     testing::ProfileService profiles;
-    std::unique_ptr<Client> a;
-    std::unique_ptr<Client> b;
+    testing::Clients clients;
+    Client* a = nullptr;
+    Client* b = nullptr;
 };
 
 TEST_F(BalancesAndNoticesEndToEndTest, TheCoinBalanceIsFetchedAtConnectAndPushesApplyNewestFirst) {
@@ -214,14 +175,14 @@ TEST_F(BalancesAndNoticesEndToEndTest, TheCoinBalanceIsFetchedAtConnectAndPushes
                        {{"homeValue", Value(2500.0)}, {"delta", Value(5.0)}, {"transactionId", Value(1.0)}}));
     ASSERT_TRUE(run([&] { return a->cache->hasBaseProfileInfo(kA); }));
     EXPECT_EQ(a->profile->homeValue(), 2500);
-    in(*a, [&] { EXPECT_EQ(a->cache->getBaseProfileInfo(kA)->homeValue(), 2500); });
+    a->in([&] { EXPECT_EQ(a->cache->getBaseProfileInfo(kA)->homeValue(), 2500); });
 }
 
 TEST_F(BalancesAndNoticesEndToEndTest, ABalanceFetchFaultTellsTheUserAndFetchesAgainAfterWholeMinutes) {
     world.script("AccountingService", "getTransientBalance", 1,
                  testing::WorldReply::failure("Server.Processing", "accounting is down"));
     start(false);
-    in(*a, [&] {
+    a->in([&] {
         auto texts = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
         texts->set(Text("uninspiredResourceNameFromFlash1"), Value(Text("No coins for now")));
         ResourceManager::getInstance().addResourceBundle(texts);
@@ -237,7 +198,7 @@ TEST_F(BalancesAndNoticesEndToEndTest, ABalanceFetchFaultTellsTheUserAndFetchesA
     // The next fetch leaves at a whole minute from 1 to 5 after the fault, not before.
     int minutes = 0;
     auto fetchedAgain = [&] { return world.callCount("AccountingService", "getTransientBalance") == 2; };
-    in(*a, [&] {
+    a->in([&] {
         for (int k = 1; k <= 5 && !minutes; ++k) {
             a->loop->advance(faultAt + k * 60000 - 1 - a->loop->clock().nowMs());
             ASSERT_FALSE(a->loop->runUntil(fetchedAgain, 200)) << k << " minutes less 1 ms";
@@ -255,7 +216,7 @@ TEST_F(BalancesAndNoticesEndToEndTest, ABlacklistEntryMarksTheOtherClientsCached
     b->signOn();
     ASSERT_TRUE(run([&] { return subscribed(*a) && subscribed(*b); }));
     // B has A's compact profile in its cache.
-    in(*b, [&] {
+    b->in([&] {
         try {
             b->cache->getBaseProfileInfo(kA);
         } catch (const ItemPendingError&) {
@@ -273,7 +234,7 @@ TEST_F(BalancesAndNoticesEndToEndTest, ABlacklistEntryMarksTheOtherClientsCached
 
     // A enters B's room: B is told once; a notice from A that claims to come from C is dropped.
     auto sendRoomEntered = [&](int32_t claimedSender) {
-        in(*a, [&] {
+        a->in([&] {
             auto body = std::make_shared<UserRoomEnteredMessage>();
             body->setSenderId(claimedSender);
             body->setIsrn(Text("1-7654321-1"));

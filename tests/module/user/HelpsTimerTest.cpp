@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/utils/TickProvider.h"
 #include "domain/Shared.gen.h"
@@ -11,6 +10,7 @@
 #include "module/user/HelpsTimer.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -15,10 +14,11 @@
 #include "core/utils/TickProvider.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
-#include "module/user/SessionNeighbours.h"
 #include "module/user/UserController.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "support/client/CoreTest.h"
+#include "support/client/SessionNeighbours.h"
 
 namespace kalvo::sessiontest {
 

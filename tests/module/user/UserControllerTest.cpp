@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
 #include "core/user/ProtectedUserData.h"
-#include "core/user/RecordingNeighbours.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -31,6 +29,8 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingNeighbours.h"
 
 namespace kalvo {
 namespace {

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
@@ -18,19 +15,17 @@
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "domain/DefaultClassMappings.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/user/UserController.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/net/HttpClient.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/value/Responder.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/Clients.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/UserMessagingService.h"
@@ -47,16 +42,8 @@ constexpr int32_t kB = 7654321;
 // One client in a runtime of its own: its user data with an own profile, the remote-call
 // manager logged in under its profile id, the world bus, the error manager, a page, and
 // "com.kalvo::User" with its host and the session controller.
-struct Client {
-    Client(TestWorld& world, int32_t id) : id(id) {
-        Runtime::Scope scope(runtime);
-        EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        platform::registerMessagingClasses(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        world.connect(HttpClient::of(runtime));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
+struct Client : testing::RunningClient {
+    Client(TestWorld& world, int32_t id) : RunningClient(world, id), id(id) {
         auto profile = std::make_shared<MyProfileInfoImpl>();
         profile->setProfileId(static_cast<uint32_t>(id));
         record->setProfile(profile);
@@ -74,18 +61,12 @@ struct Client {
         controller = std::make_shared<UserController>(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
     }
-    ~Client() {
-        Runtime::Scope scope(runtime);
+    ~Client() override {
         if (rpc) rpc->disableRPC();
         controller.reset();
         rpc.reset();
         facade.reset();
         repository.reset();
-    }
-    template <class F>
-    auto in(F&& f) {
-        Runtime::Scope scope(runtime);
-        return f();
     }
     // A message published to another user's channel, as a client may publish anything.
     void publishTo(int32_t receiver, const char* type, Value body, std::vector<std::pair<std::string, Value>> headers) {
@@ -101,14 +82,9 @@ struct Client {
     }
     bool fatal() const { return errors->hasOpenFatal(); }
 
-    Runtime runtime;
     int32_t id;
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), id);
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
-    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<testing::RecordingPageHost> page = std::make_shared<testing::RecordingPageHost>();
     std::shared_ptr<RPCManager> rpc;
     std::shared_ptr<ErrorManagerMediator> errors;
@@ -124,26 +100,13 @@ protected:
         // The session start fetches the coin balance; unanswered, its failure would show a notice.
         world.setHandler("AccountingService", "getTransientBalance",
                          [](const testing::WorldCall&) { return testing::WorldReply::ok(); });
-        a = std::make_unique<Client>(world, kA);
+        a = &clients.start<Client>(world, kA);
     }
     ~UserSessionEndToEndTest() override {
         for (const auto& host : world.hosts()) world.stopListener(host);
-        for (int i = 0; i < 3; ++i) run([] { return false; }, 1000);
-        b.reset();
-        a.reset();
+        for (int i = 0; i < 3; ++i) clients.advance(1000);
     }
-    // Runs the clients' loops, each in its runtime, moving their clocks by 100 ms a step.
-    bool run(const std::function<bool()>& pred, int64_t maxMs = 30000) {
-        for (int64_t t = 0; t <= maxMs; t += 100) {
-            for (Client* c : {a.get(), b.get()}) {
-                if (!c) continue;
-                Runtime::Scope scope(c->runtime);
-                if (c->loop->runUntil(pred, 10)) return true;
-                c->loop->advance(100);
-            }
-        }
-        return pred();
-    }
+    bool run(const std::function<bool()>& pred, int64_t maxMs = 30000) { return clients.runUntil(pred, maxMs); }
     bool subscribed(int32_t id) const {
         return world.subscriberCount(std::string(Services::USERMESSAGES), "user." + std::to_string(id)) == 1;
     }
@@ -171,8 +134,9 @@ protected:
 
     TestWorld world;
     UserMessagingService heartbeats;
-    std::unique_ptr<Client> a;
-    std::unique_ptr<Client> b;
+    testing::Clients clients{false};
+    Client* a = nullptr;
+    Client* b = nullptr;
 };
 
 TEST_F(UserSessionEndToEndTest, ASessionHeartbeatsRenewsItsCodeComesBackAfterALossAndEndsWhenTheServerGoes) {
@@ -218,7 +182,7 @@ TEST_F(UserSessionEndToEndTest, ASessionHeartbeatsRenewsItsCodeComesBackAfterALo
 }
 
 TEST_F(UserSessionEndToEndTest, ServerMessagesAndClaimsForgedByAnotherClientAreDropped) {
-    b = std::make_unique<Client>(world, kB);
+    b = &clients.start<Client>(world, kB);
     signOn(*a);
     signOn(*b);
     a->in([] { KalvoAccessCode::set(Text("ac-1")); });

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "module/guimanager/ShellFixture.h"
+#include "support/ui/ShellFixture.h"
 // The neighbours after the shell: they bring the session's interfaces.
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/context/Context.h"
@@ -17,8 +17,8 @@
 #include "core/utils/TickProvider.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/guimanager/BubbleManager.h"
-#include "module/user/SessionNeighbours.h"
 #include "module/user/UserController.h"
+#include "support/client/SessionNeighbours.h"
 #include "uikit/AvatarShopToolbarItem.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/SoundManager.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "domain/room/Room.gen.h"
 #include "module/world2/objects/IObjectContainerEditor.h"
 #include "module/world2/objects/World2ObjectContainerEditingMediator.h"
 #include "module/world2/objects/World2ObjectContainerProxy.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo::testing {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo::testing {
 

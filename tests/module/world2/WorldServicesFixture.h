@@ -10,7 +10,6 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/CoreFixture.h"
 #include "core/user/UserHost.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -20,7 +19,6 @@
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/RoomService.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/happyHour/HappyHourController.h"
@@ -30,8 +28,10 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/value/Coerce.h"
-#include "uikit/IToolBar.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingRPCManager.h"
 #include "uikit/ClientTypeBridges.h"
+#include "uikit/IToolBar.h"
 
 namespace kalvo::worldservices {
 

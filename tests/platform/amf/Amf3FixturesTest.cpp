@@ -4,9 +4,9 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/AmfDump.h"
-#include "platform/amf/AmfTestClasses.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::platform::amftest {
 namespace {

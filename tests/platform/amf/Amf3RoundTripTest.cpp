@@ -7,7 +7,6 @@
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/AmfDump.h"
 #include "platform/amf/AmfError.h"
-#include "platform/amf/AmfTestClasses.h"
 #include "platform/amf/UnknownAliasObject.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
@@ -15,6 +14,7 @@
 #include "platform/value/Dictionary.h"
 #include "platform/value/Runtime.h"
 #include "platform/value/VectorObject.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::platform::amftest {
 namespace {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/amf/Amf3Reader.h"
-#include "platform/amf/Amf3Vectors.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/AmfDump.h"
-#include "platform/amf/AmfTestClasses.h"
 #include "platform/value/Runtime.h"
+#include "support/amf/Amf3Vectors.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::platform::amftest {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/amf/AmfDump.h"
 #include "platform/amf/AmfEnvelope.h"
 #include "platform/amf/AmfError.h"
-#include "platform/amf/AmfTestClasses.h"
 #include "platform/value/Runtime.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::platform::amftest {
 namespace {

@@ -8,7 +8,6 @@
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/AmfDump.h"
 #include "platform/amf/AmfEnvelope.h"
-#include "platform/amf/AmfTestClasses.h"
 #include "platform/remoting/AcknowledgeMessageExt.h"
 #include "platform/remoting/AsyncMessageExt.h"
 #include "platform/remoting/CommandMessageExt.h"
@@ -16,6 +15,7 @@
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/remoting/RemotingMessage.h"
 #include "platform/value/Runtime.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::platform {
 namespace {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 
-#include "RenderSupport.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -14,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/text/PangoTextLayout.h"
 #include "platform/value/Error.h"
+#include "support/render/RenderSupport.h"
 
 namespace kalvo::platform {
 namespace {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "core/user/UserHost.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/WorldServices.gen.h"
@@ -22,6 +21,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Responder.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ManageableResourceService.h"
 #include "support/world/services/ProfileService.h"

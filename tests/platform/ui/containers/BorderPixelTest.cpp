@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/containers/Blocks.h"
 #include "platform/ui/containers/BorderContainer.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/skins/ProgrammaticSkin.h"
 #include "platform/ui/skins/SkinRegistry.h"
+#include "support/ui/Blocks.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/containers/Blocks.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/Grid.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/value/Error.h"
+#include "support/ui/Blocks.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/containers/Blocks.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/ScrollEvent.h"
+#include "support/ui/Blocks.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {

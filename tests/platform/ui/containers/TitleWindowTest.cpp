@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/containers/Blocks.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/managers/PopUpManager.h"
-#include "platform/ui/managers/Screen.h"
+#include "support/ui/Blocks.h"
+#include "support/ui/Screen.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::platform {

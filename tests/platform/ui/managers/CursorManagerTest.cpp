@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "Screen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/value/Error.h"
+#include "support/ui/Screen.h"
 
 namespace kalvo::platform {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Screen.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/managers/FocusManager.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "support/ui/Screen.h"
 
 namespace kalvo::platform {
 namespace {

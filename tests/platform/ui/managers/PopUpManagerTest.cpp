@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Screen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Error.h"
+#include "support/ui/Screen.h"
 
 namespace kalvo::platform {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Screen.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/ui/managers/Singleton.h"
 #include "platform/value/Error.h"
+#include "support/ui/Screen.h"
 
 namespace kalvo::platform {
 namespace {

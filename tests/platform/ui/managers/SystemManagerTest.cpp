@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Screen.h"
 #include "platform/ui/ToolTipManager.h"
+#include "support/ui/Screen.h"
 
 namespace kalvo::platform {
 namespace {

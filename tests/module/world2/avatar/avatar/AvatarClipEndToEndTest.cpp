@@ -7,7 +7,6 @@
 
 #include "core/logging/ServerLog.h"
 #include "core/queue/Queue.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "core/rpc/Services.h"
 #include "domain/log/EmailLogService.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -17,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 
 namespace kalvo {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/mvc/IContextFacade.h"
 #include "module/world2/avatar/AvatarMovementManager.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -35,7 +35,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Dictionary.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/ui/KalvoWindowFixture.h"
 
 namespace kalvo {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/CoreFixture.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
@@ -16,6 +15,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/Random.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

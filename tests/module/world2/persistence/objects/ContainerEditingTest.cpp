@@ -6,7 +6,6 @@
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/events/KalvoVMEvent.h"
-#include "core/logging/LogTestSupport.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/EditingStandIns.h"
@@ -22,8 +21,9 @@
 #include "module/world2/view/World2RoomContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/LogTestSupport.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "support/world/RoomBuilder.h"
-#include "uikit/KalvoWindowFixture.h"
 #include "uikit/bubbles/IBubble.h"
 
 // The object editor forms.

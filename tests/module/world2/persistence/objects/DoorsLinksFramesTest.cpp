@@ -7,13 +7,11 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/context/ContextDeclarationFile.h"
 #include "core/context/ContextManager.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
@@ -46,6 +44,8 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

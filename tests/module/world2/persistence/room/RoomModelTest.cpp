@@ -8,7 +8,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/logging/ServerLog.h"
 #include "core/persistence/PersistenceUtil.h"
@@ -30,6 +29,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 #include "support/world/RoomBuilder.h"
 
 namespace kalvo {

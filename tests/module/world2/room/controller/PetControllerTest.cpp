@@ -20,7 +20,6 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/RoomContextNames.h"
 #include "domain/services/ProfileService.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
@@ -35,6 +34,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
+#include "support/client/RecordingRPCManager.h"
 #include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {

@@ -12,10 +12,8 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -29,10 +27,8 @@
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/Privilege.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/Services.gen.h"
-#include "module/user/SessionNeighbours.h"
 #include "module/world2/controller/ConfirmAdultWarningInfoLayer.h"
 #include "module/world2/controller/RoomDebugOverlays.h"
 #include "module/world2/controller/SimpleRoomPreviewComponent.h"
@@ -50,6 +46,10 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
+#include "support/client/RecordingRPCManager.h"
+#include "support/client/SessionNeighbours.h"
 
 namespace kalvo {
 namespace {

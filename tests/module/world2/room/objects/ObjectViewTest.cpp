@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/adapter/ClipLibrary.h"
-#include "core/adapter/ClipTestSupport.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/QueuedLoader.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
@@ -33,6 +30,9 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "support/PictureBytes.h"
+#include "support/client/ClipTestSupport.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/RepositoryService.h"
 

@@ -7,7 +7,6 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/CoreFixture.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/or/ResourceRefImpl.h"
@@ -31,6 +30,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "support/PictureBytes.h"
+#include "support/client/CoreTest.h"
 #include "support/world/TestWorld.h"
 #include "support/world/UserPictures.h"
 #include "support/world/services/RepositoryService.h"

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/cache/InstanceCache.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ObjectStoreDescription.h"
 #include "core/proxy/ObjectPoolManager.h"
@@ -57,6 +55,8 @@
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/CoreTest.h"
+#include "support/client/LogTestSupport.h"
 
 namespace kalvo {
 namespace {

@@ -15,11 +15,9 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
-#include "core/logging/LogTestSupport.h"
 #include "core/or/ReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -43,11 +41,13 @@
 #include "platform/loop/Random.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/value/Coerce.h"
+#include "support/client/LogTestSupport.h"
+#include "support/client/RPCTestFixture.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
 #include "uikit/Button.h"
 #include "uikit/KalvoWindow.h"
-#include "uikit/KalvoWindowFixture.h"
 
 namespace kalvo {
 namespace {

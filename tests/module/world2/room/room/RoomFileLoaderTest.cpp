@@ -12,7 +12,6 @@
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
-#include "core/rpc/RPCTestFixture.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
@@ -23,6 +22,7 @@
 #include "module/world2/room/World2RoomLoader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Error.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
 

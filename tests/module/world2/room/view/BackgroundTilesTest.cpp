@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/loader/QueuedLoader.h"
 #include "core/or/ResourceRefImpl.h"
@@ -24,6 +23,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "support/PictureBytes.h"
+#include "support/client/CoreTest.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/RepositoryService.h"
 

@@ -19,7 +19,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/DragEvent.h"
 #include "platform/ui/managers/DragManager.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/ui/KalvoWindowFixture.h"
 
 namespace kalvo {
 namespace {

@@ -34,8 +34,8 @@
 #include "platform/display/TextField.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ByteArray.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "uikit/KalvoSound.h"
-#include "uikit/KalvoWindowFixture.h"
 
 namespace kalvo {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
@@ -14,6 +13,7 @@
 #include "module/world2/persistence/strategies/OneCounter.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "platform/value/Coerce.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

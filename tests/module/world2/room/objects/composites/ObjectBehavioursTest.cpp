@@ -9,7 +9,6 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/CoreFixture.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
@@ -34,6 +33,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {

@@ -6,10 +6,8 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/CoreFixture.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2UserDoorObjectImpl.h"
@@ -19,7 +17,9 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingRPCManager.h"
+#include "support/ui/KalvoWindowFixture.h"
 
 namespace kalvo {
 namespace {

@@ -24,7 +24,6 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "domain/services/RecordingRPCManager.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/room/IRoomEditorSaving.h"
@@ -39,7 +38,8 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/client/RecordingRPCManager.h"
+#include "support/ui/KalvoWindowFixture.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
 #include "uikit/YellowArrow.h"
 

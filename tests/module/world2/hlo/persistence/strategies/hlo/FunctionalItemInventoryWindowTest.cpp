@@ -11,7 +11,7 @@
 #include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryWindow.h"
 #include "module/world2/persistence/strategies/hlo/HloMembers.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "uikit/KalvoWindowFixture.h"
+#include "support/ui/KalvoWindowFixture.h"
 
 namespace kalvo {
 namespace {

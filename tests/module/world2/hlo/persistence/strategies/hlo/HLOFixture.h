@@ -6,9 +6,9 @@
 
 #include "core/hlo/HLOUtil.h"
 #include "core/utils/ConverterUtil.h"
-#include "module/guimanager/BubbleFixture.h"
 #include "module/world2/hlo/persistence/strategies/hlo/HLOStandIns.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/ui/BubbleFixture.h"
 
 namespace kalvo::testing {
 

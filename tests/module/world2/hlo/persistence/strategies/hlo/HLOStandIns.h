@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/CoreFixture.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo::testing {
 

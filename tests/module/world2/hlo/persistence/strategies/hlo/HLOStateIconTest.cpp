@@ -8,7 +8,6 @@
 #include "core/hlo/HLOStateIconSprite.h"
 #include "core/mapping/Mapping.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
-#include "module/guimanager/BubbleFixture.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/persistence/strategies/hlo/HLOStateIconMediator.h"
@@ -17,6 +16,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/Sprite.h"
 #include "platform/net/HttpClient.h"
+#include "support/ui/BubbleFixture.h"
 #include "support/world/StateIconPictures.h"
 #include "support/world/TestWorld.h"
 

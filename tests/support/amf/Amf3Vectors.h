@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/amf/AmfTestClasses.h"
+#include "support/amf/AmfTestClasses.h"
 
 namespace kalvo::platform::amftest {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
 #include "core/rpc/IMessagingManagerControl.h"
 #include "core/rpc/RPCManager.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -18,6 +17,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
 #include "support/world/TestWorld.h"
 
 namespace kalvo::rpctest {

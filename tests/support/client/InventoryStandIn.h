@@ -7,7 +7,6 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/CoreFixture.h"
 #include "core/context/Contexts.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductRules.h"
@@ -15,6 +14,7 @@
 #include "domain/catalogue/TemporaryLineItemIds.h"
 #include "domain/services/ShopService.gen.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo::testing {
 

@@ -1,4 +1,4 @@
-#include "ProfileCacheTest.h"
+#include "support/client/ProfileCacheTest.h"
 
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"

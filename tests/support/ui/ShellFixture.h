@@ -7,7 +7,7 @@
 #include <vector>
 
 // First: the window fixture brings the local stores before the window's own declarations.
-#include "uikit/KalvoWindowFixture.h"
+#include "support/ui/KalvoWindowFixture.h"
 // Then the shell.
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "ClientLogTail.h"
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "callproxy/CallProxy.h"
@@ -28,6 +27,7 @@
 #include "platform/text/PangoTextLayout.h"
 #include "platform/value/Runtime.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/ClientLogTail.h"
 #include "support/smallworld/SmallWorld.h"
 
 namespace kalvo::app {

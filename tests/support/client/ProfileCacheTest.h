@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../rpc/RPCTestFixture.h"
 #include "core/mvc/ICommand.h"
 #include "core/mvc/Notifier.h"
 #include "core/profile/PetProfileData.h"
@@ -24,6 +23,7 @@
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"

@@ -1,0 +1,2 @@
+#include "core/CoreHelper.h"
+#include "support/client/Fixture.h"
