@@ -250,7 +250,7 @@ std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
 }
 
 void ProfileHost::startPolling() {
-    EventLoop& loop = EventLoop::of(Runtime::current());
+    EventLoop& loop = EventLoop::current();
     std::weak_ptr<Object> weak = weak_from_this();
     const TimerHandle timer = loop.setInterval(pollingInterval, [weak] {
         if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock()))

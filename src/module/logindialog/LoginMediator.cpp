@@ -57,7 +57,9 @@ LoginState& state() {
     return Runtime::current().lazy<LoginState>([] { return std::make_shared<LoginState>(); });
 }
 
-std::shared_ptr<IKalvoLogger> logger() { return LogUtil::getLogger(LoginMediator::classInfoStatic()); }
+std::shared_ptr<IKalvoLogger> logger() {
+    return LogUtil::getLogger(LoginMediator::classInfoStatic());
+}
 
 constexpr const char* kProgressPart = "login";
 
@@ -77,7 +79,7 @@ platform::FaultEvent* faultEventOf(const Value& info) {
 
 // UTC minus local time, in minutes, at the loop's wall-clock time.
 int32_t timezoneOffsetMinutes() {
-    const auto nowMs = EventLoop::of(Runtime::current()).clock().wallTimeMs();
+    const auto nowMs = EventLoop::current().clock().wallTimeMs();
     const std::time_t seconds = static_cast<std::time_t>(std::floor(nowMs / 1000.0));
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -119,14 +121,30 @@ const ClassInfo& LoginMediator::classInfoStatic() {
     return info;
 }
 
-void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) { state().rpcManager = std::move(manager); }
-std::shared_ptr<IRPCManager> LoginMediator::rpcManager() { return state().rpcManager.lock(); }
-void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) { state().mainFacade = std::move(facade); }
-std::shared_ptr<IFacade> LoginMediator::mainFacade() { return state().mainFacade.lock(); }
-bool LoginMediator::enforceSso() { return state().enforceSso; }
-void LoginMediator::setEnforceSso(bool value) { state().enforceSso = value; }
-double LoginMediator::DIALOG_OFFSET_Y() { return state().dialogOffsetY; }
-void LoginMediator::setDIALOG_OFFSET_Y(double value) { state().dialogOffsetY = value; }
+void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) {
+    state().rpcManager = std::move(manager);
+}
+std::shared_ptr<IRPCManager> LoginMediator::rpcManager() {
+    return state().rpcManager.lock();
+}
+void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) {
+    state().mainFacade = std::move(facade);
+}
+std::shared_ptr<IFacade> LoginMediator::mainFacade() {
+    return state().mainFacade.lock();
+}
+bool LoginMediator::enforceSso() {
+    return state().enforceSso;
+}
+void LoginMediator::setEnforceSso(bool value) {
+    state().enforceSso = value;
+}
+double LoginMediator::DIALOG_OFFSET_Y() {
+    return state().dialogOffsetY;
+}
+void LoginMediator::setDIALOG_OFFSET_Y(double value) {
+    state().dialogOffsetY = value;
+}
 
 void LoginMediator::setChannelCredentialPair(Text user, Text password) {
     // Never shown in clear, wherever a text holding them is logged.
@@ -190,7 +208,7 @@ void LoginMediator::commonLinksResult(const Value& result) {
 
 void LoginMediator::scheduleRetry(void (LoginMediator::*step)()) {
     auto weak = weakSelf();
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     impl_->ssoRetryTimer = loop.subscribe(loop.setTimeout(SSO_RETRY_DELAY_MS, [weak, step] {
         if (auto self = weak.lock()) (self.get()->*step)();
     }));
@@ -238,16 +256,15 @@ void LoginMediator::signOnWithToken(Text domainId, Text affiliate, Text language
     auto weak = weakSelf();
     const Value args[] = {Value(mapping.signOnToken()), Value(Text(text)), Value(mapping.secret()),
                           Value(timezoneOffsetMinutes())};
-    rpc().callRemoteMethodUninterceptable(
-        Text("SignOnService"), Text("signOn"),
-        makeResponder(
-            [weak](const Value& result) {
-                if (auto self = weak.lock()) self->signOnResult(resultOf(result));
-            },
-            [weak](const Value& info) {
-                if (auto self = weak.lock()) self->signOnFault(info);
-            }),
-        args);
+    rpc().callRemoteMethodUninterceptable(Text("SignOnService"), Text("signOn"),
+                                          makeResponder(
+                                              [weak](const Value& result) {
+                                                  if (auto self = weak.lock()) self->signOnResult(resultOf(result));
+                                              },
+                                              [weak](const Value& info) {
+                                                  if (auto self = weak.lock()) self->signOnFault(info);
+                                              }),
+                                          args);
 }
 
 void LoginMediator::signOnResult(const Value& result) {
@@ -289,7 +306,7 @@ void LoginMediator::signOnFault(const Value& info) {
         // The broker ends the doubled session; the next attempt gets a new one. Not counted, and
         // after the same short random pause as every replay of a duplicate session.
         auto weak = weakSelf();
-        auto& loop = EventLoop::of(Runtime::current());
+        auto& loop = EventLoop::current();
         const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
         impl_->ssoRetryTimer = loop.subscribe(loop.setTimeout(delay, [weak] {
             if (auto self = weak.lock()) self->signOn();
@@ -358,7 +375,8 @@ void LoginMediator::openLoginDialog() {
     auto weak = weakSelf();
     impl_->loginDialogListeners.push_back(
         loginDialog->addEventListener(Text(LoginEvent::LOGINEVENT), [weak](Event& event) {
-            if (auto self = weak.lock()) self->authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
+            if (auto self = weak.lock())
+                self->authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
         }));
     if (guiManager) guiManager->as<IGuiManager>().addModalDialog(loginDialog);
 }
@@ -379,16 +397,16 @@ void LoginMediator::loginUserOnServer(const Text& email, const Text& password) {
     auto weak = weakSelf();
     const Value args[] = {Value(std::static_pointer_cast<Object>(form))};
     // The password rides with the call (in memory only): a demanded change starts from it.
-    rpc().callRemoteMethodUninterceptable(
-        Text("AuthenticationService"), Text("login"),
-        makeResponder(
-            [weak, password](const Value& result) {
-                if (auto self = weak.lock()) self->loginResult(resultOf(result), password);
-            },
-            [weak](const Value& info) {
-                if (auto self = weak.lock()) self->loginFault(info);
-            }),
-        args);
+    rpc().callRemoteMethodUninterceptable(Text("AuthenticationService"), Text("login"),
+                                          makeResponder(
+                                              [weak, password](const Value& result) {
+                                                  if (auto self = weak.lock())
+                                                      self->loginResult(resultOf(result), password);
+                                              },
+                                              [weak](const Value& info) {
+                                                  if (auto self = weak.lock()) self->loginFault(info);
+                                              }),
+                                          args);
 }
 
 void LoginMediator::loginResult(const Value& result, const Text& typedPassword) {
@@ -538,7 +556,9 @@ void LoginMediator::closeLogoutDialog() {
     if (dialog && guiManager) guiManager->as<IGuiManager>().removeModalDialog(dialog);
 }
 
-void LoginMediator::logoutDialogHandler() { closeLogoutDialog(); }
+void LoginMediator::logoutDialogHandler() {
+    closeLogoutDialog();
+}
 
 void LoginMediator::doLogoutHandler() {
     closeLogoutDialog();

@@ -338,7 +338,7 @@ void OwnStageViewMediator::initialize() {
             }
     }
     // The add button comes back on the frame after the build animation has ended.
-    frames_ = EventLoop::of(Runtime::current()).onFrame([self] {
+    frames_ = EventLoop::current().onFrame([self] {
         auto m = self();
         if (!m || !m->enableAddOnNextFrame_ || !m->window_) return;
         m->enableAddOnNextFrame_ = false;

@@ -322,7 +322,7 @@ void StageViewWindow::endWaitingRoomAnimation() {
     animationListening_ = true;
     // The animation ends with the next frame.
     std::weak_ptr<Object> weak = weak_from_this();
-    animationFrames_ = EventLoop::of(Runtime::current()).onFrame([weak] {
+    animationFrames_ = EventLoop::current().onFrame([weak] {
         auto w = std::static_pointer_cast<StageViewWindow>(weak.lock());
         if (!w || !w->ending_) return;
         w->ending_ = false;
