@@ -90,11 +90,6 @@ std::vector<std::string> distinct(const std::vector<std::string>& keys) {
     return out;
 }
 
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<ResultEvent>()) return event->result;
-    return answer;
-}
-
 FaultPtr faultOf(const Value& answer) {
     if (auto event = answer.as<FaultEvent>()) return event->fault;
     return nullptr;

@@ -42,11 +42,6 @@ namespace kalvo {
 namespace {
 
 // What an answer carries: the result of a result event, else the answer itself.
-Value resultOf(const Value& answer) {
-    auto event = answer.as<ResultEvent>();
-    return event ? event->result : answer;
-}
-
 Text faultCodeOf(const Value& fault) {
     auto event = fault.as<FaultEvent>();
     return event && event->fault ? event->fault->faultCode : Text();
