@@ -240,7 +240,7 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
         if (outcome == Outcome::Reached) gui->as<IGuiManager>().checkFullscreen();
     }
     std::weak_ptr<ClientHost*> self = alive_;
-    EventLoop::of(Runtime::current()).later([self] {
+    EventLoop::current().later([self] {
         auto host = self.lock();
         if (host) callSlot((*host)->onSettled);
     });

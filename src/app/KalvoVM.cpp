@@ -253,7 +253,8 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
                 mapping.setAnimationTestPath(female, action, Text(it->second));
         }
     if (!domainPrefix.isNull() && !domainPrefix.str().empty()) {
-        for (const auto& domain : settings_.operatorDomains()) mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
+        for (const auto& domain : settings_.operatorDomains())
+            mapping.allowedDomains.push_back(domainPrefix.str() + "." + domain);
         mapping.allowedDomains.push_back(settings_.fileServerBucketHost);
         mapping.allowedDomains.push_back(settings_.objectRepositoryBucketHost);
     }
@@ -273,7 +274,9 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
                             mapping.allowedDomains.push_back(domain);
                     }
                 } catch (const std::exception& e) {
-                    Log::instance().getLogger("com.kalvo.KalvoVM")->warn("getDocumentDomain failed: {0}", {Value(Text(e.what()))});
+                    Log::instance()
+                        .getLogger("com.kalvo.KalvoVM")
+                        ->warn("getDocumentDomain failed: {0}", {Value(Text(e.what()))});
                 }
             }
             break;
@@ -319,7 +322,7 @@ KalvoVM::~KalvoVM() {
 
 void KalvoVM::initializeChatColor() {
     Mapping& mapping = Mapping::getInstance();
-    Random& random = EventLoop::of(Runtime::current()).random();
+    Random& random = EventLoop::current().random();
     const auto& colors = Mapping::chatColors;
     try {
         const auto& stores = application_->localStores();
@@ -393,7 +396,8 @@ void KalvoVM::checkInitComplete() {
     // Doors lead on through their declarations' script.
     host.registerCommand(Text(EnterDestination::NAME), std::make_shared<EnterDestination>());
     host.registerCommand(Text("sendMessageToRoom"), std::make_shared<SendMessageToRoom>());
-    host.registerCommand(Text("createPropertyStateChangeMessage"), std::make_shared<CreatePropertyStateChangeMessage>());
+    host.registerCommand(Text("createPropertyStateChangeMessage"),
+                         std::make_shared<CreatePropertyStateChangeMessage>());
     host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());
     host.registerCommand(Text("unwatchFICount"), std::make_shared<UnwatchFunctionalItemAmount>());
     OwnAvatarScript::registerCommand(host);
@@ -421,7 +425,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         }
         // 3.
         line("application: ", application_->url());
-        line("serviceRepositoryUrl: ", parameters.serviceRepositoryUrl.isNull() ? "null" : parameters.serviceRepositoryUrl.str());
+        line("serviceRepositoryUrl: ",
+             parameters.serviceRepositoryUrl.isNull() ? "null" : parameters.serviceRepositoryUrl.str());
         if (parameters.serviceRepositoryUrl.isNull() || parameters.serviceRepositoryUrl.str().empty())
             throw Error("serviceRepositoryUrl is required");
         // 4.
@@ -442,7 +447,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             if (id && mapping.labelForDomainId(*id)) {
                 domain = *id;
             } else {
-                Log::instance().getLogger("com.kalvo.KalvoVM")->warn("ignoring the unknown domainId {0}", {Value(domainId)});
+                Log::instance()
+                    .getLogger("com.kalvo.KalvoVM")
+                    ->warn("ignoring the unknown domainId {0}", {Value(domainId)});
             }
         }
         // 8.
@@ -464,9 +471,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         mapping.errorCounterHost = Text(settings_.errorCounterHost);
         mapping.webHost = Text(settings_.webHostPrefix + mainDomain);
         // A link handed to others: https by default.
-        mapping.userRoomPageBase = Text(settings_.userRoomPageBase.empty()
-                                            ? "https://" + mapping.webHost.str() + "/rooms"
-                                            : settings_.userRoomPageBase);
+        mapping.userRoomPageBase =
+            Text(settings_.userRoomPageBase.empty() ? "https://" + mapping.webHost.str() + "/rooms"
+                                                    : settings_.userRoomPageBase);
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);
@@ -474,11 +481,10 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         serverLogTarget_ = std::make_shared<GreyLoggingTarget>();
         serverLogTarget_->setFilters({"com.kalvo*"});
         serverLogTarget_->includeCategory = true;
-        serverLogTarget_->setRuntimeVersionSource(
-            [app = std::weak_ptr<Application>(application_)] {
-                auto held = app.lock();
-                return Mapping::getInstance().runtimeVersionForLogs(held && held->installed());
-            });
+        serverLogTarget_->setRuntimeVersionSource([app = std::weak_ptr<Application>(application_)] {
+            auto held = app.lock();
+            return Mapping::getInstance().runtimeVersionForLogs(held && held->installed());
+        });
         Log::instance().setTargetLevel(serverLogTarget_, LogEventLevel::WARN);
         // 11.
         rpcManager_ = createRPCManager(parameters.serviceRepositoryUrl, userDataObject_, serverLogTarget_);
@@ -562,17 +568,28 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             Runtime::current().classes().registerClass(*cls);
         }
         // 27. The member classes compiled into the client, nameable by declaration scripts.
-        for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(), &UserHost::classInfoStatic(),
-                                     &KalvoResourceManager::classInfoStatic(), &ErrorManagerMediator::classInfoStatic(),
-                                     &SoundManager::classInfoStatic(), &ConverterUtil::classInfoStatic(),
-                                     &Analytics::classInfoStatic(), &GoogleAnalytics::classInfoStatic(),
-                                     &FenloTracker::classInfoStatic(), &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic(), &ActionUtil::classInfoStatic(),
-                                     &BubbleManager::classInfoStatic(), &BusMediator::classInfoStatic(),
-                                     &UserController::classInfoStatic(), &guiManagerClassInfo(),
-                                     &qualityControllerClassInfo(), &LockManager::classInfoStatic(),
-                                     &LocalStateManager::classInfoStatic(), &logManagerClassInfo(),
-                                     &PropertyManager::classInfoStatic(), &snapShotControllerClassInfo()}) {
+        for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(),
+                                     &UserHost::classInfoStatic(),
+                                     &KalvoResourceManager::classInfoStatic(),
+                                     &ErrorManagerMediator::classInfoStatic(),
+                                     &SoundManager::classInfoStatic(),
+                                     &ConverterUtil::classInfoStatic(),
+                                     &Analytics::classInfoStatic(),
+                                     &GoogleAnalytics::classInfoStatic(),
+                                     &FenloTracker::classInfoStatic(),
+                                     &BadwordsController::classInfoStatic(),
+                                     &TickProvider::classInfoStatic(),
+                                     &ActionUtil::classInfoStatic(),
+                                     &BubbleManager::classInfoStatic(),
+                                     &BusMediator::classInfoStatic(),
+                                     &UserController::classInfoStatic(),
+                                     &guiManagerClassInfo(),
+                                     &qualityControllerClassInfo(),
+                                     &LockManager::classInfoStatic(),
+                                     &LocalStateManager::classInfoStatic(),
+                                     &logManagerClassInfo(),
+                                     &PropertyManager::classInfoStatic(),
+                                     &snapShotControllerClassInfo()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
@@ -618,7 +635,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             Runtime::current().classes().registerClass(*cls);
         }
         // The creator view's two members, which the declaration "com.kalvo.module::avatarCreator" adds.
-        for (const ClassInfo* cls : {&AvatarCreatorProxy::classInfoStatic(), &AvatarCreatorMediator::classInfoStatic()}) {
+        for (const ClassInfo* cls :
+             {&AvatarCreatorProxy::classInfoStatic(), &AvatarCreatorMediator::classInfoStatic()}) {
             BuiltinModuleInfo::addClass(*cls);
             Runtime::current().classes().registerClass(*cls);
         }
@@ -672,8 +690,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             Runtime::current().classes().registerClass(*cls);
         }
         // The stage view's and the room chooser's members; the chat's; the functional items' members.
-        for (const auto& classes : {stageViewMemberClasses(), roomChooserMemberClasses(), chatMemberClasses(),
-                                    hloMemberClasses()}) {
+        for (const auto& classes :
+             {stageViewMemberClasses(), roomChooserMemberClasses(), chatMemberClasses(), hloMemberClasses()}) {
             for (const ClassInfo* cls : classes) {
                 BuiltinModuleInfo::addClass(*cls);
                 Runtime::current().classes().registerClass(*cls);
@@ -828,10 +846,10 @@ void KalvoVM::startup(const Text& mainContext, const Text& environment) {
             const char* male;
         };
         const std::string& env = environment.str();
-        const Hosts hosts = env == "production" ? Hosts{settings_.productionAvatarHost, true, "Fem2018_02_28_001",
-                                                        "Male2018_02_28_004"}
-                            : env == "fixes"    ? Hosts{settings_.fixesContentHost, true, "Avatar_female03r", "Avatar_male04"}
-                                                : Hosts{settings_.stagingStorageHost, false, "female_2015", "Male_2015"};
+        const Hosts hosts =
+            env == "production" ? Hosts{settings_.productionAvatarHost, true, "Fem2018_02_28_001", "Male2018_02_28_004"}
+            : env == "fixes"    ? Hosts{settings_.fixesContentHost, true, "Avatar_female03r", "Avatar_male04"}
+                                : Hosts{settings_.stagingStorageHost, false, "female_2015", "Male_2015"};
         AvatarViewUtils::setS3SwfUrl(Text(hosts.avatars));
         if (hosts.photos) PhotoUtils::setS3SwfUrl(Text(hosts.avatars));
         AvatarViewUtils::setMobileReplacements(

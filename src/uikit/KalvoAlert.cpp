@@ -48,7 +48,7 @@ std::shared_ptr<FakeAlert> FakeAlert::create() {
 }
 
 void FakeAlert::start() {
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     std::weak_ptr<FakeAlert> weak = std::static_pointer_cast<FakeAlert>(shared_from_this());
     timer_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, [weak] {
         auto self = weak.lock();

@@ -81,8 +81,8 @@ void IconWithShine::begin() {
     options.onComplete = [self] {
         if (auto shine = self.lock()) shine->finish();
     };
-    tween_ = platform::Tweens::of(platform::Runtime::current())
-                 .to(strip_, duration_, {{Text("x"), w + 0.5 * h}, {Text("y"), 0.5 * h}}, options);
+    tween_ =
+        platform::Tweens::current().to(strip_, duration_, {{Text("x"), w + 0.5 * h}, {Text("y"), 0.5 * h}}, options);
 }
 
 void IconWithShine::finish() {

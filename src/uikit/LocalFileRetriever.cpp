@@ -78,7 +78,7 @@ std::shared_ptr<ByteArray> LocalFileRetriever::readFile(const std::string& path,
 
 DesktopFileRetriever::~DesktopFileRetriever() {
     if (!pending_) return;
-    if (pending_->watch) platform::EventLoop::of(Runtime::current()).unwatchFd(pending_->watch);
+    if (pending_->watch) platform::EventLoop::current().unwatchFd(pending_->watch);
     close(pending_->fd);
 }
 
@@ -134,7 +134,7 @@ void DesktopFileRetriever::retrieveFileLocally(Callback callback, std::vector<Fi
     pending_->callback = std::move(callback);
     std::weak_ptr<DesktopFileRetriever> weak = weak_from_this();
     pending_->watch =
-        platform::EventLoop::of(Runtime::current()).watchFd(pipeFds[0], platform::FdReadable, [weak](int fd, unsigned) {
+        platform::EventLoop::current().watchFd(pipeFds[0], platform::FdReadable, [weak](int fd, unsigned) {
             if (auto self = weak.lock()) self->readable(fd);
         });
 }
@@ -166,7 +166,7 @@ void DesktopFileRetriever::readable(int fd) {
 
 void DesktopFileRetriever::finish() {
     if (!pending_) return;
-    platform::EventLoop::of(Runtime::current()).unwatchFd(pending_->watch);
+    platform::EventLoop::current().unwatchFd(pending_->watch);
     close(pending_->fd);
     pending_.reset();
 }

@@ -113,7 +113,7 @@ void MinimizedItem::clearTint(double alpha) {
 void MinimizedItem::setHasNewMessage(bool v) {
     if (v == hasNewMessage_) return;
     hasNewMessage_ = v;
-    platform::Tweens& tweens = platform::Tweens::of(platform::Runtime::current());
+    platform::Tweens& tweens = platform::Tweens::current();
     if (!v) {
         tweens.killTweensOf(this);
         clearTint(CLEARED_ALPHA);

@@ -50,7 +50,7 @@ void ToolbarItemPopup::commitProperties() {
 void ToolbarItemPopup::removeOnTimeout(Event*) {
     timeout_.reset();
     std::weak_ptr<ToolbarItemPopup> self = std::static_pointer_cast<ToolbarItemPopup>(shared_from_this());
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
+    auto& loop = platform::EventLoop::current();
     timeout_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, [self] {
         if (auto p = self.lock()) p->closeNow();
     }));

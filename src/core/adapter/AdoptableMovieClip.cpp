@@ -452,7 +452,7 @@ void AdoptableMovieClip::stopAnimations(bool delayed) {
     }
     cancelDelayedStop();
     std::weak_ptr<AdoptableMovieClip> weak = std::static_pointer_cast<AdoptableMovieClip>(shared_from_this());
-    delayedStop_ = EventLoop::of(Runtime::current()).setTimeout(kDelayedStopMs, [weak] {
+    delayedStop_ = EventLoop::current().setTimeout(kDelayedStopMs, [weak] {
         if (auto self = weak.lock()) {
             self->delayedStop_ = {};
             self->stopNow();

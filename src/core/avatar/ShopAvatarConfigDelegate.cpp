@@ -32,11 +32,6 @@ ValueList entriesOf(const Value& v) {
     return {};
 }
 
-Value resultOf(const Value& event) {
-    auto result = event.as<ResultEvent>();
-    return result ? result->result : event;
-}
-
 std::string faultText(const Value& event) {
     auto fault = event.as<FaultEvent>();
     return fault && fault->fault ? fault->fault->faultCode.str() + " " + fault->fault->faultString.str() : "a fault";

@@ -37,11 +37,6 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.core.avatarStyles.AvatarDescriptionLoader");
 }
 
-Value resultOf(const Value& event) {
-    auto result = event.as<ResultEvent>();
-    return result ? result->result : event;
-}
-
 Value resultEvent(const std::shared_ptr<AvatarDescription>& description) {
     return Value(std::static_pointer_cast<Object>(
         std::make_shared<ResultEvent>(Value(std::static_pointer_cast<Object>(description)), nullptr, nullptr)));

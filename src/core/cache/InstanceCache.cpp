@@ -101,7 +101,7 @@ public:
         loader_->onIoError = nullptr;
         loader_->onHttpStatus = nullptr;
         loader_->close();
-        EventLoop::of(Runtime::current()).later([keep = loader_] {});
+        EventLoop::current().later([keep = loader_] {});
     }
 
 private:
@@ -240,7 +240,7 @@ std::optional<ItemPendingError> InstanceCache::takeUriPending(const Text& uri, c
     pendingObjectUris_.erase(it);
     ItemPendingError error = pending->error;
     // The loader is reporting right now: it and the listeners go in a later turn.
-    EventLoop::of(Runtime::current()).later([pending] {});
+    EventLoop::current().later([pending] {});
     return error;
 }
 

@@ -63,7 +63,7 @@ int32_t ContextManager::firstRequestTime(std::string_view name) const {
 void ContextManager::logLoadingTime(std::string_view label, const Text& name) const {
     const int32_t started = firstRequestTime(name.view());
     if (started < 0) return;
-    const double seconds = (platform::EventLoop::of(Runtime::current()).getTimer() - started) / 1000.0;
+    const double seconds = (platform::EventLoop::current().getTimer() - started) / 1000.0;
     if (seconds <= 0.1) return;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", seconds);
@@ -72,7 +72,7 @@ void ContextManager::logLoadingTime(std::string_view label, const Text& name) co
 
 bool ContextManager::loadAndInstantiateContext(const Text& name) {
     if (!timerByContextName_.count(name.view()))
-        timerByContextName_[name.str()] = platform::EventLoop::of(Runtime::current()).getTimer();
+        timerByContextName_[name.str()] = platform::EventLoop::current().getTimer();
     if (auto c = definitionContext(name.view())) {
         c->inactive = false;
         return instantiateContext(name);
@@ -109,14 +109,18 @@ std::shared_ptr<ContextLoader> ContextManager::loadContext(const Text& name) {
         watchers_.erase(it);
         for (auto& w : moved) {
             if (w.success) {
-                loader->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [fn = w.success](Event& e) {
-                    fn(std::static_pointer_cast<Event>(e.shared_from_this()));
-                }).detach();
+                loader
+                    ->addEventListener(
+                        Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                        [fn = w.success](Event& e) { fn(std::static_pointer_cast<Event>(e.shared_from_this())); })
+                    .detach();
             }
             if (w.fault) {
-                loader->addEventListener(Text(KalvoVMEvent::CONTEXT_FAILED), [fn = w.fault](Event& e) {
-                    fn(std::static_pointer_cast<Event>(e.shared_from_this()));
-                }).detach();
+                loader
+                    ->addEventListener(
+                        Text(KalvoVMEvent::CONTEXT_FAILED),
+                        [fn = w.fault](Event& e) { fn(std::static_pointer_cast<Event>(e.shared_from_this())); })
+                    .detach();
             }
         }
     }
@@ -247,14 +251,18 @@ std::shared_ptr<Context> ContextManager::createContext(
 void ContextManager::watchContextInitialization(const Text& name, ContextCallback success, ContextCallback fault) {
     if (auto loader = definitionLoader(name.view())) {
         if (success) {
-            loader->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [fn = std::move(success)](Event& e) {
-                fn(std::static_pointer_cast<Event>(e.shared_from_this()));
-            }).detach();
+            loader
+                ->addEventListener(
+                    Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                    [fn = std::move(success)](Event& e) { fn(std::static_pointer_cast<Event>(e.shared_from_this())); })
+                .detach();
         }
         if (fault) {
-            loader->addEventListener(Text(KalvoVMEvent::CONTEXT_FAILED), [fn = std::move(fault)](Event& e) {
-                fn(std::static_pointer_cast<Event>(e.shared_from_this()));
-            }).detach();
+            loader
+                ->addEventListener(
+                    Text(KalvoVMEvent::CONTEXT_FAILED),
+                    [fn = std::move(fault)](Event& e) { fn(std::static_pointer_cast<Event>(e.shared_from_this())); })
+                .detach();
         }
         return;
     }
@@ -274,7 +282,9 @@ bool ContextManager::contextExistsInitialized(std::string_view name) const {
     return contextExists(name) && c && c->isInitialized();
 }
 
-void ContextManager::deleteContext(const Text& name) { clientFacade_.deleteContext(name); }
+void ContextManager::deleteContext(const Text& name) {
+    clientFacade_.deleteContext(name);
+}
 
 void ContextManager::gcContext(const Text& name) {
     auto it = contextMap_.find(name.view());

@@ -59,7 +59,7 @@ IRPCManager& Analytics::rpcManager() {
 
 double Analytics::draw() {
     if (random_) return random_();
-    return EventLoop::of(Runtime::current()).random().next();
+    return EventLoop::current().random().next();
 }
 
 }  // namespace kalvo

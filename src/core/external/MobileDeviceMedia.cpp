@@ -267,7 +267,7 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
     // The answer may never come when the user leaves for the system settings: the return to the
     // client decides then. Watched a moment later, so the asking itself does not count.
     auto weak = weakSelf();
-    EventLoop& loop = EventLoop::of(Runtime::current());
+    EventLoop& loop = EventLoop::current();
     activationTimer_ = loop.subscribe(loop.setTimeout(kActivationDelayMs, [weak] {
         auto self = weak.lock();
         if (!self) return;

@@ -31,11 +31,6 @@ auto logger() {
     return LogUtil::getLogger(SocialNetworkFriendsLoader::classInfoStatic());
 }
 
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<ResultEvent>()) return event->result;
-    return answer;
-}
-
 Value memberOf(const Value& map, std::string_view name) {
     return map.isObject() ? map.asObject()->get(name) : Value();
 }

@@ -113,7 +113,7 @@ bool HLOUtil::productIsHLO(std::shared_ptr<IProduct> product) {
 }
 
 Text HLOUtil::formatTime(double start, int32_t seconds) {
-    const double now = EventLoop::of(Runtime::current()).getTimer();
+    const double now = EventLoop::current().getTimer();
     const double passed = std::floor((now - start) / 1000.0);
     const double remaining = static_cast<double>(seconds) - (std::isnan(passed) ? 0.0 : passed);
     return countdown(static_cast<int64_t>(std::max(0.0, remaining)));

@@ -71,7 +71,7 @@ bool LoaderSettings::isOperatorHost(std::string_view url) const {
 }
 
 Text drawRandomQueueId() {
-    return Text(numberToString(EventLoop::of(Runtime::current()).random().next()));
+    return Text(numberToString(EventLoop::current().random().next()));
 }
 
 std::string hostOfUrl(std::string_view url) {

@@ -80,7 +80,7 @@ void QueuedSandboxLoader::retireBytes() {
     if (!bytes_) return;
     bytes_->close();
     std::shared_ptr<URLLoader> retired(std::move(bytes_));
-    (loop_ ? *loop_ : EventLoop::of(Runtime::current())).later([retired] {});
+    (loop_ ? *loop_ : EventLoop::current()).later([retired] {});
 }
 
 void QueuedSandboxLoader::bytesArrived() {

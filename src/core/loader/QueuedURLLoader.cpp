@@ -37,7 +37,7 @@ void QueuedURLLoader::doQueueTask(const std::shared_ptr<IQueue>& queue) {
     try {
         LoaderSettings& settings = LoaderSettings::get();
         if (settings.checkURLPolicy) settings.checkURLPolicy(request_->url);
-        requestTime_ = EventLoop::of(Runtime::current()).getTimer();
+        requestTime_ = EventLoop::current().getTimer();
         PersistentCache::cache(PersistentCache::getStoreIDBy(request_->url), *request_, *this);
         URLLoader::load(*request_);
     } catch (const std::exception& e) {
@@ -76,7 +76,7 @@ void QueuedURLLoader::dispatchIoError(const URLLoaderError& error) {
         leaveQueue();
         LoaderSettings& s = LoaderSettings::get();
         const auto& browser = s.browserTexts();
-        int32_t elapsed = EventLoop::of(Runtime::current()).getTimer() - requestTime_;
+        int32_t elapsed = EventLoop::current().getTimer() - requestTime_;
         logger().debug("QueuedURLLoader failed, profileId: " + std::to_string(s.currentProfileId()) +
                        ", url: " + urlWithoutQuery(request_->url) + ", event: [IOErrorEvent type=\"ioError\" text=\"" +
                        error.text + "\"], loaderUrl: " + urlWithoutQuery(s.clientUrl) +

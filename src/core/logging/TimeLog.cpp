@@ -16,7 +16,7 @@ TimeLog& TimeLog::instance() {
 }
 
 std::string TimeLog::secondsSinceStart() {
-    const int32_t ms = EventLoop::of(Runtime::current()).getTimer();
+    const int32_t ms = EventLoop::current().getTimer();
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(ms) / 1000.0);
     return buffer;

@@ -87,7 +87,7 @@ Mapping::Mapping()
       caftagMappings(ownAffiliateTags()),
       cafftagDeviceMappings(deviceLocaleTags()),
       dispatcher_(std::make_shared<EventDispatcher>()) {
-    auto& random = EventLoop::of(Runtime::current()).random();
+    auto& random = EventLoop::current().random();
     randomChatColor = chatColors[static_cast<std::size_t>(random.intRange(0, chatColors.size() - 1))];
 }
 

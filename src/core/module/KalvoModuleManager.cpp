@@ -16,7 +16,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.core.module.KalvoModuleManager"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.module.KalvoModuleManager");
+}
 
 // The revision of the client library itself.
 constexpr std::string_view kLibraryRevision = "0";
@@ -36,7 +38,7 @@ public:
         std::weak_ptr<IQueue> weakQueue = queue;
         Text name = name_;
         IQueueItem* self = this;  // the queue holds its active item
-        platform::EventLoop::of(Runtime::current()).later([weakQueue, manager = manager_, name, self] {
+        platform::EventLoop::current().later([weakQueue, manager = manager_, name, self] {
             auto q = weakQueue.lock();
             auto m = manager.lock();
             if (!q || !m) return;
@@ -61,7 +63,9 @@ ModuleCatalog& ModuleCatalog::instance() {
     return Runtime::current().lazy<ModuleCatalog>([] { return std::make_shared<ModuleCatalog>(); });
 }
 
-void ModuleCatalog::add(const Text& fileName, Factory factory) { factories_[fileName.str()] = std::move(factory); }
+void ModuleCatalog::add(const Text& fileName, Factory factory) {
+    factories_[fileName.str()] = std::move(factory);
+}
 
 const ModuleCatalog::Factory* ModuleCatalog::find(std::string_view fileName) const {
     auto it = factories_.find(std::string(fileName));
@@ -95,7 +99,9 @@ KalvoModuleManager::KalvoModuleManager() : queue_(std::make_shared<Queue>(1)) {
         }));
 }
 
-KalvoModuleManager::~KalvoModuleManager() { Runtime::current().release<KalvoModuleManager>(this); }
+KalvoModuleManager::~KalvoModuleManager() {
+    Runtime::current().release<KalvoModuleManager>(this);
+}
 
 KalvoModuleManager& KalvoModuleManager::getInstance() {
     return Runtime::current().lazy<KalvoModuleManager>([] { return std::make_shared<KalvoModuleManager>(); });
@@ -128,7 +134,8 @@ void KalvoModuleManager::moduleArrived(const Text& arrived) {
     std::string name = arrived.str();
     const std::string suffix = "-automated";
     auto dot = name.rfind('.');
-    if (dot != std::string::npos && dot >= suffix.size() && name.compare(dot - suffix.size(), suffix.size(), suffix) == 0)
+    if (dot != std::string::npos && dot >= suffix.size() &&
+        name.compare(dot - suffix.size(), suffix.size(), suffix) == 0)
         name.erase(dot - suffix.size(), suffix.size());
     TimeLog::log("loaded module " + name);
     const auto* factory = ModuleCatalog::instance().find(arrived.view());

@@ -23,7 +23,11 @@ void Notifier::setFacade(std::shared_ptr<IContextFacade> facade) {
 }
 
 platform::EventLoop& Notifier::loop() {
-    return EventLoop::of(Runtime::current());
+    return EventLoop::current();
+}
+
+platform::Runtime& Notifier::runtime() {
+    return Runtime::current();
 }
 
 platform::Logger& Notifier::log() const {

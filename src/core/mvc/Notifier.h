@@ -19,6 +19,7 @@ class CallProxy;
 namespace platform {
 class EventLoop;
 class Logger;
+class Runtime;
 }  // namespace platform
 
 namespace member_detail {
@@ -51,6 +52,8 @@ public:
 
 protected:
     static platform::EventLoop& loop();
+    // The runtime the member lives in, for what it keeps per runtime (instances, lazy state).
+    static platform::Runtime& runtime();
     // The member's logger: its class name with "::" read as "." ("com.kalvo.chat.ChatMediator").
     platform::Logger& log() const;
 

@@ -50,7 +50,7 @@ void ObjectByUriLoader::start() {
     auto res = resolver();
     if (!res || !ref_) {
         // Nobody can resolve: unavailable, but never inside the caller's request.
-        EventLoop::of(Runtime::current()).later([self] {
+        EventLoop::current().later([self] {
             if (auto me = self()) me->report(false);
         });
         return;

@@ -48,7 +48,7 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
         if (!me || !me->loader_) return;
         // The loader may not be destroyed inside its own callback.
         std::shared_ptr<QueuedURLLoader> loader = std::move(me->loader_);
-        EventLoop::of(Runtime::current()).later([loader] {});
+        EventLoop::current().later([loader] {});
         std::shared_ptr<ByteArray> bytes;
         try {
             const std::string& body = loader->bytes();
@@ -79,7 +79,7 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
 
 void ResourceAttachmentImpl::failed(const std::string& warning) {
     ErrorManagerText::show(ErrorLevel::WARNING, warning, "com.kalvo.core.or.ResourceAttachmentImpl");
-    if (loader_) EventLoop::of(Runtime::current()).later([keep = std::move(loader_)] {});
+    if (loader_) EventLoop::current().later([keep = std::move(loader_)] {});
     if (auto ref = resourceRef_.lock()) ref->detachAttachment();
     resourceRef_.reset();
     // Listeners learn of the failure through onFailed; "complete" never comes.

@@ -151,7 +151,7 @@ std::shared_ptr<ResourceAttachmentImpl> ResourceRefImpl::createResourceAttachmen
     std::string newUri = "resource:" + path.str();
     if (!fileName.empty()) {
         newUri += "/" + fileName.str();
-        if (randomize) newUri += "_" + numberToString(EventLoop::of(Runtime::current()).random().next());
+        if (randomize) newUri += "_" + numberToString(EventLoop::current().random().next());
     }
     setUri(Text(newUri));
     attachment->setUri(Text(newUri));
@@ -321,7 +321,7 @@ void ResourceRefImpl::attachLoader(const std::shared_ptr<Object>& owner, OwnedLo
                 // The loader and this listener are running: they are let go of in a later turn.
                 auto gone = std::make_shared<OwnedLoader>(std::move(it->second));
                 self->loaders_.erase(it);
-                EventLoop::of(Runtime::current()).later([gone] {});
+                EventLoop::current().later([gone] {});
             });
         // The loader's own listeners handle the failure; here it is only noted.
         entry.onIoError = entry.display->contentLoaderInfo()->addEventListener(

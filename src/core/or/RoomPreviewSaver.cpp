@@ -79,7 +79,7 @@ void RoomPreviewSaver::finish() {
     auto self = shared_from_this();
     auto& list = running().savers;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
-    EventLoop::of(Runtime::current()).later([self] {});
+    EventLoop::current().later([self] {});
 }
 
 }  // namespace kalvo

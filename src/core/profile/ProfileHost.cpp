@@ -90,11 +90,6 @@ std::vector<std::string> distinct(const std::vector<std::string>& keys) {
     return out;
 }
 
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<ResultEvent>()) return event->result;
-    return answer;
-}
-
 FaultPtr faultOf(const Value& answer) {
     if (auto event = answer.as<FaultEvent>()) return event->fault;
     return nullptr;
@@ -250,7 +245,7 @@ std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
 }
 
 void ProfileHost::startPolling() {
-    EventLoop& loop = EventLoop::of(Runtime::current());
+    EventLoop& loop = EventLoop::current();
     std::weak_ptr<Object> weak = weak_from_this();
     const TimerHandle timer = loop.setInterval(pollingInterval, [weak] {
         if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock()))

@@ -19,7 +19,7 @@ auto findIn(List& list, const IQueueItem& item) {
 }  // namespace
 
 Queue::Queue(uint32_t maxConcurrentTasks, EventLoop* loop)
-    : loop_(loop ? *loop : EventLoop::of(Runtime::current())), maxConcurrentTasks_(maxConcurrentTasks) {}
+    : loop_(loop ? *loop : EventLoop::current()), maxConcurrentTasks_(maxConcurrentTasks) {}
 
 Queue::~Queue() {
     for (TimerHandle t : delayedStarts_) loop_.clearTimer(t);

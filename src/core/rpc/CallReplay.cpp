@@ -11,7 +11,7 @@ namespace kalvo {
 
 void CallReplayer::replayCall(const CallRecordPtr& record, bool forced) {
     ++globalReplayCountForErrorLogging_;
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
     auto weak = manager_.weakSelf();
     loop.setTimeout(delay, [weak, record, forced] {

@@ -9,7 +9,7 @@ namespace kalvo {
 namespace {
 
 int64_t now() {
-    return EventLoop::of(Runtime::current()).clock().nowMs();
+    return EventLoop::current().clock().nowMs();
 }
 
 }  // namespace

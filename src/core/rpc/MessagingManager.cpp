@@ -60,7 +60,7 @@ std::shared_ptr<FaultEvent> localFault(const char* code, const char* string) {
 
 void answerLater(const std::shared_ptr<IResponder>& responder, std::shared_ptr<FaultEvent> event) {
     if (!responder) return;
-    EventLoop::of(Runtime::current()).later([responder, event] { responder->fault(Value(event)); });
+    EventLoop::current().later([responder, event] { responder->fault(Value(event)); });
 }
 
 }  // namespace

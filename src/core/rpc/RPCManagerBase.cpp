@@ -223,7 +223,7 @@ void RPCManagerBase::dropCall(const Text& destination, const Text& method, const
     log().debug("call of {0} on {1} dropped: {2}", {Value(method), Value(destination), Value(why)});
     if (!responder) return;
     auto event = localFault("Client.Error.CallDropped", std::string("the call was not sent: ") + why);
-    EventLoop::of(Runtime::current()).later([responder, event] { responder->fault(Value(event)); });
+    EventLoop::current().later([responder, event] { responder->fault(Value(event)); });
 }
 
 std::shared_ptr<DelayedCommand> RPCManagerBase::deferredInvoke(const Text& destination, const Text& method,

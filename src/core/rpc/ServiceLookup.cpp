@@ -47,7 +47,7 @@ bool splitRoomBound(std::string_view destination, std::string& service, std::str
 }
 
 platform::Random& random() {
-    return EventLoop::of(Runtime::current()).random();
+    return EventLoop::current().random();
 }
 
 }  // namespace
@@ -250,7 +250,7 @@ RemoteObjectPtr ServiceLookup::createRemoteObject(const Text& destination, const
 }
 
 void ServiceLookup::lookupFailed(const FaultEventPtr& event, const Text& destination) {
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     auto weak = manager_.weakSelf();
     auto retry = [&] {
         const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 3000));

@@ -23,10 +23,16 @@ constexpr int kMaxDepth = 64;
 // The major version of this client's runtime, answered to scripts that ask for it.
 constexpr int32_t kRuntimeMajorVersion = 1;
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.core.scripting.ScriptHost"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.scripting.ScriptHost");
+}
 
-Value arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
-Text textArg(Args args, std::size_t i) { return coerceText(arg(args, i)); }
+Value arg(Args args, std::size_t i) {
+    return i < args.size() ? args[i] : Value();
+}
+Text textArg(Args args, std::size_t i) {
+    return coerceText(arg(args, i));
+}
 
 constexpr std::string_view kFunctionalItems = "com.kalvo.hlo::FunctionalItemInventoryController";
 
@@ -60,7 +66,9 @@ ScriptHost::ScriptHost() {
     registerBuiltinCommands();
 }
 
-ScriptHost::~ScriptHost() { Runtime::current().release<ScriptHost>(this); }
+ScriptHost::~ScriptHost() {
+    Runtime::current().release<ScriptHost>(this);
+}
 
 ScriptHost& ScriptHost::getInstance() {
     return Runtime::current().lazy<ScriptHost>([] { return std::make_shared<ScriptHost>(); });
@@ -270,9 +278,8 @@ void ScriptHost::registerBuiltinCommands() {
     add("isDesktopApplication", [](const std::shared_ptr<IContextFacade>& f, Args) -> Value {
         return Value(f->getParameter(Text("playerHash")) == KalvoFacade::kDesktopPlayerHash);
     });
-    add("getRuntimeMajorVersion", [](const std::shared_ptr<IContextFacade>&, Args) -> Value {
-        return Value(kRuntimeMajorVersion);
-    });
+    add("getRuntimeMajorVersion",
+        [](const std::shared_ptr<IContextFacade>&, Args) -> Value { return Value(kRuntimeMajorVersion); });
     // Replaces every occurrence of a text by another.
     add("replace", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         std::string s = textArg(a, 0).str();
@@ -308,7 +315,7 @@ void ScriptHost::registerBuiltinCommands() {
         const int32_t delay = toInt32(arg(a, 0));
         const int32_t repeat = toInt32(arg(a, 1));
         const Text event = textArg(a, 2);
-        auto& loop = platform::EventLoop::of(Runtime::current());
+        auto& loop = platform::EventLoop::current();
         std::weak_ptr<Object> weakFacade = f;
         auto count = std::make_shared<int32_t>(0);
         auto handle = std::make_shared<platform::TimerHandle>();

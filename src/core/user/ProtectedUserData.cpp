@@ -203,7 +203,7 @@ void ProtectedUserData::setRate(int32_t rate) {
     if (rate_ < 0) {
         countdownPeriodMs_ = 60000.0 / -static_cast<double>(rate_);
         // A running countdown keeps running; its next tick is one new period from now.
-        countdownOriginMs_ = static_cast<double>(EventLoop::of(Runtime::current()).clock().nowMs());
+        countdownOriginMs_ = static_cast<double>(EventLoop::current().clock().nowMs());
         countdownTicks_ = 0;
         scheduleTick();
     }
@@ -212,7 +212,7 @@ void ProtectedUserData::setRate(int32_t rate) {
 }
 
 void ProtectedUserData::scheduleTick() {
-    EventLoop& loop = EventLoop::of(Runtime::current());
+    EventLoop& loop = EventLoop::current();
     const double due = countdownOriginMs_ + static_cast<double>(countdownTicks_ + 1) * countdownPeriodMs_;
     const auto delay = static_cast<int64_t>(std::ceil(due - static_cast<double>(loop.clock().nowMs())));
     std::weak_ptr<Object> weak = weak_from_this();

@@ -85,7 +85,7 @@ void BadwordsController::dispose() {
 }
 
 int64_t BadwordsController::nowMs() const {
-    return EventLoop::of(Runtime::current()).clock().nowMs();
+    return EventLoop::current().clock().nowMs();
 }
 
 void BadwordsController::chooseDomain() {

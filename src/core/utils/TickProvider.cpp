@@ -50,7 +50,7 @@ public:
 
     // Starts the timer; the first tick comes one interval from now.
     void run() {
-        EventLoop& loop = EventLoop::of(Runtime::current());
+        EventLoop& loop = EventLoop::current();
         std::weak_ptr<Object> weak = weak_from_this();
         timer_ = loop.subscribe(loop.setInterval(TickProvider::tickIntervalMs, [weak] {
             if (auto self = std::static_pointer_cast<TickState>(weak.lock())) self->tick();

@@ -28,7 +28,7 @@ ClockState& state() {
 }
 
 EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
+    return EventLoop::current();
 }
 
 double machineOffset(double utcMs) {

@@ -240,7 +240,7 @@ void RenderThread::writeAnimationFile(const AnimationRow& row) {
             auto self = std::static_pointer_cast<RenderThread>(weak.lock());
             if (!self || self->disposed_) return;
             // Another display frame: the writer is still inside its run.
-            platform::EventLoop::of(Runtime::current()).later([weak] {
+            platform::EventLoop::current().later([weak] {
                 auto me = std::static_pointer_cast<RenderThread>(weak.lock());
                 if (!me || me->disposed_) return;
                 auto files = std::move(me->files_);
@@ -294,7 +294,7 @@ void RenderThread::onTemplateParsed() {
     images_ = template_->getJpeg3Tags();
     imageIndex_ = 0;
     std::weak_ptr<Object> weak = weak_from_this();
-    auto& loop = platform::EventLoop::of(Runtime::current());
+    auto& loop = platform::EventLoop::current();
     imageTimer_ = loop.subscribe(loop.setTimeout(kPetImageDelayMs, [weak] {
         if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()); self && !self->disposed_)
             self->replaceNextImage();
@@ -327,7 +327,7 @@ void RenderThread::replaceNextImage() {
                         std::ceil(static_cast<double>(imageIndex_) / static_cast<double>(images_.size()) * frames)));
         ++imageIndex_;
         std::weak_ptr<Object> weak = weak_from_this();
-        auto& loop = platform::EventLoop::of(Runtime::current());
+        auto& loop = platform::EventLoop::current();
         imageTimer_ = loop.subscribe(loop.setTimeout(kPetImageDelayMs, [weak] {
             if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()); self && !self->disposed_)
                 self->replaceNextImage();

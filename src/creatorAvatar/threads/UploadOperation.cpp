@@ -67,9 +67,9 @@ void countError() {
     auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
     // The loader keeps itself until its answer is in.
     auto holder = std::make_shared<std::shared_ptr<platform::URLLoader>>(loader);
-    loader->onComplete = [holder] { platform::EventLoop::of(Runtime::current()).later([holder] { holder->reset(); }); };
+    loader->onComplete = [holder] { platform::EventLoop::current().later([holder] { holder->reset(); }); };
     loader->onIoError = [holder](const platform::URLLoaderError&) {
-        platform::EventLoop::of(Runtime::current()).later([holder] { holder->reset(); });
+        platform::EventLoop::current().later([holder] { holder->reset(); });
     };
     try {
         loader->load(platform::URLRequest(

@@ -212,7 +212,7 @@ void AnimationChanger::animationListChanged() {
     // Several changes within one frame make one load.
     if (frameWait_.active()) return;
     std::weak_ptr<AnimationChanger> weak = std::static_pointer_cast<AnimationChanger>(shared_from_this());
-    frameWait_ = EventLoop::of(Runtime::current()).onFrame([weak] {
+    frameWait_ = EventLoop::current().onFrame([weak] {
         auto self = weak.lock();
         if (!self) return;
         const Subscription done = std::move(self->frameWait_);
@@ -305,7 +305,7 @@ void AnimationChanger::loadEnded(AnimationLoader* key, bool succeeded) {
     loads_.erase(it);
     const auto& loader = active.loader;
     // The loader may still be on the stack of its own download's callback: it goes a turn later.
-    EventLoop::of(Runtime::current()).later([keep = loader] {});
+    EventLoop::current().later([keep = loader] {});
     // A superseded change, whatever its result.
     const bool current = loader->changeId() == changeId_ && changeId_ != 0;
     if (!current) {

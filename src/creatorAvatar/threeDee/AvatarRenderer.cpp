@@ -289,7 +289,7 @@ void AvatarRenderer::appendNext(std::size_t index) {
         return;
     }
     std::weak_ptr<Object> weak = weak_from_this();
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     appendTimer_ = loop.subscribe(loop.setTimeout(kAppendDelayMs, [weak, index] {
         if (auto self = std::static_pointer_cast<AvatarRenderer>(weak.lock())) self->appendNext(index + 1);
     }));

@@ -39,10 +39,10 @@ const ClassInfo& DaeLoader::classInfoStatic() {
     return info;
 }
 
-std::shared_ptr<DaeLoader> DaeLoader::make(std::shared_ptr<AvatarComponent> component, Text meshType,
-                                           Text daeToDelete, bool useBuiltinAnimations) {
-    auto loader =
-        std::make_shared<DaeLoader>(std::move(component), std::move(meshType), std::move(daeToDelete), useBuiltinAnimations);
+std::shared_ptr<DaeLoader> DaeLoader::make(std::shared_ptr<AvatarComponent> component, Text meshType, Text daeToDelete,
+                                           bool useBuiltinAnimations) {
+    auto loader = std::make_shared<DaeLoader>(std::move(component), std::move(meshType), std::move(daeToDelete),
+                                              useBuiltinAnimations);
     loader->start();
     return loader;
 }
@@ -75,7 +75,8 @@ void DaeLoader::start() {
         auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
         loader->dataFormat = platform::URLLoaderDataFormat::Binary;
         loader->onComplete = [weak] {
-            if (auto self = weak.lock(); self && !self->disposed_ && self->loader_) self->arrived(self->loader_->bytes());
+            if (auto self = weak.lock(); self && !self->disposed_ && self->loader_)
+                self->arrived(self->loader_->bytes());
         };
         loader->onIoError = [weak](const platform::URLLoaderError& error) {
             auto self = weak.lock();
@@ -123,7 +124,7 @@ void DaeLoader::fail(const std::string& reason) {
 void DaeLoader::send(std::shared_ptr<DAELoadedEvent> event) {
     // Never inside the call that started the load: its caller listens only afterwards.
     std::weak_ptr<DaeLoader> weak = std::static_pointer_cast<DaeLoader>(shared_from_this());
-    platform::EventLoop::of(Runtime::current()).later([weak, event] {
+    platform::EventLoop::current().later([weak, event] {
         if (auto self = weak.lock(); self && !self->disposed_) self->dispatchEvent(event);
     });
 }

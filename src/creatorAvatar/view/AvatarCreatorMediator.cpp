@@ -378,7 +378,7 @@ void AvatarCreatorMediator::onEnterFrame() {
         }
     if (snippetPlaying_) {
         if (frameIndex_ >= frames_.size()) {
-            const int64_t now = platform::EventLoop::of(Runtime::current()).clock().nowMs();
+            const int64_t now = platform::EventLoop::current().clock().nowMs();
             if (snippetOnce_ && !shopRotation_ && now - snippetStart_ > MIN_MILLISECONDS_ANIMATION_PLAY) {
                 stopAnimation(true);
                 return;
@@ -1178,7 +1178,7 @@ void AvatarCreatorMediator::startAnimationByName(const Text& name, bool once, bo
     snippetPlaying_ = true;
     snippetOnce_ = once;
     playAnimationSnippetStop_ = stay ? name : Text("idle1");
-    snippetStart_ = platform::EventLoop::of(Runtime::current()).clock().nowMs();
+    snippetStart_ = platform::EventLoop::current().clock().nowMs();
     frames_ = animationFrameList(name.view());
     frameIndex_ = 0;
     setQualitySuggestion(false);
@@ -1404,7 +1404,7 @@ bool within(const std::string& path, const std::string& folder) {
 std::pair<Text, Text> AvatarCreatorMediator::saveFolders() const {
     const std::string user = PathBuilder::buildUserDir(signedOnProfileId()).str();
     const std::string stamp =
-        std::to_string(static_cast<long long>(platform::EventLoop::of(Runtime::current()).clock().wallTimeMs()));
+        std::to_string(static_cast<long long>(platform::EventLoop::current().clock().wallTimeMs()));
     if (dynamic_cast<const PetConfig*>(avatarConfig_.get()))
         return {Text(user + "/Pets"), Text(user + "/Pets/" + stamp)};
     bool exmobile = false;

@@ -30,7 +30,7 @@ MovieClipPtr instanceOf(const ClassInfo* info) {
 }
 
 int64_t nowMs() {
-    return platform::EventLoop::of(Runtime::current()).clock().nowMs();
+    return platform::EventLoop::current().clock().nowMs();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace kalvo {
 namespace {
 
 EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
+    return EventLoop::current();
 }
 int64_t nowMs() {
     return loop().clock().nowMs();

@@ -132,11 +132,6 @@ platform::Logger& logger() {
 }
 
 // The result a remote answer carries.
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
-    return answer;
-}
-
 // The items of a list of either kind; none for anything else.
 ValueList itemsOf(const Value& list) {
     if (auto collection = list.as<ArrayCollection>()) return collection->items();
@@ -439,7 +434,8 @@ void ChatMediator::filterAndSend(std::shared_ptr<IChatMessage> line, bool checkB
     if (auto body = std::dynamic_pointer_cast<Object>(line))
         sendToRoom(CHAT_MESSAGE, body, Services::CHAT_SUBTOPIC_PREFIX);
     list(line);
-    if (auto tasks = available(contexts::UserTaskManager)) tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
+    if (auto tasks = available(contexts::UserTaskManager))
+        tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
 }
 
 void ChatMediator::sendToRoom(const char* type, const std::shared_ptr<Object>& body, std::string_view subtopicPrefix) {

@@ -226,9 +226,8 @@ void ChatPanel::chooseEmote(const std::string& name) {
 
 void ChatPanel::fadeOut() {
     if (disposed_ || !visible()) return;
-    platform::Tweens::of(platform::Runtime::current())
-        .to(shared_from_this(), FADE_MS / 1000.0, {{Text("alpha"), 0}},
-            {.onComplete = weakly(this, &ChatPanel::fadedOut)});
+    platform::Tweens::current().to(shared_from_this(), FADE_MS / 1000.0, {{Text("alpha"), 0}},
+                                   {.onComplete = weakly(this, &ChatPanel::fadedOut)});
 }
 
 void ChatPanel::fadedOut() {
@@ -241,7 +240,7 @@ void ChatPanel::fadedOut() {
 
 void ChatPanel::fadeIn() {
     if (disposed_) return;
-    platform::Tweens::of(platform::Runtime::current()).killTweensOf(this);
+    platform::Tweens::current().killTweensOf(this);
     setAlpha(1);
     setVisible(true);
     dispatchEvent(std::make_shared<Event>(Text(FADE_IN)));

@@ -15,6 +15,7 @@
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/ui/skins/SkinRegistry.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -140,12 +141,9 @@ void BubbleManager::watchOwner(const DisplayObjectContainerPtr& owner) {
     OwnerWatch watch;
     watch.alive = owner;
     watch.owner = owner.get();
-    std::weak_ptr<BubbleManager> weakSelf = self();
-    const DisplayObject* key = owner.get();
     for (const char* type : kOwnerMoves)
-        watch.subscriptions.push_back(owner->addEventListener(Text(type), [weakSelf, key](Event&) {
-            if (auto manager = weakSelf.lock()) manager->ownerMoved(key);
-        }));
+        watch.subscriptions.push_back(
+            owner->addEventListener(Text(type), weakly(&BubbleManager::ownerMoved, watch.owner)));
     ownerWatches_.push_back(std::move(watch));
 }
 

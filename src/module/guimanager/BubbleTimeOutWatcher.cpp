@@ -5,6 +5,7 @@
 #include "module/guimanager/BubbleManager.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -16,19 +17,17 @@ BubbleTimeOutWatcher::BubbleTimeOutWatcher(const std::shared_ptr<IBubble>& bubbl
 void BubbleTimeOutWatcher::start(int seconds) {
     auto bubble = bubble_.lock();
     if (!bubble) return end();
-    std::weak_ptr<BubbleTimeOutWatcher> self = weak_from_this();
-    if (auto* dispatcher = dynamic_cast<platform::EventDispatcher*>(bubble.get())) {
-        const Object* target = dispatcher->targetObject();
-        removed_ = dispatcher->addEventListener(Text(Event::REMOVED), [self, target](Event& e) {
-            // The removal of one of the bubble's own children does not count.
-            if (e.target() != target) return;
-            if (auto watcher = self.lock()) watcher->end();
-        });
-    }
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
-    timer_ = loop.subscribe(loop.setTimeout(static_cast<int64_t>(seconds) * 1000, [self] {
-        if (auto watcher = self.lock()) watcher->expired();
-    }));
+    if (auto* dispatcher = dynamic_cast<platform::EventDispatcher*>(bubble.get()))
+        removed_ = dispatcher->addEventListener(
+            Text(Event::REMOVED), weakly(this, &BubbleTimeOutWatcher::bubbleRemoved, dispatcher->targetObject()));
+    auto& loop = platform::EventLoop::current();
+    timer_ = loop.subscribe(
+        loop.setTimeout(static_cast<int64_t>(seconds) * 1000, weakly(this, &BubbleTimeOutWatcher::expired)));
+}
+
+void BubbleTimeOutWatcher::bubbleRemoved(const Object* bubble, Event& e) {
+    // The removal of one of the bubble's own children does not count.
+    if (e.target() == bubble) end();
 }
 
 void BubbleTimeOutWatcher::expired() {

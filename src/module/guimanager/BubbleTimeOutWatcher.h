@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -21,6 +22,7 @@ public:
     bool ended() const { return ended_; }
 
 private:
+    void bubbleRemoved(const Object* bubble, Event& e);
     void expired();
     void end();
 

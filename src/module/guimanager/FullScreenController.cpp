@@ -94,22 +94,18 @@ FullScreenController::FullScreenController() : bindings_(std::make_shared<platfo
 
 FullScreenController::~FullScreenController() = default;
 
-std::weak_ptr<FullScreenController> FullScreenController::weakSelf() {
-    return std::static_pointer_cast<FullScreenController>(shared_from_this());
-}
-
 void FullScreenController::initialize() {
     if (auto bus = Contexts::available(kWorldBus); bus && facade()) {
         bus->as<IBus>().registerInterest(Text("enterRoom"), facade()->getContext());
         busRegistered_ = true;
     }
     if (auto page = pageHost()) {
-        auto weak = weakSelf();
         try {
-            pageCallback_ = page->addCallback(Text(PAGE_CALLBACK), [weak](Args) {
-                if (auto self = weak.lock()) self->exitFullScreenFromPage();
-                return Value();
-            });
+            pageCallback_ = page->addCallback(
+                Text(PAGE_CALLBACK), [exit = weakly(&FullScreenController::exitFullScreenFromPage)](Args) mutable {
+                    exit();
+                    return Value();
+                });
         } catch (const Error& e) {
             logger().warn("the page callback exitFullScreen could not be offered: {0}", {Value(e.message())});
         }
@@ -143,19 +139,18 @@ void FullScreenController::setGuiManager(const std::shared_ptr<GuiManager>& mana
     stopListeningToStage();
     guiManager_ = manager;
     if (!manager) return;
-    auto weak = weakSelf();
-    stageHandler_ = std::make_shared<Function>([weak](Args) {
-        if (auto self = weak.lock()) self->onStageFullScreen();
-        return Value();
-    });
+    stageHandler_ =
+        std::make_shared<Function>([changed = weakly(&FullScreenController::onStageFullScreen)](Args) mutable {
+            changed();
+            return Value();
+        });
     manager->addStageEventHandler(Text(kFullScreenEvent), stageHandler_);
     if (auto toolbar = manager->getToolbar()) {
         toolbar->updateFullscreenAvailable(true);
         // The toolbar's full-screen button switches, as the teaser's does.
         if (auto icon = toolbar->getFullscreenToolbarIcon())
-            iconClicks_ = icon->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->toggleFullscreen();
-            });
+            iconClicks_ = icon->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                 weakly(&FullScreenController::toggleFullscreen));
     }
 }
 
@@ -215,19 +210,16 @@ void FullScreenController::showTeaser() {
     if (!gui) return;
     if (!teaser_) {
         teaser_ = std::make_shared<FullScreenTeaser>();
-        auto weak = weakSelf();
-        teaserSubs_.push_back(teaser_->addEventListener(Text("close"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->removeTeaser();
-        }));
-        teaserSubs_.push_back(
-            teaser_->addEventListener(Text(FullScreenTeaser::ENTER_FULLSCREEN), [weak](platform::Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->removeTeaser();
-                self->toggleFullscreen();
-            }));
+        teaserSubs_.push_back(teaser_->addEventListener(Text("close"), weakly(&FullScreenController::removeTeaser)));
+        teaserSubs_.push_back(teaser_->addEventListener(Text(FullScreenTeaser::ENTER_FULLSCREEN),
+                                                        weakly(&FullScreenController::enterFromTeaser)));
     }
     gui->addWindow(teaser_);
+}
+
+void FullScreenController::enterFromTeaser() {
+    removeTeaser();
+    toggleFullscreen();
 }
 
 void FullScreenController::removeTeaser() {
@@ -281,12 +273,12 @@ void FullScreenController::toggleFullscreen() {
     if (auto gui = guiManager_.lock()) {
         if (displayState() == kNormal) {
             if (FeatureHost::getInstance().haveFeature("isAir")) {
-                auto weak = weakSelf();
                 if (!acceptedHandler_) {
-                    acceptedHandler_ = std::make_shared<Function>([weak](Args) {
-                        if (auto self = weak.lock()) self->onInteractiveAccepted();
-                        return Value();
-                    });
+                    acceptedHandler_ = std::make_shared<Function>(
+                        [accepted = weakly(&FullScreenController::onInteractiveAccepted)](Args) mutable {
+                            accepted();
+                            return Value();
+                        });
                     gui->addStageEventHandler(Text(kInteractiveAccepted), acceptedHandler_);
                 }
                 showInfoWindow();
@@ -333,13 +325,12 @@ void FullScreenController::onInteractiveAccepted() {
         closeInfoWindow();
         return;
     }
-    auto weak = weakSelf();
-    nextFrame_ = facade()->registerEnterFrameHandler([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->nextFrame_ = Subscription();
-        self->closeInfoWindow();
-    });
+    nextFrame_ = facade()->registerEnterFrameHandler(weakly(&FullScreenController::closeInfoWindowNextFrame));
+}
+
+void FullScreenController::closeInfoWindowNextFrame() {
+    nextFrame_ = Subscription();
+    closeInfoWindow();
 }
 
 void FullScreenController::showInfoWindow() {

@@ -97,7 +97,8 @@ public:
     const std::shared_ptr<IBubble>& bubble() const { return bubble_; }
 
 private:
-    std::weak_ptr<FullScreenController> weakSelf();
+    void enterFromTeaser();
+    void closeInfoWindowNextFrame();
     Text displayState() const;
     void reportTask();
     void onStageFullScreen();

@@ -8,6 +8,7 @@
 #include "module/guimanager/BubblePlacement.h"
 #include "platform/display/TextEvent.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/Button.h"
 #include "uikit/PatchedText.h"
 #include "uikit/QueuedImage.h"
@@ -99,14 +100,7 @@ void GenericBubble::buildChildren() {
         textField_->setStyleName(Text("bubbleText"));
         textField_->setStyle(Text("textAlign"), Text("left"));
         addChild(textField_);
-        std::weak_ptr<GenericBubble> self = std::static_pointer_cast<GenericBubble>(shared_from_this());
-        links_ = textField_->addEventListener(Text(platform::TextEvent::LINK), [self](Event& e) {
-            auto bubble = self.lock();
-            if (!bubble) return;
-            // The bubble is where callers listen; the text's own notification goes no further.
-            e.stopPropagation();
-            if (bubble->passLinks_) bubble->dispatchEvent(e.clone());
-        });
+        links_ = textField_->addEventListener(Text(platform::TextEvent::LINK), weakly(this, &GenericBubble::onLink));
     }
     if (kind_ == Kind::Text) {
         image_ = std::make_shared<QueuedImage>();
@@ -136,16 +130,19 @@ void GenericBubble::commitProperties() {
     }
 }
 
+void GenericBubble::onLink(Event& e) {
+    // The bubble is where callers listen; the text's own notification goes no further.
+    e.stopPropagation();
+    if (passLinks_) dispatchEvent(e.clone());
+}
+
 void GenericBubble::makeCloseButton() {
     closeButton_ = std::make_shared<uikit::CloseButton>();
     closeButton_->setStyle(Text("top"), 3);
     closeButton_->setStyle(Text("right"), 3);
     closeButton_->isSoundEnabled = false;
     if (!name().isNull() && !name().str().empty()) closeButton_->setName(Text(name().str() + "CloseButton"));
-    std::weak_ptr<GenericBubble> self = std::static_pointer_cast<GenericBubble>(shared_from_this());
-    closeClick_ = closeButton_->addEventListener(Text("click"), [self](Event&) {
-        if (auto bubble = self.lock()) bubble->closeClicked();
-    });
+    closeClick_ = closeButton_->addEventListener(Text("click"), weakly(this, &GenericBubble::closeClicked));
     addChild(closeButton_);
     invalidateSize();
 }

@@ -84,6 +84,7 @@ private:
 
     void buildChildren();
     void makeCloseButton();
+    void onLink(Event& e);
     void dropCloseButton();
     void closeClicked();
     void applyTextHeight();

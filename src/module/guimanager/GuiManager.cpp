@@ -142,7 +142,6 @@ std::shared_ptr<platform::Stage> GuiManager::stage() const {
 }
 
 void GuiManager::initialize() {
-    std::weak_ptr<GuiManager> weak = self();
     // 1.
     subscriptions_.push_back(ClientCloseDispatcher::getInstance().addEventListener(
         Text(ClientCloseDispatcher::CLOSE), [this](platform::Event&) { onClientClose(); }));
@@ -152,27 +151,23 @@ void GuiManager::initialize() {
             sm->addEventListener(Text(platform::Event::RESIZE), [this](platform::Event&) { onApplicationResize(); }));
     // 3. The world bus relays these by name to this context.
     const Text own = facade() ? facade()->getContext() : Text(contexts::GuiManager);
-    if (facade()) facade()->registerCommand(Text("kicked"), std::make_shared<KickedFactory>(weak));
+    if (facade()) facade()->registerCommand(Text("kicked"), std::make_shared<KickedFactory>(weakSelf<GuiManager>()));
     if (auto bus = Contexts::available("com.kalvo.bus::World")) {
         auto relay = bus->as<IBus>();
         for (const char* name : {"kicked", "changeRoomEditingState", "changeRoom"})
             relay.registerInterest(Text(name), own);
     }
     // 4. The task arrow follows the user's current task.
-    Contexts::watch(contexts::UserTaskManager, [weak](const EventPtr&) {
-        auto me = weak.lock();
-        if (!me) return;
-        auto tasks = Contexts::available(contexts::UserTaskManager);
-        if (!tasks) return;
-        auto dispatcher = tasks->as<IUserTaskManager>().dispatcher();
-        if (!dispatcher) return;
-        me->subscriptions_.push_back(dispatcher->addEventListener(
-            Text("openTaskChanged"),
-            [weak](platform::Event&) {
-                if (auto m = weak.lock()) m->onOpenTaskChanged();
-            },
-            std::weak_ptr<void>(me)));
-    });
+    Contexts::watch(contexts::UserTaskManager, weakly(&GuiManager::followTasks));
+}
+
+void GuiManager::followTasks() {
+    auto tasks = available<IUserTaskManager>(contexts::UserTaskManager);
+    if (!tasks) return;
+    auto dispatcher = tasks->dispatcher();
+    if (!dispatcher) return;
+    subscriptions_.push_back(dispatcher->addEventListener(
+        Text("openTaskChanged"), weakly(&GuiManager::onOpenTaskChanged), weakSelf<GuiManager>()));
 }
 
 // --- start-up
@@ -470,16 +465,13 @@ void GuiManager::unsetSilentMode() {
     if (!isInSilentMode_) return;
     isInSilentMode_ = false;
     setFrameRateKeepingPhases(NORMAL_FRAME_RATE);
-    std::weak_ptr<GuiManager> weak = self();
-    suggestionTimer_ =
-        platform::EventLoop::of(platform::Runtime::current())
-            .subscribe(platform::EventLoop::of(platform::Runtime::current()).setTimeout(SUGGESTION_DELAY_MS, [weak] {
-                auto me = weak.lock();
-                if (!me) return;
-                if (auto* quality = qualityController(me->facade())) quality->setShowSuggestionWindow(true);
-            }));
+    suggestionTimer_ = loop().subscribe(loop().setTimeout(SUGGESTION_DELAY_MS, weakly(&GuiManager::suggestQuality)));
     if (auto sound = Contexts::available("com.kalvo.module::SoundManager"))
         sound->as<ISoundManager>().setAmbientVolume(std::isnan(keptAmbientVolume_) ? 0 : keptAmbientVolume_);
+}
+
+void GuiManager::suggestQuality() {
+    if (auto* quality = qualityController(facade())) quality->setShowSuggestionWindow(true);
 }
 
 // --- full screen
@@ -563,9 +555,7 @@ void GuiManager::onApplicationResize() {
     resizeWidth_ = std::isnan(placedWidth_) ? guiContainer_->width() : placedWidth_;
     resizeHeight_ = std::isnan(placedHeight_) ? guiContainer_->height() : placedHeight_;
     // Checked from the next frame on, once per frame while pending.
-    if (!mobileResizeCheck_.active())
-        mobileResizeCheck_ =
-            platform::EventLoop::of(platform::Runtime::current()).onFrame([this] { checkMobileResize(); });
+    if (!mobileResizeCheck_.active()) mobileResizeCheck_ = loop().onFrame([this] { checkMobileResize(); });
 }
 
 void GuiManager::updateYoutubeVisibility(const WindowsCanvas& layer) const {

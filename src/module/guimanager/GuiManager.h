@@ -101,13 +101,13 @@ public:
     // --- windows (GuiManagerWindows.cpp)
     void addWindow(std::shared_ptr<KalvoWindow> window, bool animate = true) override;
     void removeWindow(std::shared_ptr<KalvoWindow> window, bool animate = true) override;
-    void removeWindowAfterAnimation(const std::shared_ptr<KalvoWindow>& window);
+    void removeWindowAfterAnimation(const std::weak_ptr<KalvoWindow>& faded);
     void bringWindowToFront(std::shared_ptr<KalvoWindow> window) override;
     void moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow> window) override;
     void addChromelessWindow(std::shared_ptr<platform::UIComponent> component, bool animate = false,
                              std::shared_ptr<platform::UIComponent> above = nullptr) override;
     void removeChromelessWindow(std::shared_ptr<platform::UIComponent> component, bool animate = false) override;
-    void removeChromelessWindowAfterAnimation(const std::shared_ptr<platform::UIComponent>& component);
+    void removeChromelessWindowAfterAnimation(const std::weak_ptr<platform::UIComponent>& faded);
     void bringChromelessWindowToFront(std::shared_ptr<platform::UIComponent> component) override;
     void addNativeWindow(std::shared_ptr<IUIComponentWithTitle> content, uint32_t width = 0u,
                          uint32_t height = 0u) override;
@@ -136,6 +136,14 @@ public:
     void removeToolbarYoutubeClickHandler() override;
     // The task arrow, on the task manager's "openTaskChanged".
     void onOpenTaskChanged();
+    void followTasks();
+    void remakeProfileBindings();
+    void relayoutChatPanel();
+    void chatFadedIn(platform::Event& e);
+    void closeInfoWindow(std::shared_ptr<KalvoWindow> GuiManager::*window);
+    void closeStatsWindow(const std::weak_ptr<KalvoWindow>& window);
+    void closeTimeLogWindow();
+    void suggestQuality();
 
     // --- rooms, side bar, top bar, chat docking (RoomsAndChat.cpp)
     void addRoom(std::shared_ptr<platform::DisplayObject> roomView) override;

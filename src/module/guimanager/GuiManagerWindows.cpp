@@ -29,7 +29,7 @@ bool have(std::string_view feature) {
 }
 
 Tweens& tweens() {
-    return Tweens::of(platform::Runtime::current());
+    return Tweens::current();
 }
 
 KalvoWindow* asWindow(const platform::DisplayObjectPtr& object) {
@@ -243,16 +243,12 @@ void GuiManager::removeWindow(std::shared_ptr<KalvoWindow> window, bool animate)
         doRemoveWindow(window);
         return;
     }
-    std::weak_ptr<GuiManager> weakSelf = self();
-    std::weak_ptr<KalvoWindow> weakWindow = window;
-    window->closingTween = fade(window, FADE_SECONDS * window->alpha(), 0, [weakSelf, weakWindow] {
-        auto me = weakSelf.lock();
-        auto w = weakWindow.lock();
-        if (me && w) me->removeWindowAfterAnimation(w);
-    });
+    window->closingTween = fade(window, FADE_SECONDS * window->alpha(), 0,
+                                weakly(&GuiManager::removeWindowAfterAnimation, std::weak_ptr<KalvoWindow>(window)));
 }
 
-void GuiManager::removeWindowAfterAnimation(const std::shared_ptr<KalvoWindow>& window) {
+void GuiManager::removeWindowAfterAnimation(const std::weak_ptr<KalvoWindow>& faded) {
+    auto window = faded.lock();
     if (!window) return;
     window->closingTween.reset();
     doRemoveWindow(window);
@@ -339,17 +335,12 @@ void GuiManager::removeChromelessWindow(std::shared_ptr<platform::UIComponent> c
         takeChromelessOff(component);
         return;
     }
-    std::weak_ptr<GuiManager> weakSelf = self();
-    std::weak_ptr<platform::UIComponent> weakComponent = component;
-    fade(component, FADE_SECONDS * component->alpha(), 0, [weakSelf, weakComponent] {
-        auto me = weakSelf.lock();
-        auto c = weakComponent.lock();
-        if (me && c) me->removeChromelessWindowAfterAnimation(c);
-    });
+    fade(component, FADE_SECONDS * component->alpha(), 0,
+         weakly(&GuiManager::removeChromelessWindowAfterAnimation, std::weak_ptr<platform::UIComponent>(component)));
 }
 
-void GuiManager::removeChromelessWindowAfterAnimation(const std::shared_ptr<platform::UIComponent>& component) {
-    if (component) takeChromelessOff(component);
+void GuiManager::removeChromelessWindowAfterAnimation(const std::weak_ptr<platform::UIComponent>& faded) {
+    if (auto component = faded.lock()) takeChromelessOff(component);
 }
 
 void GuiManager::takeChromelessOff(const std::shared_ptr<platform::UIComponent>& component) {

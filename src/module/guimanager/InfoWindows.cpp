@@ -64,15 +64,26 @@ void trackPage(std::string_view page) {
 
 }  // namespace
 
+void GuiManager::closeInfoWindow(std::shared_ptr<KalvoWindow> GuiManager::*window) {
+    removeWindow(this->*window);
+}
+
+void GuiManager::closeStatsWindow(const std::weak_ptr<KalvoWindow>& window) {
+    if (auto closed = window.lock()) removeChromelessWindow(closed);
+}
+
+void GuiManager::closeTimeLogWindow() {
+    removeWindow(timeLog_);
+    TimeLog::setUi(nullptr);
+    std::static_pointer_cast<TimeLogWindow>(timeLog_)->setMessages(std::nullopt);
+}
+
 void GuiManager::openModuleInfo() {
     if (!infoState_) infoState_ = std::make_shared<InfoState>();
     if (!moduleInfoWindow_) {
         moduleInfoWindow_ = std::make_shared<ModuleInfoWindow>();
-        std::weak_ptr<GuiManager> weak = self();
-        infoState_->closeListeners.push_back(
-            moduleInfoWindow_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
-                if (auto me = weak.lock()) me->removeWindow(me->moduleInfoWindow_);
-            }));
+        infoState_->closeListeners.push_back(moduleInfoWindow_->addEventListener(
+            Text(platform::TitleWindow::CLOSE), weakly(&GuiManager::closeInfoWindow, &GuiManager::moduleInfoWindow_)));
     }
     std::vector<ModuleInfoRow> rows;
     rows.push_back({Text("faceboolCanvasMode: " + std::string(facebookCanvasMode().view()))});
@@ -91,16 +102,11 @@ void GuiManager::openStatsInfo() {
     window->setHeight(Stats::HEIGHT);
     // Adding moves the display out of the window it was in: it is the only child of the new one.
     window->addChild(stats_);
-    std::weak_ptr<GuiManager> weak = self();
-    std::weak_ptr<KalvoWindow> weakWindow = window;
     auto& windows = infoState_->statsWindows;
     std::erase_if(windows, [](const auto& entry) { return entry.first.expired(); });
     windows.emplace_back(
-        window, window->addEventListener(Text(platform::TitleWindow::CLOSE), [weak, weakWindow](platform::Event&) {
-            auto me = weak.lock();
-            auto w = weakWindow.lock();
-            if (me && w) me->removeChromelessWindow(w);
-        }));
+        window, window->addEventListener(Text(platform::TitleWindow::CLOSE),
+                                         weakly(&GuiManager::closeStatsWindow, std::weak_ptr<KalvoWindow>(window))));
     addWindow(window, true);
 }
 
@@ -108,11 +114,8 @@ void GuiManager::openRainbow() {
     if (!infoState_) infoState_ = std::make_shared<InfoState>();
     if (!rainbow_) {
         rainbow_ = std::make_shared<RainbowInfoWindow>();
-        std::weak_ptr<GuiManager> weak = self();
-        infoState_->closeListeners.push_back(
-            rainbow_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
-                if (auto me = weak.lock()) me->removeWindow(me->rainbow_);
-            }));
+        infoState_->closeListeners.push_back(rainbow_->addEventListener(
+            Text(platform::TitleWindow::CLOSE), weakly(&GuiManager::closeInfoWindow, &GuiManager::rainbow_)));
     }
     addWindow(rainbow_, true);
 }
@@ -121,15 +124,8 @@ void GuiManager::openTimeLogWindow() {
     if (!infoState_) infoState_ = std::make_shared<InfoState>();
     if (!timeLog_) {
         timeLog_ = std::make_shared<TimeLogWindow>();
-        std::weak_ptr<GuiManager> weak = self();
         infoState_->closeListeners.push_back(
-            timeLog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
-                auto me = weak.lock();
-                if (!me) return;
-                me->removeWindow(me->timeLog_);
-                TimeLog::setUi(nullptr);
-                std::static_pointer_cast<TimeLogWindow>(me->timeLog_)->setMessages(std::nullopt);
-            }));
+            timeLog_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&GuiManager::closeTimeLogWindow)));
     }
     auto window = std::static_pointer_cast<TimeLogWindow>(timeLog_);
     window->setMessages(TimeLog::cachedMessages());

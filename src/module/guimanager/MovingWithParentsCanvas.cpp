@@ -3,6 +3,7 @@
 #include "platform/events/Event.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -40,8 +41,7 @@ void MovingWithParentsCanvas::commitProperties() {
     if (!fadeIn_) return;
     fadeIn_ = false;
     setAlpha(0);
-    fade_ = platform::Tweens::of(platform::Runtime::current())
-                .to(shared_from_this(), FADE_IN_SECONDS, {{.name = Text("alpha"), .to = 1}});
+    fade_ = platform::Tweens::current().to(shared_from_this(), FADE_IN_SECONDS, {{.name = Text("alpha"), .to = 1}});
 }
 
 IBubbleContainer* MovingWithParentsCanvas::bubbleContainer() const {
@@ -54,19 +54,17 @@ void MovingWithParentsCanvas::setBubbleOwner(const DisplayObjectContainerPtr& ow
     unsetupPositionWatchers();
     owner_ = owner;
     if (owner) {
-        std::weak_ptr<MovingWithParentsCanvas> self =
-            std::static_pointer_cast<MovingWithParentsCanvas>(shared_from_this());
-        ownerRemoved_ = owner->addEventListener(Text(Event::REMOVED_FROM_STAGE), [self](Event& e) {
-            auto overlay = self.lock();
-            // Only the owner's own departure (or an ancestor's, which reaches it too) counts.
-            if (!overlay || e.target() != overlay->owner_.lock().get()) return;
-            overlay->callLater([self] {
-                if (auto o = self.lock()) o->onOwnerLeftStage();
-            });
-        });
+        ownerRemoved_ = owner->addEventListener(Text(Event::REMOVED_FROM_STAGE),
+                                                weakly(this, &MovingWithParentsCanvas::onOwnerRemoved));
         setupPositionWatchers();
     }
     invalidateDisplayList();
+}
+
+void MovingWithParentsCanvas::onOwnerRemoved(Event& e) {
+    // Only the owner's own departure (or an ancestor's, which reaches it too) counts.
+    if (e.target() != owner_.lock().get()) return;
+    callLater(weakly(this, &MovingWithParentsCanvas::onOwnerLeftStage));
 }
 
 void MovingWithParentsCanvas::onOwnerLeftStage() {
@@ -78,33 +76,28 @@ void MovingWithParentsCanvas::onOwnerLeftStage() {
 }
 
 void MovingWithParentsCanvas::remove() {
-    std::weak_ptr<MovingWithParentsCanvas> self = std::static_pointer_cast<MovingWithParentsCanvas>(shared_from_this());
     TweenOptions options;
-    options.onComplete = [self] {
-        if (auto o = self.lock()) o->fadeOutEnd();
-    };
-    fade_ = platform::Tweens::of(platform::Runtime::current())
-                .to(shared_from_this(), FADE_OUT_SECONDS, {{.name = Text("alpha"), .to = 0}}, std::move(options));
+    options.onComplete = weakly(this, &MovingWithParentsCanvas::fadeOutEnd);
+    fade_ = platform::Tweens::current().to(shared_from_this(), FADE_OUT_SECONDS, {{.name = Text("alpha"), .to = 0}},
+                                           std::move(options));
 }
 
 void MovingWithParentsCanvas::watch(DisplayObject& target) {
-    std::weak_ptr<MovingWithParentsCanvas> self = std::static_pointer_cast<MovingWithParentsCanvas>(shared_from_this());
     for (const char* type : kMoves)
-        watchers_.push_back(target.addEventListener(Text(type), [self](Event&) {
-            if (auto o = self.lock()) o->invalidateDisplayList();
-        }));
-    watchers_.push_back(target.addEventListener(Text("hide"), [self](Event&) {
-        auto o = self.lock();
-        if (!o) return;
-        ++o->hiddenCount_;
-        o->setVisible(false);
-    }));
-    watchers_.push_back(target.addEventListener(Text("show"), [self](Event&) {
-        auto o = self.lock();
-        if (!o) return;
-        if (--o->hiddenCount_ == 0) o->setVisible(true);
-    }));
+        watchers_.push_back(
+            target.addEventListener(Text(type), weakly(this, &MovingWithParentsCanvas::invalidateDisplayList)));
+    watchers_.push_back(target.addEventListener(Text("hide"), weakly(this, &MovingWithParentsCanvas::watchedHidden)));
+    watchers_.push_back(target.addEventListener(Text("show"), weakly(this, &MovingWithParentsCanvas::watchedShown)));
     if (!target.visible()) ++hiddenCount_;
+}
+
+void MovingWithParentsCanvas::watchedHidden() {
+    ++hiddenCount_;
+    setVisible(false);
+}
+
+void MovingWithParentsCanvas::watchedShown() {
+    if (--hiddenCount_ == 0) setVisible(true);
 }
 
 void MovingWithParentsCanvas::setupPositionWatchers() {
@@ -132,10 +125,7 @@ void MovingWithParentsCanvas::unsetupPositionWatchers() {
 
 void MovingWithParentsCanvas::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
-    std::weak_ptr<MovingWithParentsCanvas> self = std::static_pointer_cast<MovingWithParentsCanvas>(shared_from_this());
-    callLater([self] {
-        if (auto o = self.lock()) o->placeBubble();
-    });
+    callLater(weakly(this, &MovingWithParentsCanvas::placeBubble));
 }
 
 void MovingWithParentsCanvas::internal_remove() {

@@ -69,6 +69,9 @@ protected:
 
 private:
     void watch(DisplayObject& target);
+    void watchedHidden();
+    void watchedShown();
+    void onOwnerRemoved(Event& e);
     void onOwnerLeftStage();
 
     std::weak_ptr<BubbleManager> manager_;

@@ -2,7 +2,7 @@
 
 #include "module/guimanager/BubbleManager.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/value/Runtime.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/YellowArrow.h"
 
 namespace kalvo {
@@ -44,12 +44,11 @@ void PointingArrow::setTimeout(int ms) {
 
 void PointingArrow::commitProperties() {
     MovingWithParentsCanvas::commitProperties();
-    auto& tweens = platform::Tweens::of(platform::Runtime::current());
     if (classChanged_) {
         classChanged_ = false;
         if (holder_ && holder_->parentRaw()) {
-            tweens.killChildTweensOf(*this);
-            tweens.killChildTweensOf(*holder_);
+            platform::Tweens::current().killChildTweensOf(*this);
+            platform::Tweens::current().killChildTweensOf(*holder_);
             removeChild(holder_);
         }
         holder_ = std::make_shared<UIComponent>();
@@ -67,7 +66,8 @@ void PointingArrow::commitProperties() {
             bounce.repeat = BOUNCE_REPEATS;
             bounce.yoyo = true;
             picture_->setY(0);
-            bounce_ = tweens.to(picture_, BOUNCE_SECONDS, {{.name = Text("y"), .to = BOUNCE}}, std::move(bounce));
+            bounce_ = platform::Tweens::current().to(picture_, BOUNCE_SECONDS, {{.name = Text("y"), .to = BOUNCE}},
+                                                     std::move(bounce));
         }
     }
     if (rotationChanged_ && picture_) {
@@ -77,11 +77,8 @@ void PointingArrow::commitProperties() {
     if (timeoutChanged_) {
         timeoutChanged_ = false;
         timer_.reset();
-        std::weak_ptr<PointingArrow> self = std::static_pointer_cast<PointingArrow>(shared_from_this());
-        auto& loop = platform::EventLoop::of(platform::Runtime::current());
-        timer_ = loop.subscribe(loop.setTimeout(timeout_, [self] {
-            if (auto arrow = self.lock()) arrow->removeSelf();
-        }));
+        auto& loop = platform::EventLoop::current();
+        timer_ = loop.subscribe(loop.setTimeout(timeout_, weakly(this, &PointingArrow::removeSelf)));
     }
 }
 
@@ -96,8 +93,8 @@ void PointingArrow::fadeOutEnd() {
 
 void PointingArrow::dispose() {
     timer_.reset();
-    platform::Tweens::of(platform::Runtime::current()).killChildTweensOf(*this);
-    if (picture_) platform::Tweens::of(platform::Runtime::current()).killTweensOf(picture_.get());
+    platform::Tweens::current().killChildTweensOf(*this);
+    if (picture_) platform::Tweens::current().killTweensOf(picture_.get());
     bounce_.reset();
 }
 

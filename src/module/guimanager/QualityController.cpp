@@ -65,7 +65,7 @@ void FramerateAnalytic::watchFramerate() {
     watching_ = true;
     dropReported_ = false;
     frames_ = 0;
-    secondStart_ = platform::EventLoop::of(platform::Runtime::current()).getTimer();
+    secondStart_ = platform::EventLoop::current().getTimer();
     if (stage_) frameSub_ = stage_->addEventListener(Text("enterFrame"), [this](platform::Event&) { onFrame(); });
 }
 
@@ -76,7 +76,7 @@ void FramerateAnalytic::unwatchFramerate() {
 
 void FramerateAnalytic::onFrame() {
     ++frames_;
-    const int32_t now = platform::EventLoop::of(platform::Runtime::current()).getTimer();
+    const int32_t now = platform::EventLoop::current().getTimer();
     const int32_t elapsed = now - secondStart_;
     if (elapsed < 1000) return;
     const double fps = frames_ * 1000.0 / elapsed;
@@ -306,7 +306,7 @@ void QualityController::report(const std::shared_ptr<TrackUserActionType>& kind)
     if (auto user = Contexts::available(contexts::User)) {
         if (auto authUser = user->as<IUserHost>().authUser()) {
             room = authUser->currentRoom();
-            if (auto* profiles = platform::Runtime::current().instance<IProfileHost>())
+            if (auto* profiles = runtime().instance<IProfileHost>())
                 if (auto ids = profiles->roomUserProfileIds()) count = static_cast<int>(ids->length());
         }
     }

@@ -190,10 +190,20 @@ void GuiManager::addTopBar(std::shared_ptr<platform::UIComponent> topBar) {
     // 4.
     if (user->profileId() != 0) return RoomsState::makeProfileBindings(*this);
     if (!userEvents) return;
-    std::weak_ptr<GuiManager> weak = self();
-    state.profileChanged = userEvents->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED), [weak](Event&) {
-        if (auto me = weak.lock()) RoomsState::makeProfileBindings(*me);
-    });
+    state.profileChanged = userEvents->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED),
+                                                        weakly(&GuiManager::remakeProfileBindings));
+}
+
+void GuiManager::remakeProfileBindings() {
+    RoomsState::makeProfileBindings(*this);
+}
+
+void GuiManager::chatFadedIn(Event& e) {
+    callSlot(guiContainer_->onChatFadeIn, e);
+}
+
+void GuiManager::relayoutChatPanel() {
+    RoomsState::layoutChatPanel(*this);
 }
 
 void GuiManager::RoomsState::makeProfileBindings(GuiManager& gui) {
@@ -306,10 +316,8 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
                 chatPanelPortraitHeight_ = stored.asNumber();
         }
         // 2.3
-        std::weak_ptr<GuiManager> weak = self();
-        state.landscapeChanged = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
-            if (auto me = weak.lock()) RoomsState::layoutChatPanel(*me);
-        });
+        state.landscapeChanged = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
+                                                                             weakly(&GuiManager::relayoutChatPanel));
         RoomsState::layoutChatPanel(*this);
         // 2.4 No native web view in this client: the news stay with the desktop application.
         showBeside(guiContainer_->chatFadeOutButton, true);
@@ -318,14 +326,10 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
         showBeside(guiContainer_->youtubeButton, feature("youtube"));
         showBeside(guiContainer_->vipButton, feature("vip"));
         // 2.5
-        state.chatFadeIn = chatWindow->addEventListener(Text("fadeIn"), [weak](Event& e) {
-            if (auto me = weak.lock()) callSlot(me->guiContainer_->onChatFadeIn, e);
-        });
+        state.chatFadeIn = chatWindow->addEventListener(Text("fadeIn"), weakly(&GuiManager::chatFadedIn));
         // 2.6
         if (!DeviceHelper::isIphone() && !state.keyboardHandler) {
-            state.keyboardHandler = std::make_shared<SoftKeyboardUpdate>([weak](int32_t top, int32_t shown) {
-                if (auto me = weak.lock()) me->handleSoftKeyboardUpdate(top, shown);
-            });
+            state.keyboardHandler = std::make_shared<SoftKeyboardUpdate>(weakly(&GuiManager::handleSoftKeyboardUpdate));
             SoftKeyboardUtil::registerSoftKeyboardUpdate(state.keyboardHandler, true);
         }
     } else {

@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/ui/skins/SkinRegistry.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -98,11 +99,8 @@ void SimpleBubble::placeBubble() {
     UIComponent::move(x, y);
     keepOnScreen();
     if (FeatureHost::getInstance().haveFeature("mobile")) {
-        std::weak_ptr<SimpleBubble> self = std::static_pointer_cast<SimpleBubble>(shared_from_this());
-        auto& loop = platform::EventLoop::of(platform::Runtime::current());
-        refit_ = loop.subscribe(loop.setTimeout(MOBILE_REFIT_MS, [self] {
-            if (auto bubble = self.lock()) bubble->keepOnScreen();
-        }));
+        auto& loop = platform::EventLoop::current();
+        refit_ = loop.subscribe(loop.setTimeout(MOBILE_REFIT_MS, weakly(this, &SimpleBubble::keepOnScreen)));
     }
 }
 

@@ -56,21 +56,25 @@ void SnapShotController::initialize() {
     const auto page = application_ ? application_->page() : nullptr;
     // Pages of partners embed the client too; the screen is shown to the operator's page only.
     if (!page || !page->available() || !ClientCloseDispatcher::isOwnSandbox()) return;
-    std::weak_ptr<SnapShotController> weak = std::static_pointer_cast<SnapShotController>(shared_from_this());
     try {
-        pageCallback_ = page->addCallback(Text(PAGE_CALLBACK), [weak](Args) {
-            auto self = weak.lock();
-            if (!self) return Value::null();
-            try {
-                return Value(self->getSnapShotEncoded());
-            } catch (const Error& e) {
-                // The page gets no picture; the client runs on.
-                logger().warn("no snapshot for the page: {0}", {Value(e.message())});
-                return Value::null();
-            }
-        });
+        // A controller that is gone answers nothing, as one that failed: null.
+        pageCallback_ = page->addCallback(Text(PAGE_CALLBACK),
+                                          [snap = weakly(&SnapShotController::snapShotForPage)](Args) mutable -> Value {
+                                              const Value picture = snap();
+                                              return picture.isUndefined() ? Value::null() : picture;
+                                          });
     } catch (const Error& e) {
         logger().warn("the page callback getSnapShot could not be offered: {0}", {Value(e.message())});
+    }
+}
+
+Value SnapShotController::snapShotForPage() {
+    try {
+        return Value(getSnapShotEncoded());
+    } catch (const Error& e) {
+        // The page gets no picture; the client runs on.
+        logger().warn("no snapshot for the page: {0}", {Value(e.message())});
+        return Value::null();
     }
 }
 

@@ -49,6 +49,7 @@ public:
     static platform::Rectangle fit(double boxWidth, double boxHeight, double contentWidth, double contentHeight);
 
 private:
+    Value snapShotForPage();
     // Dispatches a video event on the current room's context and on the billing context.
     void tellVideoContent(const char* type) const;
     void drawStage(platform::BitmapData& picture, double scaleX, double scaleY, bool modal);

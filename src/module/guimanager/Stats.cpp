@@ -4,6 +4,7 @@
 
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -31,14 +32,11 @@ void Stats::createChildren() {
     field_->setHeight(HEIGHT);
     addChild(field_);
     showValues();
-    std::weak_ptr<Stats> self = std::static_pointer_cast<Stats>(shared_from_this());
-    enterFrame_ = addEventListener(Text(platform::Event::ENTER_FRAME), [self](platform::Event&) {
-        if (auto s = self.lock()) s->onEnterFrame();
-    });
+    enterFrame_ = addEventListener(Text(platform::Event::ENTER_FRAME), weakly(this, &Stats::onEnterFrame));
 }
 
 void Stats::onEnterFrame() {
-    const double now = platform::EventLoop::of(platform::Runtime::current()).getTimer();
+    const double now = platform::EventLoop::current().getTimer();
     if (lastFrame_ >= 0) frameMs_ = static_cast<int>(now - lastFrame_);
     lastFrame_ = now;
     if (sampleStart_ < 0) {

@@ -5,6 +5,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/ToolbarItem.h"
 #include "uikit/ToolbarSlotPosition.h"
@@ -39,21 +40,16 @@ std::shared_ptr<platform::Button> Toolbar::makeButton(const char* name, const ch
     button->setName(Text(name));
     button->setLabel(Text(label));
     button->setHeight(kButtonHeight);
-    std::weak_ptr<Toolbar> weak = std::static_pointer_cast<Toolbar>(shared_from_this());
-    const Text type(eventType);
     button
-        ->addEventListener(
-            Text(platform::MouseEvent::CLICK),
-            [weak, type](platform::Event&) {
-                if (auto self = weak.lock()) {
-                    auto event = std::make_shared<platform::Event>(type, true, true);
-                    self->dispatchEvent(event);
-                }
-            },
-            weak)
+        ->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &Toolbar::relayClick, Text(eventType)),
+                           weakOf(this))
         .detach();
     addChild(button);
     return button;
+}
+
+void Toolbar::relayClick(const Text& type) {
+    dispatchEvent(std::make_shared<platform::Event>(type, true, true));
 }
 
 void Toolbar::createChildren() {

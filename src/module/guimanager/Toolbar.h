@@ -60,6 +60,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void relayClick(const Text& type);
     std::shared_ptr<ToolbarItem> itemInSlot(int32_t slot) const;
     std::shared_ptr<platform::Button> makeButton(const char* name, const char* label, const char* eventType);
 

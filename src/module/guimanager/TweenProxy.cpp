@@ -7,6 +7,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
 #include "platform/ui/containers/ClassInfoFor.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -142,14 +143,11 @@ void TweenProxy::fly(double to) {
     flyingTo_ = to;
     if (auto window = window_.lock()) window->tweenProxy = shared_from_this();
     setProgress(1 - to);
-    std::weak_ptr<TweenProxy> weak = std::static_pointer_cast<TweenProxy>(shared_from_this());
     platform::TweenValue value{Text("progress"), to, [](Object& o) { return static_cast<TweenProxy&>(o).progress(); },
                                [](Object& o, double v) { static_cast<TweenProxy&>(o).setProgress(v); }};
     platform::TweenOptions options;
-    options.onComplete = [weak] {
-        if (auto self = weak.lock()) self->landed();
-    };
-    tween_ = platform::Tweens::of(platform::Runtime::current()).to(shared_from_this(), SECONDS, {value}, options);
+    options.onComplete = weakly(this, &TweenProxy::landed);
+    tween_ = platform::Tweens::current().to(shared_from_this(), SECONDS, {value}, options);
 }
 
 void TweenProxy::landed() {

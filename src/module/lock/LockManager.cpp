@@ -18,7 +18,6 @@ namespace kalvo {
 
 namespace {
 
-
 // The profile id of the signed-on user; 0 before sign-on.
 int32_t ownProfileId() {
     auto user = Contexts::available(contexts::User);
@@ -50,13 +49,8 @@ const ClassInfo& LockManager::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<LockManager> LockManager::weakSelf() {
-    return std::static_pointer_cast<LockManager>(shared_from_this());
-}
-
 void LockManager::initialize() {
-    if (auto rpc = Contexts::available(contexts::RPCManager))
-        service_ = std::dynamic_pointer_cast<LockService>(rpc->as<IRPCManager>().getRemoteService(Text("LockService")));
+    service_ = remote<LockService>();
 }
 
 void LockManager::dispose() {
@@ -76,14 +70,7 @@ bool LockManager::aquireLock(Text lockId, std::shared_ptr<IResponder> responder)
     if (acquiring_.contains(name) || held_.contains(name)) return false;
     LockService& lockService = service();
     acquiring_.insert(name);
-    auto weak = weakSelf();
-    auto reply = std::make_shared<Responder>(
-        [weak, name, responder](const Value& data) {
-            if (auto self = weak.lock()) self->lockReply(name, responder, data);
-        },
-        [weak, name, responder](const Value& info) {
-            if (auto self = weak.lock()) self->lockFault(name, responder, info);
-        });
+    auto reply = this->responder(&LockManager::lockReply, &LockManager::lockFault, name, responder);
     try {
         lockService.lock(reply, lockId);
     } catch (...) {
@@ -123,14 +110,7 @@ void LockManager::releaseLock(Text lockId) {
     if (releasing_.contains(name)) return;
     LockService& lockService = service();
     releasing_.insert(name);
-    auto weak = weakSelf();
-    auto reply = std::make_shared<Responder>(
-        [weak, name](const Value&) {
-            if (auto self = weak.lock()) self->unlockDone(name, nullptr);
-        },
-        [weak, name](const Value& info) {
-            if (auto self = weak.lock()) self->unlockDone(name, &info);
-        });
+    auto reply = this->responder(&LockManager::unlockAnswered, &LockManager::unlockFailed, name);
     try {
         lockService.unlock(reply, lockId);
     } catch (...) {
@@ -155,12 +135,17 @@ void LockManager::refresh() {
         service_->refresh(std::make_shared<Responder>(nullptr, nullptr), Text(name));
 }
 
+void LockManager::unlockAnswered(const std::string& name) {
+    unlockDone(name, nullptr);
+}
+
+void LockManager::unlockFailed(const std::string& name, const Value& info) {
+    unlockDone(name, &info);
+}
+
 void LockManager::startRefresh() {
     stopRefresh();
-    auto weak = weakSelf();
-    refreshTimer_ = loop().setInterval(REFRESH_INTERVAL_MS, [weak] {
-        if (auto self = weak.lock()) self->refresh();
-    });
+    refreshTimer_ = loop().setInterval(REFRESH_INTERVAL_MS, weakly(&LockManager::refresh));
 }
 
 void LockManager::stopRefresh() {

@@ -43,11 +43,12 @@ public:
     std::size_t heldCount() const { return held_.size(); }
 
 private:
-    std::weak_ptr<LockManager> weakSelf();
     LockService& service();
     void lockReply(const std::string& name, const std::shared_ptr<IResponder>& responder, const Value& data);
     void lockFault(const std::string& name, const std::shared_ptr<IResponder>& responder, const Value& info);
     void unlockDone(const std::string& name, const Value* fault);
+    void unlockAnswered(const std::string& name);
+    void unlockFailed(const std::string& name, const Value& info);
     void refresh();
     void startRefresh();
     void stopRefresh();

@@ -11,6 +11,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/Button.h"
 
 namespace kalvo {
@@ -44,7 +45,6 @@ void AcceptTosPopup::createChildren() {
     column->setPercentWidth(100);
     column->setPercentHeight(100);
     column->setStyle(Text("horizontalAlign"), Value(Text("center")));
-    std::weak_ptr<Object> weak = weak_from_this();
     for (std::size_t i = 0; i < LINKS.size(); ++i) {
         if (i > 0) {
             auto rule = std::make_shared<platform::UIComponent>();
@@ -58,10 +58,8 @@ void AcceptTosPopup::createChildren() {
         auto link = std::make_shared<uikit::ResourceBoundedButton>(Text(kBundle), Text(LINKS[i].labelKey));
         link->setName(Text(LINKS[i].automationName));
         link->setStyleName(Text("linkButton"));
-        const std::string page = LINKS[i].page;
-        clicks_[i] = link->addEventListener(Text(MouseEvent::CLICK), [weak, page](Event&) {
-            if (auto self = std::static_pointer_cast<AcceptTosPopup>(weak.lock())) self->openPolicyPage(page);
-        });
+        clicks_[i] = link->addEventListener(Text(MouseEvent::CLICK),
+                                            weakly(this, &AcceptTosPopup::openPolicyPage, std::string(LINKS[i].page)));
         links_[i] = link;
         column->addChild(link);
     }
@@ -69,9 +67,7 @@ void AcceptTosPopup::createChildren() {
     notice_->setText(ResourceManager::getInstance().getString(Text(kBundle), Text("acceptTos_acceptByContinue")));
     column->addChild(notice_);
     acceptButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(kBundle), Text("acceptTos_continue"));
-    clicks_[4] = acceptButton_->addEventListener(Text(MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AcceptTosPopup>(weak.lock())) self->accept();
-    });
+    clicks_[4] = acceptButton_->addEventListener(Text(MouseEvent::CLICK), weakly(this, &AcceptTosPopup::accept));
     column->addChild(acceptButton_);
     addChild(column);
     setComponentsEnabled(componentsEnabled_);

@@ -19,6 +19,7 @@
 #include "domain/services/Services.gen.h"
 #include "module/logindialog/SessionStartSupport.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
@@ -28,7 +29,6 @@ namespace kalvo {
 namespace {
 
 using sessionstart::remoteService;
-using sessionstart::resultOf;
 
 constexpr std::string_view kClassName = "AvatarDirResetTool";
 
@@ -131,18 +131,12 @@ void AvatarDirResetTool::applyAvatarDir(int32_t profileId, const Text& avatarDir
 void AvatarDirResetTool::resetAvatarDir() {
     templates_ = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     templates_->invalidate();
-    std::weak_ptr<AvatarDirResetTool> weak = weak_from_this();
     try {
         const Value data = templates_->getData();
         selectedTemplatesResult(data);
     } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            [weak](const Value& event) {
-                if (auto self = weak.lock()) self->selectedTemplatesResult(resultOf(event));
-            },
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->finish();
-            }));
+        pending.addResponder(makeResponder(withResult(weakly(this, &AvatarDirResetTool::selectedTemplatesResult)),
+                                           weakly(this, &AvatarDirResetTool::finish)));
     } catch (const std::exception& e) {
         platform::trace(Text(std::string("AvatarDirResetTool: templates not read: ") + e.what()));
         finish();
@@ -185,17 +179,11 @@ void AvatarDirResetTool::selectedTemplatesResult(const Value& data) {
     const bool male = profile->sex() && profile->sex()->val() == Sex::MALE_VALUE;
     const Text name = male ? templates->nakedMaleTemplateName() : templates->nakedFemaleTemplateName();
     const Text uri(std::string(SHARED_BASE_URI) + name.str());
-    std::weak_ptr<AvatarDirResetTool> weak = weak_from_this();
     try {
         auto profiles = remoteService<ProfileService>(Services::PROFILE);
         if (!profiles) throw Error("no remote service " + std::string(Services::PROFILE));
-        profiles->setAvatarBaseUri(makeResponder(
-                                       [weak](const Value& event) {
-                                           if (auto self = weak.lock()) self->onSetAvatarBaseUri(event);
-                                       },
-                                       [weak](const Value&) {
-                                           if (auto self = weak.lock()) self->finish();
-                                       }),
+        profiles->setAvatarBaseUri(makeResponder(weakly(this, &AvatarDirResetTool::onSetAvatarBaseUri),
+                                                 weakly(this, &AvatarDirResetTool::finish)),
                                    uri, true, nullptr, false);
     } catch (const std::exception& e) {
         logger().warn("the avatar of user {0} was not reset: {1}",

@@ -41,7 +41,6 @@ namespace {
 
 using sessionstart::faultCodeOf;
 using sessionstart::faultStringOf;
-using sessionstart::resultOf;
 
 using Handler = std::function<void(const Value&)>;
 
@@ -56,8 +55,7 @@ void read(const std::shared_ptr<ObjectRefImpl>& ref, const Handler& arrived, con
     try {
         data = ref->getData();
     } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder([arrived](const Value& event) { arrived(resultOf(event)); },
-                                           [failed](const Value& event) { failed(event); }));
+        pending.addResponder(makeResponder(withResult(arrived), failed));
         return;
     } catch (const std::exception& e) {
         platform::trace(Text("AvatarSetup: " + ref->uri().str() + " not read: " + e.what()));
@@ -101,10 +99,6 @@ const ClassInfo& AvatarSetupMediator::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<AvatarSetupMediator> AvatarSetupMediator::weakSelf() {
-    return std::static_pointer_cast<AvatarSetupMediator>(shared_from_this());
-}
-
 Text AvatarSetupMediator::defaultTemplateOf(const AvatarSelectedTemplates& pool, bool female) {
     return female ? pool.defaultFemaleTemplateName() : pool.defaultMaleTemplateName();
 }
@@ -120,22 +114,12 @@ void AvatarSetupMediator::initialize() {
         return;
     }
     pool_ = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
-    auto weak = weakSelf();
     Value data;
     try {
         data = pool_->getData();
     } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            [weak](const Value& event) {
-                if (auto self = weak.lock()) self->poolArrived(resultOf(event));
-            },
-            [weak](const Value& event) {
-                auto self = weak.lock();
-                if (!self) return;
-                logger().error("Error loading avatar templates:\n{0}|{1}",
-                               {Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
-                self->end();
-            }));
+        pending.addResponder(makeResponder(withResult(weakly(&AvatarSetupMediator::poolArrived)),
+                                           weakly(&AvatarSetupMediator::poolFailed)));
         return;
     } catch (const std::exception& e) {
         logger().error("Error loading avatar templates:\n{0}", {Value(Text(e.what()))});
@@ -146,6 +130,12 @@ void AvatarSetupMediator::initialize() {
     if (auto pool = data.as<AvatarSelectedTemplates>())
         Mapping::getInstance().setSsoAvatarTemplateName(defaultTemplateOf(*pool, female_));
     chooseTemplate();
+}
+
+void AvatarSetupMediator::poolFailed(const Value& event) {
+    logger().error("Error loading avatar templates:\n{0}|{1}",
+                   {Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
+    end();
 }
 
 void AvatarSetupMediator::poolArrived(const Value& value) {
@@ -176,14 +166,8 @@ void AvatarSetupMediator::showView() {
     auto profile = user ? user->profile() : nullptr;
     view_ = std::make_shared<AvatarSetupView>();
     view_->setSexValue(profile && profile->sex() ? profile->sex()->val() : Text(Sex::UNKNOWN_VALUE));
-    auto weak = weakSelf();
-    viewFinished_ = view_->addEventListener(Text(AvatarSetupEvent::SETUP_FINISHED), [weak](Event& event) {
-        auto self = weak.lock();
-        auto* chosen = dynamic_cast<AvatarSetupEvent*>(&event);
-        if (!self || !chosen || self->ended_) return;
-        self->templateName_ = chosen->templateName;
-        self->loadTemplateConfig();
-    });
+    viewFinished_ =
+        view_->addEventListener(Text(AvatarSetupEvent::SETUP_FINISHED), weakly(&AvatarSetupMediator::templateChosen));
     followOrientation();
     // The names of the user's sex, once the template list is there.
     auto pool = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
@@ -207,6 +191,13 @@ void AvatarSetupMediator::showView() {
     Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(view_);
 }
 
+void AvatarSetupMediator::templateChosen(Event& event) {
+    auto* chosen = dynamic_cast<AvatarSetupEvent*>(&event);
+    if (!chosen || ended_) return;
+    templateName_ = chosen->templateName;
+    loadTemplateConfig();
+}
+
 void AvatarSetupMediator::followOrientation() {
     FeatureHost& features = FeatureHost::getInstance();
     if (!features.haveFeature("mobile")) return;
@@ -219,15 +210,7 @@ void AvatarSetupMediator::followOrientation() {
 
 void AvatarSetupMediator::loadTemplateConfig() {
     configRef_ = std::make_shared<ObjectRefImpl>(Text("object:" + std::string(UPLOAD_BASE_URL) + templateName_.str()));
-    auto weak = weakSelf();
-    read(
-        configRef_,
-        [weak](const Value& config) {
-            if (auto self = weak.lock()) self->configArrived(config);
-        },
-        [weak](const Value& event) {
-            if (auto self = weak.lock()) self->configFailed(event);
-        });
+    read(configRef_, weakly(&AvatarSetupMediator::configArrived), weakly(&AvatarSetupMediator::configFailed));
 }
 
 void AvatarSetupMediator::configArrived(const Value& value) {
@@ -268,24 +251,14 @@ void AvatarSetupMediator::buyItems() {
         storeConfig();
         return;
     }
-    auto weak = weakSelf();
     try {
         Contexts::get(contexts::Inventory)
             ->as<IInventory>()
-            .purchaseByRequest(Text(InventoryTag::AVATAR), requests,
-                               makeResponder(
-                                   [weak](const Value&) {
-                                       if (auto self = weak.lock(); self && !self->ended_) self->storeConfig();
-                                   },
-                                   [weak](const Value& event) {
-                                       auto self = weak.lock();
-                                       if (!self || self->ended_) return;
-                                       logger().warn(
-                                           "Error purchasing skus:\n{0}|{1}",
-                                           {Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
-                                       self->end();
-                                   }),
-                               PurchaseType::AVATAR_INIT);
+            .purchaseByRequest(
+                Text(InventoryTag::AVATAR), requests,
+                makeResponder(weakly(&AvatarSetupMediator::unlessEnded, &AvatarSetupMediator::storeConfig),
+                              weakly(&AvatarSetupMediator::stepFailed, "purchasing skus")),
+                PurchaseType::AVATAR_INIT);
     } catch (const std::exception& e) {
         logger().warn("Error purchasing skus:\n{0}|{1}", {Value(Text("Client.Error")), Value(Text(e.what()))});
         end();
@@ -295,27 +268,27 @@ void AvatarSetupMediator::buyItems() {
 void AvatarSetupMediator::storeConfig() {
     if (!registered_) return;
     const Text path(ProfileHost::getInstance()->getUserDir(profileId_).str() + "AvatarConfig");
-    auto weak = weakSelf();
-    auto warn = [weak](const Value& event) {
-        auto self = weak.lock();
-        if (!self || self->ended_) return;
-        logger().warn("Error saving avatar config:\n{0}|{1}",
-                      {Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
-        self->end();
-    };
     try {
         ObjectPublisher::publish(
             {std::make_shared<ObjectStoreDescription>(path, Value(std::static_pointer_cast<Object>(config_)), true)},
             kalvoRpcManager(),
-            makeResponder(
-                [weak](const Value&) {
-                    if (auto self = weak.lock(); self && !self->ended_) self->setBaseUri();
-                },
-                warn));
+            makeResponder(weakly(&AvatarSetupMediator::unlessEnded, &AvatarSetupMediator::setBaseUri),
+                          weakly(&AvatarSetupMediator::stepFailed, "saving avatar config")));
     } catch (const std::exception& e) {
         logger().warn("Error saving avatar config:\n{0}|{1}", {Value(Text("Client.Error")), Value(Text(e.what()))});
         end();
     }
+}
+
+void AvatarSetupMediator::unlessEnded(void (AvatarSetupMediator::*step)()) {
+    if (!ended_) (this->*step)();
+}
+
+void AvatarSetupMediator::stepFailed(const char* step, const Value& event) {
+    if (ended_) return;
+    logger().warn("Error {0}:\n{1}|{2}",
+                  {Value(Text(step)), Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
+    end();
 }
 
 void AvatarSetupMediator::setBaseUri() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/mvc/ControllerMediator.h"
+#include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Value.h"
 
@@ -53,7 +54,12 @@ public:
 
 private:
     static void applyBaseUriAnswer(const Value& event, const Text& baseUri, bool updateDescription, int32_t profileId);
-    std::weak_ptr<AvatarSetupMediator> weakSelf();
+    void poolFailed(const Value& event);
+    void templateChosen(Event& event);
+    // Runs the next step unless the set-up has ended meanwhile.
+    void unlessEnded(void (AvatarSetupMediator::*step)());
+    // A failed step ends the set-up, with a warning naming the step.
+    void stepFailed(const char* step, const Value& event);
     void poolArrived(const Value& pool);
     void chooseTemplate();
     void showView();

@@ -4,6 +4,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/Button.h"
 
 namespace kalvo {
@@ -46,13 +47,11 @@ void AvatarSetupView::buildButtons() {
     for (auto& button : buttons_) column_->removeChild(button);
     buttons_.clear();
     clicks_.clear();
-    std::weak_ptr<Object> weak = weak_from_this();
     for (const Text& name : templateNames_) {
         auto button = std::make_shared<uikit::Button>();
         button->setLabel(name);
-        clicks_.push_back(button->addEventListener(Text(MouseEvent::CLICK), [weak, name](Event&) {
-            if (auto self = std::static_pointer_cast<AvatarSetupView>(weak.lock())) self->choose(name);
-        }));
+        clicks_.push_back(
+            button->addEventListener(Text(MouseEvent::CLICK), weakly(this, &AvatarSetupView::choose, name)));
         buttons_.push_back(button);
         column_->addChild(button);
     }

@@ -25,10 +25,7 @@ void DorvasMediator::initialize() {
     rpcManager_ = Contexts::get(contexts::RPCManager);
     panel_ = std::make_shared<DorvasPanel>();
     panel_->setMyProfileInfo(myProfileInfo_);
-    std::weak_ptr<Object> weak = weak_from_this();
-    panelClose_ = panel_->addEventListener(Text(DorvasPanel::CLOSE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<DorvasMediator>(weak.lock())) self->panelClosed();
-    });
+    panelClose_ = panel_->addEventListener(Text(DorvasPanel::CLOSE), weakly(&DorvasMediator::panelClosed));
     guiManager_->as<IGuiManager>().addModalDialog(panel_);
 }
 

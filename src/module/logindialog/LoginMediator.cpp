@@ -57,7 +57,9 @@ LoginState& state() {
     return Runtime::current().lazy<LoginState>([] { return std::make_shared<LoginState>(); });
 }
 
-std::shared_ptr<IKalvoLogger> logger() { return LogUtil::getLogger(LoginMediator::classInfoStatic()); }
+std::shared_ptr<IKalvoLogger> logger() {
+    return LogUtil::getLogger(LoginMediator::classInfoStatic());
+}
 
 constexpr const char* kProgressPart = "login";
 
@@ -66,18 +68,13 @@ bool startsWith(const Text& text, std::string_view head) {
 }
 
 // The data of a remote call's answer, which comes as a result event.
-Value resultOf(const Value& answer) {
-    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
-    return answer;
-}
-
 platform::FaultEvent* faultEventOf(const Value& info) {
     return info.isObject() ? dynamic_cast<platform::FaultEvent*>(info.asObject().get()) : nullptr;
 }
 
 // UTC minus local time, in minutes, at the loop's wall-clock time.
 int32_t timezoneOffsetMinutes() {
-    const auto nowMs = EventLoop::of(Runtime::current()).clock().wallTimeMs();
+    const auto nowMs = EventLoop::current().clock().wallTimeMs();
     const std::time_t seconds = static_cast<std::time_t>(std::floor(nowMs / 1000.0));
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -119,14 +116,30 @@ const ClassInfo& LoginMediator::classInfoStatic() {
     return info;
 }
 
-void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) { state().rpcManager = std::move(manager); }
-std::shared_ptr<IRPCManager> LoginMediator::rpcManager() { return state().rpcManager.lock(); }
-void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) { state().mainFacade = std::move(facade); }
-std::shared_ptr<IFacade> LoginMediator::mainFacade() { return state().mainFacade.lock(); }
-bool LoginMediator::enforceSso() { return state().enforceSso; }
-void LoginMediator::setEnforceSso(bool value) { state().enforceSso = value; }
-double LoginMediator::DIALOG_OFFSET_Y() { return state().dialogOffsetY; }
-void LoginMediator::setDIALOG_OFFSET_Y(double value) { state().dialogOffsetY = value; }
+void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) {
+    state().rpcManager = std::move(manager);
+}
+std::shared_ptr<IRPCManager> LoginMediator::rpcManager() {
+    return state().rpcManager.lock();
+}
+void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) {
+    state().mainFacade = std::move(facade);
+}
+std::shared_ptr<IFacade> LoginMediator::mainFacade() {
+    return state().mainFacade.lock();
+}
+bool LoginMediator::enforceSso() {
+    return state().enforceSso;
+}
+void LoginMediator::setEnforceSso(bool value) {
+    state().enforceSso = value;
+}
+double LoginMediator::DIALOG_OFFSET_Y() {
+    return state().dialogOffsetY;
+}
+void LoginMediator::setDIALOG_OFFSET_Y(double value) {
+    state().dialogOffsetY = value;
+}
 
 void LoginMediator::setChannelCredentialPair(Text user, Text password) {
     // Never shown in clear, wherever a text holding them is logged.
@@ -134,10 +147,6 @@ void LoginMediator::setChannelCredentialPair(Text user, Text password) {
     Log::instance().setSecret("channelPassword", password.view());
     state().channelUser = std::move(user);
     state().channelPassword = std::move(password);
-}
-
-std::weak_ptr<LoginMediator> LoginMediator::weakSelf() {
-    return std::static_pointer_cast<LoginMediator>(shared_from_this());
 }
 
 IRPCManager& LoginMediator::rpc() {
@@ -164,15 +173,9 @@ void LoginMediator::initialize() {
 }
 
 void LoginMediator::retrieveCommonInfos() {
-    auto weak = weakSelf();
     rpc().callRemoteMethod(Text("ProfileService"), Text("getCommonLinks"),
-                           makeResponder(
-                               [weak](const Value& result) {
-                                   if (auto self = weak.lock()) self->commonLinksResult(resultOf(result));
-                               },
-                               [weak](const Value&) {
-                                   if (auto self = weak.lock()) self->scheduleRetry(&LoginMediator::commonLinksRetry);
-                               }));
+                           makeResponder(withResult(weakly(&LoginMediator::commonLinksResult)),
+                                         weakly(&LoginMediator::scheduleRetry, &LoginMediator::commonLinksRetry)));
 }
 
 void LoginMediator::commonLinksResult(const Value& result) {
@@ -189,11 +192,7 @@ void LoginMediator::commonLinksResult(const Value& result) {
 }
 
 void LoginMediator::scheduleRetry(void (LoginMediator::*step)()) {
-    auto weak = weakSelf();
-    auto& loop = EventLoop::of(Runtime::current());
-    impl_->ssoRetryTimer = loop.subscribe(loop.setTimeout(SSO_RETRY_DELAY_MS, [weak, step] {
-        if (auto self = weak.lock()) (self.get()->*step)();
-    }));
+    impl_->ssoRetryTimer = loop().subscribe(loop().setTimeout(SSO_RETRY_DELAY_MS, weakly(step)));
 }
 
 void LoginMediator::commonLinksRetry() {
@@ -235,19 +234,11 @@ void LoginMediator::signOnWithToken(Text domainId, Text affiliate, Text language
                              part(languages, "languages") + ";" + part(selectedLanguage, "selectedLanguage");
     domainID = domainId.isNull() ? 0 : parseInteger<int32_t>(domainId.view()).value_or(0);
     const Mapping& mapping = Mapping::getInstance();
-    auto weak = weakSelf();
     const Value args[] = {Value(mapping.signOnToken()), Value(Text(text)), Value(mapping.secret()),
                           Value(timezoneOffsetMinutes())};
     rpc().callRemoteMethodUninterceptable(
         Text("SignOnService"), Text("signOn"),
-        makeResponder(
-            [weak](const Value& result) {
-                if (auto self = weak.lock()) self->signOnResult(resultOf(result));
-            },
-            [weak](const Value& info) {
-                if (auto self = weak.lock()) self->signOnFault(info);
-            }),
-        args);
+        makeResponder(withResult(weakly(&LoginMediator::signOnResult)), weakly(&LoginMediator::signOnFault)), args);
 }
 
 void LoginMediator::signOnResult(const Value& result) {
@@ -288,12 +279,8 @@ void LoginMediator::signOnFault(const Value& info) {
     if (fault && ErrorCheckUtil::isDuplicateSessionFault(*fault)) {
         // The broker ends the doubled session; the next attempt gets a new one. Not counted, and
         // after the same short random pause as every replay of a duplicate session.
-        auto weak = weakSelf();
-        auto& loop = EventLoop::of(Runtime::current());
-        const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
-        impl_->ssoRetryTimer = loop.subscribe(loop.setTimeout(delay, [weak] {
-            if (auto self = weak.lock()) self->signOn();
-        }));
+        const auto delay = static_cast<int64_t>(std::floor(loop().random().next() * 1500)) + 1000;
+        impl_->ssoRetryTimer = loop().subscribe(loop().setTimeout(delay, weakly(&LoginMediator::signOn)));
         return;
     }
     if (fault && fatalFault(fault->faultCode)) return;
@@ -355,12 +342,13 @@ void LoginMediator::openLoginDialog() {
     closeLoginScreen();
     loginDialog = std::make_shared<LoginDialog>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(loginDialog));
-    auto weak = weakSelf();
     impl_->loginDialogListeners.push_back(
-        loginDialog->addEventListener(Text(LoginEvent::LOGINEVENT), [weak](Event& event) {
-            if (auto self = weak.lock()) self->authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
-        }));
+        loginDialog->addEventListener(Text(LoginEvent::LOGINEVENT), weakly(&LoginMediator::loginRequested)));
     if (guiManager) guiManager->as<IGuiManager>().addModalDialog(loginDialog);
+}
+
+void LoginMediator::loginRequested(Event& event) {
+    authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
 }
 
 void LoginMediator::authenticateLogin(const EventPtr& event) {
@@ -376,19 +364,15 @@ void LoginMediator::loginUserOnServer(const Text& email, const Text& password) {
     form->initForm(Text(), Text(), false, FeatureHost::getInstance().haveFeature("mobile"), 0);
     form->setEmail(email);
     form->setPassword(password);
-    auto weak = weakSelf();
     const Value args[] = {Value(std::static_pointer_cast<Object>(form))};
     // The password rides with the call (in memory only): a demanded change starts from it.
     rpc().callRemoteMethodUninterceptable(
         Text("AuthenticationService"), Text("login"),
-        makeResponder(
-            [weak, password](const Value& result) {
-                if (auto self = weak.lock()) self->loginResult(resultOf(result), password);
-            },
-            [weak](const Value& info) {
-                if (auto self = weak.lock()) self->loginFault(info);
-            }),
-        args);
+        makeResponder(weakly(&LoginMediator::loginAnswered, password), weakly(&LoginMediator::loginFault)), args);
+}
+
+void LoginMediator::loginAnswered(const Text& password, const Value& answer) {
+    loginResult(resultOf(answer), password);
 }
 
 void LoginMediator::loginResult(const Value& result, const Text& typedPassword) {
@@ -407,21 +391,19 @@ void LoginMediator::loginResult(const Value& result, const Text& typedPassword) 
         setAccessCode(result.asText());
     }
     setChannelCredentials();
-    auto weak = weakSelf();
-    rpc().callRemoteMethod(Text("AuthenticationService"), Text("helloWorld"),
-                           makeResponder(
-                               [weak, password](const Value& profile) {
-                                   if (auto self = weak.lock()) self->onProfileResult(resultOf(profile), password);
-                               },
-                               [weak](const Value& info) {
-                                   if (auto self = weak.lock()) self->onProfileFault(info);
-                               }));
+    rpc().callRemoteMethod(
+        Text("AuthenticationService"), Text("helloWorld"),
+        makeResponder(weakly(&LoginMediator::profileAnswered, password), weakly(&LoginMediator::onProfileFault)));
 }
 
 void LoginMediator::loginFault(const Value& info) {
     auto* event = faultEventOf(info);
     if (event && event->fault && fatalFault(event->fault->faultCode)) return;
     onProfileFault(info);
+}
+
+void LoginMediator::profileAnswered(const Text& password, const Value& answer) {
+    onProfileResult(resultOf(answer), password);
 }
 
 void LoginMediator::onProfileResult(const Value& result, const Text& password) {
@@ -434,10 +416,8 @@ void LoginMediator::onProfileResult(const Value& result, const Text& password) {
     if (!password.isNull()) {
         if (!changePassword) {
             changePassword = std::make_shared<ChangePasswordDialog>();
-            auto weak = weakSelf();
-            impl_->passwordListener = changePassword->addEventListener(Text(Event::CHANGE), [weak](Event&) {
-                if (auto self = weak.lock()) self->handlePwdChanged();
-            });
+            impl_->passwordListener =
+                changePassword->addEventListener(Text(Event::CHANGE), weakly(&LoginMediator::handlePwdChanged));
         }
         changePassword->setOldPwd(password);
         changePassword->setMyProfileInfo(profile);
@@ -514,19 +494,10 @@ void LoginMediator::logoutUser(bool, bool confirm) {
     auto dialog = std::make_shared<MultipleChoicesDialog>();
     dialog->setCopyText(std::make_shared<DialogTextProvider>(Text("prfile"), Text("logoutWarningText")));
     dialog->setDialogImageSource(Value(Text("info")));
-    auto weak = weakSelf();
     auto cancel = std::make_shared<MultipleChoicesDialogButton>(
-        Text("prfile"), Text("buttonCancel"),
-        [weak] {
-            if (auto self = weak.lock()) self->logoutDialogHandler();
-        },
-        Text("buttonGrey"));
+        Text("prfile"), Text("buttonCancel"), weakly(&LoginMediator::logoutDialogHandler), Text("buttonGrey"));
     auto logout = std::make_shared<MultipleChoicesDialogButton>(
-        Text("prfile"), Text("logoutLabel"),
-        [weak] {
-            if (auto self = weak.lock()) self->doLogoutHandler();
-        },
-        Text("StandardButton"));
+        Text("prfile"), Text("logoutLabel"), weakly(&LoginMediator::doLogoutHandler), Text("StandardButton"));
     dialog->setButtons(MultipleChoicesDialog::Buttons{cancel, logout});
     logoutDialog = dialog;
     if (guiManager) guiManager->as<IGuiManager>().addModalDialog(dialog);
@@ -538,7 +509,9 @@ void LoginMediator::closeLogoutDialog() {
     if (dialog && guiManager) guiManager->as<IGuiManager>().removeModalDialog(dialog);
 }
 
-void LoginMediator::logoutDialogHandler() { closeLogoutDialog(); }
+void LoginMediator::logoutDialogHandler() {
+    closeLogoutDialog();
+}
 
 void LoginMediator::doLogoutHandler() {
     closeLogoutDialog();
@@ -555,10 +528,7 @@ void LoginMediator::doLogoutHandler() {
 }
 
 void LoginMediator::sendLogout() {
-    auto weak = weakSelf();
-    auto completed = [weak](const Value&) {
-        if (auto self = weak.lock()) self->logoutCompleted();
-    };
+    auto completed = weakly(&LoginMediator::logoutCompleted);
     rpc().callRemoteMethod(Text("AuthenticationService"), Text("logoutUser"), makeResponder(completed, completed));
 }
 

@@ -14,8 +14,11 @@
 
 namespace kalvo {
 
+class AcceptTosPopup;
 class CallProxy;
 class ChangePasswordDialog;
+class DictionaryCollection;
+class SocialNetworkFriendInfo;
 class IBaseProfileInfo;
 class IMyProfileInfo;
 class LoginDialog;
@@ -126,7 +129,18 @@ protected:
     std::shared_ptr<SessionStartState> sessionStartState;
 
 private:
-    std::weak_ptr<LoginMediator> weakSelf();
+    void loginRequested(Event& event);
+    void dorvasClosed(Event& event);
+    void tosAccepted(const std::weak_ptr<AcceptTosPopup>& shown);
+    void tosStored(const std::weak_ptr<AcceptTosPopup>& shown);
+    void ownBaseProfileArrived(const std::shared_ptr<SocialNetworkFriendInfo>& own,
+                               const std::shared_ptr<DictionaryCollection>& friends,
+                               const std::weak_ptr<IMyProfileInfo>& started,
+                               const std::shared_ptr<IBaseProfileInfo>& base);
+    void delayedTaskCompleted();
+    void rewardsAnswered(bool ok, const Value& answer);
+    void loginAnswered(const Text& password, const Value& answer);
+    void profileAnswered(const Text& password, const Value& answer);
     IRPCManager& rpc();
     void retrieveCommonInfos();
     void commonLinksResult(const Value& result);

@@ -58,8 +58,6 @@ namespace kalvo {
 
 namespace {
 
-using sessionstart::resultOf;
-
 constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kAnalytics = "com.google::Analytics";
 constexpr std::string_view kFacebook = "com.kalvo.facebook::FacebookController";
@@ -182,13 +180,15 @@ bool LoginMediator::checkDorvasUser(std::shared_ptr<IMyProfileInfo> profile) {
     if (!context) return false;
     if (!sessionStartState) sessionStartState = std::make_shared<SessionStartState>();
     auto dorvas = std::make_shared<DorvasMediator>(std::move(profile));
-    std::weak_ptr<LoginMediator> weak = std::static_pointer_cast<LoginMediator>(shared_from_this());
     sessionStartState->dorvas = dorvas;
-    sessionStartState->dorvasClose = dorvas->addEventListener(Text(DorvasMediator::CLOSE), [weak](Event& event) {
-        if (auto self = weak.lock()) self->onDorvasClose(std::static_pointer_cast<Event>(event.shared_from_this()));
-    });
+    sessionStartState->dorvasClose =
+        dorvas->addEventListener(Text(DorvasMediator::CLOSE), weakly(&LoginMediator::dorvasClosed));
     context->registerMediator(dorvas);
     return true;
+}
+
+void LoginMediator::dorvasClosed(Event& event) {
+    onDorvasClose(std::static_pointer_cast<Event>(event.shared_from_this()));
 }
 
 void LoginMediator::onDorvasClose(const EventPtr&) {
@@ -217,45 +217,58 @@ void LoginMediator::handleLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) 
     if (profile->mustAcceptTCs()) {
         auto popup = std::make_shared<AcceptTosPopup>();
         popup->setProfileInfo(profile);
-        std::weak_ptr<LoginMediator> weak = std::static_pointer_cast<LoginMediator>(shared_from_this());
-        std::weak_ptr<AcceptTosPopup> shown = popup;
         sessionStartState->tosPopup = popup;
         sessionStartState->tosAccepted =
-            popup->addEventListener(Text(AcceptTosEvent::ACCEPTED_TOS), [weak, shown](Event&) {
-                auto self = weak.lock();
-                auto popup = shown.lock();
-                if (!self || !popup) return;
-                auto responder = makeResponder(
-                    [weak, shown](const Value&) {
-                        auto self = weak.lock();
-                        auto popup = shown.lock();
-                        if (!self || !popup || !self->sessionStartState) return;
-                        self->sessionStartState->tosAccepted.reset();
-                        self->sessionStartState->tosPopup.reset();
-                        Contexts::get(contexts::GuiManager)->as<IGuiManager>().removeModalDialog(popup);
-                        self->startAppWithLoggedInUser(popup->profileInfo());
-                    },
-                    [shown](const Value&) {
-                        if (auto popup = shown.lock()) popup->redo();
-                    });
-                try {
-                    profileService()->acceptTC(responder);
-                } catch (const std::exception& e) {
-                    logger().warn("the terms could not be accepted: {0}", {Value(Text(e.what()))});
-                    popup->redo();
-                }
-            });
+            popup->addEventListener(Text(AcceptTosEvent::ACCEPTED_TOS),
+                                    weakly(&LoginMediator::tosAccepted, std::weak_ptr<AcceptTosPopup>(popup)));
         Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(popup);
         return;
     }
     startAppWithLoggedInUser(std::move(profile));
 }
 
+void LoginMediator::tosAccepted(const std::weak_ptr<AcceptTosPopup>& shown) {
+    auto popup = shown.lock();
+    if (!popup) return;
+    auto responder = makeResponder(weakly(&LoginMediator::tosStored, shown), [shown](const Value&) {
+        if (auto popup = shown.lock()) popup->redo();
+    });
+    try {
+        profileService()->acceptTC(responder);
+    } catch (const std::exception& e) {
+        logger().warn("the terms could not be accepted: {0}", {Value(Text(e.what()))});
+        popup->redo();
+    }
+}
+
+void LoginMediator::tosStored(const std::weak_ptr<AcceptTosPopup>& shown) {
+    auto popup = shown.lock();
+    if (!popup || !sessionStartState) return;
+    sessionStartState->tosAccepted.reset();
+    sessionStartState->tosPopup.reset();
+    Contexts::get(contexts::GuiManager)->as<IGuiManager>().removeModalDialog(popup);
+    startAppWithLoggedInUser(popup->profileInfo());
+}
+
+void LoginMediator::ownBaseProfileArrived(const std::shared_ptr<SocialNetworkFriendInfo>& own,
+                                          const std::shared_ptr<DictionaryCollection>& friends,
+                                          const std::weak_ptr<IMyProfileInfo>& started,
+                                          const std::shared_ptr<IBaseProfileInfo>& base) {
+    auto profile = started.lock();
+    if (!base || !profile) return;
+    own->setLevel(base->level());
+    FriendList::sort(*friends);
+    checkForFakeAvatarDir(base, profile);
+}
+
+void LoginMediator::delayedTaskCompleted() {
+    if (sessionStartState) sessionStartState->delayedTaskDone.reset();
+    delayedTaskAfterLogin.reset();
+}
+
 void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) {
     if (!profile) return;
     if (!sessionStartState) sessionStartState = std::make_shared<SessionStartState>();
-    auto self = std::static_pointer_cast<LoginMediator>(shared_from_this());
-    std::weak_ptr<LoginMediator> weak = self;
     FeatureHost& features = FeatureHost::getInstance();
     const bool reconnectMode = !reconnecting.isNull();
     auto user = std::dynamic_pointer_cast<UserData>(authUser ? authUser : sessionstart::authUser());
@@ -288,21 +301,13 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     profile->setMySocialNetworkFriendInfo(own);
 
     // 7: the own base profile completes the own entry and is checked
-    std::weak_ptr<IMyProfileInfo> started = profile;
-    auto complete = [weak, own, friends, started](const std::shared_ptr<IBaseProfileInfo>& base) {
-        auto self = weak.lock();
-        auto profile = started.lock();
-        if (!self || !base || !profile) return;
-        own->setLevel(base->level());
-        FriendList::sort(*friends);
-        self->checkForFakeAvatarDir(base, profile);
-    };
+    auto complete = weakly(&LoginMediator::ownBaseProfileArrived, own, friends, std::weak_ptr<IMyProfileInfo>(profile));
     try {
         complete(ProfileHost::getInstance()->getBaseProfileInfo(static_cast<int32_t>(profile->profileId())));
     } catch (ItemPendingError& pending) {
         const int32_t id = static_cast<int32_t>(profile->profileId());
         pending.addResponder(makeResponder(
-            [complete, id](const Value& answer) {
+            [complete, id](const Value& answer) mutable {
                 auto base = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject());
                 if (!base && ProfileHost::getInstance()->hasBaseProfileInfo(id))
                     base = ProfileHost::getInstance()->getBaseProfileInfo(id);
@@ -364,12 +369,8 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     // 13 to 15
     if (delayedTaskAfterLogin) {
         auto task = delayedTaskAfterLogin;
-        sessionStartState->delayedTaskDone = task->addEventListener(Text("complete"), [weak](Event&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->sessionStartState) self->sessionStartState->delayedTaskDone.reset();
-            self->delayedTaskAfterLogin.reset();
-        });
+        sessionStartState->delayedTaskDone =
+            task->addEventListener(Text("complete"), weakly(&LoginMediator::delayedTaskCompleted));
         task->startAuth();
     }
     closeLoginScreen();
@@ -420,38 +421,38 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         loader->as<ISocialNetworkFriendsLoader>().loadFriendProfiles();
 
     // 21: waiting rewards; the reconnect ends with their answer, whatever it is
-    auto rewardsDone = [weak](const Value& answer, bool ok) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (ok) {
-            const Value rewards = resultOf(answer);
-            auto list = rewards.as<platform::ArrayCollection>();
-            if (!list)
-                if (auto array = rewards.as<Array>()) {
-                    list = std::make_shared<platform::ArrayCollection>();
-                    for (const Value& reward : array->items()) list->addItem(reward);
-                }
-            if (list && list->length() > 0)
-                Contexts::resolve({Text(contexts::UserTaskManager)}, [list](const std::vector<Value>&) {
-                    if (auto tasks = Contexts::available(contexts::UserTaskManager))
-                        tasks->as<ITasksUi>().showReactivationPopup(list);
-                });
-        }
-        if (!self->reconnecting.isNull() && self->onReconnected) {
-            auto callback = std::move(self->onReconnected);
-            self->reconnecting = Text();
-            self->onReconnected.reset();
-            callback->call({});
-        }
-        TimeLog::log("log in complete");
-    };
     try {
-        profileService()->claimRewards(makeResponder([rewardsDone](const Value& answer) { rewardsDone(answer, true); },
-                                                     [rewardsDone](const Value& fault) { rewardsDone(fault, false); }));
+        profileService()->claimRewards(makeResponder(weakly(&LoginMediator::rewardsAnswered, true),
+                                                     weakly(&LoginMediator::rewardsAnswered, false)));
     } catch (const std::exception& e) {
         logger().warn("waiting rewards not claimed: {0}", {Value(Text(e.what()))});
-        rewardsDone(Value(), false);
+        rewardsAnswered(false, Value());
     }
+}
+
+void LoginMediator::rewardsAnswered(bool ok, const Value& answer) {
+    if (ok) {
+        const Value rewards = resultOf(answer);
+        auto list = rewards.as<platform::ArrayCollection>();
+        if (!list)
+            if (auto array = rewards.as<Array>()) {
+                list = std::make_shared<platform::ArrayCollection>();
+                for (const Value& reward : array->items()) list->addItem(reward);
+            }
+        if (list && list->length() > 0)
+            Contexts::resolve({Text(contexts::UserTaskManager)}, [list](const std::vector<Value>&) {
+                if (auto tasks = Contexts::available(contexts::UserTaskManager))
+                    tasks->as<ITasksUi>().showReactivationPopup(list);
+            });
+    }
+    // The reconnect ends with the rewards' answer, whatever it is.
+    if (!reconnecting.isNull() && onReconnected) {
+        auto callback = std::move(onReconnected);
+        reconnecting = Text();
+        onReconnected.reset();
+        callback->call({});
+    }
+    TimeLog::log("log in complete");
 }
 
 void LoginMediator::checkForFakeAvatarDir(const std::shared_ptr<IBaseProfileInfo>& baseProfile,

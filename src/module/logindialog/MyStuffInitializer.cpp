@@ -23,8 +23,6 @@ namespace kalvo {
 
 namespace {
 
-using sessionstart::resultOf;
-
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.logindialog.MyStuffInitializer");
 }
@@ -80,18 +78,10 @@ void MyStuffInitializer::initialize() {
     const bool female = profile && profile->sex() && profile->sex()->val() == Sex::FEMALE_VALUE;
     auto skus = std::make_shared<Array>();
     for (std::string_view sku : skusFor(female)) skus->push(Value(Text(sku)));
-    std::weak_ptr<MyStuffInitializer> weak = std::static_pointer_cast<MyStuffInitializer>(shared_from_this());
     try {
         auto shop = sessionstart::remoteService<ShopService>(Services::SHOP);
         if (!shop) throw Error("no remote service " + std::string(Services::SHOP));
-        shop->getProductsBySku(makeResponder(
-                                   [weak](const Value& event) {
-                                       if (auto self = weak.lock()) self->productsResult(event);
-                                   },
-                                   [weak](const Value&) {
-                                       if (auto self = weak.lock()) self->removeSelf();
-                                   }),
-                               skus);
+        shop->getProductsBySku(responder(&MyStuffInitializer::productsResult, &MyStuffInitializer::removeSelf), skus);
     } catch (const std::exception& e) {
         logger().warn("starter items not asked for: {0}", {Value(Text(e.what()))});
         removeSelf();

@@ -53,16 +53,15 @@ SSOMediator::SSOMediator() = default;
 SSOMediator::~SSOMediator() = default;
 
 const ClassInfo& SSOMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.logindialog::SSOMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SSOMediator>()); }});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.module.logindialog::SSOMediator",
+         .base = &Object::classInfoStatic(),
+         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SSOMediator>()); }});
     return info;
 }
 
-void SSOMediator::setAuthStoreProvider(StoreProvider provider) { storeState().provider = std::move(provider); }
-
-std::weak_ptr<SSOMediator> SSOMediator::weakSelf() {
-    return std::static_pointer_cast<SSOMediator>(shared_from_this());
+void SSOMediator::setAuthStoreProvider(StoreProvider provider) {
+    storeState().provider = std::move(provider);
 }
 
 std::shared_ptr<LoginMediator> SSOMediator::loginManager() const {
@@ -82,8 +81,7 @@ void SSOMediator::logEvent(const char* action, const Text& label) {
     if (std::string_view(action) == "finished")
         analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("finished"));
     else
-        analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("avatar_chooser"), Text(action),
-                                                   label);
+        analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("avatar_chooser"), Text(action), label);
 }
 
 void SSOMediator::addModal(const std::shared_ptr<KalvoWindow>& window) {
@@ -97,20 +95,23 @@ void SSOMediator::removeModal(const std::shared_ptr<KalvoWindow>& window) {
 void SSOMediator::initialize() {
     view_ = std::make_shared<SSOView>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
-    auto weak = weakSelf();
-    auto on = [this, weak](const char* type, std::function<void(SSOMediator&, Event&)> handler) {
-        viewListeners_.push_back(view_->addEventListener(Text(type), [weak, handler](Event& e) {
-            if (auto self = weak.lock()) handler(*self, e);
-        }));
+    auto on = [this](const char* type, auto handler) {
+        viewListeners_.push_back(view_->addEventListener(Text(type), std::move(handler)));
     };
-    on(SSOLoginEvent::LOGIN_OPEN, [](SSOMediator& m, Event&) { m.loginOpen(); });
-    on(SSOEvent::FINISHED_AVATARS, [](SSOMediator& m, Event& e) { m.avatarsFinished(static_cast<SSOEvent&>(e).result); });
-    on(SSOEvent::FINISHED_BIRTHDAY, [](SSOMediator& m, Event& e) { m.birthdayFinished(static_cast<SSOEvent&>(e).result); });
-    on(SSOEvent::FINISHED_LOGIN, [](SSOMediator& m, Event& e) { m.loginFinished(static_cast<SSOEvent&>(e).result); });
-    on(SSOLoginEvent::LOGIN_FAILED, [](SSOMediator& m, Event&) { m.loginFailed(); });
-    on(SSOEvent::REQUEST_KILL, [](SSOMediator& m, Event&) {
-        if (auto context = m.facade()) context->removeMediator(Text(NAME));
-    });
+    on(SSOLoginEvent::LOGIN_OPEN, weakly(&SSOMediator::loginOpen));
+    on(SSOEvent::FINISHED_AVATARS, weakly(&SSOMediator::stepFinished, &SSOMediator::avatarsFinished));
+    on(SSOEvent::FINISHED_BIRTHDAY, weakly(&SSOMediator::stepFinished, &SSOMediator::birthdayFinished));
+    on(SSOEvent::FINISHED_LOGIN, weakly(&SSOMediator::stepFinished, &SSOMediator::loginFinished));
+    on(SSOLoginEvent::LOGIN_FAILED, weakly(&SSOMediator::loginFailed));
+    on(SSOEvent::REQUEST_KILL, weakly(&SSOMediator::killRequested));
+}
+
+void SSOMediator::stepFinished(void (SSOMediator::*step)(const Value&), Event& e) {
+    (this->*step)(static_cast<SSOEvent&>(e).result);
+}
+
+void SSOMediator::killRequested() {
+    if (auto context = facade()) context->removeMediator(Text(NAME));
 }
 
 void SSOMediator::dispose() {
@@ -137,14 +138,8 @@ void SSOMediator::startSSO(std::shared_ptr<UserImportDescription> offer, bool mo
         auto tool = std::make_shared<UserImportDescriptionTestTool>();
         closePopup();
         popup_ = tool;
-        auto weak = weakSelf();
-        popupListeners_.push_back(tool->addEventListener(Text(SSOMockEvent::MOCK_SELECTED), [weak](Event& e) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto chosen = static_cast<SSOMockEvent&>(e).userImportDescription;
-            self->closePopup();
-            self->startSSO(chosen, false);
-        }));
+        popupListeners_.push_back(
+            tool->addEventListener(Text(SSOMockEvent::MOCK_SELECTED), weakly(&SSOMediator::mockSelected)));
         addModal(tool);
         return;
     }
@@ -155,10 +150,8 @@ void SSOMediator::startSSO(std::shared_ptr<UserImportDescription> offer, bool mo
     showView();
     if (FeatureHost::getInstance().haveFeature("mobile")) {
         updatePortrait();
-        auto weak = weakSelf();
-        landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
-            if (auto self = weak.lock()) self->updatePortrait();
-        });
+        landscape_ =
+            FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), weakly(&SSOMediator::updatePortrait));
         view_->isMobile = true;
     }
     if (offer_ && offer_->mustAcceptTos()) {
@@ -176,6 +169,12 @@ void SSOMediator::startSSO(std::shared_ptr<UserImportDescription> offer, bool mo
         return;
     }
     presetSex();
+}
+
+void SSOMediator::mockSelected(Event& e) {
+    auto chosen = static_cast<SSOMockEvent&>(e).userImportDescription;
+    closePopup();
+    startSSO(chosen, false);
 }
 
 void SSOMediator::updatePortrait() {
@@ -206,52 +205,51 @@ void SSOMediator::openTosPopup() {
     auto tos = std::make_shared<SSOTosPopup>();
     tos->userImportDescription = offer_;
     popup_ = tos;
-    auto weak = weakSelf();
-    popupListeners_.push_back(tos->addEventListener(Text(SSOTosEvent::ACCEPTED_TOS), [weak](Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        auto& accepted = static_cast<SSOTosEvent&>(e);
-        if (self->view_) self->view_->tosEmailEnabled = accepted.tosEmailEnabled;
-        const Value result = accepted.result;
-        self->closePopup();
-        if (!self->applyResult(result)) return;
-        self->presetSex();
-        if (self->view_) self->view_->setCurrentState(Text());
-    }));
+    popupListeners_.push_back(
+        tos->addEventListener(Text(SSOTosEvent::ACCEPTED_TOS), weakly(&SSOMediator::tosAccepted)));
     addModal(tos);
+}
+
+void SSOMediator::tosAccepted(Event& e) {
+    auto& accepted = static_cast<SSOTosEvent&>(e);
+    if (view_) view_->tosEmailEnabled = accepted.tosEmailEnabled;
+    const Value result = accepted.result;
+    closePopup();
+    if (!applyResult(result)) return;
+    presetSex();
+    if (view_) view_->setCurrentState(Text());
 }
 
 void SSOMediator::acceptTosAutomatically() {
     form_ = std::make_shared<UserdataUpdateForm>();
     form_->initForm(offer_, Text(), std::nan(""), false, false, 0);
     form_->setHasAcceptedTOS(true);
-    auto weak = weakSelf();
-    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITED), [weak](Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        const Value result = static_cast<FormEvent&>(e).result;
-        self->formListeners_.clear();
-        try {
-            if (auto store = authStore()) {
-                store->set(TOS_KEY, Value(true));
-                store->flush();
-            }
-        } catch (const std::exception&) {
-            // A failed flush is ignored: the next registration asks again.
-        }
-        if (!self->applyResult(result)) return;
-        if (self->offer_) self->offer_->setMustAcceptTos(false);
-        self->presetSex();
-        if (self->view_) self->view_->setCurrentState(Text());
-    }));
-    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITFAULT), [weak](Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->offer_) self->offer_->setMustAcceptTos(true);
-        self->formListeners_.clear();
-        self->openTosPopup();
-    }));
+    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITED), weakly(&SSOMediator::tosStored)));
+    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITFAULT), weakly(&SSOMediator::tosNotStored)));
     form_->commitForm();
+}
+
+void SSOMediator::tosStored(Event& e) {
+    const Value result = static_cast<FormEvent&>(e).result;
+    formListeners_.clear();
+    try {
+        if (auto store = authStore()) {
+            store->set(TOS_KEY, Value(true));
+            store->flush();
+        }
+    } catch (const std::exception&) {
+        // A failed flush is ignored: the next registration asks again.
+    }
+    if (!applyResult(result)) return;
+    if (offer_) offer_->setMustAcceptTos(false);
+    presetSex();
+    if (view_) view_->setCurrentState(Text());
+}
+
+void SSOMediator::tosNotStored() {
+    if (offer_) offer_->setMustAcceptTos(true);
+    formListeners_.clear();
+    openTosPopup();
 }
 
 bool SSOMediator::applyResult(const Value& result) {
@@ -310,15 +308,14 @@ void SSOMediator::loginOpen() {
     auto login = std::make_shared<SSOLoginPopup>();
     login->userImportDescription = offer_;
     popup_ = login;
-    auto weak = weakSelf();
-    popupListeners_.push_back(login->addEventListener(Text(SSOLoginEvent::DO_LOGIN), [weak](Event& e) {
-        auto self = weak.lock();
-        if (self && self->view_) self->view_->sendForm(static_cast<SSOLoginEvent&>(e).loginForm);
-    }));
-    popupListeners_.push_back(login->addEventListener(Text(SSOLoginEvent::LOGIN_CLOSE), [weak](Event&) {
-        if (auto self = weak.lock()) self->closePopup();
-    }));
+    popupListeners_.push_back(login->addEventListener(Text(SSOLoginEvent::DO_LOGIN), weakly(&SSOMediator::loginSent)));
+    popupListeners_.push_back(
+        login->addEventListener(Text(SSOLoginEvent::LOGIN_CLOSE), weakly(&SSOMediator::closePopup)));
     addModal(login);
+}
+
+void SSOMediator::loginSent(Event& e) {
+    if (view_) view_->sendForm(static_cast<SSOLoginEvent&>(e).loginForm);
 }
 
 void SSOMediator::loginFailed() {
@@ -330,16 +327,17 @@ void SSOMediator::loginFailed() {
     login->field_email()->applyValidationResults(Text("text"), shown);
     login->field_password()->applyValidationResults(Text("text"), shown);
     fieldWatch_.clear();
-    auto clear = [weak = weakSelf(), field = std::weak_ptr<SSOLoginPopup>(login)](Event&) {
-        auto self = weak.lock();
-        auto popup = field.lock();
-        if (!self || !popup) return;
-        popup->field_email()->applyValidationResults(Text("text"), {});
-        popup->field_password()->applyValidationResults(Text("text"), {});
-        self->fieldWatch_.clear();
-    };
+    auto clear = weakly(&SSOMediator::loginFieldsChanged, std::weak_ptr<SSOLoginPopup>(login));
     fieldWatch_.push_back(login->field_email()->addEventListener(Text(Event::CHANGE), clear));
     fieldWatch_.push_back(login->field_password()->addEventListener(Text(Event::CHANGE), clear));
+}
+
+void SSOMediator::loginFieldsChanged(const std::weak_ptr<SSOLoginPopup>& login) {
+    auto popup = login.lock();
+    if (!popup) return;
+    popup->field_email()->applyValidationResults(Text("text"), {});
+    popup->field_password()->applyValidationResults(Text("text"), {});
+    fieldWatch_.clear();
 }
 
 void SSOMediator::loginFinished(const Value& result) {
@@ -366,15 +364,16 @@ void SSOMediator::finishSSO(std::shared_ptr<IMyProfileInfo> profile) {
 }
 
 void SSOMediator::ssoFailedRedoSignOn() {
-    auto weak = weakSelf();
-    auto& loop = EventLoop::of(Runtime::current());
-    redoTimers_.push_back(loop.subscribe(loop.setTimeout(REDO_DELAY_MS, [weak] {
-        auto self = weak.lock();
-        if (!self || !self->registered()) return;
-        if (auto manager = self->loginManager()) manager->ssoFailedRedoSignOn();
-    })));
+    redoTimers_.push_back(loop().subscribe(loop().setTimeout(REDO_DELAY_MS, weakly(&SSOMediator::redoSignOn))));
 }
 
-void SSOMediator::vanishAvatarSelection() { Mapping::getInstance().setSsoAvatarTemplateName(Text()); }
+void SSOMediator::redoSignOn() {
+    if (!registered()) return;
+    if (auto manager = loginManager()) manager->ssoFailedRedoSignOn();
+}
+
+void SSOMediator::vanishAvatarSelection() {
+    Mapping::getInstance().setSsoAvatarTemplateName(Text());
+}
 
 }  // namespace kalvo

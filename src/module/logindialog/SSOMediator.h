@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mvc/ControllerMediator.h"
+#include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/store/LocalStore.h"
 
@@ -58,7 +59,15 @@ public:
     bool isMocked() const { return isMocked_; }
 
 private:
-    std::weak_ptr<SSOMediator> weakSelf();
+    void stepFinished(void (SSOMediator::*step)(const Value&), Event& e);
+    void killRequested();
+    void mockSelected(Event& e);
+    void tosAccepted(Event& e);
+    void tosStored(Event& e);
+    void tosNotStored();
+    void loginSent(Event& e);
+    void loginFieldsChanged(const std::weak_ptr<SSOLoginPopup>& login);
+    void redoSignOn();
     std::shared_ptr<LoginMediator> loginManager() const;
     bool registered() const;
     void addModal(const std::shared_ptr<KalvoWindow>& window);

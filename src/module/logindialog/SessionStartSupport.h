@@ -19,12 +19,6 @@
 // of a fault, the signed-on user and the remote services by name.
 namespace kalvo::sessionstart {
 
-// The answer a responder was given: the result of a result event, else the value itself.
-inline Value resultOf(const Value& event) {
-    if (auto result = event.as<platform::ResultEvent>()) return result->result;
-    return event;
-}
-
 inline std::string faultCodeOf(const Value& event) {
     auto fault = event.as<platform::FaultEvent>();
     return fault && fault->fault ? fault->fault->faultCode.str() : std::string();

@@ -12,7 +12,7 @@ namespace kalvo {
 void SetAvatarSexIntoProfile::avatarConfigComplete(const Value& event) {
     auto profile = std::move(profile_);
     if (!profile) return;
-    auto config = sessionstart::resultOf(event).as<AvatarConfig>();
+    auto config = resultOf(event).as<AvatarConfig>();
     auto sex = config ? config->sex() : nullptr;
     if (sex && !sex->val().isNull() && sex->val() != WireEnum::UNSET) {
         profile->setAvatarSex(sex);

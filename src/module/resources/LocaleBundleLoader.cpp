@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/resources/PropertiesFile.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -30,10 +31,7 @@ void LocaleBundleLoader::install(std::shared_ptr<IQueue> queue) {
     auto loader = std::make_shared<LocaleBundleLoader>(std::move(queue));
     runtime.own(loader);
     KalvoResourceManager::setBundleLoader(
-        [weak = std::weak_ptr<LocaleBundleLoader>(loader)](ResourceManager& registry, const Text& name,
-                                                           const Text& locale) {
-            if (auto self = weak.lock()) self->load(registry, name, locale);
-        });
+        platform::weakly(std::weak_ptr<LocaleBundleLoader>(loader), &LocaleBundleLoader::load));
 }
 
 std::string LocaleBundleLoader::pathOf(std::string_view folder, std::string_view bundleName, std::string_view locale) {
@@ -47,15 +45,14 @@ void LocaleBundleLoader::load(ResourceManager& registry, const Text& bundleName,
     if (loads_.contains(key)) return;
     const std::string path = pathOf(KalvoResourceManager::localeFolder().view(), bundleName.view(), locale.view());
     auto loader = std::make_shared<QueuedURLLoader>(queue_);
-    std::weak_ptr<LocaleBundleLoader> weak = weak_from_this();
     ResourceManager* target = &registry;
-    loader->onComplete = [weak, key, target, bundleName, locale] {
-        if (auto self = weak.lock()) self->finished(key, target, bundleName, locale, true);
-    };
-    loader->onIoError = [weak, key, target, bundleName, locale](const URLLoaderError& error) {
+    loader->onComplete = weakly(this, &LocaleBundleLoader::finished, key, target, bundleName, locale, true);
+    loader->onIoError = [bundleName, locale,
+                         failed = weakly(this, &LocaleBundleLoader::finished, key, target, bundleName, locale, false)](
+                            const URLLoaderError& error) mutable {
         logger().warn("locale bundle {0} for {1} could not be loaded: {2}",
                       {Value(bundleName), Value(locale), Value(Text(error.text))});
-        if (auto self = weak.lock()) self->finished(key, target, bundleName, locale, false);
+        failed();
     };
     loads_.emplace(key, loader);
     try {
@@ -75,7 +72,8 @@ void LocaleBundleLoader::finished(const std::string& key, ResourceManager* regis
     loads_.erase(it);
     if (!ok) return;
     auto bundle = std::make_shared<ResourceBundle>(locale, bundleName);
-    for (auto& [name, value] : PropertiesFile::parse(loader->text().view())) bundle->set(Text(name), Value(Text(value)));
+    for (auto& [name, value] : PropertiesFile::parse(loader->text().view()))
+        bundle->set(Text(name), Value(Text(value)));
     registry->addResourceBundle(bundle);
 }
 

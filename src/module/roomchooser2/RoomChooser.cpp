@@ -8,11 +8,13 @@
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/mvc/RemoteService.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "uikit/LocaleText.h"
 
@@ -49,32 +51,30 @@ std::vector<RoomChooserStrategy::Entry> RoomChooserStrategy::rooms() const {
 
 void RoomChooserStrategy::load(std::function<void()> done) {
     if (asked_) return;
-    auto rpc = Contexts::available(contexts::RPCManager);
-    auto stub = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
-                          rpc->as<IRPCManager>().getRemoteService(Text("RoomManagementService")))
-                    : nullptr;
+    auto stub = remoteService<RoomManagementService>(RoomManagementService::NAME);
     if (!stub) return;
     asked_ = true;
-    std::weak_ptr<Object> weak = weak_from_this();
-    stub->getPublicRoomDescriptions(makeResponder(
-        [weak, done](const Value& answer) {
-            auto self = std::static_pointer_cast<RoomChooserStrategy>(weak.lock());
-            if (!self) return;
-            auto event = answer.as<ResultEvent>();
-            const Value result = event ? event->result : answer;
-            ValueList items;
-            if (auto list = result.as<ArrayCollection>()) items = list->items();
-            if (auto array = result.as<Array>()) items = array->items();
-            std::vector<Entry> rooms;
-            for (const Value& v : items)
-                if (auto room = v.as<BaseRoomDescription>()) rooms.push_back({room->isrn(), room->name()});
-            self->setPublicRooms(std::move(rooms));
-            if (done) done();
-        },
-        [weak](const Value&) {
-            // The chooser keeps offering the own rooms; a later showing asks again.
-            if (auto self = std::static_pointer_cast<RoomChooserStrategy>(weak.lock())) self->asked_ = false;
-        }));
+    stub->getPublicRoomDescriptions(
+        makeResponder(weakly(this, &RoomChooserStrategy::publicRoomsAnswered, std::move(done)),
+                      weakly(this, &RoomChooserStrategy::publicRoomsFailed)));
+}
+
+void RoomChooserStrategy::publicRoomsAnswered(const std::function<void()>& done, const Value& answer) {
+    auto event = answer.as<ResultEvent>();
+    const Value result = event ? event->result : answer;
+    ValueList items;
+    if (auto list = result.as<ArrayCollection>()) items = list->items();
+    if (auto array = result.as<Array>()) items = array->items();
+    std::vector<Entry> rooms;
+    for (const Value& v : items)
+        if (auto room = v.as<BaseRoomDescription>()) rooms.push_back({room->isrn(), room->name()});
+    setPublicRooms(std::move(rooms));
+    if (done) done();
+}
+
+void RoomChooserStrategy::publicRoomsFailed() {
+    // The chooser keeps offering the own rooms; a later showing asks again.
+    asked_ = false;
 }
 
 // --- window
@@ -107,10 +107,8 @@ void RoomChooserWindow::createChildren() {
     auto home = std::make_shared<platform::Button>();
     home->setLabel(text("roomChooser", "myHome"));
     home->setName(Text("stageViewButton"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    clicks_.push_back(home->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto w = std::static_pointer_cast<RoomChooserWindow>(weak.lock())) w->chooseStageView();
-    }));
+    clicks_.push_back(
+        home->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &RoomChooserWindow::chooseStageView)));
     column->addChild(home);
     addChild(column);
     if (!overlayText_.isNull() && !overlayText_.view().empty()) {
@@ -131,15 +129,12 @@ void RoomChooserWindow::refresh() {
     list_->removeAllChildren();
     roomClicks_.clear();
     if (!strategy_) return;
-    std::weak_ptr<Object> weak = weak_from_this();
     for (const auto& entry : strategy_->rooms()) {
         auto b = std::make_shared<platform::Button>();
         b->setLabel(entry.name.isNull() || entry.name.view().empty() ? entry.isrn : entry.name);
         b->setName(Text("roomButton"));
-        const Text isrn = entry.isrn;
-        roomClicks_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, isrn](Event&) {
-            if (auto w = std::static_pointer_cast<RoomChooserWindow>(weak.lock())) w->chooseRoom(isrn);
-        }));
+        roomClicks_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                  weakly(this, &RoomChooserWindow::chooseRoom, entry.isrn)));
         list_->addChild(b);
     }
 }

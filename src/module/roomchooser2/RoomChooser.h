@@ -52,6 +52,9 @@ public:
     const std::shared_ptr<IContextFacade>& facade() const { return facade_; }
 
 private:
+    void publicRoomsAnswered(const std::function<void()>& done, const Value& answer);
+    void publicRoomsFailed();
+
     std::shared_ptr<IContextFacade> facade_;
     std::vector<Entry> publicRooms_;
     bool asked_ = false;

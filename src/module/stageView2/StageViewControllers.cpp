@@ -42,11 +42,6 @@ namespace kalvo {
 namespace {
 
 // What an answer carries: the result of a result event, else the answer itself.
-Value resultOf(const Value& answer) {
-    auto event = answer.as<ResultEvent>();
-    return event ? event->result : answer;
-}
-
 Text faultCodeOf(const Value& fault) {
     auto event = fault.as<FaultEvent>();
     return event && event->fault ? event->fault->faultCode : Text();
@@ -79,6 +74,11 @@ std::shared_ptr<Function> callback(std::function<void(Args)> fn) {
         fn(args);
         return Value();
     });
+}
+
+// A callback that hands its first argument (or nothing) to `fn`.
+std::shared_ptr<Function> withFirstArgument(std::function<void(const Value&)> fn) {
+    return callback([fn = std::move(fn)](Args args) { fn(args.empty() ? Value() : args[0]); });
 }
 
 }  // namespace
@@ -164,9 +164,7 @@ void OtherStageViewController::dispose() {
 }
 
 std::shared_ptr<RoomManagementService> OtherStageViewController::service() {
-    if (!service_)
-        if (auto rpc = Contexts::available(contexts::RPCManager))
-            service_ = rpc->as<IRPCManager>().getRemoteService(Text(ROOM_SERVICE));
+    if (!service_) service_ = remote<RoomManagementService>(ROOM_SERVICE);
     return std::dynamic_pointer_cast<RoomManagementService>(service_);
 }
 
@@ -183,15 +181,9 @@ void OtherStageViewController::loadStageView(int32_t profileId) {
     log("debug", "load stage view for userId: {0}", {Value(profileId)});
     auto stub = service();
     if (!stub) return stageViewFailed(profileId);
-    auto weak = weakAs<OtherStageViewController>();
-    stub->getStageView(makeResponder(
-                           [weak, profileId](const Value& answer) {
-                               if (auto self = weak.lock()) self->stageViewLoaded(profileId, answer);
-                           },
-                           [weak, profileId](const Value&) {
-                               if (auto self = weak.lock()) self->stageViewFailed(profileId);
-                           }),
-                       profileId);
+    stub->getStageView(
+        responder(&OtherStageViewController::stageViewLoaded, &OtherStageViewController::stageViewFailed, profileId),
+        profileId);
 }
 
 void OtherStageViewController::stageViewLoaded(int32_t, const Value& answer) {
@@ -223,10 +215,7 @@ void OtherStageViewController::takeOwnerProfile() {
             ownerProfileArrived(profile);
     } catch (ItemPendingError& pending) {
         // A failed fetch is dropped: the house keeps its loaded name.
-        auto weak = weakAs<OtherStageViewController>();
-        pending.addResponder(makeResponder([weak](const Value&) {
-            if (auto self = weak.lock()) self->takeOwnerProfile();
-        }));
+        pending.addResponder(makeResponder(weakly(&OtherStageViewController::takeOwnerProfile)));
     }
 }
 
@@ -246,30 +235,28 @@ void OtherStageViewController::retrieveRoomIconStates(std::shared_ptr<ArrayColle
     if (!ids || ids->length() == 0) return;
     auto stub = service();
     if (!stub) return;
-    auto weak = weakAs<OtherStageViewController>();
-    stub->getPrivateRoomIcons(makeResponder(
-                                  [weak](const Value& answer) {
-                                      auto self = weak.lock();
-                                      auto icons = resultOf(answer).as<PrivateRoomIconResult>();
-                                      auto rooms = self && self->data_ ? self->data_->rooms() : nullptr;
-                                      if (!icons || !icons->result() || !rooms) return;
-                                      for (const Value& room : rooms->items()) {
-                                          auto plain = room.as<PlainRoomDescription>();
-                                          if (!plain || plain->isrn().isNull()) continue;
-                                          const Value* types = icons->result()->members().find(plain->isrn().view());
-                                          if (!types) continue;
-                                          std::shared_ptr<ArrayCollection> list = types->as<ArrayCollection>();
-                                          if (!list)
-                                              if (auto array = types->as<Array>())
-                                                  list = std::make_shared<ArrayCollection>(array);
-                                          if (list && list->length() > 0) plain->setPrivateRoomIconTypes(list);
-                                      }
-                                  },
-                                  [weak](const Value&) {
-                                      if (auto self = weak.lock())
-                                          self->log("warn", "Error retrieving icons via isrns for stage view !");
-                                  }),
-                              ids);
+    stub->getPrivateRoomIcons(
+        responder(&OtherStageViewController::roomIconsArrived, &OtherStageViewController::roomIconsFailed), ids);
+}
+
+void OtherStageViewController::roomIconsArrived(const Value& answer) {
+    auto icons = resultOf(answer).as<PrivateRoomIconResult>();
+    auto rooms = data_ ? data_->rooms() : nullptr;
+    if (!icons || !icons->result() || !rooms) return;
+    for (const Value& room : rooms->items()) {
+        auto plain = room.as<PlainRoomDescription>();
+        if (!plain || plain->isrn().isNull()) continue;
+        const Value* types = icons->result()->members().find(plain->isrn().view());
+        if (!types) continue;
+        std::shared_ptr<ArrayCollection> list = types->as<ArrayCollection>();
+        if (!list)
+            if (auto array = types->as<Array>()) list = std::make_shared<ArrayCollection>(array);
+        if (list && list->length() > 0) plain->setPrivateRoomIconTypes(list);
+    }
+}
+
+void OtherStageViewController::roomIconsFailed() {
+    log("warn", "Error retrieving icons via isrns for stage view !");
 }
 
 // --- the own house
@@ -328,22 +315,23 @@ void OwnStageViewController::stageViewFailed(int32_t profileId) {
 void OwnStageViewController::createFirstRoom() {
     auto world = Contexts::available(contexts::World);
     if (!world) return;
-    auto weak = weakAs<OwnStageViewController>();
     auto nothing = callback([](Args) {});
-    auto result = callback([weak](Args args) {
-        auto self = weak.lock();
-        if (!self || args.empty()) return;
-        if (auto room = resultOf(args[0]).as<LayoutedPlainRoomDescription>()) {
-            self->addRoomDescription(room, false);
-            if (auto data = self->ownData()) data->setWaitingRoomDescription(nullptr);
-        }
-    });
-    auto fault = callback([weak](Args) {
-        auto self = weak.lock();
-        auto data = self ? self->ownData() : nullptr;
-        if (data && data->waitingRoomDescription()) data->waitingRoomDescription()->setIsHammerHidden(false);
-    });
+    auto result = withFirstArgument(weakly(&OwnStageViewController::firstRoomCreated));
+    auto fault = callback(weakly(&OwnStageViewController::firstRoomFailed));
     world->as<IWorldController>().createAndJoinUserRoom(nullptr, nullptr, 0, 0, 0, false, nothing, result, fault);
+}
+
+void OwnStageViewController::firstRoomCreated(const Value& answer) {
+    if (answer.isUndefined()) return;
+    if (auto room = resultOf(answer).as<LayoutedPlainRoomDescription>()) {
+        addRoomDescription(room, false);
+        if (auto data = ownData()) data->setWaitingRoomDescription(nullptr);
+    }
+}
+
+void OwnStageViewController::firstRoomFailed() {
+    auto data = ownData();
+    if (data && data->waitingRoomDescription()) data->waitingRoomDescription()->setIsHammerHidden(false);
 }
 
 void OwnStageViewController::saveStageView() {
@@ -360,27 +348,28 @@ void OwnStageViewController::saveStageView() {
 void OwnStageViewController::loadUpcomingRoomList() {
     auto stub = service();
     if (!stub) return;
-    auto weak = weakAs<OwnStageViewController>();
-    stub->listUpcomingRooms(makeResponder(
-        [weak](const Value& answer) {
-            auto self = weak.lock();
-            auto data = self ? self->ownData() : nullptr;
-            if (!data) return;
-            const Value result = resultOf(answer);
-            auto list = result.as<ArrayCollection>();
-            if (!list)
-                if (auto array = result.as<Array>()) list = std::make_shared<ArrayCollection>(array);
-            if (!list) list = std::make_shared<ArrayCollection>();
-            for (const Value& room : list->items())
-                if (auto upcoming = room.as<UpcomingRoomDescription>()) {
-                    if (!upcoming->layout()) upcoming->setLayout(std::make_shared<StageViewLayout>());
-                    upcoming->layout()->setZ(RoomSortConsts::Z_UPCOMING_ROOM);
-                }
-            data->setUpcomingRooms(list);
-        },
-        [weak](const Value&) {
-            if (auto self = weak.lock()) self->log("warn", "could not load upcomming rooms");
-        }));
+    stub->listUpcomingRooms(
+        responder(&OwnStageViewController::upcomingRoomsArrived, &OwnStageViewController::upcomingRoomsFailed));
+}
+
+void OwnStageViewController::upcomingRoomsArrived(const Value& answer) {
+    auto data = ownData();
+    if (!data) return;
+    const Value result = resultOf(answer);
+    auto list = result.as<ArrayCollection>();
+    if (!list)
+        if (auto array = result.as<Array>()) list = std::make_shared<ArrayCollection>(array);
+    if (!list) list = std::make_shared<ArrayCollection>();
+    for (const Value& room : list->items())
+        if (auto upcoming = room.as<UpcomingRoomDescription>()) {
+            if (!upcoming->layout()) upcoming->setLayout(std::make_shared<StageViewLayout>());
+            upcoming->layout()->setZ(RoomSortConsts::Z_UPCOMING_ROOM);
+        }
+    data->setUpcomingRooms(list);
+}
+
+void OwnStageViewController::upcomingRoomsFailed() {
+    log("warn", "could not load upcomming rooms");
 }
 
 uint32_t OwnStageViewController::getNextFreeRoomSlot() {
@@ -390,13 +379,16 @@ uint32_t OwnStageViewController::getNextFreeRoomSlot() {
 void OwnStageViewController::deleteRoomAndSlot(std::shared_ptr<IStageViewBaseRoomDescription> room, int32_t slot) {
     auto stub = service();
     if (!stub || !room) return;
-    auto weak = weakAs<OwnStageViewController>();
-    stub->deleteUserRoomAndSlot(makeResponder(
-                                    [weak, room](const Value& answer) {
-                                        if (auto self = weak.lock()) self->roomDeleted(room, resultOf(answer));
-                                    },
-                                    nullptr),
-                                slot);
+    stub->deleteUserRoomAndSlot(responder(&OwnStageViewController::roomDeletedAnswer, nullptr, room), slot);
+}
+
+void OwnStageViewController::roomDeletedAnswer(const std::shared_ptr<IStageViewBaseRoomDescription>& room,
+                                               const Value& answer) {
+    roomDeleted(room, resultOf(answer));
+}
+
+void OwnStageViewController::acceptStarted() {
+    if (auto data = ownData()) data->setIsAcceptInProgress(true);
 }
 
 void OwnStageViewController::roomDeleted(const std::shared_ptr<IStageViewBaseRoomDescription>& room,
@@ -498,30 +490,18 @@ void OwnStageViewController::acceptStartHandler(std::shared_ptr<IResponder> resp
     currentAcceptingRoomLevel_ = -1;
     const int32_t x = StageViewRules::nextFreeX(data->rooms().get());
     const uint32_t slot = getNextFreeRoomSlot();
-    auto weak = weakAs<OwnStageViewController>();
-    auto started = callback([weak](Args) {
-        auto self = weak.lock();
-        if (auto data = self ? self->ownData() : nullptr) data->setIsAcceptInProgress(true);
-    });
+    auto started = callback(weakly(&OwnStageViewController::acceptStarted));
     auto controller = world->as<IWorldController>();
     if (waitingRoomLineItem_) {
         hasRepeatedCreateAndJoin_ = repeated;
-        auto result = callback([weak](Args args) {
-            if (auto self = weak.lock()) self->createResult(args.empty() ? Value() : args[0]);
-        });
-        auto fault = callback([weak](Args args) {
-            if (auto self = weak.lock()) self->createFault(args.empty() ? Value() : args[0]);
-        });
+        auto result = withFirstArgument(weakly(&OwnStageViewController::createResult));
+        auto fault = withFirstArgument(weakly(&OwnStageViewController::createFault));
         controller.createAndJoinUserRoom(waitingRoomLineItem_, interiorLineItems_, slot, x, 0, false, started, result,
                                          fault, true);
     } else {
         currentAcceptingRoomLevel_ = notice->achievedAtLevel();
-        auto result = callback([weak](Args args) {
-            if (auto self = weak.lock()) self->acceptResult(args.empty() ? Value() : args[0]);
-        });
-        auto fault = callback([weak](Args args) {
-            if (auto self = weak.lock()) self->acceptFault(args.empty() ? Value() : args[0]);
-        });
+        auto result = withFirstArgument(weakly(&OwnStageViewController::acceptResult));
+        auto fault = withFirstArgument(weakly(&OwnStageViewController::acceptFault));
         controller.acceptUserRoom(slot, x, 0, false, started, result, fault, true);
     }
     if (auto tracker = Contexts::available(contexts::FenloTracker))

@@ -59,15 +59,13 @@ protected:
     virtual const char* loggerName() const { return "com.kalvo.module.stageView2.OtherStageViewController"; }
     void log(const char* level, std::string_view text, std::initializer_list<Value> params = {}) const;
     std::shared_ptr<RoomManagementService> service();
-    template <class T>
-    std::weak_ptr<T> weakAs() {
-        return std::static_pointer_cast<T>(shared_from_this());
-    }
     // Stores the loaded room list; the own house builds its first room when there is none.
     virtual void stageViewLoaded(int32_t profileId, const Value& answer);
     virtual void stageViewFailed(int32_t profileId);
     // The owner's compact profile and, for another user's house, the title made from it.
     void takeOwnerProfile();
+    void roomIconsArrived(const Value& answer);
+    void roomIconsFailed();
     virtual void ownerProfileArrived(const std::shared_ptr<IBaseProfileInfo>& profile);
 
     std::shared_ptr<IOtherStageViewData> data_;
@@ -135,6 +133,12 @@ private:
     int32_t ownProfileId() const;
     std::shared_ptr<NotificationEnvelope> waitingRoomNotification() const;
     void createFirstRoom();
+    void firstRoomCreated(const Value& answer);
+    void firstRoomFailed();
+    void upcomingRoomsArrived(const Value& answer);
+    void upcomingRoomsFailed();
+    void acceptStarted();
+    void roomDeletedAnswer(const std::shared_ptr<IStageViewBaseRoomDescription>& room, const Value& answer);
     void roomDeleted(const std::shared_ptr<IStageViewBaseRoomDescription>& room, const Value& lineItems);
     void roomBuilt(const std::shared_ptr<LayoutedPlainRoomDescription>& room);
     void createResult(const Value& answer);

@@ -74,54 +74,41 @@ void OtherStageViewMeditor::initialize() {
         if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
     window_ = std::make_shared<StageViewWindow>();
     viewComponent_ = Value(window_);
-    std::weak_ptr<OtherStageViewMeditor> weak = std::static_pointer_cast<OtherStageViewMeditor>(shared_from_this());
-    auto self = [weak] { return weak.lock(); };
-    listen(
-        "close",
-        [self](Event&) {
-            if (auto m = self()) m->closeStageView();
-        },
-        windowEvents_);
-    listen(
-        StageViewOpenRoomEvent::OPEN_ROOM,
-        [self](Event& e) {
-            if (auto m = self()) m->openRoom(static_cast<StageViewOpenRoomEvent&>(e).isrn);
-        },
-        windowEvents_);
-    listen(
-        StageViewEvent::OPEN_ROOM_CHOOSER,
-        [self](Event&) {
-            auto m = self();
-            if (!m) return;
-            if (auto bus = Contexts::available(kWorldBus))
-                bus->as<IRoomChooser>().showRoomChooser(Text(), Text(), nullptr, !m->window_->isCloseButtonDisabled());
-            m->closeStageView();
-        },
-        windowEvents_);
-    for (const char* type : {StageViewEvent::PAGE_CHANGE, StageViewEvent::ROOMS_CHANGE}) {
-        listen(
-            type,
-            [self](Event& e) {
-                e.stopPropagation();
-                auto m = self();
-                if (m && m->controller_)
-                    m->controller_->retrieveRoomIconStates(static_cast<StageViewEvent&>(e).currentRooms);
-            },
-            windowEvents_);
-    }
+    listen("close", weakly(&OtherStageViewMeditor::closeStageView), windowEvents_);
+    listen(StageViewOpenRoomEvent::OPEN_ROOM, weakly(&OtherStageViewMeditor::openRoomOf), windowEvents_);
+    listen(StageViewEvent::OPEN_ROOM_CHOOSER, weakly(&OtherStageViewMeditor::openRoomChooser), windowEvents_);
+    for (const char* type : {StageViewEvent::PAGE_CHANGE, StageViewEvent::ROOMS_CHANGE})
+        listen(type, weakly(&OtherStageViewMeditor::roomIconsNeeded), windowEvents_);
     window_->setStageViewData(data_);
     nameChanged();
     roomsChanged();
     FeatureHost& features = FeatureHost::getInstance();
     if (features.haveFeature("mobile")) {
         window_->setPortrait(!features.haveFeature("landscape"));
-        landscape_ = features.addEventListener(Text("landscapeChanged"), [self](Event&) {
-            auto m = self();
-            if (!m) return;
-            m->window_->setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
-            m->centre();
-        });
+        landscape_ =
+            features.addEventListener(Text("landscapeChanged"), weakly(&OtherStageViewMeditor::landscapeChanged));
     }
+}
+
+void OtherStageViewMeditor::openRoomOf(Event& e) {
+    openRoom(static_cast<StageViewOpenRoomEvent&>(e).isrn);
+}
+
+void OtherStageViewMeditor::openRoomChooser() {
+    if (auto bus = Contexts::available(kWorldBus))
+        bus->as<IRoomChooser>().showRoomChooser(Text(), Text(), nullptr, !window_->isCloseButtonDisabled());
+    closeStageView();
+}
+
+void OtherStageViewMeditor::roomIconsNeeded(Event& e) {
+    e.stopPropagation();
+    if (controller_) controller_->retrieveRoomIconStates(static_cast<StageViewEvent&>(e).currentRooms);
+}
+
+void OtherStageViewMeditor::landscapeChanged() {
+    if (!window_) return;
+    window_->setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
+    centre();
 }
 
 void OtherStageViewMeditor::centre() const {
@@ -153,18 +140,18 @@ void OtherStageViewMeditor::setStageViewData(std::shared_ptr<IOtherStageViewData
     dataChanges_.reset();
     data_ = std::move(data);
     if (data_) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        dataChanges_ =
-            data_->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& e) {
-                auto m = std::static_pointer_cast<OtherStageViewMeditor>(weak.lock());
-                if (m) m->dataChanged(static_cast<PropertyChangeEvent&>(e).property().view());
-            });
+        dataChanges_ = data_->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                                             weakly(&OtherStageViewMeditor::dataPropertyChanged));
     }
     if (window_) {
         window_->setStageViewData(data_);
         nameChanged();
         roomsChanged();
     }
+}
+
+void OtherStageViewMeditor::dataPropertyChanged(Event& e) {
+    dataChanged(static_cast<PropertyChangeEvent&>(e).property().view());
 }
 
 void OtherStageViewMeditor::dataChanged(std::string_view property) {
@@ -227,19 +214,19 @@ void OtherStageViewMeditor::openRoom(const Text& isrn) {
         deletedOwnerDialog_->setCopyText(std::make_shared<DialogTextProvider>(Text("prfile"), Text("illegalUserText")));
         deletedOwnerDialog_->setPercentWidth(100);
         deletedOwnerDialog_->setPercentHeight(100);
-        std::weak_ptr<Object> weak = weak_from_this();
-        dialogClick_ =
-            deletedOwnerDialog_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED), [weak](Event&) {
-                auto m = std::static_pointer_cast<OtherStageViewMeditor>(weak.lock());
-                if (!m || !m->deletedOwnerDialog_) return;
-                auto dialog = std::exchange(m->deletedOwnerDialog_, nullptr);
-                if (m->window_ && dialog->parent()) m->window_->removeChild(dialog);
-                m->closeStageView();
-            });
+        dialogClick_ = deletedOwnerDialog_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
+                                                             weakly(&OtherStageViewMeditor::deletedOwnerDialogClosed));
         window_->addChild(deletedOwnerDialog_);
         return;
     }
     if (auto bus = Contexts::available(kWorldBus)) bus->as<IWorldController>().requestRoomChange(isrn, true);
+    closeStageView();
+}
+
+void OtherStageViewMeditor::deletedOwnerDialogClosed() {
+    if (!deletedOwnerDialog_) return;
+    auto dialog = std::exchange(deletedOwnerDialog_, nullptr);
+    if (window_ && dialog->parent()) window_->removeChild(dialog);
     closeStageView();
 }
 
@@ -263,66 +250,13 @@ std::shared_ptr<IOwnStageViewController> OwnStageViewMediator::ownController() c
 
 void OwnStageViewMediator::initialize() {
     OtherStageViewMeditor::initialize();
-    std::weak_ptr<OwnStageViewMediator> weak = std::static_pointer_cast<OwnStageViewMediator>(shared_from_this());
-    auto self = [weak] { return weak.lock(); };
-    listen(
-        StageViewEvent::ROOM_MOVED,
-        [self](Event&) {
-            if (auto m = self()) m->hasRoomMoved_ = true;
-        },
-        ownEvents_);
-    listen(
-        StageViewDeleteRoomEvent::DELETE_ROOM_SLOT,
-        [self](Event& e) {
-            auto m = self();
-            auto room = static_cast<StageViewDeleteRoomEvent&>(e).item.as<PlainRoomDescription>();
-            auto controller = m ? m->ownController() : nullptr;
-            if (!room || !controller) return;
-            // The slot is the third part of "0-<owner>-<slot>".
-            const std::string_view id = room->isrn().view();
-            const auto first = id.find('-');
-            const auto second = first == std::string_view::npos ? first : id.find('-', first + 1);
-            int32_t slot = 0;
-            if (second != std::string_view::npos) {
-                const auto third = id.substr(second + 1, id.find('-', second + 1) - second - 1);
-                slot = platform::toInt32(Value(Text(third)));
-            }
-            controller->deleteRoomAndSlot(std::dynamic_pointer_cast<IStageViewBaseRoomDescription>(room), slot);
-        },
-        ownEvents_);
-    listen(
-        StageViewEvent::ACCEPT_WAITING_ROOM,
-        [self](Event& e) {
-            e.stopPropagation();
-            if (auto m = self()) m->acceptWaitingRoom();
-        },
-        ownEvents_);
-    listen(
-        StageViewEvent::ADD_ROOM,
-        [self](Event& e) {
-            e.stopPropagation();
-            if (auto m = self()) m->openRoomShop(false);
-        },
-        ownEvents_);
-    listen(
-        StageViewEvent::INVENTORY,
-        [self](Event& e) {
-            e.stopPropagation();
-            if (auto m = self()) m->openRoomShop(true);
-        },
-        ownEvents_);
-    listen(
-        StageViewHouseNamingEvent::INITIAL_HOUSE_NAMING,
-        [self](Event& e) {
-            if (auto m = self()) m->onInitialHouseNaming(static_cast<StageViewHouseNamingEvent&>(e).name);
-        },
-        ownEvents_);
-    listen(
-        StageViewEvent::SHARE_CLICK,
-        [self](Event&) {
-            if (auto m = self()) m->window_->setCurrentWindowState(Text(StageViewWindow::STATE_BASE));
-        },
-        ownEvents_);
+    listen(StageViewEvent::ROOM_MOVED, weakly(&OwnStageViewMediator::roomMoved), ownEvents_);
+    listen(StageViewDeleteRoomEvent::DELETE_ROOM_SLOT, weakly(&OwnStageViewMediator::deleteRoomSlot), ownEvents_);
+    listen(StageViewEvent::ACCEPT_WAITING_ROOM, weakly(&OwnStageViewMediator::acceptWaitingRoomOf), ownEvents_);
+    listen(StageViewEvent::ADD_ROOM, weakly(&OwnStageViewMediator::openRoomShopOf, false), ownEvents_);
+    listen(StageViewEvent::INVENTORY, weakly(&OwnStageViewMediator::openRoomShopOf, true), ownEvents_);
+    listen(StageViewHouseNamingEvent::INITIAL_HOUSE_NAMING, weakly(&OwnStageViewMediator::houseNamed), ownEvents_);
+    listen(StageViewEvent::SHARE_CLICK, weakly(&OwnStageViewMediator::shareClicked), ownEvents_);
     auto profile = authUser_ ? authUser_->profile() : nullptr;
     window_->setIsFirstSession(profile && profile->sessionCount() == 1);
     // The four open events of the own context ("openStageViewWindow", then "Below", "Noclose").
@@ -332,18 +266,56 @@ void OwnStageViewMediator::initialize() {
                 std::string type(OwnStageViewController::OPEN_EVENT);
                 if (below) type += "Below";
                 if (noClose) type += "Noclose";
-                openEvents_.push_back(context->addEventListener(Text(type), [self, below, noClose](Event&) {
-                    if (auto m = self()) m->openStageViewWindow(below, !noClose);
-                }));
+                openEvents_.push_back(context->addEventListener(
+                    Text(type), weakly(&OwnStageViewMediator::openStageViewWindow, below, !noClose)));
             }
     }
     // The add button comes back on the frame after the build animation has ended.
-    frames_ = EventLoop::of(Runtime::current()).onFrame([self] {
-        auto m = self();
-        if (!m || !m->enableAddOnNextFrame_ || !m->window_) return;
-        m->enableAddOnNextFrame_ = false;
-        m->window_->setIsAddButtonDisabled(false);
-    });
+    frames_ = loop().onFrame(weakly(&OwnStageViewMediator::enableAddAfterAnimation));
+}
+
+void OwnStageViewMediator::enableAddAfterAnimation() {
+    if (!enableAddOnNextFrame_ || !window_) return;
+    enableAddOnNextFrame_ = false;
+    window_->setIsAddButtonDisabled(false);
+}
+
+void OwnStageViewMediator::roomMoved() {
+    hasRoomMoved_ = true;
+}
+
+void OwnStageViewMediator::deleteRoomSlot(Event& e) {
+    auto room = static_cast<StageViewDeleteRoomEvent&>(e).item.as<PlainRoomDescription>();
+    auto controller = ownController();
+    if (!room || !controller) return;
+    // The slot is the third part of "0-<owner>-<slot>".
+    const std::string_view id = room->isrn().view();
+    const auto first = id.find('-');
+    const auto second = first == std::string_view::npos ? first : id.find('-', first + 1);
+    int32_t slot = 0;
+    if (second != std::string_view::npos) {
+        const auto third = id.substr(second + 1, id.find('-', second + 1) - second - 1);
+        slot = platform::toInt32(Value(Text(third)));
+    }
+    controller->deleteRoomAndSlot(std::dynamic_pointer_cast<IStageViewBaseRoomDescription>(room), slot);
+}
+
+void OwnStageViewMediator::acceptWaitingRoomOf(Event& e) {
+    e.stopPropagation();
+    acceptWaitingRoom();
+}
+
+void OwnStageViewMediator::openRoomShopOf(bool inventory, Event& e) {
+    e.stopPropagation();
+    openRoomShop(inventory);
+}
+
+void OwnStageViewMediator::houseNamed(Event& e) {
+    onInitialHouseNaming(static_cast<StageViewHouseNamingEvent&>(e).name);
+}
+
+void OwnStageViewMediator::shareClicked() {
+    if (window_) window_->setCurrentWindowState(Text(StageViewWindow::STATE_BASE));
 }
 
 void OwnStageViewMediator::dispose() {
@@ -401,14 +373,9 @@ void OwnStageViewMediator::onInitialHouseNaming(const Text& entered) {
     const Text name(trimmed(entered.isNull() ? std::string_view() : entered.view()));
     if (isFormCommitting_ || !form_ || !form_->validateForm()) return;
     isFormCommitting_ = true;
-    std::weak_ptr<Object> weak = weak_from_this();
-    for (const bool stored : {true, false}) {
-        formEvents_.push_back(form_->addEventListener(
-            Text(stored ? FormEvent::COMMITED : FormEvent::COMMITFAULT), [weak, stored](Event&) {
-                auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
-                if (m) m->formAnswered(stored);
-            }));
-    }
+    for (const bool stored : {true, false})
+        formEvents_.push_back(form_->addEventListener(Text(stored ? FormEvent::COMMITED : FormEvent::COMMITFAULT),
+                                                      weakly(&OwnStageViewMediator::formAnswered, stored)));
     form_->setName(name);
     form_->commitForm();
 }
@@ -431,11 +398,11 @@ void OwnStageViewMediator::acceptWaitingRoom() {
     auto controller = ownController();
     if (!controller || !window_) return;
     window_->setIsAddButtonDisabled(true);
-    std::weak_ptr<Object> weak = weak_from_this();
-    controller->acceptStartHandler(makeResponder(nullptr, [weak](const Value&) {
-        auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
-        if (m && m->window_) m->window_->setIsAddButtonDisabled(false);
-    }));
+    controller->acceptStartHandler(makeResponder(nullptr, weakly(&OwnStageViewMediator::acceptFailed)));
+}
+
+void OwnStageViewMediator::acceptFailed() {
+    if (window_) window_->setIsAddButtonDisabled(false);
 }
 
 void OwnStageViewMediator::isAcceptInProgressChanged() {
@@ -446,10 +413,8 @@ void OwnStageViewMediator::isAcceptInProgressChanged() {
         return;
     }
     if (data->acceptingRoomDescription()) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        animationEnd_ = window_->addEventListener(Text(StageViewEvent::WAITING_ROOM_ANIMATION_END), [weak](Event&) {
-            if (auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock())) m->animationEnded();
-        });
+        animationEnd_ = window_->addEventListener(Text(StageViewEvent::WAITING_ROOM_ANIMATION_END),
+                                                  weakly(&OwnStageViewMediator::animationEnded));
     }
     window_->endWaitingRoomAnimation();
 }
@@ -467,18 +432,16 @@ void OwnStageViewMediator::openRoomShop(bool inventory) {
     if (isLoadingRoomShop_ || !window_) return;
     if (auto gui = guiManager()) gui->as<IGuiManager>().removeModalDialog(window_);
     isLoadingRoomShop_ = true;
-    std::weak_ptr<Object> weak = weak_from_this();
-    Contexts::resolve({Text(contexts::ShopOpener)}, [weak, inventory](const std::vector<Value>&) {
-        auto m = std::static_pointer_cast<OwnStageViewMediator>(weak.lock());
-        if (!m) return;
-        m->isLoadingRoomShop_ = false;
-        if (!m->window_) return;
-        if (auto gui = m->guiManager()) gui->as<IGuiManager>().addModalDialog(m->window_);
-        auto context = m->facade();
-        if (!context || context->retrieveMediator(Text("RoomShop"))) return;
-        if (auto opener = Contexts::available(contexts::ShopOpener))
-            opener->as<IShopOpener>().shopOpenerOpenRoomShop(nullptr, inventory);
-    });
+    Contexts::resolve({Text(contexts::ShopOpener)}, weakly(&OwnStageViewMediator::shopOpenerReady, inventory));
+}
+
+void OwnStageViewMediator::shopOpenerReady(bool inventory) {
+    isLoadingRoomShop_ = false;
+    if (!window_) return;
+    if (auto gui = guiManager()) gui->as<IGuiManager>().addModalDialog(window_);
+    auto context = facade();
+    if (!context || context->retrieveMediator(Text("RoomShop"))) return;
+    if (auto opener = available<IShopOpener>(contexts::ShopOpener)) opener->shopOpenerOpenRoomShop(nullptr, inventory);
 }
 
 void OwnStageViewMediator::beforeClose() {

@@ -65,6 +65,12 @@ protected:
     void listen(const char* type, std::function<void(Event&)> handler, std::vector<Subscription>& into);
     std::shared_ptr<CallProxy> guiManager() const;
     void centre() const;
+    void openRoomOf(Event& e);
+    void openRoomChooser();
+    void roomIconsNeeded(Event& e);
+    void landscapeChanged();
+    void dataPropertyChanged(Event& e);
+    void deletedOwnerDialogClosed();
 
     std::shared_ptr<StageViewWindow> window_;
     std::shared_ptr<IOtherStageViewData> data_;
@@ -112,6 +118,15 @@ private:
     void animationEnded();
     void openRoomShop(bool inventory);
     void formAnswered(bool stored);
+    void enableAddAfterAnimation();
+    void roomMoved();
+    void deleteRoomSlot(Event& e);
+    void acceptWaitingRoomOf(Event& e);
+    void openRoomShopOf(bool inventory, Event& e);
+    void houseNamed(Event& e);
+    void shareClicked();
+    void acceptFailed();
+    void shopOpenerReady(bool inventory);
 
     bool hasRoomMoved_ = false;
     bool isLoadingRoomShop_ = false;

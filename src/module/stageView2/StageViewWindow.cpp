@@ -9,6 +9,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 
@@ -78,8 +79,6 @@ std::shared_ptr<platform::Button> StageViewWindow::button(const Text& label, con
 
 void StageViewWindow::createChildren() {
     KalvoWindow::createChildren();
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<StageViewWindow>(weak.lock()); };
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
 
@@ -95,12 +94,8 @@ void StageViewWindow::createChildren() {
     fieldName_->setName(Text("field_name"));
     fieldName_->setWidth(300);
     naming_->addChild(fieldName_);
-    naming_->addChild(button(
-        stageViewText("stageView", "editModeSave"), "saveNameButton",
-        [self] {
-            if (auto w = self()) w->confirmHouseName(w->fieldName_->text());
-        },
-        clicks_));
+    naming_->addChild(button(stageViewText("stageView", "editModeSave"), "saveNameButton",
+                             weakly(this, &StageViewWindow::saveNameClicked), clicks_));
     column->addChild(naming_);
 
     house_ = std::make_shared<platform::VBox>();
@@ -109,63 +104,56 @@ void StageViewWindow::createChildren() {
     strip_->setName(Text("stageView"));
     house_->addChild(strip_);
     auto paging = std::make_shared<platform::HBox>();
-    paging->addChild(button(
-        Text("<"), "previousPage",
-        [self] {
-            if (auto w = self(); w && w->strip_->page_ > 0) w->showPage(w->strip_->page_ - 1);
-        },
-        clicks_));
+    paging->addChild(button(Text("<"), "previousPage", weakly(this, &StageViewWindow::previousPage), clicks_));
     pageLabel_ = std::make_shared<platform::Label>();
     paging->addChild(pageLabel_);
-    paging->addChild(button(
-        Text(">"), "nextPage",
-        [self] {
-            if (auto w = self(); w && w->strip_->page_ + 1 < w->strip_->pageCount()) w->showPage(w->strip_->page_ + 1);
-        },
-        clicks_));
+    paging->addChild(button(Text(">"), "nextPage", weakly(this, &StageViewWindow::nextPage), clicks_));
     house_->addChild(paging);
     upcoming_ = std::make_shared<platform::Label>();
     house_->addChild(upcoming_);
     ownButtons_ = std::make_shared<platform::HBox>();
-    addButton_ = button(
-        stageViewText("stageView", "addRoomButton"), "addRoomButton",
-        [self] {
-            if (auto w = self()) w->raise(StageViewEvent::ADD_ROOM);
-        },
-        clicks_);
-    inventoryButton_ = button(
-        stageViewText("stageView", "inventoryButton"), "inventoryButton",
-        [self] {
-            if (auto w = self()) w->raise(StageViewEvent::INVENTORY);
-        },
-        clicks_);
+    addButton_ = button(stageViewText("stageView", "addRoomButton"), "addRoomButton",
+                        weakly(this, &StageViewWindow::raise, StageViewEvent::ADD_ROOM), clicks_);
+    inventoryButton_ = button(stageViewText("stageView", "inventoryButton"), "inventoryButton",
+                              weakly(this, &StageViewWindow::raise, StageViewEvent::INVENTORY), clicks_);
     ownButtons_->addChild(addButton_);
     ownButtons_->addChild(inventoryButton_);
     house_->addChild(ownButtons_);
-    house_->addChild(button(
-        Text("Rooms"), "roomChooserButton",
-        [self] {
-            if (auto w = self()) w->raise(StageViewEvent::OPEN_ROOM_CHOOSER);
-        },
-        clicks_));
+    house_->addChild(button(Text("Rooms"), "roomChooserButton",
+                            weakly(this, &StageViewWindow::raise, StageViewEvent::OPEN_ROOM_CHOOSER), clicks_));
     column->addChild(house_);
     addChild(column);
 
-    frames_ = addEventListener(Text(Event::ENTER_FRAME), [self](Event&) {
-        if (auto w = self(); w && w->signature() != w->shown_) w->refresh();
-    });
+    frames_ = addEventListener(Text(Event::ENTER_FRAME), weakly(this, &StageViewWindow::refreshIfChanged));
     refresh();
+}
+
+void StageViewWindow::saveNameClicked() {
+    confirmHouseName(fieldName_->text());
+}
+
+void StageViewWindow::previousPage() {
+    if (strip_->page_ > 0) showPage(strip_->page_ - 1);
+}
+
+void StageViewWindow::nextPage() {
+    if (strip_->page_ + 1 < strip_->pageCount()) showPage(strip_->page_ + 1);
+}
+
+void StageViewWindow::refreshIfChanged() {
+    if (signature() != shown_) refresh();
+}
+
+void StageViewWindow::acceptClicked() {
+    if (!addDisabled_) raise(StageViewEvent::ACCEPT_WAITING_ROOM);
 }
 
 void StageViewWindow::setStageViewData(std::shared_ptr<IOtherStageViewData> data) {
     dataChanges_.reset();
     data_ = std::move(data);
     if (data_) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        dataChanges_ =
-            data_->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event&) {
-                if (auto w = std::static_pointer_cast<StageViewWindow>(weak.lock())) w->refresh();
-            });
+        dataChanges_ = data_->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                                             weakly(this, &StageViewWindow::refresh));
     }
     refresh();
 }
@@ -249,8 +237,6 @@ void StageViewWindow::refresh() {
 
     strip_->removeAllChildren();
     roomClicks_.clear();
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<StageViewWindow>(weak.lock()); };
     const std::size_t first = strip_->page_ * StageViewRoomStrip::PAGE_SIZE;
     for (std::size_t i = first; i < strip_->ordered_.size() && i < first + StageViewRoomStrip::PAGE_SIZE; ++i) {
         const Value item = strip_->ordered_[i];
@@ -258,37 +244,20 @@ void StageViewWindow::refresh() {
         tile->setWidth(100);
         if (auto room = item.as<PlainRoomDescription>()) {
             const Text isrn = room->isrn();
-            tile->addChild(button(
-                room->name(), "roomButton",
-                [self, isrn] {
-                    if (auto w = self()) w->openRoom(isrn);
-                },
-                roomClicks_));
+            tile->addChild(
+                button(room->name(), "roomButton", weakly(this, &StageViewWindow::openRoom, isrn), roomClicks_));
             if (own) {
                 auto edits = std::make_shared<platform::HBox>();
-                edits->addChild(button(
-                    Text("<"), "moveLeftButton",
-                    [self, item] {
-                        if (auto w = self()) w->moveRoomLeft(item);
-                    },
-                    roomClicks_));
-                edits->addChild(button(
-                    Text("x"), "deleteButton",
-                    [self, item] {
-                        if (auto w = self()) w->deleteRoom(item);
-                    },
-                    roomClicks_));
+                edits->addChild(button(Text("<"), "moveLeftButton", weakly(this, &StageViewWindow::moveRoomLeft, item),
+                                       roomClicks_));
+                edits->addChild(
+                    button(Text("x"), "deleteButton", weakly(this, &StageViewWindow::deleteRoom, item), roomClicks_));
                 tile->addChild(edits);
             }
         } else if (auto waiting = item.as<BuildRoomDescription>()) {
-            auto build = button(
-                building_ ? stageViewText("stageView", "unlinkedTextBefore")
-                          : stageViewText("stageView", "acceptRoomButton"),
-                "acceptRoomButton",
-                [self] {
-                    if (auto w = self(); w && !w->addDisabled_) w->raise(StageViewEvent::ACCEPT_WAITING_ROOM);
-                },
-                roomClicks_);
+            auto build = button(building_ ? stageViewText("stageView", "unlinkedTextBefore")
+                                          : stageViewText("stageView", "acceptRoomButton"),
+                                "acceptRoomButton", weakly(this, &StageViewWindow::acceptClicked), roomClicks_);
             build->setEnabled(!addDisabled_);
             tile->addChild(build);
             auto label = std::make_shared<platform::Label>();
@@ -321,15 +290,15 @@ void StageViewWindow::endWaitingRoomAnimation() {
     if (animationListening_) return;
     animationListening_ = true;
     // The animation ends with the next frame.
-    std::weak_ptr<Object> weak = weak_from_this();
-    animationFrames_ = EventLoop::of(Runtime::current()).onFrame([weak] {
-        auto w = std::static_pointer_cast<StageViewWindow>(weak.lock());
-        if (!w || !w->ending_) return;
-        w->ending_ = false;
-        w->building_.reset();
-        w->refresh();
-        w->raise(StageViewEvent::WAITING_ROOM_ANIMATION_END);
-    });
+    animationFrames_ = EventLoop::current().onFrame(weakly(this, &StageViewWindow::waitingRoomAnimationEnded));
+}
+
+void StageViewWindow::waitingRoomAnimationEnded() {
+    if (!ending_) return;
+    ending_ = false;
+    building_.reset();
+    refresh();
+    raise(StageViewEvent::WAITING_ROOM_ANIMATION_END);
 }
 
 void StageViewWindow::openRoom(const Text& isrn) {

@@ -87,6 +87,12 @@ public:
     void showPage(std::size_t page);
     void confirmHouseName(const Text& name);
     void raise(const char* type);
+    void saveNameClicked();
+    void previousPage();
+    void nextPage();
+    void refreshIfChanged();
+    void acceptClicked();
+    void waitingRoomAnimationEnded();
 
     // Rebuilds the strip and the texts from the data (also runs each frame when the data changed).
     void refresh();

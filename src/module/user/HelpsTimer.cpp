@@ -8,6 +8,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -81,18 +82,16 @@ void HelpsTimer::stop() {
 
 void HelpsTimer::follow(const std::shared_ptr<ITickState>& state) {
     state_ = state;
-    std::weak_ptr<HelpsTimer> self = std::static_pointer_cast<HelpsTimer>(shared_from_this());
-    std::weak_ptr<ITickState> weakState = state;
-    auto on = [self, weakState](void (HelpsTimer::*handler)(const std::shared_ptr<ITickState>&)) {
-        return [self, weakState, handler](Event&) {
-            auto timer = self.lock();
-            auto s = weakState.lock();
-            if (timer && s) (timer.get()->*handler)(s);
-        };
+    auto on = [this, weakState = std::weak_ptr<ITickState>(state)](StateHandler handler) {
+        return weakly(this, &HelpsTimer::stateEvent, handler, weakState);
     };
     tick_ = state->addEventListener(Text(TickEvent::TICK), on(&HelpsTimer::onTick));
     done_ = state->addEventListener(Text(TickEvent::DONE), on(&HelpsTimer::onDone));
     unregistered_ = state->addEventListener(Text(TickEvent::UNREGISTERED), on(&HelpsTimer::onUnregistered));
+}
+
+void HelpsTimer::stateEvent(StateHandler handler, const std::weak_ptr<ITickState>& state) {
+    if (auto s = state.lock()) (this->*handler)(s);
 }
 
 void HelpsTimer::onTick(const std::shared_ptr<ITickState>& state) {

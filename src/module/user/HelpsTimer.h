@@ -33,6 +33,8 @@ public:
     HelpsTimer(const Key&, std::shared_ptr<HelpInfo> info);
 
 private:
+    using StateHandler = void (HelpsTimer::*)(const std::shared_ptr<ITickState>&);
+    void stateEvent(StateHandler handler, const std::weak_ptr<ITickState>& state);
     void start();
     void stop();
     void follow(const std::shared_ptr<ITickState>& state);

@@ -103,10 +103,6 @@ const ClassInfo& UserController::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<UserController> UserController::weakSelf() {
-    return std::static_pointer_cast<UserController>(shared_from_this());
-}
-
 const std::vector<UserController::TableEntry>& UserController::messageTable() {
     static const std::vector<TableEntry> table{
         {MessagingManager::CHANNEL_DISCONNECT, &UserController::handleChannelDisconnect},
@@ -157,16 +153,10 @@ void UserController::initialize() {
     profileCache_ = liveProxy(contexts::ProfileManager);
     // 2. The message table: each entry calls its handler while the controller lives.
     messageTable_ = makeObject();
-    auto weak = weakSelf();
     for (const auto& entry : messageTable()) {
-        const Handler handler = entry.handler;
         auto fn = std::make_shared<Function>(
-            [weak, handler](Args args) -> Value {
-                auto self = weak.lock();
-                if (!self || self->disposed_) return Value();
-                auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
-                auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
-                ((*self).*handler)(message ? message : std::make_shared<platform::AsyncMessage>());
+            [pushed = weakly(&UserController::pushedMessage, entry.handler)](Args args) mutable -> Value {
+                pushed(args.empty() ? Value() : args[0]);
                 return Value();
             },
             Text(entry.type));
@@ -178,18 +168,22 @@ void UserController::initialize() {
     registerWorldBusInterests();
     // 5. The sign-on.
     if (authUser_)
-        profileIdChanged_ = authUser_->addEventListener(Text(UserData::PROFILE_ID_CHANGED), [weak](Event&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->signOn();
-        });
+        profileIdChanged_ =
+            authUser_->addEventListener(Text(UserData::PROFILE_ID_CHANGED), weakly(&UserController::signOn));
     // 6. The client closing.
-    clientClose_ =
-        ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE), [weak](Event&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->clientClosing();
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&UserController::clientClosing));
     // 7. The heartbeat timer exists, stopped; the first heartbeat only records the time without a room.
     heartbeat();
     // 8. The search entry's arrow follows the user's current task.
     registerSearchArrow();
+}
+
+void UserController::pushedMessage(Handler handler, const Value& received) {
+    if (disposed_) return;
+    auto event = received.as<platform::MessageEvent>();
+    auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+    (this->*handler)(message ? message : std::make_shared<platform::AsyncMessage>());
 }
 
 void UserController::registerWorldBusInterests() {
@@ -242,15 +236,7 @@ IMessagingManager::Stub UserController::messaging() const {
 }
 
 void UserController::connectUser() {
-    auto weak = weakSelf();
-    auto responder = std::make_shared<Responder>(
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->connectResult();
-        },
-        [weak](const Value& info) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->connectFault(info);
-        });
-    messaging().connectUser(responder);
+    messaging().connectUser(responder(&UserController::connectResult, &UserController::connectFault));
 }
 
 void UserController::connectResult() {
@@ -258,10 +244,7 @@ void UserController::connectResult() {
     fetchTransientBalance();
     heartbeat();
     loop().clearTimer(updateOnlineStateTimer_);
-    auto weak = weakSelf();
-    updateOnlineStateTimer_ = loop().setInterval(UPDATE_ONLINE_STATE_INTERVAL_MS, [weak] {
-        if (auto self = weak.lock(); self && !self->disposed_) self->heartbeat();
-    });
+    updateOnlineStateTimer_ = loop().setInterval(UPDATE_ONLINE_STATE_INTERVAL_MS, weakly(&UserController::heartbeat));
 }
 
 void UserController::connectFault(const Value& info) {
@@ -276,13 +259,12 @@ void UserController::connectFault(const Value& info) {
 
 void UserController::scheduleConnect(int64_t delayMs) {
     if (disposed_ || ended_ || reconnectPending()) return;
-    auto weak = weakSelf();
-    scheduledReconnect_ = loop().setTimeout(delayMs, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->scheduledReconnect_ = {};
-        if (!self->disposed_ && !self->ended_) self->connectUser();
-    });
+    scheduledReconnect_ = loop().setTimeout(delayMs, weakly(&UserController::reconnectDue));
+}
+
+void UserController::reconnectDue() {
+    scheduledReconnect_ = {};
+    if (!disposed_ && !ended_) connectUser();
 }
 
 bool UserController::reconnectPending() const {
@@ -338,10 +320,8 @@ void UserController::showFatal(int32_t code) {
 void UserController::updateOnlineState() {
     if (heartbeatRunning()) {
         loop().clearTimer(updateOnlineStateTimer_);
-        auto weak = weakSelf();
-        updateOnlineStateTimer_ = loop().setInterval(UPDATE_ONLINE_STATE_INTERVAL_MS, [weak] {
-            if (auto self = weak.lock(); self && !self->disposed_) self->heartbeat();
-        });
+        updateOnlineStateTimer_ =
+            loop().setInterval(UPDATE_ONLINE_STATE_INTERVAL_MS, weakly(&UserController::heartbeat));
     }
     heartbeat();
 }
@@ -353,16 +333,11 @@ void UserController::heartbeat() {
     if (room.isNull() || room.empty()) return;
     auto profile = ownProfile();
     const Value pet = profile && !profile->followingPet().isNull() ? Value(profile->followingPet()) : Value::null();
-    auto weak = weakSelf();
-    auto responder = std::make_shared<Responder>(
-        [weak, room](const Value& data) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->heartbeatResult(room, data);
-        },
-        [weak](const Value& info) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->heartbeatFault(info);
-        });
     const Value args[] = {Value(room), pet};
-    messaging().callOnUserServer(Text("updateOnlineState"), responder, Args(args));
+    messaging().callOnUserServer(
+        Text("updateOnlineState"),
+        makeResponder(weakly(&UserController::heartbeatResult, room), weakly(&UserController::heartbeatFault)),
+        Args(args));
 }
 
 void UserController::heartbeatResult(const Text& roomId, const Value& data) {
@@ -518,12 +493,12 @@ void UserController::sendToUser(int32_t receiverProfileId, std::string_view type
 }
 
 void UserController::resolveContext(std::string_view name, std::function<void(CallProxy&)> fn) {
-    auto weak = weakSelf();
-    Contexts::resolve({Text(name)}, [weak, fn = std::move(fn)](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        if (!self || self->disposed_ || proxies.empty()) return;
-        if (auto proxy = proxies.front().as<CallProxy>()) fn(*proxy);
-    });
+    Contexts::resolve({Text(name)}, weakly(&UserController::contextResolved, std::move(fn)));
+}
+
+void UserController::contextResolved(const std::function<void(CallProxy&)>& fn, const std::vector<Value>& proxies) {
+    if (disposed_ || proxies.empty()) return;
+    if (auto proxy = proxies.front().as<CallProxy>()) fn(*proxy);
 }
 
 // --- page callbacks
@@ -537,40 +512,33 @@ void UserController::offerPageCallbacks() {
         registerPageCallbacks();
         return;
     }
-    auto weak = weakSelf();
-    localeChanged_ = resources.addEventListener(Text(ResourceManager::CHANGE), [weak, loaded](Event&) {
-        auto self = weak.lock();
-        if (!self || self->disposed_ || !loaded()) return;
-        self->registerPageCallbacks();
-        // Removing the listener from inside its own call: the dispatcher runs on a snapshot.
-        self->localeChanged_.reset();
-    });
+    localeChanged_ = resources.addEventListener(Text(ResourceManager::CHANGE), weakly(&UserController::localeLoaded));
+}
+
+void UserController::localeLoaded() {
+    auto& resources = ResourceManager::getInstance();
+    if (disposed_ || !resources.getResourceBundle(Text(ResourceManager::DEFAULT_LOCALE), Text("toolbar"))) return;
+    registerPageCallbacks();
+    // Removing the listener from inside its own call: the dispatcher runs on a snapshot.
+    localeChanged_.reset();
 }
 
 bool UserController::registerPageCallbacks() {
     auto page = pageHost();
     if (!page) return false;
-    auto weak = weakSelf();
-    auto live = [weak]() -> std::shared_ptr<UserController> {
-        auto self = weak.lock();
-        return self && !self->disposed_ ? self : nullptr;
+    // The page's calls, while the controller is there.
+    auto pageCall = [this](void (UserController::*method)()) {
+        return [call = weakly(method)](Args) mutable {
+            call();
+            return Value();
+        };
     };
     try {
-        pageCallbacks_.push_back(page->addCallback(Text("sponsorpayVideoReady"), [live](Args) {
-            if (auto self = live())
-                self->resolveContext(contexts::TopBarEnlarged,
-                                     [](CallProxy& topBar) { topBar.call("setSponsorpayVideoReady", {}); });
-            return Value();
-        }));
-        pageCallbacks_.push_back(page->addCallback(Text("reactivateClient"), [live](Args) {
-            if (auto gui = live() ? Contexts::available(contexts::GuiManager) : nullptr)
-                gui->call("unsetSilentMode", {});
-            return Value();
-        }));
-        pageCallbacks_.push_back(page->addCallback(Text("silenceClient"), [live](Args) {
-            if (auto gui = live() ? Contexts::available(contexts::GuiManager) : nullptr) gui->call("setSilentMode", {});
-            return Value();
-        }));
+        pageCallbacks_.push_back(
+            page->addCallback(Text("sponsorpayVideoReady"), pageCall(&UserController::sponsorpayVideoReady)));
+        pageCallbacks_.push_back(
+            page->addCallback(Text("reactivateClient"), pageCall(&UserController::reactivateClient)));
+        pageCallbacks_.push_back(page->addCallback(Text("silenceClient"), pageCall(&UserController::silenceClient)));
         page->call("Kalvo.Client.flashInitialized", {});
     } catch (const std::exception& e) {
         // The page lacks the functions: the client runs on without them.
@@ -578,6 +546,21 @@ bool UserController::registerPageCallbacks() {
         return false;
     }
     return true;
+}
+
+void UserController::sponsorpayVideoReady() {
+    if (disposed_) return;
+    resolveContext(contexts::TopBarEnlarged, [](CallProxy& topBar) { topBar.call("setSponsorpayVideoReady", {}); });
+}
+
+void UserController::reactivateClient() {
+    if (disposed_) return;
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->call("unsetSilentMode", {});
+}
+
+void UserController::silenceClient() {
+    if (disposed_) return;
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->call("setSilentMode", {});
 }
 
 // --- the end

@@ -18,6 +18,7 @@ namespace kalvo {
 
 namespace platform {
 class AsyncMessage;
+class Event;
 class MouseEvent;
 }  // namespace platform
 
@@ -145,7 +146,24 @@ public:
 
 private:
     // --- session (UserController.cpp)
-    std::weak_ptr<UserController> weakSelf();
+    void pushedMessage(Handler handler, const Value& received);
+    void reconnectDue();
+    void followSearchTask();
+    void shopLoaded();
+    void levelChanged(const std::weak_ptr<IBaseProfileInfo>& profile, void (UserController::*onLevel)(int32_t));
+    void eventsProfile(const std::shared_ptr<IBaseProfileInfo>& profile);
+    void groupsProfile(const std::shared_ptr<IBaseProfileInfo>& profile);
+    void avatarProfile(const std::shared_ptr<IBaseProfileInfo>& profile);
+    void guiManagerArrived(const std::weak_ptr<ToolbarItem>& item, const Text& triggers);
+    void transientBalanceArrived(const Value& answer);
+    void transientBalanceFailed();
+    void retryTransientBalance();
+    void helpInfoChanged(const Text& self, platform::Event& event);
+    void contextResolved(const std::function<void(CallProxy&)>& fn, const std::vector<Value>& proxies);
+    void localeLoaded();
+    void sponsorpayVideoReady();
+    void reactivateClient();
+    void silenceClient();
     void signOn();
     void connectUser();
     void connectResult();
@@ -222,6 +240,7 @@ private:
 
     // --- toolbar entries (UserControllerToolbar.cpp)
     using EntryClick = void (UserController::*)(platform::MouseEvent&);
+    void entryClicked(const std::weak_ptr<ToolbarItem>& item, EntryClick click, platform::Event& e);
     // Gives the entry its pictures, slot, automation name, a label that follows the locale and
     // a click that does nothing while the entry is locked.
     void setUpEntry(const std::shared_ptr<ToolbarItem>& item, std::string_view picture, std::string_view disabled,

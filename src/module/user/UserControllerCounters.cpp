@@ -108,41 +108,37 @@ bool UserController::decrementHelpsDirectly(uint32_t amount) {
 
 void UserController::fetchTransientBalance() {
     cancelTransientBalanceRetry();
-    auto rpc = Contexts::get(contexts::RPCManager);
-    auto service = std::dynamic_pointer_cast<AccountingService>(
-        IRPCManager::Stub(rpc).getRemoteService(Text(AccountingService::NAME)));
+    auto service = remote<AccountingService>();
     if (!service) {
         logger().error("no AccountingService to fetch the coin balance");
         return;
     }
-    auto weak = weakSelf();
-    service->getTransientBalance(makeResponder(
-        [weak](const Value& answer) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            auto event = answer.as<ResultEvent>();
-            self->updateTransientBalance((event ? event->result : answer).as<TransientBalance>());
-        },
-        [weak](const Value&) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            Text text = ResourceManager::getInstance().getString(Text(kBalanceFaultBundle), Text(kBalanceFaultKey));
-            if (text.isNull()) text = Text(kBalanceFaultText);
-            IErrorManager::Stub(Contexts::get(contexts::ErrorManager)).showErrorText(ErrorLevel::INFO, text);
-            // A whole number of minutes from 1 to 5.
-            const int minutes =
-                std::clamp(static_cast<int>(std::ceil(loop().random().next() * kMaxRetryMinutes)), 1, kMaxRetryMinutes);
-            self->transientTimeout_ = loop().setTimeout(minutes * kMinuteMs, [weak] {
-                auto me = weak.lock();
-                if (!me || me->disposed_) return;
-                me->transientTimeout_ = {};
-                me->fetchTransientBalance();
-            });
-            if (auto record = self->writable()) {
-                record->setBalance(0);
-                record->setRate(0);
-            }
-        }));
+    service->getTransientBalance(
+        responder(&UserController::transientBalanceArrived, &UserController::transientBalanceFailed));
+}
+
+void UserController::transientBalanceArrived(const Value& answer) {
+    auto event = answer.as<ResultEvent>();
+    updateTransientBalance((event ? event->result : answer).as<TransientBalance>());
+}
+
+void UserController::transientBalanceFailed() {
+    Text text = ResourceManager::getInstance().getString(Text(kBalanceFaultBundle), Text(kBalanceFaultKey));
+    if (text.isNull()) text = Text(kBalanceFaultText);
+    IErrorManager::Stub(Contexts::get(contexts::ErrorManager)).showErrorText(ErrorLevel::INFO, text);
+    // A whole number of minutes from 1 to 5.
+    const int minutes =
+        std::clamp(static_cast<int>(std::ceil(loop().random().next() * kMaxRetryMinutes)), 1, kMaxRetryMinutes);
+    transientTimeout_ = loop().setTimeout(minutes * kMinuteMs, weakly(&UserController::retryTransientBalance));
+    if (auto record = writable()) {
+        record->setBalance(0);
+        record->setRate(0);
+    }
+}
+
+void UserController::retryTransientBalance() {
+    transientTimeout_ = {};
+    fetchTransientBalance();
 }
 
 void UserController::cancelTransientBalanceRetry() {
@@ -304,30 +300,30 @@ void UserController::startHelpsTimer() {
     auto profile = ownProfile();
     auto help = profile ? profile->helpInfo() : nullptr;
     if (!help) return;
-    auto weak = weakSelf();
-    const Text self = toString();
     // Only increases are reported, so that the task manager animates them.
-    helpInfoChanges_ = help->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak, self](Event& event) {
-        auto me = weak.lock();
-        auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-        if (!me || me->disposed_ || !change) return;
-        const std::string_view property = change->property().view();
-        if (property != "clientCount" && property != "maxCount") return;
-        const int32_t before = toInt32(change->oldValue());
-        const int32_t after = toInt32(change->newValue());
-        if (after <= before) return;
-        const bool count = property == "clientCount";
-        me->resolveContext(contexts::UserTaskManager, [count, before, after, self](CallProxy& proxy) {
-            onTaskManager(proxy, self, count ? "handleHelpsChange" : "handleMaxHelpsChange", [&](IUserTaskManager& t) {
-                if (count) {
-                    t.handleHelpsChange(before, after);
-                } else {
-                    t.handleMaxHelpsChange(before, after);
-                }
-            });
+    helpInfoChanges_ = help->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                              weakly(&UserController::helpInfoChanged, toString()));
+    helpsTimer_ = HelpsTimer::create(help);
+}
+
+void UserController::helpInfoChanged(const Text& self, Event& event) {
+    auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+    if (!change) return;
+    const std::string_view property = change->property().view();
+    if (property != "clientCount" && property != "maxCount") return;
+    const int32_t before = toInt32(change->oldValue());
+    const int32_t after = toInt32(change->newValue());
+    if (after <= before) return;
+    const bool count = property == "clientCount";
+    resolveContext(contexts::UserTaskManager, [count, before, after, self](CallProxy& proxy) {
+        onTaskManager(proxy, self, count ? "handleHelpsChange" : "handleMaxHelpsChange", [&](IUserTaskManager& t) {
+            if (count) {
+                t.handleHelpsChange(before, after);
+            } else {
+                t.handleMaxHelpsChange(before, after);
+            }
         });
     });
-    helpsTimer_ = HelpsTimer::create(help);
 }
 
 void UserController::disposeHelpsTimer() {

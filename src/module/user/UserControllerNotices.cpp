@@ -51,7 +51,7 @@ std::shared_ptr<CallProxy> proxyOf(CallProxy& proxy) {
 }
 
 int64_t runningClockMs() {
-    return EventLoop::of(Runtime::current()).clock().nowMs();
+    return EventLoop::current().clock().nowMs();
 }
 
 // A status that counts as reached: neither the start nor the first steps.

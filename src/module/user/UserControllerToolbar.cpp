@@ -91,20 +91,18 @@ void UserController::setUpEntry(const std::shared_ptr<ToolbarItem>& item, std::s
     labels_.push_back({item, bundle, key});
     item->setLabel(ResourceManager::getInstance().getString(Text(bundle), Text(key)));
     if (!toolbarLocale_.active()) {
-        auto weak = weakSelf();
-        toolbarLocale_ = ResourceManager::getInstance().addEventListener(Text(ResourceManager::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->relabelEntries();
-        });
+        toolbarLocale_ = ResourceManager::getInstance().addEventListener(Text(ResourceManager::CHANGE),
+                                                                         weakly(&UserController::relabelEntries));
     }
-    auto weak = weakSelf();
-    std::weak_ptr<ToolbarItem> weakItem = item;
-    entryClicks_.push_back(item->addEventListener(Text(MouseEvent::CLICK), [weak, weakItem, click](Event& e) {
-        auto self = weak.lock();
-        auto entry = weakItem.lock();
-        // A locked entry takes clicks like any other; below its level they open nothing.
-        if (!self || self->disposed_ || !entry || entry->locked()) return;
-        if (auto* mouse = dynamic_cast<MouseEvent*>(&e)) ((*self).*click)(*mouse);
-    }));
+    entryClicks_.push_back(item->addEventListener(
+        Text(MouseEvent::CLICK), weakly(&UserController::entryClicked, std::weak_ptr<ToolbarItem>(item), click)));
+}
+
+void UserController::entryClicked(const std::weak_ptr<ToolbarItem>& item, EntryClick click, Event& e) {
+    auto entry = item.lock();
+    // A locked entry takes clicks like any other; below its level they open nothing.
+    if (!entry || entry->locked()) return;
+    if (auto* mouse = dynamic_cast<MouseEvent*>(&e)) (this->*click)(*mouse);
 }
 
 void UserController::relabelEntries() {
@@ -123,15 +121,14 @@ void UserController::putOnToolbar(const std::shared_ptr<ToolbarItem>& item, cons
     }
     // Before the GUI manager is up (start-up loads it after this context): the entry goes on once
     // it is, unless it was taken off meanwhile. Watching does not load it out of turn.
-    auto weak = weakSelf();
-    std::weak_ptr<ToolbarItem> weakItem = item;
-    Contexts::watch(contexts::GuiManager, [weak, weakItem, triggers](const EventPtr&) {
-        auto self = weak.lock();
-        auto entry = weakItem.lock();
-        auto gui = Contexts::available(contexts::GuiManager);
-        if (self && !self->disposed_ && entry && gui && self->isOnToolbar(entry))
-            gui->as<IGuiManager>().addToolbarItem(entry, triggers);
-    });
+    Contexts::watch(contexts::GuiManager,
+                    weakly(&UserController::guiManagerArrived, std::weak_ptr<ToolbarItem>(item), triggers));
+}
+
+void UserController::guiManagerArrived(const std::weak_ptr<ToolbarItem>& item, const Text& triggers) {
+    auto entry = item.lock();
+    auto gui = available<IGuiManager>(contexts::GuiManager);
+    if (entry && gui && isOnToolbar(entry)) gui->addToolbarItem(entry, triggers);
 }
 
 void UserController::takeOffToolbar(const std::shared_ptr<ToolbarItem>& item) {
@@ -168,16 +165,15 @@ void UserController::addEventToToolbar() {
     entries_.events = std::make_shared<ToolbarItem>();
     setUpEntry(entries_.events, "ToolbarIconEvent", "ToolbarIconEventDisabled", ToolbarSlotPosition::EVENTS,
                "toolbarEvent", kToolbarBundle, "events", &UserController::eventsClicked);
-    auto weak = weakSelf();
-    withOwnBaseProfile([weak](const std::shared_ptr<IBaseProfileInfo>& profile) {
-        auto self = weak.lock();
-        if (!self || self->disposed_) return;
-        self->entries_.events->setLevelBorder(UserUtil::EVENTS_MIN_LEVEL);
-        const auto level = levelOf(*profile);
-        if (static_cast<uint32_t>(level) < std::max(UserUtil::EVENTS_MIN_LEVEL, UserUtil::EXPANDED_UI_MIN_LEVEL))
-            self->followLevel(self->eventsLevel_, profile, &UserController::eventsLevel);
-        self->eventsLevel(level);
-    });
+    withOwnBaseProfile(weakly(&UserController::eventsProfile));
+}
+
+void UserController::eventsProfile(const std::shared_ptr<IBaseProfileInfo>& profile) {
+    entries_.events->setLevelBorder(UserUtil::EVENTS_MIN_LEVEL);
+    const auto level = levelOf(*profile);
+    if (static_cast<uint32_t>(level) < std::max(UserUtil::EVENTS_MIN_LEVEL, UserUtil::EXPANDED_UI_MIN_LEVEL))
+        followLevel(eventsLevel_, profile, &UserController::eventsLevel);
+    eventsLevel(level);
 }
 
 void UserController::eventsLevel(int32_t level) {
@@ -192,16 +188,15 @@ void UserController::addGroupsToToolbar() {
     entries_.groups = std::make_shared<ToolbarItem>();
     setUpEntry(entries_.groups, "ToolbarIconGroup", "ToolbarIconGroupDisabled", ToolbarSlotPosition::GROUPS,
                "toolbarGroups", kToolbarBundle, "toolBar_Groups", &UserController::groupsClicked);
-    auto weak = weakSelf();
-    withOwnBaseProfile([weak](const std::shared_ptr<IBaseProfileInfo>& profile) {
-        auto self = weak.lock();
-        if (!self || self->disposed_) return;
-        self->entries_.groups->setLevelBorder(UserUtil::GROUPING_MIN_LEVEL);
-        const auto level = levelOf(*profile);
-        if (static_cast<uint32_t>(level) < UserUtil::GROUPING_MIN_LEVEL)
-            self->followLevel(self->groupsLevel_, profile, &UserController::groupsLevel);
-        self->groupsLevel(level);
-    });
+    withOwnBaseProfile(weakly(&UserController::groupsProfile));
+}
+
+void UserController::groupsProfile(const std::shared_ptr<IBaseProfileInfo>& profile) {
+    entries_.groups->setLevelBorder(UserUtil::GROUPING_MIN_LEVEL);
+    const auto level = levelOf(*profile);
+    if (static_cast<uint32_t>(level) < UserUtil::GROUPING_MIN_LEVEL)
+        followLevel(groupsLevel_, profile, &UserController::groupsLevel);
+    groupsLevel(level);
 }
 
 void UserController::groupsLevel(int32_t level) {
@@ -223,16 +218,15 @@ void UserController::addAvatarCreatorToToolbar() {
     entries_.avatar = std::make_shared<AvatarShopToolbarItem>();
     setUpEntry(entries_.avatar, "ToolbarIconShop", {}, ToolbarSlotPosition::AVATAR_SHOP, "toolbarAvatarShop",
                kToolbarBundle, "avatar", &UserController::avatarClicked);
-    auto weak = weakSelf();
-    withOwnBaseProfile([weak](const std::shared_ptr<IBaseProfileInfo>& profile) {
-        auto self = weak.lock();
-        if (!self || self->disposed_) return;
-        const auto level = levelOf(*profile);
-        if (static_cast<uint32_t>(level) < UserUtil::EXPANDED_UI_MIN_LEVEL)
-            self->followLevel(self->avatarLevel_, profile, &UserController::avatarLevel);
-        else
-            self->putOnToolbar(self->entries_.avatar);
-    });
+    withOwnBaseProfile(weakly(&UserController::avatarProfile));
+}
+
+void UserController::avatarProfile(const std::shared_ptr<IBaseProfileInfo>& profile) {
+    const auto level = levelOf(*profile);
+    if (static_cast<uint32_t>(level) < UserUtil::EXPANDED_UI_MIN_LEVEL)
+        followLevel(avatarLevel_, profile, &UserController::avatarLevel);
+    else
+        putOnToolbar(entries_.avatar);
 }
 
 void UserController::avatarLevel(int32_t level) {
@@ -258,15 +252,12 @@ void UserController::addSettingsToToolbar() {
     entries_.sound = std::make_shared<ToolbarItem>();
     setUpEntry(entries_.sound, {}, {}, ToolbarSlotPosition::SOUND, "toolbarSound", kToolbarBundle, "soundVolumeTooltip",
                &UserController::soundClicked);
-    auto weak = weakSelf();
     if (auto sound = Contexts::available(kSoundManager))
         if (auto volume = sound->as<ISoundManager>().ambientSoundVolumeObject())
-            volumeChanged_ = volume->addEventListener(Text(SoundVolumeObject::VOLUME_CHANGED), [weak](Event&) {
-                if (auto self = weak.lock(); self && !self->disposed_) self->showSoundPicture();
-            });
-    landscapeChanged_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
-        if (auto self = weak.lock(); self && !self->disposed_) self->applyLandscapeRule();
-    });
+            volumeChanged_ = volume->addEventListener(Text(SoundVolumeObject::VOLUME_CHANGED),
+                                                      weakly(&UserController::showSoundPicture));
+    landscapeChanged_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
+                                                                    weakly(&UserController::applyLandscapeRule));
     showSoundPicture();
     applyLandscapeRule();
 }
@@ -326,13 +317,14 @@ void UserController::followLevel(Subscription& slot, const std::shared_ptr<IBase
                                  void (UserController::*onLevel)(int32_t)) {
     auto events = std::dynamic_pointer_cast<WireEventSource>(profile);
     if (!events) return;
-    auto weak = weakSelf();
-    std::weak_ptr<IBaseProfileInfo> weakProfile = profile;
-    slot = events->addEventListener(Text(ProfileHost::HAS_LEVEL_CHANGED), [weak, weakProfile, onLevel](Event&) {
-        auto self = weak.lock();
-        auto own = weakProfile.lock();
-        if (self && own && !self->disposed_) ((*self).*onLevel)(levelOf(*own));
-    });
+    slot = events->addEventListener(
+        Text(ProfileHost::HAS_LEVEL_CHANGED),
+        weakly(&UserController::levelChanged, std::weak_ptr<IBaseProfileInfo>(profile), onLevel));
+}
+
+void UserController::levelChanged(const std::weak_ptr<IBaseProfileInfo>& profile,
+                                  void (UserController::*onLevel)(int32_t)) {
+    if (auto own = profile.lock()) (this->*onLevel)(levelOf(*own));
 }
 
 // --- clicks
@@ -438,12 +430,9 @@ void UserController::openShopFromPopup(std::string_view page, MouseEvent& click,
     if (isLoadingShop_) return;
     isLoadingShop_ = true;
     const bool editor = editorMode(click);
-    auto weak = weakSelf();
-    auto done = [weak] {
-        if (auto self = weak.lock()) self->isLoadingShop_ = false;
-    };
+    auto done = weakly(&UserController::shopLoaded);
     if (which == 2) {
-        resolveContext(contexts::AvatarShop, [done, editor](CallProxy& p) {
+        resolveContext(contexts::AvatarShop, [done, editor](CallProxy& p) mutable {
             done();
             if (editor)
                 p.as<IShopContentEditor>().openShopAsContentEditor();
@@ -452,7 +441,7 @@ void UserController::openShopFromPopup(std::string_view page, MouseEvent& click,
         });
         return;
     }
-    resolveContext(contexts::ShopOpener, [done, editor, which](CallProxy& p) {
+    resolveContext(contexts::ShopOpener, [done, editor, which](CallProxy& p) mutable {
         done();
         auto opener = p.as<IShopOpener>();
         if (which == 0)
@@ -460,6 +449,10 @@ void UserController::openShopFromPopup(std::string_view page, MouseEvent& click,
         else
             editor ? opener.shopOpenerOpenFurnitureShopForContentEditor() : opener.shopOpenerOpenFurnitureShop();
     });
+}
+
+void UserController::shopLoaded() {
+    isLoadingShop_ = false;
 }
 
 // --- the avatar shop on the inventory
@@ -480,15 +473,8 @@ void UserController::openAvatarShopOnInventory() {
         return;
     }
     if (entries_.avatar) entries_.avatar->showLoader();
-    auto weak = weakSelf();
-    facade->watchContextInitialization(
-        name,
-        [weak](const EventPtr&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->openAvatarShopNow();
-        },
-        [weak](const EventPtr&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->avatarShopFailed();
-        });
+    facade->watchContextInitialization(name, weakly(&UserController::openAvatarShopNow),
+                                       weakly(&UserController::avatarShopFailed));
 }
 
 void UserController::openAvatarShopNow() {
@@ -561,10 +547,7 @@ void UserController::showPopup(const std::shared_ptr<ToolbarItem>& entry, std::s
         if (auto component = std::dynamic_pointer_cast<platform::UIComponent>(overlay))
             component->setStyle(Text("offsetY"), Value(kPopupOffsetY));
     }
-    auto weak = weakSelf();
-    popupRollOut_ = entry->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](Event&) {
-        if (auto self = weak.lock(); self && !self->disposed_) self->closePopups();
-    });
+    popupRollOut_ = entry->addEventListener(Text(MouseEvent::ROLL_OUT), weakly(&UserController::closePopups));
     entry->destroyToolTip();
 }
 
@@ -576,27 +559,25 @@ void UserController::closePopups() {
 // --- the search task's arrow
 
 void UserController::registerSearchArrow() {
-    auto weak = weakSelf();
-    auto listen = [weak] {
-        auto self = weak.lock();
-        auto tasks = Contexts::available(contexts::UserTaskManager);
-        if (!self || self->disposed_ || !tasks) return;
-        try {
-            auto dispatcher = tasks->as<IUserTaskManager>().dispatcher();
-            if (!dispatcher) return;
-            self->openTaskChanged_ = dispatcher->addEventListener(Text("openTaskChanged"), [weak](Event&) {
-                if (auto me = weak.lock(); me && !me->disposed_) me->checkSearchArrow();
-            });
-        } catch (const std::exception& e) {
-            throw Error(std::string("registering for the task changes failed: ") + e.what());
-        }
-        self->checkSearchArrow();
-    };
     if (Contexts::available(contexts::UserTaskManager)) {
-        listen();
+        followSearchTask();
         return;
     }
-    Contexts::watch(contexts::UserTaskManager, [listen](const EventPtr&) { listen(); });
+    Contexts::watch(contexts::UserTaskManager, weakly(&UserController::followSearchTask));
+}
+
+void UserController::followSearchTask() {
+    auto tasks = available<IUserTaskManager>(contexts::UserTaskManager);
+    if (disposed_ || !tasks) return;
+    try {
+        auto dispatcher = tasks->dispatcher();
+        if (!dispatcher) return;
+        openTaskChanged_ =
+            dispatcher->addEventListener(Text("openTaskChanged"), weakly(&UserController::checkSearchArrow));
+    } catch (const std::exception& e) {
+        throw Error(std::string("registering for the task changes failed: ") + e.what());
+    }
+    checkSearchArrow();
 }
 
 void UserController::checkSearchArrow() {

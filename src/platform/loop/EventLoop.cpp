@@ -258,6 +258,10 @@ EventLoop& EventLoop::of(Runtime& runtime) {
     return runtime.lazy<EventLoop>([] { return std::make_shared<EventLoop>(); });
 }
 
+EventLoop& EventLoop::current() {
+    return of(Runtime::current());
+}
+
 EventLoop& EventLoop::install(Runtime& runtime, std::shared_ptr<EventLoop> loop) {
     if (!loop) throw Error(Text("EventLoop::install needs a loop"));
     runtime.claim<EventLoop>(loop.get(), "an event loop is already installed in this runtime");

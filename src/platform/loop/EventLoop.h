@@ -66,6 +66,8 @@ public:
     // The loop of a runtime: the one installed there, or one on the machine's clock made
     // on first use. install() puts a given loop (a test's) in first; a second install throws.
     static EventLoop& of(Runtime& runtime);
+    // The loop of the runtime this code runs in: the one spelling for code that is not a member.
+    static EventLoop& current();
     static EventLoop& install(Runtime& runtime, std::shared_ptr<EventLoop> loop);
 
     // --- time and chance

@@ -63,7 +63,7 @@ HttpClient& Loader::client() {
 }
 
 EventLoop& Loader::loop() {
-    if (!loop_) loop_ = &EventLoop::of(Runtime::current());
+    if (!loop_) loop_ = &EventLoop::current();
     return *loop_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/events/Event.h"
 #include "platform/remoting/AbstractMessage.h"
@@ -29,9 +30,24 @@ public:
 
 using ResultEventPtr = std::shared_ptr<ResultEvent>;
 
+// What a remote answer carries: the result of a result event, else the value itself (answers
+// served from a cache or a queue arrive bare).
+inline Value resultOf(const Value& answer) {
+    if (auto event = answer.as<ResultEvent>()) return event->result;
+    return answer;
+}
+
+// A responder callback that hands the answer's result (as resultOf reads it) on to `f`.
+template <class F>
+auto withResult(F f) {
+    return [f = std::move(f)](const Value& answer) mutable { f(resultOf(answer)); };
+}
+
 }  // namespace kalvo::platform
 
 namespace kalvo {
 using platform::ResultEvent;
 using platform::ResultEventPtr;
+using platform::resultOf;
+using platform::withResult;
 }  // namespace kalvo

@@ -102,7 +102,7 @@ LoaderPtr Movie::loadAsAvm2(const URLRequest& request) {
 
 void Movie::release() {
     // Not destroyed inside its own callback: the loop drops the last hold.
-    if (auto self = std::move(loading_)) EventLoop::of(Runtime::current()).later([self] {});
+    if (auto self = std::move(loading_)) EventLoop::current().later([self] {});
 }
 
 void Movie::loadBytes(std::span<const uint8_t> bytes) {
@@ -184,7 +184,7 @@ void Movie::readTags(std::vector<platform::SwfTag> tags) {
 void Movie::decodeLater(const std::shared_ptr<Jpeg3Tag>& image) {
     ++pending_;
     std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::of(Runtime::current()).later([weak, image, generation = generation_] {
+    EventLoop::current().later([weak, image, generation = generation_] {
         auto self = std::static_pointer_cast<Movie>(weak.lock());
         if (!self || self->generation_ != generation) return;
         try {

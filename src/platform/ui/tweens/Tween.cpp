@@ -191,6 +191,10 @@ Tweens::Tweens(EventLoop& loop) : loop_(loop), self_(std::make_shared<Tweens*>(t
 
 Tweens::~Tweens() = default;
 
+Tweens& Tweens::current() {
+    return of(Runtime::current());
+}
+
 Tweens& Tweens::of(Runtime& runtime) {
     return runtime.lazy<Tweens>([&runtime] { return std::make_shared<Tweens>(EventLoop::of(runtime)); });
 }

@@ -106,6 +106,8 @@ public:
 
     // The tweens of a runtime, on its loop; made on first use.
     static Tweens& of(Runtime& runtime);
+    // The tweens of the runtime this code runs in.
+    static Tweens& current();
 
     // Tweens target's values from where they stand when the delay ends to values[i].to over
     // seconds. Throws Error for a null target or an unknown property.
