@@ -1,10 +1,6 @@
 #include "support/world/TestWorld.h"
 
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <charconv>
 #include <chrono>
@@ -21,6 +17,8 @@
 #include "platform/remoting/RemotingMessage.h"
 #include "platform/util/Base64.h"
 #include "platform/value/Coerce.h"
+#include "support/world/CertificateAuthority.h"
+#include "support/world/WorldSubscriptions.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/LookupService.h"
 
@@ -36,86 +34,11 @@ using platform::RemotingMessage;
 
 namespace {
 
-struct X509Free {
-    void operator()(X509* x) const { X509_free(x); }
-};
-struct KeyFree {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-using CertificatePtr = std::unique_ptr<X509, X509Free>;
-using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
-
 void require(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string("test world: ") + what);
 }
 
-void addExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
-    require(ext != nullptr, "a certificate extension could not be made");
-    X509_add_ext(cert, ext, -1);
-    X509_EXTENSION_free(ext);
-}
-
-// A certificate for name, valid from an hour ago for a day, signed by issuer (itself when null).
-CertificatePtr makeCertificate(const std::string& name, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, long serial) {
-    CertificatePtr cert(X509_new());
-    require(cert != nullptr, "no certificate");
-    X509* x = cert.get();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), serial);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
-    X509_set_pubkey(x, key);
-    X509_NAME* subject = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name.c_str()), -1,
-                               -1, 0);
-    const bool authority = issuer == nullptr;
-    X509_set_issuer_name(x, authority ? subject : X509_get_subject_name(issuer));
-    X509* signer = authority ? x : issuer;
-    if (authority) {
-        addExtension(x, signer, NID_basic_constraints, "critical,CA:TRUE");
-        addExtension(x, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
-        addExtension(x, signer, NID_subject_key_identifier, "hash");
-    } else {
-        addExtension(x, signer, NID_basic_constraints, "critical,CA:FALSE");
-        addExtension(x, signer, NID_key_usage, "critical,digitalSignature");
-        addExtension(x, signer, NID_ext_key_usage, "serverAuth");
-        addExtension(x, signer, NID_subject_alt_name, "DNS:" + name);
-        addExtension(x, signer, NID_authority_key_identifier, "keyid:always");
-    }
-    require(X509_sign(x, authority ? key : issuerKey, EVP_sha256()) > 0, "a certificate could not be signed");
-    return cert;
-}
-
-std::string pemOf(X509* cert) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    require(bio != nullptr && PEM_write_bio_X509(bio, cert) == 1, "a certificate could not be written");
-    char* data = nullptr;
-    const long n = BIO_get_mem_data(bio, &data);
-    std::string pem(data, static_cast<std::size_t>(n));
-    BIO_free(bio);
-    return pem;
-}
-
 }  // namespace
-
-// The world's own certificate authority: the client trusts it, and it signs each HTTPS listener's
-// certificate.
-struct TestWorld::Authority {
-    KeyPtr key{EVP_EC_gen("P-256")};
-    CertificatePtr cert;
-    std::string pem;
-    long serial = 1;
-
-    Authority() {
-        require(key != nullptr, "no key for the certificate authority");
-        cert = makeCertificate("Kalvo test world authority", key.get(), nullptr, nullptr, serial++);
-        pem = pemOf(cert.get());
-    }
-};
 
 struct TestWorld::Listener {
     std::string host;
@@ -182,12 +105,13 @@ TestWorld::~TestWorld() {
         stopping_ = true;
     }
     changed_.notify_all();
+    files_.stop();
     for (auto& l : listeners_) {
         if (l->server) l->server->stop();
         if (l->thread.joinable()) l->thread.join();
     }
     std::lock_guard lock(mutex_);
-    for (auto& [id, queue] : queues_) queue.clear();
+    subscriptions_.clear();
 }
 
 void TestWorld::run(Listener& l) {
@@ -231,11 +155,10 @@ void TestWorld::addListener(const std::string& host, bool https) {
     {
         std::lock_guard lock(mutex_);
         if (https) {
-            if (!authority_) authority_ = std::make_unique<Authority>();
-            l->key.reset(EVP_EC_gen("P-256"));
-            require(l->key != nullptr, "no key for an HTTPS listener");
-            l->cert = makeCertificate(host, l->key.get(), authority_->cert.get(), authority_->key.get(),
-                                      authority_->serial++);
+            if (!authority_) authority_ = std::make_unique<CertificateAuthority>();
+            auto issued = authority_->issue(host);
+            l->key = std::move(issued.key);
+            l->cert = std::move(issued.cert);
         }
         listeners_.push_back(std::move(l));
     }
@@ -287,7 +210,7 @@ void TestWorld::connect(platform::HttpClient& http) const {
 
 std::string TestWorld::certificateAuthorityPem() const {
     std::lock_guard lock(mutex_);
-    return authority_ ? authority_->pem : std::string();
+    return authority_ ? authority_->pem() : std::string();
 }
 
 void TestWorld::stopListener(const std::string& host) {
@@ -300,6 +223,7 @@ void TestWorld::stopListener(const std::string& host) {
         ++l->generation;
     }
     changed_.notify_all();
+    files_.abandon(host);
     l->server->stop();
     if (l->thread.joinable()) l->thread.join();
     l->server.reset();
@@ -347,12 +271,13 @@ void TestWorld::release(const std::string& key) {
         released_.insert(key);
     }
     changed_.notify_all();
+    files_.release(key);
 }
 
 int TestWorld::waitingCount(const std::string& key) const {
     std::lock_guard lock(mutex_);
     auto it = waiting_.find(key);
-    return it == waiting_.end() ? 0 : it->second;
+    return (it == waiting_.end() ? 0 : it->second) + files_.waitingCount(key);
 }
 
 void TestWorld::addAccount(const std::string& user, const std::string& password) {
@@ -373,14 +298,14 @@ int TestWorld::duplicateSessionCount(const std::string& host) const {
 void TestWorld::setLongPolling(int64_t waitMs) {
     {
         std::lock_guard lock(mutex_);
-        longPollWaitMs_ = waitMs;
+        subscriptions_.setLongPolling(waitMs);
     }
     changed_.notify_all();
 }
 
 int TestWorld::heldPollCount() const {
     std::lock_guard lock(mutex_);
-    return heldPolls_;
+    return subscriptions_.heldPollCount();
 }
 
 TestWorld::Server TestWorld::serverOf(const std::string& host) const {
@@ -452,13 +377,13 @@ std::string TestWorld::lastRequestBody(const std::string& host) const {
 }
 
 void TestWorld::addFile(const std::string& path, std::string body, std::string contentType) {
-    std::lock_guard lock(mutex_);
-    files_[path] = {std::move(body), std::move(contentType)};
+    files_.addFile(path, std::move(body), std::move(contentType));
 }
 
 void TestWorld::holdFile(const std::string& path, const std::string& key) {
-    std::lock_guard lock(mutex_);
-    heldFiles_[path] = key;
+    // A key the test let go already holds nothing, as with held calls.
+    if (std::lock_guard lock(mutex_); released_.count(key)) return;
+    files_.hold(path, key);
 }
 
 std::vector<std::string> TestWorld::fileRequests(const std::string& host) const {
@@ -481,25 +406,16 @@ std::string TestWorld::newId() {
 
 void TestWorld::handleGet(Listener& l, const httplib::Request& req, httplib::Response& res) {
     res.set_header("Connection", "close");
-    std::unique_lock lock(mutex_);
-    ++l.requests[req.path];
-    l.gets.push_back(req.path);
-    if (auto held = heldFiles_.find(req.path); held != heldFiles_.end() && !released_.count(held->second)) {
-        const std::string key = held->second;
-        const uint64_t generation = l.generation;
-        ++waiting_[key];
-        changed_.wait(lock, [&] { return stopping_ || l.generation != generation || released_.count(key); });
-        --waiting_[key];
-        if (!released_.count(key)) {
-            res.status = 503;
+    {
+        std::lock_guard lock(mutex_);
+        ++l.requests[req.path];
+        l.gets.push_back(req.path);
+        if (req.path == errorCounterPath) {
+            const auto query = req.target.find('?');
+            l.errorCounts.push_back(query == std::string::npos ? std::string() : req.target.substr(query + 1));
+            res.set_content("OK", "text/plain");
             return;
         }
-    }
-    if (req.path == errorCounterPath) {
-        const auto query = req.target.find('?');
-        l.errorCounts.push_back(query == std::string::npos ? std::string() : req.target.substr(query + 1));
-        res.set_content("OK", "text/plain");
-        return;
     }
     if (req.path == "/crossdomain.xml") {
         res.set_content(
@@ -507,12 +423,7 @@ void TestWorld::handleGet(Listener& l, const httplib::Request& req, httplib::Res
             "text/x-cross-domain-policy");
         return;
     }
-    auto it = files_.find(req.path);
-    if (it == files_.end()) {
-        res.status = 404;
-        return;
-    }
-    res.set_content(it->second.first, it->second.second);
+    files_.serve(req, res, l.host);
 }
 
 void TestWorld::handlePost(Listener& l, const httplib::Request& req, httplib::Response& res) {
@@ -593,7 +504,8 @@ TestWorld::Outcome TestWorld::handleMessage(Listener& l, Session& session, const
                                             std::unique_lock<std::recursive_mutex>& lock) {
     // Which profile each client speaks for, so that a message can go to one client alone.
     if (const std::string client = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER)); !client.empty())
-        if (const int32_t who = publisherId(session.profileId, session.user); who != 0) clientProfiles_[client] = who;
+        if (const int32_t who = publisherId(session.profileId, session.user); who != 0)
+            subscriptions_.setProfile(client, who);
     if (std::dynamic_pointer_cast<CommandMessage>(m)) return handleCommand(l, session, m, lock);
     const std::string flexClientId = textOf(m->header(AbstractMessage::FLEX_CLIENT_ID_HEADER));
     auto ack = [&](Value body) {
@@ -706,80 +618,47 @@ TestWorld::Outcome TestWorld::handleCommand(Listener& l, Session& session, const
         case CommandMessage::LOGOUT_OPERATION:
             session.user.clear();
             return {false, a};
-        case CommandMessage::SUBSCRIBE_OPERATION: {
-            Subscription s{flexClientId, m->clientId.str(), m->destination.str(), {}, true};
-            const std::string subtopic = textOf(m->header(AsyncMessage::SUBTOPIC_HEADER));
-            if (!subtopic.empty()) {
-                s.subtopics.insert(subtopic);
-                s.whole = false;
-            }
-            subscriptions_.push_back(std::move(s));
+        case CommandMessage::SUBSCRIBE_OPERATION:
+            subscriptions_.subscribe(flexClientId, m->clientId.str(), m->destination.str(),
+                                     textOf(m->header(AsyncMessage::SUBTOPIC_HEADER)));
             return {false, a};
-        }
         case CommandMessage::MULTI_SUBSCRIBE_OPERATION: {
-            Subscription* s = nullptr;
-            // A consumer's id is unique within its client only: two clients may well draw the same.
-            for (auto& sub : subscriptions_)
-                if (sub.flexClientId == flexClientId && sub.clientId == m->clientId.str() &&
-                    sub.destination == m->destination.str())
-                    s = &sub;
-            if (!s) {
-                subscriptions_.push_back({flexClientId, m->clientId.str(), m->destination.str(), {}, false});
-                s = &subscriptions_.back();
-            }
-            auto each = [&](std::string_view header, auto&& fn) {
+            auto subtopics = [&](std::string_view header) {
+                std::vector<std::string> out;
                 if (auto list = m->header(header).as<Array>())
                     for (const Value& v : list->items()) {
                         std::string entry = textOf(v);
-                        fn(entry.substr(0, entry.find(CommandMessage::SUBTOPIC_SEPARATOR)));
+                        out.push_back(entry.substr(0, entry.find(CommandMessage::SUBTOPIC_SEPARATOR)));
                     }
+                return out;
             };
-            each(CommandMessage::ADD_SUBSCRIPTIONS, [&](const std::string& t) { s->subtopics.insert(t); });
-            each(CommandMessage::REMOVE_SUBSCRIPTIONS, [&](const std::string& t) { s->subtopics.erase(t); });
+            subscriptions_.changeSubtopics(flexClientId, m->clientId.str(), m->destination.str(),
+                                           subtopics(CommandMessage::ADD_SUBSCRIPTIONS),
+                                           subtopics(CommandMessage::REMOVE_SUBSCRIPTIONS));
             return {false, a};
         }
         case CommandMessage::UNSUBSCRIBE_OPERATION:
-            std::erase_if(subscriptions_, [&](const Subscription& s) {
-                return s.flexClientId == flexClientId && s.clientId == m->clientId.str();
-            });
+            subscriptions_.unsubscribe(flexClientId, m->clientId.str());
             return {false, a};
         case CommandMessage::POLL_OPERATION: {
-            if (!holdPoll(l, flexClientId, lock)) return {true, nullptr};
-            if (droppedClients_.count(flexClientId)) {
-                droppedClients_.erase(flexClientId);
+            const uint64_t generation = l.generation;
+            if (!subscriptions_.holdPoll(flexClientId, lock, changed_,
+                                         [&] { return stopping_ || l.generation != generation; }))
+                return {true, nullptr};
+            std::vector<Value> messages;
+            if (!subscriptions_.poll(flexClientId, messages))
                 return fault("Server.Processing.NotSubscribed", "the client's subscriptions were dropped");
-            }
             auto list = makeArray();
-            auto it = queues_.find(flexClientId);
-            if (it != queues_.end()) {
-                for (auto& v : it->second) list->push(std::move(v));
-                it->second.clear();
-            }
+            for (auto& v : messages) list->push(std::move(v));
             a->body = Value(list);
             return {false, a};
         }
         case CommandMessage::DISCONNECT_OPERATION:
-            std::erase_if(subscriptions_, [&](const Subscription& s) { return s.flexClientId == flexClientId; });
+            subscriptions_.disconnect(flexClientId);
             return {false, a};
         default:
             return fault("Server.Processing", "unsupported command");
     }
-}
-
-bool TestWorld::holdPoll(Listener& l, const std::string& flexClientId, std::unique_lock<std::recursive_mutex>& lock) {
-    auto answerable = [&] {
-        auto it = queues_.find(flexClientId);
-        return (it != queues_.end() && !it->second.empty()) || droppedClients_.count(flexClientId) > 0;
-    };
-    if (longPollWaitMs_ <= 0 || answerable()) return true;
-    const uint64_t generation = l.generation;
-    auto gone = [&] { return stopping_ || l.generation != generation; };
-    ++heldPolls_;
-    // Long polling is off again (0), or a message came: answer; the wait passing answers too.
-    changed_.wait_for(lock, std::chrono::milliseconds(longPollWaitMs_),
-                      [&] { return gone() || answerable() || longPollWaitMs_ <= 0; });
-    --heldPolls_;
-    return !gone();
 }
 
 WorldReply TestWorld::handleCall(const WorldCall& call) {
@@ -816,9 +695,7 @@ WorldReply TestWorld::usualReply(const WorldCall& call) {
 void TestWorld::dropSubscribers(const std::string& destination) {
     {
         std::lock_guard lock(mutex_);
-        for (const auto& s : subscriptions_)
-            if (s.destination == destination) droppedClients_.insert(s.flexClientId);
-        std::erase_if(subscriptions_, [&](const Subscription& s) { return s.destination == destination; });
+        subscriptions_.dropSubscribers(destination);
     }
     changed_.notify_all();
 }
@@ -835,36 +712,14 @@ void TestWorld::pushTo(int32_t profileId, const std::string& destination, const 
 
 void TestWorld::fanOut(const std::string& destination, const std::string& subtopic, const Value& message,
                        int32_t onlyProfile) {
-    auto source = message.as<AsyncMessage>();
-    if (!source) return;
-    for (const auto& s : subscriptions_) {
-        if (s.destination != destination) continue;
-        if (onlyProfile != 0) {
-            auto who = clientProfiles_.find(s.flexClientId);
-            if (who == clientProfiles_.end() || who->second != onlyProfile) continue;
-        }
-        if (!subtopic.empty() && !s.whole && !s.subtopics.count(subtopic)) continue;
-        auto copy = std::make_shared<AsyncMessage>();
-        copy->body = source->body;
-        for (const auto& [name, value] : source->headers->members().entries()) copy->headers->set(name, value);
-        if (!subtopic.empty()) copy->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic));
-        copy->removeHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER);
-        copy->removeHeader(AbstractMessage::ENDPOINT_HEADER);
-        copy->clientId = Text(s.clientId);
-        copy->destination = Text(destination);
-        copy->messageId = Text(newId());
-        queues_[s.flexClientId].push_back(Value(copy));
-    }
+    subscriptions_.fanOut(destination, subtopic, message, onlyProfile, [this] { return newId(); });
     // A held poll of a subscriber answers now.
     changed_.notify_all();
 }
 
 int TestWorld::subscriberCount(const std::string& destination, const std::string& subtopic) const {
     std::lock_guard lock(mutex_);
-    int n = 0;
-    for (const auto& s : subscriptions_)
-        if (s.destination == destination && (s.whole || subtopic.empty() || s.subtopics.count(subtopic))) ++n;
-    return n;
+    return subscriptions_.subscriberCount(destination, subtopic);
 }
 
 }  // namespace kalvo::testing

@@ -11,7 +11,9 @@
 
 #include "platform/value/ClassInfo.h"
 #include "platform/value/Runtime.h"
+#include "support/world/FileHost.h"
 #include "support/world/WorldReply.h"
+#include "support/world/WorldSubscriptions.h"
 
 namespace httplib {
 class Request;
@@ -25,6 +27,7 @@ class HttpClient;
 
 namespace kalvo::testing {
 
+class CertificateAuthority;
 class LookupService;
 
 // The local test world: the operator's servers on loopback. Each listener is one server with a
@@ -178,10 +181,12 @@ public:
     // poll of each client that had one fails once.
     void dropSubscribers(const std::string& destination);
 
-    // --- static files
+    // --- static files, which every listener serves from the world's one file host
     void addFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream");
     // Replies for path wait under key until release(key), as held calls do.
     void holdFile(const std::string& path, const std::string& key);
+    // The file host itself: failures, dropped transfers, cookies, and its own counts.
+    FileHost& files() { return files_; }
     // The paths of the GET requests host received, in the order they arrived.
     std::vector<std::string> fileRequests(const std::string& host) const;
     // The queries ("err=30&pid=7") of the error counter requests host received, in order.
@@ -199,15 +204,7 @@ private:
         int32_t profileId = 0;  // set by a call that signs the user on
         bool ended = false;     // dropped once the request that ended it is answered
     };
-    struct Subscription {
-        std::string flexClientId;
-        std::string clientId;
-        std::string destination;
-        std::set<std::string> subtopics;  // empty: the whole destination
-        bool whole = false;
-    };
     struct Outcome;
-    struct Authority;
 
     void run(Listener& l);
     void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
@@ -216,8 +213,6 @@ private:
                           const std::string& boundRoom, std::unique_lock<std::recursive_mutex>& lock);
     Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
                           std::unique_lock<std::recursive_mutex>& lock);
-    // Holds a poll of flexClientId while long polling is on; false when the listener went away.
-    bool holdPoll(Listener& l, const std::string& flexClientId, std::unique_lock<std::recursive_mutex>& lock);
     void addListener(const std::string& host, bool https);
     std::string urlOf(const std::string& host, const char* path) const;
     WorldReply handleCall(const WorldCall& call);
@@ -228,7 +223,7 @@ private:
     Listener& listener(const std::string& host) const;
 
     std::unique_ptr<Runtime> runtime_;
-    std::unique_ptr<Authority> authority_;  // made with the first HTTPS listener
+    std::unique_ptr<CertificateAuthority> authority_;  // made with the first HTTPS listener
     // Recursive: handlers run with it held and may call the world (to push a message, say).
     mutable std::recursive_mutex mutex_;
     std::condition_variable_any changed_;
@@ -241,18 +236,12 @@ private:
     std::map<std::string, int> waiting_;
     std::map<std::string, std::string> accounts_;
     bool detectDuplicateSessions_ = false;
-    int64_t longPollWaitMs_ = 0;
     bool roomAddresses_ = false;
-    int heldPolls_ = 0;
     std::vector<Recorded> recorded_;
     std::vector<Publication> published_;
     std::set<std::string> flexClients_;
-    std::set<std::string> droppedClients_;
-    std::vector<Subscription> subscriptions_;
-    std::map<std::string, std::vector<Value>> queues_;  // by flex client id
-    std::map<std::string, int32_t> clientProfiles_;     // flex client id -> the profile of its session
-    std::map<std::string, std::pair<std::string, std::string>> files_;
-    std::map<std::string, std::string> heldFiles_;  // path -> hold key
+    WorldSubscriptions subscriptions_;
+    FileHost files_;
     uint64_t nextId_ = 1;
     std::unique_ptr<LookupService> lookup_;
 };
