@@ -1,19 +1,18 @@
 #pragma once
 
-#include <condition_variable>
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/value/ClassInfo.h"
 #include "platform/value/Runtime.h"
 #include "support/world/FileHost.h"
+#include "support/world/WorldBroker.h"
+#include "support/world/WorldListeners.h"
 #include "support/world/WorldReply.h"
 #include "support/world/WorldSubscriptions.h"
+#include "support/world/WorldSync.h"
 
 namespace httplib {
 class Request;
@@ -21,13 +20,11 @@ class Response;
 }  // namespace httplib
 
 namespace kalvo::platform {
-class AbstractMessage;
 class HttpClient;
-}  // namespace kalvo::platform
+}
 
 namespace kalvo::testing {
 
-class CertificateAuthority;
 class LookupService;
 
 // The local test world: the operator's servers on loopback. Each listener is one server with a
@@ -143,15 +140,7 @@ public:
     void setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers);
 
     // --- what arrived
-    struct Recorded {
-        std::string listener;
-        std::string destination;
-        std::string operation;
-        std::string arguments;  // the argument list as the codec's dump prints it
-        int number = 0;
-        std::string flexClientId;
-        std::string cookie;
-    };
+    using Recorded = WorldBroker::Recorded;
     std::vector<Recorded> calls() const;
     std::vector<Recorded> calls(const std::string& destination, const std::string& operation) const;
     int callCount(const std::string& destination, const std::string& operation) const;
@@ -173,9 +162,7 @@ public:
     int subscriberCount(const std::string& destination, const std::string& subtopic) const;
     // What clients published, in order of arrival: destination, subtopic and the message as the
     // codec's dump prints it (the broker's sender stamp included).
-    struct Publication {
-        std::string destination, subtopic, message;
-    };
+    using Publication = WorldBroker::Publication;
     std::vector<Publication> published() const;
     // Forgets every subscription to destination, as a broker that lost its clients: the next
     // poll of each client that had one fails once.
@@ -198,51 +185,17 @@ public:
     ClassRegistry& classRegistry() { return runtime_->classes(); }
 
 private:
-    struct Listener;
-    struct Session {
-        std::string user;
-        int32_t profileId = 0;  // set by a call that signs the user on
-        bool ended = false;     // dropped once the request that ended it is answered
-    };
-    struct Outcome;
+    void handleGet(WorldListener& l, const httplib::Request& req, httplib::Response& res);
 
-    void run(Listener& l);
-    void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
-    void handleGet(Listener& l, const httplib::Request& req, httplib::Response& res);
-    Outcome handleMessage(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
-                          const std::string& boundRoom, std::unique_lock<std::recursive_mutex>& lock);
-    Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
-                          std::unique_lock<std::recursive_mutex>& lock);
-    void addListener(const std::string& host, bool https);
-    std::string urlOf(const std::string& host, const char* path) const;
-    WorldReply handleCall(const WorldCall& call);
-    WorldReply usualReply(const WorldCall& call);
-    void fanOut(const std::string& destination, const std::string& subtopic, const Value& message,
-                int32_t onlyProfile = 0);
-    std::string newId();
-    Listener& listener(const std::string& host) const;
-
+    // The parts, each of one job; they share the world's lock. The runtime outlives every value
+    // the others keep.
     std::unique_ptr<Runtime> runtime_;
-    std::unique_ptr<CertificateAuthority> authority_;  // made with the first HTTPS listener
-    // Recursive: handlers run with it held and may call the world (to push a message, say).
-    mutable std::recursive_mutex mutex_;
-    std::condition_variable_any changed_;
-    bool stopping_ = false;
-    std::vector<std::unique_ptr<Listener>> listeners_;
-    std::map<std::pair<std::string, std::string>, WorldHandler> handlers_;
-    std::map<std::pair<std::string, std::string>, std::map<int, WorldReply>> scripts_;
-    std::map<std::pair<std::string, std::string>, int> counts_;
-    std::set<std::string> released_;
-    std::map<std::string, int> waiting_;
-    std::map<std::string, std::string> accounts_;
-    bool detectDuplicateSessions_ = false;
-    bool roomAddresses_ = false;
-    std::vector<Recorded> recorded_;
-    std::vector<Publication> published_;
-    std::set<std::string> flexClients_;
+    mutable WorldSync sync_;
     WorldSubscriptions subscriptions_;
     FileHost files_;
-    uint64_t nextId_ = 1;
+    std::unique_ptr<WorldBroker> broker_;
+    std::unique_ptr<WorldListeners> listeners_;
+    bool roomAddresses_ = false;
     std::unique_ptr<LookupService> lookup_;
 };
 
