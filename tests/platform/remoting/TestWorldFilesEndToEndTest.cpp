@@ -26,16 +26,16 @@ bool reaches(const std::function<bool()>& done) {
     return true;
 }
 
-struct FilesTest : ::testing::Test {
+struct TestWorldFilesTest : ::testing::Test {
     TestWorld world;
-    FilesTest() { world.addListener(kHost); }
+    TestWorldFilesTest() { world.addListener(kHost); }
     httplib::Result get(const std::string& path, const httplib::Headers& headers = {}) {
         httplib::Client client("127.0.0.1", world.port(kHost));
         return client.Get(path, headers);
     }
 };
 
-TEST_F(FilesTest, EachPathAnswersAsScripted) {
+TEST_F(TestWorldFilesTest, EachPathAnswersAsScripted) {
     const std::string body(10000, 'x');
     world.addFile("/a.bin", body);
     world.addFile("/flaky.bin", "ok");
@@ -70,7 +70,7 @@ TEST_F(FilesTest, EachPathAnswersAsScripted) {
     EXPECT_EQ(world.requestCount(kHost, "/flaky.bin"), 2);
 }
 
-TEST_F(FilesTest, ACookieIsSetAndTheNextRequestsCookieRemembered) {
+TEST_F(TestWorldFilesTest, ACookieIsSetAndTheNextRequestsCookieRemembered) {
     world.addFile("/login.txt", "in");
     world.files().setCookie("/login.txt", "sid=abc; Path=/");
     const auto got = get("/login.txt", {{"Cookie", "before=1"}});
@@ -81,7 +81,7 @@ TEST_F(FilesTest, ACookieIsSetAndTheNextRequestsCookieRemembered) {
 
 // A held reply goes when its key is released, and fails at once when its listener stops (a stop
 // that waited for it would never end).
-TEST_F(FilesTest, AHeldReplyGoesOnReleaseAndFailsWhenItsListenerStops) {
+TEST_F(TestWorldFilesTest, AHeldReplyGoesOnReleaseAndFailsWhenItsListenerStops) {
     world.addFile("/held.bin", "here");
     world.holdFile("/held.bin", "k");
     auto released = std::async(std::launch::async, [&] { return get("/held.bin"); });
