@@ -1,5 +1,5 @@
-// The small world's looks are folders that the client's own save wrote (the build's
-// smallworld_avatars step): each user's avatar directory serves its folder as stored.
+// The small world's looks are folders that the client's own save wrote (smallworld_avatars,
+// run by the first test that needs them): each user's avatar directory serves its folder as stored.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <unistd.h>

@@ -3,9 +3,9 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/style/StyleManager.h"
 #include "platform/value/ClassObject.h"
-#include "support/StaticFileServer.h"
 #include "support/ui/Blocks.h"
 #include "support/ui/KalvoWindowFixture.h"
+#include "support/world/FileServer.h"
 #include "uikit/ClassFactory.h"
 #include "uikit/KitArt.h"
 
@@ -182,7 +182,7 @@ TEST_F(KalvoWindowTest, TheTitleIsCutToTheHeaderAndTakesItsStyleName) {
 
 TEST_F(KalvoWindowTest, TheTitleIconLoadsLazilyAndShowsTheKitsBrokenPicture) {
     registerKitArt(ui.runtime().classes());
-    testing::StaticFileServer server;
+    testing::FileServer server;
     server.failWith("/icons/gone.png", 404);
     server.start();
     auto w = std::make_shared<KalvoWindow>();

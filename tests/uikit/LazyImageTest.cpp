@@ -17,9 +17,9 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
+#include "support/world/FileServer.h"
 #include "uikit/ClassFactory.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoAssetClip.h"
@@ -105,7 +105,7 @@ protected:
         return static_cast<int>(std::count(events.begin(), events.end(), type));
     }
 
-    testing::StaticFileServer server;
+    testing::FileServer server;
     UITestStage ui;
     std::shared_ptr<testing::RecordingRPCManager> recorder = std::make_shared<testing::RecordingRPCManager>();
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);

@@ -22,9 +22,9 @@
 #include "platform/log/Log.h"
 #include "platform/value/ClassObject.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
+#include "support/world/FileServer.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KitArt.h"
 #include "uikit/LazyVIPImage.h"
@@ -67,7 +67,7 @@ private:
 // a later turn of the loop; "resource:/User/..." names map onto the server's "/User/...".
 class FileResolver : public IReferenceResolver {
 public:
-    FileResolver(EventLoop& loop, const testing::StaticFileServer& server) : loop_(loop), server_(server) {}
+    FileResolver(EventLoop& loop, const testing::FileServer& server) : loop_(loop), server_(server) {}
     bool resolve(const Text& uri, std::shared_ptr<IResponder> responder) override {
         asked.push_back(uri.str());
         const std::string name = uri.str();
@@ -83,7 +83,7 @@ public:
 
 private:
     EventLoop& loop_;
-    const testing::StaticFileServer& server_;
+    const testing::FileServer& server_;
 };
 
 // A 40 x 40 profile picture on a stage, the profile cache over a recording profile service,
@@ -155,7 +155,7 @@ protected:
         return false;
     }
 
-    testing::StaticFileServer server;
+    testing::FileServer server;
     UITestStage ui;
     std::shared_ptr<testing::RecordingRPCManager> recorder = std::make_shared<testing::RecordingRPCManager>();
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);

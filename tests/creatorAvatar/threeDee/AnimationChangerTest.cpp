@@ -27,9 +27,9 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/threed/ColladaDocument.h"
 #include "platform/threed/Model.h"
-#include "support/StaticFileServer.h"
 #include "support/ZipWriter.h"
 #include "support/client/CoreTest.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -225,7 +225,7 @@ protected:
     }
     int startOf(const char* row) const { return table_->row(row).startframe(); }
 
-    testing::StaticFileServer server_;
+    testing::FileServer server_;
     std::map<std::string, std::vector<uint8_t>> builtins_;
     std::shared_ptr<AnimationTable> table_ = AnimationTable::avatarTable();
     std::shared_ptr<AnimationChanger> changer_;

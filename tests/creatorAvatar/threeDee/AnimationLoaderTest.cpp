@@ -21,8 +21,8 @@
 #include "platform/value/Runtime.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/LoadingReference.h"
-#include "support/StaticFileServer.h"
 #include "support/client/LogTestSupport.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -135,7 +135,7 @@ protected:
     platform::EventLoop& loop() { return platform::EventLoop::of(runtime_); }
 
     // The server outlives the runtime, whose client closes its connections first.
-    testing::StaticFileServer server_;
+    testing::FileServer server_;
     Runtime runtime_;
     std::vector<Subscription> subs_;
     std::shared_ptr<AvatarComponent> lastComponent_;

@@ -28,8 +28,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
 #include "support/AvatarFigureWriter.h"
-#include "support/StaticFileServer.h"
 #include "support/render/RenderSupport.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -213,7 +213,7 @@ protected:
     void useAvatar() { renderer_->initializeAnimationChangerIfNeeded(false); }
 
     // The server outlives the runtime, whose client closes its connections first.
-    testing::StaticFileServer server_;
+    testing::FileServer server_;
     Runtime runtime_;
     EventLoop* loop_ = nullptr;
     bool serverStarted_ = false;

@@ -12,8 +12,8 @@
 #include "platform/amf/Zlib.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
-#include "support/StaticFileServer.h"
 #include "support/ZipWriter.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -49,15 +49,15 @@ protected:
         serve("/m/broken", "<COLLADA><library_geometries><geometry id=\"g\"><mesh/></geometry>");
         for (const char* name : {"/m/a", "/m/b", "/m/c"}) serve(name, kCollada);
         map_ = std::make_shared<DaeMap>();
-        subs_.push_back(map_->addEventListener(Text("complete"), [this](platform::Event&) { events_.push_back("complete"); }));
+        subs_.push_back(
+            map_->addEventListener(Text("complete"), [this](platform::Event&) { events_.push_back("complete"); }));
         for (const char* type : {DAELoadedEvent::DAE_LOADED, DAELoadedEvent::DAE_LOAD_FAILED})
             subs_.push_back(map_->addEventListener(Text(type), [this](platform::Event& e) {
                 auto& d = static_cast<DAELoadedEvent&>(e);
                 events_.push_back(d.type().str() + " " + name(d.meshId));
             }));
-        subs_.push_back(map_->addEventListener(Text(DaeMap::REMOVE_FROM_ANIMATION), [this](platform::Event&) {
-            events_.push_back("removeFromAnimation");
-        }));
+        subs_.push_back(map_->addEventListener(Text(DaeMap::REMOVE_FROM_ANIMATION),
+                                               [this](platform::Event&) { events_.push_back("removeFromAnimation"); }));
     }
     ~DaeMapTest() override { map_->dispose(); }
 
@@ -87,7 +87,8 @@ protected:
         return c;
     }
     DaeLoaderPtr load(const std::string& path, const std::string& replaces = "", const char* action = nullptr) {
-        auto loader = DaeLoader::make(component(path, action), Text(kKey), replaces.empty() ? Text() : Text(url(replaces)));
+        auto loader =
+            DaeLoader::make(component(path, action), Text(kKey), replaces.empty() ? Text() : Text(url(replaces)));
         map_->set(Text(url(path)), loader);
         return loader;
     }
@@ -97,7 +98,7 @@ protected:
 
     // The server outlives the runtime, whose client closes its connections first (otherwise the
     // server waits out their keep-alive time at the end of every test).
-    testing::StaticFileServer server_;
+    testing::FileServer server_;
     Runtime runtime_;
     std::shared_ptr<DaeMap> map_;
     std::vector<Subscription> subs_;
@@ -108,7 +109,7 @@ TEST_F(DaeMapTest, EachContainerGivesAModelAndAZipWithoutAModelGivesNone) {
     struct Case {
         const char* path;
         bool model;
-    } cases[] = {{"/m/compressed", true}, {"/m/text", true},   {"/m/root", true},   {"/m/zipped", true},
+    } cases[] = {{"/m/compressed", true}, {"/m/text", true},    {"/m/root", true},    {"/m/zipped", true},
                  {"/m/xml-only", false},  {"/m/broken", false}, {"/m/missing", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

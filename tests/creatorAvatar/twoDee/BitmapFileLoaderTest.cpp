@@ -24,7 +24,7 @@
 #include "support/AnimationFileWriter.h"
 #include "support/LoadingReference.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -163,7 +163,7 @@ protected:
                 EXPECT_EQ(actual.getPixel32(x, y), expected.getPixel32(x, y)) << x << "," << y;
     }
 
-    testing::StaticFileServer server_;
+    testing::FileServer server_;
     Runtime runtime_;
     std::shared_ptr<Queue> queue_;
     std::vector<std::shared_ptr<BitmapFileLoader>> loaders_;

@@ -39,9 +39,9 @@
 #include "support/AvatarFigureWriter.h"
 #include "support/LoadingReference.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
 #include "support/client/CoreTest.h"
 #include "support/render/RenderSupport.h"
+#include "support/world/FileServer.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/Preloader.h"
 
@@ -102,7 +102,7 @@ struct ItemSpec {
 
 // The server outlives the runtime, whose client closes its connections first.
 struct ServerFirst {
-    ::kalvo::testing::StaticFileServer server_;
+    ::kalvo::testing::FileServer server_;
 };
 
 class AvatarCreatorMediatorTest : public ServerFirst, public testing::CoreTest {

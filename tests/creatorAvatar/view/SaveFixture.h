@@ -30,9 +30,9 @@
 #include "platform/value/Coerce.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/world/FileServer.h"
 #include "support/world/services/S3Service.h"
 #include "uikit/ClientTypeBridges.h"
 
@@ -79,7 +79,7 @@ private:
 };
 
 struct ServersFirst {
-    ::kalvo::testing::StaticFileServer server_;
+    ::kalvo::testing::FileServer server_;
     ::kalvo::testing::TestWorld world_;
 };
 

@@ -18,7 +18,7 @@
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo::platform {
 namespace {
@@ -54,7 +54,7 @@ protected:
     }
 
     // The server goes last, after the runtime's HTTP client closed its connections.
-    kalvo::testing::StaticFileServer server;
+    kalvo::testing::FileServer server;
     Runtime runtime;
     EventLoop* loop;
     std::shared_ptr<Loader> loader;

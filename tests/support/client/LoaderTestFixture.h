@@ -13,7 +13,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Runtime.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo::testing {
 
@@ -60,7 +60,7 @@ protected:
     }
 
     // The server goes last, after the runtime's HTTP client closed its connections.
-    StaticFileServer server;
+    FileServer server;
     Runtime runtime;
     EventLoop* loop;
     std::vector<uint8_t> png;

@@ -258,14 +258,6 @@ const std::vector<SmallWorld::Look>& SmallWorld::looks() {
     return all;
 }
 
-std::string SmallWorld::savedLooksFolder() {
-#ifdef KALVO_SMALLWORLD_LOOKS
-    return KALVO_SMALLWORLD_LOOKS;
-#else
-    return {};
-#endif
-}
-
 std::vector<uint32_t> SmallWorld::lookColours(int32_t userId) {
     const std::filesystem::path file =
         std::filesystem::path(savedLooksFolder()) / avatarPath(userId).substr(1) / "thumb" / "preview_300.png";
@@ -293,7 +285,7 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
         const std::filesystem::path folder = std::filesystem::path(looksFolder_) / path.substr(1);
         if (!std::filesystem::is_regular_file(folder / "swf" / "still.swf"))
             throw std::runtime_error("small world: no saved look of user " + std::to_string(userId) + " in " +
-                                     folder.string() + " (the build's smallworld_avatars step saves the looks)");
+                                     folder.string() + " (smallworld_avatars saves the looks)");
         avatars_->serveStored(path, folder);
         user.avatarDir = avatars_->directory(path);
     }

@@ -62,15 +62,18 @@ public:
 
     // Every user the small world knows has a look: the folder a save of it through the client's
     // creator view stored, served as the directory of the avatar file host that the base profiles
-    // name. The build's smallworld_avatars step saves each look below; the default figure (head,
-    // body, legs) wears the look's garments (skus of AvatarProducts).
+    // name. smallworld_avatars saves each look; the default figure (head, body, legs) wears the
+    // look's garments (skus of AvatarProducts).
     struct Look {
         int32_t userId;
         const char* name;
         std::vector<std::string> garments;
     };
     static const std::vector<Look>& looks();
-    // Where the build step wrote the saved looks: <folder>/<avatarPath(user)>/swf/still.swf ...
+    // Where the saved looks are: <folder>/<avatarPath(user)>/swf/still.swf ... The first call in a
+    // build tree (or after the declarations or the looks changed) runs smallworld_avatars to save
+    // them, under a lock that programs running side by side share; throws with the end of its log
+    // when the save fails.
     static std::string savedLooksFolder();
     // The colours of a user's saved look: those of the opaque pixels of its largest thumbnail
     // ("thumb/preview_300.png"). Throws when the look is not saved.

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <condition_variable>
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/value/ClassInfo.h"
 #include "platform/value/Runtime.h"
+#include "support/world/FileHost.h"
+#include "support/world/WorldBroker.h"
+#include "support/world/WorldListeners.h"
 #include "support/world/WorldReply.h"
+#include "support/world/WorldSubscriptions.h"
+#include "support/world/WorldSync.h"
 
 namespace httplib {
 class Request;
@@ -19,9 +20,8 @@ class Response;
 }  // namespace httplib
 
 namespace kalvo::platform {
-class AbstractMessage;
 class HttpClient;
-}  // namespace kalvo::platform
+}
 
 namespace kalvo::testing {
 
@@ -140,15 +140,7 @@ public:
     void setRoomServers(const std::string& service, const std::string& roomId, std::vector<Server> servers);
 
     // --- what arrived
-    struct Recorded {
-        std::string listener;
-        std::string destination;
-        std::string operation;
-        std::string arguments;  // the argument list as the codec's dump prints it
-        int number = 0;
-        std::string flexClientId;
-        std::string cookie;
-    };
+    using Recorded = WorldBroker::Recorded;
     std::vector<Recorded> calls() const;
     std::vector<Recorded> calls(const std::string& destination, const std::string& operation) const;
     int callCount(const std::string& destination, const std::string& operation) const;
@@ -170,18 +162,18 @@ public:
     int subscriberCount(const std::string& destination, const std::string& subtopic) const;
     // What clients published, in order of arrival: destination, subtopic and the message as the
     // codec's dump prints it (the broker's sender stamp included).
-    struct Publication {
-        std::string destination, subtopic, message;
-    };
+    using Publication = WorldBroker::Publication;
     std::vector<Publication> published() const;
     // Forgets every subscription to destination, as a broker that lost its clients: the next
     // poll of each client that had one fails once.
     void dropSubscribers(const std::string& destination);
 
-    // --- static files
+    // --- static files, which every listener serves from the world's one file host
     void addFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream");
     // Replies for path wait under key until release(key), as held calls do.
     void holdFile(const std::string& path, const std::string& key);
+    // The file host itself: failures, dropped transfers, cookies, and its own counts.
+    FileHost& files() { return files_; }
     // The paths of the GET requests host received, in the order they arrived.
     std::vector<std::string> fileRequests(const std::string& host) const;
     // The queries ("err=30&pid=7") of the error counter requests host received, in order.
@@ -193,67 +185,17 @@ public:
     ClassRegistry& classRegistry() { return runtime_->classes(); }
 
 private:
-    struct Listener;
-    struct Session {
-        std::string user;
-        int32_t profileId = 0;  // set by a call that signs the user on
-        bool ended = false;     // dropped once the request that ended it is answered
-    };
-    struct Subscription {
-        std::string flexClientId;
-        std::string clientId;
-        std::string destination;
-        std::set<std::string> subtopics;  // empty: the whole destination
-        bool whole = false;
-    };
-    struct Outcome;
-    struct Authority;
+    void handleGet(WorldListener& l, const httplib::Request& req, httplib::Response& res);
 
-    void run(Listener& l);
-    void handlePost(Listener& l, const httplib::Request& req, httplib::Response& res);
-    void handleGet(Listener& l, const httplib::Request& req, httplib::Response& res);
-    Outcome handleMessage(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
-                          const std::string& boundRoom, std::unique_lock<std::recursive_mutex>& lock);
-    Outcome handleCommand(Listener& l, Session& session, const std::shared_ptr<platform::AbstractMessage>& m,
-                          std::unique_lock<std::recursive_mutex>& lock);
-    // Holds a poll of flexClientId while long polling is on; false when the listener went away.
-    bool holdPoll(Listener& l, const std::string& flexClientId, std::unique_lock<std::recursive_mutex>& lock);
-    void addListener(const std::string& host, bool https);
-    std::string urlOf(const std::string& host, const char* path) const;
-    WorldReply handleCall(const WorldCall& call);
-    WorldReply usualReply(const WorldCall& call);
-    void fanOut(const std::string& destination, const std::string& subtopic, const Value& message,
-                int32_t onlyProfile = 0);
-    std::string newId();
-    Listener& listener(const std::string& host) const;
-
+    // The parts, each of one job; they share the world's lock. The runtime outlives every value
+    // the others keep.
     std::unique_ptr<Runtime> runtime_;
-    std::unique_ptr<Authority> authority_;  // made with the first HTTPS listener
-    // Recursive: handlers run with it held and may call the world (to push a message, say).
-    mutable std::recursive_mutex mutex_;
-    std::condition_variable_any changed_;
-    bool stopping_ = false;
-    std::vector<std::unique_ptr<Listener>> listeners_;
-    std::map<std::pair<std::string, std::string>, WorldHandler> handlers_;
-    std::map<std::pair<std::string, std::string>, std::map<int, WorldReply>> scripts_;
-    std::map<std::pair<std::string, std::string>, int> counts_;
-    std::set<std::string> released_;
-    std::map<std::string, int> waiting_;
-    std::map<std::string, std::string> accounts_;
-    bool detectDuplicateSessions_ = false;
-    int64_t longPollWaitMs_ = 0;
+    mutable WorldSync sync_;
+    WorldSubscriptions subscriptions_;
+    FileHost files_;
+    std::unique_ptr<WorldBroker> broker_;
+    std::unique_ptr<WorldListeners> listeners_;
     bool roomAddresses_ = false;
-    int heldPolls_ = 0;
-    std::vector<Recorded> recorded_;
-    std::vector<Publication> published_;
-    std::set<std::string> flexClients_;
-    std::set<std::string> droppedClients_;
-    std::vector<Subscription> subscriptions_;
-    std::map<std::string, std::vector<Value>> queues_;  // by flex client id
-    std::map<std::string, int32_t> clientProfiles_;     // flex client id -> the profile of its session
-    std::map<std::string, std::pair<std::string, std::string>> files_;
-    std::map<std::string, std::string> heldFiles_;  // path -> hold key
-    uint64_t nextId_ = 1;
     std::unique_ptr<LookupService> lookup_;
 };
 

@@ -14,7 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -122,7 +122,7 @@ protected:
         return shown;
     }
 
-    kalvo::testing::StaticFileServer server_;
+    kalvo::testing::FileServer server_;
     Runtime runtime_;
     EventLoop* loop_;
     Bytes walk_;

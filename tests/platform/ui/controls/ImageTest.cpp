@@ -11,7 +11,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "support/PictureBytes.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo::platform {
 namespace {
@@ -58,7 +58,7 @@ TEST(Image, AFailedLoadShowsTheBrokenImageSkin) {
 }
 
 TEST(Image, AFailedUrlShowsTheBrokenImageSkin) {
-    kalvo::testing::StaticFileServer server;
+    kalvo::testing::FileServer server;
     server.failWith("/gone.png", 404);
     server.start();
     ImageFixture f;
@@ -158,7 +158,7 @@ namespace kalvo::platform {
 namespace {
 
 TEST(CachedImage, APictureLoadsOncePerCacheGroup) {
-    kalvo::testing::StaticFileServer server;
+    kalvo::testing::FileServer server;
     auto png = kalvo::testing::makePng(3, 2, std::vector<uint32_t>(6, 0xFF0000FF));
     server.addFile("/pic.png", std::string(png.begin(), png.end()), "image/png");
     server.start();

@@ -28,7 +28,7 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -134,7 +134,7 @@ protected:
         return out;
     }
 
-    kalvo::testing::StaticFileServer server_;
+    kalvo::testing::FileServer server_;
     Runtime runtime_;
     std::shared_ptr<ManualClock> clock_;
     EventLoop* loop_;

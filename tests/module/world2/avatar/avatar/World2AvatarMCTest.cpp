@@ -18,7 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/value/Runtime.h"
 #include "support/AnimationFileWriter.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 
 namespace kalvo {
 namespace {
@@ -78,7 +78,7 @@ protected:
         return true;
     }
 
-    kalvo::testing::StaticFileServer server_;
+    kalvo::testing::FileServer server_;
     Runtime runtime_;
     std::shared_ptr<ManualClock> clock_;
     EventLoop* loop_;

@@ -37,7 +37,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/AnimationFileWriter.h"
-#include "support/StaticFileServer.h"
+#include "support/world/FileServer.h"
 #include "support/world/services/RepositoryService.h"
 
 namespace kalvo {
@@ -113,7 +113,7 @@ public:
 // Answers every repository name from the file server after the call, as the real resolver does.
 class ServerResolver : public IReferenceResolver {
 public:
-    ServerResolver(EventLoop& loop, const testing::StaticFileServer& server) : loop_(loop), server_(server) {}
+    ServerResolver(EventLoop& loop, const testing::FileServer& server) : loop_(loop), server_(server) {}
     bool resolve(const Text& uri, std::shared_ptr<IResponder> responder) override {
         asked.push_back(uri.str());
         const std::string prefix(AppearanceEffectLoader::kRepositoryFolder);
@@ -126,7 +126,7 @@ public:
 
 private:
     EventLoop& loop_;
-    const testing::StaticFileServer& server_;
+    const testing::FileServer& server_;
 };
 
 // The world bus's chat member: the local lines handed to it.
@@ -150,7 +150,7 @@ std::shared_ptr<ActionDisplayData> display(const char* file, const char* directi
 
 struct ServerFirst {
     // Outlives the client's runtime, whose connections it would otherwise wait for.
-    testing::StaticFileServer server;
+    testing::FileServer server;
 };
 
 class AvatarAppearanceEffectTest : public ServerFirst, public testing::World2Test {

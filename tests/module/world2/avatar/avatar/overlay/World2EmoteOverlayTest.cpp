@@ -15,9 +15,9 @@
 #include "platform/media/Loader.h"
 #include "platform/net/HttpClient.h"
 #include "support/AnimationFileWriter.h"
-#include "support/StaticFileServer.h"
 #include "support/ui/UITestStage.h"
 #include "support/world/EmoteFiles.h"
+#include "support/world/FileServer.h"
 #include "support/world/TestWorld.h"
 
 namespace kalvo {
@@ -67,7 +67,7 @@ protected:
     }
 
     testing::UITestStage ui_;
-    testing::StaticFileServer server_;
+    testing::FileServer server_;
     std::vector<std::shared_ptr<World2EmoteOverlay>> overlays_;
     std::vector<Subscription> subs_;
     std::vector<int> finished_;
