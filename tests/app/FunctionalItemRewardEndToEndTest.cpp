@@ -552,7 +552,7 @@ protected:
     // Happy hours count only once the server's time is known, which nothing in the client applies
     // yet: the test gives it, and the happy hours are loaded again with it.
     static void learnServerTime() {
-        TimeUtils::applyServerTime(EventLoop::of(Runtime::current()).wallTimeMs());
+        TimeUtils::applyServerTime(EventLoop::current().wallTimeMs());
         auto context = Contexts::available("com.kalvo::HappyHour")->facade();
         context->removeMediator(Text(HappyHourController::NAME));
         context->registerMediator(std::make_shared<HappyHourController>());

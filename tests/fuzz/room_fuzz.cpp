@@ -174,7 +174,7 @@ private:
 class NoNames : public IReferenceResolver {
 public:
     bool resolve(const Text&, std::shared_ptr<IResponder> responder) override {
-        platform::EventLoop::of(Runtime::current()).later([responder] {
+        platform::EventLoop::current().later([responder] {
             if (responder) responder->fault(Value(Text("no names here")));
         });
         return false;

@@ -38,7 +38,7 @@ inline std::shared_ptr<IResponder> ignoring() {
 }
 
 // The result a remote answer carries, and the items of a list of either kind.
-inline constexpr auto resultOf = &worldservices::answerResult;
+using kalvo::resultOf;
 inline constexpr auto itemsOf = &worldservices::listItems;
 
 }  // namespace kalvo::roommodel

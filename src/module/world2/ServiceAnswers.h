@@ -8,8 +8,7 @@ namespace kalvo::worldservices {
 
 // What a remote answer carries: the result of a result event, else the value itself.
 inline Value answerResult(const Value& answer) {
-    if (auto event = answer.as<platform::ResultEvent>()) return event->result;
-    return answer;
+    return platform::resultOf(answer);
 }
 
 // The items of a list of either kind (array or array collection); none for anything else.

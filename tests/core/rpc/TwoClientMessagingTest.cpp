@@ -5,6 +5,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/remoting/RemoteObject.h"
+#include "support/client/Clients.h"
 #include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
@@ -18,13 +19,8 @@ constexpr const char* kRoomId = "1-2345-0";
 
 // A second client: a runtime of its own (its own loop, HTTP client, cookies and client id) with
 // only a messaging manager, whose lookup goes straight to the first listener.
-struct SecondClient {
-    explicit SecondClient(const TestWorld& world) {
-        Runtime::Scope scope(runtime);
-        EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        platform::registerMessagingClasses(runtime.classes());
-        world.connect(HttpClient::of(runtime));
+struct SecondClient : testing::RunningClient {
+    explicit SecondClient(const TestWorld& world) : RunningClient(world, 7) {
         lookup = std::make_shared<platform::RemoteObject>(Text("ServiceRepository"));
         auto set = std::make_shared<platform::ChannelSet>();
         const std::string host = world.hosts().front();
@@ -33,13 +29,10 @@ struct SecondClient {
         lookup->setChannelSet(set);
         messaging = std::make_shared<MessagingManager>(lookup, nullptr);
     }
-    ~SecondClient() {
-        Runtime::Scope scope(runtime);
+    ~SecondClient() override {
         messaging.reset();
         lookup.reset();
     }
-    Runtime runtime;
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 7);
     platform::RemoteObjectPtr lookup;
     std::shared_ptr<MessagingManager> messaging;
 };
@@ -52,17 +45,14 @@ protected:
         {
             // The second runtime makes itself current; the first stays current for the test.
             Runtime::Scope keep(runtime);
-            second = std::make_unique<SecondClient>(world);
+            second = &others.start<SecondClient>(world);
         }
         ASSERT_EQ(&Runtime::current(), &runtime);
         ASSERT_TRUE(advance([&] { return real->serviceRepository() != nullptr; }));
     }
     void TearDown() override {
         real->disableRPC();
-        {
-            Runtime::Scope scope(second->runtime);
-            second->messaging->disconnectMessaging(true);
-        }
+        second->in([&] { second->messaging->disconnectMessaging(true); });
         for (const auto& host : world.hosts()) world.stopListener(host);
         for (int i = 0; i < 10; ++i) advance([] { return false; }, 1000);
     }
@@ -70,11 +60,7 @@ protected:
     bool advance(const std::function<bool()>& pred, int64_t maxMs = 20000) {
         for (int64_t t = 0; t <= maxMs; t += 100) {
             if (loop->runUntil(pred, 10)) return true;
-            {
-                Runtime::Scope scope(second->runtime);
-                if (second->loop->runUntil(pred, 10)) return true;
-                second->loop->advance(100);
-            }
+            if (others.runUntil(pred, 0)) return true;
             loop->advance(100);
         }
         return pred();
@@ -101,21 +87,22 @@ protected:
     }
 
     std::shared_ptr<RPCManager> real;
-    std::unique_ptr<SecondClient> second;
+    // The second client, in a runtime of its own; the fixture's runtime is the first.
+    testing::Clients others{false};
+    SecondClient* second = nullptr;
     std::vector<std::string> received;
 };
 
 TEST_F(TwoClientMessagingTest, ARoomMessagePublishedByOneClientReachesTheOtherClientInItsOwnRuntime) {
     bool joined = false;
     std::shared_ptr<FaultEvent> joinFault;
-    {
-        Runtime::Scope scope(second->runtime);
+    second->in([&] {
         second->messaging->addRoomHandlers(Text(kRoomId), handlers("second", {kChat}));
         second->messaging->addRoomHandlers(Text("9-9-9"), handlers("elsewhere", {kChat}));
         second->messaging->connectRoom(Text(kRoomId),
                                        makeResponder([&](const Value&) { joined = true; },
                                                      [&](const Value& v) { joinFault = v.as<FaultEvent>(); }));
-    }
+    });
     ASSERT_TRUE(advance([&] { return joined || joinFault; }));
     ASSERT_FALSE(joinFault) << joinFault->fault->faultCode.str();
 

@@ -854,7 +854,7 @@ public:
         void load(const Text& sku) override {
             host.loaded.push_back(sku.str());
             std::weak_ptr<Loading> weak = weak_from_this();
-            platform::EventLoop::of(Runtime::current()).later([weak, sku] {
+            platform::EventLoop::current().later([weak, sku] {
                 auto self = weak.lock();
                 if (!self || self->stopped) return;
                 auto it = self->host.effects.find(sku.str());

@@ -803,7 +803,7 @@ public:
                         (image.isNull() ? "" : " picture") + (closeable ? " closeable" : "") +
                         (onlyVisible ? " visible" : "") + (owner ? "" : " no owner"));
         std::weak_ptr<StageBubble> weak = bubble;
-        EventLoop::of(Runtime::current()).setTimeout(seconds * 1000, [weak] {
+        EventLoop::current().setTimeout(seconds * 1000, [weak] {
             if (auto b = weak.lock(); b && b->parent()) b->parent()->removeChild(b);
         });
         return bubble;

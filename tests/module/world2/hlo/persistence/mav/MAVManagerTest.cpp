@@ -72,7 +72,7 @@ public:
     void addTimoutBubble(int32_t seconds, DisplayObjectContainerPtr, std::shared_ptr<IBubble> bubble) override {
         log.push_back("timeout " + std::to_string(seconds));
         std::weak_ptr<IBubble> weak = bubble;
-        auto& loop = EventLoop::of(Runtime::current());
+        auto& loop = EventLoop::current();
         timers.push_back(loop.subscribe(loop.setTimeout(seconds * 1000, [this, weak] {
             if (auto b = weak.lock()) removeBubble(b);
         })));
