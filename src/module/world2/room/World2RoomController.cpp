@@ -417,9 +417,7 @@ void World2RoomController::dispose() {
         if (callback) {
             const Text own = isrn();
             // The world controller goes on after this member has gone, never inside its removal.
-            then = [callback, own] {
-                EventLoop::of(Runtime::current()).later([callback, own] { callback(true, own); });
-            };
+            then = [callback, own] { loop().later([callback, own] { callback(true, own); }); };
         }
         const Text target = targetRoom_.isNull() ? Text("") : targetRoom_;
         // A change that never reached the room leaves nothing at the server.
