@@ -53,11 +53,11 @@ const ClassInfo& AvatarMovementManager::classInfoStatic() {
 void AvatarMovementManager::initialize() {
     const auto facade = this->facade();
     if (!facade) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    frameHandler_ = facade->registerEnterFrameHandler([weak] {
-        auto self = std::static_pointer_cast<AvatarMovementManager>(weak.lock());
-        if (self) self->onFrame(platform::EventLoop::of(platform::Runtime::current()).getTimer());
-    });
+    frameHandler_ = facade->registerEnterFrameHandler(weakly(&AvatarMovementManager::frameEntered));
+}
+
+void AvatarMovementManager::frameEntered() {
+    onFrame(loop().getTimer());
 }
 
 void AvatarMovementManager::dispose() {

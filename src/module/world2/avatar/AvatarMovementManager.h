@@ -65,6 +65,7 @@ public:
     void onFrame(double now);
 
 private:
+    void frameEntered();
     std::vector<std::weak_ptr<Clip>> clips_;
     std::vector<std::weak_ptr<Walker>> walkers_;
     std::vector<std::weak_ptr<Idler>> idlers_;

@@ -42,27 +42,25 @@ void BaseAvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObj
         avatar_->setFrontier(std::move(frontier));
     }
 
-    const std::weak_ptr<Object> self = weak_from_this();
-    auto guarded = [self, this](void (BaseAvatarMediator::*handler)(Event*)) {
-        return [self, this, handler](Event& event) {
-            if (auto alive = self.lock()) (this->*handler)(&event);
-        };
+    auto guarded = [this](void (BaseAvatarMediator::*handler)(Event*)) {
+        return weakly(&BaseAvatarMediator::relayEvent, handler);
     };
-    onDisplayData_ = avatar_->addEventListener(Text("actionDisplayDataChanged"), [self, this](Event&) {
-        if (auto alive = self.lock()) applyDisplayData();
-    });
+    onDisplayData_ =
+        avatar_->addEventListener(Text("actionDisplayDataChanged"), weakly(&BaseAvatarMediator::applyDisplayData));
     applyDisplayData();
     onActionChange_ = avatar_->addEventListener(Text("actionChange"), guarded(&BaseAvatarMediator::actionChange));
     actionChange();
     onScreenPosition_ =
         avatar_->addEventListener(Text("screenPositionChanged"), guarded(&BaseAvatarMediator::screenPositionChanged));
     screenPositionChanged();
-    onHidden_ = avatar_->addEventListener(Text("isHiddenChanged"), [self, this](Event&) {
-        if (auto alive = self.lock()) applyVisibility();
-    });
+    onHidden_ = avatar_->addEventListener(Text("isHiddenChanged"), weakly(&BaseAvatarMediator::applyVisibility));
     applyVisibility();
     contentLayer_ = layer;
     if (layer && avatarMC_) layer->addChild(avatarMC_);
+}
+
+void BaseAvatarMediator::relayEvent(void (BaseAvatarMediator::*handler)(Event*), Event& e) {
+    (this->*handler)(&e);
 }
 
 void BaseAvatarMediator::findMovementManager() {

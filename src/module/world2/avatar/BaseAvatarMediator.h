@@ -63,6 +63,8 @@ protected:
 private:
     void findMovementManager();
     void applyDisplayData();
+    // Hands the event to a handler that takes it by pointer.
+    void relayEvent(void (BaseAvatarMediator::*handler)(Event*), Event& e);
     void applyVisibility();
 
     std::shared_ptr<WorldBaseAvatar> avatar_;

@@ -49,12 +49,10 @@ void BaseOverlayMediator::initOverlayManager() {
     overlayUI_ = createOverlayUI();
     if (overlayContainer_ && overlayUI_) overlayContainer_->addChild(overlayUI_);
     bindViewPort();
-    const std::weak_ptr<Object> self = weak_from_this();
     if (auto clip = avatarMediator_ ? avatarMediator_->avatarMC() : nullptr) {
         auto on = [&](const char* type, void (BaseOverlayMediator::*handler)(Event*)) {
-            clipListeners_.push_back(clip->addEventListener(Text(type), [self, handler](Event& e) {
-                if (auto alive = std::static_pointer_cast<BaseOverlayMediator>(self.lock())) ((*alive).*handler)(&e);
-            }));
+            clipListeners_.push_back(
+                clip->addEventListener(Text(type), weakly(&BaseOverlayMediator::relayEvent, handler)));
         };
         on(AvatarMouseEvent::CLICK, &BaseOverlayMediator::onAvatarClick);
         on(AvatarMouseEvent::OVER, &BaseOverlayMediator::onAvatarRollOver);
@@ -63,9 +61,9 @@ void BaseOverlayMediator::initOverlayManager() {
     if (overlayUI_) overlayUI_->setOffset(clipHeight());
     info_ = createInfoPanel();
     if (info_)
-        infoClick_ = info_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event& e) {
-            if (auto alive = std::static_pointer_cast<BaseOverlayMediator>(self.lock())) alive->onAvatarClick(&e);
-        });
+        infoClick_ =
+            info_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                    weakly(&BaseOverlayMediator::relayEvent, &BaseOverlayMediator::onAvatarClick));
     setBindings();
 }
 
@@ -87,11 +85,13 @@ double BaseOverlayMediator::clipHeight() const {
 
 void BaseOverlayMediator::bindViewPort() {
     if (!signedInUser_) return;
-    const std::weak_ptr<Object> self = weak_from_this();
-    keep(signedInUser_->addEventListener(Text(UserDataEventTypes::VIEWPORT_CHANGED), [self](Event&) {
-        if (auto alive = std::static_pointer_cast<BaseOverlayMediator>(self.lock())) alive->applyViewPort();
-    }));
+    keep(signedInUser_->addEventListener(Text(UserDataEventTypes::VIEWPORT_CHANGED),
+                                         weakly(&BaseOverlayMediator::applyViewPort)));
     applyViewPort();
+}
+
+void BaseOverlayMediator::relayEvent(void (BaseOverlayMediator::*handler)(Event*), Event& e) {
+    (this->*handler)(&e);
 }
 
 double BaseOverlayMediator::zoomX() const {

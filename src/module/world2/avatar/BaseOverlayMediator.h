@@ -97,6 +97,8 @@ protected:
 private:
     void bindViewPort();
     void applyViewPort();
+    // Hands the event to a handler that takes it by pointer.
+    void relayEvent(void (BaseOverlayMediator::*handler)(Event*), Event& e);
     void setClipBrightening(double offset);
     // The view port's scales, 1 where none is known yet.
     double zoomX() const;

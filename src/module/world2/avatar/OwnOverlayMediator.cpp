@@ -16,9 +16,7 @@
 
 namespace kalvo {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 const ClassInfo& OwnOverlayMediator::classInfoStatic() {
     static const ClassInfo info(
@@ -47,10 +45,7 @@ void OwnOverlayMediator::initShadow() {
 void OwnOverlayMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
     OverlayMediator::setContainer(layer);
     if (disposed_) return;
-    const std::weak_ptr<Object> weak = weak_from_this();
-    timers_.push_back(loop().setTimeout(YOU_ARE_HERE_DELAY_MS, [weak] {
-        if (auto self = std::static_pointer_cast<OwnOverlayMediator>(weak.lock())) self->showYouAreHere();
-    }));
+    timers_.push_back(loop().setTimeout(YOU_ARE_HERE_DELAY_MS, weakly(&OwnOverlayMediator::showYouAreHere)));
 }
 
 bool OwnOverlayMediator::inOwnRoom() const {
@@ -63,7 +58,8 @@ bool OwnOverlayMediator::inOwnRoom() const {
     const auto first = id.find('-');
     if (first == std::string::npos) return false;
     const auto second = id.find('-', first + 1);
-    const std::string owner = id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    const std::string owner =
+        id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     return owner == std::to_string(user->profileId());
 }
 
@@ -104,10 +100,7 @@ void OwnOverlayMediator::makeAvatarMove(std::shared_ptr<P2D>, std::shared_ptr<IW
     const auto profile = user ? user->profile() : nullptr;
     if (profile && profile->sessionCount() == 1) {
         // On the account's first visit the panel stays a little longer.
-        const std::weak_ptr<Object> weak = weak_from_this();
-        timers_.push_back(loop().setTimeout(FIRST_SESSION_STAY_MS, [weak] {
-            if (auto self = std::static_pointer_cast<OwnOverlayMediator>(weak.lock())) self->removeYouAreHere();
-        }));
+        timers_.push_back(loop().setTimeout(FIRST_SESSION_STAY_MS, weakly(&OwnOverlayMediator::removeYouAreHere)));
         return;
     }
     removeYouAreHere();

@@ -27,31 +27,28 @@ void World2AvatarMediator::initialize() {
 void World2AvatarMediator::createMC() {
     auto context = facade();
     auto clip = std::make_shared<World2AvatarMC>(avatarImpl_, context ? context->loadingQueue() : nullptr);
-    const std::weak_ptr<Object> self = weak_from_this();
-    onClipAppearance_ = clip->addEventListener(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE), [self, this](Event&) {
-        if (auto alive = self.lock()) onNewAvatarDirOrAppearance();
-    });
+    onClipAppearance_ = clip->addEventListener(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE),
+                                               weakly(&World2AvatarMediator::onNewAvatarDirOrAppearance));
     setAvatarMC(std::move(clip));
+}
+
+void World2AvatarMediator::followFlag(std::string_view kind, bool (World2AvatarImpl::*flag)() const) {
+    if (avatarImpl_) markChanged(kind, ((*avatarImpl_).*flag)());
 }
 
 void World2AvatarMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
     BaseAvatarMediator::setContainer(layer);
     if (!avatarImpl_) return;
-    const std::weak_ptr<Object> self = weak_from_this();
     if (const auto& record = avatarImpl_->userProfileData()) {
-        onProfile_ = record->addEventListener(Text(UserProfileData::BASE_PROFILE_INFO_CHANGED), [self, this](Event&) {
-            if (auto alive = self.lock()) applyProfile();
-        });
+        onProfile_ = record->addEventListener(Text(UserProfileData::BASE_PROFILE_INFO_CHANGED),
+                                              weakly(&World2AvatarMediator::applyProfile));
     }
     // The model copies the record's profile; a profile given to the model directly counts too.
-    onModelProfile_ = avatarImpl_->addEventListener(Text("baseProfileInfoChanged"), [self, this](Event&) {
-        if (auto alive = self.lock()) applyProfile();
-    });
+    onModelProfile_ =
+        avatarImpl_->addEventListener(Text("baseProfileInfoChanged"), weakly(&World2AvatarMediator::applyProfile));
     applyProfile();
     auto follow = [&](const char* type, std::string_view kind, bool (World2AvatarImpl::*flag)() const) {
-        return avatarImpl_->addEventListener(Text(type), [self, this, kind, flag](Event&) {
-            if (auto alive = self.lock(); alive && avatarImpl_) markChanged(kind, ((*avatarImpl_).*flag)());
-        });
+        return avatarImpl_->addEventListener(Text(type), weakly(&World2AvatarMediator::followFlag, kind, flag));
     };
     onMostFamous_ = follow("mostFamousUserChanged", "mostFamous", &World2AvatarImpl::isMostFamousUser);
     onHighestHomeValue_ =

@@ -73,6 +73,7 @@ private:
     // The effect instances, for addAppearance.
     void makeEffectLayers(const std::shared_ptr<Object>& content);
     void markChanged(std::string_view kind, bool set);
+    void followFlag(std::string_view kind, bool (World2AvatarImpl::*flag)() const);
 
     std::shared_ptr<World2AvatarImpl> avatarImpl_;
     std::shared_ptr<CallProxy> worldBus_;

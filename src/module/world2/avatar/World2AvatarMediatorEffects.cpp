@@ -78,10 +78,7 @@ void World2AvatarMediator::onNewAvatarDirOrAppearance() {
     }
     Text sku;
     if (auto info = avatarImpl_->baseProfileInfo()) sku = info->appearanceEffectSku();
-    const std::weak_ptr<Object> self = weak_from_this();
-    showAppearanceEffect(sku, AppearanceEffectType::APPEARANCE, [self, this] {
-        if (auto alive = self.lock()) onAppearanceFinish();
-    });
+    showAppearanceEffect(sku, AppearanceEffectType::APPEARANCE, weakly(&World2AvatarMediator::onAppearanceFinish));
 }
 
 void World2AvatarMediator::showAppearanceEffect(Text sku, AppearanceEffectType type, std::function<void()> onFinish) {
@@ -90,22 +87,17 @@ void World2AvatarMediator::showAppearanceEffect(Text sku, AppearanceEffectType t
     // Only a plain product name reaches the repository; any other gets the beam.
     if (!sku.isNull() && !AppearanceEffectLoader::isValidSku(sku.view())) sku = Text();
     appearanceEffectLoader_ = AppearanceEffectLoader::getLoader(std::move(onFinish));
-    const std::weak_ptr<Object> self = weak_from_this();
     if (!sku.isNull()) {
-        onLoaderComplete_ = appearanceEffectLoader_->addEventListener(Text(Event::COMPLETE), [self, this](Event&) {
-            if (auto alive = self.lock()) onLoaderComplete();
-        });
-        onLoaderCancel_ =
-            appearanceEffectLoader_->addEventListener(Text(AppearanceEffectLoader::CANCEL), [self, this](Event&) {
-                if (auto alive = self.lock()) onLoaderCancel();
-            });
+        onLoaderComplete_ = appearanceEffectLoader_->addEventListener(Text(Event::COMPLETE),
+                                                                      weakly(&World2AvatarMediator::onLoaderComplete));
+        onLoaderCancel_ = appearanceEffectLoader_->addEventListener(Text(AppearanceEffectLoader::CANCEL),
+                                                                    weakly(&World2AvatarMediator::onLoaderCancel));
         appearanceEffectLoader_->load(sku, type);
         return;
     }
     if (const auto& clip = avatarMC()) {
-        clip->setOverlayForeground(std::make_shared<AvatarBeam>(clip->mcHeight(), [self, this] {
-            if (auto alive = self.lock()) onBeamInFinish();
-        }));
+        clip->setOverlayForeground(
+            std::make_shared<AvatarBeam>(clip->mcHeight(), weakly(&World2AvatarMediator::onBeamInFinish)));
     }
 }
 
@@ -127,12 +119,9 @@ void World2AvatarMediator::onLoaderComplete() {
     auto loader = appearanceEffectLoader_;
     if (!loader) return;
     if (const auto& clip = avatarMC()) {
-        const std::weak_ptr<Object> self = weak_from_this();
         std::shared_ptr<Object> content = loader->loadedContent();
         std::function<void()> finish = loader->onFinish;
-        clip->doAfterShadow([self, this, content, finish] {
-            if (auto alive = self.lock()) addAppearance(content, finish);
-        });
+        clip->doAfterShadow(weakly(&World2AvatarMediator::addAppearance, content, finish));
     }
     loader->stop();
 }

@@ -65,15 +65,12 @@ void World2OwnAvatarMediator::setContainer(const std::shared_ptr<platform::Displ
     World2AvatarMediator::setContainer(layer);
     onClick_.reset();
     onDoubleClick_.reset();
-    const std::weak_ptr<Object> self = weak_from_this();
     if (auto parent = layer ? layer->parent() : nullptr) {
-        onClick_ = parent->addEventListener(Text(platform::MouseEvent::CLICK), [self, this](Event& e) {
-            if (auto alive = self.lock()) onRoomClick(e);
-        });
+        onClick_ =
+            parent->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&World2OwnAvatarMediator::onRoomClick));
         if (FeatureHost::getInstance().haveFeature("mobile")) {
-            onDoubleClick_ = parent->addEventListener(Text(platform::MouseEvent::DOUBLE_CLICK), [self, this](Event&) {
-                if (auto alive = self.lock()) onRoomDoubleClick();
-            });
+            onDoubleClick_ = parent->addEventListener(Text(platform::MouseEvent::DOUBLE_CLICK),
+                                                      weakly(&World2OwnAvatarMediator::onRoomDoubleClick));
         }
     }
     container_ = layer;
@@ -96,10 +93,7 @@ void World2OwnAvatarMediator::onRoomClick(Event& event) {
         return;
     }
     loop().clearTimer(roomClickTimeout_);
-    const std::weak_ptr<Object> self = weak_from_this();
-    roomClickTimeout_ = loop().setTimeout(MOBILE_CLICK_DELAY, [self, this, x, y] {
-        if (auto alive = self.lock()) handleClick(x, y);
-    });
+    roomClickTimeout_ = loop().setTimeout(MOBILE_CLICK_DELAY, weakly(&World2OwnAvatarMediator::handleClick, x, y));
 }
 
 void World2OwnAvatarMediator::onRoomDoubleClick() {
@@ -151,14 +145,12 @@ void World2OwnAvatarMediator::whenRoomComplete(Subscription& wait, void (World2O
         (this->*fn)();
         return;
     }
-    const std::weak_ptr<Object> self = weak_from_this();
-    Subscription* slot = &wait;
-    wait = r->addEventListener(Text("complete"), [self, this, fn, slot](Event&) {
-        auto alive = self.lock();
-        if (!alive) return;
-        slot->reset();
-        if (avatarImpl() && room()) (this->*fn)();
-    });
+    wait = r->addEventListener(Text("complete"), weakly(&World2OwnAvatarMediator::roomCompleted, &wait, fn));
+}
+
+void World2OwnAvatarMediator::roomCompleted(Subscription* wait, void (World2OwnAvatarMediator::*fn)()) {
+    wait->reset();
+    if (avatarImpl() && room()) (this->*fn)();
 }
 
 void World2OwnAvatarMediator::onAppearanceFinish() {

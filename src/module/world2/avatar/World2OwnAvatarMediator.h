@@ -59,6 +59,7 @@ private:
     void walkIn();
     // Calls fn once the room is complete (at once when it is), while avatar and room exist.
     void whenRoomComplete(Subscription& wait, void (World2OwnAvatarMediator::*fn)());
+    void roomCompleted(Subscription* wait, void (World2OwnAvatarMediator::*fn)());
     void centreCamera();
     std::shared_ptr<World2Room> room() const;
     void callOwnMove(std::shared_ptr<P2D> destination, bool initialMove);

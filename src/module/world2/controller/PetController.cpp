@@ -82,11 +82,11 @@ std::string lowerCased(std::string_view text) {
     return out;
 }
 
-
 }  // namespace
 
 PetController::PetController()
-    : log_(LogUtil::getLogger("com.kalvo.world2.controller::PetController")), tricks_(std::make_shared<PetTricks>(*this)) {}
+    : log_(LogUtil::getLogger("com.kalvo.world2.controller::PetController")),
+      tricks_(std::make_shared<PetTricks>(*this)) {}
 
 PetController::~PetController() = default;
 
@@ -98,35 +98,28 @@ const ClassInfo& PetController::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<PetController> PetController::weakSelf() {
-    return std::dynamic_pointer_cast<PetController>(shared_from_this());
-}
-
 // --- life cycle
 
 void PetController::initialize() {
     running_ = true;
     if (auto user = Contexts::available(contexts::User))
         if (auto signedOn = user->as<IUserHost>().authUser()) authUserId_ = signedOn->profileId();
-    auto weak = weakSelf();
-    tickTimer_ = loop().setInterval(TICK_INTERVAL_MS, [weak] {
-        if (auto self = weak.lock()) self->tick();
-    });
+    tickTimer_ = loop().setInterval(TICK_INTERVAL_MS, weakly(&PetController::tick));
     handlers_ = std::make_shared<Object>();
-    auto fn = std::make_shared<Function>([weak](Args args) -> Value {
-        auto self = weak.lock();
-        auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
-        auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
-        if (self && message) self->receive(message);
-        return Value();
-    });
+    auto fn = std::make_shared<Function>(weakly(&PetController::receiveEvent));
     for (std::string_view type : {controllerUpdateType, controllerAssignedType, controllerReleasedType,
                                   strokeMessageType, petPlaySoundType, petUpdateBroadcastType, petActionType})
         handlers_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
-    if (auto rpc = Contexts::available(contexts::RPCManager))
-        rpc->as<IMessagingManager>().addRoomHandlers(Text(), handlers_);
+    if (auto rpc = available<IMessagingManager>(contexts::RPCManager)) rpc->addRoomHandlers(Text(), handlers_);
     tricks_->start();
     registerGenericTypes();
+}
+
+Value PetController::receiveEvent(Args args) {
+    auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+    auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+    if (message) receive(message);
+    return Value();
 }
 
 void PetController::registerGenericTypes() {
@@ -264,14 +257,10 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
         try {
             if (auto profile = cache->getBasePetProfile(Text(id))) takeOwnPetName(pet, profile);
         } catch (ItemPendingError& pending) {
-            auto weak = weakSelf();
-            pending.addResponder(makeResponder([weak, pet](const Value& answer) {
-                auto self = weak.lock();
-                auto profile = std::dynamic_pointer_cast<BasePetProfile>(resultOf(answer).asObject());
-                if (self && self->running_ && profile) self->takeOwnPetName(pet, profile);
-            }));
+            pending.addResponder(makeResponder(weakly(&PetController::ownPetProfileCame, pet)));
         } catch (const std::exception& e) {
-            log_->debug("PetController no compact profile of own pet {0}: {1}", {Value(Text(id)), Value(Text(e.what()))});
+            log_->debug("PetController no compact profile of own pet {0}: {1}",
+                        {Value(Text(id)), Value(Text(e.what()))});
         }
     }
     const std::string key = id + "_" + roomOf(*pet);
@@ -281,7 +270,8 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
     petsWaitingForInitialization_.erase(waiting);
     log_->debug("PetController registerPet {0} found queued assignment messages", {Value(Text(key))});
     const std::string room = roomOf(*pet);
-    if (auto assignment = queued.front().as<platform::AsyncMessage>()) handleAssignment(itemsOf(assignment->body), room);
+    if (auto assignment = queued.front().as<platform::AsyncMessage>())
+        handleAssignment(itemsOf(assignment->body), room);
     for (std::size_t i = 1; i < queued.size(); ++i) applyUpdate(queued[i].asObject(), room);
 }
 
@@ -313,14 +303,8 @@ void PetController::takeOwnPetName(const std::shared_ptr<World2PetAvatar>& pet,
                                    const std::shared_ptr<BasePetProfile>& profile) {
     const std::string id = pet->profileId().str();
     if (registered(id) != pet) return;
-    auto weak = weakSelf();
-    std::weak_ptr<BasePetProfile> weakProfile = profile;
-    nameListeners_[id] = profile->addEventListener(Text("nameChanged"), [weak, weakProfile](Event& e) {
-        auto self = weak.lock();
-        auto changed = weakProfile.lock();
-        auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-        if (self && changed && change) self->ownPetRenamed(changed, change->oldValue(), change->newValue());
-    });
+    nameListeners_[id] = profile->addEventListener(
+        Text("nameChanged"), weakly(&PetController::ownPetNameChanged, std::weak_ptr<BasePetProfile>(profile)));
     addOwnPet(pet, profile, profile->name().str());
 }
 
@@ -329,8 +313,7 @@ void PetController::addOwnPet(const std::shared_ptr<World2PetAvatar>& pet,
     if (!registered(pet->profileId().view())) return;
     const std::string key = lowerCased(name);
     auto [entry, added] = ownRegisteredPets_.try_emplace(key);
-    if (std::find(entry->second.begin(), entry->second.end(), pet) == entry->second.end())
-        entry->second.push_back(pet);
+    if (std::find(entry->second.begin(), entry->second.end(), pet) == entry->second.end()) entry->second.push_back(pet);
     if (added) {
         ownPetNames_.push_back(key);
         tricks_->ownPetNamesChanged();
@@ -350,6 +333,24 @@ void PetController::removeOwnPet(const std::shared_ptr<World2PetAvatar>& pet, co
     ownRegisteredPets_.erase(entry);
     std::erase(ownPetNames_, key);
     tricks_->ownPetNamesChanged();
+}
+
+void PetController::ownPetProfileCame(const std::shared_ptr<World2PetAvatar>& pet, const Value& answer) {
+    auto profile = std::dynamic_pointer_cast<BasePetProfile>(resultOf(answer).asObject());
+    if (running_ && profile) takeOwnPetName(pet, profile);
+}
+
+void PetController::ownPetNameChanged(const std::weak_ptr<BasePetProfile>& profile, Event& e) {
+    auto changed = profile.lock();
+    auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+    if (changed && change) ownPetRenamed(changed, change->oldValue(), change->newValue());
+}
+
+void PetController::petProfileCame(const std::string& petId, const Value& answer) {
+    auto profile = std::dynamic_pointer_cast<PetProfile>(resultOf(answer).asObject());
+    if (!running_ || !profile) return;
+    if (tricks_->hasStrokes(Text(petId))) profile->setLocalStrokeCount(tricks_->strokeCount(Text(petId)));
+    cachedPetProfile_.try_emplace(petId, profile);
 }
 
 void PetController::ownPetRenamed(const std::shared_ptr<BasePetProfile>& profile, const Value& oldName,
@@ -404,8 +405,8 @@ void PetController::receive(const std::shared_ptr<platform::AsyncMessage>& messa
     const std::string_view kind = type.view();
     const Value stamp = message->header(MessagingManager::SENDER_HEADER);
     const bool stamped = !stamp.isUndefined() && !stamp.isNull();
-    const bool fromServer = kind == controllerAssignedType || kind == controllerUpdateType ||
-                            kind == controllerReleasedType;
+    const bool fromServer =
+        kind == controllerAssignedType || kind == controllerUpdateType || kind == controllerReleasedType;
     // What a client published carries the broker's stamp: no client may act as the server, nor
     // speak for another user.
     if (stamped && fromServer) {
@@ -482,7 +483,8 @@ void PetController::handleRelease(const ValueList& petIds, const std::string& ro
 }
 
 void PetController::releasePets(Text roomId, std::shared_ptr<Array> petIds) {
-    if (auto service = roomService(roomId.str())) service->releaseController(std::make_shared<FireAndForgetResponder>());
+    if (auto service = roomService(roomId.str()))
+        service->releaseController(std::make_shared<FireAndForgetResponder>());
     if (!petIds) return;
     for (const Value& item : petIds->items()) {
         const std::string id = item.isText() ? item.asText().str() : std::string();
@@ -500,15 +502,7 @@ std::shared_ptr<PetProfile> PetController::profileForUpdate(const std::string& p
     try {
         return cache->getPetProfile(Text(petId));
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf();
-        pending.addResponder(makeResponder([weak, petId](const Value& answer) {
-            auto self = weak.lock();
-            auto profile = std::dynamic_pointer_cast<PetProfile>(resultOf(answer).asObject());
-            if (!self || !self->running_ || !profile) return;
-            if (self->tricks_->hasStrokes(Text(petId)))
-                profile->setLocalStrokeCount(self->tricks_->strokeCount(Text(petId)));
-            self->cachedPetProfile_.try_emplace(petId, profile);
-        }));
+        pending.addResponder(makeResponder(weakly(&PetController::petProfileCame, petId)));
     } catch (const std::exception& e) {
         log_->debug("PetController no full profile of pet {0}: {1}", {Value(Text(petId)), Value(Text(e.what()))});
     }
@@ -533,7 +527,8 @@ void PetController::applyUpdate(const std::shared_ptr<Object>& update, const std
     if (auto service = roomService(room))
         service->acknowledgeCommand(std::make_shared<FireAndForgetResponder>(), Text(id), sequenceId);
     if (PetMessages::kindOf(command) == PetMessages::Command::Trick) {
-        if (const auto event = PetCommands::eventFor(intOf(*command, "trickId")); !event.empty()) raisePetEvent(pet, event);
+        if (const auto event = PetCommands::eventFor(intOf(*command, "trickId")); !event.empty())
+            raisePetEvent(pet, event);
         broadcastState(*pet, update);
     } else if (PetMessages::kindOf(command) == PetMessages::Command::Feed) {
         raisePetEvent(pet, "eat", Value(command));
@@ -638,7 +633,8 @@ void PetController::handleBroadcast(const std::shared_ptr<Object>& body) {
 
 void PetController::handleSound(const std::shared_ptr<Object>& body) {
     if (!PetMessages::isSoundMessage(body)) return;
-    if (auto pet = registered(textOf(*body, "petId"))) raisePetEvent(pet, "playSoundImpl", Value(intOf(*body, "soundKey")));
+    if (auto pet = registered(textOf(*body, "petId")))
+        raisePetEvent(pet, "playSoundImpl", Value(intOf(*body, "soundKey")));
 }
 
 void PetController::handlePetAction(const std::shared_ptr<Object>& body) {

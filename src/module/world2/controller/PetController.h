@@ -99,7 +99,10 @@ public:
     static bool isValidPetAvatarDir(std::string_view dir, int32_t ownerId);
 
 private:
-    std::weak_ptr<PetController> weakSelf();
+    Value receiveEvent(Args args);
+    void ownPetProfileCame(const std::shared_ptr<World2PetAvatar>& pet, const Value& answer);
+    void ownPetNameChanged(const std::weak_ptr<BasePetProfile>& profile, Event& e);
+    void petProfileCame(const std::string& petId, const Value& answer);
     void registerGenericTypes();
     std::shared_ptr<World2PetAvatar> registered(std::string_view petId) const;
     std::shared_ptr<World2PetAvatar> controlled(std::string_view petId) const;

@@ -188,10 +188,6 @@ const std::shared_ptr<IKalvoLogger>& WorldController::logger() {
     return log;
 }
 
-std::weak_ptr<WorldController> WorldController::weakSelf() {
-    return std::static_pointer_cast<WorldController>(shared_from_this());
-}
-
 bool WorldController::worldGone() const {
     return disposed_ || !facade();
 }
@@ -246,15 +242,12 @@ void WorldController::runChangeStep(std::string_view step, const std::function<v
 std::shared_ptr<IResponder> WorldController::stepResponder(
     std::string_view step, std::function<void(WorldController&, const Value&)> onResult,
     std::function<void(WorldController&, const Value&)> onFault) {
-    auto weak = weakSelf();
-    auto run = [weak, step = std::string(step)](const std::function<void(WorldController&, const Value&)>& handler,
-                                                const Value& answer) {
-        auto self = weak.lock();
-        if (!self || !handler) return;
-        self->runChangeStep(step, [&] { handler(*self, answer); });
-    };
-    return makeResponder([run, onResult](const Value& answer) { run(onResult, answer); },
-                         [run, onFault](const Value& info) { run(onFault, info); });
+    return makeResponder(weakly(&WorldController::answerStep, std::string(step), std::move(onResult)),
+                         weakly(&WorldController::answerStep, std::string(step), std::move(onFault)));
+}
+
+void WorldController::answerStep(const std::string& step, const StepHandler& handler, const Value& answer) {
+    if (handler) runChangeStep(step, [&] { handler(*this, answer); });
 }
 
 // --- entry operations
@@ -337,18 +330,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
         });
     }
     // 8.
-    auto weak = weakSelf();
-    auto replay = std::make_shared<Function>(
-        [weak](Args args) -> Value {
-            auto self = weak.lock();
-            if (!self || self->worldGone() || args.size() < 7) return Value();
-            self->enterRoomByIdOrSku(platform::coerceText(args[0]), platform::toBoolean(args[1]),
-                                     platform::toBoolean(args[2]), platform::toBoolean(args[3]),
-                                     platform::toBoolean(args[4]), platform::toBoolean(args[5]),
-                                     platform::toBoolean(args[6]));
-            return Value();
-        },
-        Text("enterRoomByIdOrSku"));
+    auto replay = std::make_shared<Function>(weakly(&WorldController::replayEntry), Text("enterRoomByIdOrSku"));
     ValueList replayArgs{Value(target),
                          Value(isId),
                          Value(ignoreWalkLock),
@@ -376,10 +358,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
             if (networked) networked->setTargetRoom(target);
         }
         if (networked) {
-            networked->setLeaveCallback([weak](bool byId, Text isrn) {
-                if (auto self = weak.lock())
-                    self->runChangeStep("the old room's leave", [&] { self->requestInfoForNewRoom(byId, isrn); });
-            });
+            networked->setLeaveCallback(weakly(&WorldController::oldRoomLeft));
         }
     }
     // 11. Set before the old controller goes, which may call back at once.
@@ -548,28 +527,29 @@ void WorldController::showAdultLayer(std::shared_ptr<RoomInfo> info) {
     layer->setRoomInfo(info);
     layer->setIsrn(info->isrn());
     adultLayer_ = layer;
-    auto weak = weakSelf();
-    adultLayerListeners_.push_back(
-        layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM), [weak](Event&) {
-            auto self = weak.lock();
-            if (!self || !self->adultLayer_) return;
-            self->runChangeStep("the adult warning's confirmation", [&] {
-                auto confirmed = self->adultLayer_->roomInfo();
-                self->closeAdultLayer();
-                if (self->roomChangeInProgress_ && !self->worldGone() && confirmed) self->proceedRoomInfo(confirmed);
-            });
-        }));
-    adultLayerListeners_.push_back(
-        layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CANCEL), [weak](Event&) {
-            auto self = weak.lock();
-            if (!self || !self->adultLayer_) return;
-            self->runChangeStep("the adult warning's cancel", [&] {
-                self->closeAdultLayer();
-                self->cancelRoomChange(self->currentIsrn_, false, true);
-            });
-        }));
+    adultLayerListeners_.push_back(layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM),
+                                                           weakly(&WorldController::adultWarningConfirmed)));
+    adultLayerListeners_.push_back(layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CANCEL),
+                                                           weakly(&WorldController::adultWarningCancelled)));
     auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
+}
+
+void WorldController::adultWarningConfirmed() {
+    if (!adultLayer_) return;
+    runChangeStep("the adult warning's confirmation", [&] {
+        auto confirmed = adultLayer_->roomInfo();
+        closeAdultLayer();
+        if (roomChangeInProgress_ && !worldGone() && confirmed) proceedRoomInfo(confirmed);
+    });
+}
+
+void WorldController::adultWarningCancelled() {
+    if (!adultLayer_) return;
+    runChangeStep("the adult warning's cancel", [&] {
+        closeAdultLayer();
+        cancelRoomChange(currentIsrn_, false, true);
+    });
 }
 
 void WorldController::closeAdultLayer() {
@@ -707,13 +687,8 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
                 showRoomChooser("RoomRestrictionVIP");
             } else if (name == "USEPREMIUMCONTENT") {
                 if (feature("billing")) {
-                    auto weak = weakSelf();
-                    const Text from = currentIsrn_;
-                    Contexts::resolve({Text(contexts::Billing)}, [weak, isrn, from](const std::vector<Value>& proxies) {
-                        auto self = weak.lock();
-                        auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-                        if (self && billing && !self->worldGone()) self->handleBillingResolved(billing, isrn, from);
-                    });
+                    Contexts::resolve({Text(contexts::Billing)},
+                                      weakly(&WorldController::billingResolved, isrn, currentIsrn_));
                 }
                 cancelRoomChange(isrn, true);
             } else {
@@ -739,19 +714,37 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
     cancelRoomChange(isrn);
 }
 
+void WorldController::billingResolved(const Text& isrn, const Text& fromIsrn, const std::vector<Value>& proxies) {
+    auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+    if (billing && !worldGone()) handleBillingResolved(billing, isrn, fromIsrn);
+}
+
 void WorldController::handleBillingResolved(const std::shared_ptr<CallProxy>& billing, Text isrn, Text fromIsrn) {
-    auto weak = weakSelf();
-    auto onCharge = std::make_shared<Function>([weak, isrn](Args) -> Value {
-        auto self = weak.lock();
-        if (self && !self->worldGone()) self->requestRoomChange(isrn);
-        return Value();
-    });
-    auto onClose = std::make_shared<Function>([weak, fromIsrn](Args) -> Value {
-        auto self = weak.lock();
-        if (self && !self->worldGone() && fromIsrn.isNull()) self->showRoomChooser();
-        return Value();
-    });
+    auto onCharge = std::make_shared<Function>(weakly(&WorldController::chargedForRoom, isrn));
+    auto onClose = std::make_shared<Function>(weakly(&WorldController::billingClosed, fromIsrn));
     billing->as<IBilling>().showBillingScreen(onCharge, onClose);
+}
+
+Value WorldController::chargedForRoom(const Text& isrn) {
+    if (!worldGone()) requestRoomChange(isrn);
+    return Value();
+}
+
+Value WorldController::billingClosed(const Text& fromIsrn) {
+    if (!worldGone() && fromIsrn.isNull()) showRoomChooser();
+    return Value();
+}
+
+void WorldController::oldRoomLeft(bool byId, Text isrn) {
+    runChangeStep("the old room's leave", [&] { requestInfoForNewRoom(byId, isrn); });
+}
+
+Value WorldController::replayEntry(Args args) {
+    if (worldGone() || args.size() < 7) return Value();
+    enterRoomByIdOrSku(platform::coerceText(args[0]), platform::toBoolean(args[1]), platform::toBoolean(args[2]),
+                       platform::toBoolean(args[3]), platform::toBoolean(args[4]), platform::toBoolean(args[5]),
+                       platform::toBoolean(args[6]));
+    return Value();
 }
 
 // --- per-room controllers

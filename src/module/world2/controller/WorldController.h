@@ -153,7 +153,23 @@ protected:
 
 private:
     static const std::shared_ptr<IKalvoLogger>& logger();
-    std::weak_ptr<WorldController> weakSelf();
+    using StepHandler = std::function<void(WorldController&, const Value&)>;
+    void answerStep(const std::string& step, const StepHandler& handler, const Value& answer);
+    Value replayEntry(Args args);
+    void adultWarningConfirmed();
+    void adultWarningCancelled();
+    void billingResolved(const Text& isrn, const Text& fromIsrn, const std::vector<Value>& proxies);
+    Value chargedForRoom(const Text& isrn);
+    Value billingClosed(const Text& fromIsrn);
+    void clientClosed();
+    void oldRoomLeft(bool byId, Text isrn);
+    void syncAlerts();
+    Value replayUserRoomCreation(Args a);
+    Value replayUserRoomAcceptance(Args a);
+    void userRoomAnswered(const Text& isrn, const std::shared_ptr<Function>& onResult, const Value& answer);
+    void userRoomFault(const Text& isrn, const std::shared_ptr<Function>& onFault, const Value& info);
+    // Hands a service's answer (its result, or the whole fault) on to the caller's function.
+    void passOn(const std::shared_ptr<Function>& to, bool result, const Value& answer);
     bool worldGone() const;
 
     // --- the room change (WorldController.cpp)

@@ -150,13 +150,8 @@ void WorldController::initialize() {
     guiManager_ = availableContext(contexts::GuiManager);
     if (auto user = availableContext(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
     // 3. The client closing deletes the world, which disposes every controller in it.
-    auto weak = weakSelf();
-    clientClose_ =
-        ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE), [weak](Event&) {
-            auto self = weak.lock();
-            if (!self || self->worldGone()) return;
-            self->facade()->deleteContext();
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&WorldController::clientClosed));
     // 4.
     worldBus_ = Contexts::available(kWorldBus);
     registerOnBus();
@@ -230,14 +225,11 @@ void WorldController::requestClientId() {
         onClientIdFault();
         return;
     }
-    auto weak = weakSelf();
-    service->getNewUCT(makeResponder(
-        [weak](const Value& answer) {
-            if (auto self = weak.lock()) self->onClientId(answer);
-        },
-        [weak](const Value&) {
-            if (auto self = weak.lock()) self->onClientIdFault();
-        }));
+    service->getNewUCT(responder(&WorldController::onClientId, &WorldController::onClientIdFault));
+}
+
+void WorldController::clientClosed() {
+    if (!worldGone()) facade()->deleteContext();
 }
 
 void WorldController::onClientId(const Value& answer) {
@@ -288,15 +280,15 @@ void WorldController::enterStartRoom() {
 }
 
 void WorldController::startAlertSync() {
-    auto weak = weakSelf();
-    alertSync_ = loop().setTimeout(giftsDelay_, [weak] {
-        auto self = weak.lock();
-        if (!self || self->worldGone()) return;
-        self->alertSync_ = {};
-        Contexts::resolve({Text(contexts::Alert)}, [](const std::vector<Value>& proxies) {
-            if (auto alert = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
-                alert->as<INotificationSyncer>().syncMessages();
-        });
+    alertSync_ = loop().setTimeout(giftsDelay_, weakly(&WorldController::syncAlerts));
+}
+
+void WorldController::syncAlerts() {
+    if (worldGone()) return;
+    alertSync_ = {};
+    Contexts::resolve({Text(contexts::Alert)}, [](const std::vector<Value>& proxies) {
+        if (auto alert = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+            alert->as<INotificationSyncer>().syncMessages();
     });
 }
 
@@ -310,17 +302,8 @@ void WorldController::createAndJoinUserRoom(std::shared_ptr<ILineItem> roomItem,
     if (roomItem && !roomItem->inPossession()) return;
     // 3.
     if (checkPrecondition) {
-        auto weak = weakSelf();
-        auto replay = std::make_shared<Function>(
-            [weak](Args a) -> Value {
-                auto self = weak.lock();
-                if (!self || self->worldGone() || a.size() < 9) return Value();
-                self->createAndJoinUserRoom(a[0].as<ILineItem>(), a[1].as<Array>(), platform::toUint32(a[2]),
-                                            platform::toInt32(a[3]), platform::toInt32(a[4]), platform::toBoolean(a[5]),
-                                            a[6].as<Function>(), a[7].as<Function>(), a[8].as<Function>());
-                return Value();
-            },
-            Text("createAndJoinUserRoom"));
+        auto replay =
+            std::make_shared<Function>(weakly(&WorldController::replayUserRoomCreation), Text("createAndJoinUserRoom"));
         ValueList args{objectValue(std::dynamic_pointer_cast<Object>(roomItem)),
                        objectValue(interiorItems),
                        Value::fromUint(slot),
@@ -343,31 +326,20 @@ void WorldController::createAndJoinUserRoom(std::shared_ptr<ILineItem> roomItem,
         setRoomStatus("changing");
 }
 
+Value WorldController::replayUserRoomCreation(Args a) {
+    if (worldGone() || a.size() < 9) return Value();
+    createAndJoinUserRoom(a[0].as<ILineItem>(), a[1].as<Array>(), platform::toUint32(a[2]), platform::toInt32(a[3]),
+                          platform::toInt32(a[4]), platform::toBoolean(a[5]), a[6].as<Function>(), a[7].as<Function>(),
+                          a[8].as<Function>());
+    return Value();
+}
+
 void WorldController::createUserRoom(std::shared_ptr<ILineItem> roomItem, std::shared_ptr<Array> interiorItems,
                                      uint32_t slot, int32_t x, int32_t y, std::shared_ptr<Function> onResult,
                                      std::shared_ptr<Function> onFault) {
     const Text isrn("0-" + std::to_string(ownProfileId()) + "-" + std::to_string(slot));
-    auto weak = weakSelf();
-    auto responder = makeResponder(
-        [weak, isrn, onResult](const Value& answer) {
-            auto self = weak.lock();
-            if (!self || self->worldGone()) return;
-            if (onResult)
-                callIf(onResult, {resultOf(answer), Value(isrn)});
-            else
-                self->runChangeStep("the user room's creation",
-                                    [&] { self->onUserRoomCreated(isrn, resultOf(answer)); });
-        },
-        [weak, isrn, onFault](const Value& info) {
-            auto self = weak.lock();
-            if (!self || self->worldGone()) return;
-            if (onFault) {
-                callIf(onFault, {info, Value(isrn)});
-                return;
-            }
-            // The change that the creation opened ends, the status with it.
-            self->cancelRoomChange(isrn);
-        });
+    auto responder = makeResponder(weakly(&WorldController::userRoomAnswered, isrn, onResult),
+                                   weakly(&WorldController::userRoomFault, isrn, onFault));
     auto creation = roomCreation();
     if (!creation) {
         logger()->error("user rooms cannot be created here");
@@ -378,6 +350,25 @@ void WorldController::createUserRoom(std::shared_ptr<ILineItem> roomItem, std::s
         creation->createRoomFromLineItem(roomItem, interiorItems, responder, slot, x, y);
     else
         creation->createInitialUserRoom(responder, slot);
+}
+
+void WorldController::userRoomAnswered(const Text& isrn, const std::shared_ptr<Function>& onResult,
+                                       const Value& answer) {
+    if (worldGone()) return;
+    if (onResult)
+        callIf(onResult, {resultOf(answer), Value(isrn)});
+    else
+        runChangeStep("the user room's creation", [&] { onUserRoomCreated(isrn, resultOf(answer)); });
+}
+
+void WorldController::userRoomFault(const Text& isrn, const std::shared_ptr<Function>& onFault, const Value& info) {
+    if (worldGone()) return;
+    if (onFault) {
+        callIf(onFault, {info, Value(isrn)});
+        return;
+    }
+    // The change that the creation opened ends, the status with it.
+    cancelRoomChange(isrn);
 }
 
 void WorldController::onUserRoomCreated(const Text& isrn, const Value& answer) {
@@ -398,21 +389,23 @@ void WorldController::onUserRoomCreated(const Text& isrn, const Value& answer) {
     if (!manager.expired()) RoomPreviewSaver::save(*description, manager);
 }
 
+Value WorldController::replayUserRoomAcceptance(Args a) {
+    if (worldGone() || a.size() < 7) return Value();
+    acceptUserRoom(platform::toUint32(a[0]), platform::toInt32(a[1]), platform::toInt32(a[2]),
+                   platform::toBoolean(a[3]), a[4].as<Function>(), a[5].as<Function>(), a[6].as<Function>());
+    return Value();
+}
+
+void WorldController::passOn(const std::shared_ptr<Function>& to, bool result, const Value& answer) {
+    if (!worldGone()) callIf(to, {result ? resultOf(answer) : answer});
+}
+
 void WorldController::acceptUserRoom(uint32_t slot, int32_t x, int32_t y, bool checkPrecondition,
                                      std::shared_ptr<Function> onStarted, std::shared_ptr<Function> onResult,
                                      std::shared_ptr<Function> onFault, bool suppressRoomStatus) {
     if (checkPrecondition) {
-        auto weak = weakSelf();
-        auto replay = std::make_shared<Function>(
-            [weak](Args a) -> Value {
-                auto self = weak.lock();
-                if (!self || self->worldGone() || a.size() < 7) return Value();
-                self->acceptUserRoom(platform::toUint32(a[0]), platform::toInt32(a[1]), platform::toInt32(a[2]),
-                                     platform::toBoolean(a[3]), a[4].as<Function>(), a[5].as<Function>(),
-                                     a[6].as<Function>());
-                return Value();
-            },
-            Text("acceptUserRoom"));
+        auto replay =
+            std::make_shared<Function>(weakly(&WorldController::replayUserRoomAcceptance), Text("acceptUserRoom"));
         ValueList args{Value::fromUint(slot),
                        Value(x),
                        Value(y),
@@ -422,16 +415,8 @@ void WorldController::acceptUserRoom(uint32_t slot, int32_t x, int32_t y, bool c
                        objectValue(onFault)};
         if (!checkRoomChangePrecondition(replay, std::move(args), true, false, suppressRoomStatus, onStarted)) return;
     }
-    auto weak = weakSelf();
-    auto responder = makeResponder(
-        [weak, onResult](const Value& answer) {
-            auto self = weak.lock();
-            if (self && !self->worldGone()) callIf(onResult, {resultOf(answer)});
-        },
-        [weak, onFault](const Value& info) {
-            auto self = weak.lock();
-            if (self && !self->worldGone()) callIf(onFault, {info});
-        });
+    auto responder = makeResponder(weakly(&WorldController::passOn, onResult, true),
+                                   weakly(&WorldController::passOn, onFault, false));
     if (auto creation = roomCreation())
         creation->acceptRoom(responder, slot, x, y);
     else

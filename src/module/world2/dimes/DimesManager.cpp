@@ -53,11 +53,6 @@ Text vipStatusValue() {
     return base && base->vipStatus() ? base->vipStatus()->val() : Text();
 }
 
-std::shared_ptr<IKalvoService> service(std::string_view name) {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
-}
-
 std::shared_ptr<Array> listOf(const Value& value) {
     if (auto collection = value.as<ArrayCollection>()) return makeArray(ValueList(collection->items()));
     if (auto array = value.as<Array>()) return array;
@@ -83,10 +78,6 @@ const ClassInfo& DimesManager::classInfoStatic() {
              return std::static_pointer_cast<Object>(std::make_shared<DimesManager>());
          }});
     return info;
-}
-
-std::weak_ptr<DimesManager> DimesManager::weakSelf() {
-    return std::static_pointer_cast<DimesManager>(shared_from_this());
 }
 
 void DimesManager::initialize() {
@@ -116,17 +107,6 @@ bool DimesManager::buyDimesEnabled() const {
     return profile && profile->buyDimesEnabled();
 }
 
-std::shared_ptr<IResponder> DimesManager::responder(std::function<void(const Value&)> onResult) {
-    auto weak = weakSelf();
-    return std::make_shared<Responder>(
-        [weak, onResult = std::move(onResult)](const Value& answer) {
-            if (auto self = weak.lock(); self && !self->disposed_) onResult(answer);
-        },
-        [weak](const Value& fault) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->onFault(fault);
-        });
-}
-
 void DimesManager::addExcludedExchangeFIs(Text skus) {
     exchangeFIsBlackList_.clear();
     const std::string text = skus.str();
@@ -149,9 +129,9 @@ void DimesManager::aquireDimes(Text functionalItemSku) {
     userIsVIP_ = vip;
     if (!exchangeRates_) exchangeRates_ = std::make_shared<SortedFunctionalItemsForDimesExchange>(DIMES_FIX_RATE);
     if (!exchangeRates_->hasMenu() || vipChanged) {
-        auto shop = std::dynamic_pointer_cast<ShopService>(service(ShopService::NAME));
+        auto shop = remote<ShopService>();
         if (!shop) return;
-        shop->getFIExchangeRates(responder([this](const Value& answer) { menuArrived(answer); }), currentFi_, true);
+        shop->getFIExchangeRates(answer(&DimesManager::menuArrived), currentFi_, true);
         return;
     }
     loadExchange();
@@ -181,41 +161,35 @@ void DimesManager::loadExchange() {
     if (exchangeLoading_) return;               // the window is on its way already
     if (bundleWindow_) closeBundleWindow();
     exchangeLoading_ = true;
-    auto weak = weakSelf();
-    Contexts::resolve({Text(kInventory)}, [weak](const std::vector<Value>&) {
-        if (auto self = weak.lock(); self && !self->disposed_) self->waitForInventory();
-    });
+    Contexts::resolve({Text(kInventory)}, live(&DimesManager::waitForInventory));
 }
 
 void DimesManager::waitForInventory() {
     const auto& menu = exchangeRates_->fiMenu();
-    auto inventory = Contexts::available(kInventory);
+    auto inventory = available(kInventory);
     if (!menu.empty() && inventory) {
         try {
             inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(
                 Text(SortedFunctionalItemsForDimesExchange::skuOf(*menu.front())));
         } catch (ItemPendingError& pending) {
-            auto weak = weakSelf();
             // A failed inventory load leaves the exchange closed.
-            pending.addResponder(std::make_shared<Responder>(
-                [weak](const Value&) {
-                    if (auto self = weak.lock(); self && !self->disposed_) self->waitForInventory();
-                },
-                [weak](const Value&) {
-                    if (auto self = weak.lock()) self->exchangeLoading_ = false;
-                }));
+            pending.addResponder(
+                makeResponder(live(&DimesManager::waitForInventory), weakly(&DimesManager::exchangeLoadFailed)));
             return;
         }
     }
-    auto weak = weakSelf();
-    ratesLoaded_ =
-        exchangeRates_->addEventListener(Text(SortedFunctionalItemsForDimesExchange::ALL_RATES_LOADED), [weak](Event&) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            self->ratesLoaded_.reset();
-            self->openExchangeWindow();
-        });
+    ratesLoaded_ = exchangeRates_->addEventListener(Text(SortedFunctionalItemsForDimesExchange::ALL_RATES_LOADED),
+                                                    live(&DimesManager::ratesLoaded));
     exchangeRates_->loadAllRates();
+}
+
+void DimesManager::exchangeLoadFailed() {
+    exchangeLoading_ = false;
+}
+
+void DimesManager::ratesLoaded() {
+    ratesLoaded_.reset();
+    openExchangeWindow();
 }
 
 void DimesManager::openExchangeWindow() {
@@ -232,24 +206,19 @@ void DimesManager::openExchangeWindow() {
     window->setDimes(profile ? profile->dimes() : 0);
     window->setFku(currentFi_);
     window->buyDimesEnabled = buyDimesEnabled();
-    auto weak = weakSelf();
-    auto live = [weak](auto fn) {
-        return [weak, fn](Event& event) {
-            if (auto self = weak.lock(); self && !self->disposed_) fn(*self, event);
-        };
+    const std::pair<std::string_view, std::function<void(Event&)>> listeners[] = {
+        {DimesConvertBar::CONVERT_DIMES, live(&DimesManager::exchangeFromBar)},
+        {DimesExchangeWindow::OPEN_BUNDLE_WINDOW, live(&DimesManager::requestBundles)},
+        {DimesExchangeWindow::GOTO_DIMEX_ROOM, live(&DimesManager::gotoDimexRoom)},
+        {platform::TitleWindow::CLOSE, live(&DimesManager::closeExchangeWindow)},
     };
-    exchangeListeners_.push_back(
-        window->addEventListener(Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
-                                     auto* bar = event.targetAs<DimesConvertBar>();
-                                     self.exchange(bar ? bar->coins : 0);
-                                 })));
-    exchangeListeners_.push_back(
-        window->addEventListener(Text(DimesExchangeWindow::OPEN_BUNDLE_WINDOW),
-                                 live([](DimesManager& self, Event&) { self.requestBundles(); })));
-    exchangeListeners_.push_back(window->addEventListener(
-        Text(DimesExchangeWindow::GOTO_DIMEX_ROOM), live([](DimesManager& self, Event&) { self.gotoDimexRoom(); })));
-    exchangeListeners_.push_back(window->addEventListener(
-        Text(platform::TitleWindow::CLOSE), live([](DimesManager& self, Event&) { self.closeExchangeWindow(); })));
+    for (const auto& [type, listener] : listeners)
+        exchangeListeners_.push_back(window->addEventListener(Text(type), listener));
+}
+
+void DimesManager::exchangeFromBar(Event& event) {
+    auto* bar = event.targetAs<DimesConvertBar>();
+    exchange(bar ? bar->coins : 0);
 }
 
 void DimesManager::closeExchangeWindow() {
@@ -264,19 +233,18 @@ void DimesManager::closeExchangeWindow() {
 
 void DimesManager::exchange(int32_t amount) {
     if (amount <= 0 || !exchangeWindow_) return;
-    auto shop = std::dynamic_pointer_cast<ShopService>(service(ShopService::NAME));
+    auto shop = remote<ShopService>();
     if (!shop) return;
     // The item and amount sent are the ones taken from the inventory, whatever the window
     // shows when the answer comes.
     const Text sku = exchangeWindow_->fku();
-    shop->exchangeFIToDimes(responder([this, sku, amount](const Value& answer) { exchanged(sku, amount, answer); }),
-                            sku, amount, exchangeWindow_->exchangeRate());
+    shop->exchangeFIToDimes(answer(&DimesManager::exchanged, sku, amount), sku, amount,
+                            exchangeWindow_->exchangeRate());
 }
 
 void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answer) {
-    if (auto inventory = Contexts::available(kInventory))
-        inventory->as<IFunctionalItemInventoryController>().decrementFunctionalItemAmount(
-            sku, static_cast<uint32_t>(amount));
+    if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+        inventory->decrementFunctionalItemAmount(sku, static_cast<uint32_t>(amount));
     const int32_t dimes = toInt32(worldservices::answerResult(answer));
     if (!exchangeWindow_) return;
     exchangeWindow_->openConfirmationWindow(dimes);
@@ -297,15 +265,17 @@ void DimesManager::requestBundles() {
         return;
     }
     if (bundlesLoading_) return;
-    auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
+    auto accounting = remote<AccountingService>();
     if (!accounting) return;
     bundlesLoading_ = true;
-    accounting->getDimesExchangeBundles(responder([this](const Value& answer) {
-        bundlesLoading_ = false;
-        // An answer that is no list leaves the bundles unset; the next request asks again.
-        dimesBundles_ = listOf(worldservices::answerResult(answer));
-        if (dimesBundles_) openBundleWindow();
-    }));
+    accounting->getDimesExchangeBundles(answer(&DimesManager::bundlesArrived));
+}
+
+void DimesManager::bundlesArrived(const Value& answer) {
+    bundlesLoading_ = false;
+    // An answer that is no list leaves the bundles unset; the next request asks again.
+    dimesBundles_ = listOf(worldservices::answerResult(answer));
+    if (dimesBundles_) openBundleWindow();
 }
 
 void DimesManager::openBundleWindow() {
@@ -316,23 +286,18 @@ void DimesManager::openBundleWindow() {
     bundleWindow_ = window;
     addModal(window);
     window->setDimesBundle(dimesBundles_);
-    auto weak = weakSelf();
-    auto live = [weak](auto fn) {
-        return [weak, fn](Event& event) {
-            if (auto self = weak.lock(); self && !self->disposed_) fn(*self, event);
-        };
+    const std::pair<std::string_view, std::function<void(Event&)>> listeners[] = {
+        {DimesConvertBar::CONVERT_DIMES, live(&DimesManager::buyFromBar)},
+        {DimesBundleWindow::CONFIRM_BUY, live(&DimesManager::closeBundleWindow)},
+        {DimesBundleWindow::GOTO_EXCHANGE, live(&DimesManager::aquireDimes, Text())},
+        {platform::TitleWindow::CLOSE, live(&DimesManager::closeBundleWindow)},
     };
-    bundleListeners_.push_back(
-        window->addEventListener(Text(DimesConvertBar::CONVERT_DIMES), live([](DimesManager& self, Event& event) {
-                                     if (auto* bar = event.targetAs<DimesConvertBar>())
-                                         self.buyBundle(bar->coins, bar->bundleId);
-                                 })));
-    bundleListeners_.push_back(window->addEventListener(
-        Text(DimesBundleWindow::CONFIRM_BUY), live([](DimesManager& self, Event&) { self.closeBundleWindow(); })));
-    bundleListeners_.push_back(window->addEventListener(
-        Text(DimesBundleWindow::GOTO_EXCHANGE), live([](DimesManager& self, Event&) { self.aquireDimes(Text()); })));
-    bundleListeners_.push_back(window->addEventListener(
-        Text(platform::TitleWindow::CLOSE), live([](DimesManager& self, Event&) { self.closeBundleWindow(); })));
+    for (const auto& [type, listener] : listeners)
+        bundleListeners_.push_back(window->addEventListener(Text(type), listener));
+}
+
+void DimesManager::buyFromBar(Event& event) {
+    if (auto* bar = event.targetAs<DimesConvertBar>()) buyBundle(bar->coins, bar->bundleId);
 }
 
 void DimesManager::closeBundleWindow() {
@@ -355,12 +320,13 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
         }
         return;
     }
-    auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
+    auto accounting = remote<AccountingService>();
     if (!accounting) return;
-    accounting->buyDimes(responder([this](const Value& answer) {
-                             if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
-                         }),
-                         bundleId);
+    accounting->buyDimes(answer(&DimesManager::dimesBought), bundleId);
+}
+
+void DimesManager::dimesBought(const Value& answer) {
+    if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
 }
 
 // --- the alert and the faults
@@ -373,10 +339,8 @@ void DimesManager::openAlertWindow() {
     auto window = std::make_shared<DimesAlertWindow>();
     alertWindow_ = window;
     addModal(window);
-    auto weak = weakSelf();
-    alertListeners_.push_back(window->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-        if (auto self = weak.lock()) self->closeAlertWindow();
-    }));
+    alertListeners_.push_back(
+        window->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&DimesManager::closeAlertWindow)));
 }
 
 void DimesManager::closeAlertWindow() {
@@ -409,15 +373,12 @@ void DimesManager::gotoDimexRoom() {
         if (exchangeWindow_) closeExchangeWindow();
         return;
     }
-    auto properties = Contexts::available(contexts::PropertyManager);
+    auto properties = available(contexts::PropertyManager);
     if (!properties) return;
     try {
         properties->as<IPropertyManager>().ensureBundle(Text(ROOMS_BUNDLE));
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf();
-        pending.addResponder(makeResponder([weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->gotoDimexRoom();
-        }));
+        pending.addResponder(makeResponder(live(&DimesManager::gotoDimexRoom)));
         return;
     }
     if (exchangeWindow_) closeExchangeWindow();

@@ -57,9 +57,26 @@ public:
     const Text& currentFi() const { return currentFi_; }
 
 private:
-    std::weak_ptr<DimesManager> weakSelf();
+    // Bound as weakly() binds, and doing nothing once the manager is disposed.
+    template <class Method, class... Bound>
+    auto live(Method method, Bound&&... bound) const {
+        return platform::weaklyGuarded(
+            weakSelf<DimesManager>(), [](DimesManager& self) { return !self.disposed_; }, method,
+            std::forward<Bound>(bound)...);
+    }
+    // A service answer to `onResult` (with `bound...` first), a fault to onFault; neither after dispose.
+    template <class Method, class... Bound>
+    std::shared_ptr<IResponder> answer(Method onResult, Bound&&... bound) const {
+        return makeResponder(live(onResult, std::forward<Bound>(bound)...), live(&DimesManager::onFault));
+    }
     bool hasDialog() const { return exchangeWindow_ || bundleWindow_ || alertWindow_; }
     void menuArrived(const Value& answer);
+    void exchangeLoadFailed();
+    void ratesLoaded();
+    void exchangeFromBar(Event& event);
+    void buyFromBar(Event& event);
+    void bundlesArrived(const Value& answer);
+    void dimesBought(const Value& answer);
     void loadExchange();
     void waitForInventory();
     void openExchangeWindow();
@@ -74,7 +91,6 @@ private:
     void closeAlertWindow();
     void gotoDimexRoom();
     void onFault(const Value& fault);
-    std::shared_ptr<IResponder> responder(std::function<void(const Value&)> onResult);
     bool buyDimesEnabled() const;
 
     Text userIsVIP_;

@@ -164,17 +164,9 @@ platform::ColorTransform World2ObjectContainerEditingMediator::tintFor(bool vali
     return t;
 }
 
-std::weak_ptr<World2ObjectContainerEditingMediator> World2ObjectContainerEditingMediator::weakSelf() {
-    return std::static_pointer_cast<World2ObjectContainerEditingMediator>(shared_from_this());
-}
-
-// Runs fn with the mediator while it lives and has not been disposed.
-template <class Fn>
-auto whileLive(std::weak_ptr<World2ObjectContainerEditingMediator> weak, Fn fn) {
-    return [weak, fn](auto&&... args) {
-        auto self = weak.lock();
-        if (self && !self->disposed()) fn(*self, std::forward<decltype(args)>(args)...);
-    };
+void World2ObjectContainerEditingMediator::released(Event& e) {
+    auto* m = dynamic_cast<MouseEvent*>(&e);
+    if (m && dragging_) pointerReleased(*m);
 }
 
 // --- lifecycle
@@ -187,13 +179,12 @@ void World2ObjectContainerEditingMediator::initialize() {
     container_ = proxy ? proxy->container() : nullptr;
     if (!container_) throw Error("the editing context holds no container as \"Model\"");
     directions_ = facings();
-    auto weak = weakSelf();
     containerListeners_.push_back(container_->addEventListener(
         Text("isPendingChanged"),
-        whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) { self.pendingChanged(); })));
+        live([](World2ObjectContainerEditingMediator& self, Event&) { self.pendingChanged(); })));
     containerListeners_.push_back(container_->addEventListener(
         Text("objectsChanged"),
-        whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event& e) { self.objectsReplaced(e); })));
+        live([](World2ObjectContainerEditingMediator& self, Event& e) { self.objectsReplaced(e); })));
     followObjects();
 
     isEditingAllowed_ = !container_->locked() || (userData_ && userData_->hasPrivilege(Text(EDIT_ROOMS)));
@@ -210,7 +201,7 @@ void World2ObjectContainerEditingMediator::initialize() {
         menu_->setSkuOrUriTooltip(
             Text(hasSku ? "SKU: " + info->sku().str() : "URI: " + (info ? info->uri().str() : std::string("null"))));
         menuMode_ = menu_->addEventListener(Text(SetEditingModeEvent::SET_EDITING_MODE),
-                                            whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event& e) {
+                                            live([](World2ObjectContainerEditingMediator& self, Event& e) {
                                                 if (auto* mode = dynamic_cast<SetEditingModeEvent*>(&e))
                                                     self.modeChanged(mode->mode);
                                             }));
@@ -321,10 +312,11 @@ bool World2ObjectContainerEditingMediator::contextComplete(const World2Object& o
 void World2ObjectContainerEditingMediator::followObjects() {
     objectListListener_.reset();
     if (!container_ || !container_->objects()) return;
-    objectListListener_ = collectionEvents(*container_->objects())
-                              .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
-                                                whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& self,
-                                                                         Event& e) { self.objectListChanged(e); }));
+    objectListListener_ =
+        collectionEvents(*container_->objects())
+            .addEventListener(
+                Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                live([](World2ObjectContainerEditingMediator& self, Event& e) { self.objectListChanged(e); }));
 }
 
 void World2ObjectContainerEditingMediator::objectListChanged(Event& e) {
@@ -359,7 +351,7 @@ void World2ObjectContainerEditingMediator::whenComplete(const std::shared_ptr<Wo
     Waiting wait;
     wait.kind = kind;
     std::weak_ptr<World2Object> weakObject = object;
-    auto again = whileLive(weakSelf(), [weakObject, kind](World2ObjectContainerEditingMediator& self, Event&) {
+    auto again = live([weakObject, kind](World2ObjectContainerEditingMediator& self, Event&) {
         auto o = weakObject.lock();
         if (!o) return;
         // Re-arm on the object's current context; a completed one binds at once.
@@ -405,11 +397,10 @@ void World2ObjectContainerEditingMediator::bindEditing(const std::shared_ptr<Wor
     containerHeight_ = static_cast<int32_t>(view->height());
     view->setProxyNeedsInteractivity(true);
     if (auto frame = std::dynamic_pointer_cast<World2UserImageObjectSprite>(view)) frame->setUseHandCursor(false);
-    auto weak = weakSelf();
     Bound bound;
     bound.view = view;
     auto on = [&](const char* type, int priority, auto handler) {
-        bound.handlers.push_back(view->addEventListener(Text(type), whileLive(weak, handler), false, priority));
+        bound.handlers.push_back(view->addEventListener(Text(type), live(handler), false, priority));
     };
     // The room would take these for clicks on the floor or on the object itself.
     on(MouseEvent::CLICK, HANDLER_PRIORITY, [](World2ObjectContainerEditingMediator& self, Event& e) {
@@ -439,11 +430,10 @@ void World2ObjectContainerEditingMediator::bindEditing(const std::shared_ptr<Wor
             return arrivedOnStage(view);
         }
         std::weak_ptr<World2ObjectSprite> weakView = view;
-        arrivalListeners_.push_back(
-            view->addEventListener(Text(Event::ADDED_TO_STAGE),
-                                   whileLive(weak, [weakView](World2ObjectContainerEditingMediator& self, Event&) {
-                                       if (auto v = weakView.lock()) self.arrivedOnStage(v);
-                                   })));
+        arrivalListeners_.push_back(view->addEventListener(
+            Text(Event::ADDED_TO_STAGE), live([weakView](World2ObjectContainerEditingMediator& self, Event&) {
+                if (auto v = weakView.lock()) self.arrivedOnStage(v);
+            })));
     }
     bound_.emplace(object.get(), std::move(bound));
 }
@@ -481,11 +471,9 @@ void World2ObjectContainerEditingMediator::bindHint(const std::shared_ptr<World2
     auto view = viewOf(*object);
     if (!view) return;
     hintListeners_.push_back(view->addEventListener(Text(MouseEvent::CLICK),
-                                                    whileLive(weakSelf(),
-                                                              [](World2ObjectContainerEditingMediator& self, Event& e) {
-                                                                  if (auto* m = dynamic_cast<MouseEvent*>(&e))
-                                                                      self.clicked(*m);
-                                                              }),
+                                                    live([](World2ObjectContainerEditingMediator& self, Event& e) {
+                                                        if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.clicked(*m);
+                                                    }),
                                                     false, HANDLER_PRIORITY));
 }
 
@@ -556,11 +544,10 @@ bool World2ObjectContainerEditingMediator::menuOnStage() const {
 
 void World2ObjectContainerEditingMediator::rolledOverItem() {
     if (isEditingAllowed_ && !loop().isPending(showTimer_))
-        showTimer_ =
-            loop().setTimeout(SHOW_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                                  s.showTimer_ = {};
-                                  s.showTimerFired();
-                              }));
+        showTimer_ = loop().setTimeout(SHOW_DELAY_MS, live([](World2ObjectContainerEditingMediator& s) {
+                                           s.showTimer_ = {};
+                                           s.showTimerFired();
+                                       }));
     setHasRollOver(true);
 }
 
@@ -568,11 +555,10 @@ void World2ObjectContainerEditingMediator::rolledOutOfItem() {
     if (loop().isPending(showTimer_)) {
         stopTimer(showTimer_);
     } else if (!loop().isPending(hideTimer_)) {
-        hideTimer_ =
-            loop().setTimeout(HIDE_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                                  s.hideTimer_ = {};
-                                  s.hideTimerFired();
-                              }));
+        hideTimer_ = loop().setTimeout(HIDE_DELAY_MS, live([](World2ObjectContainerEditingMediator& s) {
+                                           s.hideTimer_ = {};
+                                           s.hideTimerFired();
+                                       }));
     }
     setHasRollOver(false);
 }
@@ -605,18 +591,17 @@ void World2ObjectContainerEditingMediator::showMenu() {
     menu_->setY(p.y - MENU_OFFSET * sy);
     overlay->addChild(menu_);
     menuRoll_.clear();
-    auto weak = weakSelf();
     menuRoll_.push_back(menu_->addEventListener(Text(MouseEvent::ROLL_OVER),
-                                                whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) {
+                                                live([](World2ObjectContainerEditingMediator& self, Event&) {
                                                     if (loop().isPending(self.hideTimer_))
                                                         self.stopTimer(self.hideTimer_);
                                                     self.setHasRollOver(true);
                                                 })));
     menuRoll_.push_back(menu_->addEventListener(
-        Text(MouseEvent::ROLL_OUT), whileLive(weak, [](World2ObjectContainerEditingMediator& self, Event&) {
+        Text(MouseEvent::ROLL_OUT), live([](World2ObjectContainerEditingMediator& self, Event&) {
             if (!loop().isPending(self.hideTimer_))
-                self.hideTimer_ = loop().setTimeout(
-                    HIDE_DELAY_MS, whileLive(self.weakSelf(), [](World2ObjectContainerEditingMediator& s) {
+                self.hideTimer_ =
+                    loop().setTimeout(HIDE_DELAY_MS, self.live([](World2ObjectContainerEditingMediator& s) {
                         s.hideTimer_ = {};
                         s.hideTimerFired();
                     }));
@@ -635,11 +620,10 @@ void World2ObjectContainerEditingMediator::setHasRollOver(bool value) {
     if (hasRollOver_ == value) return;
     hasRollOver_ = value;
     stopTimer(retintTimer_);
-    retintTimer_ =
-        loop().setTimeout(RETINT_DELAY_MS, whileLive(weakSelf(), [](World2ObjectContainerEditingMediator& s) {
-                              s.retintTimer_ = {};
-                              if (s.container_) s.tint(!s.container_->isPending());
-                          }));
+    retintTimer_ = loop().setTimeout(RETINT_DELAY_MS, live([](World2ObjectContainerEditingMediator& s) {
+                                         s.retintTimer_ = {};
+                                         if (s.container_) s.tint(!s.container_->isPending());
+                                     }));
 }
 
 void World2ObjectContainerEditingMediator::modeChanged(const Text& mode) {
@@ -690,7 +674,8 @@ void World2ObjectContainerEditingMediator::initialValidation() {
     }
     auto editor = roomEditor();
     if (editor && !editor->validateContainer(container_)) {
-        editor->setObjectContainerPending(std::make_shared<RotateEditingCommand>(container_, weakSelf()));
+        editor->setObjectContainerPending(
+            std::make_shared<RotateEditingCommand>(container_, weakSelf<World2ObjectContainerEditingMediator>()));
         tint(false);
     } else {
         tint(true);
@@ -734,26 +719,21 @@ void World2ObjectContainerEditingMediator::startDrag(MouseEvent* event) {
         cursorId_ = sm->cursorManager().setCursor(dragHandCursor, platform::CursorManagerPriority::HIGH);
     standUpSitters();
     auto* stage = menu_->stage();
-    auto weak = weakSelf();
     rootListeners_.clear();
-    auto moved = [weak](Event& e) {
-        auto self = weak.lock();
+    auto moved = live([](World2ObjectContainerEditingMediator& self, Event& e) {
         auto* m = dynamic_cast<MouseEvent*>(&e);
-        if (self && m && !self->disposed() && self->dragging_) self->pointerMoved(*m);
-    };
-    auto released = [weak](Event& e) {
-        auto self = weak.lock();
-        auto* m = dynamic_cast<MouseEvent*>(&e);
-        if (self && m && self->dragging_) self->pointerReleased(*m);
-    };
+        if (m && self.dragging_) self.pointerMoved(*m);
+    });
+    // A release ends a drag even after dispose.
+    auto released = weakly(&World2ObjectContainerEditingMediator::released);
     // Capture listeners miss what happens over the bare stage, where the stage is the target.
     const Object* bare = stage;
     rootListeners_.push_back(stage->addEventListener(Text(MouseEvent::MOUSE_MOVE), moved, true, ROOT_MOVE_PRIORITY));
-    rootListeners_.push_back(stage->addEventListener(Text(MouseEvent::MOUSE_MOVE), [moved, bare](Event& e) {
+    rootListeners_.push_back(stage->addEventListener(Text(MouseEvent::MOUSE_MOVE), [moved, bare](Event& e) mutable {
         if (e.target() == bare) moved(e);
     }));
     rootListeners_.push_back(stage->addEventListener(Text(MouseEvent::MOUSE_UP), released, true));
-    rootListeners_.push_back(stage->addEventListener(Text(MouseEvent::MOUSE_UP), [released, bare](Event& e) {
+    rootListeners_.push_back(stage->addEventListener(Text(MouseEvent::MOUSE_UP), [released, bare](Event& e) mutable {
         if (e.target() == bare) released(e);
     }));
     announceInvalidation(InvalidationEvent::REMOVE);
@@ -766,12 +746,13 @@ void World2ObjectContainerEditingMediator::startDrag(MouseEvent* event) {
         if (auto overlay = proxyContainer_.lock()) overlay->addChild(transparent_);
     }
     stopTimer(validationTimer_);
-    validationTimer_ = loop().setInterval(
-        VALIDATION_INTERVAL_MS, whileLive(weak, [](World2ObjectContainerEditingMediator& s) { s.validateObject(); }));
+    validationTimer_ = loop().setInterval(VALIDATION_INTERVAL_MS,
+                                          live([](World2ObjectContainerEditingMediator& s) { s.validateObject(); }));
     dragging_ = true;
     if (!container_->isPending())
         if (auto editor = roomEditor())
-            editor->setObjectContainerPending(std::make_shared<MoveEditingCommand>(container_, weak, event != nullptr));
+            editor->setObjectContainerPending(std::make_shared<MoveEditingCommand>(
+                container_, weakSelf<World2ObjectContainerEditingMediator>(), event != nullptr));
     isEditing_ = true;
     mouseDownTimer_ = now();
     if (event) stop(*event);
@@ -926,15 +907,12 @@ void World2ObjectContainerEditingMediator::resolveInventoryInfo(bool ccw) {
     try {
         (void)dataOf(*ref);
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf();
-        pending.addResponder(makeResponder(
-            [weak, ccw](const Value&) {
-                if (auto self = weak.lock(); self && !self->disposed()) self->resolveInventoryInfo(ccw);
-            },
-            [weak](const Value&) {
-                // The product cannot be had: the turn ends without a change.
-                if (auto self = weak.lock(); self && !self->disposed()) self->endTurn(false);
-            }));
+        pending.addResponder(
+            makeResponder(live([ccw](World2ObjectContainerEditingMediator& self) { self.resolveInventoryInfo(ccw); }),
+                          live([](World2ObjectContainerEditingMediator& self) {
+                              // The product cannot be had: the turn ends without a change.
+                              self.endTurn(false);
+                          })));
         return;
     }
     ccw_ = ccw;
@@ -969,7 +947,9 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
                 platform::ResourceManager::getInstance().getString(Text("world"), Text("ObjectNotAvailable")));
     }
     auto editor = roomEditor();
-    if (editor) editor->setObjectContainerPending(std::make_shared<RotateEditingCommand>(container_, weakSelf()));
+    if (editor)
+        editor->setObjectContainerPending(
+            std::make_shared<RotateEditingCommand>(container_, weakSelf<World2ObjectContainerEditingMediator>()));
 
     const Text target = nextFacing(container_->attitude(), ccw, offered);
     bool waited = false;
@@ -982,15 +962,12 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
                 held = dataOf(*facingRef);
             } catch (ItemPendingError& pending) {
                 waited = true;
-                auto weak = weakSelf();
                 pending.addResponder(makeResponder(
-                    [weak, ccw](const Value&) {
-                        if (auto self = weak.lock(); self && !self->disposed()) self->chooseNextFacing(ccw);
-                    },
-                    [weak](const Value&) {
+                    live([ccw](World2ObjectContainerEditingMediator& self) { self.chooseNextFacing(ccw); }),
+                    live([](World2ObjectContainerEditingMediator& self) {
                         // The facing cannot be had: the turn ends, the item stays pending.
-                        if (auto self = weak.lock(); self && !self->disposed()) self->endTurn(false);
-                    }));
+                        self.endTurn(false);
+                    })));
             }
         }
         if (!waited) {
@@ -1061,7 +1038,8 @@ void World2ObjectContainerEditingMediator::replaceContent(const std::shared_ptr<
     buildEditors();
     if (!editor) return;
     if (!container_->isPending())
-        editor->setObjectContainerPending(std::make_shared<RotateEditingCommand>(container_, weakSelf()));
+        editor->setObjectContainerPending(
+            std::make_shared<RotateEditingCommand>(container_, weakSelf<World2ObjectContainerEditingMediator>()));
     editor->commitPendingObjectContainer(container_);
 }
 

@@ -122,7 +122,18 @@ private:
         Subscription state;
     };
 
-    std::weak_ptr<World2ObjectContainerEditingMediator> weakSelf();
+    // Runs fn with the mediator (and the call's arguments) while it lives and is not disposed.
+    template <class Fn>
+    auto live(Fn fn) const {
+        return platform::weaklyGuarded(
+            weakSelf<World2ObjectContainerEditingMediator>(),
+            [](const World2ObjectContainerEditingMediator& self) { return !self.disposed(); },
+            [fn](World2ObjectContainerEditingMediator* self,
+                 auto&&... args) -> decltype(std::declval<const Fn&>()(*self, std::forward<decltype(args)>(args)...)) {
+                return fn(*self, std::forward<decltype(args)>(args)...);
+            });
+    }
+    void released(Event& e);
     std::shared_ptr<IObjectContainerEditor> roomEditor() const;
     std::shared_ptr<IContextFacade> roomContext() const;
     std::vector<std::shared_ptr<World2Object>> objects() const;

@@ -20,13 +20,6 @@ namespace {
 constexpr std::string_view kRoomViewMember = "Mediator";
 
 // Runs fn on the mediator while it lives: listeners hold only a weak reference to it.
-template <class Fn>
-auto whileAlive(std::weak_ptr<Object> weak, Fn fn) {
-    return [weak, fn](Event& e) {
-        if (auto self = std::static_pointer_cast<World2PathMediator>(weak.lock())) fn(*self, e);
-    };
-}
-
 }  // namespace
 
 World2PathMediator::World2PathMediator() = default;
@@ -50,11 +43,9 @@ void World2PathMediator::initialize() {
     pathFinderManager_ = PathFinderMangerTileBased::getInstance();
     pathFinderManager_->setClickValidator(clickValidator_);
 
-    std::weak_ptr<Object> weak = weak_from_this();
     listenToWalkableArea(room_->walkableArea());
-    onWalkableAreaReplaced_ = room_->addEventListener(
-        Text(WALKABLE_AREA_CHANGED),
-        whileAlive(weak, [](World2PathMediator& self, Event& e) { self.walkableAreaReplaced(e); }));
+    onWalkableAreaReplaced_ =
+        room_->addEventListener(Text(WALKABLE_AREA_CHANGED), weakly(&World2PathMediator::walkableAreaReplaced));
 
     // Moved here from the room shown before.
     if (auto layer = layers->avatarBackground()) {
@@ -68,32 +59,38 @@ void World2PathMediator::initialize() {
     }
     pathFinderManager_->buildTileMap();
     if (const auto& objects = room_->objects())
-        onObjects_ = collectionEvents(*objects).addEventListener(
-            Text(CollectionEvent::COLLECTION_CHANGE),
-            whileAlive(weak, [](World2PathMediator& self, Event& e) { self.objectsChanged(e); }));
+        onObjects_ = collectionEvents(*objects).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                                 weakly(&World2PathMediator::objectsChanged));
 
     if (pathRoom->isReplacing()) clickValidator_->drawEditing();
 
     onVideoContent_.push_back(
-        context->addEventListener(Text(HIDE_VIDEO_CONTENT), whileAlive(weak, [](World2PathMediator& self, Event&) {
-                                      if (!self.clickValidator_) return;
-                                      self.origAlpha_ = self.clickValidator_->alpha();
-                                      self.clickValidator_->setAlpha(0);
-                                  })));
+        context->addEventListener(Text(HIDE_VIDEO_CONTENT), weakly(&World2PathMediator::hideVideoContent)));
     onVideoContent_.push_back(
-        context->addEventListener(Text(SHOW_VIDEO_CONTENT), whileAlive(weak, [](World2PathMediator& self, Event&) {
-                                      if (!self.clickValidator_ || std::isnan(self.origAlpha_)) return;
-                                      self.clickValidator_->setAlpha(self.origAlpha_);
-                                  })));
+        context->addEventListener(Text(SHOW_VIDEO_CONTENT), weakly(&World2PathMediator::showVideoContent)));
+}
+
+void World2PathMediator::hideVideoContent() {
+    if (!clickValidator_) return;
+    origAlpha_ = clickValidator_->alpha();
+    clickValidator_->setAlpha(0);
+}
+
+void World2PathMediator::showVideoContent() {
+    if (!clickValidator_ || std::isnan(origAlpha_)) return;
+    clickValidator_->setAlpha(origAlpha_);
+}
+
+void World2PathMediator::containerBoundaryChanged(const std::weak_ptr<World2ObjectContainer>& container) {
+    if (auto c = container.lock()) boundaryChanged(c);
 }
 
 void World2PathMediator::listenToWalkableArea(const std::shared_ptr<ArrayCollection>& list) {
     onWalkableArea_.reset();
     walkableArea_ = list;
     if (!list) return;
-    onWalkableArea_ = collectionEvents(*list).addEventListener(
-        Text(CollectionEvent::COLLECTION_CHANGE),
-        whileAlive(weak_from_this(), [](World2PathMediator& self, Event&) { self.redrawWalkableArea(); }));
+    onWalkableArea_ = collectionEvents(*list).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                               weakly(&World2PathMediator::redrawWalkableArea));
 }
 
 void World2PathMediator::redrawWalkableArea() {
@@ -131,12 +128,9 @@ void World2PathMediator::objectsChanged(Event& e) {
 void World2PathMediator::addContainer(const std::shared_ptr<World2ObjectContainer>& container) {
     // A container already heard is drawn again, not listened to twice.
     removeContainer(*container);
-    std::weak_ptr<World2ObjectContainer> weakContainer = container;
-    Watched w{container, container->addEventListener(
-                             Text(BOUNDARY_CHANGED),
-                             whileAlive(weak_from_this(), [weakContainer](World2PathMediator& self, Event&) {
-                                 if (auto c = weakContainer.lock()) self.boundaryChanged(c);
-                             }))};
+    Watched w{container,
+              container->addEventListener(Text(BOUNDARY_CHANGED), weakly(&World2PathMediator::containerBoundaryChanged,
+                                                                         std::weak_ptr(container)))};
     watched_.push_back(std::move(w));
     if (clickValidator_ && World2ClickValidator::pointsOf(container->boundary()).size() >= 3)
         clickValidator_->drawKnockOut(container, currentKnockOutAlpha_);

@@ -67,6 +67,9 @@ private:
 
     void listenToWalkableArea(const std::shared_ptr<ArrayCollection>& list);
     void redrawWalkableArea();
+    void hideVideoContent();
+    void showVideoContent();
+    void containerBoundaryChanged(const std::weak_ptr<World2ObjectContainer>& container);
     void walkableAreaReplaced(Event& e);
     void objectsChanged(Event& e);
     void addContainer(const std::shared_ptr<World2ObjectContainer>& container);

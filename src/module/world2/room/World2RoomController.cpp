@@ -66,10 +66,6 @@ World2RoomController::World2RoomController(std::shared_ptr<RoomInfo> info, Text 
 
 World2RoomController::~World2RoomController() = default;
 
-std::weak_ptr<World2RoomController> World2RoomController::weakSelf() {
-    return std::dynamic_pointer_cast<World2RoomController>(shared_from_this());
-}
-
 std::vector<const InterfaceDesc*> World2RoomController::listNotificationInterests() const {
     return {&IRoomControllerImpl::desc};
 }
@@ -91,17 +87,10 @@ void World2RoomController::getRoomState() {
     if (disposed_) return;
     registerRoomHandlers();
     setRoomChannelPending(true);
-    auto weak = weakSelf();
-    if (auto rpc = availableContext(contexts::RPCManager)) {
-        rpc->as<IMessagingManager>().connectRoom(isrn(), makeResponder(
-                                                             [weak](const Value&) {
-                                                                 if (auto self = weak.lock()) self->channelConnected();
-                                                             },
-                                                             [weak](const Value& fault) {
-                                                                 if (auto self = weak.lock())
-                                                                     self->stepFailed("connectRoom", fault);
-                                                             }));
-    }
+    if (auto rpc = availableContext(contexts::RPCManager))
+        rpc->as<IMessagingManager>().connectRoom(
+            isrn(), makeResponder(weakly(&World2RoomController::channelConnected),
+                                  weakly(&World2RoomController::stepFailed, "connectRoom")));
     reserve();
 }
 
@@ -117,25 +106,22 @@ void World2RoomController::reserve() {
         stepFailed("reserve", Value());
         return;
     }
-    auto weak = weakSelf();
-    service->reserve(makeResponder(
-                         [weak](const Value& answer) {
-                             auto self = weak.lock();
-                             if (!self || self->disposed_ || self->roomChangeCanceled_) return;
-                             const Value result = resultOf(answer);
-                             // The reservation id, plain or as an enter info.
-                             if (auto info = result.as<World2RoomEnterInfo>())
-                                 self->reservationId_ = info->reserveId();
-                             else if (result.isObject())
-                                 self->reservationId_ = platform::coerceText(memberOf(result, "reserveId"));
-                             else if (!result.isNullish())
-                                 self->reservationId_ = platform::coerceText(result);
-                             self->requestState();
-                         },
-                         [weak](const Value& fault) {
-                             if (auto self = weak.lock()) self->stepFailed("reserve", fault);
-                         }),
-                     userAvatar_, uct_, fromIsrn_, version_, sendNoLeave());
+    service->reserve(
+        makeResponder(weakly(&World2RoomController::reserved), weakly(&World2RoomController::stepFailed, "reserve")),
+        userAvatar_, uct_, fromIsrn_, version_, sendNoLeave());
+}
+
+void World2RoomController::reserved(const Value& answer) {
+    if (disposed_ || roomChangeCanceled_) return;
+    const Value result = resultOf(answer);
+    // The reservation id, plain or as an enter info.
+    if (auto info = result.as<World2RoomEnterInfo>())
+        reservationId_ = info->reserveId();
+    else if (result.isObject())
+        reservationId_ = platform::coerceText(memberOf(result, "reserveId"));
+    else if (!result.isNullish())
+        reservationId_ = platform::coerceText(result);
+    requestState();
 }
 
 void World2RoomController::requestState() {
@@ -144,20 +130,17 @@ void World2RoomController::requestState() {
         stepFailed("getRoomState", Value());
         return;
     }
-    auto weak = weakSelf();
-    service->getRoomState(makeResponder(
-                              [weak](const Value& answer) {
-                                  auto self = weak.lock();
-                                  if (!self || self->disposed_ || self->roomChangeCanceled_) return;
-                                  auto state = resultOf(answer).as<RoomState>();
-                                  if (!state) state = std::make_shared<RoomState>();
-                                  self->setRoomState(state);
-                                  self->initializeroom();
-                              },
-                              [weak](const Value& fault) {
-                                  if (auto self = weak.lock()) self->stepFailed("getRoomState", fault);
-                              }),
+    service->getRoomState(makeResponder(weakly(&World2RoomController::stateArrived),
+                                        weakly(&World2RoomController::stepFailed, "getRoomState")),
                           reservationId_);
+}
+
+void World2RoomController::stateArrived(const Value& answer) {
+    if (disposed_ || roomChangeCanceled_) return;
+    auto state = resultOf(answer).as<RoomState>();
+    if (!state) state = std::make_shared<RoomState>();
+    setRoomState(state);
+    initializeroom();
 }
 
 void World2RoomController::stepFailed(const char* step, const Value& fault) {
@@ -180,15 +163,8 @@ void World2RoomController::internal_enter() {
     auto info = std::make_shared<World2RoomEnterInfo>();
     info->setReserveId(reservationId_);
     auto actions = std::make_shared<Array>(ValueList{Value(tempAvatarPosition_)});
-    auto weak = weakSelf();
-    service->enter(makeResponder(
-                       [weak](const Value& result) {
-                           if (auto self = weak.lock()) self->onRoomEnter(result);
-                       },
-                       [weak](const Value& fault) {
-                           if (auto self = weak.lock()) self->onRoomEnterFault(fault);
-                       }),
-                   Value(info), actions, sendNoLeave(), uct_);
+    service->enter(responder(&World2RoomController::onRoomEnter, &World2RoomController::onRoomEnterFault), Value(info),
+                   actions, sendNoLeave(), uct_);
 }
 
 // --- sending
@@ -221,14 +197,7 @@ void World2RoomController::registerRoomHandlers() {
     auto rpc = availableContext(contexts::RPCManager);
     if (!rpc) return;
     messageTable_ = makeObject();
-    auto weak = weakSelf();
-    auto fn = std::make_shared<Function>([weak](Args args) -> Value {
-        auto self = weak.lock();
-        auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
-        auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
-        if (self && message) self->receiveRoomMessage(message);
-        return Value();
-    });
+    auto fn = std::make_shared<Function>(weakly(&World2RoomController::receiveRoomEvent));
     for (std::string_view type : {RoomMessages::ACTION_QUEUE_TYPE, std::string_view(PROPERTY_STATE_CHANGED),
                                   std::string_view(AVATAR_ENTERED), std::string_view(AVATAR_LEFT)})
         messageTable_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
@@ -243,12 +212,20 @@ void World2RoomController::unregisterRoomHandlers() {
         rpc->as<IMessagingManager>().removeRoomHandlers(isrn(), messageTable_);
 }
 
+Value World2RoomController::receiveRoomEvent(Args args) {
+    auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+    auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+    if (message) receiveRoomMessage(message);
+    return Value();
+}
+
 void World2RoomController::receiveRoomMessage(const std::shared_ptr<platform::AsyncMessage>& message) {
     if (disposed_ || !message) return;
-    auto weak = weakSelf();
-    runOrBacklog([weak, message] {
-        if (auto self = weak.lock(); self && !self->disposed_) self->applyMessage(message);
-    });
+    runOrBacklog(weakly(&World2RoomController::applyLiveMessage, message));
+}
+
+void World2RoomController::applyLiveMessage(const std::shared_ptr<platform::AsyncMessage>& message) {
+    if (!disposed_) applyMessage(message);
 }
 
 void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMessage>& message) {
@@ -262,8 +239,7 @@ void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMes
                 applyPropertyStates(message->body);
             else
                 applyClientPropertyState(*message, stamp);
-        }
-        else if (type == AVATAR_ENTERED)
+        } else if (type == AVATAR_ENTERED)
             avatarEntered(message->body);
         else if (type == AVATAR_LEFT)
             avatarLeft(message->body);
@@ -441,9 +417,7 @@ void World2RoomController::dispose() {
         if (callback) {
             const Text own = isrn();
             // The world controller goes on after this member has gone, never inside its removal.
-            then = [callback, own] {
-                EventLoop::of(Runtime::current()).later([callback, own] { callback(true, own); });
-            };
+            then = [callback, own] { loop().later([callback, own] { callback(true, own); }); };
         }
         const Text target = targetRoom_.isNull() ? Text("") : targetRoom_;
         // A change that never reached the room leaves nothing at the server.

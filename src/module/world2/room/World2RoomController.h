@@ -71,7 +71,10 @@ public:
 
 private:
     std::shared_ptr<RoomService> roomService() const;
-    std::weak_ptr<World2RoomController> weakSelf();
+    void reserved(const Value& answer);
+    void stateArrived(const Value& answer);
+    Value receiveRoomEvent(Args args);
+    void applyLiveMessage(const std::shared_ptr<platform::AsyncMessage>& message);
     void registerRoomHandlers();
     void unregisterRoomHandlers();
     void reserve();

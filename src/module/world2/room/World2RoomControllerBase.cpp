@@ -195,8 +195,9 @@ World2RoomControllerBase::World2RoomControllerBase(std::shared_ptr<RoomInfo> inf
 
 World2RoomControllerBase::~World2RoomControllerBase() = default;
 
-std::weak_ptr<World2RoomControllerBase> World2RoomControllerBase::weakSelf() {
-    return std::dynamic_pointer_cast<World2RoomControllerBase>(shared_from_this());
+void World2RoomControllerBase::relayEvent(void (World2RoomControllerBase::*to)(const std::shared_ptr<Event>&),
+                                          Event& e) {
+    (this->*to)(std::static_pointer_cast<Event>(e.shared_from_this()));
 }
 
 Text World2RoomControllerBase::getMediatorName() const {
@@ -481,26 +482,21 @@ void World2RoomControllerBase::createRoomContext() {
     if (!world || !room_) return;
     const Text name(world->getContextUri().str() + "::Room" + isrn_.str());
     roomFacade_ = world->createContext(name, Text(ROOM_CONTEXT_TYPE), {room_});
-    auto weak = weakSelf();
-    roomContextListeners_.push_back(roomFacade_->addEventListener(Text("testDisconnect"), [weak](Event& e) {
-        if (auto self = weak.lock()) self->testDisconnect(std::static_pointer_cast<Event>(e.shared_from_this()));
-    }));
-    roomContextListeners_.push_back(roomFacade_->addEventListener(Text("sendMessage"), [weak](Event& e) {
-        if (auto self = weak.lock()) self->sendMessage(std::static_pointer_cast<Event>(e.shared_from_this()));
-    }));
+    roomContextListeners_.push_back(roomFacade_->addEventListener(
+        Text("testDisconnect"),
+        weakly(&World2RoomControllerBase::relayEvent, &World2RoomControllerBase::testDisconnect)));
+    roomContextListeners_.push_back(roomFacade_->addEventListener(
+        Text("sendMessage"), weakly(&World2RoomControllerBase::relayEvent, &World2RoomControllerBase::sendMessage)));
     if (roomFacade_->initialized()) {
         attachRoomContext();
         return;
     }
-    contextComplete_ = roomFacade_->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-        if (auto self = weak.lock()) {
-            self->contextComplete_.reset();
-            self->attachRoomContext();
-        }
-    });
+    contextComplete_ = roomFacade_->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                                                     weakly(&World2RoomControllerBase::attachRoomContext));
 }
 
 void World2RoomControllerBase::attachRoomContext() {
+    contextComplete_.reset();
     if (!roomFacade_) return;
     try {
         auto container = std::make_shared<platform::Canvas>();
@@ -703,7 +699,7 @@ void World2RoomControllerBase::showAutoclickerPrevention() {
             if (popup && gui) gui->as<IGuiManager>().removeModalDialog(popup);
         });
     }
-    entries.popup->placeWindow(EventLoop::of(Runtime::current()).random());
+    entries.popup->placeWindow(loop().random());
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(entries.popup);
 }
 

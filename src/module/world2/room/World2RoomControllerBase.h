@@ -149,7 +149,8 @@ private:
     void attachRoomContext();
     void deleteRoomContext();
     void showAutoclickerPrevention();
-    std::weak_ptr<World2RoomControllerBase> weakSelf();
+    // Hands a context event on to `to` as the shared event it is.
+    void relayEvent(void (World2RoomControllerBase::*to)(const std::shared_ptr<platform::Event>&), platform::Event& e);
 
     static std::shared_ptr<AutoclickerPreventionCanvas>& popupSlot();
 

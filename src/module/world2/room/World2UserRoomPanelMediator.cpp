@@ -103,10 +103,6 @@ void World2UserRoomPanelMediator::setFirstRoomScreenDisplayed(bool v) {
 }
 World2UserRoomPanelMediator::~World2UserRoomPanelMediator() = default;
 
-std::weak_ptr<World2UserRoomPanelMediator> World2UserRoomPanelMediator::weakSelf() {
-    return std::static_pointer_cast<World2UserRoomPanelMediator>(shared_from_this());
-}
-
 std::shared_ptr<IContextFacade> World2UserRoomPanelMediator::roomContext() const {
     return registered_ ? facade() : nullptr;
 }
@@ -136,75 +132,66 @@ void World2UserRoomPanelMediator::initialize() {
         if (room_->roomComplete()) {
             fetchFunctionalItems();
         } else {
-            auto weak = weakSelf();
-            roomCompleteListener_ = room_->addEventListener(Text("complete"), [weak](Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->roomCompleteListener_.reset();
-                self->fetchFunctionalItems();
-            });
+            roomCompleteListener_ =
+                room_->addEventListener(Text("complete"), weakly(&World2UserRoomPanelMediator::roomCompleted));
         }
         introduceOwnRoom();
-        auto shortcuts = weakSelf();
-        shortcutClicks_ =
-            editorViewComponent_->addEventListener(Text(platform::MouseEvent::CLICK), [shortcuts](Event& e) {
-                auto self = shortcuts.lock();
-                auto* click = dynamic_cast<platform::MouseEvent*>(&e);
-                if (self && click) self->ownerShortcut(click->ctrlKey, click->altKey, click->shiftKey);
-            });
+        shortcutClicks_ = editorViewComponent_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                                 weakly(&World2UserRoomPanelMediator::panelClicked));
     }
     // 5. and 6.
     const bool editing = context->currentState().view() == EDITING;
     if (editing) editorViewComponent_->goToEditing();
     reportEditingState(editing);
     // 7.
-    auto weak = weakSelf();
-    stateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), [weak](Event& e) {
-        auto self = weak.lock();
-        auto* state = dynamic_cast<KalvoVMEvent*>(&e);
-        if (self && state) self->roomEntersState(state->trgName);
-    });
+    stateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE),
+                                               weakly(&World2UserRoomPanelMediator::contextEntersState));
     // 8.
     if (own == 0) return;
     if (auto cache = availableContext(contexts::ProfileManager)) {
         try {
             if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(own)) levelGate(profile);
         } catch (ItemPendingError& pending) {
-            pending.addResponder(makeResponder([weak](const Value& answer) {
-                auto self = weak.lock();
-                auto profile = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject());
-                if (self && profile) self->levelGate(profile);
-            }));
+            pending.addResponder(makeResponder(weakly(&World2UserRoomPanelMediator::profileArrived)));
         }
     }
 }
 
 void World2UserRoomPanelMediator::listenToPanel() {
-    auto weak = weakSelf();
-    auto on = [this, weak](const char* type, void (World2UserRoomPanelMediator::*handler)()) {
-        panelListeners_.push_back(editorViewComponent_->addEventListener(Text(type), [weak, handler](Event&) {
-            if (auto self = weak.lock()) ((*self).*handler)();
-        }));
+    const std::pair<std::string_view, std::function<void(Event&)>> listeners[] = {
+        {World2UserRoomPanel::OPEN_INVENTORY, weakly(&World2UserRoomPanelMediator::openShopWithInventory, false)},
+        {World2UserRoomPanel::OPEN_CATALOG, weakly(&World2UserRoomPanelMediator::openShop, nullptr, false)},
+        {DirectPurchaseEvent::DIRECT_PURCHASE_ROOM, weakly(&World2UserRoomPanelMediator::panelDirectPurchase)},
+        {World2UserRoomPanel::SAVE_ROOM_CHANGES, weakly(&World2UserRoomPanelMediator::saveRoomChanges)},
+        {World2UserRoomPanel::DISCARD_ROOM_CHANGES, weakly(&World2UserRoomPanelMediator::discardRoomChanges)},
+        {World2UserRoomPanel::TOGGLE_FRIENDS_ONLY, weakly(&World2UserRoomPanelMediator::toggleFriendsOnly)},
+        {World2UserRoomPanel::START_EDIT_MODE, weakly(&World2UserRoomPanelMediator::startEditMode)},
+        {World2UserRoomPanel::OPEN_SHARE_DIALOG, weakly(&World2UserRoomPanelMediator::openShareDialog)},
     };
-    panelListeners_.push_back(
-        editorViewComponent_->addEventListener(Text(World2UserRoomPanel::OPEN_INVENTORY), [weak](Event&) {
-            if (auto self = weak.lock()) self->requestShop({ShopKind::Inventory, nullptr, Text(), false});
-        }));
-    panelListeners_.push_back(
-        editorViewComponent_->addEventListener(Text(World2UserRoomPanel::OPEN_CATALOG), [weak](Event&) {
-            if (auto self = weak.lock()) self->openShop(nullptr, false);
-        }));
-    panelListeners_.push_back(
-        editorViewComponent_->addEventListener(Text(DirectPurchaseEvent::DIRECT_PURCHASE_ROOM), [weak](Event& e) {
-            auto self = weak.lock();
-            auto* purchase = dynamic_cast<DirectPurchaseEvent*>(&e);
-            if (self && purchase) self->directPurchaseRoom(purchase->userName);
-        }));
-    on(World2UserRoomPanel::SAVE_ROOM_CHANGES, &World2UserRoomPanelMediator::saveRoomChanges);
-    on(World2UserRoomPanel::DISCARD_ROOM_CHANGES, &World2UserRoomPanelMediator::discardRoomChanges);
-    on(World2UserRoomPanel::TOGGLE_FRIENDS_ONLY, &World2UserRoomPanelMediator::toggleFriendsOnly);
-    on(World2UserRoomPanel::START_EDIT_MODE, &World2UserRoomPanelMediator::startEditMode);
-    on(World2UserRoomPanel::OPEN_SHARE_DIALOG, &World2UserRoomPanelMediator::openShareDialog);
+    for (const auto& [type, listener] : listeners)
+        panelListeners_.push_back(editorViewComponent_->addEventListener(Text(type), listener));
+}
+
+void World2UserRoomPanelMediator::roomCompleted() {
+    roomCompleteListener_.reset();
+    fetchFunctionalItems();
+}
+
+void World2UserRoomPanelMediator::panelClicked(Event& e) {
+    if (auto* click = dynamic_cast<platform::MouseEvent*>(&e))
+        ownerShortcut(click->ctrlKey, click->altKey, click->shiftKey);
+}
+
+void World2UserRoomPanelMediator::contextEntersState(Event& e) {
+    if (auto* state = dynamic_cast<KalvoVMEvent*>(&e)) roomEntersState(state->trgName);
+}
+
+void World2UserRoomPanelMediator::profileArrived(const Value& answer) {
+    if (auto profile = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject())) levelGate(profile);
+}
+
+void World2UserRoomPanelMediator::panelDirectPurchase(Event& e) {
+    if (auto* purchase = dynamic_cast<DirectPurchaseEvent*>(&e)) directPurchaseRoom(purchase->userName);
 }
 
 void World2UserRoomPanelMediator::dispose() {
@@ -280,12 +267,11 @@ void World2UserRoomPanelMediator::requestShop(ShopRequest request) {
     auto context = roomContext();
     // An open furniture shop answers the same calls itself.
     if (!context || context->retrieveMediator(Text(WORLD_SHOP))) return;
-    auto weak = weakSelf();
-    Contexts::resolve({Text(SHOP_FACTORY)}, [weak, request](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        auto factory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (self && factory) self->openShopWith(factory, request);
-    });
+    Contexts::resolve({Text(SHOP_FACTORY)}, weakly(&World2UserRoomPanelMediator::shopFactoryResolved, request));
+}
+
+void World2UserRoomPanelMediator::shopFactoryResolved(const ShopRequest& request, const std::vector<Value>& proxies) {
+    if (auto factory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>()) openShopWith(factory, request);
 }
 
 void World2UserRoomPanelMediator::openShopWith(const std::shared_ptr<CallProxy>& factory, const ShopRequest& request) {
@@ -392,17 +378,16 @@ void World2UserRoomPanelMediator::saveRoomChanges() {
     if (editor && editor->showTrashPopupIfTrashItems(true)) {
         // One wait at a time, ended by either answer: a denied window saves nothing, and a later
         // confirmation of another window must not save the room unasked.
-        auto weak = weakSelf();
-        trashAnswer_ =
-            editor->watchTrashAnswers([weak](bool confirmed, const std::shared_ptr<ArrayCollection>& inventoryInfos) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->trashAnswer_.reset();
-                if (confirmed && self->room_) self->room_->commitChanges(false, false, inventoryInfos);
-            });
+        trashAnswer_ = editor->watchTrashAnswers(weakly(&World2UserRoomPanelMediator::trashAnswered));
         return;
     }
     room_->commitChanges();
+}
+
+void World2UserRoomPanelMediator::trashAnswered(bool confirmed,
+                                                const std::shared_ptr<ArrayCollection>& inventoryInfos) {
+    trashAnswer_.reset();
+    if (confirmed && room_) room_->commitChanges(false, false, inventoryInfos);
 }
 
 void World2UserRoomPanelMediator::discardRoomChanges() {
@@ -424,14 +409,11 @@ void World2UserRoomPanelMediator::toggleFriendsOnly() {
     if (!info) return;
     const bool value = !info->friendsOnly();
     setFriendsOnly(value);
-    auto service = roommodel::remoteService<RoomManagementService>("RoomManagementService");
+    auto service = remote<RoomManagementService>();
     if (!service) return;
-    auto weak = weakSelf();
-    service->setRoomFriendsOnly(makeResponder([](const Value&) {},
-                                              [weak, value](const Value&) {
-                                                  if (auto self = weak.lock()) self->friendsOnlyFailed(value);
-                                              }),
-                                info->isrn(), value);
+    service->setRoomFriendsOnly(
+        makeResponder([](const Value&) {}, weakly(&World2UserRoomPanelMediator::friendsOnlyFailed, value)),
+        info->isrn(), value);
 }
 
 void World2UserRoomPanelMediator::friendsOnlyFailed(bool sent) {
@@ -458,22 +440,21 @@ void World2UserRoomPanelMediator::openShareDialog() {
     sharePictureListeners_.clear();
     sharePicture_ = std::make_shared<ResourceRefImpl>(name);
     sharePicture_->invalidate();
-    auto weak = weakSelf();
-    auto arrived = [weak](bool resolved) {
-        return [weak, resolved](Event&) {
-            auto self = weak.lock();
-            // A picture arriving after the room was left is dropped.
-            if (!self || !self->registered_ || !self->sharePicture_) return;
-            const Text url = resolved ? self->sharePicture_->publicUrl() : Text();
-            self->sharePictureListeners_.clear();
-            self->sharePicture_.reset();
-            self->buildShareDialog(url);
-        };
-    };
     // 3.
-    sharePictureListeners_.push_back(sharePicture_->addEventListener(Text("publicUrlChanged"), arrived(true)));
-    sharePictureListeners_.push_back(sharePicture_->addEventListener(Text("resolveFailed"), arrived(false)));
+    sharePictureListeners_.push_back(sharePicture_->addEventListener(
+        Text("publicUrlChanged"), weakly(&World2UserRoomPanelMediator::sharePictureArrived, true)));
+    sharePictureListeners_.push_back(sharePicture_->addEventListener(
+        Text("resolveFailed"), weakly(&World2UserRoomPanelMediator::sharePictureArrived, false)));
     sharePicture_->resolve();
+}
+
+void World2UserRoomPanelMediator::sharePictureArrived(bool resolved) {
+    // A picture arriving after the room was left is dropped.
+    if (!registered_ || !sharePicture_) return;
+    const Text url = resolved ? sharePicture_->publicUrl() : Text();
+    sharePictureListeners_.clear();
+    sharePicture_.reset();
+    buildShareDialog(url);
 }
 
 void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
@@ -540,10 +521,8 @@ void World2UserRoomPanelMediator::showRoomIntroduction() {
     // 3.
     const Text picture(Versions::getVersionedResourcePath("intro/roomIntro_" + key.str() + ".jpg"));
     introductionScreen_ = std::make_shared<RoomIntroductionWindow>(key, text, title, button, picture);
-    auto weak = weakSelf();
-    introductionClose_ = introductionScreen_->addEventListener(Text(RoomIntroductionWindow::CLOSE), [weak](Event&) {
-        if (auto self = weak.lock()) self->introductionClosed();
-    });
+    introductionClose_ = introductionScreen_->addEventListener(
+        Text(RoomIntroductionWindow::CLOSE), weakly(&World2UserRoomPanelMediator::introductionClosed));
     if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(introductionScreen_, false, true);
 }
 
@@ -594,19 +573,20 @@ void World2UserRoomPanelMediator::fetchFunctionalItems() {
     auto controller = availableContext(FUNCTIONAL_ITEMS);
     if (!controller) return;
     const Text isrn = room_->isrn();
-    auto weak = weakSelf();
-    std::weak_ptr<World2RoomImpl> asked = room_;
     try {
         auto skus = IFunctionalItemInventoryController::Stub(controller).getFunctionalItemSkusByIsrn(isrn);
         editorViewComponent_->setFunctionalItemSkus(
             std::make_shared<ArrayCollection>(skus ? ValueList(skus->items()) : ValueList()));
     } catch (ItemPendingError& pending) {
         // Asked again once the room's items are known, for the same room; a fault drops it.
-        pending.addResponder(makeResponder([weak, asked](const Value&) {
-            auto self = weak.lock();
-            if (self && asked.lock() && asked.lock() == self->room_) self->fetchFunctionalItems();
-        }));
+        pending.addResponder(makeResponder(
+            weakly(&World2UserRoomPanelMediator::refetchFunctionalItems, std::weak_ptr<World2RoomImpl>(room_))));
     }
+}
+
+void World2UserRoomPanelMediator::refetchFunctionalItems(const std::weak_ptr<World2RoomImpl>& asked) {
+    auto room = asked.lock();
+    if (room && room == room_) fetchFunctionalItems();
 }
 
 void World2UserRoomPanelMediator::levelGate(const std::shared_ptr<IBaseProfileInfo>& profile) {
@@ -620,14 +600,14 @@ void World2UserRoomPanelMediator::levelGate(const std::shared_ptr<IBaseProfileIn
     if (levelListener_.active()) return;
     auto events = std::dynamic_pointer_cast<WireEventSource>(profile);
     if (!events) return;
-    auto weak = weakSelf();
     // Weak on both sides: neither the mediator nor the profile is kept alive by the other.
-    std::weak_ptr<IBaseProfileInfo> weakProfile = profile;
-    levelListener_ = events->addEventListener(Text("hasLevelChanged"), [weak, weakProfile](Event&) {
-        auto self = weak.lock();
-        auto own = weakProfile.lock();
-        if (self && own) self->levelGate(own);
-    });
+    levelListener_ = events->addEventListener(
+        Text("hasLevelChanged"),
+        weakly(&World2UserRoomPanelMediator::levelChanged, std::weak_ptr<IBaseProfileInfo>(profile)));
+}
+
+void World2UserRoomPanelMediator::levelChanged(const std::weak_ptr<IBaseProfileInfo>& profile) {
+    if (auto own = profile.lock()) levelGate(own);
 }
 
 }  // namespace kalvo

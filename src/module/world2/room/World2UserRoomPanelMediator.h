@@ -109,7 +109,16 @@ private:
     void listenToPanel();
     // The room editor member, as the save reaches it; none without one.
     std::shared_ptr<IRoomEditorSaving> editorSaving() const;
-    std::weak_ptr<World2UserRoomPanelMediator> weakSelf();
+    void roomCompleted();
+    void panelClicked(Event& e);
+    void contextEntersState(Event& e);
+    void profileArrived(const Value& answer);
+    void panelDirectPurchase(Event& e);
+    void shopFactoryResolved(const ShopRequest& request, const std::vector<Value>& proxies);
+    void trashAnswered(bool confirmed, const std::shared_ptr<ArrayCollection>& inventoryInfos);
+    void sharePictureArrived(bool resolved);
+    void refetchFunctionalItems(const std::weak_ptr<World2RoomImpl>& asked);
+    void levelChanged(const std::weak_ptr<IBaseProfileInfo>& profile);
     std::shared_ptr<IContextFacade> roomContext() const;
     bool registered() const { return registered_; }
 

@@ -26,10 +26,6 @@ const ClassInfo& FunctionItemAmountChangeWatcher::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<FunctionItemAmountChangeWatcher> FunctionItemAmountChangeWatcher::weakSelf() {
-    return std::static_pointer_cast<FunctionItemAmountChangeWatcher>(shared_from_this());
-}
-
 void FunctionItemAmountChangeWatcher::watchFunctionalItemCount(Text sku, Text eventName,
                                                                std::shared_ptr<Array> arguments) {
     if (disposed_) return;
@@ -72,23 +68,25 @@ void FunctionItemAmountChangeWatcher::listen(const Text& sku, bool on) {
 }
 
 void FunctionItemAmountChangeWatcher::tellWhenLoaded(const Text& sku, const Text& eventName) {
-    auto weak = weakSelf();
-    hlo::onContext(INVENTORY, [weak, sku, eventName](const std::shared_ptr<CallProxy>& inventory) {
-        auto self = weak.lock();
-        if (!self || self->disposed_) return;
-        try {
-            const auto amount =
-                static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
-            for (const auto& w : std::vector<Watch>(self->watches_))
-                if (w.sku == sku && w.eventName == eventName) self->raise(w, amount);
-        } catch (ItemPendingError& loading) {
-            loading.addResponder(makeResponder([weak, sku, eventName](const Value&) {
-                auto again = weak.lock();
-                // Only a watch still there hears of the counts.
-                if (again && !again->disposed_) again->tellWhenLoaded(sku, eventName);
-            }));
-        }
-    });
+    hlo::onContext(INVENTORY, weakly(&FunctionItemAmountChangeWatcher::tellAmount, sku, eventName));
+}
+
+void FunctionItemAmountChangeWatcher::tellAmount(const Text& sku, const Text& eventName,
+                                                 const std::shared_ptr<CallProxy>& inventory) {
+    if (disposed_) return;
+    try {
+        const auto amount =
+            static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
+        for (const auto& w : std::vector<Watch>(watches_))
+            if (w.sku == sku && w.eventName == eventName) raise(w, amount);
+    } catch (ItemPendingError& loading) {
+        // Only a watch still there hears of the counts.
+        loading.addResponder(makeResponder(weakly(&FunctionItemAmountChangeWatcher::tellAgain, sku, eventName)));
+    }
+}
+
+void FunctionItemAmountChangeWatcher::tellAgain(const Text& sku, const Text& eventName) {
+    if (!disposed_) tellWhenLoaded(sku, eventName);
 }
 
 void FunctionItemAmountChangeWatcher::functionalItemAmountChanged(Text sku, int32_t amount) {

@@ -45,7 +45,8 @@ public:
     const std::vector<Watch>& watches() const { return watches_; }
 
 private:
-    std::weak_ptr<FunctionItemAmountChangeWatcher> weakSelf();
+    void tellAmount(const Text& sku, const Text& eventName, const std::shared_ptr<CallProxy>& inventory);
+    void tellAgain(const Text& sku, const Text& eventName);
     void listen(const Text& sku, bool on);
     void tellWhenLoaded(const Text& sku, const Text& eventName);
     void raise(const Watch& watch, int32_t amount);

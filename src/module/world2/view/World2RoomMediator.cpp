@@ -116,8 +116,17 @@ const ClassInfo& World2RoomMediator::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<World2RoomMediator> World2RoomMediator::weakSelf() {
-    return std::static_pointer_cast<World2RoomMediator>(shared_from_this());
+void World2RoomMediator::containerCreated(Event& e) {
+    if (e.target() == container_.get()) containerCreationCompleted();
+}
+
+void World2RoomMediator::keyUp(Event& e) {
+    onKeyUp(static_cast<KeyboardEvent&>(e));
+}
+
+void World2RoomMediator::placeLate(void (World2RoomMediator::*place)(const std::shared_ptr<IContextFacade>&),
+                                   const std::weak_ptr<IContextFacade>& context) {
+    if (!disposed_) (this->*place)(context.lock());
 }
 
 std::vector<const InterfaceDesc*> World2RoomMediator::listNotificationInterests() const {
@@ -131,29 +140,23 @@ void World2RoomMediator::initialize() {
     auto context = facade();
     room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text("Model")));
     soundEffectManager_ = availableContext(SOUND_CONTEXT);
-    auto weak = weakSelf();
     if (room_) {
         if (room_->roomComplete()) startAmbientSound();
-        roomCompleteListener_ = room_->addEventListener(Text("complete"), [weak](Event&) {
-            if (auto self = weak.lock()) self->startAmbientSound();
-        });
-        roomListeners_.push_back(room_->addEventListener(Text("ambientSoundNameChanged"), [weak](Event& e) {
-            if (auto self = weak.lock()) self->ambientSoundNameChanged(e);
-        }));
+        roomCompleteListener_ =
+            room_->addEventListener(Text("complete"), weakly(&World2RoomMediator::startAmbientSound));
+        roomListeners_.push_back(room_->addEventListener(Text("ambientSoundNameChanged"),
+                                                         weakly(&World2RoomMediator::ambientSoundNameChanged)));
         room_->ensurePreInitialization();
     }
     container_ = std::make_shared<World2RoomContainer>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(container_));
-    containerCreation_ = container_->addEventListener(Text("creationComplete"), [weak](Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self->container_.get()) self->containerCreationCompleted();
-    });
+    containerCreation_ =
+        container_->addEventListener(Text("creationComplete"), weakly(&World2RoomMediator::containerCreated));
     container_->setRoom(room_);
     // A view that the declarations add joins its context when the context has just completed.
     if (!context->initialized())
-        contextCompleteListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-            if (auto self = weak.lock()) self->contextCompleted();
-        });
+        contextCompleteListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                                                             weakly(&World2RoomMediator::contextCompleted));
     busContextName_ = context->getContext();
     registerBusInterests(true);
     if (auto user = signedOnUser()) ownAvatarKey_ = Text("Avatar" + std::to_string(user->profileId()));
@@ -239,10 +242,7 @@ void World2RoomMediator::containerCreationCompleted() {
     if (disposed_) return;
     if (hasRoomId()) {
         if (auto* stage = container_->stage()) {
-            auto weak = weakSelf();
-            keyListener_ = stage->addEventListener(Text(KeyboardEvent::KEY_UP), [weak](Event& e) {
-                if (auto self = weak.lock()) self->onKeyUp(static_cast<KeyboardEvent&>(e));
-            });
+            keyListener_ = stage->addEventListener(Text(KeyboardEvent::KEY_UP), weakly(&World2RoomMediator::keyUp));
         }
     }
     roomContainerComplete_ = true;
@@ -271,13 +271,10 @@ void World2RoomMediator::createChildren() {
     auto context = facade();
     // 1.
     if (room_->isReplacing() && context->currentState() != EDITING) context->setCurrentState(Text(EDITING));
-    auto weak = weakSelf();
     // 2.
     if (const auto& tiles = room_->backgrounds()) {
-        backgroundsListener_ =
-            collectionEvents(*tiles).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [weak](Event& e) {
-                if (auto self = weak.lock()) self->backgroundsChanged(e);
-            });
+        backgroundsListener_ = collectionEvents(*tiles).addEventListener(
+            Text(CollectionEvent::COLLECTION_CHANGE), weakly(&World2RoomMediator::backgroundsChanged));
         for (const Value& tile : ValueList(tiles->items())) {
             if (auto t = tile.as<World2Tile>()) t->setParent(room_);
             addTileDisplay(tile);
@@ -285,16 +282,12 @@ void World2RoomMediator::createChildren() {
     }
     // 3.
     if (const auto& objects = room_->objects())
-        objectsListener_ =
-            collectionEvents(*objects).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [weak](Event& e) {
-                if (auto self = weak.lock()) self->objectsChanged(e);
-            });
+        objectsListener_ = collectionEvents(*objects).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                                       weakly(&World2RoomMediator::objectsChanged));
     // 4.
     if (const auto& avatars = room_->avatars()) {
-        avatarsListener_ =
-            collectionEvents(*avatars).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [weak](Event& e) {
-                if (auto self = weak.lock()) self->avatarsChanged(e);
-            });
+        avatarsListener_ = collectionEvents(*avatars).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                                       weakly(&World2RoomMediator::avatarsChanged));
         const Text own = ownAvatarKey_.empty() ? Text() : Text(ownAvatarKey_.view().substr(6));
         for (std::size_t i = 0; i < avatars->length() && !disposed_;) {
             auto avatar = avatars->getItemAt(i).as<WorldBaseAvatar>();
@@ -408,11 +401,9 @@ void World2RoomMediator::objectsChanged(platform::Event& e) {
 }
 
 void World2RoomMediator::addObjectContainer(const std::shared_ptr<World2ObjectContainer>& container) {
-    auto weak = weakSelf();
-    std::weak_ptr<World2ObjectContainer> weakContainer = container;
-    followedContainers_.push_back({container, container->addEventListener(Text("objectsChanged"), [weak](Event& e) {
-                                       if (auto self = weak.lock()) self->containerObjectsReplaced(e);
-                                   })});
+    followedContainers_.push_back(
+        {container,
+         container->addEventListener(Text("objectsChanged"), weakly(&World2RoomMediator::containerObjectsReplaced))});
     if (const auto& objects = container->objects())
         for (const Value& object : ValueList(objects->items())) addObject(object);
 }
@@ -454,13 +445,9 @@ void World2RoomMediator::addObject(const Value& item) {
         placeObject(context);
         return;
     }
-    auto weak = weakSelf();
-    std::weak_ptr<IContextFacade> weakContext = context;
-    lateContexts_.push_back(
-        context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak, weakContext](Event&) {
-            auto self = weak.lock();
-            if (self && !self->disposed_) self->placeObject(weakContext.lock());
-        }));
+    lateContexts_.push_back(context->addEventListener(
+        Text(KalvoVMEvent::CONTEXT_COMPLETE),
+        weakly(&World2RoomMediator::placeLate, &World2RoomMediator::placeObject, std::weak_ptr(context))));
 }
 
 void World2RoomMediator::placeObject(const std::shared_ptr<IContextFacade>& context) {
@@ -489,13 +476,9 @@ bool World2RoomMediator::addAvatar(const std::shared_ptr<WorldBaseAvatar>& avata
     auto context = facade()->createContext(name, type, {model});
     if (!context) return false;
     if (!context->initialized()) {
-        auto weak = weakSelf();
-        std::weak_ptr<IContextFacade> weakContext = context;
-        lateContexts_.push_back(
-            context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak, weakContext](Event&) {
-                auto self = weak.lock();
-                if (self && !self->disposed_) self->placeAvatar(weakContext.lock());
-            }));
+        lateContexts_.push_back(context->addEventListener(
+            Text(KalvoVMEvent::CONTEXT_COMPLETE),
+            weakly(&World2RoomMediator::placeLate, &World2RoomMediator::placeAvatar, std::weak_ptr(context))));
         return true;
     }
     auto view = member<IWorld2LayerMediator>(context, kAvatarMediator);

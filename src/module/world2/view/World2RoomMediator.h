@@ -169,7 +169,11 @@ private:
     std::shared_ptr<platform::BitmapData> drawRoom(std::shared_ptr<platform::BitmapData> picture,
                                                    const platform::Matrix& matrix);
     void callFrontiers(bool show);
-    std::weak_ptr<World2RoomMediator> weakSelf();
+    void containerCreated(Event& e);
+    void keyUp(Event& e);
+    // Places the item or avatar of a context that completed after the room, unless the view is gone.
+    void placeLate(void (World2RoomMediator::*place)(const std::shared_ptr<IContextFacade>&),
+                   const std::weak_ptr<IContextFacade>& context);
 
     std::shared_ptr<World2RoomImpl> room_;
     std::shared_ptr<World2RoomContainer> container_;

@@ -44,13 +44,6 @@ const Logger& logger() {
 }
 
 // Runs fn on the mediator while it lives: listeners hold only a weak reference to it.
-template <class Fn>
-auto whileAlive(std::weak_ptr<Object> weak, Fn fn) {
-    return [weak, fn](Event& e) {
-        if (auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock())) fn(*self, e);
-    };
-}
-
 // Halves go up, toward plus infinity.
 double roundHalfUp(double v) {
     return std::floor(v + 0.5);
@@ -95,9 +88,8 @@ void World2RoomPanningMediator::initialize() {
     if (room_->w() == 0 || room_->h() == 0) {
         room_->setW(0);
         room_->setH(0);
-        onTileAdded_ = context->addEventListener(
-            Text(TileEvent::TILE_ADDED),
-            whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event& e) { self.tileAdded(e); }));
+        onTileAdded_ =
+            context->addEventListener(Text(TileEvent::TILE_ADDED), weakly(&World2RoomPanningMediator::tileAdded));
     } else {
         panBackInitialized_ = true;
     }
@@ -106,9 +98,8 @@ void World2RoomPanningMediator::initialize() {
     // 4.
     if (container_)
         onPress_ = container_->addEventListener(
-            Text(MouseEvent::MOUSE_DOWN), whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event& e) {
-                if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.pressed(*m);
-            }));
+            Text(MouseEvent::MOUSE_DOWN),
+            weakly(&World2RoomPanningMediator::withMouse, &World2RoomPanningMediator::pressed));
     watchBus(true);
 }
 
@@ -120,35 +111,40 @@ void World2RoomPanningMediator::takeContainer() {
         return;
     }
     if (container_->creationCompleted()) return;
-    onCreation_ = container_->addEventListener(
-        Text("creationComplete"), whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event&) {
-            self.onCreation_.reset();
-            if (!self.disposed_ && self.container_ && ancestor(*self.container_, 2)) self.containerReady();
-        }));
+    onCreation_ =
+        container_->addEventListener(Text("creationComplete"), weakly(&World2RoomPanningMediator::containerCreated));
+}
+
+void World2RoomPanningMediator::containerCreated() {
+    onCreation_.reset();
+    if (!disposed_ && container_ && ancestor(*container_, 2)) containerReady();
+}
+
+void World2RoomPanningMediator::withMouse(void (World2RoomPanningMediator::*then)(MouseEvent&), Event& e) {
+    if (auto* m = dynamic_cast<MouseEvent*>(&e)) (this->*then)(*m);
+}
+
+void World2RoomPanningMediator::panEnded() {
+    if (container_) container_->setRewardAnimationsActive(true);
 }
 
 void World2RoomPanningMediator::containerReady() {
     auto resizeTarget = ancestor(*container_, 2);
-    onResize_ = resizeTarget->addEventListener(
-        Text(Event::RESIZE),
-        whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event&) { self.recenter(); }));
+    onResize_ = resizeTarget->addEventListener(Text(Event::RESIZE), weakly(&World2RoomPanningMediator::recenter));
     attachToStage();
 }
 
 void World2RoomPanningMediator::attachToStage() {
     auto* stage = container_->stage();
     if (!stage) return;
-    auto weak = weak_from_this();
-    auto clicked = whileAlive(weak, [](World2RoomPanningMediator& self, Event& e) {
-        if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.stageClicked(*m);
-    });
+    auto clicked = weakly(&World2RoomPanningMediator::withMouse, &World2RoomPanningMediator::stageClicked);
     onStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), clicked, true, 1);
     // Capture listeners miss what happens over the bare stage (the stage is then the target).
     const Object* bare = stage;
-    onBareStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), [clicked, bare](Event& e) {
+    onBareStageClick_ = stage->addEventListener(Text(MouseEvent::CLICK), [clicked, bare](Event& e) mutable {
         if (e.target() == bare) clicked(e);
     });
-    auto ended = whileAlive(weak, [](World2RoomPanningMediator& self, Event&) { self.endDrag(); });
+    auto ended = weakly(&World2RoomPanningMediator::endDrag);
     onStageUp_.follow(*stage, Text(MouseEvent::MOUSE_UP), ended);
     if (FeatureHost::getInstance().haveFeature("mobile"))
         onStageDoubleClick_.follow(*stage, Text(MouseEvent::DOUBLE_CLICK), ended);
@@ -300,21 +296,17 @@ void World2RoomPanningMediator::startPan(double x, double y, bool withoutAnimati
         return;
     }
     container_->setRewardAnimationsActive(false);
-    auto weak = weak_from_this();
     auto getX = [](Object& o) { return static_cast<platform::DisplayObject&>(o).x(); };
     auto getY = [](Object& o) { return static_cast<platform::DisplayObject&>(o).y(); };
     auto setX = [](Object& o, double v) { static_cast<platform::DisplayObject&>(o).setX(v); };
     // y is set after x at every step: one publication per step.
-    auto setY = [weak](Object& o, double v) {
+    auto setY = [viewport = weakly(&World2RoomPanningMediator::setViewport)](Object& o, double v) mutable {
         static_cast<platform::DisplayObject&>(o).setY(v);
-        if (auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock())) self->setViewport();
+        viewport();
     };
     TweenOptions options;
     options.ease = Easing::quartOut;
-    options.onComplete = [weak] {
-        auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock());
-        if (self && self->container_) self->container_->setRewardAnimationsActive(true);
-    };
+    options.onComplete = weakly(&World2RoomPanningMediator::panEnded);
     pan_ = Tweens::of(Runtime::current())
                .to(container_, kPanSeconds, {{Text("x"), x, getX, setX}, {Text("y"), y, getY, setY}}, options);
 }
@@ -349,12 +341,8 @@ void World2RoomPanningMediator::pressed(MouseEvent& e) {
     if (!canMove_) return;
     dragging_ = false;
     dragged_ = false;
-    auto& loop = EventLoop::of(Runtime::current());
-    if (dragTimeoutId_) loop.clearTimer(dragTimeoutId_);
-    std::weak_ptr<Object> weak = weak_from_this();
-    dragTimeoutId_ = loop.setTimeout(DRAG_WAITING_MS, [weak] {
-        if (auto self = std::static_pointer_cast<World2RoomPanningMediator>(weak.lock())) self->dragTimer();
-    });
+    if (dragTimeoutId_) loop().clearTimer(dragTimeoutId_);
+    dragTimeoutId_ = loop().setTimeout(DRAG_WAITING_MS, weakly(&World2RoomPanningMediator::dragTimer));
     mouseIsDown_ = true;
 }
 
@@ -362,9 +350,8 @@ void World2RoomPanningMediator::dragTimer() {
     dragTimeoutId_ = {};
     if (!mouseIsDown_ || !container_ || !container_->stage() || !canMove_) return;
     onStageMove_ = container_->stage()->addEventListener(
-        Text(MouseEvent::MOUSE_MOVE), whileAlive(weak_from_this(), [](World2RoomPanningMediator& self, Event& e) {
-            if (auto* m = dynamic_cast<MouseEvent*>(&e)) self.pointerMoved(*m);
-        }));
+        Text(MouseEvent::MOUSE_MOVE),
+        weakly(&World2RoomPanningMediator::withMouse, &World2RoomPanningMediator::pointerMoved));
     container_->setRewardAnimationsActive(false);
     container_->startDrag();
     dragged_ = true;
@@ -390,7 +377,7 @@ void World2RoomPanningMediator::endDrag() {
     if (container_) container_->setRewardAnimationsActive(true);
     mouseIsDown_ = false;
     if (dragTimeoutId_) {
-        EventLoop::of(Runtime::current()).clearTimer(dragTimeoutId_);
+        loop().clearTimer(dragTimeoutId_);
         dragTimeoutId_ = {};
     }
     if (cursorId_ != -1) {

@@ -109,6 +109,10 @@ private:
     void pointerMoved(platform::MouseEvent& e);
     void endDrag();
     void stageClicked(platform::MouseEvent& e);
+    void containerCreated();
+    // Hands a mouse event to `then`; other events pass.
+    void withMouse(void (World2RoomPanningMediator::*then)(platform::MouseEvent&), Event& e);
+    void panEnded();
     void watchBus(bool on);
 
     std::shared_ptr<World2RoomImpl> room_;

@@ -5,8 +5,8 @@
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
-#include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/WorldModelMember.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/RoomViewGeometry.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomPanningMediator.h"
@@ -17,13 +17,6 @@
 namespace kalvo {
 
 namespace {
-
-template <class Fn>
-auto whileAlive(std::weak_ptr<Object> weak, Fn fn) {
-    return [weak, fn](Event& e) {
-        if (auto self = std::static_pointer_cast<World2RoomZoomMediator>(weak.lock())) fn(*self, e);
-    };
-}
 
 using Geometry = RoomViewGeometry;
 
@@ -56,11 +49,13 @@ void World2RoomZoomMediator::initialize() {
         return;
     }
     if (container_->creationCompleted()) return;
-    onCreation_ = container_->addEventListener(
-        Text("creationComplete"), whileAlive(weak_from_this(), [](World2RoomZoomMediator& self, Event&) {
-            self.onCreation_.reset();
-            if (!self.disposed_ && self.container_ && Geometry::viewArea(*self.container_)) self.attach();
-        }));
+    onCreation_ =
+        container_->addEventListener(Text("creationComplete"), weakly(&World2RoomZoomMediator::containerCreated));
+}
+
+void World2RoomZoomMediator::containerCreated() {
+    onCreation_.reset();
+    if (!disposed_ && container_ && Geometry::viewArea(*container_)) attach();
 }
 
 std::shared_ptr<World2RoomImpl> World2RoomZoomMediator::room() const {
@@ -75,15 +70,11 @@ void World2RoomZoomMediator::attach() {
     // 1.
     auto viewArea = Geometry::viewArea(*container_);
     resizeTarget_ = viewArea;
-    auto weak = weak_from_this();
     if (FeatureHost::getInstance().haveFeature("mobile"))
-        onInput_ =
-            viewArea->addEventListener(Text(TransformGestureEvent::GESTURE_ZOOM),
-                                       whileAlive(weak, [](World2RoomZoomMediator& self, Event& e) { self.pinch(e); }));
+        onInput_ = viewArea->addEventListener(Text(TransformGestureEvent::GESTURE_ZOOM),
+                                              weakly(&World2RoomZoomMediator::pinch));
     else
-        onInput_ =
-            viewArea->addEventListener(Text(MouseEvent::MOUSE_WHEEL),
-                                       whileAlive(weak, [](World2RoomZoomMediator& self, Event& e) { self.wheel(e); }));
+        onInput_ = viewArea->addEventListener(Text(MouseEvent::MOUSE_WHEEL), weakly(&World2RoomZoomMediator::wheel));
     attached_ = true;
     // 2.
     const auto model = room();

@@ -48,6 +48,7 @@ public:
 
 private:
     void attach();
+    void containerCreated();
     std::shared_ptr<World2RoomImpl> room() const;
     double zoom() const;
     // Moves and scales the container so that the room point under the stage point stays there.

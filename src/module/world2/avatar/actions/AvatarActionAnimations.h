@@ -7,56 +7,30 @@
 namespace kalvo {
 
 // An action that plays one animation at the action's place, facing its heading, until the next
-// action comes. The name of the class and the animation come from the tag.
-template <class Tag>
+// action comes: one of the kinds in the table below.
 class AvatarAnimationAction : public AbstractAvatarOrPetAction {
 public:
-    using AbstractAvatarOrPetAction::AbstractAvatarOrPetAction;
-    void execute() override {
-        placeAtAction();
-        showAnimation(Tag::animation, actionViewpoint());
-        stepClip();
-    }
-    std::string_view kind() const override { return Tag::kind; }
-};
+    struct Animation {
+        std::string_view type;       // the action's type, as the server sends it
+        std::string_view kind;       // the name of the action's class
+        std::string_view animation;  // the animation it plays
+    };
+    // The actions that play one animation, by type; null for any other type.
+    static const Animation* find(std::string_view type);
 
-struct DanceTag {
-    static constexpr std::string_view kind = "AvatarActionDance", animation = "dance";
-};
-struct WaveTag {
-    static constexpr std::string_view kind = "AvatarActionWave", animation = "wave";
-};
-struct PetSitTag {
-    static constexpr std::string_view kind = "PetActionPetSit", animation = "sit";
-};
-struct PetBegTag {
-    static constexpr std::string_view kind = "PetActionPetBeg", animation = "beg";
-};
-struct PetEatTag {
-    static constexpr std::string_view kind = "PetActionPetEat", animation = "eat";
-};
-struct PetJumpTag {
-    static constexpr std::string_view kind = "PetActionPetJump", animation = "jump";
-};
-struct PetPlayDeadTag {
-    static constexpr std::string_view kind = "PetActionPetPlayDead", animation = "playdead";
-};
-struct PetLieTag {
-    static constexpr std::string_view kind = "PetActionPetLie", animation = "lie";
-};
-struct SleepTag {
-    static constexpr std::string_view kind = "PetActionSleep", animation = "sleep";
-};
+    AvatarAnimationAction(const Animation& animation, std::shared_ptr<IAvatarAction> action,
+                          std::shared_ptr<WorldBaseAvatar> avatar,
+                          std::shared_ptr<AvatarMovementManager> movementManager,
+                          std::shared_ptr<BaseAvatarMC> avatarMC, bool own)
+        : AbstractAvatarOrPetAction(std::move(action), std::move(avatar), std::move(movementManager),
+                                    std::move(avatarMC), own),
+          animation_(animation) {}
+    void execute() override;
+    std::string_view kind() const override { return animation_.kind; }
 
-using AvatarActionDance = AvatarAnimationAction<DanceTag>;
-using AvatarActionWave = AvatarAnimationAction<WaveTag>;
-using PetActionPetSit = AvatarAnimationAction<PetSitTag>;
-using PetActionPetBeg = AvatarAnimationAction<PetBegTag>;
-using PetActionPetEat = AvatarAnimationAction<PetEatTag>;
-using PetActionPetJump = AvatarAnimationAction<PetJumpTag>;
-using PetActionPetPlayDead = AvatarAnimationAction<PetPlayDeadTag>;
-using PetActionPetLie = AvatarAnimationAction<PetLieTag>;
-using PetActionSleep = AvatarAnimationAction<SleepTag>;
+private:
+    const Animation& animation_;
+};
 
 // "STAND": stands at the action's place, "still" for a user's avatar and "main" for a pet (the
 // room gives every entering avatar this action).

@@ -11,6 +11,30 @@
 
 namespace kalvo {
 
+namespace {
+
+constexpr AvatarAnimationAction::Animation kAnimations[] = {
+    {"DANCE", "AvatarActionDance", "dance"},  {"WAVE", "AvatarActionWave", "wave"},
+    {"SLEEP", "PetActionSleep", "sleep"},     {"PET_SIT", "PetActionPetSit", "sit"},
+    {"PET_BEG", "PetActionPetBeg", "beg"},    {"PET_EAT", "PetActionPetEat", "eat"},
+    {"PET_JUMP", "PetActionPetJump", "jump"}, {"PET_PLAYDEAD", "PetActionPetPlayDead", "playdead"},
+    {"PET_LIE", "PetActionPetLie", "lie"},
+};
+
+}  // namespace
+
+const AvatarAnimationAction::Animation* AvatarAnimationAction::find(std::string_view type) {
+    for (const auto& animation : kAnimations)
+        if (animation.type == type) return &animation;
+    return nullptr;
+}
+
+void AvatarAnimationAction::execute() {
+    placeAtAction();
+    showAnimation(animation_.animation, actionViewpoint());
+    stepClip();
+}
+
 void PetActionStand::execute() {
     placeAtAction();
     const bool pet = dynamic_cast<const World2PetAvatar*>(avatar().get()) != nullptr;
@@ -27,8 +51,9 @@ std::shared_ptr<AbstractAvatarOrPetAction> AvatarActionStrategies::create(
     auto make = [&]<class S>(std::type_identity<S>) -> std::shared_ptr<AbstractAvatarOrPetAction> {
         return std::make_shared<S>(action, avatar, manager, clip, own);
     };
+    if (const auto* animation = AvatarAnimationAction::find(t))
+        return std::make_shared<AvatarAnimationAction>(*animation, action, avatar, manager, clip, own);
     if (t == "CANCELAT") return std::make_shared<CancelAction>(action, avatar, manager, clip);
-    if (t == "DANCE") return make(std::type_identity<AvatarActionDance>{});
     if (t == "IDLE") return make(std::type_identity<AvatarActionIdle>{});
     if (t == "PRESIT") {
         if (std::dynamic_pointer_cast<AvatarPreSitAction>(action))
@@ -41,15 +66,7 @@ std::shared_ptr<AbstractAvatarOrPetAction> AvatarActionStrategies::create(
     if (t == "PRELIE") return make(std::type_identity<AvatarActionPreLie>{});
     if (t == "LIE") return make(std::type_identity<AvatarActionLie>{});
     if (t == "WALK") return make(std::type_identity<AvatarActionWalk>{});
-    if (t == "WAVE") return make(std::type_identity<AvatarActionWave>{});
     if (t == "STAND") return make(std::type_identity<PetActionStand>{});
-    if (t == "SLEEP") return make(std::type_identity<PetActionSleep>{});
-    if (t == "PET_SIT") return make(std::type_identity<PetActionPetSit>{});
-    if (t == "PET_BEG") return make(std::type_identity<PetActionPetBeg>{});
-    if (t == "PET_EAT") return make(std::type_identity<PetActionPetEat>{});
-    if (t == "PET_JUMP") return make(std::type_identity<PetActionPetJump>{});
-    if (t == "PET_PLAYDEAD") return make(std::type_identity<PetActionPetPlayDead>{});
-    if (t == "PET_LIE") return make(std::type_identity<PetActionPetLie>{});
     return nullptr;
 }
 

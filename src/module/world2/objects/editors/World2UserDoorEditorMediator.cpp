@@ -14,6 +14,7 @@
 #include "module/world2/RoomModelSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -61,16 +62,13 @@ void UserDoorTargetDialog::buildButtons() {
     clicks_.clear();
     buttons_.clear();
     list_->removeAllChildren();
-    std::weak_ptr<Object> weakSelf = weak_from_this();
     for (const Target& target : targets_) {
         auto button = std::make_shared<uikit::Button>();
         button->setLabel(target.name.isNull() || target.name.empty() ? target.isrn : target.name);
         button->setName(target.isrn);
         button->setPercentWidth(100);
-        const Text isrn = target.isrn;
-        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf, isrn](Event&) {
-            if (auto self = std::static_pointer_cast<UserDoorTargetDialog>(weakSelf.lock())) self->select(isrn);
-        }));
+        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                   weakly(this, &UserDoorTargetDialog::select, target.isrn)));
         list_->addChild(button);
         buttons_.push_back(button);
     }

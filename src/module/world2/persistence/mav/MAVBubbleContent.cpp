@@ -10,6 +10,7 @@
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -76,13 +77,8 @@ Text MAVBubbleContent::property(std::string_view name) const {
 std::shared_ptr<platform::Button> MAVBubbleContent::makeButton(const char* name, const char* event) {
     auto button = std::make_shared<platform::Button>();
     button->setName(Text(name));
-    std::weak_ptr<Object> weak = weak_from_this();
-    const std::string type = event;
-    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, type](Event& e) {
-        e.stopPropagation();
-        if (auto self = std::static_pointer_cast<MAVBubbleContent>(weak.lock()))
-            self->dispatchEvent(std::make_shared<Event>(Text(type)));
-    }));
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                               weakly(this, &MAVBubbleContent::relayClick, std::string(event))));
     addChild(button);
     return button;
 }
@@ -96,11 +92,14 @@ void MAVBubbleContent::createChildren() {
     accelerate_ = makeButton("mavAccelerateButton", ACCELERATE);
     virality_ = makeButton("mavViralityButton", VIRALITY);
     rebuy_ = makeButton("mavRebuyButton", REBUY_OBJECT);
-    std::weak_ptr<Object> weak = weak_from_this();
-    stateChange_ = addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<MAVBubbleContent>(weak.lock())) self->refresh();
-    });
+    stateChange_ = addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE),
+                                    weakly(this, &MAVBubbleContent::refresh));
     refresh();
+}
+
+void MAVBubbleContent::relayClick(const std::string& type, Event& click) {
+    click.stopPropagation();
+    dispatchEvent(std::make_shared<Event>(Text(type)));
 }
 
 void MAVBubbleContent::refresh() {

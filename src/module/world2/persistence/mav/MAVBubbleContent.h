@@ -65,6 +65,8 @@ protected:
 private:
     std::shared_ptr<platform::Button> makeButton(const char* name, const char* event);
     void refresh();
+    // A click on one of the buttons goes on as the button's own event, and no further.
+    void relayClick(const std::string& type, Event& click);
 
     std::shared_ptr<World2PersistableObject> model_;
     bool allowAccelerationDisplay_ = false;

@@ -91,15 +91,6 @@ Text counterKey(const World2PersistableObject& object) {
                 ".transients.counter");
 }
 
-std::shared_ptr<IKalvoService> service(const std::string& name) {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
-}
-
-std::shared_ptr<RoomService> roomService(const Text& isrn) {
-    return std::dynamic_pointer_cast<RoomService>(service("RoomService(" + isrn.str() + ")"));
-}
-
 // Whether the hosting page reports a connection to the social network; a failing call counts as no.
 bool socialNetworkConnected() {
     auto globals = KalvoVMGlobals::getInstance();
@@ -126,8 +117,8 @@ const ClassInfo& MAVManager::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<MAVManager> MAVManager::weakSelf() {
-    return std::static_pointer_cast<MAVManager>(shared_from_this());
+std::shared_ptr<RoomService> MAVManager::roomService(const Text& isrn) const {
+    return remote<RoomService>("RoomService(" + isrn.str() + ")");
 }
 
 void MAVManager::initialize() {
@@ -228,17 +219,12 @@ void MAVManager::openBubble(const std::shared_ptr<World2PersistableObject>& obje
     open.owner = view.get();
     open.bubble = bubble;
     open.content = content;
-    auto weak = weakSelf();
     const platform::DisplayObject* key = view.get();
     if (auto* dispatcher = dynamic_cast<platform::EventDispatcher*>(bubble.get()))
-        open.closed = dispatcher->addEventListener(Text(kBubbleClosed), [weak, key](Event&) {
-            if (auto self = weak.lock()) self->closeAndForget(key);
-        });
+        open.closed = dispatcher->addEventListener(Text(kBubbleClosed), weakly(&MAVManager::closeAndForget, key));
     if (complete) {
         content->setCurrentState(Text(OBJECT_COMPLETE_STATE));
-        open.rebuy = content->addEventListener(Text(MAVBubbleContent::REBUY_OBJECT), [weak, key](Event&) {
-            if (auto self = weak.lock()) self->rebuy(key);
-        });
+        open.rebuy = content->addEventListener(Text(MAVBubbleContent::REBUY_OBJECT), weakly(&MAVManager::rebuy, key));
     }
     open_.push_back(std::move(open));
     if (complete) {
@@ -267,36 +253,38 @@ void MAVManager::showOwnerName(const platform::DisplayObject* owner, const std::
         const auto profile = ProfileHost::getInstance()->getBaseProfileInfo(ownerId);
         if (profile) content->setMavObjectOwner(profile->name());
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf();
-        std::weak_ptr<MAVBubbleContent> weakContent = content;
-        pending.addResponder(makeResponder([weak, weakContent, owner, ownerId](const Value&) {
-            auto self = weak.lock();
-            auto shown = weakContent.lock();
-            if (self && shown && self->contentAt(owner) == shown) self->showOwnerName(owner, shown, ownerId);
-        }));
+        pending.addResponder(makeResponder(
+            weakly(&MAVManager::ownerNameCame, owner, std::weak_ptr<MAVBubbleContent>(content), ownerId)));
     } catch (const Error&) {
         // Other failures leave the name empty.
     }
 }
 
+void MAVManager::ownerNameCame(const platform::DisplayObject* owner, const std::weak_ptr<MAVBubbleContent>& content,
+                               int32_t ownerId) {
+    auto shown = content.lock();
+    if (shown && contentAt(owner) == shown) showOwnerName(owner, shown, ownerId);
+}
+
 void MAVManager::lookUpProduct(const std::shared_ptr<MAVBubbleContent>& content, const Text& sku) {
-    auto shop = std::dynamic_pointer_cast<ShopService>(service(std::string(ShopService::NAME)));
+    auto shop = remote<ShopService>();
     auto user = authUser();
     if (!shop || !user) return;
-    std::weak_ptr<MAVBubbleContent> weakContent = content;
     shop->getProductBySkuIfAssignedInDomain(
-        makeResponder(
-            [weakContent](const Value& answer) {
-                auto shown = weakContent.lock();
-                if (!shown) return;
-                auto product = std::dynamic_pointer_cast<IProduct>(worldservices::answerResult(answer).asObject());
-                shown->setProduct(product);
-                shown->setIsObjectBuyable(product != nullptr);
-            },
-            [](const Value&) {
-                if (seesDebugInfo()) showErrorText(ErrorLevel::WARNING, "skuLookupFault in MAVManager");
-            }),
+        responder(&MAVManager::productArrived, &MAVManager::productFault, std::weak_ptr<MAVBubbleContent>(content)),
         user->currentDomain(), sku);
+}
+
+void MAVManager::productArrived(const std::weak_ptr<MAVBubbleContent>& content, const Value& answer) {
+    auto shown = content.lock();
+    if (!shown) return;
+    auto product = std::dynamic_pointer_cast<IProduct>(worldservices::answerResult(answer).asObject());
+    shown->setProduct(product);
+    shown->setIsObjectBuyable(product != nullptr);
+}
+
+void MAVManager::productFault(const std::weak_ptr<MAVBubbleContent>&) {
+    if (seesDebugInfo()) showErrorText(ErrorLevel::WARNING, "skuLookupFault in MAVManager");
 }
 
 // --- the lock
@@ -306,28 +294,21 @@ void MAVManager::askPropertyInfo(const std::shared_ptr<World2PersistableObject>&
     const Open* open = openAt(view.get());
     auto rooms = roomService(object->getIsrn());
     if (!open || !rooms) return;
-    auto weak = weakSelf();
-    std::weak_ptr<World2PersistableObject> weakObject = object;
-    std::weak_ptr<platform::DisplayObject> weakView = view;
-    std::weak_ptr<IBubble> weakBubble = open->bubble;
-    const platform::DisplayObject* key = view.get();
-    rooms->getMAVPropertyInfo(makeResponder(
-                                  [weak, weakObject, weakView, weakBubble](const Value& answer) {
-                                      auto self = weak.lock();
-                                      auto object = weakObject.lock();
-                                      auto view = weakView.lock();
-                                      auto bubble = weakBubble.lock();
-                                      if (self && object && view && bubble)
-                                          self->propertyInfoArrived(object, view, bubble,
-                                                                    worldservices::answerResult(answer));
-                                  },
-                                  [weak, key, weakBubble](const Value&) {
-                                      auto self = weak.lock();
-                                      if (!self) return;
-                                      showErrorText(ErrorLevel::DEBUG, "getMAVPropertyInfoFault");
-                                      if (self->bubbleAt(key) == weakBubble.lock()) self->closeAndForget(key);
-                                  }),
+    const Asked asked{object, view, open->bubble, view.get()};
+    rooms->getMAVPropertyInfo(responder(&MAVManager::propertyInfoAnswered, &MAVManager::propertyInfoFault, asked),
                               object->getPath(), counterKey(*object));
+}
+
+void MAVManager::propertyInfoAnswered(const Asked& asked, const Value& answer) {
+    auto object = asked.object.lock();
+    auto view = asked.view.lock();
+    auto bubble = asked.bubble.lock();
+    if (object && view && bubble) propertyInfoArrived(object, view, bubble, worldservices::answerResult(answer));
+}
+
+void MAVManager::propertyInfoFault(const Asked& asked) {
+    showErrorText(ErrorLevel::DEBUG, "getMAVPropertyInfoFault");
+    if (bubbleAt(asked.owner) == asked.bubble.lock()) closeAndForget(asked.owner);
 }
 
 void MAVManager::propertyInfoArrived(const std::shared_ptr<World2PersistableObject>& object,
@@ -357,12 +338,8 @@ void MAVManager::propertyInfoArrived(const std::shared_ptr<World2PersistableObje
 }
 
 void MAVManager::listenToActions(Open& open, bool choose) {
-    auto weak = weakSelf();
-    const platform::DisplayObject* key = open.owner;
     auto on = [&](const char* type, void (MAVManager::*handler)(const platform::DisplayObject*)) {
-        open.actions.push_back(open.content->addEventListener(Text(type), [weak, key, handler](Event&) {
-            if (auto self = weak.lock()) (self.get()->*handler)(key);
-        }));
+        open.actions.push_back(open.content->addEventListener(Text(type), weakly(handler, open.owner)));
     };
     if (choose) {
         on(MAVBubbleContent::DO_STANDARD_ACTION, &MAVManager::standardAction);
@@ -391,18 +368,14 @@ void MAVManager::accelerate(const platform::DisplayObject* owner) {
     auto dialog = std::make_shared<AccelerateModalDialog>();
     dialog->setModel(open->content->model());
     showCentred(dialog);
-    auto weak = weakSelf();
-    std::weak_ptr<AccelerateModalDialog> weakDialog = dialog;
-    accelerated_ =
-        dialog->addEventListener(Text(AccelerateModalDialog::DO_ACCELERATED_ACTION), [weak, weakDialog](Event&) {
-            auto self = weak.lock();
-            auto shown = weakDialog.lock();
-            if (self && shown) self->acceleratedAction(shown);
-        });
+    accelerated_ = dialog->addEventListener(Text(AccelerateModalDialog::DO_ACCELERATED_ACTION),
+                                            weakly(&MAVManager::acceleratedAction, std::weak_ptr(dialog)));
     closeAndForget(owner);
 }
 
-void MAVManager::acceleratedAction(const std::shared_ptr<AccelerateModalDialog>& dialog) {
+void MAVManager::acceleratedAction(const std::weak_ptr<AccelerateModalDialog>& shown) {
+    auto dialog = shown.lock();
+    if (!dialog) return;
     accelerated_.reset();
     auto object = dialog->model();
     if (object) {
@@ -467,14 +440,8 @@ void MAVManager::sendCommand(const std::shared_ptr<World2PersistableObject>& obj
     command->setIsrn(object->getIsrn());
     const Value trigger = propertyOf(*object, "mavTriggerName");
     const Text triggerName = isSetText(trigger) ? platform::toDisplayText(trigger) : Text();
-    auto weak = weakSelf();
-    rooms->updateProperty(makeResponder(
-                              [weak, triggerName](const Value& answer) {
-                                  if (auto self = weak.lock()) self->commandAnswered(triggerName, answer);
-                              },
-                              // Refusals change nothing here: the counter stays as the server keeps it.
-                              [](const Value&) {}),
-                          command);
+    // Refusals change nothing here: the counter stays as the server keeps it.
+    rooms->updateProperty(responder(&MAVManager::commandAnswered, nullptr, triggerName), command);
 }
 
 void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
@@ -495,9 +462,9 @@ void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
 
 void MAVManager::showCentred(const std::shared_ptr<MAVModalDialogBase>& dialog) {
     lastDialog_ = dialog;
-    auto gui = Contexts::available(contexts::GuiManager);
+    auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!gui) return;
-    auto manager = gui->as<IGuiManager>();
+    auto& manager = *gui;
     manager.addModalDialog(dialog, true);
     dialog->setX((manager.stageWidth() - dialog->width()) / 2);
     dialog->setY((manager.stageHeight() - dialog->height() - 100) / 2);
@@ -512,20 +479,20 @@ void MAVManager::closeAndForget(const platform::DisplayObject* owner) {
 }
 
 void MAVManager::reclick(const std::shared_ptr<World2PersistableObject>& object) {
-    std::weak_ptr<World2PersistableObject> weakObject = object;
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
     // Timers that fired are dropped, so the list holds only the waiting ones.
-    std::erase_if(reclicks_, [&loop](const std::pair<platform::TimerHandle, Subscription>& r) {
-        return !loop.isPending(r.first);
-    });
-    const auto timer = loop.setTimeout(RECLICK_MS, [weakObject] {
-        auto object = weakObject.lock();
-        auto model = std::dynamic_pointer_cast<IProxy>(object);
-        auto context = model ? model->facade() : nullptr;
-        if (!context || !Contexts::available(context->getContext().view()) || ownerOnly(*object)) return;
-        context->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-    });
-    reclicks_.emplace_back(timer, loop.subscribe(timer));
+    std::erase_if(reclicks_,
+                  [](const std::pair<platform::TimerHandle, Subscription>& r) { return !loop().isPending(r.first); });
+    const auto timer =
+        loop().setTimeout(RECLICK_MS, weakly(&MAVManager::clickAgain, std::weak_ptr<World2PersistableObject>(object)));
+    reclicks_.emplace_back(timer, loop().subscribe(timer));
+}
+
+void MAVManager::clickAgain(const std::weak_ptr<World2PersistableObject>& clicked) {
+    auto object = clicked.lock();
+    auto model = std::dynamic_pointer_cast<IProxy>(object);
+    auto context = model ? model->facade() : nullptr;
+    if (!context || !available(context->getContext().view()) || ownerOnly(*object)) return;
+    context->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
 }
 
 }  // namespace kalvo

@@ -15,6 +15,7 @@ namespace kalvo {
 
 class AccelerateModalDialog;
 class IBubble;
+class RoomService;
 class CallProxy;
 class MAVBubbleContent;
 class MAVModalDialogBase;
@@ -74,7 +75,22 @@ private:
         Subscription closed;
     };
 
-    std::weak_ptr<MAVManager> weakSelf();
+    // What a lock question was asked for: the answer counts while all of it is still there.
+    struct Asked {
+        std::weak_ptr<World2PersistableObject> object;
+        std::weak_ptr<platform::DisplayObject> view;
+        std::weak_ptr<IBubble> bubble;
+        const platform::DisplayObject* owner = nullptr;
+    };
+
+    std::shared_ptr<RoomService> roomService(const Text& isrn) const;
+    void ownerNameCame(const platform::DisplayObject* owner, const std::weak_ptr<MAVBubbleContent>& content,
+                       int32_t ownerId);
+    void productArrived(const std::weak_ptr<MAVBubbleContent>& content, const Value& answer);
+    void productFault(const std::weak_ptr<MAVBubbleContent>& content);
+    void propertyInfoAnswered(const Asked& asked, const Value& answer);
+    void propertyInfoFault(const Asked& asked);
+    void clickAgain(const std::weak_ptr<World2PersistableObject>& clicked);
     Open* openAt(const platform::DisplayObject* owner);
     const Open* openAt(const platform::DisplayObject* owner) const;
     void openBubble(const std::shared_ptr<World2PersistableObject>& object,
@@ -90,7 +106,7 @@ private:
     void listenToActions(Open& open, bool choose);
     void standardAction(const platform::DisplayObject* owner);
     void accelerate(const platform::DisplayObject* owner);
-    void acceleratedAction(const std::shared_ptr<AccelerateModalDialog>& dialog);
+    void acceleratedAction(const std::weak_ptr<AccelerateModalDialog>& shown);
     void virality(const platform::DisplayObject* owner);
     void rebuy(const platform::DisplayObject* owner);
     void sendCommand(const std::shared_ptr<World2PersistableObject>& object, std::string_view command);

@@ -7,6 +7,7 @@
 #include "core/context/Contexts.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -32,10 +33,7 @@ void MAVModalDialogBase::setModel(std::shared_ptr<World2PersistableObject> model
     if (!titleProperty_.empty()) setTitle(property(titleProperty_));
     text_ = property(textProperty_);
     if (!closeEvent_.active()) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        closeEvent_ = addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-            if (auto self = std::static_pointer_cast<MAVModalDialogBase>(weak.lock())) self->close();
-        });
+        closeEvent_ = addEventListener(Text(platform::TitleWindow::CLOSE), weakly(this, &MAVModalDialogBase::close));
     }
 }
 

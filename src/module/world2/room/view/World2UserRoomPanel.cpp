@@ -19,6 +19,7 @@
 #include "module/world2/room/view/FunctionalItemBox.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "uikit/YellowArrow.h"
 
@@ -72,10 +73,6 @@ World2UserRoomPanel::World2UserRoomPanel() : mobile_(FeatureHost::getInstance().
 
 World2UserRoomPanel::~World2UserRoomPanel() = default;
 
-std::weak_ptr<World2UserRoomPanel> World2UserRoomPanel::weakSelf() {
-    return std::static_pointer_cast<World2UserRoomPanel>(shared_from_this());
-}
-
 bool World2UserRoomPanel::minimized() {
     return settings().minimized;
 }
@@ -97,10 +94,8 @@ void World2UserRoomPanel::setRoom(std::shared_ptr<World2RoomImpl> room) {
     if (doubleClickBox_) doubleClickBox_->setSelected(room_ && room_->hloDoubleClick());
     hasChangesWatch_.reset();
     if (!room_) return;
-    auto weak = weakSelf();
-    hasChangesWatch_ = room_->addEventListener(Text("hasChangesChanged"), [weak](Event&) {
-        if (auto self = weak.lock()) self->pointAtSaveButton();
-    });
+    hasChangesWatch_ =
+        room_->addEventListener(Text("hasChangesChanged"), weakly(this, &World2UserRoomPanel::pointAtSaveButton));
 }
 
 void World2UserRoomPanel::pointAtSaveButton() {
@@ -167,19 +162,19 @@ void World2UserRoomPanel::setRoomInfo(std::shared_ptr<RoomInfo> info) {
     }
     auto cache = availableContext(contexts::ProfileManager);
     if (!cache) return;
-    auto weak = weakSelf();
     std::shared_ptr<RoomInfo> asked = roomInfo_;
     try {
         if (auto owner = IProfileHost::Stub(cache).getBaseProfileInfo(roomInfo_->owner()))
             ownerProfileArrived(asked, owner);
     } catch (ItemPendingError& pending) {
         // A failed fetch leaves the panel without title and owner.
-        pending.addResponder(makeResponder([weak, asked](const Value& answer) {
-            auto self = weak.lock();
-            auto owner = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject());
-            if (self && owner) self->ownerProfileArrived(asked, owner);
-        }));
+        pending.addResponder(makeResponder(weakly(this, &World2UserRoomPanel::ownerProfileAnswered, asked)));
     }
+}
+
+void World2UserRoomPanel::ownerProfileAnswered(const std::shared_ptr<RoomInfo>& info, const Value& answer) {
+    if (auto owner = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject()))
+        ownerProfileArrived(info, owner);
 }
 
 void World2UserRoomPanel::ownerProfileArrived(const std::shared_ptr<RoomInfo>& info,
@@ -339,10 +334,7 @@ std::shared_ptr<platform::Button> World2UserRoomPanel::makeButton(const char* la
     auto button = std::make_shared<platform::Button>();
     button->setLabel(Text(label));
     button->setName(Text(name));
-    auto weak = weakSelf();
-    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, onClick](Event&) {
-        if (auto self = weak.lock()) ((*self).*onClick)();
-    }));
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, onClick)));
     return button;
 }
 
@@ -395,10 +387,7 @@ void World2UserRoomPanel::createChildren() {
     fieldName_->setName(Text("field_name"));
     fieldName_->setMaxChars(NAME_MAX_LENGTH);
     fieldName_->setWidth(140);
-    auto weak = weakSelf();
-    nameWatch_ = fieldName_->addEventListener(Text("change"), [weak](Event&) {
-        if (auto self = weak.lock()) self->nameChanged(self->fieldName_->text());
-    });
+    nameWatch_ = fieldName_->addEventListener(Text("change"), weakly(this, &World2UserRoomPanel::nameEdited));
     discardButton_ = makeButton("Discard", "discardButton", &World2UserRoomPanel::clickDiscard);
     saveButton_ = makeButton("Save", "saveButton", &World2UserRoomPanel::clickSave);
     for (const auto& c : {std::static_pointer_cast<platform::UIComponent>(editButton_),
@@ -412,18 +401,12 @@ void World2UserRoomPanel::createChildren() {
         owner->addChild(c);
     addChild(column);
 
-    windowEvents_.push_back(addEventListener(Text(MINIMIZE), [weak](Event&) {
-        if (auto self = weak.lock()) self->onMinimize();
-    }));
-    windowEvents_.push_back(addEventListener(Text(MAXIMIZE), [weak](Event&) {
-        if (auto self = weak.lock()) self->onMaximize();
-    }));
-    windowEvents_.push_back(addEventListener(Text(Event::ADDED_TO_STAGE), [weak](Event&) {
-        if (auto self = weak.lock()) self->onAddedToStage();
-    }));
-    windowEvents_.push_back(addEventListener(Text("creationComplete"), [weak](Event&) {
-        if (auto self = weak.lock()) self->onCreationComplete();
-    }));
+    windowEvents_.push_back(addEventListener(Text(MINIMIZE), weakly(this, &World2UserRoomPanel::onMinimize)));
+    windowEvents_.push_back(addEventListener(Text(MAXIMIZE), weakly(this, &World2UserRoomPanel::onMaximize)));
+    windowEvents_.push_back(
+        addEventListener(Text(Event::ADDED_TO_STAGE), weakly(this, &World2UserRoomPanel::onAddedToStage)));
+    windowEvents_.push_back(
+        addEventListener(Text("creationComplete"), weakly(this, &World2UserRoomPanel::onCreationComplete)));
     if (ownerName_ && roomOwner_) ownerName_->setText(roomOwner_->name());
     showStateControls();
 }
@@ -464,10 +447,12 @@ void World2UserRoomPanel::onAddedToStage() {
     if (minimized()) collapse();
     if (!mobile_) return;
     placeForOrientation();
-    auto weak = weakSelf();
-    landscapeWatch_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
-        if (auto self = weak.lock()) self->placeForOrientation();
-    });
+    landscapeWatch_ = FeatureHost::getInstance().addEventListener(
+        Text("landscapeChanged"), weakly(this, &World2UserRoomPanel::placeForOrientation));
+}
+
+void World2UserRoomPanel::nameEdited() {
+    nameChanged(fieldName_->text());
 }
 
 void World2UserRoomPanel::placeForOrientation() {

@@ -136,7 +136,8 @@ private:
     void addFunctionalItemBox();
     std::shared_ptr<platform::Button> makeButton(const char* label, const char* name,
                                                  void (World2UserRoomPanel::*onClick)());
-    std::weak_ptr<World2UserRoomPanel> weakSelf();
+    void ownerProfileAnswered(const std::shared_ptr<RoomInfo>& info, const Value& answer);
+    void nameEdited();
     // The yellow arrow at the save button, at every change of the room's changed flag.
     void pointAtSaveButton();
 

@@ -14,9 +14,9 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/world2/RoomModelSupport.h"
 #include "module/world2/objects/World2ObjectContainerProxy.h"
 #include "module/world2/pathfinding/World2PathMediator.h"
-#include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/editor/RoomItemTrash.h"
@@ -85,10 +85,6 @@ const ClassInfo& World2RoomEditorMediator::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<World2RoomEditorMediator> World2RoomEditorMediator::weakSelf() {
-    return std::static_pointer_cast<World2RoomEditorMediator>(shared_from_this());
-}
-
 std::vector<const InterfaceDesc*> World2RoomEditorMediator::listNotificationInterests() const {
     return {&IToolBarHeightInformant::desc};
 }
@@ -100,29 +96,21 @@ void World2RoomEditorMediator::initialize() {
     if (!context) return;
     busContextName_ = context->getContext();
     room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text("Model")));
-    auto weak = weakSelf();
     if (room_) {
         if (const auto& objects = room_->objects())
             objectsListener_ = collectionEvents(*objects).addEventListener(
-                Text(CollectionEvent::COLLECTION_CHANGE),
-                [weak](Event& e) {
-                    if (auto self = weak.lock()) self->objectsChanged(e);
-                },
-                false, OBJECTS_PRIORITY);
-        hasChangesListener_ = room_->addEventListener(Text("hasChangesChanged"), [weak](Event&) {
-            if (auto self = weak.lock()) self->hasChangesChanged();
-        });
-        placeableListener_ = room_->addEventListener(Text("placeableAreaChanged"), [weak](Event&) {
-            if (auto self = weak.lock()) self->placeableAreaChanged();
-        });
+                Text(CollectionEvent::COLLECTION_CHANGE), weakly(&World2RoomEditorMediator::objectsChanged), false,
+                OBJECTS_PRIORITY);
+        hasChangesListener_ =
+            room_->addEventListener(Text("hasChangesChanged"), weakly(&World2RoomEditorMediator::hasChangesChanged));
+        placeableListener_ = room_->addEventListener(Text("placeableAreaChanged"),
+                                                     weakly(&World2RoomEditorMediator::placeableAreaChanged));
         followPlaceableArea();
     }
-    enterStateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), [weak](Event& e) {
-        if (auto self = weak.lock()) self->stateEntered(e, true);
-    });
-    exitStateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_EXIT_STATE), [weak](Event& e) {
-        if (auto self = weak.lock()) self->stateEntered(e, false);
-    });
+    enterStateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE),
+                                                    weakly(&World2RoomEditorMediator::stateChanged, true));
+    exitStateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_EXIT_STATE),
+                                                   weakly(&World2RoomEditorMediator::stateChanged, false));
     if (isEditingState()) enterEditing(false);
 }
 
@@ -251,25 +239,29 @@ void World2RoomEditorMediator::leaveEditing() {
 }
 
 void World2RoomEditorMediator::startQueue() {
-    auto weak = weakSelf();
-    Contexts::resolve({Text(SHOP_FACTORY)}, [weak](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        // A factory that arrives after edit mode ended starts nothing.
-        if (!self || self->disposed_ || !proxy || !self->isEditingState()) return;
-        if (self->queueStarted_) return;
-        self->queueStarted_ = true;
-        IShopFurnitureFactory::Stub factory(proxy);
-        factory.initFurnitureQueueMediator(self->room_);
-        if (!self->queueListener_)
-            self->queueListener_ = std::make_shared<Function>([weak](Args args) {
-                auto me = weak.lock();
-                auto event = args.size() > 0 ? args[0].as<ShopItemQueueMediatorEvent>() : nullptr;
-                if (me && event) me->setQueueHeight(event->hasItems() ? QUEUE_HEIGHT : 0);
-                return Value();
-            });
-        factory.factoryAddEventListener(Text(ShopItemQueueMediatorEvent::ITEMS_CHANGED), self->queueListener_);
-    });
+    Contexts::resolve({Text(SHOP_FACTORY)}, weakly(&World2RoomEditorMediator::shopFactoryResolved));
+}
+
+void World2RoomEditorMediator::stateChanged(bool entering, Event& e) {
+    stateEntered(e, entering);
+}
+
+void World2RoomEditorMediator::shopFactoryResolved(const std::vector<Value>& proxies) {
+    auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+    // A factory that arrives after edit mode ended starts nothing.
+    if (disposed_ || !proxy || !isEditingState()) return;
+    if (queueStarted_) return;
+    queueStarted_ = true;
+    IShopFurnitureFactory::Stub factory(proxy);
+    factory.initFurnitureQueueMediator(room_);
+    if (!queueListener_) queueListener_ = std::make_shared<Function>(weakly(&World2RoomEditorMediator::queueChanged));
+    factory.factoryAddEventListener(Text(ShopItemQueueMediatorEvent::ITEMS_CHANGED), queueListener_);
+}
+
+Value World2RoomEditorMediator::queueChanged(Args args) {
+    auto event = args.size() > 0 ? args[0].as<ShopItemQueueMediatorEvent>() : nullptr;
+    if (event) setQueueHeight(event->hasItems() ? QUEUE_HEIGHT : 0);
+    return Value();
 }
 
 void World2RoomEditorMediator::stopQueue() {
@@ -328,17 +320,17 @@ void World2RoomEditorMediator::createObjectContainerEditingContext(
         editingContextReady(editing);
         return;
     }
-    auto weak = weakSelf();
-    std::weak_ptr<IContextFacade> weakContext = editing;
     contextListeners_.push_back(
-        editing->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak, weakContext](Event&) {
-            auto self = weak.lock();
-            auto ready = weakContext.lock();
-            if (!self || self->disposed_ || !ready) return;
-            // Only a context that is still active.
-            const auto& active = self->activeEditingContexts_;
-            if (std::find(active.begin(), active.end(), ready) != active.end()) self->editingContextReady(ready);
-        }));
+        editing->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                                  weakly(&World2RoomEditorMediator::editingContextCompleted, std::weak_ptr(editing))));
+}
+
+void World2RoomEditorMediator::editingContextCompleted(const std::weak_ptr<IContextFacade>& editing) {
+    auto ready = editing.lock();
+    if (disposed_ || !ready) return;
+    // Only a context that is still active.
+    const auto& active = activeEditingContexts_;
+    if (std::find(active.begin(), active.end(), ready) != active.end()) editingContextReady(ready);
 }
 
 void World2RoomEditorMediator::editingContextReady(const std::shared_ptr<IContextFacade>& context) {
@@ -513,11 +505,9 @@ bool World2RoomEditorMediator::placementValid(const std::shared_ptr<World2Object
 void World2RoomEditorMediator::followPlaceableArea() {
     placeableItemsListener_.reset();
     if (!room_ || !room_->placeableArea()) return;
-    auto weak = weakSelf();
-    placeableItemsListener_ = collectionEvents(*room_->placeableArea())
-                                  .addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [weak](Event&) {
-                                      if (auto self = weak.lock()) self->rebuildMask();
-                                  });
+    placeableItemsListener_ =
+        collectionEvents(*room_->placeableArea())
+            .addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), weakly(&World2RoomEditorMediator::rebuildMask));
 }
 
 void World2RoomEditorMediator::placeableAreaChanged() {

@@ -181,7 +181,12 @@ private:
     void removeTrashWindow();
     void updateBinFull();
     void setTrashList(std::shared_ptr<ArrayCollection> list);
-    std::weak_ptr<World2RoomEditorMediator> weakSelf();
+    void shopFactoryResolved(const std::vector<Value>& proxies);
+    void stateChanged(bool entering, platform::Event& e);
+    void forgetTrashBinRect();
+    void trashWindowEvent(platform::Event& e);
+    Value queueChanged(Args args);
+    void editingContextCompleted(const std::weak_ptr<IContextFacade>& editing);
 
     std::shared_ptr<platform::EventDispatcher> events_;
     std::shared_ptr<World2RoomImpl> room_;

@@ -86,11 +86,17 @@ void World2RoomEditorMediator::setTrashList(std::shared_ptr<ArrayCollection> lis
     inventoryInfosToDelete_ = std::move(list);
     if (!inventoryInfosToDelete_) return;
     // Whatever takes an entry off (the window, the shop, a trashing) sets the bin's state.
-    auto weak = weakSelf();
     trashListListener_ = collectionEvents(*inventoryInfosToDelete_)
-                             .addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [weak](Event&) {
-                                 if (auto self = weak.lock()) self->updateBinFull();
-                             });
+                             .addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                               weakly(&World2RoomEditorMediator::updateBinFull));
+}
+
+void World2RoomEditorMediator::forgetTrashBinRect() {
+    trashBinRect_.reset();
+}
+
+void World2RoomEditorMediator::trashWindowEvent(Event& e) {
+    if (auto event = std::dynamic_pointer_cast<Event>(e.shared_from_this())) trashWindowAnswered(event);
 }
 
 void World2RoomEditorMediator::updateBinFull() {
@@ -111,16 +117,13 @@ void World2RoomEditorMediator::addTrashBin() {
         }
         placeBin();
         if (gui) gui->as<IGuiManager>().addChromelessWindow(trashBin_);
-        auto weak = weakSelf();
-        binListeners_.push_back(trashBin_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-            if (auto self = weak.lock()) self->showTrashPopupIfTrashItems(false);
-        }));
+        binListeners_.push_back(trashBin_->addEventListener(
+            Text(platform::MouseEvent::CLICK), weakly(&World2RoomEditorMediator::showTrashPopupIfTrashItems, false)));
         // The layout places the bin after it is shown and again when the screen changes: the drop
         // test must not read a stale rectangle.
         for (const char* type : {"xChanged", "yChanged", "resize"})
-            binListeners_.push_back(trashBin_->addEventListener(Text(type), [weak](Event&) {
-                if (auto self = weak.lock()) self->trashBinRect_.reset();
-            }));
+            binListeners_.push_back(
+                trashBin_->addEventListener(Text(type), weakly(&World2RoomEditorMediator::forgetTrashBinRect)));
         if (auto bus = availableContext(WORLD_BUS)) {
             bus->as<IBus>().registerInterest(Text(kToolBarHeightChanged), busContextName_);
             binInterest_ = true;
@@ -163,18 +166,18 @@ void World2RoomEditorMediator::toolBarHeightChanged(double height) {
     if (binTween_) binTween_->kill();
     binTween_.reset();
     if (!trashBin_) return;
-    std::weak_ptr<World2RoomEditorMediator> weak = weakSelf();
-    binTween_ = platform::Tweens::of(Runtime::current())
-                    .to(trashBin_, BIN_MOVE_SECONDS,
-                        {{.name = Text("bottom"),
-                          .to = binBottom(),
-                          .get = [](Object& o) { return toNumber(static_cast<UIComponent&>(o).getStyle("bottom")); },
-                          .set =
-                              [weak](Object& o, double v) {
-                                  static_cast<UIComponent&>(o).setStyle(Text("bottom"), Value(v));
-                                  // The drop test reads the bin where it stands now.
-                                  if (auto self = weak.lock()) self->trashBinRect_.reset();
-                              }}});
+    binTween_ =
+        platform::Tweens::of(Runtime::current())
+            .to(trashBin_, BIN_MOVE_SECONDS,
+                {{.name = Text("bottom"),
+                  .to = binBottom(),
+                  .get = [](Object& o) { return toNumber(static_cast<UIComponent&>(o).getStyle("bottom")); },
+                  .set =
+                      [forget = weakly(&World2RoomEditorMediator::forgetTrashBinRect)](Object& o, double v) mutable {
+                          static_cast<UIComponent&>(o).setStyle(Text("bottom"), Value(v));
+                          // The drop test reads the bin where it stands now.
+                          forget();
+                      }}});
 }
 
 // --- the list and the window
@@ -185,14 +188,10 @@ bool World2RoomEditorMediator::showTrashPopupIfTrashItems(bool confirmMode) {
         trashWindow_ = std::make_shared<RoomItemTrashWindow>();
         trashWindow_->setInventoryInfos(inventoryInfosToDelete_);
         trashWindow_->setIsConfirmMode(confirmMode);
-        auto weak = weakSelf();
         for (const char* type :
              {RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED, RoomItemTrashEvent::ROOM_ITEM_TRASH_DENIED})
-            windowListeners_.push_back(trashWindow_->addEventListener(Text(type), [weak](Event& e) {
-                auto self = weak.lock();
-                auto event = std::dynamic_pointer_cast<Event>(e.shared_from_this());
-                if (self && event) self->trashWindowAnswered(event);
-            }));
+            windowListeners_.push_back(
+                trashWindow_->addEventListener(Text(type), weakly(&World2RoomEditorMediator::trashWindowEvent)));
         if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(trashWindow_);
     }
     return true;

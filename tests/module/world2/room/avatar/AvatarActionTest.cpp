@@ -119,10 +119,11 @@ TEST_F(AvatarActionTest, TheTablePicksTheStrategyByTheTypesText) {
         std::string_view type;
         bool avatarPreSit;
         std::string_view kind;
+        std::string_view animation = {};  // what the strategy plays, for those that play one
     };
     const Case cases[] = {
         {"CANCELAT", false, "CancelAction"},
-        {"DANCE", false, "AvatarActionDance"},
+        {"DANCE", false, "AvatarActionDance", "dance"},
         {"IDLE", false, "AvatarActionIdle"},
         {"PRESIT", true, "AvatarActionPreSit"},
         {"PRESIT", false, "PetAvatarActionPreSit"},
@@ -132,15 +133,15 @@ TEST_F(AvatarActionTest, TheTablePicksTheStrategyByTheTypesText) {
         {"PRELIE", false, "AvatarActionPreLie"},
         {"LIE", false, "AvatarActionLie"},
         {"WALK", false, "AvatarActionWalk"},
-        {"WAVE", false, "AvatarActionWave"},
+        {"WAVE", false, "AvatarActionWave", "wave"},
         {"STAND", false, "PetActionStand"},
-        {"SLEEP", false, "PetActionSleep"},
-        {"PET_SIT", false, "PetActionPetSit"},
-        {"PET_BEG", false, "PetActionPetBeg"},
-        {"PET_EAT", false, "PetActionPetEat"},
-        {"PET_JUMP", false, "PetActionPetJump"},
-        {"PET_PLAYDEAD", false, "PetActionPetPlayDead"},
-        {"PET_LIE", false, "PetActionPetLie"},
+        {"SLEEP", false, "PetActionSleep", "sleep"},
+        {"PET_SIT", false, "PetActionPetSit", "sit"},
+        {"PET_BEG", false, "PetActionPetBeg", "beg"},
+        {"PET_EAT", false, "PetActionPetEat", "eat"},
+        {"PET_JUMP", false, "PetActionPetJump", "jump"},
+        {"PET_PLAYDEAD", false, "PetActionPetPlayDead", "playdead"},
+        {"PET_LIE", false, "PetActionPetLie", "lie"},
         {"FLY", false, ""},
         {"walk", false, ""},
     };
@@ -152,6 +153,10 @@ TEST_F(AvatarActionTest, TheTablePicksTheStrategyByTheTypesText) {
         EXPECT_EQ(s ? s->kind() : std::string_view(), c.kind) << c.type;
         if (s) {
             EXPECT_EQ(s->action(), a);
+        }
+        if (s && !c.animation.empty()) {
+            s->execute();
+            EXPECT_EQ(avatar->actionDisplayData()->file().str(), c.animation) << c.type;
         }
     }
 }

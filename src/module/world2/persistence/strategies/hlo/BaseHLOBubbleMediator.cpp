@@ -71,11 +71,7 @@ void BaseHLOBubbleMediator::initialize() {
     shown.setButtonMode(true);
     shown.setUseHandCursor(true);
     if (!shown.stage()) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
-    stageTimer_ = loop.subscribe(loop.setTimeout(1, [weak] {
-        if (auto self = std::static_pointer_cast<BaseHLOBubbleMediator>(weak.lock())) self->listenOnStage();
-    }));
+    stageTimer_ = loop().subscribe(loop().setTimeout(1, weakly(&BaseHLOBubbleMediator::listenOnStage)));
 }
 
 void BaseHLOBubbleMediator::listenOnStage() {
@@ -83,12 +79,10 @@ void BaseHLOBubbleMediator::listenOnStage() {
     if (!registered_ || !bubble_) return;
     platform::Stage* stage = bubble_->bubbleComponent().stage();
     if (!stage) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto relay = [weak](platform::Event& e) {
-        if (auto self = std::static_pointer_cast<BaseHLOBubbleMediator>(weak.lock())) self->stageTapped(e);
-    };
-    stageClick_ = stage->addEventListener(Text(platform::MouseEvent::CLICK), relay);
-    stageDown_ = stage->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), relay);
+    stageClick_ =
+        stage->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&BaseHLOBubbleMediator::stageTapped));
+    stageDown_ =
+        stage->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), weakly(&BaseHLOBubbleMediator::stageTapped));
 }
 
 void BaseHLOBubbleMediator::stageTapped(platform::Event& event) {

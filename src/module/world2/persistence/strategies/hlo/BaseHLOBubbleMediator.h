@@ -55,6 +55,12 @@ protected:
     // The product's text attribute with "{0}" left out; empty when the product lacks it.
     static Text headlineOf(const std::shared_ptr<IProduct>& product, std::string_view attribute);
     static std::shared_ptr<CallProxy> productCache();
+    // A callable that runs `step` again while this bubble is registered: for data that still loads.
+    template <class T>
+    auto refill(void (T::*step)()) const {
+        return platform::weaklyGuarded(
+            weakSelf<T>(), [](T& bubble) { return bubble.registered(); }, step);
+    }
 
 private:
     void listenOnStage();

@@ -37,10 +37,6 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.hlo.BaseRewardClickMediator");
 }
 
-Random& loopRandom() {
-    return EventLoop::of(Runtime::current()).random();
-}
-
 platform::Point toRoom(const DisplayObject& from, const platform::Point& p, const DisplayObject& room) {
     return room.globalToLocal(from.localToGlobal(p));
 }
@@ -76,33 +72,34 @@ Text BaseRewardClickMediator::getMediatorName() const {
 
 void BaseRewardClickMediator::fetchDescriptor(bool retry) {
     if (sku_.empty() || descriptor_) return;
-    auto pool = Contexts::available(NEEDS_POOL);
+    auto pool = available(NEEDS_POOL);
     if (!pool) return;
     try {
         descriptor_ = pool->as<IHLONeedsPool>().getHLObjectDescriptor(sku_);
     } catch (ItemPendingError& pending) {
         if (!retry) return;
         // Asked again once it has arrived (or failed); until then no reward counts as random.
-        std::weak_ptr<Object> weak = weak_from_this();
-        auto again = [weak](const Value&) {
-            auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock());
-            if (self && self->registered()) self->fetchDescriptor(false);
-        };
-        pending.addResponder(makeResponder(again, again));
+        pending.addResponder(
+            responder(&BaseRewardClickMediator::refetchDescriptor, &BaseRewardClickMediator::refetchDescriptor));
     }
+}
+
+void BaseRewardClickMediator::refetchDescriptor() {
+    if (registered()) fetchDescriptor(false);
+}
+
+void BaseRewardClickMediator::withContainer(const std::weak_ptr<RewardContainer>& weakContainer,
+                                            void (BaseRewardClickMediator::*then)(const RewardContainerPtr&)) {
+    if (auto container = weakContainer.lock()) (this->*then)(container);
 }
 
 void BaseRewardClickMediator::initialize() {
     registered_ = true;
     auto context = facade();
     composites::watchBus(context, kChangeRoom, true);
-    std::weak_ptr<Object> weak = weak_from_this();
-    if (auto objectContext = contextOf(object_.get())) {
-        objectContextDeleted_ = objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_DELETED), [weak](Event& e) {
-            if (auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock()))
-                self->objectContextDeleted(e);
-        });
-    }
+    if (auto objectContext = contextOf(object_.get()))
+        objectContextDeleted_ = objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_DELETED),
+                                                                weakly(&BaseRewardClickMediator::objectContextDeleted));
     lookUpViews();
     rewards_.clear();
     fetchDescriptor(true);
@@ -124,7 +121,7 @@ std::vector<RewardContainerPtr> BaseRewardClickMediator::rewardCollection() cons
 RandomRewardInfo BaseRewardClickMediator::generateRandomRewardInfo(std::string_view messageType, uint32_t amount,
                                                                    std::string_view sku) const {
     if (!descriptor_) return RandomRewardInfo(false);
-    auto happyHours = Contexts::available(HAPPY_HOUR);
+    auto happyHours = available(HAPPY_HOUR);
     if (!happyHours)
         return kalvo::generateRandomRewardInfo(descriptor_->rewards().get(), nullptr, messageType, amount, sku);
     auto stub = happyHours->as<IHappyHours>();
@@ -145,7 +142,7 @@ void BaseRewardClickMediator::displayReward(std::string_view messageType, Displa
     RewardContainerPtr container;
     if (messageType == HOME_VALUE_CHANGED) {
         auto homeValue = std::make_shared<HomveValueRewardContainer>();
-        auto gui = Contexts::available(GUI_MANAGER);
+        auto gui = available(GUI_MANAGER);
         auto toolbar = gui ? gui->as<IGuiManager>().getToolbar() : nullptr;
         if (toolbar) homeValue->setStageViewToolbarIcon(toolbar->getStageViewToolbarIcon());
         container = homeValue;
@@ -170,13 +167,10 @@ void BaseRewardClickMediator::displayReward(std::string_view messageType, Displa
 
     Reward& reward = rewards_.emplace_back();
     reward.container = container;
-    std::weak_ptr<Object> weak = weak_from_this();
-    std::weak_ptr<RewardContainer> weakContainer = container;
-    reward.created = container->addEventListener(Text("creationComplete"), [weak, weakContainer](Event&) {
-        auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock());
-        auto c = weakContainer.lock();
-        if (self && c) self->containerCreated(c);
-    });
+    reward.created =
+        container->addEventListener(Text("creationComplete"), weakly(&BaseRewardClickMediator::withContainer,
+                                                                     std::weak_ptr<RewardContainer>(container),
+                                                                     &BaseRewardClickMediator::containerCreated));
     addRewardContainer(container);
 }
 
@@ -193,18 +187,14 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
 
     const DisplayObject& room = *roomView_;
     const auto bounds = objectView_->getBounds(&room);
-    std::weak_ptr<Object> weak = weak_from_this();
-    std::weak_ptr<RewardContainer> weakContainer = container;
+    const std::weak_ptr<RewardContainer> weakContainer = container;
     if (bounds.width <= 0 && bounds.height <= 0) {
         // The object's picture is still loading (an item just placed): the reward jumps out of it
         // once it shows, and stays hidden until then.
         container->setVisible(false);
         if (!reward->waiting.active())
-            reward->waiting = EventLoop::of(Runtime::current()).onFrame([weak, weakContainer] {
-                auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock());
-                auto c = weakContainer.lock();
-                if (self && c) self->containerCreated(c);
-            });
+            reward->waiting = loop().onFrame(weakly(&BaseRewardClickMediator::withContainer, weakContainer,
+                                                    &BaseRewardClickMediator::containerCreated));
         return;
     }
     reward->waiting.reset();
@@ -214,7 +204,7 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
     const auto hitBounds = hitSource.getBounds(&room);
     const double viewWidth = objectView_->width();
 
-    auto& random = loopRandom();
+    auto& random = loop().random();
     double sideOffset = std::round(random.next() * 1.5 * viewWidth + 20);
     if (!(random.next() > 0.5)) sideOffset = -sideOffset;
 
@@ -236,15 +226,11 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
                              TweenClip::tween(container, FALL_SECONDS, {{"y", landingY}}, Easing::bounceOut)}),
         TweenClip::tween(container, SIDEWAYS_SECONDS, {{"x", landingX}}, Easing::sineIn),
     });
-    reward->jump = TweenTimeline::play(Tweens::of(Runtime::current()), std::move(clip), [weak, weakContainer] {
-        auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock());
-        auto c = weakContainer.lock();
-        if (self && c) self->landed(c);
-    });
+    reward->jump = TweenTimeline::play(
+        Tweens::of(Runtime::current()), std::move(clip),
+        weakly(&BaseRewardClickMediator::withContainer, weakContainer, &BaseRewardClickMediator::landed));
 
-    collectionTimer_ = EventLoop::of(Runtime::current()).setTimeout(COLLECTION_TIMEOUT_MS, [weak] {
-        if (auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock())) self->collectionTimeout();
-    });
+    collectionTimer_ = loop().setTimeout(COLLECTION_TIMEOUT_MS, weakly(&BaseRewardClickMediator::collectionTimeout));
     timers_.push_back(collectionTimer_);
 }
 
@@ -253,13 +239,10 @@ void BaseRewardClickMediator::landed(const RewardContainerPtr& container) {
     if (!reward) return;
     reward->jump.reset();
     container->setMouseEnabled(true);
-    std::weak_ptr<Object> weak = weak_from_this();
-    std::weak_ptr<RewardContainer> weakContainer = container;
-    reward->touched = container->addEventListener(Text(MouseEvent::ROLL_OVER), [weak, weakContainer](Event&) {
-        auto self = std::static_pointer_cast<BaseRewardClickMediator>(weak.lock());
-        auto c = weakContainer.lock();
-        if (self && c) self->collect(c);
-    });
+    reward->touched =
+        container->addEventListener(Text(MouseEvent::ROLL_OVER), weakly(&BaseRewardClickMediator::withContainer,
+                                                                        std::weak_ptr<RewardContainer>(container),
+                                                                        &BaseRewardClickMediator::collect));
     if (auto box = std::dynamic_pointer_cast<RandomRewardBox>(container->icon())) box->open();
 }
 
@@ -336,8 +319,7 @@ void BaseRewardClickMediator::objectContextDeleted(Event& e) {
 }
 
 void BaseRewardClickMediator::dispose() {
-    auto& loop = EventLoop::of(Runtime::current());
-    for (TimerHandle timer : timers_) loop.clearTimer(timer);
+    for (TimerHandle timer : timers_) loop().clearTimer(timer);
     timers_.clear();
     collectionTimer_ = {};
     objectContextDeleted_.reset();

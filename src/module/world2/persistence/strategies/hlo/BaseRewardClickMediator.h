@@ -100,6 +100,10 @@ private:
     };
 
     void fetchDescriptor(bool retry);
+    void refetchDescriptor();
+    // Calls `then` with the reward's container while it is still there.
+    void withContainer(const std::weak_ptr<RewardContainer>& weakContainer,
+                       void (BaseRewardClickMediator::*then)(const RewardContainerPtr&));
     // The room's and the object's views, looked up again while either is missing.
     void lookUpViews();
     void containerCreated(const RewardContainerPtr& container);

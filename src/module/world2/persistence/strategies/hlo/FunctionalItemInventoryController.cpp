@@ -45,7 +45,7 @@ void answerWaiter(const ItemPendingError& waiter, Call call) {
 
 }  // namespace
 
-FunctionalItemInventoryController::FunctionalItemInventoryController() : alive_(std::make_shared<int>(0)) {}
+FunctionalItemInventoryController::FunctionalItemInventoryController() = default;
 FunctionalItemInventoryController::~FunctionalItemInventoryController() = default;
 
 const ClassInfo& FunctionalItemInventoryController::classInfoStatic() {
@@ -58,13 +58,8 @@ const ClassInfo& FunctionalItemInventoryController::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<FunctionalItemInventoryController> FunctionalItemInventoryController::weakSelf() {
-    return std::static_pointer_cast<FunctionalItemInventoryController>(shared_from_this());
-}
-
 void FunctionalItemInventoryController::initialize() {
     attempt_ = 0;
-    alive_ = std::make_shared<int>(0);
 }
 
 void FunctionalItemInventoryController::dispose() {
@@ -76,12 +71,11 @@ void FunctionalItemInventoryController::dispose() {
     }
     listeners_.clear();
     rooms_.releaseAll();
-    alive_.reset();
 }
 
-std::shared_ptr<IMyProfileInfo> FunctionalItemInventoryController::ownProfile() {
-    auto user = Contexts::available(contexts::User);
-    auto data = user ? user->as<IUserHost>().authUser() : nullptr;
+std::shared_ptr<IMyProfileInfo> FunctionalItemInventoryController::ownProfile() const {
+    auto user = available<IUserHost>(contexts::User);
+    auto data = user ? user->authUser() : nullptr;
     return data ? data->profile() : nullptr;
 }
 
@@ -102,18 +96,18 @@ void FunctionalItemInventoryController::loadFunctionalItemInventory() {
     const uint32_t attempt = attempt_++;
     auto shop = hlo::shopService();
     if (!shop) return;
-    auto weak = weakSelf();
-    std::weak_ptr<int> alive = alive_;
-    shop->getFunctionalItemInventory(makeResponder(
-                                         [weak, alive](const Value& answer) {
-                                             auto self = weak.lock();
-                                             if (self && !alive.expired()) self->loadReplied(answer);
-                                         },
-                                         [weak, alive](const Value& fault) {
-                                             auto self = weak.lock();
-                                             if (self && !alive.expired()) self->loadFailed(fault);
-                                         }),
-                                     static_cast<int32_t>(attempt));
+    shop->getFunctionalItemInventory(
+        responder(&FunctionalItemInventoryController::loadReplied, &FunctionalItemInventoryController::loadFailed),
+        static_cast<int32_t>(attempt));
+}
+
+void FunctionalItemInventoryController::failWaiter(Waiters FunctionalItemInventoryController::*waiters,
+                                                   const std::string& key, const Value& fault) {
+    const auto it = (this->*waiters).find(key);
+    if (it == (this->*waiters).end()) return;
+    const ItemPendingError error = it->second;
+    (this->*waiters).erase(it);
+    pending::answerFault(error, fault);
 }
 
 void FunctionalItemInventoryController::loadReplied(const Value& answer) {
@@ -175,20 +169,9 @@ uint32_t FunctionalItemInventoryController::getFunctionalItemAmount(Text sku) {
     try {
         functionalItemsBySku();
     } catch (ItemPendingError& loading) {
-        auto weak = weakSelf();
-        loading.addResponder(makeResponder(
-            [weak, sku](const Value&) {
-                if (auto self = weak.lock()) self->getFunctionalItemAmount(sku);
-            },
-            [weak, key](const Value& fault) {
-                auto self = weak.lock();
-                if (!self) return;
-                const auto it = self->amountWaiters_.find(key);
-                if (it == self->amountWaiters_.end()) return;
-                const ItemPendingError error = it->second;
-                self->amountWaiters_.erase(it);
-                pending::answerFault(error, fault);
-            }));
+        loading.addResponder(makeResponder(weakly(&FunctionalItemInventoryController::getFunctionalItemAmount, sku),
+                                           weakly(&FunctionalItemInventoryController::failWaiter,
+                                                  &FunctionalItemInventoryController::amountWaiters_, key)));
         auto it = amountWaiters_.find(key);
         if (it == amountWaiters_.end())
             it = amountWaiters_
@@ -225,26 +208,16 @@ void FunctionalItemInventoryController::incrementFunctionalItemAmount(Text sku, 
 bool FunctionalItemInventoryController::decrementFunctionalItemAmount(Text sku, uint32_t amount) {
     const std::string key = keyOf(sku);
     if (key == ENERGY) {
-        auto user = Contexts::available(contexts::User);
-        return user && user->as<IUserController>().decrementEnergyDirectly(amount);
+        auto user = available<IUserController>(contexts::User);
+        return user && user->decrementEnergyDirectly(amount);
     }
     try {
         functionalItemsBySku();
     } catch (ItemPendingError& loading) {
-        auto weak = weakSelf();
-        loading.addResponder(makeResponder(
-            [weak, sku, amount](const Value&) {
-                if (auto self = weak.lock()) self->decrementFunctionalItemAmount(sku, amount);
-            },
-            [weak, key](const Value& fault) {
-                auto self = weak.lock();
-                if (!self) return;
-                const auto it = self->decrementWaiters_.find(key);
-                if (it == self->decrementWaiters_.end()) return;
-                const ItemPendingError error = it->second;
-                self->decrementWaiters_.erase(it);
-                pending::answerFault(error, fault);
-            }));
+        loading.addResponder(
+            makeResponder(weakly(&FunctionalItemInventoryController::decrementFunctionalItemAmount, sku, amount),
+                          weakly(&FunctionalItemInventoryController::failWaiter,
+                                 &FunctionalItemInventoryController::decrementWaiters_, key)));
         auto it = decrementWaiters_.find(key);
         if (it == decrementWaiters_.end())
             it = decrementWaiters_

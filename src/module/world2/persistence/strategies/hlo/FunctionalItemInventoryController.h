@@ -63,21 +63,23 @@ public:
     bool isLoaded() const { return counts_ != nullptr; }
 
 private:
-    std::weak_ptr<FunctionalItemInventoryController> weakSelf();
+    using Waiters = std::unordered_map<std::string, ItemPendingError>;
+
+    // Hands a failed load to the reader waiting for the key, once.
+    void failWaiter(Waiters FunctionalItemInventoryController::*waiters, const std::string& key, const Value& fault);
     void loadReplied(const Value& answer);
     void loadFailed(const Value& fault);
     void tell(const Text& sku, int32_t amount);
     int32_t held(const Text& sku);  // enters a missing sku with 0
-    static std::shared_ptr<IMyProfileInfo> ownProfile();
+    std::shared_ptr<IMyProfileInfo> ownProfile() const;
 
     std::shared_ptr<Object> counts_;
     std::optional<ItemPendingError> loadWaiter_;
-    std::unordered_map<std::string, ItemPendingError> amountWaiters_;
-    std::unordered_map<std::string, ItemPendingError> decrementWaiters_;
+    Waiters amountWaiters_;
+    Waiters decrementWaiters_;
     uint32_t attempt_ = 0;
     std::map<std::string, std::vector<std::shared_ptr<IFunctionItemAmountChangeListener>>> listeners_;
     PendingTable<std::shared_ptr<Array>> rooms_;
-    std::shared_ptr<int> alive_;
 };
 
 }  // namespace kalvo

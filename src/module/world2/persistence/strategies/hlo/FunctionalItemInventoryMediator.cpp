@@ -34,16 +34,14 @@ const ClassInfo& FunctionalItemInventoryMediator::classInfoStatic() {
 
 void FunctionalItemInventoryMediator::initialize() {
     logger().info("initialize");
-    guiManager_ = Contexts::available(GUI_MANAGER);
+    guiManager_ = available(GUI_MANAGER);
     window_ = std::make_shared<FunctionalItemInventoryWindow>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
     if (auto context = facade())
         window_->setModel(std::dynamic_pointer_cast<FunctionalItemInventoryProxy>(
             context->retrieveProxy(Text(FunctionalItemInventoryProxy::NAME))));
-    std::weak_ptr<Object> weak = weak_from_this();
-    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
-        if (auto self = std::static_pointer_cast<FunctionalItemInventoryMediator>(weak.lock())) self->windowClosed(e);
-    });
+    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE),
+                                               weakly(&FunctionalItemInventoryMediator::windowClosed));
 }
 
 bool FunctionalItemInventoryMediator::windowOnScreen() const {

@@ -6,6 +6,7 @@
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 
@@ -71,17 +72,14 @@ void FunctionalItemInventoryProxy::functionalItemAmountChanged(Text sku, int32_t
 void FunctionalItemInventoryProxy::readCounts() {
     if (!live_) return;
     if (auto inventory = Contexts::available(INVENTORY)) {
-        readCounts(inventory);
+        readCountsFrom(inventory);
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
-    hlo::onContext(INVENTORY, [weak](const std::shared_ptr<CallProxy>& inventory) {
-        if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock())) self->readCounts(inventory);
-    });
+    hlo::onContext(INVENTORY, weakly(this, &FunctionalItemInventoryProxy::readCountsFrom));
 }
 
 // A copy of the inventory's counts once they are loaded; the inventory's own map stays its own.
-void FunctionalItemInventoryProxy::readCounts(const std::shared_ptr<CallProxy>& inventory) {
+void FunctionalItemInventoryProxy::readCountsFrom(const std::shared_ptr<CallProxy>& inventory) {
     if (!inventory || !live_) return;
     try {
         auto counts = inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
@@ -95,10 +93,7 @@ void FunctionalItemInventoryProxy::readCounts(const std::shared_ptr<CallProxy>& 
             inventory->as<IFunctionalItemInventoryController>().addFunctionalItemAmountListener(Text("*"), self());
         }
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        pending.addResponder(makeResponder([weak](const Value&) {
-            if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock())) self->readCounts();
-        }));
+        pending.addResponder(makeResponder(weakly(this, &FunctionalItemInventoryProxy::readCounts)));
     }
 }
 

@@ -42,7 +42,7 @@ public:
 
 private:
     void readCounts();
-    void readCounts(const std::shared_ptr<CallProxy>& inventory);
+    void readCountsFrom(const std::shared_ptr<CallProxy>& inventory);
 
     std::shared_ptr<IContextFacade> facade_;
     std::shared_ptr<Object> counts_;

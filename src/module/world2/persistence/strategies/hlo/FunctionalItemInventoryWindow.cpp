@@ -8,6 +8,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -32,10 +33,8 @@ void FunctionalItemInventoryWindow::setModel(const std::shared_ptr<FunctionalIte
     model_ = model;
     modelChange_.reset();
     if (model) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        modelChange_ = model->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event&) {
-            if (auto self = std::static_pointer_cast<FunctionalItemInventoryWindow>(weak.lock())) self->refresh();
-        });
+        modelChange_ = model->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                               weakly(this, &FunctionalItemInventoryWindow::refresh));
     }
     refresh();
 }

@@ -15,10 +15,7 @@
 
 namespace kalvo {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 const ClassInfo& HLOAdditionalIconMediator::classInfoStatic() {
     static const ClassInfo info(
@@ -32,30 +29,30 @@ void HLOAdditionalIconMediator::addPointingArrow() {
     wanted_ = true;
     auto context = facade();
     if (!context) return;
-    std::weak_ptr<Object> weak = weak_from_this();
     if (!onStatus_.active())
-        onStatus_ = context->addEventListener(Text("propertyChanged"), [weak](Event& e) {
-            auto self = std::static_pointer_cast<HLOAdditionalIconMediator>(weak.lock());
-            auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
-            if (!self || !args || args->arguments.empty()) return;
-            if (platform::coerceText(args->arguments[0]) != "transients.status") return;
-            self->statusChanged(args->arguments.size() > 2 ? args->arguments[2] : Value());
-        });
+        onStatus_ =
+            context->addEventListener(Text("propertyChanged"), weakly(&HLOAdditionalIconMediator::propertyChanged));
     if (composites::objectViewOf(context)) {
         showArrow();
         return;
     }
     // The item's view comes with its context's completion.
-    onComplete_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLOAdditionalIconMediator>(weak.lock())) self->showArrow();
-    });
+    onComplete_ =
+        context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), weakly(&HLOAdditionalIconMediator::showArrow));
+}
+
+void HLOAdditionalIconMediator::propertyChanged(Event& e) {
+    auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
+    if (!args || args->arguments.empty()) return;
+    if (platform::coerceText(args->arguments[0]) != "transients.status") return;
+    statusChanged(args->arguments.size() > 2 ? args->arguments[2] : Value());
 }
 
 void HLOAdditionalIconMediator::showArrow() {
     onComplete_.reset();
     if (!wanted_ || arrow_) return;
     auto view = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(composites::objectViewOf(facade()));
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = available(contexts::BubbleManager);
     if (!view || !bubbles) return;
     arrow_ = bubbles->as<IBubbleManager>().createPointingArrow(
         view, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), ARROW_ROTATION);

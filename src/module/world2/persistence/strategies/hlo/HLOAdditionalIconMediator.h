@@ -9,6 +9,9 @@
 namespace kalvo {
 
 class IMoveableCanvas;
+namespace platform {
+class Event;
+}  // namespace platform
 
 // A member of a functional item's context that shows what the item's state icon does not: the
 // arrow that points a helper at an item that asks for help. The arrow stands above the item until
@@ -32,6 +35,7 @@ public:
 
 private:
     void showArrow();
+    void propertyChanged(platform::Event& e);
     void statusChanged(const Value& next);
 
     std::shared_ptr<IMoveableCanvas> arrow_;

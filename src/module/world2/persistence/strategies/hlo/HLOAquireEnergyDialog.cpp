@@ -6,6 +6,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -59,10 +60,7 @@ void HLOAquireEnergyDialog::createChildren() {
     buyButton_ = std::make_shared<platform::Button>();
     buyButton_->setName(Text("buyEnergy"));
     buyButton_->setLabel(Text("Buy"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    buyClick_ = buyButton_->addEventListener(Text("click"), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLOAquireEnergyDialog>(weak.lock())) self->buy();
-    });
+    buyClick_ = buyButton_->addEventListener(Text("click"), weakly(this, &HLOAquireEnergyDialog::buy));
     addChild(column);
     column->addChild(productLabel_);
     column->addChild(priceLabel_);

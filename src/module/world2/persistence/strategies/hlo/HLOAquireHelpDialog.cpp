@@ -7,6 +7,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "uikit/ProductUtils.h"
@@ -60,10 +61,7 @@ void HLOAquireHelpDialog::createChildren() {
     buy_ = std::make_shared<platform::Button>();
     buy_->setName(Text(BUY));
     buy_->setLabel(Text("Buy"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    buyClick_ = buy_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLOAquireHelpDialog>(weak.lock())) self->buy();
-    });
+    buyClick_ = buy_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &HLOAquireHelpDialog::buy));
     rebuild();
 }
 
@@ -96,17 +94,14 @@ void HLOAquireHelpDialog::fillList(const std::shared_ptr<ArrayCollection>& produ
     auto title = std::make_shared<platform::Label>();
     title->setText(Text(heading));
     box_->addChild(title);
-    std::weak_ptr<Object> weak = weak_from_this();
     for (const Value& item : products->items()) {
         auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
         if (!product || product->sku().isNull()) continue;
         Row row{product->sku(), std::make_shared<platform::Button>(), {}};
         row.button->setName(row.sku);
         row.button->setLabel(Text(attribute(*product, "title").str() + " " + attribute(*product, "price").str()));
-        const Text sku = row.sku;
-        row.click = row.button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, sku](Event&) {
-            if (auto self = std::static_pointer_cast<HLOAquireHelpDialog>(weak.lock())) self->toggle(sku);
-        });
+        row.click = row.button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                 weakly(this, &HLOAquireHelpDialog::toggle, row.sku));
         box_->addChild(row.button);
         rows.push_back(std::move(row));
     }

@@ -10,6 +10,7 @@
 #include "module/world2/persistence/strategies/hlo/HLOEnableBubbleMediator.h"
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubbleMediator.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -34,21 +35,15 @@ void HLOBubbleManager::showBubbleIfHLO(std::shared_ptr<platform::DisplayObjectCo
         show(request);
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
     auto& loop = platform::EventLoop::of(platform::Runtime::current());
-    timer_ = loop.subscribe(loop.setTimeout(delay, [weak, request] {
-        if (auto self = std::static_pointer_cast<HLOBubbleManager>(weak.lock())) self->show(request);
-    }));
+    timer_ = loop.subscribe(loop.setTimeout(delay, weakly(this, &HLOBubbleManager::show, request)));
 }
 
 void HLOBubbleManager::retryLater(Request request, const std::exception_ptr& pending) {
-    std::weak_ptr<Object> weak = weak_from_this();
     try {
         std::rethrow_exception(pending);
     } catch (ItemPendingError& error) {
-        error.addResponder(makeResponder([weak, request](const Value&) {
-            if (auto self = std::static_pointer_cast<HLOBubbleManager>(weak.lock())) self->show(request);
-        }));
+        error.addResponder(makeResponder(weakly(this, &HLOBubbleManager::show, std::move(request))));
     }
 }
 
@@ -93,10 +88,8 @@ void HLOBubbleManager::show(const Request& request) {
     const Text name = mediator_->getMediatorName();
     if (facade_->retrieveMediator(name)) facade_->removeMediator(name);
     facade_->registerMediator(mediator_);
-    std::weak_ptr<Object> weak = weak_from_this();
-    landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](platform::Event&) {
-        if (auto self = std::static_pointer_cast<HLOBubbleManager>(weak.lock())) self->removeBubble();
-    });
+    landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
+                                                             weakly(this, &HLOBubbleManager::removeBubble, nullptr));
 }
 
 void HLOBubbleManager::removeBubble(std::shared_ptr<platform::Event>) {

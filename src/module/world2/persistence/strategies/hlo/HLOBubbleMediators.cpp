@@ -27,15 +27,6 @@ std::shared_ptr<IProduct> productOr(BaseHLOBubbleMediator& bubble, std::function
     }
 }
 
-template <class T>
-std::function<void()> refill(T& self, void (T::*step)()) {
-    std::weak_ptr<Object> weak = self.weak_from_this();
-    return [weak, step] {
-        auto alive = std::static_pointer_cast<T>(weak.lock());
-        if (alive && alive->registered()) ((*alive).*step)();
-    };
-}
-
 std::string replaced(std::string text, std::string_view placeholder, const std::string& by) {
     for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + by.size()))
         text.replace(at, placeholder.size(), by);
@@ -55,7 +46,8 @@ HLOHelpBubbleMediator::HLOHelpBubbleMediator(std::shared_ptr<platform::DisplayOb
       descriptor_(std::move(helperDescriptor)) {}
 
 const ClassInfo& HLOHelpBubbleMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOHelpBubbleMediator", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOHelpBubbleMediator", .base = &Object::classInfoStatic()});
     return info;
 }
 
@@ -96,7 +88,7 @@ void HLOIntermediateBubbleMediator::fill() {
     auto bubble = content();
     if (!bubble || !status_) return;
     bubble->setInputs(0);
-    auto product = productOr(*this, refill(*this, &HLOIntermediateBubbleMediator::fill));
+    auto product = productOr(*this, refill(&HLOIntermediateBubbleMediator::fill));
     if (!product) return;
     auto util = Contexts::available(HLOStatusBubble::UTIL);
     const int32_t seconds = status_->clickTimeout() > 0 ? status_->clickTimeout() : status_->finishDeltaPlain();
@@ -128,7 +120,7 @@ void HLOCeilingBubbleMediator::fill() {
     auto bubble = content();
     if (!bubble) return;
     bubble->setInputs(0);
-    auto product = productOr(*this, refill(*this, &HLOCeilingBubbleMediator::fill));
+    auto product = productOr(*this, refill(&HLOCeilingBubbleMediator::fill));
     if (product) bubble->setHloStatusBubbleHeadlineText(headlineOf(product, "client.textCeiling"));
 }
 
@@ -150,7 +142,7 @@ void HLORewardActiveBubbleMediator::initialize() {
 }
 
 void HLORewardActiveBubbleMediator::fill() {
-    auto product = productOr(*this, refill(*this, &HLORewardActiveBubbleMediator::fill));
+    auto product = productOr(*this, refill(&HLORewardActiveBubbleMediator::fill));
     if (product && content()) content()->setHloStatusBubbleHeadlineText(headlineOf(product, "client.textReward"));
 }
 
@@ -174,7 +166,7 @@ void HLORewardExpiredBubbleMediator::initialize() {
 }
 
 void HLORewardExpiredBubbleMediator::fill() {
-    auto product = productOr(*this, refill(*this, &HLORewardExpiredBubbleMediator::fill));
+    auto product = productOr(*this, refill(&HLORewardExpiredBubbleMediator::fill));
     if (product && content()) content()->setHloStatusBubbleHeadlineText(headlineOf(product, "client.textExpired"));
 }
 

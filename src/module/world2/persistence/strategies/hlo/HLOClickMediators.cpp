@@ -18,6 +18,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
@@ -57,7 +58,8 @@ HLOClickDialog::HLOClickDialog(std::string_view name) {
 HLOClickDialog::~HLOClickDialog() = default;
 
 const ClassInfo& HLOClickDialog::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOClickDialog", .base = &KalvoWindow::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOClickDialog", .base = &KalvoWindow::classInfoStatic()});
     return info;
 }
 
@@ -80,11 +82,8 @@ void HLOClickDialog::addAction(const Text& command, const Text& label, std::func
     button->setLabel(label);
     button->setName(command);
     Action entry{command, std::move(action), {}};
-    std::weak_ptr<Object> weak = weak_from_this();
-    const Text name = command;
-    entry.click = button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, name](Event&) {
-        if (auto self = std::static_pointer_cast<HLOClickDialog>(weak.lock())) self->press(name.view());
-    });
+    entry.click = button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                           weakly(this, &HLOClickDialog::press, command.str()));
     actions_.push_back(std::move(entry));
     if (!box_) createChildren();
     box_->addChild(button);
@@ -120,12 +119,9 @@ void HLObjectWatcherMediator::initialize() {
     dialog_ = std::make_shared<HLOClickDialog>(name_);
     viewComponent_ = Value(std::static_pointer_cast<Object>(dialog_));
     fill(*dialog_);
-    std::weak_ptr<Object> weak = weak_from_this();
-    closed_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLObjectWatcherMediator>(weak.lock())) self->close();
-    });
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog_), false);
+    closed_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&HLObjectWatcherMediator::close));
+    if (auto gui = available<IGuiManager>(contexts::GuiManager))
+        gui->addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog_), false);
 }
 
 void HLObjectWatcherMediator::dispose() {
@@ -156,7 +152,8 @@ HLOEnableClickMediator::HLOEnableClickMediator(const std::shared_ptr<HLOManager>
     : HLObjectWatcherMediator(manager, std::move(object), "HLOEnableClick"), descriptor_(std::move(descriptor)) {}
 
 const ClassInfo& HLOEnableClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOEnableClickMediator", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOEnableClickMediator", .base = &Object::classInfoStatic()});
     return info;
 }
 
@@ -173,18 +170,16 @@ std::pair<int32_t, int32_t> HLOEnableClickMediator::firstMissing() const {
 
 void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Enable"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    dialog.addAction(Text(ENABLE), Text("Enable"), [weak] {
-        if (auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock())) self->send(ENABLE);
-    });
+    dialog.addAction(Text(ENABLE), Text("Enable"), weakly(&HLOEnableClickMediator::send, ENABLE));
     const auto [index, missing] = firstMissing();
     if (index < 0) return;
-    dialog.addAction(Text("satisfy"), Text("Buy what is missing"), [weak, index = index, missing = missing] {
-        auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock());
-        if (!self) return;
-        if (auto manager = self->manager()) manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
-        self->close();
-    });
+    dialog.addAction(Text("satisfy"), Text("Buy what is missing"),
+                     weakly(&HLOEnableClickMediator::buyMissing, index, missing));
+}
+
+void HLOEnableClickMediator::buyMissing(int32_t index, int32_t missing) {
+    if (auto manager = this->manager()) manager->satisfyForEnable(object(), index, missing, nullptr, ignoring());
+    close();
 }
 
 // --- help
@@ -195,16 +190,14 @@ HLOHelpClickMediator::HLOHelpClickMediator(const std::shared_ptr<HLOManager>& ma
     : HLObjectWatcherMediator(manager, std::move(object), "HLOHelpClick"), need_(std::move(need)) {}
 
 const ClassInfo& HLOHelpClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOHelpClickMediator", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOHelpClickMediator", .base = &Object::classInfoStatic()});
     return info;
 }
 
 void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Help"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    dialog.addAction(Text(HELP), Text("Help"), [weak] {
-        if (auto self = std::static_pointer_cast<HLOHelpClickMediator>(weak.lock())) self->send(HELP);
-    });
+    dialog.addAction(Text(HELP), Text("Help"), weakly(&HLOHelpClickMediator::send, HELP));
 }
 
 // --- status
@@ -212,46 +205,43 @@ void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
 HLOStatusClickMediator::HLOStatusClickMediator(const std::shared_ptr<HLOManager>& manager,
                                                std::shared_ptr<World2PersistableObject> object,
                                                std::shared_ptr<HLObjectExtendedStatus> status)
-    : HLObjectWatcherMediator(manager, object,
-                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
+    : HLObjectWatcherMediator(
+          manager, object, std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
       status_(std::move(status)) {}
 
 const ClassInfo& HLOStatusClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOStatusClickMediator", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOStatusClickMediator", .base = &Object::classInfoStatic()});
     return info;
 }
 
 void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Status"));
     const int32_t allowed = status_ ? status_->allowedActions() : 0;
-    std::weak_ptr<Object> weak = weak_from_this();
     if ((allowed & HLObjectAction::CLICK) != 0)
-        dialog.addAction(Text(CLICK), Text("Click"), [weak] {
-            if (auto self = std::static_pointer_cast<HLOStatusClickMediator>(weak.lock())) self->send(CLICK);
-        });
+        dialog.addAction(Text(CLICK), Text("Click"), weakly(&HLOStatusClickMediator::send, CLICK));
     if ((allowed & HLObjectAction::BOOST) == 0) return;
     auto need = status_->boostEnergyNeed();
     const int32_t missing = need ? need->neededCount() - amountOf(need->sku()) : 0;
     if (missing <= 0) {
-        dialog.addAction(Text(BOOST), Text("Boost"), [weak] {
-            if (auto self = std::static_pointer_cast<HLOStatusClickMediator>(weak.lock())) self->send(BOOST);
-        });
+        dialog.addAction(Text(BOOST), Text("Boost"), weakly(&HLOStatusClickMediator::send, BOOST));
         return;
     }
-    dialog.addAction(Text("satisfy"), Text("Buy energy"), [weak, missing] {
-        auto self = std::static_pointer_cast<HLOStatusClickMediator>(weak.lock());
-        if (!self) return;
-        if (auto manager = self->manager()) manager->satisfyForBoost(self->object(), 0, missing, ignoring());
-        self->close();
-    });
+    dialog.addAction(Text("satisfy"), Text("Buy energy"), weakly(&HLOStatusClickMediator::buyEnergy, missing));
+}
+
+void HLOStatusClickMediator::buyEnergy(int32_t missing) {
+    if (auto manager = this->manager()) manager->satisfyForBoost(object(), 0, missing, ignoring());
+    close();
 }
 
 // --- expired reward
 
 HLORewardExpiredClickMediator::HLORewardExpiredClickMediator(const std::shared_ptr<HLOManager>& manager,
                                                              std::shared_ptr<World2PersistableObject> object)
-    : HLObjectWatcherMediator(manager, object,
-                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
+    : HLObjectWatcherMediator(
+          manager, object,
+          std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
 
 const ClassInfo& HLORewardExpiredClickMediator::classInfoStatic() {
     static const ClassInfo info(
@@ -261,13 +251,12 @@ const ClassInfo& HLORewardExpiredClickMediator::classInfoStatic() {
 
 void HLORewardExpiredClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Reward expired"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    dialog.addAction(Text(RESET), Text("Start again"), [weak] {
-        auto self = std::static_pointer_cast<HLORewardExpiredClickMediator>(weak.lock());
-        if (!self) return;
-        if (auto manager = self->manager()) manager->resetExpiredRewardImpl(self->object());
-        self->close();
-    });
+    dialog.addAction(Text(RESET), Text("Start again"), weakly(&HLORewardExpiredClickMediator::startAgain));
+}
+
+void HLORewardExpiredClickMediator::startAgain() {
+    if (auto manager = this->manager()) manager->resetExpiredRewardImpl(object());
+    close();
 }
 
 // --- skip
@@ -284,21 +273,19 @@ HLOSkipClickMediator::HLOSkipClickMediator(const std::shared_ptr<HLOManager>& ma
       counter_(counter) {}
 
 const ClassInfo& HLOSkipClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOSkipClickMediator", .base = &Object::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.hlo::HLOSkipClickMediator", .base = &Object::classInfoStatic()});
     return info;
 }
 
 void HLOSkipClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Skip"));
     if (seconds_ > 0) {
-        const double now = platform::EventLoop::of(platform::Runtime::current()).getTimer();
+        const double now = loop().getTimer();
         const auto left = static_cast<int64_t>(seconds_ - std::floor((now - start_) / 1000.0));
         dialog.setText(Text(std::to_string(left > 0 ? left : 0) + " s"));
     }
-    std::weak_ptr<Object> weak = weak_from_this();
-    dialog.addAction(Text(SKIP), Text("Skip"), [weak] {
-        if (auto self = std::static_pointer_cast<HLOSkipClickMediator>(weak.lock())) self->send(SKIP);
-    });
+    dialog.addAction(Text(SKIP), Text("Skip"), weakly(&HLOSkipClickMediator::send, SKIP));
 }
 
 }  // namespace kalvo

@@ -109,6 +109,9 @@ protected:
     void fill(HLOClickDialog& dialog) override;
 
 private:
+    void buyMissing(int32_t index, int32_t missing);
+
+private:
     std::shared_ptr<HLObjectDescriptor> descriptor_;
 };
 
@@ -142,6 +145,9 @@ protected:
     void fill(HLOClickDialog& dialog) override;
 
 private:
+    void buyEnergy(int32_t missing);
+
+private:
     std::shared_ptr<HLObjectExtendedStatus> status_;
 };
 
@@ -156,6 +162,9 @@ public:
 
 protected:
     void fill(HLOClickDialog& dialog) override;
+
+private:
+    void startAgain();
 };
 
 // The skip dialog: the remaining time of a running item or click timeout, and skipping it for the

@@ -97,7 +97,8 @@ bool HLORewardClickMediator::hasObject(const std::shared_ptr<World2PersistableOb
 bool HLORewardClickMediator::receiveLocalUserMessage(const Text& type,
                                                      const std::shared_ptr<platform::AbstractMessage>& message) {
     if (!message || !registered() || !roomView() || !objectView()) return false;
-    const auto* look = std::find_if(std::begin(kLooks), std::end(kLooks), [&](const RewardLook& l) { return l.type == type.view(); });
+    const auto* look =
+        std::find_if(std::begin(kLooks), std::end(kLooks), [&](const RewardLook& l) { return l.type == type.view(); });
     if (look == std::end(kLooks)) return false;
     auto body = message->body.asObject();
     const uint32_t amount = body && !look->amount.empty() ? amountOf(body->get(look->amount)) : 0;
@@ -127,10 +128,8 @@ void HLORewardClickMediator::addRewardContainer(const RewardContainerPtr& contai
     pending.container = container;
     pending.message = shown_;
     // The pointer collects it: its message goes on once the collection has taken it.
-    std::weak_ptr<Object> weak = weak_from_this();
-    pending.touched = container->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLORewardClickMediator>(weak.lock())) self->deliverCollectedLater();
-    });
+    pending.touched = container->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                                  weakly(&HLORewardClickMediator::deliverCollectedLater));
     BaseRewardClickMediator::addRewardContainer(container);
 }
 
@@ -141,12 +140,7 @@ bool HLORewardClickMediator::canRemoveOnRewardTimeOut() const {
 }
 
 void HLORewardClickMediator::deliverCollectedLater() const {
-    auto self = std::const_pointer_cast<Object>(shared_from_this());
-    std::weak_ptr<Object> weak = self;
-    auto& loop = EventLoop::of(Runtime::current());
-    later_ = loop.subscribe(loop.setTimeout(0, [weak] {
-        if (auto me = std::static_pointer_cast<HLORewardClickMediator>(weak.lock())) me->deliverCollected(false);
-    }));
+    later_ = loop().subscribe(loop().setTimeout(0, weakly(&HLORewardClickMediator::deliverCollected, false)));
 }
 
 void HLORewardClickMediator::deliverCollected(bool all) {
@@ -225,14 +219,8 @@ void HLODefaultStateIconMediatorOther::displayMark(bool marked) {
         mark_ = std::make_shared<RewardActiveMarkAnimation>();
         holder_->addChild(mark_);
         // A click on the mark is a click on the item.
-        std::weak_ptr<Object> weak = weak_from_this();
-        markClick_ = mark_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event& e) {
-            auto self = std::static_pointer_cast<HLODefaultStateIconMediatorOther>(weak.lock());
-            auto view = self ? self->objectView() : nullptr;
-            if (!view) return;
-            e.stopPropagation();
-            view->dispatchEvent(e.clone());
-        });
+        markClick_ = mark_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                             weakly(&HLODefaultStateIconMediatorOther::markClicked));
     }
     mark_->setKind(showsReward() ? RewardActiveMarkAnimation::Kind::Reward : RewardActiveMarkAnimation::Kind::Help);
     mark_->setMarked(marked);
@@ -243,6 +231,13 @@ void HLODefaultStateIconMediatorOther::displayMark(bool marked) {
         shownIn_ = room;
     }
     place();
+}
+
+void HLODefaultStateIconMediatorOther::markClicked(Event& e) {
+    auto view = objectView();
+    if (!view) return;
+    e.stopPropagation();
+    view->dispatchEvent(e.clone());
 }
 
 void HLODefaultStateIconMediatorOther::place() {
@@ -264,17 +259,16 @@ void HLODefaultStateIconMediatorOther::removeMark(bool fade, bool release) {
         if (release) dropMark();
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
     platform::TweenOptions options;
-    options.onComplete = [weak, release] {
-        auto self = std::static_pointer_cast<HLODefaultStateIconMediatorOther>(weak.lock());
-        if (!self) return;
-        self->fade_.reset();
-        self->takeAway();
-        if (release) self->dropMark();
-    };
+    options.onComplete = weakly(&HLODefaultStateIconMediatorOther::faded, release);
     fade_ = platform::Tweens::of(platform::Runtime::current())
                 .to(holder_, FADE_SECONDS, {{.name = Text("alpha"), .to = 0}}, std::move(options));
+}
+
+void HLODefaultStateIconMediatorOther::faded(bool release) {
+    fade_.reset();
+    takeAway();
+    if (release) dropMark();
 }
 
 void HLODefaultStateIconMediatorOther::dropMark() {

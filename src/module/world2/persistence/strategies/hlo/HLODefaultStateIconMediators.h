@@ -71,7 +71,8 @@ public:
     // The mark fades out in this many seconds when it is taken away gently.
     static constexpr double FADE_SECONDS = 0.25;
 
-    HLODefaultStateIconMediatorOther(std::weak_ptr<HLOManager> manager, std::shared_ptr<World2PersistableObject> object);
+    HLODefaultStateIconMediatorOther(std::weak_ptr<HLOManager> manager,
+                                     std::shared_ptr<World2PersistableObject> object);
     ~HLODefaultStateIconMediatorOther() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -98,6 +99,8 @@ protected:
 
 private:
     void place();
+    void markClicked(Event& e);
+    void faded(bool release);
     void takeAway();
     void dropMark();
 

@@ -72,10 +72,7 @@ void HLOEnableBubbleMediator::showHeadline() {
             bubble->setPromotionArray(names);
         }
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        pending.addResponder(makeResponder([weak](const Value&) {
-            if (auto self = std::static_pointer_cast<HLOEnableBubbleMediator>(weak.lock())) self->showHeadline();
-        }));
+        pending.addResponder(makeResponder(weakly(&HLOEnableBubbleMediator::showHeadline)));
     }
 }
 

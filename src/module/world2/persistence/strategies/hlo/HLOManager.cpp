@@ -54,11 +54,6 @@ constexpr uint32_t kInfoLevel = 8;
 
 using ObjectPtr = HLOManager::ObjectPtr;
 
-// A context's proxy once it is there; none while it still loads (or is not declared).
-std::shared_ptr<CallProxy> declared(std::string_view name) {
-    return Contexts::available(name);
-}
-
 std::shared_ptr<IContextFacade> contextOf(const World2PersistableObject& object) {
     auto* model = dynamic_cast<const IProxy*>(&object);
     return model ? const_cast<IProxy*>(model)->facade() : nullptr;
@@ -98,8 +93,9 @@ bool hasInventoryInfo(World2PersistableObject& object) {
 
 std::shared_ptr<platform::DisplayObjectContainer> viewOf(const World2PersistableObject& object) {
     auto context = contextOf(object);
-    auto mediator = context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
-                            : nullptr;
+    auto mediator = context
+                        ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
+                        : nullptr;
     return mediator ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(mediator->view()) : nullptr;
 }
 
@@ -107,19 +103,9 @@ Text bubbleStyle() {
     return Text(FeatureHost::getInstance().haveFeature("mobile") ? "bubbleNoPointer" : "auto");
 }
 
-std::shared_ptr<HLObjectDescriptor> descriptorOf(const Text& sku) {
-    auto pool = declared(kNeedsPool);
-    if (!pool) throw Error(Text("no descriptor pool"));
-    return pool->as<IHLONeedsPool>().getHLObjectDescriptor(sku);
-}
-
 Text rewardText(const HLObjectDescriptor* descriptor, std::string_view name) {
     const Value* v = descriptor && descriptor->rewards() ? descriptor->rewards()->members().find(name) : nullptr;
     return v && !v->isNullish() ? platform::toDisplayText(*v) : Text("");
-}
-
-const Logger& logger() {
-    return *Log::instance().getLogger("com.kalvo.world2.HLOManager");
 }
 
 }  // namespace
@@ -135,16 +121,18 @@ const ClassInfo& HLOManager::classInfoStatic() {
     return info;
 }
 
-std::weak_ptr<HLOManager> HLOManager::weakSelf() {
-    return std::static_pointer_cast<HLOManager>(shared_from_this());
-}
-
 std::shared_ptr<IContextFacade> HLOManager::own() const {
     return facade();
 }
 
 double HLOManager::now() const {
-    return platform::EventLoop::of(platform::Runtime::current()).getTimer();
+    return loop().getTimer();
+}
+
+std::shared_ptr<HLObjectDescriptor> HLOManager::descriptorOf(const Text& sku) const {
+    auto pool = available<IHLONeedsPool>(kNeedsPool);
+    if (!pool) throw Error(Text("no descriptor pool"));
+    return pool->getHLObjectDescriptor(sku);
 }
 
 void HLOManager::initialize() {
@@ -171,11 +159,13 @@ void HLOManager::dispose() {
 // --- keys
 
 Text HLOManager::createObjectKey(World2PersistableObject& object) {
-    return Text(object.getPath().str() + ".children." + (object.uid().isNull() ? std::string("null") : object.uid().str()));
+    return Text(object.getPath().str() + ".children." +
+                (object.uid().isNull() ? std::string("null") : object.uid().str()));
 }
 
 Text HLOManager::statusKey(const World2PersistableObject& object) {
-    return Text("children." + (object.uid().isNull() ? std::string("null") : object.uid().str()) + ".transients.status");
+    return Text("children." + (object.uid().isNull() ? std::string("null") : object.uid().str()) +
+                ".transients.status");
 }
 
 Text HLOManager::stateOf(const World2PersistableObject& object) {
@@ -206,31 +196,29 @@ void HLOManager::watch(const ObjectPtr& object) {
     unwatch(object.get());
     Watched& w = watched_[object.get()];
     w.object = object;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    std::weak_ptr<World2PersistableObject> weakObject = object;
+    const WeakObject weakObject = object;
     if (!object->transients())
-        w.transients = object->addEventListener(Text("transientsChanged"), [weak, weakObject](Event&) {
-            auto self = weak.lock();
-            auto o = weakObject.lock();
-            if (self && o) self->transientsChanged(o);
-        });
-    if (auto context = contextOf(*object)) {
-        w.property = context->addEventListener(Text("propertyChanged"), [weak, weakObject](Event& e) {
-            auto self = weak.lock();
-            auto o = weakObject.lock();
-            auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
-            if (!self || !o || !args || args->arguments.empty()) return;
-            if (platform::coerceText(args->arguments[0]) != "transients.status") return;
-            self->hloPropertyChanged(o, args->arguments.size() > 1 ? args->arguments[1] : Value(),
-                                     args->arguments.size() > 2 ? args->arguments[2] : Value());
-        });
-    } else {
-        w.facade = object->addEventListener(Text("facadeChanged"), [weak, weakObject](Event&) {
-            auto self = weak.lock();
-            auto o = weakObject.lock();
-            if (self && o) self->facadeChanged(o);
-        });
-    }
+        w.transients = object->addEventListener(
+            Text("transientsChanged"), weakly(&HLOManager::withObject, weakObject, &HLOManager::transientsChanged));
+    if (auto context = contextOf(*object))
+        w.property =
+            context->addEventListener(Text("propertyChanged"), weakly(&HLOManager::objectPropertyChanged, weakObject));
+    else
+        w.facade = object->addEventListener(Text("facadeChanged"),
+                                            weakly(&HLOManager::withObject, weakObject, &HLOManager::facadeChanged));
+}
+
+void HLOManager::withObject(const WeakObject& weakObject, void (HLOManager::*then)(const ObjectPtr&)) {
+    if (auto object = weakObject.lock()) (this->*then)(object);
+}
+
+void HLOManager::objectPropertyChanged(const WeakObject& weakObject, Event& e) {
+    auto object = weakObject.lock();
+    auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
+    if (!object || !args || args->arguments.empty()) return;
+    if (platform::coerceText(args->arguments[0]) != "transients.status") return;
+    hloPropertyChanged(object, args->arguments.size() > 1 ? args->arguments[1] : Value(),
+                       args->arguments.size() > 2 ? args->arguments[2] : Value());
 }
 
 void HLOManager::unwatch(const World2PersistableObject* key) {
@@ -248,17 +236,8 @@ void HLOManager::facadeChanged(const ObjectPtr& object) {
     auto context = contextOf(*object);
     auto it = watched_.find(object.get());
     if (!context || it == watched_.end()) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    std::weak_ptr<World2PersistableObject> weakObject = object;
-    it->second.property = context->addEventListener(Text("propertyChanged"), [weak, weakObject](Event& e) {
-        auto self = weak.lock();
-        auto o = weakObject.lock();
-        auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
-        if (!self || !o || !args || args->arguments.empty()) return;
-        if (platform::coerceText(args->arguments[0]) != "transients.status") return;
-        self->hloPropertyChanged(o, args->arguments.size() > 1 ? args->arguments[1] : Value(),
-                                 args->arguments.size() > 2 ? args->arguments[2] : Value());
-    });
+    it->second.property = context->addEventListener(Text("propertyChanged"),
+                                                    weakly(&HLOManager::objectPropertyChanged, WeakObject(object)));
     it->second.facade.reset();
     if (object->transients()) checkLater(object);
 }
@@ -266,15 +245,13 @@ void HLOManager::facadeChanged(const ObjectPtr& object) {
 void HLOManager::checkLater(const ObjectPtr& object) {
     auto it = watched_.find(object.get());
     if (it == watched_.end()) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    std::weak_ptr<World2PersistableObject> weakObject = object;
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
     // After the event that set the transients, once the room applied what came with them.
-    it->second.lateCheck = loop.subscribe(loop.setTimeout(LATE_CHECK_MS, [weak, weakObject] {
-        auto self = weak.lock();
-        auto o = weakObject.lock();
-        if (self && o && statusIsDisabledFloorOrIntermediate(*o)) self->queueDetailedStatusRequest(o);
-    }));
+    it->second.lateCheck = loop().subscribe(
+        loop().setTimeout(LATE_CHECK_MS, weakly(&HLOManager::withObject, WeakObject(object), &HLOManager::lateCheck)));
+}
+
+void HLOManager::lateCheck(const ObjectPtr& object) {
+    if (statusIsDisabledFloorOrIntermediate(*object)) queueDetailedStatusRequest(object);
 }
 
 void HLOManager::unregisterObject(ObjectPtr object) {
@@ -313,8 +290,10 @@ void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldVal
     if (stateName(after) != HLOState::INTERMEDIATE_VALUE) {
         deleteDetailsByObject(object.get());
         if (hasMediator(std::string(HLOIntermediateBubbleMediator::NAME))) {
-            if (bubble_ && bubble_->getMediatorName() == HLOIntermediateBubbleMediator::NAME) setBubble(nullptr);
-            else if (auto context = own()) context->removeMediator(Text(HLOIntermediateBubbleMediator::NAME));
+            if (bubble_ && bubble_->getMediatorName() == HLOIntermediateBubbleMediator::NAME)
+                setBubble(nullptr);
+            else if (auto context = own())
+                context->removeMediator(Text(HLOIntermediateBubbleMediator::NAME));
         }
     }
 }
@@ -352,14 +331,11 @@ void HLOManager::sendLog(std::string_view shortMessage, const std::string& messa
         entry->setMessage(Text(text));
         entry->setFaultCode(Text(faultCode));
         entry->setLogSeverity(std::make_shared<LogSeverity>(Text(LogSeverity::Error_VALUE)));
-        auto rpc = declared(contexts::RPCManager);
-        auto email = rpc ? std::dynamic_pointer_cast<EmailService>(
-                               rpc->as<IRPCManager>().getRemoteService(Text(Services::EMAIL)))
-                         : nullptr;
+        auto email = remote<EmailService>(Services::EMAIL);
         if (!email) throw Error(Text("no log service"));
         email->log(std::make_shared<FireAndForgetResponder>(), entry);
     } catch (const std::exception& e) {
-        logger().warn("the log record {0} was not sent: {1}", {Value(Text(faultCode)), Value(Text(e.what()))});
+        log().warn("the log record {0} was not sent: {1}", {Value(Text(faultCode)), Value(Text(e.what()))});
     }
 }
 
@@ -374,67 +350,43 @@ void HLOManager::doAction(const ObjectPtr& object, const Text& command, const st
     update->setPath(object->getPath());
     update->setArgs(std::make_shared<ArrayCollection>(args ? ValueList(args->items()) : ValueList()));
     update->setIsrn(object->getIsrn());
-    if (auto log = Contexts::available(kLogWindow))
-        log->as<ILogManager>().log(kInfoLevel, Text("updateProperty " + update->path().str() + "." +
-                                                    update->key().str() + " " + command.str() +
-                                                    " sku:" + skuOf(*object).str()));
-    auto rpc = declared(contexts::RPCManager);
-    auto rooms = rpc ? std::dynamic_pointer_cast<RoomService>(rpc->as<IRPCManager>().getRemoteService(
-                           Text("RoomService(" + object->getIsrn().str() + ")")))
-                     : nullptr;
+    if (auto log = available<ILogManager>(kLogWindow))
+        log->log(kInfoLevel, Text("updateProperty " + update->path().str() + "." + update->key().str() + " " +
+                                  command.str() + " sku:" + skuOf(*object).str()));
+    auto rooms = remote<RoomService>("RoomService(" + object->getIsrn().str() + ")");
     if (!rooms) return;
     // Others' items are not watched here: their state change would never release them.
     const bool unblock = unblockAtServiceResponse || !ownsRoom(*object);
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    rooms->updateProperty(makeResponder(
-                              [weak, object, responder, unblock](const Value& result) {
-                                  if (auto self = weak.lock()) self->commandResult(object, responder, unblock, result);
-                              },
-                              [weak, object, responder](const Value& info) {
-                                  if (auto self = weak.lock()) self->commandFault(object, responder, info);
-                              }),
-                          update);
-    outstanding_[object.get()] = true;
+    send(object, std::move(responder), unblock, [&](auto answer) { rooms->updateProperty(answer, update); });
     clickTimestamps_[object.get()] = now();
 }
 
 void HLOManager::satisfyForEnable(const ObjectPtr& object, int32_t needIndex, int32_t missing,
                                   std::shared_ptr<ProductCurrency> currency, std::shared_ptr<IResponder> responder) {
-    if (!object || outstanding_.count(object.get())) return;
-    auto rpc = declared(contexts::RPCManager);
-    auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
-                    : nullptr;
-    if (!shop) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    shop->satisfyForEnableHLObject(
-        makeResponder(
-            [weak, object, responder](const Value& result) {
-                if (auto self = weak.lock()) self->commandResult(object, responder, true, result);
-            },
-            [weak, object, responder](const Value& info) {
-                if (auto self = weak.lock()) self->commandFault(object, responder, info);
-            }),
-        skuOf(*object), needIndex, missing, std::move(currency));
-    outstanding_[object.get()] = true;
+    satisfy(object, std::move(responder), [&](ShopService& shop, auto answer) {
+        shop.satisfyForEnableHLObject(answer, skuOf(*object), needIndex, missing, std::move(currency));
+    });
 }
 
 void HLOManager::satisfyForBoost(const ObjectPtr& object, int32_t needIndex, int32_t missing,
                                  std::shared_ptr<IResponder> responder) {
+    satisfy(object, std::move(responder), [&](ShopService& shop, auto answer) {
+        shop.satisfyForBoostHLObject(answer, skuOf(*object), needIndex, missing);
+    });
+}
+
+void HLOManager::satisfy(const ObjectPtr& object, std::shared_ptr<IResponder> responder,
+                         const std::function<void(ShopService&, std::shared_ptr<IResponder>)>& call) {
     if (!object || outstanding_.count(object.get())) return;
-    auto rpc = declared(contexts::RPCManager);
-    auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
-                    : nullptr;
+    auto shop = remote<ShopService>();
     if (!shop) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    shop->satisfyForBoostHLObject(
-        makeResponder(
-            [weak, object, responder](const Value& result) {
-                if (auto self = weak.lock()) self->commandResult(object, responder, true, result);
-            },
-            [weak, object, responder](const Value& info) {
-                if (auto self = weak.lock()) self->commandFault(object, responder, info);
-            }),
-        skuOf(*object), needIndex, missing);
+    send(object, std::move(responder), true, [&](auto answer) { call(*shop, std::move(answer)); });
+}
+
+void HLOManager::send(const ObjectPtr& object, std::shared_ptr<IResponder> responder, bool unblock,
+                      const std::function<void(std::shared_ptr<IResponder>)>& call) {
+    call(makeResponder(weakly(&HLOManager::commandResult, object, responder, unblock),
+                       weakly(&HLOManager::commandFault, object, responder)));
     outstanding_[object.get()] = true;
 }
 
@@ -457,8 +409,8 @@ void HLOManager::commandFault(const ObjectPtr& object, const std::shared_ptr<IRe
     const auto& fault = *event->fault;
     const Text code = fault.faultCode.isNull() ? Text("") : fault.faultCode;
     if (code == "IllegalArgument.NothingNeededBuyableException") {
-        if (auto inventory = declared(kInventory))
-            inventory->as<IFunctionalItemInventoryController>().loadFunctionalItemInventory();
+        if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+            inventory->loadFunctionalItemInventory();
     } else if (code == "IllegalArgument.HLOStateMismatch" || code == "IllegalArgument") {
         auto piece = [](const Text& t) { return t.isNull() ? std::string() : t.str(); };
         const std::string message = "HLOManager: " + std::string(UPDATE_FAILED) + ": " + code.str() + "/" +
@@ -469,7 +421,8 @@ void HLOManager::commandFault(const ObjectPtr& object, const std::shared_ptr<IRe
 }
 
 void HLOManager::resetExpiredRewardImpl(const ObjectPtr& object) {
-    doAction(object, Text(HLObjectWatcherMediator::RESET), nullptr, makeResponder([](const Value&) {}, [](const Value&) {}));
+    doAction(object, Text(HLObjectWatcherMediator::RESET), nullptr,
+             makeResponder([](const Value&) {}, [](const Value&) {}));
 }
 
 // --- extended statuses
@@ -479,11 +432,7 @@ void HLOManager::queueDetailedStatusRequest(const ObjectPtr& object) {
     pendingDetails_.insert(object.get());
     queued_.push_back(object);
     if (queued_.size() != 1) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
-    detailsTimer_ = loop.subscribe(loop.setTimeout(DETAILS_DELAY_MS, [weak] {
-        if (auto self = weak.lock()) self->requestQueuedDetails();
-    }));
+    detailsTimer_ = loop().subscribe(loop().setTimeout(DETAILS_DELAY_MS, weakly(&HLOManager::requestQueuedDetails)));
 }
 
 void HLOManager::requestQueuedDetails() {
@@ -503,7 +452,6 @@ void HLOManager::requestQueuedDetails() {
         it->second.push_back(object);
     }
     queued_.clear();
-    auto rpc = declared(contexts::RPCManager);
     for (auto& [isrn, asked] : rooms) {
         auto keys = std::make_shared<Array>();
         for (const auto& weak : asked) {
@@ -513,23 +461,13 @@ void HLOManager::requestQueuedDetails() {
             pathKey->setKey(statusKey(*object));
             keys->push(Value(std::static_pointer_cast<Object>(pathKey)));
         }
-        auto service = rpc ? std::dynamic_pointer_cast<RoomService>(
-                                 rpc->as<IRPCManager>().getRemoteService(Text("RoomService(" + isrn + ")")))
-                           : nullptr;
+        auto service = remote<RoomService>("RoomService(" + isrn + ")");
         if (!service) {
             detailedStatusesFault(asked);
             continue;
         }
-        std::weak_ptr<HLOManager> weak = weakSelf();
-        const auto list = asked;
-        service->getHLObjectExtendedStatuses(makeResponder(
-                                                 [weak, list](const Value& answer) {
-                                                     if (auto self = weak.lock()) self->detailedStatusesResult(list, answer);
-                                                 },
-                                                 [weak, list](const Value&) {
-                                                     if (auto self = weak.lock()) self->detailedStatusesFault(list);
-                                                 }),
-                                             keys);
+        service->getHLObjectExtendedStatuses(
+            responder(&HLOManager::detailedStatusesResult, &HLOManager::detailedStatusesFault, asked), keys);
     }
 }
 
@@ -609,7 +547,6 @@ void HLOManager::clearCollectedFindableObjects() {
     collectedFindableObjects_.clear();
 }
 
-
 // --- the slots
 
 bool HLOManager::hasMediator(const std::string& name) const {
@@ -627,10 +564,8 @@ void HLOManager::setBubble(std::shared_ptr<BaseHLOBubbleMediator> bubble) {
     }
     bubble_ = std::move(bubble);
     if (!bubble_) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
-        if (auto self = weak.lock()) self->setBubble(nullptr);
-    });
+    landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
+                                                             weakly(&HLOManager::removeInteractivityBubble, nullptr));
 }
 
 void HLOManager::setClick(std::shared_ptr<HLObjectWatcherMediator> dialog) {
@@ -668,37 +603,32 @@ void HLOManager::waitFor(ItemPendingError& pending, const ObjectPtr& object, std
     const auto* key = object.get();
     if (waiting_.count(key)) return;
     waiting_.insert(key);
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    std::weak_ptr<World2PersistableObject> weakObject = object;
-    pending.addResponder(makeResponder(
-        [weak, weakObject, retry](const Value&) {
-            auto self = weak.lock();
-            auto o = weakObject.lock();
-            if (!self || !o || !self->registered_ || !self->waiting_.count(o.get())) return;
-            self->waiting_.erase(o.get());
-            retry();
-        },
-        [weak, weakObject](const Value&) {
-            // A failed load ends the wait, so the item's next hover or click asks again.
-            auto self = weak.lock();
-            auto o = weakObject.lock();
-            if (self && o) self->waiting_.erase(o.get());
-        }));
+    pending.addResponder(responder(&HLOManager::waitedFor, &HLOManager::waitFailed, WeakObject(object), retry));
+}
+
+void HLOManager::waitedFor(const WeakObject& weakObject, const std::function<void()>& retry) {
+    auto object = weakObject.lock();
+    if (!object || !registered_ || !waiting_.count(object.get())) return;
+    waiting_.erase(object.get());
+    retry();
+}
+
+void HLOManager::waitFailed(const WeakObject& weakObject, const std::function<void()>&) {
+    // A failed load ends the wait, so the item's next hover or click asks again.
+    if (auto object = weakObject.lock()) waiting_.erase(object.get());
 }
 
 // --- hover and click
 
 void HLOManager::mouseOverDisabledOrHelp(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasInventoryInfo(*object)) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    auto again = [weak, object] {
-        if (auto self = weak.lock()) self->mouseOverDisabledOrHelp(object);
-    };
+    auto again = weakly(&HLOManager::mouseOverDisabledOrHelp, object);
     std::shared_ptr<HLObjectDescriptor> descriptor;
     try {
         descriptor = descriptorOf(skuOf(*object));
         clearWaiting(object);
-        if (auto inventory = declared(kInventory)) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+        if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+            inventory->functionalItemsBySku();
         clearWaiting(object);
     } catch (ItemPendingError& pending) {
         waitFor(pending, object, again);
@@ -713,23 +643,21 @@ void HLOManager::mouseOverDisabledOrHelp(ObjectPtr object) {
 
 void HLOManager::clickDisabledOrHelp(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasInventoryInfo(*object)) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    auto again = [weak, object] {
-        if (auto self = weak.lock()) self->clickDisabledOrHelp(object);
-    };
+    auto again = weakly(&HLOManager::clickDisabledOrHelp, object);
     std::shared_ptr<HLObjectDescriptor> descriptor;
     std::vector<Text> needSkus;
     try {
         descriptor = descriptorOf(skuOf(*object));
         clearWaiting(object);
         if (platform::toInt32(Value(rewardText(descriptor.get(), "server.helpCeiling"))) > 0) {
-            if (auto helps = Contexts::available(CONTEXT))
+            if (auto helps = available(CONTEXT))
                 helps->as<IHelpObjectController>().getHelpDeltaByObjectKey(createObjectKey(*object));
             clearWaiting(object);
         }
-        if (auto inventory = declared(kInventory)) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+        if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+            inventory->functionalItemsBySku();
         clearWaiting(object);
-        auto cache = declared(kProductCache);
+        auto cache = available(kProductCache);
         for (const Value& item : descriptor && descriptor->needs() ? descriptor->needs()->items() : ValueList())
             if (auto need = item.as<HLONeedItem>(); need && cache)
                 cache->as<IProductCacheController>().getProductBySku(need->sku());
@@ -738,7 +666,7 @@ void HLOManager::clickDisabledOrHelp(ObjectPtr object) {
         waitFor(pending, object, again);
         return;
     }
-    auto dialog = std::make_shared<HLOEnableClickMediator>(weakSelf().lock(), object, descriptor);
+    auto dialog = std::make_shared<HLOEnableClickMediator>(self(), object, descriptor);
     setClick(dialog);
     if (auto context = own()) context->registerMediator(dialog);
     clearWaiting(object);
@@ -746,17 +674,14 @@ void HLOManager::clickDisabledOrHelp(ObjectPtr object) {
 
 void HLOManager::mouseOverHelpOther(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasInventoryInfo(*object)) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
     std::shared_ptr<HLObjectDescriptor> helper;
     try {
-        auto pool = declared(kNeedsPool);
+        auto pool = available<IHLONeedsPool>(kNeedsPool);
         if (!pool) return;
-        helper = pool->as<IHLONeedsPool>().getHelperHLObjectDescriptor(skuOf(*object));
+        helper = pool->getHelperHLObjectDescriptor(skuOf(*object));
         clearWaiting(object);
     } catch (ItemPendingError& pending) {
-        waitFor(pending, object, [weak, object] {
-            if (auto self = weak.lock()) self->mouseOverHelpOther(object);
-        });
+        waitFor(pending, object, weakly(&HLOManager::mouseOverHelpOther, object));
         return;
     }
     auto status = statusOf(*object);
@@ -769,27 +694,24 @@ void HLOManager::mouseOverHelpOther(ObjectPtr object) {
 
 void HLOManager::clickHelpOther(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasInventoryInfo(*object)) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    auto again = [weak, object] {
-        if (auto self = weak.lock()) self->clickHelpOther(object);
-    };
+    auto again = weakly(&HLOManager::clickHelpOther, object);
     std::shared_ptr<HLObjectDescriptor> helper;
     std::shared_ptr<HLONeedItem> need;
     try {
-        auto pool = declared(kNeedsPool);
+        auto pool = available<IHLONeedsPool>(kNeedsPool);
         if (!pool) return;
-        helper = pool->as<IHLONeedsPool>().getHelperHLObjectDescriptor(skuOf(*object));
+        helper = pool->getHelperHLObjectDescriptor(skuOf(*object));
         clearWaiting(object);
         if (!own() || !helper || !helper->needs()) return;
         need = helper->needs()->length() > 0 ? helper->needs()->getItemAt(0).as<HLONeedItem>() : nullptr;
         if (!need) return;
-        if (auto cache = declared(kProductCache)) cache->as<IProductCacheController>().getProductBySku(need->sku());
+        if (auto cache = available(kProductCache)) cache->as<IProductCacheController>().getProductBySku(need->sku());
         clearWaiting(object);
     } catch (ItemPendingError& pending) {
         waitFor(pending, object, again);
         return;
     }
-    auto dialog = std::make_shared<HLOHelpClickMediator>(weakSelf().lock(), object, need);
+    auto dialog = std::make_shared<HLOHelpClickMediator>(self(), object, need);
     setClick(dialog);
     if (auto context = own()) context->registerMediator(dialog);
 }
@@ -805,14 +727,15 @@ void HLOManager::mouseOverFloorOrIntermediate(ObjectPtr object) {
     if (hasPendingIntermediateStateOrClickTimeout(object)) {
         if (current != HLOState::INTERMEDIATE_VALUE) return;
         if (auto context = contextOf(*object)) context->dispatchEvent(std::make_shared<Event>(Text("cleanupBubble")));
-        auto bubble = std::make_shared<HLOIntermediateBubbleMediator>(
-            viewOf(*object), skuOf(*object), createObjectKey(*object), counterOf(*object), details, hasSkipTimeCost(object));
+        auto bubble =
+            std::make_shared<HLOIntermediateBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object),
+                                                            counterOf(*object), details, hasSkipTimeCost(object));
         setBubble(bubble);
         if (auto context = own()) context->registerMediator(bubble);
         return;
     }
     if (current == HLOState::FLOOR_VALUE)
-        if (auto analytics = Contexts::available("com.google::Analytics"))
+        if (auto analytics = available("com.google::Analytics"))
             analytics->as<IAnalytics>().trackPage(Text(std::string(FLOOR_BUBBLE_PAGE) + skuOf(*object).str()));
     auto bubble = std::make_shared<HLOStatusBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object),
                                                             counterOf(*object), details, false, bubbleStyle());
@@ -834,23 +757,22 @@ void HLOManager::clickFloorOrIntermediate(ObjectPtr object) {
         } catch (ItemPendingError&) {
             return;
         }
-        openSkipDialog(object, descriptor, details->clickTimeout() != 0 ? details->clickTimeout() : details->finishDeltaPlain(),
+        openSkipDialog(object, descriptor,
+                       details->clickTimeout() != 0 ? details->clickTimeout() : details->finishDeltaPlain(),
                        details->creation());
         return;
     }
     if (auto need = details->boostEnergyNeed()) {
         try {
-            if (auto cache = declared(kProductCache)) cache->as<IProductCacheController>().getProductBySku(need->sku());
+            if (auto cache = available(kProductCache))
+                cache->as<IProductCacheController>().getProductBySku(need->sku());
             clearWaiting(object);
         } catch (ItemPendingError& pending) {
-            std::weak_ptr<HLOManager> weak = weakSelf();
-            waitFor(pending, object, [weak, object] {
-                if (auto self = weak.lock()) self->clickFloorOrIntermediate(object);
-            });
+            waitFor(pending, object, weakly(&HLOManager::clickFloorOrIntermediate, object));
             return;
         }
     }
-    auto dialog = std::make_shared<HLOStatusClickMediator>(weakSelf().lock(), object, details);
+    auto dialog = std::make_shared<HLOStatusClickMediator>(self(), object, details);
     setClick(dialog);
     if (auto context = own()) context->registerMediator(dialog);
     clearWaiting(object);
@@ -881,16 +803,16 @@ void HLOManager::clickCeiling(ObjectPtr object) {
 void HLOManager::openSkipDialog(const ObjectPtr& object, const std::shared_ptr<HLObjectDescriptor>& descriptor,
                                 int32_t seconds, double start) {
     if (isObjectPending(object)) return;
-    auto dialog = std::make_shared<HLOSkipClickMediator>(weakSelf().lock(), object, descriptor, seconds, start, false,
-                                                         counterOf(*object));
+    auto dialog =
+        std::make_shared<HLOSkipClickMediator>(self(), object, descriptor, seconds, start, false, counterOf(*object));
     setSkip(dialog);
     if (auto context = own()) context->registerMediator(dialog);
 }
 
 void HLOManager::mouseOverRewardActive(ObjectPtr object) {
     if (!object || isObjectPending(object)) return;
-    auto bubble = std::make_shared<HLORewardActiveBubbleMediator>(viewOf(*object), skuOf(*object),
-                                                                  createObjectKey(*object), 0);
+    auto bubble =
+        std::make_shared<HLORewardActiveBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object), 0);
     setBubble(bubble);
     if (auto context = own()) context->registerMediator(bubble);
 }
@@ -907,7 +829,7 @@ void HLOManager::mouseOverRewardExpired(ObjectPtr object) {
 void HLOManager::clickRewardExpired(ObjectPtr object) {
     if (!object || isObjectPending(object)) return;
     if (hasMediator(std::string(HLORewardExpiredClickMediator::PREFIX) + createObjectKey(*object).str())) return;
-    auto dialog = std::make_shared<HLORewardExpiredClickMediator>(weakSelf().lock(), object);
+    auto dialog = std::make_shared<HLORewardExpiredClickMediator>(self(), object);
     setClick(dialog);
     if (auto context = own()) context->registerMediator(dialog);
 }

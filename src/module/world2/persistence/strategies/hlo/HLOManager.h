@@ -37,6 +37,7 @@ class ItemPendingError;
 }  // namespace platform
 using platform::ItemPendingError;
 class ProductCurrency;
+class ShopService;
 class World2PersistableObject;
 
 // The member "HLOManager" of "com.kalvo.world2::HLOManager": the functional items of the rooms the
@@ -191,22 +192,38 @@ private:
         std::shared_ptr<HLObjectExtendedStatus> status;
     };
 
-    std::weak_ptr<HLOManager> weakSelf();
+    using WeakObject = std::weak_ptr<World2PersistableObject>;
+
+    std::shared_ptr<HLOManager> self() const { return weakSelf<HLOManager>().lock(); }
     std::shared_ptr<IContextFacade> own() const;
     double now() const;
+    // The item's descriptor from the pool; throws while the pool is not there.
+    std::shared_ptr<HLObjectDescriptor> descriptorOf(const Text& sku) const;
 
     void watch(const ObjectPtr& object);
     void unwatch(const World2PersistableObject* key);
+    // Calls `then` with the item while it is still there.
+    void withObject(const WeakObject& weakObject, void (HLOManager::*then)(const ObjectPtr&));
+    void objectPropertyChanged(const WeakObject& weakObject, Event& e);
     void transientsChanged(const ObjectPtr& object);
     void facadeChanged(const ObjectPtr& object);
     void checkLater(const ObjectPtr& object);
+    void lateCheck(const ObjectPtr& object);
     void hloPropertyChanged(const ObjectPtr& object, const Value& oldValue, const Value& newValue);
 
     // The waiting rule: marks the item and retries once the data is there, or drops the request
     // when the item already waits.
     void waitFor(ItemPendingError& pending, const ObjectPtr& object, std::function<void()> retry);
+    void waitedFor(const WeakObject& weakObject, const std::function<void()>& retry);
+    void waitFailed(const WeakObject& weakObject, const std::function<void()>& retry);
     void clearWaiting(const ObjectPtr& object) { waiting_.erase(object.get()); }
 
+    // Sends one command with `call`, blocking the item until the answer; `unblock` releases it at
+    // the answer rather than at the item's state change.
+    void send(const ObjectPtr& object, std::shared_ptr<IResponder> responder, bool unblock,
+              const std::function<void(std::shared_ptr<IResponder>)>& call);
+    void satisfy(const ObjectPtr& object, std::shared_ptr<IResponder> responder,
+                 const std::function<void(ShopService&, std::shared_ptr<IResponder>)>& call);
     void commandResult(const ObjectPtr& object, const std::shared_ptr<IResponder>& responder, bool unblock,
                        const Value& result);
     void commandFault(const ObjectPtr& object, const std::shared_ptr<IResponder>& responder, const Value& info);
@@ -225,14 +242,14 @@ private:
     void setBubble(std::shared_ptr<BaseHLOBubbleMediator> bubble);
     void setClick(std::shared_ptr<HLObjectWatcherMediator> dialog);
     void setSkip(std::shared_ptr<HLOSkipClickMediator> dialog);
-    void openSkipDialog(const ObjectPtr& object, const std::shared_ptr<HLObjectDescriptor>& descriptor,
-                        int32_t seconds, double start);
+    void openSkipDialog(const ObjectPtr& object, const std::shared_ptr<HLObjectDescriptor>& descriptor, int32_t seconds,
+                        double start);
     void readProducts(const ObjectPtr& object, const std::vector<Text>& skus);
     bool hasMediator(const std::string& name) const;
 
     // --- reward collection
-    void acceptRewardResult(const ObjectPtr& object, const Value& result);
-    void acceptRewardFault(const ObjectPtr& object);
+    void acceptRewardResult(const WeakObject& weakObject, const Value& result);
+    void acceptRewardFault(const WeakObject& weakObject);
     // The state change that ends a collection: true when one was outstanding for the item.
     bool endRewardCollection(const ObjectPtr& object);
     // Removes the item's icon mediator when it collects nothing and the item waits for nothing.
@@ -255,6 +272,7 @@ private:
     void startRewardTimeouts();
     void stopRewardTimeouts();
     void rewardTimeoutsLoaded(const Value& answer);
+    Value rewardTimeoutChanged(Args args);
     std::shared_ptr<DictionaryCollection> activeRewardTimeouts_;
     double lastRewardTimeoutRetrieval_ = 0;
     Subscription rewardTimeoutTimer_;
@@ -262,7 +280,9 @@ private:
 
     // buying energy
     void fillEnergyDialog();
+    void refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& asked);
     void buyEnergy();
+    void buyEnergyFrom(const std::vector<Value>& proxies);
     void energyBought();
     void energyFault(const Value& info);
     void closeEnergyDialog();
@@ -286,6 +306,11 @@ public:
 
 private:
     void fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dialog);
+    void refillHelpDialog(const std::weak_ptr<HLOAquireHelpDialog>& asked);
+    void helpProductsFailed(const std::weak_ptr<HLOAquireHelpDialog>& asked);
+    void helpDialogBuy(Event& e);
+    // Looks at the suggestions again once the items that were held are all still there.
+    void retrySuggestedHloHelp(const Text& roomId, const std::vector<std::weak_ptr<Object>>& held);
     void closeHelpDialog();
     void purchaseHelpProducts(const std::vector<Text>& skus);
     // Marks the room's unread ask-for-help notes read, at the server too.

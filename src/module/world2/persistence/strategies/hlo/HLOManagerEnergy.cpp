@@ -92,20 +92,14 @@ int32_t HLOManager::energyPrice(const IProduct& product) {
 
 void HLOManager::aquireEnergy() {
     if (energyDialog_ || !registered_) return;
-    if (auto analytics = Contexts::available("com.google::Analytics"))
-        analytics->as<IAnalytics>().trackPage(Text(ENERGY_DIALOG_PAGE));
+    if (auto analytics = available<IAnalytics>("com.google::Analytics")) analytics->trackPage(Text(ENERGY_DIALOG_PAGE));
     auto dialog = std::make_shared<HLOAquireEnergyDialog>();
     energyDialog_ = dialog;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    energyBuy_ = dialog->addEventListener(Text(HLOAquireEnergyDialog::BUY_ENERGY), [weak](Event&) {
-        if (auto self = weak.lock()) self->buyEnergy();
-    });
-    energyClose_ = dialog->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-        if (auto self = weak.lock()) self->closeEnergyDialog();
-    });
+    energyBuy_ = dialog->addEventListener(Text(HLOAquireEnergyDialog::BUY_ENERGY), weakly(&HLOManager::buyEnergy));
+    energyClose_ = dialog->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&HLOManager::closeEnergyDialog));
     dialog->setIsAcvtive(false);
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
+    if (auto gui = available<IGuiManager>(contexts::GuiManager))
+        gui->addModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
     fillEnergyDialog();
 }
 
@@ -116,16 +110,8 @@ void HLOManager::fillEnergyDialog() {
     try {
         product = energyProduct();
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<HLOManager> weak = weakSelf();
-        std::weak_ptr<HLOAquireEnergyDialog> weakDialog = dialog;
-        pending.addResponder(makeResponder(
-            [weak, weakDialog](const Value&) {
-                auto self = weak.lock();
-                auto shown = weakDialog.lock();
-                // Only into the dialog that asked, while it is open and the manager lives.
-                if (self && shown && self->registered_ && self->energyDialog_ == shown) self->fillEnergyDialog();
-            },
-            [](const Value&) {}));
+        pending.addResponder(
+            responder(&HLOManager::refillEnergyDialog, nullptr, std::weak_ptr<HLOAquireEnergyDialog>(dialog)));
         return;
     }
     if (!product) return;
@@ -134,18 +120,19 @@ void HLOManager::fillEnergyDialog() {
     dialog->setIsAcvtive(true);
 }
 
+void HLOManager::refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& asked) {
+    // Only into the dialog that asked, while it is open.
+    auto shown = asked.lock();
+    if (shown && registered_ && energyDialog_ == shown) fillEnergyDialog();
+}
+
 void HLOManager::buyEnergy() {
     if (!registered_) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
     std::shared_ptr<IProduct> product;
     try {
         product = energyProduct();
     } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->buyEnergy();
-            },
-            [](const Value&) {}));
+        pending.addResponder(responder(&HLOManager::buyEnergy, nullptr));
         return;
     }
     auto user = authUser();
@@ -154,21 +141,16 @@ void HLOManager::buyEnergy() {
         showBilling();
         return;
     }
-    Contexts::resolve({Text(contexts::Inventory)}, [weak](const std::vector<Value>& proxies) {
-        auto inventory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (!inventory) return;
-        inventory->as<IInventory>().buyFunctionalItem(
-            Text(ENERGY_SKU), ENERGY_AMOUNT,
-            makeResponder(
-                [weak](const Value&) {
-                    if (auto self = weak.lock()) self->energyBought();
-                },
-                [weak](const Value& info) {
-                    if (auto self = weak.lock()) self->energyFault(info);
-                }),
-            std::make_shared<PurchaseType>(Text(PurchaseType::FUNCTIONAL_ITEM_VALUE)),
-            std::make_shared<ProductCurrency>(Text(ProductCurrency::COINS_VALUE)));
-    });
+    Contexts::resolve({Text(contexts::Inventory)}, weakly(&HLOManager::buyEnergyFrom));
+}
+
+void HLOManager::buyEnergyFrom(const std::vector<Value>& proxies) {
+    auto inventory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+    if (!inventory) return;
+    inventory->as<IInventory>().buyFunctionalItem(
+        Text(ENERGY_SKU), ENERGY_AMOUNT, responder(&HLOManager::energyBought, &HLOManager::energyFault),
+        std::make_shared<PurchaseType>(Text(PurchaseType::FUNCTIONAL_ITEM_VALUE)),
+        std::make_shared<ProductCurrency>(Text(ProductCurrency::COINS_VALUE)));
 }
 
 void HLOManager::energyBought() {
@@ -188,8 +170,8 @@ void HLOManager::closeEnergyDialog() {
     energyBuy_.reset();
     energyClose_.reset();
     if (!dialog) return;
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
+    if (auto gui = available<IGuiManager>(contexts::GuiManager))
+        gui->removeModalDialog(std::static_pointer_cast<platform::IFlexDisplayObject>(dialog));
 }
 
 }  // namespace kalvo

@@ -82,21 +82,25 @@ void HLOManager::aquireHelp(uint32_t amount) {
         analytics->as<IAnalytics>().trackPage(Text(ACQUIRE_HELP_PAGE));
     auto dialog = std::make_shared<HLOAquireHelpDialog>(amount);
     helpDialog_ = dialog;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    helpDialogBuy_ = dialog->addEventListener(Text(BuyEvent::BUY_SKUS), [weak](Event& e) {
-        auto self = weak.lock();
-        auto* buy = dynamic_cast<BuyEvent*>(&e);
-        if (self && buy) self->purchaseHelpProducts(buy->skus);
-    });
-    helpDialogClose_ = dialog->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-        if (auto self = weak.lock()) self->closeHelpDialog();
-    });
-    std::weak_ptr<HLOAquireHelpDialog> weakDialog = dialog;
-    Contexts::resolve({Text(kHelpProductCache)}, [weak, weakDialog](const std::vector<Value>&) {
-        auto self = weak.lock();
-        auto dialog = weakDialog.lock();
-        if (self && dialog) self->fillHelpDialog(dialog);
-    });
+    helpDialogBuy_ = dialog->addEventListener(Text(BuyEvent::BUY_SKUS), weakly(&HLOManager::helpDialogBuy));
+    helpDialogClose_ =
+        dialog->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&HLOManager::closeHelpDialog));
+    Contexts::resolve({Text(kHelpProductCache)},
+                      weakly(&HLOManager::refillHelpDialog, std::weak_ptr<HLOAquireHelpDialog>(dialog)));
+}
+
+void HLOManager::helpDialogBuy(Event& e) {
+    if (auto* buy = dynamic_cast<BuyEvent*>(&e)) purchaseHelpProducts(buy->skus);
+}
+
+void HLOManager::refillHelpDialog(const std::weak_ptr<HLOAquireHelpDialog>& asked) {
+    if (auto dialog = asked.lock()) fillHelpDialog(dialog);
+}
+
+void HLOManager::helpProductsFailed(const std::weak_ptr<HLOAquireHelpDialog>& asked) {
+    // Products that cannot load leave nothing to buy: the unshown dialog is dropped, so the next
+    // call starts anew.
+    if (helpDialog_ && helpDialog_ == asked.lock()) closeHelpDialog();
 }
 
 void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dialog) {
@@ -110,20 +114,8 @@ void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dial
         bundles = products.getProductsByType2(ProductType2::HELP_BUNDLE);
         extensions = products.getProductsByType2(ProductType2::MAXHELP_EXTENSION);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<HLOManager> weak = weakSelf();
-        std::weak_ptr<HLOAquireHelpDialog> weakDialog = dialog;
-        pending.addResponder(makeResponder(
-            [weak, weakDialog](const Value&) {
-                auto self = weak.lock();
-                auto d = weakDialog.lock();
-                if (self && d) self->fillHelpDialog(d);
-            },
-            [weak, weakDialog](const Value&) {
-                // Products that cannot load leave nothing to buy: the unshown dialog is dropped,
-                // so the next call starts anew.
-                auto self = weak.lock();
-                if (self && self->helpDialog_ && self->helpDialog_ == weakDialog.lock()) self->closeHelpDialog();
-            }));
+        pending.addResponder(responder(&HLOManager::refillHelpDialog, &HLOManager::helpProductsFailed,
+                                       std::weak_ptr<HLOAquireHelpDialog>(dialog)));
         return;
     }
     dialog->setHelpBundleProducts(bundles);
@@ -194,6 +186,19 @@ void HLOManager::markHelpNotesRead(const Text& roomId) {
     });
 }
 
+void HLOManager::retrySuggestedHloHelp(const Text& roomId, const std::vector<std::weak_ptr<Object>>& held) {
+    if (!registered_) return;
+    ValueList again;
+    for (const auto& w : held) {
+        auto o = w.lock();
+        if (!o) return;
+        again.push_back(Value(o));
+    }
+    auto list = std::make_shared<VectorObject>(Text("World2PersistableObject"), again);
+    list->setElementClass(&World2PersistableObject::classInfoStatic());
+    checkSuggestedHloHelp(roomId, list);
+}
+
 void HLOManager::checkSuggestedHloHelp(Text roomId, std::shared_ptr<VectorObject> objects) {
     const auto* keys = suggestedHelpAt(roomId);
     if (!keys) return;
@@ -206,22 +211,8 @@ void HLOManager::checkSuggestedHloHelp(Text roomId, std::shared_ptr<VectorObject
             std::vector<std::weak_ptr<Object>> held;
             for (const Value& v : items)
                 if (v.isObject()) held.push_back(v.asObject());
-            std::weak_ptr<HLOManager> weak = weakSelf();
-            auto& loop = platform::EventLoop::of(platform::Runtime::current());
-            suggestionRetries_[roomId.str()] =
-                loop.subscribe(loop.setTimeout(SUGGESTION_RETRY_MS, [weak, roomId, held] {
-                    auto self = weak.lock();
-                    if (!self || !self->registered_) return;
-                    ValueList again;
-                    for (const auto& w : held) {
-                        auto o = w.lock();
-                        if (!o) return;
-                        again.push_back(Value(o));
-                    }
-                    auto list = std::make_shared<VectorObject>(Text("World2PersistableObject"), again);
-                    list->setElementClass(&World2PersistableObject::classInfoStatic());
-                    self->checkSuggestedHloHelp(roomId, list);
-                }));
+            suggestionRetries_[roomId.str()] = loop().subscribe(
+                loop().setTimeout(SUGGESTION_RETRY_MS, weakly(&HLOManager::retrySuggestedHloHelp, roomId, held)));
             return;
         }
     }

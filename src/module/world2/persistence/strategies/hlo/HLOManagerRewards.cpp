@@ -113,8 +113,8 @@ void HLOManager::displayDefaultStateIcon(ObjectPtr object, bool mark) {
         return;
     }
     if (!mediator) {
-        mediator = owner ? std::make_shared<HLODefaultStateIconMediatorOwn>(weakSelf(), object)
-                         : std::make_shared<HLODefaultStateIconMediatorOther>(weakSelf(), object);
+        mediator = owner ? std::make_shared<HLODefaultStateIconMediatorOwn>(weakSelf<HLOManager>(), object)
+                         : std::make_shared<HLODefaultStateIconMediatorOther>(weakSelf<HLOManager>(), object);
         context->registerMediator(mediator);
     }
     mediator->displayMark(mark);
@@ -130,23 +130,13 @@ void HLOManager::clickRewardActive(ObjectPtr object) {
     }
     mediator->setIsCollecting(true);
     rewardAcceptingObjects_[object.get()] = object;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    std::weak_ptr<World2PersistableObject> weakObject = object;
     doAction(object, Text(ACCEPT_REWARD), nullptr,
-             makeResponder(
-                 [weak, weakObject](const Value& result) {
-                     auto self = weak.lock();
-                     auto o = weakObject.lock();
-                     if (self && o) self->acceptRewardResult(o, result);
-                 },
-                 [weak, weakObject](const Value&) {
-                     auto self = weak.lock();
-                     auto o = weakObject.lock();
-                     if (self && o) self->acceptRewardFault(o);
-                 }));
+             responder(&HLOManager::acceptRewardResult, &HLOManager::acceptRewardFault, WeakObject(object)));
 }
 
-void HLOManager::acceptRewardResult(const ObjectPtr& object, const Value& result) {
+void HLOManager::acceptRewardResult(const WeakObject& weakObject, const Value& result) {
+    auto object = weakObject.lock();
+    if (!object) return;
     auto mediator = defaultStateIconOf(object);
     // Without it the rewards stay in the reply for the general delivery.
     if (!mediator) return;
@@ -158,7 +148,9 @@ void HLOManager::acceptRewardResult(const ObjectPtr& object, const Value& result
     dropIdleDefaultStateIcon(object);
 }
 
-void HLOManager::acceptRewardFault(const ObjectPtr& object) {
+void HLOManager::acceptRewardFault(const WeakObject& weakObject) {
+    auto object = weakObject.lock();
+    if (!object) return;
     rewardAcceptingObjects_.erase(object.get());
     auto mediator = defaultStateIconOf(object);
     if (!mediator) return;

@@ -64,25 +64,23 @@ void withPostOffice(std::function<void(IMessagingPostOffice::Stub&)> fn) {
 
 void HLOManager::startRewardTimeouts() {
     activeRewardTimeouts_ = std::make_shared<DictionaryCollection>(Text("combinedKey"));
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    auto handler = std::make_shared<Function>([weak](Args args) -> Value {
-        auto self = weak.lock();
-        auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
-        auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
-        auto descriptor = message ? message->body.as<RewardTimeoutDescriptor>() : nullptr;
-        if (self && self->registered_ && descriptor) self->safeInsertRewardTimeoutDescriptor(descriptor);
-        return Value();
-    });
+    auto handler = std::make_shared<Function>(weakly(&HLOManager::rewardTimeoutChanged));
     rewardTimeoutHandlers_ = std::make_shared<Object>();
     rewardTimeoutHandlers_->set(Text(REWARD_TIMEOUT_CHANGED),
                                 Value(std::make_shared<MessageHandlerDescriptor>(handler)));
     if (auto rpc = Contexts::available(contexts::RPCManager))
         rpc->as<IMessagingManager>().addUserHandlers(rewardTimeoutHandlers_);
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
-    rewardTimeoutTimer_ = loop.subscribe(loop.setInterval(REWARD_TIMEOUT_CHECK_MS, [weak] {
-        if (auto self = weak.lock()) self->checkRewardTimeouts();
-    }));
+    rewardTimeoutTimer_ =
+        loop().subscribe(loop().setInterval(REWARD_TIMEOUT_CHECK_MS, weakly(&HLOManager::checkRewardTimeouts)));
     loadRewardTimeouts();
+}
+
+Value HLOManager::rewardTimeoutChanged(Args args) {
+    auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+    auto message = event ? std::dynamic_pointer_cast<platform::AsyncMessage>(event->message) : nullptr;
+    auto descriptor = message ? message->body.as<RewardTimeoutDescriptor>() : nullptr;
+    if (registered_ && descriptor) safeInsertRewardTimeoutDescriptor(descriptor);
+    return Value();
 }
 
 void HLOManager::stopRewardTimeouts() {
@@ -96,18 +94,9 @@ void HLOManager::stopRewardTimeouts() {
 void HLOManager::loadRewardTimeouts() {
     // Stamped before the call, so a failed load is retried one reload interval later.
     lastRewardTimeoutRetrieval_ = now();
-    auto rpc = Contexts::available(contexts::RPCManager);
-    auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
-                             rpc->as<IRPCManager>().getRemoteService(Text(RoomManagementService::NAME)))
-                       : nullptr;
+    auto service = remote<RoomManagementService>();
     if (!service) return;
-    std::weak_ptr<HLOManager> weak = weakSelf();
-    service->getRewardTimeoutDescriptors(makeResponder(
-                                             [weak](const Value& answer) {
-                                                 if (auto self = weak.lock()) self->rewardTimeoutsLoaded(answer);
-                                             },
-                                             [](const Value&) {}),
-                                         REWARD_TIMEOUT_HOURS);
+    service->getRewardTimeoutDescriptors(responder(&HLOManager::rewardTimeoutsLoaded, nullptr), REWARD_TIMEOUT_HOURS);
 }
 
 void HLOManager::rewardTimeoutsLoaded(const Value& answer) {

@@ -1,8 +1,10 @@
 #include "module/world2/persistence/strategies/hlo/HLOPointerMediator.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -24,6 +26,28 @@ bool ownsRoom(const World2PersistableObject& object) {
     auto room = container ? container->parent() : nullptr;
     return room && room->userIsOwner();
 }
+
+using Gesture = void (IHLOManager::*)(std::shared_ptr<World2PersistableObject>);
+
+// What hovering over an item and clicking it ask of the manager, by the item's state.
+struct Gestures {
+    std::string_view state;
+    Gesture over;
+    Gesture click;
+};
+
+constexpr Gestures kGestures[] = {
+    {HLOState::HELP_VALUE, &IHLOManager::mouseOverDisabledOrHelp, &IHLOManager::clickDisabledOrHelp},
+    {HLOState::DISABLED_VALUE, &IHLOManager::mouseOverDisabledOrHelp, &IHLOManager::clickDisabledOrHelp},
+    {HLOState::FLOOR_VALUE, &IHLOManager::mouseOverFloorOrIntermediate, &IHLOManager::clickFloorOrIntermediate},
+    {HLOState::INTERMEDIATE_VALUE, &IHLOManager::mouseOverFloorOrIntermediate, &IHLOManager::clickFloorOrIntermediate},
+    {HLOState::CEILING_VALUE, &IHLOManager::mouseOverCeiling, &IHLOManager::clickCeiling},
+    {HLOState::REWARD_ACTIVE_VALUE, &IHLOManager::mouseOverRewardActive, &IHLOManager::clickRewardActive},
+    {HLOState::REWARD_EXPIRED_VALUE, &IHLOManager::mouseOverRewardExpired, &IHLOManager::clickRewardExpired},
+};
+
+// A help item in someone else's room asks to help its owner.
+constexpr Gestures kHelpOther = {HLOState::HELP_VALUE, &IHLOManager::mouseOverHelpOther, &IHLOManager::clickHelpOther};
 
 }  // namespace
 
@@ -49,20 +73,10 @@ void HLOPointerMediator::initialize() {
     // The state icon joins first, so it listens for "updateState" before the first one is raised.
     if (!context->retrieveMediator(Text(HLOStateIconMediator::NAME)))
         context->registerMediator(std::make_shared<HLOStateIconMediator>());
-    std::weak_ptr<Object> weak = shared_from_this();
-    auto self = [weak] { return std::static_pointer_cast<HLOPointerMediator>(weak.lock()); };
-    contextClick_ = context->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
-        if (auto s = self()) s->clicked();
-    });
-    contextOver_ = context->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self](Event&) {
-        if (auto s = self()) s->hovered();
-    });
-    property_ = context->addEventListener(Text("propertyChanged"), [self](Event& e) {
-        auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
-        if (!args || args->arguments.empty() || platform::coerceText(args->arguments[0]) != "transients.status") return;
-        auto s = self();
-        if (s && s->complete_) s->updateState();
-    });
+    contextClick_ = context->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&HLOPointerMediator::clicked));
+    contextOver_ =
+        context->addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(&HLOPointerMediator::hovered));
+    property_ = context->addEventListener(Text("propertyChanged"), weakly(&HLOPointerMediator::propertyChanged));
     listenToView();
     // The item's context completes once its display has: only then is there a place for its icon.
     if (context->currentState().view() == RoomObjectStates::COMPLETE) {
@@ -75,19 +89,22 @@ void HLOPointerMediator::listenToView() {
     if (viewClick_.active()) return;
     view_ = composites::objectViewOf(facade());
     if (!view_) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    viewClick_ = view_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto s = std::static_pointer_cast<HLOPointerMediator>(weak.lock())) s->clicked();
-    });
-    viewOver_ = view_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](Event&) {
-        if (auto s = std::static_pointer_cast<HLOPointerMediator>(weak.lock())) s->hovered();
-    });
-    displayed_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), [weak](Event&) {
-        auto s = std::static_pointer_cast<HLOPointerMediator>(weak.lock());
-        if (!s || s->complete_) return;
-        s->complete_ = true;
-        s->updateState();
-    });
+    viewClick_ = view_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&HLOPointerMediator::clicked));
+    viewOver_ = view_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(&HLOPointerMediator::hovered));
+    displayed_ =
+        view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), weakly(&HLOPointerMediator::displayComplete));
+}
+
+void HLOPointerMediator::propertyChanged(Event& e) {
+    auto* args = dynamic_cast<KalvoVMArgumentEvent*>(&e);
+    if (!args || args->arguments.empty() || platform::coerceText(args->arguments[0]) != "transients.status") return;
+    if (complete_) updateState();
+}
+
+void HLOPointerMediator::displayComplete() {
+    if (complete_) return;
+    complete_ = true;
+    updateState();
 }
 
 void HLOPointerMediator::dispose() {
@@ -106,56 +123,28 @@ void HLOPointerMediator::updateState() {
     if (!registered_) return;
     if (auto context = facade()) context->dispatchEvent(std::make_shared<Event>(Text(UPDATE_STATE)));
     auto object = item();
-    auto manager = object ? Contexts::available(MANAGER_CONTEXT) : nullptr;
-    if (manager) manager->as<IHLOManager>().displayDefaultStateIcon(object);
+    auto manager = object ? available<IHLOManager>(MANAGER_CONTEXT) : std::nullopt;
+    if (manager) manager->displayDefaultStateIcon(object);
 }
 
 void HLOPointerMediator::hovered() {
-    auto object = registered_ ? item() : nullptr;
-    auto manager = object ? Contexts::available(MANAGER_CONTEXT) : nullptr;
-    if (!manager) return;
-    auto hlo = manager->as<IHLOManager>();
-    const Text state = HLOManager::stateOf(*object);
-    if (state == HLOState::HELP_VALUE) {
-        if (ownsRoom(*object))
-            hlo.mouseOverDisabledOrHelp(object);
-        else
-            hlo.mouseOverHelpOther(object);
-    } else if (state == HLOState::DISABLED_VALUE) {
-        hlo.mouseOverDisabledOrHelp(object);
-    } else if (state == HLOState::FLOOR_VALUE || state == HLOState::INTERMEDIATE_VALUE) {
-        hlo.mouseOverFloorOrIntermediate(object);
-    } else if (state == HLOState::CEILING_VALUE) {
-        hlo.mouseOverCeiling(object);
-    } else if (state == HLOState::REWARD_ACTIVE_VALUE) {
-        hlo.mouseOverRewardActive(object);
-    } else if (state == HLOState::REWARD_EXPIRED_VALUE) {
-        hlo.mouseOverRewardExpired(object);
-    }
+    point(false);
 }
 
 void HLOPointerMediator::clicked() {
+    point(true);
+}
+
+void HLOPointerMediator::point(bool click) {
     auto object = registered_ ? item() : nullptr;
-    auto manager = object ? Contexts::available(MANAGER_CONTEXT) : nullptr;
+    auto manager = object ? available<IHLOManager>(MANAGER_CONTEXT) : std::nullopt;
     if (!manager) return;
-    auto hlo = manager->as<IHLOManager>();
     const Text state = HLOManager::stateOf(*object);
-    if (state == HLOState::HELP_VALUE) {
-        if (ownsRoom(*object))
-            hlo.clickDisabledOrHelp(object);
-        else
-            hlo.clickHelpOther(object);
-    } else if (state == HLOState::DISABLED_VALUE) {
-        hlo.clickDisabledOrHelp(object);
-    } else if (state == HLOState::FLOOR_VALUE || state == HLOState::INTERMEDIATE_VALUE) {
-        hlo.clickFloorOrIntermediate(object);
-    } else if (state == HLOState::CEILING_VALUE) {
-        hlo.clickCeiling(object);
-    } else if (state == HLOState::REWARD_ACTIVE_VALUE) {
-        hlo.clickRewardActive(object);
-    } else if (state == HLOState::REWARD_EXPIRED_VALUE) {
-        hlo.clickRewardExpired(object);
-    }
+    const auto* found =
+        std::find_if(std::begin(kGestures), std::end(kGestures), [&](const Gestures& g) { return state == g.state; });
+    if (found == std::end(kGestures)) return;
+    if (state == HLOState::HELP_VALUE && !ownsRoom(*object)) found = &kHelpOther;
+    ((*manager).*(click ? found->click : found->over))(object);
 }
 
 }  // namespace kalvo

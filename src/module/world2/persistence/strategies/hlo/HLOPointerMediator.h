@@ -38,6 +38,10 @@ private:
     std::shared_ptr<World2PersistableObject> item() const;
     void listenToView();
     void updateState();
+    void propertyChanged(Event& e);
+    void displayComplete();
+    // Hands the item to the manager's hover or click operation for its state.
+    void point(bool click);
 
     std::shared_ptr<platform::DisplayObject> view_;
     Subscription viewOver_;

@@ -7,6 +7,7 @@
 #include "core/context/Contexts.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -52,6 +53,12 @@ void HLORequiredItemRenderer::refresh() {
 }
 
 // The product's title, from the cache when it has come; a need whose product never comes keeps its sku.
+void HLORequiredItemRenderer::titleArrived(const Text& sku) {
+    if (!needStatus_ || needStatus_->sku() != sku) return;
+    lookUpTitle();
+    refresh();
+}
+
 void HLORequiredItemRenderer::lookUpTitle() {
     if (!needStatus_ || needStatus_->sku().empty()) return;
     auto cache = Contexts::available("com.kalvo.hlo::HLOFIProductCache");
@@ -61,13 +68,7 @@ void HLORequiredItemRenderer::lookUpTitle() {
         auto product = cache->as<IProductCacheController>().getProductBySku(sku);
         title_ = platform::coerceText(ProductUtils::getAttributeValue(product.get(), "title", Value(Text(""))));
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        pending.addResponder(makeResponder([weak, sku](const Value&) {
-            auto self = std::static_pointer_cast<HLORequiredItemRenderer>(weak.lock());
-            if (!self || !self->needStatus_ || self->needStatus_->sku() != sku) return;
-            self->lookUpTitle();
-            self->refresh();
-        }));
+        pending.addResponder(makeResponder(weakly(this, &HLORequiredItemRenderer::titleArrived, sku)));
     }
 }
 

@@ -36,6 +36,8 @@ protected:
 private:
     void refresh();
     void lookUpTitle();
+    // The title came for `sku`: shown while the row still needs it.
+    void titleArrived(const Text& sku);
 
     bool isOthers_ = false;
     Text objectKey_;

@@ -17,6 +17,7 @@
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
@@ -278,12 +279,12 @@ void HLOStatusBubble::lookUpProduct() {
     try {
         productArrived(cache->as<IProductCacheController>().getProductBySku(sku));
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        pending.addResponder(makeResponder([weak, sku](const Value&) {
-            auto self = std::static_pointer_cast<HLOStatusBubble>(weak.lock());
-            if (self && self->sku_ == sku) self->lookUpProduct();
-        }));
+        pending.addResponder(makeResponder(weakly(this, &HLOStatusBubble::productCame, sku)));
     }
+}
+
+void HLOStatusBubble::productCame(const Text& sku) {
+    if (sku_ == sku) lookUpProduct();
 }
 
 void HLOStatusBubble::productArrived(const std::shared_ptr<IProduct>& product) {

@@ -127,6 +127,8 @@ protected:
 
 private:
     void lookUpProduct();
+    // The product came for `sku`: looked up again while the bubble still shows it.
+    void productCame(const Text& sku);
     void productArrived(const std::shared_ptr<IProduct>& product);
     void updateAvailability();
     void updateProgress();

@@ -62,20 +62,15 @@ void HLOStatusBubbleMediator::initialize() {
 
 bool HLOStatusBubbleMediator::fetch(std::shared_ptr<IProduct>& product, std::shared_ptr<HLObjectDescriptor>& descriptor,
                                     void (HLOStatusBubbleMediator::*retry)()) {
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto again = [weak, retry](const Value&) {
-        auto self = std::static_pointer_cast<HLOStatusBubbleMediator>(weak.lock());
-        if (self && self->registered()) ((*self).*retry)();
-    };
     try {
         auto cache = productCache();
-        auto pool = Contexts::available(NEEDS_POOL);
+        auto pool = available(NEEDS_POOL);
         if (!cache || !pool) return false;
         product = cache->as<IProductCacheController>().getProductBySku(sku());
         descriptor = pool->as<IHLONeedsPool>().getHLObjectDescriptor(sku());
         return true;
     } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(again));
+        pending.addResponder(makeResponder(refill(retry)));
         return false;
     }
 }
@@ -138,10 +133,10 @@ void HLOStatusBubbleMediator::intermediateText() {
 }
 
 Text HLOStatusBubbleMediator::remainingTime(int32_t seconds) {
-    const double now = platform::EventLoop::of(platform::Runtime::current()).getTimer();
+    const double now = loop().getTimer();
     const double elapsed = std::floor((now - status_->creation()) / 1000.0);
     if (seconds - elapsed <= 0) removeMark_ = true;
-    auto util = Contexts::available(HLOStatusBubble::UTIL);
+    auto util = available(HLOStatusBubble::UTIL);
     return util ? util->as<IHLOUtil>().formatTime(status_->creation(), seconds) : Text("");
 }
 

@@ -17,8 +17,7 @@
 namespace kalvo {
 
 HomeValueRewardClickMediator::HomeValueRewardClickMediator(std::shared_ptr<World2Object> object)
-    : BaseRewardClickMediator(std::move(object)),
-      uid_(platform::createUID(EventLoop::of(Runtime::current()).random())) {}
+    : BaseRewardClickMediator(std::move(object)), uid_(platform::createUID(loop().random())) {}
 
 const ClassInfo& HomeValueRewardClickMediator::classInfoStatic() {
     // Made by name by the room, with the object that throws.
@@ -42,11 +41,8 @@ void HomeValueRewardClickMediator::initialize() {
     auto* member = dynamic_cast<const INotifier*>(object().get());
     auto objectContext = member ? member->facade() : nullptr;
     if (objectContext && !objectContext->initialized()) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        objectComplete_ = objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-            auto self = std::static_pointer_cast<HomeValueRewardClickMediator>(weak.lock());
-            if (self && self->registered()) self->throwHomeValue();
-        });
+        objectComplete_ = objectContext->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                                                          weakly(&HomeValueRewardClickMediator::objectCompleted));
         return;
     }
     throwHomeValue();
@@ -54,7 +50,7 @@ void HomeValueRewardClickMediator::initialize() {
 
 void HomeValueRewardClickMediator::throwHomeValue() {
     objectComplete_.reset();
-    auto gui = roomView() ? Contexts::available(GUI_MANAGER) : nullptr;
+    auto gui = roomView() ? available(GUI_MANAGER) : nullptr;
     auto toolbar = gui ? gui->as<IGuiManager>().getToolbar() : nullptr;
     std::optional<platform::Rectangle> target;
     if (toolbar) {
@@ -67,10 +63,11 @@ void HomeValueRewardClickMediator::throwHomeValue() {
     // Nothing to throw where the item has no view: the mediator does not stay for nothing (it goes
     // in a later turn, as it may still be in the middle of its registration).
     if (!rewardCollection().empty()) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::of(Runtime::current()).later([weak] {
-        if (auto self = std::static_pointer_cast<HomeValueRewardClickMediator>(weak.lock())) self->removeSelf();
-    });
+    loop().later(weakly(&HomeValueRewardClickMediator::removeSelf));
+}
+
+void HomeValueRewardClickMediator::objectCompleted() {
+    if (registered()) throwHomeValue();
 }
 
 void HomeValueRewardClickMediator::dispose() {

@@ -31,6 +31,7 @@ protected:
 
 private:
     void throwHomeValue();
+    void objectCompleted();
 
     Text uid_;
     Subscription objectComplete_;
