@@ -6,10 +6,6 @@
 
 namespace kalvo::worldservices {
 
-// What a remote answer carries: the result of a result event, else the value itself.
-inline Value answerResult(const Value& answer) {
-    return platform::resultOf(answer);
-}
 
 // The items of a list of either kind (array or array collection); none for anything else.
 inline ValueList listItems(const Value& list) {
@@ -20,7 +16,7 @@ inline ValueList listItems(const Value& list) {
 
 // The items of a list answer, bare or in a result event.
 inline ValueList answerItems(const Value& answer) {
-    return listItems(answerResult(answer));
+    return listItems(platform::resultOf(answer));
 }
 
 }  // namespace kalvo::worldservices

@@ -80,7 +80,7 @@ void AppearanceEffectLoader::load(const Text& sku, AppearanceEffectType effectTy
 void AppearanceEffectLoader::cancelLater() {
     const uint64_t generation = generation_;
     std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::of(Runtime::current()).later([weak, generation] {
+    EventLoop::current().later([weak, generation] {
         auto me = std::static_pointer_cast<AppearanceEffectLoader>(weak.lock());
         if (me && me->loading_ && me->generation_ == generation) me->cancel();
     });

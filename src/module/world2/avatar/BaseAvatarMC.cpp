@@ -116,7 +116,7 @@ void BaseAvatarMC::dispatchNewAvatarDirOrAppearance() {
     if (willDispatchNewAvatarDirOrAppearance_) return;
     willDispatchNewAvatarDirOrAppearance_ = true;
     std::weak_ptr<Object> weak = weak_from_this();
-    announceTimer_ = EventLoop::of(Runtime::current()).setTimeout(1, [weak] {
+    announceTimer_ = EventLoop::current().setTimeout(1, [weak] {
         auto self = std::static_pointer_cast<BaseAvatarMC>(weak.lock());
         if (!self) return;
         self->announceTimer_ = {};
@@ -550,7 +550,7 @@ void BaseAvatarMC::retireFiles() {
     if (!mcByFileWithDirection_) return;
     // Dropped in a later turn: this may run inside an arrival handler of one of the files.
     std::shared_ptr<FileMap> retired(std::move(mcByFileWithDirection_));
-    EventLoop::of(Runtime::current()).later([retired] {});
+    EventLoop::current().later([retired] {});
 }
 
 }  // namespace kalvo

@@ -82,7 +82,7 @@ void OwnOverlayMediator::flashAvatar() {
     options.onComplete = [weakClip] {
         if (auto c = weakClip.lock()) c->setColorTransform({});
     };
-    flash_ = platform::Tweens::of(platform::Runtime::current())
+    flash_ = platform::Tweens::current()
                  .to(clip, FLASH_SECONDS, {{Text("redOffset"), FLASH_RED}, {Text("greenOffset"), FLASH_GREEN}},
                      std::move(options));
 }

@@ -11,7 +11,7 @@ void PetScript::registerCommand(ScriptHost& host) {
     host.registerCommand(Text(CHANCE), std::make_shared<FunctionCommand>(
                                            [](const std::shared_ptr<IContextFacade>&, Args args) -> Value {
                                                const double p = args.empty() ? 0 : platform::toNumber(args[0]);
-                                               auto& random = platform::EventLoop::of(platform::Runtime::current()).random();
+                                               auto& random = platform::EventLoop::current().random();
                                                return Value(random.next() < p);
                                            }));
 }

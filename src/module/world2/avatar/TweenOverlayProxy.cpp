@@ -41,7 +41,7 @@ void TweenOverlayProxy::startAlphaEffect(double from, double to) {
         if (auto alive = std::static_pointer_cast<TweenOverlayProxy>(self.lock()))
             alive->dispatchEvent(std::make_shared<Event>(Text(ALPHA_FINISHED)));
     };
-    fade_ = Tweens::of(platform::Runtime::current())
+    fade_ = Tweens::current()
                 .to(overlay_, FADE_SECONDS, {{.name = Text("alpha"), .to = to}}, std::move(options));
 }
 
@@ -58,7 +58,7 @@ void TweenOverlayProxy::startMoveEffect(double dy) {
                  .to = overlay_->y() + dy,
                  .get = [](Object& target) { return static_cast<platform::DisplayObject&>(target).y(); },
                  .set = &setY};
-    move_ = Tweens::of(platform::Runtime::current()).to(overlay_, MOVE_SECONDS, {std::move(y)}, std::move(options));
+    move_ = Tweens::current().to(overlay_, MOVE_SECONDS, {std::move(y)}, std::move(options));
 }
 
 void TweenOverlayProxy::dispose() {

@@ -47,7 +47,7 @@ void endLayer(MovieClipPtr& layer, BaseAvatarMC* clip, bool foreground) {
     auto held = std::move(layer);
     layer.reset();
     held->stop();
-    platform::Tweens::of(Runtime::current()).killChildTweensOf(*held);
+    platform::Tweens::current().killChildTweensOf(*held);
     auto parent = held->parent();
     if (parent) parent->removeChild(held);
     // The overlay that showed it would otherwise stay in the clip, empty and never ending.

@@ -41,7 +41,7 @@ private:
 
 // Sunday 0 to Saturday 6, in local time at the loop clock's time of day.
 int localWeekday() {
-    const double nowMs = EventLoop::of(Runtime::current()).clock().wallTimeMs();
+    const double nowMs = EventLoop::current().clock().wallTimeMs();
     const auto seconds = static_cast<std::time_t>(std::floor(nowMs / 1000.0));
     std::tm local{};
     localtime_r(&seconds, &local);

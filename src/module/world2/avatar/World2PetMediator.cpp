@@ -48,7 +48,7 @@ std::shared_ptr<IKalvoLogger> logger() {
 }
 
 double random01() {
-    return platform::EventLoop::of(platform::Runtime::current()).random().next();
+    return platform::EventLoop::current().random().next();
 }
 
 // A whole number from 0 to n, the ends half as likely as the others.

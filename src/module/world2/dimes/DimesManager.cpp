@@ -139,7 +139,7 @@ void DimesManager::aquireDimes(Text functionalItemSku) {
 
 void DimesManager::menuArrived(const Value& answer) {
     std::vector<std::shared_ptr<FIExchangeItem>> menu;
-    if (auto result = worldservices::answerResult(answer).as<FIExchangeRateResult>()) {
+    if (auto result = resultOf(answer).as<FIExchangeRateResult>()) {
         auto list = listOf(result->fiList());
         for (const Value& v : list ? list->items() : ValueList{}) {
             auto item = v.as<FIExchangeItem>();
@@ -245,7 +245,7 @@ void DimesManager::exchange(int32_t amount) {
 void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answer) {
     if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
         inventory->decrementFunctionalItemAmount(sku, static_cast<uint32_t>(amount));
-    const int32_t dimes = toInt32(worldservices::answerResult(answer));
+    const int32_t dimes = toInt32(resultOf(answer));
     if (!exchangeWindow_) return;
     exchangeWindow_->openConfirmationWindow(dimes);
     exchangeWindow_->updateFiCountBySku(false);
@@ -274,7 +274,7 @@ void DimesManager::requestBundles() {
 void DimesManager::bundlesArrived(const Value& answer) {
     bundlesLoading_ = false;
     // An answer that is no list leaves the bundles unset; the next request asks again.
-    dimesBundles_ = listOf(worldservices::answerResult(answer));
+    dimesBundles_ = listOf(resultOf(answer));
     if (dimesBundles_) openBundleWindow();
 }
 
@@ -326,7 +326,7 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
 }
 
 void DimesManager::dimesBought(const Value& answer) {
-    if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
+    if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(resultOf(answer)));
 }
 
 // --- the alert and the faults

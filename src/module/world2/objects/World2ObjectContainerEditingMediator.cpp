@@ -67,7 +67,7 @@ std::shared_ptr<IKalvoLogger> logger() {
 }
 
 EventLoop& loop() {
-    return EventLoop::of(Runtime::current());
+    return EventLoop::current();
 }
 
 double now() {

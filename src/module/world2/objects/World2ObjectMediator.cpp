@@ -263,7 +263,7 @@ void World2ObjectMediator::setColorTransform(const ColorTransform& transform, bo
     view_->setMouseChildren(false);
     TweenOptions options;
     options.delay = kFadeDelaySeconds;
-    Tweens::of(Runtime::current()).to(view_, kFadeSeconds, {{Text("alpha"), 0}}, options);
+    Tweens::current().to(view_, kFadeSeconds, {{Text("alpha"), 0}}, options);
 }
 
 void World2ObjectMediator::showFrontier() {

@@ -211,7 +211,7 @@ void World2ObjectSprite::applyInteractivityRule() {
 void World2ObjectSprite::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    Tweens::of(Runtime::current()).killChildTweensOf(*this);
+    Tweens::current().killChildTweensOf(*this);
     objectEvents_.clear();
     while (numChildren() > 0) {
         DisplayObjectPtr display = removeChildAt(0);

@@ -231,7 +231,7 @@ World2PartSprite::Replacer& World2PartSprite::replacePlaceholders() {
 }
 
 void World2PartSprite::reportAfterWait() {
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     if (wait_) loop.clearTimer(wait_);
     std::weak_ptr<Object> weakSelf = self();
     wait_ = loop.setTimeout(kNothingToLoadMs, [weakSelf] {
@@ -407,7 +407,7 @@ void World2PartSprite::releaseLoader() {
 void World2PartSprite::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    Tweens::of(Runtime::current()).killChildTweensOf(*this);
+    Tweens::current().killChildTweensOf(*this);
     if (adoptedContext_) {
         auto context = std::move(adoptedContext_);
         context->deleteContext();
@@ -420,7 +420,7 @@ void World2PartSprite::dispose() {
     }
     releaseLoader();
     if (wait_) {
-        EventLoop::of(Runtime::current()).clearTimer(wait_);
+        EventLoop::current().clearTimer(wait_);
         wait_ = {};
     }
     partEvents_.clear();
@@ -436,7 +436,7 @@ void World2PartSprite::dispose() {
 }
 
 void World2AvatarContainerPartSprite::dispose() {
-    Tweens::of(Runtime::current()).killChildTweensOf(*this);
+    Tweens::current().killChildTweensOf(*this);
     World2PartSprite::dispose();
 }
 

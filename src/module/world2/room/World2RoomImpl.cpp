@@ -390,7 +390,7 @@ void World2RoomImpl::markHighestInRoom(std::vector<std::string_view> kinds) {
         for (auto kind : kinds)
             if (std::find(retryKinds_.begin(), retryKinds_.end(), kind) == retryKinds_.end())
                 retryKinds_.push_back(kind);
-        auto& loop = EventLoop::of(Runtime::current());
+        auto& loop = EventLoop::current();
         if (chatTimeout_ && loop.isPending(chatTimeout_)) return;
         std::weak_ptr<Object> weak = weak_from_this();
         chatTimeout_ = loop.setTimeout(HIGHEST_IN_ROOM_RETRY_MS, [weak] {
@@ -617,7 +617,7 @@ void World2RoomImpl::dispose() {
             hlo->call("roomDestroySyncedHLOStates", Args(args));
         }
     }
-    if (chatTimeout_) EventLoop::of(Runtime::current()).clearTimer(chatTimeout_);
+    if (chatTimeout_) EventLoop::current().clearTimer(chatTimeout_);
     chatTimeout_ = {};
     if (discardOnDispose_) discardRoomChanges(false);
     removeLeaveWindow();

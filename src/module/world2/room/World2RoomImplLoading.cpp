@@ -391,7 +391,7 @@ void World2RoomImpl::ensurePreInitialization() {
         evaluateCompletion();
     } else if (pendingObjectFaults_ > 0) {
         std::weak_ptr<Object> weak = weak_from_this();
-        EventLoop::of(Runtime::current()).setTimeout(DEFERRED_STEP_MS, [weak] {
+        EventLoop::current().setTimeout(DEFERRED_STEP_MS, [weak] {
             auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
             if (!self) return;
             self->dispatchEvent(
@@ -411,7 +411,7 @@ void World2RoomImpl::initialize() {
         if (!isReplacing_) persistenceUtil_ = std::make_shared<PersistenceUtil>();
         if (roomComplete_) {
             std::weak_ptr<Object> weak = weak_from_this();
-            EventLoop::of(Runtime::current()).setTimeout(DEFERRED_STEP_MS, [weak] {
+            EventLoop::current().setTimeout(DEFERRED_STEP_MS, [weak] {
                 if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->integrityCheck();
             });
         }

@@ -376,7 +376,7 @@ void World2RoomImpl::removePetLineItem(const std::shared_ptr<World2PetAvatar>& p
 // --- placement and microphones
 
 std::shared_ptr<P2D> World2RoomImpl::findRandomizedObjectPositionNextToAvatar() {
-    auto& random = EventLoop::of(Runtime::current()).random();
+    auto& random = EventLoop::current().random();
     auto uniform = [&random](double from, double to) { return random.range(from, to); };
     const Value* own =
         avatarsById() ? avatarsById()->members().find("Avatar" + std::to_string(signedOnProfileId())) : nullptr;

@@ -202,7 +202,7 @@ void World2RoomImpl::commitChanges(bool useOptionalSavedTarget, bool suppressRoo
         if (loader)
             loader(uri, done);
         else
-            EventLoop::of(Runtime::current()).later([done] { done(nullptr); });
+            EventLoop::current().later([done] { done(nullptr); });
     }
     dispatchRoomEvent("showVideoContent");
 }
@@ -270,7 +270,7 @@ void World2RoomImpl::commitFullSave() {
     if (auto inventory = availableContext("com.kalvo.hlo::FunctionalItemInventoryController"))
         inventory->as<IFunctionalItemInventoryController>().trashFunctionalItemSkusByIsrn(isrn());
     std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::of(Runtime::current()).setTimeout(SAVE_STEP_MS, [weak, step] {
+    EventLoop::current().setTimeout(SAVE_STEP_MS, [weak, step] {
         if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->commitChangesContinuation1(step);
     });
 }
@@ -282,7 +282,7 @@ void World2RoomImpl::commitChangesContinuation1(SaveStep step) {
     step.attachments->push(
         Value(std::static_pointer_cast<Object>(attachment(basePath, "Preview", "preview.jpg", picture(false)))));
     std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::of(Runtime::current()).setTimeout(SAVE_STEP_MS, [weak, step] {
+    EventLoop::current().setTimeout(SAVE_STEP_MS, [weak, step] {
         if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->commitChangesContinuation2(step);
     });
 }
@@ -632,7 +632,7 @@ void World2RoomImpl::highlightRetaggedObjectContainers(const ValueList& moved) {
     setRoomStatus("");
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().blockGui();
     std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::of(Runtime::current()).setTimeout(HIGHLIGHT_REMOVE_MS, [weak, taken] {
+    EventLoop::current().setTimeout(HIGHLIGHT_REMOVE_MS, [weak, taken] {
         if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
             self->onHighlightAndRemoveDone(taken);
         else if (auto gui = availableContext(contexts::GuiManager))

@@ -175,7 +175,7 @@ void World2RoomContainer::evaluateBobbing() {
     const bool hasIcons = animatedStateIcons_->numChildren() > 0;
     if (hasIcons && !bobbing_) {
         animatedStateIcons_->setY(0);
-        bobbing_ = Tweens::of(Runtime::current())
+        bobbing_ = Tweens::current()
                        .to(animatedStateIcons_, kBobSeconds, {{.name = Text("y"), .to = kBobHeight}},
                            {.repeat = -1, .yoyo = true});
     } else if (!hasIcons && bobbing_) {

@@ -206,7 +206,7 @@ void World2TileSprite::detach() {
 }
 
 void World2TileSprite::dispose() {
-    Tweens::of(Runtime::current()).killChildTweensOf(*this);
+    Tweens::current().killChildTweensOf(*this);
     if (auto room = parentWhileAdded_.lock(); room && room->facade()) {
         const auto& p = tile_ ? tile_->position() : nullptr;
         notify(room, std::make_shared<TileEvent>(Text(TileEvent::TILE_REMOVED), p ? p->x() : x(), p ? p->y() : y(),

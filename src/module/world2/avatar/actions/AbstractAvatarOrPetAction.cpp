@@ -66,7 +66,7 @@ uint32_t AbstractAvatarOrPetAction::actionViewpoint() const {
 }
 
 double AbstractAvatarOrPetAction::now() {
-    return platform::EventLoop::of(platform::Runtime::current()).getTimer();
+    return platform::EventLoop::current().getTimer();
 }
 
 void AbstractAvatarOrPetAction::playQueueOn() {

@@ -8,7 +8,7 @@ namespace kalvo {
 namespace {
 
 double random01() {
-    return platform::EventLoop::of(platform::Runtime::current()).random().next();
+    return platform::EventLoop::current().random().next();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace kalvo {
 namespace {
 
 platform::EventLoop& loop() {
-    return platform::EventLoop::of(platform::Runtime::current());
+    return platform::EventLoop::current();
 }
 
 }  // namespace
@@ -31,14 +31,14 @@ void OverlayAnimationManager::showNext() {
     current_ = next.view;
     overlay->addChild(current_);
     std::weak_ptr<bool> alive = alive_;
-    auto& tweens = platform::Tweens::of(platform::Runtime::current());
+    auto& tweens = platform::Tweens::current();
     if (next.fade) {
         current_->setAlpha(0);
         tweens.to(current_, FADE_MS / 1000.0, {{Text("alpha"), 1}});
         if (next.timeMs > 2 * FADE_MS)
             fadeTimer_ = loop().setTimeout(next.timeMs - FADE_MS, [this, alive] {
                 if (!alive.lock() || !current_) return;
-                platform::Tweens::of(platform::Runtime::current()).to(current_, FADE_MS / 1000.0, {{Text("alpha"), 0}});
+                platform::Tweens::current().to(current_, FADE_MS / 1000.0, {{Text("alpha"), 0}});
             });
     }
     timer_ = loop().setTimeout(next.timeMs, [this, alive] {
@@ -50,7 +50,7 @@ void OverlayAnimationManager::showNext() {
 
 void OverlayAnimationManager::endCurrent() {
     if (!current_) return;
-    platform::Tweens::of(platform::Runtime::current()).killTweensOf(current_.get());
+    platform::Tweens::current().killTweensOf(current_.get());
     if (auto parent = current_->parent()) parent->removeChild(current_);
     current_.reset();
 }

@@ -70,7 +70,7 @@ void SelfRemovingOverlay::onAddedToStage() {
     // Only the first entry counts.
     stageListener_.reset();
     if (playLoopAndRemoveAfterTime_ > 0) {
-        auto& loop = EventLoop::of(Runtime::current());
+        auto& loop = EventLoop::current();
         timer_ = loop.subscribe(loop.setTimeout(playLoopAndRemoveAfterTime_, [this] { end(); }));
     }
     MovieClip* clip = animation();

@@ -121,7 +121,7 @@ void World2EmoteOverlay::loadFailed() {
 }
 
 void World2EmoteOverlay::finishLater() {
-    auto& loop = EventLoop::of(Runtime::current());
+    auto& loop = EventLoop::current();
     later_ = loop.subscribe(loop.setTimeout(0, [this] {
         later_.reset();
         if (!disposed_) dispatchEvent(std::make_shared<Event>(Text(EMOTE_FINISHED)));

@@ -278,7 +278,7 @@ void MAVManager::lookUpProduct(const std::shared_ptr<MAVBubbleContent>& content,
 void MAVManager::productArrived(const std::weak_ptr<MAVBubbleContent>& content, const Value& answer) {
     auto shown = content.lock();
     if (!shown) return;
-    auto product = std::dynamic_pointer_cast<IProduct>(worldservices::answerResult(answer).asObject());
+    auto product = std::dynamic_pointer_cast<IProduct>(resultOf(answer).asObject());
     shown->setProduct(product);
     shown->setIsObjectBuyable(product != nullptr);
 }
@@ -303,7 +303,7 @@ void MAVManager::propertyInfoAnswered(const Asked& asked, const Value& answer) {
     auto object = asked.object.lock();
     auto view = asked.view.lock();
     auto bubble = asked.bubble.lock();
-    if (object && view && bubble) propertyInfoArrived(object, view, bubble, worldservices::answerResult(answer));
+    if (object && view && bubble) propertyInfoArrived(object, view, bubble, resultOf(answer));
 }
 
 void MAVManager::propertyInfoFault(const Asked& asked) {
@@ -445,7 +445,7 @@ void MAVManager::sendCommand(const std::shared_ptr<World2PersistableObject>& obj
 }
 
 void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
-    const Value code = worldservices::answerResult(answer);
+    const Value code = resultOf(answer);
     if (code.isNullish() || platform::toNumber(code) != 0 || trigger.isNull() || trigger.empty()) return;
     Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>& proxies) {
         auto tasks = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();

@@ -167,7 +167,7 @@ void World2RoomEditorMediator::toolBarHeightChanged(double height) {
     binTween_.reset();
     if (!trashBin_) return;
     binTween_ =
-        platform::Tweens::of(Runtime::current())
+        platform::Tweens::current()
             .to(trashBin_, BIN_MOVE_SECONDS,
                 {{.name = Text("bottom"),
                   .to = binBottom(),

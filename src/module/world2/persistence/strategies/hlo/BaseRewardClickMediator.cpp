@@ -227,7 +227,7 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
         TweenClip::tween(container, SIDEWAYS_SECONDS, {{"x", landingX}}, Easing::sineIn),
     });
     reward->jump = TweenTimeline::play(
-        Tweens::of(Runtime::current()), std::move(clip),
+        Tweens::current(), std::move(clip),
         weakly(&BaseRewardClickMediator::withContainer, weakContainer, &BaseRewardClickMediator::landed));
 
     collectionTimer_ = loop().setTimeout(COLLECTION_TIMEOUT_MS, weakly(&BaseRewardClickMediator::collectionTimeout));

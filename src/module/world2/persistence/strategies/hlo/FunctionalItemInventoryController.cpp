@@ -112,7 +112,7 @@ void FunctionalItemInventoryController::failWaiter(Waiters FunctionalItemInvento
 
 void FunctionalItemInventoryController::loadReplied(const Value& answer) {
     attempt_ = 0;
-    auto map = worldservices::answerResult(answer).asObject();
+    auto map = resultOf(answer).asObject();
     counts_ = map ? map : makeObject();
     // Listeners are not told about a reload: the readers waiting for it are.
     if (!loadWaiter_) return;

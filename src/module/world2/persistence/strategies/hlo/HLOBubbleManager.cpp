@@ -35,7 +35,7 @@ void HLOBubbleManager::showBubbleIfHLO(std::shared_ptr<platform::DisplayObjectCo
         show(request);
         return;
     }
-    auto& loop = platform::EventLoop::of(platform::Runtime::current());
+    auto& loop = platform::EventLoop::current();
     timer_ = loop.subscribe(loop.setTimeout(delay, weakly(this, &HLOBubbleManager::show, request)));
 }
 

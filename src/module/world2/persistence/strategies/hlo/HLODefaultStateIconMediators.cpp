@@ -261,7 +261,7 @@ void HLODefaultStateIconMediatorOther::removeMark(bool fade, bool release) {
     }
     platform::TweenOptions options;
     options.onComplete = weakly(&HLODefaultStateIconMediatorOther::faded, release);
-    fade_ = platform::Tweens::of(platform::Runtime::current())
+    fade_ = platform::Tweens::current()
                 .to(holder_, FADE_SECONDS, {{.name = Text("alpha"), .to = 0}}, std::move(options));
 }
 

@@ -118,7 +118,7 @@ std::shared_ptr<HLObjectDescriptor> HLONeedsPool::getHelperHLObjectDescriptor(Te
 void HLONeedsPool::helperArrived(const Text& sku, const Value& answer) {
     const std::string key = keyOf(sku);
     if (!helpers_.isPending(key)) return;
-    auto descriptor = worldservices::answerResult(answer).as<HLObjectDescriptor>();
+    auto descriptor = resultOf(answer).as<HLObjectDescriptor>();
     auto helper = toHelperDescriptor(descriptor);
     helpers_.resolve(key, helper, pending::resultEvent(Value(std::static_pointer_cast<Object>(helper))));
 }
@@ -227,7 +227,7 @@ void HLONeedsPool::loadHLObjectDescriptors(std::shared_ptr<Array> skus, Text roo
 }
 
 void HLONeedsPool::replied(const std::shared_ptr<Request>& request, const Value& answer) {
-    const auto map = worldservices::answerResult(answer).asObject();
+    const auto map = resultOf(answer).asObject();
     std::vector<std::pair<ItemPendingError, std::shared_ptr<HLObjectDescriptor>>> waiting;
     std::vector<Text> collected;
     if (map)

@@ -165,7 +165,7 @@ void RandomRewardBox::open() {
     icon_->setAlpha(0);
     icon_->setCacheAsBitmap(false);
     addChildAt(icon_, 1);
-    auto& tweens = platform::Tweens::of(platform::Runtime::current());
+    auto& tweens = platform::Tweens::current();
     std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
     tweens.to(lid_, OPEN_STEP_SECONDS, {{"alpha", 0}, {"y", JUMP_Y}});
     tweens.to(icon_, OPEN_STEP_SECONDS, {{"alpha", 1}}, {.onComplete = [self] {
@@ -175,20 +175,20 @@ void RandomRewardBox::open() {
 
 void RandomRewardBox::iconShown() {
     if (lid_) {
-        platform::Tweens::of(platform::Runtime::current()).killTweensOf(lid_.get());
+        platform::Tweens::current().killTweensOf(lid_.get());
         removeChild(lid_.get());
         lid_ = nullptr;
     }
     icon_->setCacheAsBitmap(true);
     std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
-    platform::Tweens::of(platform::Runtime::current())
+    platform::Tweens::current()
         .to(icon_, OPEN_STEP_SECONDS, {{"y", JUMP_Y}}, {.onComplete = [self] {
                                                            if (auto box = self.lock()) box->iconUp();
                                                        }});
 }
 
 void RandomRewardBox::iconUp() {
-    auto& tweens = platform::Tweens::of(platform::Runtime::current());
+    auto& tweens = platform::Tweens::current();
     std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
     tweens.to(icon_, OPEN_STEP_SECONDS, {{"y", 0}}, {.onComplete = [self] {
                                                       if (auto box = self.lock()) box->iconDown();
@@ -199,7 +199,7 @@ void RandomRewardBox::iconUp() {
 }
 
 void RandomRewardBox::iconDown() {
-    auto& tweens = platform::Tweens::of(platform::Runtime::current());
+    auto& tweens = platform::Tweens::current();
     for (const DisplayObjectPtr& part : {back_, std::static_pointer_cast<DisplayObject>(front_)}) {
         if (!part) continue;
         tweens.killTweensOf(part.get());

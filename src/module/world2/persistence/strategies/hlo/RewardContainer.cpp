@@ -66,7 +66,7 @@ void RewardContainer::flyTo(double x, double y) {
         if (auto self = weak.lock()) self->finish();
     };
     flight_ =
-        Tweens::of(Runtime::current()).to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
+        Tweens::current().to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
 }
 
 void RewardContainer::playRewardCollectedAnimation() {
