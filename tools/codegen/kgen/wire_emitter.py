@@ -349,11 +349,16 @@ class WireEmitter:
         raise KeyError(op.name)
 
     def _source(self, decl):
-        includes = {
-            f"{decl.rel}.gen.h",
-            "domain/support/ChecksumBuilder.h",
-            "domain/support/WireConvert.h",
-        }
+        includes = {f"{decl.rel}.gen.h"}
+        if decl.classes or decl.impls or decl.views:
+            includes |= {"domain/support/ChecksumBuilder.h", "domain/support/WireConvert.h"}
+        if decl.clients:
+            includes |= {"<type_traits>", "platform/value/ClassInfo.h"}
+        for client in decl.clients:
+            includes.add(client.header)
+            kind, _ = self.model.client_base(client)
+            if kind == "import":
+                includes.add(self.model.imports[(decl.rel, client.base[0])].header)
         for cls in decl.classes:
             if cls.backing is not None:
                 includes.add(f"{self.model.classes[cls.backing[0]].decl.rel}.gen.h")
@@ -408,6 +413,38 @@ class WireEmitter:
         for view in decl.views:
             out.append(f'\nvoid {view.name}::refuseWrite() {{ throw Error(Text("access denied")); }}\n')
         out.append("\n}  // namespace kalvo\n")
+        spaces = []
+        for client in decl.clients:
+            if client.namespace not in spaces:
+                spaces.append(client.namespace)
+        for ns in spaces:
+            out.append(f"\nnamespace {ns} {{\n")
+            for client in decl.clients:
+                if client.namespace == ns:
+                    out.append("\n")
+                    out.append(self._client_source(client))
+            out.append(f"\n}}  // namespace {ns}\n")
+        return "".join(out)
+
+    def _client_source(self, client):
+        """A client class's class info; the compiler refuses a declared base that is not its base."""
+        n = client.name
+        _, base = self.model.client_base(client)
+        where = f"{client.decl.rel}.wire:{client.loc.line}"
+        out = [
+            f"// {n}: declared at {where}; its behaviour is in {client.header}.\n",
+            f"static_assert(std::is_base_of_v<{base}, {n}>,\n"
+            f"              {string_literal(f'{where}: {n} does not derive from its declared base {client.base[0]}')});\n\n",
+            f"const ClassInfo& {n}::classInfoStatic() {{\n",
+            "    static const ClassInfo info({\n",
+            f"        .qualifiedName = {string_literal(client.qualified)},\n",
+            f"        .base = &{base}::classInfoStatic(),\n",
+        ]
+        if client.factory:
+            out.append(f"        .factory = [] {{ return std::static_pointer_cast<::kalvo::platform::Object>(std::make_shared<{n}>()); }},\n")
+        if client.dynamic:
+            out.append("        .dynamic = true,\n")
+        out.append("    });\n    return info;\n}\n")
         return "".join(out)
 
     def _class_source(self, cls):

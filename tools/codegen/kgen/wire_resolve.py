@@ -3,6 +3,8 @@
 Everything found is reported together, each problem with its file:line.
 """
 
+import os
+import re
 from dataclasses import dataclass
 from typing import Optional
 
@@ -64,6 +66,7 @@ class WireModel:
         self.imports = {}    # (file rel, word) -> WireImport
         self.interfaces = {}  # name -> WireInterface (generated accessor interfaces)
         self.impls = {}       # name -> WireImpl (client subclasses)
+        self.clients = {}     # name -> WireClient (client classes that are no wire classes)
 
     def all_classes(self):
         for f in self.files:
@@ -157,6 +160,23 @@ class WireModel:
         root = self.impl_root(impl)
         return [(root.alias, impl.loc)] if root is not None else []
 
+    def client_base(self, client):
+        """What a client class's base names: ("object"|"class"|"impl"|"client"|"import", C++ name), or None."""
+        name = client.base[0]
+        if name in self.clients:
+            return ("client", f"::{self.clients[name].namespace}::{name}")
+        if name in self.impls:
+            return ("impl", f"::kalvo::{name}")
+        if name in self.classes:
+            return ("class", f"::kalvo::{name}")
+        imp = self.imports.get((client.decl.rel, name))
+        if imp is not None:
+            cpp = imp.cpp_name if imp.cpp_name.startswith("kalvo::") else "kalvo::" + imp.cpp_name
+            return ("import", "::" + cpp)
+        if name == "Object":
+            return ("object", "::kalvo::platform::Object")
+        return None
+
     def observable_above(self, cls):
         """Whether a base already makes the class an event source."""
         return any(c.observable for c in self.chain(cls)[1:])
@@ -184,6 +204,9 @@ def resolve_wire(files):
     for f in model.files:
         for view in f.views:
             _check_view(model, view, problems)
+    for f in model.files:
+        for client in f.clients:
+            _check_client(model, client, problems)
     problems.raise_if_any()
     return model
 
@@ -269,6 +292,15 @@ def _collect(model, problems):
                 problems.add(impl.loc, f"duplicate name '{impl.name}': already declared at {first.loc}")
             else:
                 model.impls[impl.name] = impl
+        for client in f.clients:
+            first = (model.classes.get(client.name) or model.interfaces.get(client.name)
+                     or model.impls.get(client.name) or model.clients.get(client.name))
+            if client.name in CPP_KEYWORDS or client.name in RESERVED_CLASSES or client.name in BUILTIN:
+                problems.add(client.loc, f"'{client.name}' cannot name a client class: the C++ namespace kalvo uses it")
+            elif first is not None:
+                problems.add(client.loc, f"class '{client.name}' is declared twice: already declared at {first.loc}")
+            else:
+                model.clients[client.name] = client
     for (rel, word), imp in model.imports.items():
         if word in model.classes:
             problems.add(imp.loc, f"duplicate name '{word}': it is declared as a wire class already")
@@ -444,6 +476,43 @@ def _check_impl(model, impl, problems):
         cls = model.classes.get(name)
         if cls is None or cls.kind not in ("class", "form"):
             problems.add(loc, f"{impl.name} binds '{name}', which is no wire class or form")
+
+
+def _check_client(model, client, problems):
+    """A client class names a known base: a class of the run or its context, an import of its file,
+    or Object; and one header declares it (found below its file's folder unless given)."""
+    name, loc = client.base
+    if model.client_base(client) is None:
+        problems.add(loc, f"unknown base '{name}' of {client.name}: declare or import it")
+    if client.decl.context or client.header is not None:
+        return
+    found = find_declaring_headers(client.decl, client.name)
+    if len(found) == 1:
+        client.header = found[0]
+    elif not found:
+        problems.add(client.loc, f"no header below {client.decl.rel.rsplit('/', 1)[0]}/ declares class {client.name}")
+    else:
+        problems.add(client.loc, f"several headers declare class {client.name} ({', '.join(found)}): name one with 'from'")
+
+
+_HEADER_CACHE = {}
+
+
+def find_declaring_headers(decl, name):
+    """The headers (relative to the root) below the declaring file's folder that define class name."""
+    root = decl.path[: -len(decl.rel + ".wire")] if decl.path.endswith(decl.rel + ".wire") else os.path.dirname(decl.path)
+    folder = os.path.dirname(decl.path)
+    if folder not in _HEADER_CACHE:
+        texts = {}
+        for dirpath, _, names in os.walk(folder):
+            for n in sorted(names):
+                if n.endswith(".h"):
+                    path = os.path.join(dirpath, n)
+                    with open(path, encoding="utf-8", errors="replace") as fh:
+                        texts[os.path.relpath(path, root).replace(os.sep, "/")] = fh.read()
+        _HEADER_CACHE[folder] = texts
+    pattern = re.compile(r"^\s*(?:class|struct)\s+" + re.escape(name) + r"\b(?:\s+final)?\s*[:{]", re.M)
+    return sorted(rel for rel, text in _HEADER_CACHE[folder].items() if pattern.search(text))
 
 
 def _check_remote_op(model, cls, op, problems):
