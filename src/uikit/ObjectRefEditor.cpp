@@ -56,14 +56,6 @@ std::shared_ptr<IRPCManager> ObjectRefEditor::rpcManager() {
     return editorState().rpcManager.lock();
 }
 
-const ClassInfo& ObjectRefEditor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.or::ObjectRefEditor", .base = &Grid::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ObjectRefEditor>());
-         }});
-    return info;
-}
-
 ObjectRefEditor::ObjectRefEditor() {
     setPercentWidth(100);
 }
@@ -173,9 +165,8 @@ void ObjectRefEditor::checkType(const std::shared_ptr<ObjectRefImpl>& ref) {
         // Checked again when the object has come; a failed load leaves the reference alone.
         ItemPendingError wait = pending;
         std::weak_ptr<ObjectRefImpl> weakRef = ref;
-        wait.addResponder(std::make_shared<ItemPendingResponder>(
-            shared_from_this(),
-            [weakRef](const ObjectPtr& target, Args) {
+        wait.addResponder(
+            std::make_shared<ItemPendingResponder>(shared_from_this(), [weakRef](const ObjectPtr& target, Args) {
                 if (auto r = weakRef.lock()) std::static_pointer_cast<ObjectRefEditor>(target)->checkType(r);
             }));
         return;

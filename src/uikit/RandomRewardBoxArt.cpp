@@ -14,12 +14,6 @@ RandomRewardBoxPicture::RandomRewardBoxPicture(double width, double height, uint
     g.lineStyle();
 }
 
-const ClassInfo& RandomRewardBoxPicture::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.assets::RandomRewardBoxPicture", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 RandomRewardBoxBack::RandomRewardBoxBack() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
 const ClassInfo& RandomRewardBoxBack::classInfoStatic() {
     return kitArtInfo<RandomRewardBoxBack>("com.kalvo.uikit.assets::RandomRewardBoxBack",
@@ -38,9 +32,9 @@ const ClassInfo& RandomRewardBoxTop::classInfoStatic() {
                                           RandomRewardBoxPicture::classInfoStatic());
 }
 
-#define KALVO_RANDOM_REWARD_BAND(NAME)                                                                       \
-    NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}     \
-    const ClassInfo& NAME::classInfoStatic() {                                                               \
+#define KALVO_RANDOM_REWARD_BAND(NAME)                                                                        \
+    NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}      \
+    const ClassInfo& NAME::classInfoStatic() {                                                                \
         return kitArtInfo<NAME>("com.kalvo.uikit.assets::" #NAME, RandomRewardBoxPicture::classInfoStatic()); \
     }
 KALVO_RANDOM_REWARD_BAND(RandomRewardBoxFrontGray)

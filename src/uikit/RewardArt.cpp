@@ -88,12 +88,6 @@ void RewardActiveMarkAnimation::draw() {
 
 // --- the reward pictures
 
-const ClassInfo& RewardIcon::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.assets::RewardIcon", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 void RewardIcon::drawDisc() {
     Graphics& g = graphics();
     g.lineStyle(2, darker(color_));

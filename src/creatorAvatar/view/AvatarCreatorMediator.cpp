@@ -61,12 +61,6 @@ namespace kalvo {
 
 using platform::Event;
 
-const ClassInfo& AvatarPlayAnimationEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.view::AvatarPlayAnimationEvent",
-                                 .base = &Event::classInfoStatic()});
-    return info;
-}
-
 const ClassInfo& AvatarCreatorProxy::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "com.kalvo.module.avatarCreator.view::AvatarCreatorProxy",

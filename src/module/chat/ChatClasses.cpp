@@ -7,11 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& KalvoChatEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.chat::KalvoChatEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 std::vector<const ClassInfo*> chatMemberClasses() {
     return {&ChatProxy::classInfoStatic(), &ChatMediator::classInfoStatic(), &ChatBubbleManager::classInfoStatic()};
 }

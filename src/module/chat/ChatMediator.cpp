@@ -150,14 +150,6 @@ ChatMediator::ChatMediator() = default;
 
 ChatMediator::~ChatMediator() = default;
 
-const ClassInfo& ChatMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.chat::ChatMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ChatMediator>());
-         }});
-    return info;
-}
-
 // --- start
 
 void ChatMediator::initialize() {
@@ -439,7 +431,8 @@ void ChatMediator::filterAndSend(std::shared_ptr<IChatMessage> line, bool checkB
     if (auto body = std::dynamic_pointer_cast<Object>(line))
         sendToRoom(CHAT_MESSAGE, body, Services::CHAT_SUBTOPIC_PREFIX);
     list(line);
-    if (auto tasks = available(contexts::UserTaskManager)) tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
+    if (auto tasks = available(contexts::UserTaskManager))
+        tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
 }
 
 void ChatMediator::sendToRoom(const char* type, const std::shared_ptr<Object>& body, std::string_view subtopicPrefix) {

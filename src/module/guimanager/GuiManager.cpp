@@ -70,14 +70,6 @@ void setVisible(const platform::DisplayObjectPtr& part, bool visible) {
 
 }  // namespace
 
-const ClassInfo& GuiManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::GuiManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<GuiManager>());
-         }});
-    return info;
-}
-
 const ClassInfo& guiManagerClassInfo() {
     return GuiManager::classInfoStatic();
 }

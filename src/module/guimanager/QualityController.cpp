@@ -128,14 +128,6 @@ void QualitySuggestionWindow::cancel() {
 
 // --- controller
 
-const ClassInfo& QualityController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::QualityController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<QualityController>()); }});
-    return info;
-}
-
 const ClassInfo& qualityControllerClassInfo() {
     return QualityController::classInfoStatic();
 }

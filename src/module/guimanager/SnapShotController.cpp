@@ -36,14 +36,6 @@ class SnapShotVeil : public platform::UIComponent {};
 
 }  // namespace
 
-const ClassInfo& SnapShotController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::SnapShotController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SnapShotController>()); }});
-    return info;
-}
-
 const ClassInfo& snapShotControllerClassInfo() {
     return SnapShotController::classInfoStatic();
 }

@@ -18,7 +18,6 @@ namespace kalvo {
 
 namespace {
 
-
 // The profile id of the signed-on user; 0 before sign-on.
 int32_t ownProfileId() {
     auto user = Contexts::available(contexts::User);
@@ -41,14 +40,6 @@ std::string faultText(const Value& info) {
 }  // namespace
 
 LockManager::~LockManager() = default;
-
-const ClassInfo& LockManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.lock::LockManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LockManager>());
-         }});
-    return info;
-}
 
 std::weak_ptr<LockManager> LockManager::weakSelf() {
     return std::static_pointer_cast<LockManager>(shared_from_this());

@@ -49,12 +49,6 @@ std::string joined(const std::vector<Text>& lines) {
 
 }  // namespace
 
-const ClassInfo& LogWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logging::LogWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 LogWindow::LogWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("logWindow"));
@@ -70,14 +64,6 @@ void LogWindow::createChildren() {
         (*pane)->setMultiline(true);
         addChild(*pane);
     }
-}
-
-const ClassInfo& LogManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logging::LogManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LogManager>());
-         }});
-    return info;
 }
 
 void LogManager::initialize() {

@@ -93,14 +93,6 @@ AvatarSetupMediator::AvatarSetupMediator(bool autoAssignDefault, bool updateAvat
 
 AvatarSetupMediator::~AvatarSetupMediator() = default;
 
-const ClassInfo& AvatarSetupMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::AvatarSetupMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AvatarSetupMediator>()); }});
-    return info;
-}
-
 std::weak_ptr<AvatarSetupMediator> AvatarSetupMediator::weakSelf() {
     return std::static_pointer_cast<AvatarSetupMediator>(shared_from_this());
 }

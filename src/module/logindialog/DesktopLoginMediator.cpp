@@ -18,14 +18,8 @@ TokenState& tokenState() {
 
 }  // namespace
 
-void DesktopLoginMediator::setTokenRequest(TokenRequest request) { tokenState().request = std::move(request); }
-
-const ClassInfo& DesktopLoginMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::DesktopLoginMediator",
-         .base = &LoginMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<DesktopLoginMediator>()); }});
-    return info;
+void DesktopLoginMediator::setTokenRequest(TokenRequest request) {
+    tokenState().request = std::move(request);
 }
 
 void DesktopLoginMediator::restartSignOn() {

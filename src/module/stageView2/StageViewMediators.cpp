@@ -47,14 +47,6 @@ std::string trimmed(std::string_view text) {
 OtherStageViewMeditor::OtherStageViewMeditor() = default;
 OtherStageViewMeditor::~OtherStageViewMeditor() = default;
 
-const ClassInfo& OtherStageViewMeditor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OtherStageViewMeditor",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OtherStageViewMeditor>()); }});
-    return info;
-}
-
 void OtherStageViewMeditor::log(std::string_view text, std::initializer_list<Value> params) const {
     Log::instance().getLogger(loggerName())->debug(text, params);
 }
@@ -244,14 +236,6 @@ void OtherStageViewMeditor::openRoom(const Text& isrn) {
 }
 
 // --- the own house
-
-const ClassInfo& OwnStageViewMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OwnStageViewMediator",
-         .base = &OtherStageViewMeditor::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OwnStageViewMediator>()); }});
-    return info;
-}
 
 std::shared_ptr<IOwnStageViewData> OwnStageViewMediator::ownData() const {
     return std::dynamic_pointer_cast<IOwnStageViewData>(data_);

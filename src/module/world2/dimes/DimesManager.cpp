@@ -77,14 +77,6 @@ void removeModal(const std::shared_ptr<KalvoWindow>& window) {
 DimesManager::DimesManager() = default;
 DimesManager::~DimesManager() = default;
 
-const ClassInfo& DimesManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.dimes::DimesManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<DimesManager>());
-         }});
-    return info;
-}
-
 std::weak_ptr<DimesManager> DimesManager::weakSelf() {
     return std::static_pointer_cast<DimesManager>(shared_from_this());
 }
@@ -358,7 +350,8 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
     auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
     if (!accounting) return;
     accounting->buyDimes(responder([this](const Value& answer) {
-                             if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
+                             if (bundleWindow_)
+                                 bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
                          }),
                          bundleId);
 }

@@ -9,8 +9,8 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/flex/ProductsBySku.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/value/Coerce.h"
@@ -57,12 +57,6 @@ void LineItemMoveInfoWithLineItemRenderer::createChildren() {
             auto row = weakRow.lock();
             if (shown && row) shown->setText(row->roomName());
         });
-}
-
-const ClassInfo& LineItemMoveInfoWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.flex::LineItemMoveInfoWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
 }
 
 LineItemMoveInfoWindow::LineItemMoveInfoWindow() {

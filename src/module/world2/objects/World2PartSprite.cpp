@@ -23,9 +23,9 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2PartModel.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/display/MovieClip.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/SecurityErrorEvent.h"
@@ -103,12 +103,6 @@ RepositoryFileKind repositoryFileKind(std::string_view uri) {
     }
     return startsWithIgnoringCase(normalised, World2PartSprite::kUserDirectoryPrefix) ? RepositoryFileKind::User
                                                                                       : RepositoryFileKind::Operator;
-}
-
-const ClassInfo& World2PartSprite::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.parts::World2PartSprite", .base = &Sprite::classInfoStatic()});
-    return info;
 }
 
 World2PartSprite::World2PartSprite(std::shared_ptr<IHaveViewComponent> part)

@@ -7,12 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& BadgeIcon::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar.overlay::BadgeIcon", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 BadgeIcon::BadgeIcon(uint32_t color, int mark) : color_(color) {
     Graphics& g = graphics();
     drawArtFrameBox(g, SIZE, SIZE);

@@ -4,13 +4,13 @@
 #include "core/logging/Trazer.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
 #include "module/world2/objects/World2BedObjectImpl.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 
@@ -35,22 +35,6 @@ void shiftOverlay(IWorld2OverlayMediator& overlay, double dy) {
 }
 
 }  // namespace
-
-const ClassInfo& BedMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::BedMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<BedMediator>());
-         }});
-    return info;
-}
-
-const ClassInfo& InteractiveBedMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::InteractiveBedMediator",
-         .base = &BedMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<InteractiveBedMediator>()); }});
-    return info;
-}
 
 void BedMediator::initialize() {
     auto context = facade();

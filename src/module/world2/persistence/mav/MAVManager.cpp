@@ -118,14 +118,6 @@ bool socialNetworkConnected() {
 MAVManager::MAVManager() = default;
 MAVManager::~MAVManager() = default;
 
-const ClassInfo& MAVManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.mav::MAVManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MAVManager>());
-         }});
-    return info;
-}
-
 std::weak_ptr<MAVManager> MAVManager::weakSelf() {
     return std::static_pointer_cast<MAVManager>(shared_from_this());
 }

@@ -48,16 +48,6 @@ void answerWaiter(const ItemPendingError& waiter, Call call) {
 FunctionalItemInventoryController::FunctionalItemInventoryController() : alive_(std::make_shared<int>(0)) {}
 FunctionalItemInventoryController::~FunctionalItemInventoryController() = default;
 
-const ClassInfo& FunctionalItemInventoryController::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryController",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<FunctionalItemInventoryController>());
-                                 }});
-    return info;
-}
-
 std::weak_ptr<FunctionalItemInventoryController> FunctionalItemInventoryController::weakSelf() {
     return std::static_pointer_cast<FunctionalItemInventoryController>(shared_from_this());
 }

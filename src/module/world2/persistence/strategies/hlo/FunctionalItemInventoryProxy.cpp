@@ -22,14 +22,6 @@ const Logger& logger() {
 FunctionalItemInventoryProxy::FunctionalItemInventoryProxy() = default;
 FunctionalItemInventoryProxy::~FunctionalItemInventoryProxy() = default;
 
-const ClassInfo& FunctionalItemInventoryProxy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryProxy",
-         .base = &platform::EventDispatcher::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<FunctionalItemInventoryProxy>()); }});
-    return info;
-}
-
 void FunctionalItemInventoryProxy::initialize() {
     logger().info("initialize");
     live_ = true;
@@ -76,7 +68,8 @@ void FunctionalItemInventoryProxy::readCounts() {
     }
     std::weak_ptr<Object> weak = weak_from_this();
     hlo::onContext(INVENTORY, [weak](const std::shared_ptr<CallProxy>& inventory) {
-        if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock())) self->readCounts(inventory);
+        if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock()))
+            self->readCounts(inventory);
     });
 }
 

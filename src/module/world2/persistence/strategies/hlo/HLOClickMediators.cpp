@@ -56,11 +56,6 @@ HLOClickDialog::HLOClickDialog(std::string_view name) {
 
 HLOClickDialog::~HLOClickDialog() = default;
 
-const ClassInfo& HLOClickDialog::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOClickDialog", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 void HLOClickDialog::createChildren() {
     KalvoWindow::createChildren();
     box_ = std::make_shared<platform::VBox>();
@@ -155,11 +150,6 @@ HLOEnableClickMediator::HLOEnableClickMediator(const std::shared_ptr<HLOManager>
                                                std::shared_ptr<HLObjectDescriptor> descriptor)
     : HLObjectWatcherMediator(manager, std::move(object), "HLOEnableClick"), descriptor_(std::move(descriptor)) {}
 
-const ClassInfo& HLOEnableClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOEnableClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 std::pair<int32_t, int32_t> HLOEnableClickMediator::firstMissing() const {
     const ValueList needs = descriptor_ && descriptor_->needs() ? descriptor_->needs()->items() : ValueList();
     for (std::size_t i = 0; i < needs.size(); ++i) {
@@ -182,7 +172,8 @@ void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
     dialog.addAction(Text("satisfy"), Text("Buy what is missing"), [weak, index = index, missing = missing] {
         auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock());
         if (!self) return;
-        if (auto manager = self->manager()) manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
+        if (auto manager = self->manager())
+            manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
         self->close();
     });
 }
@@ -193,11 +184,6 @@ HLOHelpClickMediator::HLOHelpClickMediator(const std::shared_ptr<HLOManager>& ma
                                            std::shared_ptr<World2PersistableObject> object,
                                            std::shared_ptr<HLONeedItem> need)
     : HLObjectWatcherMediator(manager, std::move(object), "HLOHelpClick"), need_(std::move(need)) {}
-
-const ClassInfo& HLOHelpClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOHelpClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Help"));
@@ -212,14 +198,9 @@ void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
 HLOStatusClickMediator::HLOStatusClickMediator(const std::shared_ptr<HLOManager>& manager,
                                                std::shared_ptr<World2PersistableObject> object,
                                                std::shared_ptr<HLObjectExtendedStatus> status)
-    : HLObjectWatcherMediator(manager, object,
-                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
+    : HLObjectWatcherMediator(
+          manager, object, std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
       status_(std::move(status)) {}
-
-const ClassInfo& HLOStatusClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOStatusClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Status"));
@@ -250,14 +231,9 @@ void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
 
 HLORewardExpiredClickMediator::HLORewardExpiredClickMediator(const std::shared_ptr<HLOManager>& manager,
                                                              std::shared_ptr<World2PersistableObject> object)
-    : HLObjectWatcherMediator(manager, object,
-                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
-
-const ClassInfo& HLORewardExpiredClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLORewardExpiredClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
+    : HLObjectWatcherMediator(
+          manager, object,
+          std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
 
 void HLORewardExpiredClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Reward expired"));
@@ -282,11 +258,6 @@ HLOSkipClickMediator::HLOSkipClickMediator(const std::shared_ptr<HLOManager>& ma
       start_(start),
       flag_(flag),
       counter_(counter) {}
-
-const ClassInfo& HLOSkipClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HLOSkipClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void HLOSkipClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Skip"));

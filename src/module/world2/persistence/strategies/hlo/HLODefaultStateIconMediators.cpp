@@ -80,12 +80,6 @@ HLORewardClickMediator::HLORewardClickMediator(std::weak_ptr<HLOManager> manager
 
 HLORewardClickMediator::~HLORewardClickMediator() = default;
 
-const ClassInfo& HLORewardClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLORewardClickMediator",
-                                 .base = &BaseRewardClickMediator::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<World2PersistableObject> HLORewardClickMediator::item() const {
     return std::dynamic_pointer_cast<World2PersistableObject>(object());
 }
@@ -97,7 +91,8 @@ bool HLORewardClickMediator::hasObject(const std::shared_ptr<World2PersistableOb
 bool HLORewardClickMediator::receiveLocalUserMessage(const Text& type,
                                                      const std::shared_ptr<platform::AbstractMessage>& message) {
     if (!message || !registered() || !roomView() || !objectView()) return false;
-    const auto* look = std::find_if(std::begin(kLooks), std::end(kLooks), [&](const RewardLook& l) { return l.type == type.view(); });
+    const auto* look =
+        std::find_if(std::begin(kLooks), std::end(kLooks), [&](const RewardLook& l) { return l.type == type.view(); });
     if (look == std::end(kLooks)) return false;
     auto body = message->body.asObject();
     const uint32_t amount = body && !look->amount.empty() ? amountOf(body->get(look->amount)) : 0;
@@ -177,18 +172,6 @@ HLODefaultStateIconMediatorOther::HLODefaultStateIconMediatorOther(std::weak_ptr
       name_(std::string(HLOManager::DEFAULT_STATE_ICON) + (object ? HLOManager::createObjectKey(*object).str() : "")) {}
 
 HLODefaultStateIconMediatorOther::~HLODefaultStateIconMediatorOther() = default;
-
-const ClassInfo& HLODefaultStateIconMediatorOther::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLODefaultStateIconMediatorOther",
-                                 .base = &HLORewardClickMediator::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& HLODefaultStateIconMediatorOwn::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLODefaultStateIconMediatorOwn",
-                                 .base = &HLODefaultStateIconMediatorOther::classInfoStatic()});
-    return info;
-}
 
 bool HLODefaultStateIconMediatorOwn::showsReward() const {
     return item() && HLOManager::stateOf(*item()) == HLOState::REWARD_ACTIVE_VALUE;

@@ -22,17 +22,14 @@ constexpr std::array<std::string_view, 6> kStatesWithIcons = {"DISABLED", "FLOOR
 
 }  // namespace
 
-const ClassInfo& HLOStateIconResolver::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStateIconResolver", .base = &Object::classInfoStatic()});
-    return info;
+HLOStateIconResolver::~HLOStateIconResolver() {
+    dispose();
 }
-
-HLOStateIconResolver::~HLOStateIconResolver() { dispose(); }
 
 std::string HLOStateIconResolver::pictureUrl(std::string_view state) {
     for (std::string_view s : kStatesWithIcons)
-        if (s == state) return Versions::getVersionedResourcePath(std::string(PICTURE_FOLDER) + std::string(state) + ".png");
+        if (s == state)
+            return Versions::getVersionedResourcePath(std::string(PICTURE_FOLDER) + std::string(state) + ".png");
     return {};
 }
 

@@ -90,12 +90,6 @@ HLOPromotionRow::HLOPromotionRow() {
     setStyle(Text("borderStyle"), Value(Text("none")));
 }
 
-const ClassInfo& HLOPromotionRow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOPromotionRow", .base = &platform::BorderContainer::classInfoStatic()});
-    return info;
-}
-
 double HLOPromotionRow::finalX() const {
     double x = MARGIN;
     int pictures = 0;
@@ -137,12 +131,6 @@ HLOStatusBubble::HLOStatusBubble() {
 }
 
 HLOStatusBubble::~HLOStatusBubble() = default;
-
-const ClassInfo& HLOStatusBubble::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStatusBubble", .base = &platform::VBox::classInfoStatic()});
-    return info;
-}
 
 bool HLOStatusBubble::isHeadlineShown(int32_t inputs) {
     return inputs != 2 && inputs != 3 && inputs != 8 && inputs != 9;
