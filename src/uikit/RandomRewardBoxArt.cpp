@@ -15,26 +15,11 @@ RandomRewardBoxPicture::RandomRewardBoxPicture(double width, double height, uint
 }
 
 RandomRewardBoxBack::RandomRewardBoxBack() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
-const ClassInfo& RandomRewardBoxBack::classInfoStatic() {
-    return kitArtInfo<RandomRewardBoxBack>("com.kalvo.uikit.assets::RandomRewardBoxBack",
-                                           RandomRewardBoxPicture::classInfoStatic());
-}
-
 RandomRewardBoxFront::RandomRewardBoxFront() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
-const ClassInfo& RandomRewardBoxFront::classInfoStatic() {
-    return kitArtInfo<RandomRewardBoxFront>("com.kalvo.uikit.assets::RandomRewardBoxFront",
-                                            RandomRewardBoxPicture::classInfoStatic());
-}
-
 RandomRewardBoxTop::RandomRewardBoxTop() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
-const ClassInfo& RandomRewardBoxTop::classInfoStatic() {
-    return kitArtInfo<RandomRewardBoxTop>("com.kalvo.uikit.assets::RandomRewardBoxTop",
-                                          RandomRewardBoxPicture::classInfoStatic());
-}
-
-#define KALVO_RANDOM_REWARD_BAND(NAME)                                                                        \
-    NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}      \
-    const ClassInfo& NAME::classInfoStatic() {                                                                \
+#define KALVO_RANDOM_REWARD_BAND(NAME)                                                                       \
+    NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}     \
+    const ClassInfo& NAME::classInfoStatic() {                                                               \
         return kitArtInfo<NAME>("com.kalvo.uikit.assets::" #NAME, RandomRewardBoxPicture::classInfoStatic()); \
     }
 KALVO_RANDOM_REWARD_BAND(RandomRewardBoxFrontGray)

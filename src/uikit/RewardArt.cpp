@@ -27,11 +27,6 @@ RewardActiveMarkAnimation::RewardActiveMarkAnimation() {
     frames_ = addEventListener(Text(Event::ENTER_FRAME), [this](Event&) { advance(); });
 }
 
-const ClassInfo& RewardActiveMarkAnimation::classInfoStatic() {
-    return kitArtInfo<RewardActiveMarkAnimation>("com.kalvo.uikit.assets::RewardActiveMarkAnimation",
-                                                 Sprite::classInfoStatic());
-}
-
 void RewardActiveMarkAnimation::setKind(Kind kind) {
     if (kind_ == kind) return;
     kind_ = kind;

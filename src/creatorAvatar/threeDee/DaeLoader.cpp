@@ -27,10 +27,10 @@ const std::shared_ptr<IKalvoLogger>& logger() {
 
 }  // namespace
 
-std::shared_ptr<DaeLoader> DaeLoader::make(std::shared_ptr<AvatarComponent> component, Text meshType, Text daeToDelete,
-                                           bool useBuiltinAnimations) {
-    auto loader = std::make_shared<DaeLoader>(std::move(component), std::move(meshType), std::move(daeToDelete),
-                                              useBuiltinAnimations);
+std::shared_ptr<DaeLoader> DaeLoader::make(std::shared_ptr<AvatarComponent> component, Text meshType,
+                                           Text daeToDelete, bool useBuiltinAnimations) {
+    auto loader =
+        std::make_shared<DaeLoader>(std::move(component), std::move(meshType), std::move(daeToDelete), useBuiltinAnimations);
     loader->start();
     return loader;
 }
@@ -63,8 +63,7 @@ void DaeLoader::start() {
         auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
         loader->dataFormat = platform::URLLoaderDataFormat::Binary;
         loader->onComplete = [weak] {
-            if (auto self = weak.lock(); self && !self->disposed_ && self->loader_)
-                self->arrived(self->loader_->bytes());
+            if (auto self = weak.lock(); self && !self->disposed_ && self->loader_) self->arrived(self->loader_->bytes());
         };
         loader->onIoError = [weak](const platform::URLLoaderError& error) {
             auto self = weak.lock();

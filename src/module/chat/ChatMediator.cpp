@@ -431,8 +431,7 @@ void ChatMediator::filterAndSend(std::shared_ptr<IChatMessage> line, bool checkB
     if (auto body = std::dynamic_pointer_cast<Object>(line))
         sendToRoom(CHAT_MESSAGE, body, Services::CHAT_SUBTOPIC_PREFIX);
     list(line);
-    if (auto tasks = available(contexts::UserTaskManager))
-        tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
+    if (auto tasks = available(contexts::UserTaskManager)) tasks->as<IUserTaskManager>().taskCompleted(Text(kUsePublicChat));
 }
 
 void ChatMediator::sendToRoom(const char* type, const std::shared_ptr<Object>& body, std::string_view subtopicPrefix) {

@@ -13,7 +13,6 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/UserTask.gen.h"
 #include "module/guimanager/GuiManager.h"
-#include "module/guimanager/GuiManagerClass.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
@@ -127,11 +126,6 @@ void QualitySuggestionWindow::cancel() {
 }
 
 // --- controller
-
-const ClassInfo& qualityControllerClassInfo() {
-    return QualityController::classInfoStatic();
-}
-
 QualityController::QualityController() : current_(have("mobile") && !have("tablet") ? "low" : "high") {}
 
 QualityController::~QualityController() = default;

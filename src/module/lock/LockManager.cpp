@@ -18,6 +18,7 @@ namespace kalvo {
 
 namespace {
 
+
 // The profile id of the signed-on user; 0 before sign-on.
 int32_t ownProfileId() {
     auto user = Contexts::available(contexts::User);

@@ -7,7 +7,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
-#include "module/logging/LogManagerClass.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
 
@@ -137,10 +136,6 @@ void LogManager::removeWindow() {
     if (!shown_) return;
     shown_ = false;
     if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(window_, true);
-}
-
-const ClassInfo& logManagerClassInfo() {
-    return LogManager::classInfoStatic();
 }
 
 }  // namespace kalvo

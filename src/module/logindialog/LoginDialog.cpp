@@ -25,8 +25,7 @@ protected:
         if (text.empty()) return {{true, Text(), Text("requiredField"), Text("This field is required.")}};
         if (email_) {
             const auto at = text.find('@');
-            if (at == 0 || at == std::string::npos || at + 1 >= text.size() ||
-                text.find('@', at + 1) != std::string::npos)
+            if (at == 0 || at == std::string::npos || at + 1 >= text.size() || text.find('@', at + 1) != std::string::npos)
                 return {{true, Text(), Text("invalidEmail"), Text("Please enter a valid e-mail address.")}};
         }
         return {};
@@ -37,37 +36,13 @@ private:
     bool email_;
 };
 
-template <class T>
-const ClassInfo& infoOf(const char* name, const ClassInfo& base) {
-    static const ClassInfo info({.qualifiedName = name, .base = &base, .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<T>());
-                                 }});
-    return info;
-}
-
 }  // namespace
-
-const ClassInfo& LoginFormItem::classInfoStatic() {
-    return infoOf<LoginFormItem>("com.kalvo.module.logindialog::LoginFormItem", HBox::classInfoStatic());
-}
 
 void LoginFormItem::setRequired(bool value) {
     if (required_ == value) return;
     required_ = value;
     setStyle(Text("borderColor"), required_ ? Value(0xCC0000) : Value());
     invalidateDisplayList();
-}
-
-const ClassInfo& DisplayErrorListener::classInfoStatic() {
-    return infoOf<DisplayErrorListener>("com.kalvo.module.logindialog::DisplayErrorListener", Label::classInfoStatic());
-}
-
-const ClassInfo& EmailTextInput::classInfoStatic() {
-    return infoOf<EmailTextInput>("com.kalvo.module.logindialog::EmailTextInput", KalvoTextInputMX::classInfoStatic());
-}
-
-const ClassInfo& LoginDialog::classInfoStatic() {
-    return infoOf<LoginDialog>("com.kalvo.module.logindialog::LoginDialog", KalvoWindow::classInfoStatic());
 }
 
 LoginDialog::LoginDialog() {
@@ -82,9 +57,7 @@ LoginDialog::LoginDialog() {
 
 LoginDialog::~LoginDialog() = default;
 
-double LoginDialog::yOffset() const {
-    return -LoginMediator::DIALOG_OFFSET_Y();
-}
+double LoginDialog::yOffset() const { return -LoginMediator::DIALOG_OFFSET_Y(); }
 
 void LoginDialog::build() {
     form_ = std::make_shared<VBox>();
@@ -132,9 +105,10 @@ void LoginDialog::build() {
     subscriptions_.push_back(fNick_->addEventListener(Text(Event::CHANGE), [this](Event&) { fieldChanged(); }));
     subscriptions_.push_back(fPwd_->addEventListener(Text(Event::CHANGE), [this](Event&) { fieldChanged(); }));
     subscriptions_.push_back(fPwd_->addEventListener(Text(TextInput::ENTER), [this](Event&) { send(); }));
-    subscriptions_.push_back(loginButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { send(); }));
     subscriptions_.push_back(
-        addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE), [this](Event&) { stateChanged(); }));
+        loginButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { send(); }));
+    subscriptions_.push_back(addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE),
+                                              [this](Event&) { stateChanged(); }));
 }
 
 void LoginDialog::createChildren() {

@@ -57,9 +57,7 @@ LoginState& state() {
     return Runtime::current().lazy<LoginState>([] { return std::make_shared<LoginState>(); });
 }
 
-std::shared_ptr<IKalvoLogger> logger() {
-    return LogUtil::getLogger(LoginMediator::classInfoStatic());
-}
+std::shared_ptr<IKalvoLogger> logger() { return LogUtil::getLogger(LoginMediator::classInfoStatic()); }
 
 constexpr const char* kProgressPart = "login";
 
@@ -113,30 +111,14 @@ struct LoginMediator::Impl {
 LoginMediator::LoginMediator() : impl_(std::make_unique<Impl>()) {}
 LoginMediator::~LoginMediator() = default;
 
-void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) {
-    state().rpcManager = std::move(manager);
-}
-std::shared_ptr<IRPCManager> LoginMediator::rpcManager() {
-    return state().rpcManager.lock();
-}
-void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) {
-    state().mainFacade = std::move(facade);
-}
-std::shared_ptr<IFacade> LoginMediator::mainFacade() {
-    return state().mainFacade.lock();
-}
-bool LoginMediator::enforceSso() {
-    return state().enforceSso;
-}
-void LoginMediator::setEnforceSso(bool value) {
-    state().enforceSso = value;
-}
-double LoginMediator::DIALOG_OFFSET_Y() {
-    return state().dialogOffsetY;
-}
-void LoginMediator::setDIALOG_OFFSET_Y(double value) {
-    state().dialogOffsetY = value;
-}
+void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) { state().rpcManager = std::move(manager); }
+std::shared_ptr<IRPCManager> LoginMediator::rpcManager() { return state().rpcManager.lock(); }
+void LoginMediator::setMainFacade(std::shared_ptr<IFacade> facade) { state().mainFacade = std::move(facade); }
+std::shared_ptr<IFacade> LoginMediator::mainFacade() { return state().mainFacade.lock(); }
+bool LoginMediator::enforceSso() { return state().enforceSso; }
+void LoginMediator::setEnforceSso(bool value) { state().enforceSso = value; }
+double LoginMediator::DIALOG_OFFSET_Y() { return state().dialogOffsetY; }
+void LoginMediator::setDIALOG_OFFSET_Y(double value) { state().dialogOffsetY = value; }
 
 void LoginMediator::setChannelCredentialPair(Text user, Text password) {
     // Never shown in clear, wherever a text holding them is logged.
@@ -248,15 +230,16 @@ void LoginMediator::signOnWithToken(Text domainId, Text affiliate, Text language
     auto weak = weakSelf();
     const Value args[] = {Value(mapping.signOnToken()), Value(Text(text)), Value(mapping.secret()),
                           Value(timezoneOffsetMinutes())};
-    rpc().callRemoteMethodUninterceptable(Text("SignOnService"), Text("signOn"),
-                                          makeResponder(
-                                              [weak](const Value& result) {
-                                                  if (auto self = weak.lock()) self->signOnResult(resultOf(result));
-                                              },
-                                              [weak](const Value& info) {
-                                                  if (auto self = weak.lock()) self->signOnFault(info);
-                                              }),
-                                          args);
+    rpc().callRemoteMethodUninterceptable(
+        Text("SignOnService"), Text("signOn"),
+        makeResponder(
+            [weak](const Value& result) {
+                if (auto self = weak.lock()) self->signOnResult(resultOf(result));
+            },
+            [weak](const Value& info) {
+                if (auto self = weak.lock()) self->signOnFault(info);
+            }),
+        args);
 }
 
 void LoginMediator::signOnResult(const Value& result) {
@@ -367,8 +350,7 @@ void LoginMediator::openLoginDialog() {
     auto weak = weakSelf();
     impl_->loginDialogListeners.push_back(
         loginDialog->addEventListener(Text(LoginEvent::LOGINEVENT), [weak](Event& event) {
-            if (auto self = weak.lock())
-                self->authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
+            if (auto self = weak.lock()) self->authenticateLogin(std::static_pointer_cast<Event>(event.shared_from_this()));
         }));
     if (guiManager) guiManager->as<IGuiManager>().addModalDialog(loginDialog);
 }
@@ -389,16 +371,16 @@ void LoginMediator::loginUserOnServer(const Text& email, const Text& password) {
     auto weak = weakSelf();
     const Value args[] = {Value(std::static_pointer_cast<Object>(form))};
     // The password rides with the call (in memory only): a demanded change starts from it.
-    rpc().callRemoteMethodUninterceptable(Text("AuthenticationService"), Text("login"),
-                                          makeResponder(
-                                              [weak, password](const Value& result) {
-                                                  if (auto self = weak.lock())
-                                                      self->loginResult(resultOf(result), password);
-                                              },
-                                              [weak](const Value& info) {
-                                                  if (auto self = weak.lock()) self->loginFault(info);
-                                              }),
-                                          args);
+    rpc().callRemoteMethodUninterceptable(
+        Text("AuthenticationService"), Text("login"),
+        makeResponder(
+            [weak, password](const Value& result) {
+                if (auto self = weak.lock()) self->loginResult(resultOf(result), password);
+            },
+            [weak](const Value& info) {
+                if (auto self = weak.lock()) self->loginFault(info);
+            }),
+        args);
 }
 
 void LoginMediator::loginResult(const Value& result, const Text& typedPassword) {
@@ -548,9 +530,7 @@ void LoginMediator::closeLogoutDialog() {
     if (dialog && guiManager) guiManager->as<IGuiManager>().removeModalDialog(dialog);
 }
 
-void LoginMediator::logoutDialogHandler() {
-    closeLogoutDialog();
-}
+void LoginMediator::logoutDialogHandler() { closeLogoutDialog(); }
 
 void LoginMediator::doLogoutHandler() {
     closeLogoutDialog();

@@ -52,9 +52,7 @@ bool installedApplication() {
 SSOMediator::SSOMediator() = default;
 SSOMediator::~SSOMediator() = default;
 
-void SSOMediator::setAuthStoreProvider(StoreProvider provider) {
-    storeState().provider = std::move(provider);
-}
+void SSOMediator::setAuthStoreProvider(StoreProvider provider) { storeState().provider = std::move(provider); }
 
 std::weak_ptr<SSOMediator> SSOMediator::weakSelf() {
     return std::static_pointer_cast<SSOMediator>(shared_from_this());
@@ -77,7 +75,8 @@ void SSOMediator::logEvent(const char* action, const Text& label) {
     if (std::string_view(action) == "finished")
         analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("finished"));
     else
-        analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("avatar_chooser"), Text(action), label);
+        analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("avatar_chooser"), Text(action),
+                                                   label);
 }
 
 void SSOMediator::addModal(const std::shared_ptr<KalvoWindow>& window) {
@@ -98,10 +97,8 @@ void SSOMediator::initialize() {
         }));
     };
     on(SSOLoginEvent::LOGIN_OPEN, [](SSOMediator& m, Event&) { m.loginOpen(); });
-    on(SSOEvent::FINISHED_AVATARS,
-       [](SSOMediator& m, Event& e) { m.avatarsFinished(static_cast<SSOEvent&>(e).result); });
-    on(SSOEvent::FINISHED_BIRTHDAY,
-       [](SSOMediator& m, Event& e) { m.birthdayFinished(static_cast<SSOEvent&>(e).result); });
+    on(SSOEvent::FINISHED_AVATARS, [](SSOMediator& m, Event& e) { m.avatarsFinished(static_cast<SSOEvent&>(e).result); });
+    on(SSOEvent::FINISHED_BIRTHDAY, [](SSOMediator& m, Event& e) { m.birthdayFinished(static_cast<SSOEvent&>(e).result); });
     on(SSOEvent::FINISHED_LOGIN, [](SSOMediator& m, Event& e) { m.loginFinished(static_cast<SSOEvent&>(e).result); });
     on(SSOLoginEvent::LOGIN_FAILED, [](SSOMediator& m, Event&) { m.loginFailed(); });
     on(SSOEvent::REQUEST_KILL, [](SSOMediator& m, Event&) {
@@ -371,8 +368,6 @@ void SSOMediator::ssoFailedRedoSignOn() {
     })));
 }
 
-void SSOMediator::vanishAvatarSelection() {
-    Mapping::getInstance().setSsoAvatarTemplateName(Text());
-}
+void SSOMediator::vanishAvatarSelection() { Mapping::getInstance().setSsoAvatarTemplateName(Text()); }
 
 }  // namespace kalvo

@@ -59,6 +59,7 @@ void SSOLoginPopup::createChildren() {
     addChild(password_);
 }
 
+// Class info written by hand: it has no base class info, and a declaration line always names a base.
 const ClassInfo& SSOLoginPopup::classInfoStatic() {
     return infoOf<SSOLoginPopup>("com.kalvo.module.logindialog::SSOLoginPopup");
 }
@@ -71,6 +72,7 @@ UserImportDescriptionTestTool::UserImportDescriptionTestTool() {
     setAutomationName(Text("UserImportDescriptionTestTool"));
 }
 
+// Class info written by hand: it has no base class info, and a declaration line always names a base.
 const ClassInfo& UserImportDescriptionTestTool::classInfoStatic() {
     return infoOf<UserImportDescriptionTestTool>("com.kalvo.module.logindialog::UserImportDescriptionTestTool");
 }

@@ -266,11 +266,6 @@ std::shared_ptr<IPrivateRoomIconBox> PrivateRoomIconBoxFactory::createPrivateRoo
     return std::make_shared<PrivateRoomIconBox>();
 }
 
-std::vector<const ClassInfo*> roomChooserMemberClasses() {
-    return {&RoomChooserMediator::classInfoStatic(), &PrivateRoomIconBoxFactory::classInfoStatic(),
-            &RoomChooserWindow::classInfoStatic(), &PrivateRoomIconBox::classInfoStatic()};
-}
-
 void registerRoomChooserTypeBridges(TypeBridges& bridges) {
     bridges.registerType<IPrivateRoomIconBox>("kalvo::IPrivateRoomIconBox");
 }

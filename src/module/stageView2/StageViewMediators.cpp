@@ -484,11 +484,4 @@ void openOtherStageView(IContextFacade& opener, const Text& name, const std::sha
     if (child && opener.contextExists(name)) mediator->openStageViewWindow(false, true);
 }
 
-std::vector<const ClassInfo*> stageViewMemberClasses() {
-    return {&OtherStageViewProxy::classInfoStatic(),      &OwnStageViewProxy::classInfoStatic(),
-            &OtherStageViewController::classInfoStatic(), &OwnStageViewController::classInfoStatic(),
-            &OtherStageViewMeditor::classInfoStatic(),    &OwnStageViewMediator::classInfoStatic(),
-            &StageViewWindow::classInfoStatic()};
-}
-
 }  // namespace kalvo

@@ -21,7 +21,7 @@ from .wire_model import (
     WireView,
 )
 
-HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view", "package", "namespace")
+HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view", "package", "namespace", "members")
 VIEW_RULES = ("forward", "refuse", "ignore", "own")
 FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
@@ -66,6 +66,9 @@ def parse_wire(src, path, rel):
                 cur.expect_end()
                 block = WireView(name.text, (target.text, Location(cur.path, target.line)), Location(cur.path, name.line), decl)
                 decl.views.append(block)
+            elif head.text == "members":
+                decl.members.extend(_names(cur, "a member class"))
+                cur.expect_end()
             elif head.text in ("package", "namespace"):
                 _file_setting(cur, head.text, decl)
             elif head.text == "class" and _client_next(cur):
@@ -135,6 +138,9 @@ def _client(cur, decl):
     name = cur.ident("the client class name")
     cur.expect(":")
     base = cur.ident("its base class")
+    base_name = base.text
+    while cur.accept("::"):  # platform::Button: a base named like the class, in another namespace
+        base_name += "::" + cur.ident("a class name").text
     package, qualified, factory, dynamic, header = decl.package, None, False, False, None
     seen = set()
     while not cur.at_end():
@@ -164,7 +170,7 @@ def _client(cur, decl):
     if qualified is None:
         qualified = f"{package}::{name.text}" if package else name.text
     return WireClient(
-        name.text, (base.text, Location(cur.path, base.line)), qualified, factory, dynamic,
+        name.text, (base_name, Location(cur.path, base.line)), qualified, factory, dynamic,
         Location(cur.path, name.line), decl, header)
 
 

@@ -82,11 +82,11 @@ std::string lowerCased(std::string_view text) {
     return out;
 }
 
+
 }  // namespace
 
 PetController::PetController()
-    : log_(LogUtil::getLogger("com.kalvo.world2.controller::PetController")),
-      tricks_(std::make_shared<PetTricks>(*this)) {}
+    : log_(LogUtil::getLogger("com.kalvo.world2.controller::PetController")), tricks_(std::make_shared<PetTricks>(*this)) {}
 
 PetController::~PetController() = default;
 
@@ -263,8 +263,7 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
                 if (self && self->running_ && profile) self->takeOwnPetName(pet, profile);
             }));
         } catch (const std::exception& e) {
-            log_->debug("PetController no compact profile of own pet {0}: {1}",
-                        {Value(Text(id)), Value(Text(e.what()))});
+            log_->debug("PetController no compact profile of own pet {0}: {1}", {Value(Text(id)), Value(Text(e.what()))});
         }
     }
     const std::string key = id + "_" + roomOf(*pet);
@@ -274,8 +273,7 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
     petsWaitingForInitialization_.erase(waiting);
     log_->debug("PetController registerPet {0} found queued assignment messages", {Value(Text(key))});
     const std::string room = roomOf(*pet);
-    if (auto assignment = queued.front().as<platform::AsyncMessage>())
-        handleAssignment(itemsOf(assignment->body), room);
+    if (auto assignment = queued.front().as<platform::AsyncMessage>()) handleAssignment(itemsOf(assignment->body), room);
     for (std::size_t i = 1; i < queued.size(); ++i) applyUpdate(queued[i].asObject(), room);
 }
 
@@ -323,7 +321,8 @@ void PetController::addOwnPet(const std::shared_ptr<World2PetAvatar>& pet,
     if (!registered(pet->profileId().view())) return;
     const std::string key = lowerCased(name);
     auto [entry, added] = ownRegisteredPets_.try_emplace(key);
-    if (std::find(entry->second.begin(), entry->second.end(), pet) == entry->second.end()) entry->second.push_back(pet);
+    if (std::find(entry->second.begin(), entry->second.end(), pet) == entry->second.end())
+        entry->second.push_back(pet);
     if (added) {
         ownPetNames_.push_back(key);
         tricks_->ownPetNamesChanged();
@@ -397,8 +396,8 @@ void PetController::receive(const std::shared_ptr<platform::AsyncMessage>& messa
     const std::string_view kind = type.view();
     const Value stamp = message->header(MessagingManager::SENDER_HEADER);
     const bool stamped = !stamp.isUndefined() && !stamp.isNull();
-    const bool fromServer =
-        kind == controllerAssignedType || kind == controllerUpdateType || kind == controllerReleasedType;
+    const bool fromServer = kind == controllerAssignedType || kind == controllerUpdateType ||
+                            kind == controllerReleasedType;
     // What a client published carries the broker's stamp: no client may act as the server, nor
     // speak for another user.
     if (stamped && fromServer) {
@@ -475,8 +474,7 @@ void PetController::handleRelease(const ValueList& petIds, const std::string& ro
 }
 
 void PetController::releasePets(Text roomId, std::shared_ptr<Array> petIds) {
-    if (auto service = roomService(roomId.str()))
-        service->releaseController(std::make_shared<FireAndForgetResponder>());
+    if (auto service = roomService(roomId.str())) service->releaseController(std::make_shared<FireAndForgetResponder>());
     if (!petIds) return;
     for (const Value& item : petIds->items()) {
         const std::string id = item.isText() ? item.asText().str() : std::string();
@@ -527,8 +525,7 @@ void PetController::applyUpdate(const std::shared_ptr<Object>& update, const std
     if (auto service = roomService(room))
         service->acknowledgeCommand(std::make_shared<FireAndForgetResponder>(), Text(id), sequenceId);
     if (PetMessages::kindOf(command) == PetMessages::Command::Trick) {
-        if (const auto event = PetCommands::eventFor(intOf(*command, "trickId")); !event.empty())
-            raisePetEvent(pet, event);
+        if (const auto event = PetCommands::eventFor(intOf(*command, "trickId")); !event.empty()) raisePetEvent(pet, event);
         broadcastState(*pet, update);
     } else if (PetMessages::kindOf(command) == PetMessages::Command::Feed) {
         raisePetEvent(pet, "eat", Value(command));
@@ -633,8 +630,7 @@ void PetController::handleBroadcast(const std::shared_ptr<Object>& body) {
 
 void PetController::handleSound(const std::shared_ptr<Object>& body) {
     if (!PetMessages::isSoundMessage(body)) return;
-    if (auto pet = registered(textOf(*body, "petId")))
-        raisePetEvent(pet, "playSoundImpl", Value(intOf(*body, "soundKey")));
+    if (auto pet = registered(textOf(*body, "petId"))) raisePetEvent(pet, "playSoundImpl", Value(intOf(*body, "soundKey")));
 }
 
 void PetController::handlePetAction(const std::shared_ptr<Object>& body) {

@@ -350,8 +350,7 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
     auto accounting = std::dynamic_pointer_cast<AccountingService>(service(AccountingService::NAME));
     if (!accounting) return;
     accounting->buyDimes(responder([this](const Value& answer) {
-                             if (bundleWindow_)
-                                 bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
+                             if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(worldservices::answerResult(answer)));
                          }),
                          bundleId);
 }

@@ -20,7 +20,9 @@
 
 namespace kalvo {
 
-namespace {}  // namespace
+namespace {
+
+}  // namespace
 
 HappyHourController::~HappyHourController() = default;
 

@@ -69,10 +69,6 @@ WinnerSymbol::WinnerSymbol() {
     g.endFill();
 }
 
-const ClassInfo& WinnerSymbol::classInfoStatic() {
-    return kitArtInfo<WinnerSymbol>("com.kalvo.world2.avatar.overlay::WinnerSymbol", Sprite::classInfoStatic());
-}
-
 ChangeDressAnimation::ChangeDressAnimation() {
     setTotalFrames(FRAMES);
     for (int frame = 1; frame <= FRAMES; ++frame)
@@ -87,11 +83,6 @@ ChangeDressAnimation::ChangeDressAnimation() {
             }
             g.endFill();
         });
-}
-
-const ClassInfo& ChangeDressAnimation::classInfoStatic() {
-    return kitArtInfo<ChangeDressAnimation>("com.kalvo.world2.avatar.overlay::ChangeDressAnimation",
-                                            MovieClip::classInfoStatic());
 }
 
 }  // namespace kalvo

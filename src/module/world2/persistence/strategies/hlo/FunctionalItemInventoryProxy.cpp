@@ -68,8 +68,7 @@ void FunctionalItemInventoryProxy::readCounts() {
     }
     std::weak_ptr<Object> weak = weak_from_this();
     hlo::onContext(INVENTORY, [weak](const std::shared_ptr<CallProxy>& inventory) {
-        if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock()))
-            self->readCounts(inventory);
+        if (auto self = std::static_pointer_cast<FunctionalItemInventoryProxy>(weak.lock())) self->readCounts(inventory);
     });
 }
 

@@ -15,7 +15,10 @@
 
 namespace kalvo {
 
-namespace {}  // namespace
+namespace {
+
+
+}  // namespace
 
 void HLOAdditionalIconMediator::addPointingArrow() {
     wanted_ = true;

@@ -172,8 +172,7 @@ void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
     dialog.addAction(Text("satisfy"), Text("Buy what is missing"), [weak, index = index, missing = missing] {
         auto self = std::static_pointer_cast<HLOEnableClickMediator>(weak.lock());
         if (!self) return;
-        if (auto manager = self->manager())
-            manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
+        if (auto manager = self->manager()) manager->satisfyForEnable(self->object(), index, missing, nullptr, ignoring());
         self->close();
     });
 }
@@ -198,8 +197,8 @@ void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
 HLOStatusClickMediator::HLOStatusClickMediator(const std::shared_ptr<HLOManager>& manager,
                                                std::shared_ptr<World2PersistableObject> object,
                                                std::shared_ptr<HLObjectExtendedStatus> status)
-    : HLObjectWatcherMediator(
-          manager, object, std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
+    : HLObjectWatcherMediator(manager, object,
+                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
       status_(std::move(status)) {}
 
 void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
@@ -231,9 +230,8 @@ void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
 
 HLORewardExpiredClickMediator::HLORewardExpiredClickMediator(const std::shared_ptr<HLOManager>& manager,
                                                              std::shared_ptr<World2PersistableObject> object)
-    : HLObjectWatcherMediator(
-          manager, object,
-          std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
+    : HLObjectWatcherMediator(manager, object,
+                              std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
 
 void HLORewardExpiredClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Reward expired"));

@@ -91,8 +91,7 @@ bool HLORewardClickMediator::hasObject(const std::shared_ptr<World2PersistableOb
 bool HLORewardClickMediator::receiveLocalUserMessage(const Text& type,
                                                      const std::shared_ptr<platform::AbstractMessage>& message) {
     if (!message || !registered() || !roomView() || !objectView()) return false;
-    const auto* look =
-        std::find_if(std::begin(kLooks), std::end(kLooks), [&](const RewardLook& l) { return l.type == type.view(); });
+    const auto* look = std::find_if(std::begin(kLooks), std::end(kLooks), [&](const RewardLook& l) { return l.type == type.view(); });
     if (look == std::end(kLooks)) return false;
     auto body = message->body.asObject();
     const uint32_t amount = body && !look->amount.empty() ? amountOf(body->get(look->amount)) : 0;

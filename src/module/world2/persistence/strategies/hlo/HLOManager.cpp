@@ -98,9 +98,8 @@ bool hasInventoryInfo(World2PersistableObject& object) {
 
 std::shared_ptr<platform::DisplayObjectContainer> viewOf(const World2PersistableObject& object) {
     auto context = contextOf(object);
-    auto mediator = context
-                        ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
-                        : nullptr;
+    auto mediator = context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
+                            : nullptr;
     return mediator ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(mediator->view()) : nullptr;
 }
 
@@ -164,13 +163,11 @@ void HLOManager::dispose() {
 // --- keys
 
 Text HLOManager::createObjectKey(World2PersistableObject& object) {
-    return Text(object.getPath().str() + ".children." +
-                (object.uid().isNull() ? std::string("null") : object.uid().str()));
+    return Text(object.getPath().str() + ".children." + (object.uid().isNull() ? std::string("null") : object.uid().str()));
 }
 
 Text HLOManager::statusKey(const World2PersistableObject& object) {
-    return Text("children." + (object.uid().isNull() ? std::string("null") : object.uid().str()) +
-                ".transients.status");
+    return Text("children." + (object.uid().isNull() ? std::string("null") : object.uid().str()) + ".transients.status");
 }
 
 Text HLOManager::stateOf(const World2PersistableObject& object) {
@@ -308,10 +305,8 @@ void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldVal
     if (stateName(after) != HLOState::INTERMEDIATE_VALUE) {
         deleteDetailsByObject(object.get());
         if (hasMediator(std::string(HLOIntermediateBubbleMediator::NAME))) {
-            if (bubble_ && bubble_->getMediatorName() == HLOIntermediateBubbleMediator::NAME)
-                setBubble(nullptr);
-            else if (auto context = own())
-                context->removeMediator(Text(HLOIntermediateBubbleMediator::NAME));
+            if (bubble_ && bubble_->getMediatorName() == HLOIntermediateBubbleMediator::NAME) setBubble(nullptr);
+            else if (auto context = own()) context->removeMediator(Text(HLOIntermediateBubbleMediator::NAME));
         }
     }
 }
@@ -372,9 +367,9 @@ void HLOManager::doAction(const ObjectPtr& object, const Text& command, const st
     update->setArgs(std::make_shared<ArrayCollection>(args ? ValueList(args->items()) : ValueList()));
     update->setIsrn(object->getIsrn());
     if (auto log = Contexts::available(kLogWindow))
-        log->as<ILogManager>().log(kInfoLevel,
-                                   Text("updateProperty " + update->path().str() + "." + update->key().str() + " " +
-                                        command.str() + " sku:" + skuOf(*object).str()));
+        log->as<ILogManager>().log(kInfoLevel, Text("updateProperty " + update->path().str() + "." +
+                                                    update->key().str() + " " + command.str() +
+                                                    " sku:" + skuOf(*object).str()));
     auto rpc = declared(contexts::RPCManager);
     auto rooms = rpc ? std::dynamic_pointer_cast<RoomService>(rpc->as<IRPCManager>().getRemoteService(
                            Text("RoomService(" + object->getIsrn().str() + ")")))
@@ -399,20 +394,19 @@ void HLOManager::satisfyForEnable(const ObjectPtr& object, int32_t needIndex, in
                                   std::shared_ptr<ProductCurrency> currency, std::shared_ptr<IResponder> responder) {
     if (!object || outstanding_.count(object.get())) return;
     auto rpc = declared(contexts::RPCManager);
-    auto shop =
-        rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
-            : nullptr;
+    auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
+                    : nullptr;
     if (!shop) return;
     std::weak_ptr<HLOManager> weak = weakSelf();
-    shop->satisfyForEnableHLObject(makeResponder(
-                                       [weak, object, responder](const Value& result) {
-                                           if (auto self = weak.lock())
-                                               self->commandResult(object, responder, true, result);
-                                       },
-                                       [weak, object, responder](const Value& info) {
-                                           if (auto self = weak.lock()) self->commandFault(object, responder, info);
-                                       }),
-                                   skuOf(*object), needIndex, missing, std::move(currency));
+    shop->satisfyForEnableHLObject(
+        makeResponder(
+            [weak, object, responder](const Value& result) {
+                if (auto self = weak.lock()) self->commandResult(object, responder, true, result);
+            },
+            [weak, object, responder](const Value& info) {
+                if (auto self = weak.lock()) self->commandFault(object, responder, info);
+            }),
+        skuOf(*object), needIndex, missing, std::move(currency));
     outstanding_[object.get()] = true;
 }
 
@@ -420,20 +414,19 @@ void HLOManager::satisfyForBoost(const ObjectPtr& object, int32_t needIndex, int
                                  std::shared_ptr<IResponder> responder) {
     if (!object || outstanding_.count(object.get())) return;
     auto rpc = declared(contexts::RPCManager);
-    auto shop =
-        rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
-            : nullptr;
+    auto shop = rpc ? std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text("ShopService")))
+                    : nullptr;
     if (!shop) return;
     std::weak_ptr<HLOManager> weak = weakSelf();
-    shop->satisfyForBoostHLObject(makeResponder(
-                                      [weak, object, responder](const Value& result) {
-                                          if (auto self = weak.lock())
-                                              self->commandResult(object, responder, true, result);
-                                      },
-                                      [weak, object, responder](const Value& info) {
-                                          if (auto self = weak.lock()) self->commandFault(object, responder, info);
-                                      }),
-                                  skuOf(*object), needIndex, missing);
+    shop->satisfyForBoostHLObject(
+        makeResponder(
+            [weak, object, responder](const Value& result) {
+                if (auto self = weak.lock()) self->commandResult(object, responder, true, result);
+            },
+            [weak, object, responder](const Value& info) {
+                if (auto self = weak.lock()) self->commandFault(object, responder, info);
+            }),
+        skuOf(*object), needIndex, missing);
     outstanding_[object.get()] = true;
 }
 
@@ -468,8 +461,7 @@ void HLOManager::commandFault(const ObjectPtr& object, const std::shared_ptr<IRe
 }
 
 void HLOManager::resetExpiredRewardImpl(const ObjectPtr& object) {
-    doAction(object, Text(HLObjectWatcherMediator::RESET), nullptr,
-             makeResponder([](const Value&) {}, [](const Value&) {}));
+    doAction(object, Text(HLObjectWatcherMediator::RESET), nullptr, makeResponder([](const Value&) {}, [](const Value&) {}));
 }
 
 // --- extended statuses
@@ -524,8 +516,7 @@ void HLOManager::requestQueuedDetails() {
         const auto list = asked;
         service->getHLObjectExtendedStatuses(makeResponder(
                                                  [weak, list](const Value& answer) {
-                                                     if (auto self = weak.lock())
-                                                         self->detailedStatusesResult(list, answer);
+                                                     if (auto self = weak.lock()) self->detailedStatusesResult(list, answer);
                                                  },
                                                  [weak, list](const Value&) {
                                                      if (auto self = weak.lock()) self->detailedStatusesFault(list);
@@ -609,6 +600,7 @@ bool HLOManager::hasCollectedFindableObject(Text key) {
 void HLOManager::clearCollectedFindableObjects() {
     collectedFindableObjects_.clear();
 }
+
 
 // --- the slots
 
@@ -698,8 +690,7 @@ void HLOManager::mouseOverDisabledOrHelp(ObjectPtr object) {
     try {
         descriptor = descriptorOf(skuOf(*object));
         clearWaiting(object);
-        if (auto inventory = declared(kInventory))
-            inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+        if (auto inventory = declared(kInventory)) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
         clearWaiting(object);
     } catch (ItemPendingError& pending) {
         waitFor(pending, object, again);
@@ -728,8 +719,7 @@ void HLOManager::clickDisabledOrHelp(ObjectPtr object) {
                 helps->as<IHelpObjectController>().getHelpDeltaByObjectKey(createObjectKey(*object));
             clearWaiting(object);
         }
-        if (auto inventory = declared(kInventory))
-            inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+        if (auto inventory = declared(kInventory)) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
         clearWaiting(object);
         auto cache = declared(kProductCache);
         for (const Value& item : descriptor && descriptor->needs() ? descriptor->needs()->items() : ValueList())
@@ -807,9 +797,8 @@ void HLOManager::mouseOverFloorOrIntermediate(ObjectPtr object) {
     if (hasPendingIntermediateStateOrClickTimeout(object)) {
         if (current != HLOState::INTERMEDIATE_VALUE) return;
         if (auto context = contextOf(*object)) context->dispatchEvent(std::make_shared<Event>(Text("cleanupBubble")));
-        auto bubble =
-            std::make_shared<HLOIntermediateBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object),
-                                                            counterOf(*object), details, hasSkipTimeCost(object));
+        auto bubble = std::make_shared<HLOIntermediateBubbleMediator>(
+            viewOf(*object), skuOf(*object), createObjectKey(*object), counterOf(*object), details, hasSkipTimeCost(object));
         setBubble(bubble);
         if (auto context = own()) context->registerMediator(bubble);
         return;
@@ -837,8 +826,7 @@ void HLOManager::clickFloorOrIntermediate(ObjectPtr object) {
         } catch (ItemPendingError&) {
             return;
         }
-        openSkipDialog(object, descriptor,
-                       details->clickTimeout() != 0 ? details->clickTimeout() : details->finishDeltaPlain(),
+        openSkipDialog(object, descriptor, details->clickTimeout() != 0 ? details->clickTimeout() : details->finishDeltaPlain(),
                        details->creation());
         return;
     }
@@ -893,8 +881,8 @@ void HLOManager::openSkipDialog(const ObjectPtr& object, const std::shared_ptr<H
 
 void HLOManager::mouseOverRewardActive(ObjectPtr object) {
     if (!object || isObjectPending(object)) return;
-    auto bubble =
-        std::make_shared<HLORewardActiveBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object), 0);
+    auto bubble = std::make_shared<HLORewardActiveBubbleMediator>(viewOf(*object), skuOf(*object),
+                                                                  createObjectKey(*object), 0);
     setBubble(bubble);
     if (auto context = own()) context->registerMediator(bubble);
 }

@@ -27,16 +27,14 @@ std::shared_ptr<IWorld2RoomContainer> roomViewOf(const World2Object& object) {
     auto room = container ? container->parent() : nullptr;
     auto* member = dynamic_cast<INotifier*>(room.get());
     auto roomContext = member ? member->facade() : nullptr;
-    auto mediator =
-        roomContext ? std::dynamic_pointer_cast<IMediator>(roomContext->retrieveMediator(Text("Mediator"))) : nullptr;
+    auto mediator = roomContext ? std::dynamic_pointer_cast<IMediator>(roomContext->retrieveMediator(Text("Mediator")))
+                                : nullptr;
     if (!mediator) return nullptr;
     const Value view = mediator->getViewComponent();
     return view.isObject() ? std::dynamic_pointer_cast<IWorld2RoomContainer>(view.asObject()) : nullptr;
 }
 
-bool isCoordinate(const Value& v) {
-    return v.isNumber() && !std::isnan(v.asNumber());
-}
+bool isCoordinate(const Value& v) { return v.isNumber() && !std::isnan(v.asNumber()); }
 
 // A reward that is no longer waiting needs no reminder.
 void cancelRewardTimeoutOf(const std::shared_ptr<World2Object>& object) {
@@ -121,9 +119,7 @@ void HLOStateIconMediator::updateState() {
         hideIcon();
 }
 
-bool HLOStateIconMediator::iconShown() const {
-    return mark_ && mark_->parentRaw() != nullptr;
-}
+bool HLOStateIconMediator::iconShown() const { return mark_ && mark_->parentRaw() != nullptr; }
 
 void HLOStateIconMediator::showIcon(const platform::DisplayObjectPtr& icon) {
     // The room's view may come after the item's context completed.

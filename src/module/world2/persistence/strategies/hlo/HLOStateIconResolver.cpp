@@ -22,14 +22,11 @@ constexpr std::array<std::string_view, 6> kStatesWithIcons = {"DISABLED", "FLOOR
 
 }  // namespace
 
-HLOStateIconResolver::~HLOStateIconResolver() {
-    dispose();
-}
+HLOStateIconResolver::~HLOStateIconResolver() { dispose(); }
 
 std::string HLOStateIconResolver::pictureUrl(std::string_view state) {
     for (std::string_view s : kStatesWithIcons)
-        if (s == state)
-            return Versions::getVersionedResourcePath(std::string(PICTURE_FOLDER) + std::string(state) + ".png");
+        if (s == state) return Versions::getVersionedResourcePath(std::string(PICTURE_FOLDER) + std::string(state) + ".png");
     return {};
 }
 

@@ -111,8 +111,7 @@ RandomRewardInfo generateRandomRewardInfo(const Object* rewards, IHappyHours* ha
 
 // --- RandomRewardBox
 
-RandomRewardBox::RandomRewardBox(Key, DisplayObjectPtr icon, Text color)
-    : icon_(std::move(icon)), color_(std::move(color)) {}
+RandomRewardBox::RandomRewardBox(Key, DisplayObjectPtr icon, Text color) : icon_(std::move(icon)), color_(std::move(color)) {}
 
 std::shared_ptr<RandomRewardBox> RandomRewardBox::create(DisplayObjectPtr icon, Text color) {
     auto box = std::make_shared<RandomRewardBox>(Key{}, std::move(icon), std::move(color));
@@ -164,8 +163,8 @@ void RandomRewardBox::open() {
     std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
     tweens.to(lid_, OPEN_STEP_SECONDS, {{"alpha", 0}, {"y", JUMP_Y}});
     tweens.to(icon_, OPEN_STEP_SECONDS, {{"alpha", 1}}, {.onComplete = [self] {
-                  if (auto box = self.lock()) box->iconShown();
-              }});
+                                                           if (auto box = self.lock()) box->iconShown();
+                                                       }});
 }
 
 void RandomRewardBox::iconShown() {
@@ -178,16 +177,16 @@ void RandomRewardBox::iconShown() {
     std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
     platform::Tweens::of(platform::Runtime::current())
         .to(icon_, OPEN_STEP_SECONDS, {{"y", JUMP_Y}}, {.onComplete = [self] {
-                if (auto box = self.lock()) box->iconUp();
-            }});
+                                                           if (auto box = self.lock()) box->iconUp();
+                                                       }});
 }
 
 void RandomRewardBox::iconUp() {
     auto& tweens = platform::Tweens::of(platform::Runtime::current());
     std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
     tweens.to(icon_, OPEN_STEP_SECONDS, {{"y", 0}}, {.onComplete = [self] {
-                  if (auto box = self.lock()) box->iconDown();
-              }});
+                                                      if (auto box = self.lock()) box->iconDown();
+                                                  }});
     setChildIndex(icon_, 1);
     tweens.to(back_, OPEN_STEP_SECONDS, {{"alpha", 0}});
     tweens.to(front_, OPEN_STEP_SECONDS, {{"alpha", 0}});
