@@ -17,6 +17,7 @@ RandomRewardBoxPicture::RandomRewardBoxPicture(double width, double height, uint
 RandomRewardBoxBack::RandomRewardBoxBack() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
 RandomRewardBoxFront::RandomRewardBoxFront() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
 RandomRewardBoxTop::RandomRewardBoxTop() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
+// Class info written by hand: this macro defines each art class, its class info included.
 #define KALVO_RANDOM_REWARD_BAND(NAME)                                                                       \
     NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}     \
     const ClassInfo& NAME::classInfoStatic() {                                                               \

@@ -166,6 +166,7 @@ RewardIconNotification::RewardIconNotification() : RewardIcon(COLOR) {
     g.lineStyle();
 }
 
+// Class info written by hand: this macro defines each art class, its class info included.
 #define KALVO_REWARD_ICON(NAME)                                                                   \
     const ClassInfo& NAME::classInfoStatic() {                                                    \
         return kitArtInfo<NAME>("com.kalvo.uikit.assets::" #NAME, RewardIcon::classInfoStatic()); \
