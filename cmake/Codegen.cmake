@@ -129,16 +129,17 @@ function(kalvo_generate_calls out_var)
 endfunction()
 
 # kalvo_generate_wire(<out-var> DIRS <dir>... [EXCLUDE <dir>...] [ROOT <dir>] [REGISTRY <path>]
-#                     [SERVICES <path>] [CONTEXT <dir>...])
+#                     [SERVICES <path>] [CONTEXT <dir>...] [REGISTER <function>])
 #
 # The wire classes of *.wire below ROOT/<dir> (ROOT defaults to src/) but not below ROOT/<EXCLUDE dir>, with the alias table class
 # generated/<REGISTRY> (default domain/DefaultClassMappings; the class is named after the
 # registry's file name) and, with SERVICES, the service name table generated/<SERVICES>.gen.h (the
 # struct is named after its file). The *.wire files below ROOT/<CONTEXT dir> are read, not
-# generated: a library's client classes extend the wire classes of another run. Sets <out-var>
-# to every output; add them to the target that compiles them.
+# generated: a library's client classes extend the wire classes of another run. With REGISTER, the
+# registry also declares <function>(Runtime&), which registers the members named by the files'
+# `members` lines. Sets <out-var> to every output; add them to the target that compiles them.
 function(kalvo_generate_wire out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES" "DIRS;EXCLUDE;CONTEXT" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;SERVICES;REGISTER" "DIRS;EXCLUDE;CONTEXT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
@@ -151,6 +152,9 @@ function(kalvo_generate_wire out_var)
   if(ARG_SERVICES)
     set(services_args --services ${ARG_SERVICES})
     set(services_outputs ${KALVO_GENERATED_DIR}/${ARG_SERVICES}.gen.h)
+  endif()
+  if(ARG_REGISTER)
+    list(APPEND services_args --register ${ARG_REGISTER})
   endif()
   set(extra EXTRA ${context_args} ${services_args} OUTPUTS ${services_outputs} DEPENDS ${context})
   _kalvo_generate(outputs EXT wire WHAT "wire classes" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY} DIRS ${ARG_DIRS}

@@ -154,7 +154,7 @@ function(kalvo_world2_area name)
   string(TOUPPER ${initial} initial)
   string(SUBSTRING ${name} 1 -1 rest)
   kalvo_generate_wire(wire DIRS ${dirs} EXCLUDE ${excluded} CONTEXT domain
-    REGISTRY module/world2/${first}/${initial}${rest}ClientClasses)
+    REGISTRY module/world2/${first}/${initial}${rest}ClientClasses REGISTER registerWorld2${initial}${rest})
   kalvo_library(kalvo_world2_${name} DIRS ${dirs} EXCLUDE ${excluded} DEPS ${areas} kalvo_uikit ${ARG_DEPS}
     EXTRA_SOURCES ${wire})
   if(BUILD_SHARED_LIBS AND TARGET kalvo_world2_${name})

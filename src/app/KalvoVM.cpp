@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
+#include "core/CoreClientClasses.gen.h"
 #include "core/adapter/SimpleAdopter.h"
 #include "core/avatar/AvatarViewUtils.h"
 #include "core/avatar/ShopAvatarConfigDelegate.h"
@@ -17,8 +18,6 @@
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
-#include "core/external/GoogleAnalytics.h"
-#include "core/external/SocialNetworkUtils.h"
 #include "core/factory/GenericFactory.h"
 #include "core/http/HttpHost.h"
 #include "core/logging/ErrorLevel.h"
@@ -42,76 +41,57 @@
 #include "core/shop/ProductHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "core/utils/ActionUtil.h"
-#include "core/utils/BadwordsController.h"
 #include "core/utils/ConverterUtil.h"
-#include "core/utils/TickProvider.h"
 #include "core/versioning/Versions.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "creatorAvatar/CreatorAvatarClientClasses.gen.h"
 #include "domain/catalogue/AvatarMeshImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
-#include "module/builtin/BusMediator.h"
-#include "module/chat/ChatClasses.h"
+#include "module/builtin/BuiltinClientClasses.gen.h"
+#include "module/chat/ChatClientClasses.gen.h"
+#include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/BubbleManager.h"
-#include "module/guimanager/GuiManagerClass.h"
+#include "module/guimanager/GuimanagerClientClasses.gen.h"
+#include "module/lock/LockClientClasses.gen.h"
 #include "module/lock/LockManager.h"
-#include "module/logging/LogManagerClass.h"
-#include "module/logindialog/DesktopLoginMediator.h"
+#include "module/logging/LoggingClientClasses.gen.h"
 #include "module/logindialog/LoginMediator.h"
+#include "module/logindialog/LogindialogClientClasses.gen.h"
+#include "module/properties/PropertiesClientClasses.gen.h"
 #include "module/properties/PropertyManager.h"
-#include "module/resources/KalvoResourceManager.h"
 #include "module/resources/LocaleBundleLoader.h"
+#include "module/resources/ResourcesClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
-#include "module/stageView2/StageViewClasses.h"
+#include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
+#include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
-#include "module/user/UserController.h"
-#include "module/world2/advertisement/PromotionMediator.h"
-#include "module/world2/avatar/AvatarMovementManager.h"
-#include "module/world2/avatar/OverlayMediator.h"
+#include "module/state/StateClientClasses.gen.h"
+#include "module/user/UserClientClasses.gen.h"
+#include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
-#include "module/world2/avatar/OwnOverlayMediator.h"
-#include "module/world2/avatar/PetOverlayMediator.h"
 #include "module/world2/avatar/PetScript.h"
 #include "module/world2/avatar/ShopAppearanceEffectHost.h"
-#include "module/world2/avatar/World2OwnAvatarMediator.h"
-#include "module/world2/avatar/World2PetMediator.h"
-#include "module/world2/controller/PetController.h"
 #include "module/world2/controller/WorldController.h"
-#include "module/world2/dimes/DimesManager.h"
 #include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/objects/EnterDestination.h"
-#include "module/world2/objects/World2ObjectContainerEditingMediator.h"
-#include "module/world2/objects/World2ObjectMediator.h"
-#include "module/world2/objects/World2UserRoomEditingStateWatcherMediator.h"
-#include "module/world2/objects/composites/BedMediator.h"
-#include "module/world2/objects/composites/ObjectBehaviours.h"
-#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
-#include "module/world2/persistence/mav/MAVClickMediator.h"
-#include "module/world2/persistence/mav/MAVManager.h"
-#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryMediator.h"
-#include "module/world2/persistence/strategies/hlo/FunctionalItemInventoryProxy.h"
+#include "module/world2/persistence/PersistenceClientClasses.gen.h"
+#include "module/world2/persistence/strategies/hlo/HloClientClasses.gen.h"
 #include "module/world2/persistence/strategies/hlo/HloMembers.h"
-#include "module/world2/resourceCache/ManageableResourceCacheManager.h"
+#include "module/world2/room/RoomClientClasses.gen.h"
 #include "module/world2/room/RoomTemplatePicture.h"
 #include "module/world2/room/World2RoomCreation.h"
 #include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/scripting/CreatePropertyStateChangeMessage.h"
 #include "module/world2/scripting/SendMessageToRoom.h"
 #include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
 #include "module/world2/scripting/WatchFunctionalItemAmount.h"
-#include "module/world2/view/AvatarStandInMediator.h"
-#include "module/world2/view/World2RoomMediator.h"
-#include "module/world2/view/World2RoomPanningMediator.h"
-#include "module/world2/view/World2RoomZoomMediator.h"
-#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
@@ -134,6 +114,7 @@
 #include "uikit/ScaledPopUpManager.h"
 #include "uikit/SoundManager.h"
 #include "uikit/ToolTipManagers.h"
+#include "uikit/UikitClientClasses.gen.h"
 
 namespace kalvo {
 
@@ -562,141 +543,26 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
         // 26.
         userDataObject_->setFacade(facade_);
-        // The social network members, nameable by declaration scripts as the classes below.
-        for (const ClassInfo* cls : SocialNetworkUtils::memberClasses()) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // 27. The member classes compiled into the client, nameable by declaration scripts.
-        for (const ClassInfo* cls : {&GenericFactory::classInfoStatic(),
-                                     &UserHost::classInfoStatic(),
-                                     &KalvoResourceManager::classInfoStatic(),
-                                     &ErrorManagerMediator::classInfoStatic(),
-                                     &SoundManager::classInfoStatic(),
-                                     &ConverterUtil::classInfoStatic(),
-                                     &Analytics::classInfoStatic(),
-                                     &GoogleAnalytics::classInfoStatic(),
-                                     &FenloTracker::classInfoStatic(),
-                                     &BadwordsController::classInfoStatic(),
-                                     &TickProvider::classInfoStatic(),
-                                     &ActionUtil::classInfoStatic(),
-                                     &BubbleManager::classInfoStatic(),
-                                     &BusMediator::classInfoStatic(),
-                                     &UserController::classInfoStatic(),
-                                     &guiManagerClassInfo(),
-                                     &qualityControllerClassInfo(),
-                                     &LockManager::classInfoStatic(),
-                                     &LocalStateManager::classInfoStatic(),
-                                     &logManagerClassInfo(),
-                                     &PropertyManager::classInfoStatic(),
-                                     &snapShotControllerClassInfo()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The world services: happy hours (built in), promotions, the resource cache, the dimes.
-        for (const ClassInfo* cls :
-             {&HappyHourController::classInfoStatic(), &PromotionMediator::classInfoStatic(),
-              &ManageableResourceCacheManager::classInfoStatic(), &DimesManager::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The click-counter objects: their manager and the member of object contexts that hands it their clicks.
-        for (const ClassInfo* cls : {&MAVManager::classInfoStatic(), &MAVClickMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The window of the user's inventory items and its model, which the declarations name.
-        for (const ClassInfo* cls :
-             {&FunctionalItemInventoryMediator::classInfoStatic(), &FunctionalItemInventoryProxy::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The room contexts' per-frame loop of avatars, added by the room view by class name.
-        BuiltinModuleInfo::addClass(AvatarMovementManager::classInfoStatic());
-        Runtime::current().classes().registerClass(AvatarMovementManager::classInfoStatic());
-        // The world controller of the world context.
-        BuiltinModuleInfo::addClass(WorldController::classInfoStatic());
-        Runtime::current().classes().registerClass(WorldController::classInfoStatic());
+        // 27. The member classes compiled into the client, nameable by declaration scripts: each
+        // library registers the members its declaration file lists.
+        Runtime& runtime = Runtime::current();
+        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
+                                                  &registerResources,     &registerError,
+                                                  &registerGuimanager,    &registerBuiltin,
+                                                  &registerUser,          &registerLock,
+                                                  &registerState,         &registerLogging,
+                                                  &registerProperties,    &registerWorld2Hlo,
+                                                  &registerWorld2Objects, &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,  &registerWorld2Room,
+                                                  &registerCreatorAvatar, &registerLogindialog,
+                                                  &registerStageView2,    &registerRoomchooser2,
+                                                  &registerChat})
+            registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
-        // The room objects' views, which the declarations name by object kind.
-        for (const ClassInfo* cls :
-             {&World2ObjectMediator::classInfoStatic(), &World2ChairObjectMediator::classInfoStatic(),
-              &World2BedObjectMediator::classInfoStatic(), &World2MicroPhoneMediator::classInfoStatic(),
-              &World2InteractiveObjectMediator::classInfoStatic(), &World2HttpLinkObjectMediator::classInfoStatic(),
-              &World2DoorObjectMediator::classInfoStatic(), &World2UserImageObjectMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The behaviours of room objects, which the declarations add by class name.
-        for (const ClassInfo* cls : objectBehaviourClasses()) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The creator view's two members, which the declaration "com.kalvo.module::avatarCreator" adds.
-        for (const ClassInfo* cls :
-             {&AvatarCreatorProxy::classInfoStatic(), &AvatarCreatorMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // Its appearance effects come from the world's avatar code.
+        // The avatar creator's appearance effects come from the world's avatar code.
         ShopAppearanceEffectHost::install();
-        // The seat and bed behaviours of object contexts, which the declarations name by class.
-        for (const ClassInfo* cls : {&SeatMediator::classInfoStatic(), &InteractiveSeatMediator::classInfoStatic(),
-                                     &BedMediator::classInfoStatic(), &InteractiveBedMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The room view (the member "Mediator" of every room context), the plain avatar view, and
-        // the view's panning and zoom members, which the room view adds by class name.
-        for (const ClassInfo* cls :
-             {&World2RoomMediator::classInfoStatic(), &AvatarStandInMediator::classInfoStatic(),
-              &World2AvatarMediator::classInfoStatic(), &World2OwnAvatarMediator::classInfoStatic(),
-              &World2RoomPanningMediator::classInfoStatic(), &World2RoomZoomMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The view member of pet contexts, which the declarations name.
-        BuiltinModuleInfo::addClass(World2PetMediator::classInfoStatic());
-        Runtime::current().classes().registerClass(World2PetMediator::classInfoStatic());
-        // The pet controller, the member of its one context.
-        BuiltinModuleInfo::addClass(PetController::classInfoStatic());
-        Runtime::current().classes().registerClass(PetController::classInfoStatic());
-        // The overlay member of avatar contexts (badges, info panel, emotes), which the declarations name.
-        BuiltinModuleInfo::addClass(OverlayMediator::classInfoStatic());
-        Runtime::current().classes().registerClass(OverlayMediator::classInfoStatic());
-        // The own avatar's and the pets' overlays, which the declarations name.
-        for (const ClassInfo* cls : {&OwnOverlayMediator::classInfoStatic(), &PetOverlayMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The panel of user rooms ("RoomShopMediator"), which the room view adds by class name.
-        BuiltinModuleInfo::addClass(World2UserRoomPanelMediator::classInfoStatic());
-        Runtime::current().classes().registerClass(World2UserRoomPanelMediator::classInfoStatic());
-        // The edit mode of own rooms, which the room view adds by class name.
-        BuiltinModuleInfo::addClass(World2RoomEditorMediator::classInfoStatic());
-        Runtime::current().classes().registerClass(World2RoomEditorMediator::classInfoStatic());
-        // The editing member of placed items and the objects' watcher of edit mode, which the
-        // declarations name.
-        for (const ClassInfo* cls : {&World2ObjectContainerEditingMediator::classInfoStatic(),
-                                     &World2UserRoomEditingStateWatcherMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The login managers of the start-up context (the shared one and the desktop application's).
-        for (const ClassInfo* cls : {&LoginMediator::classInfoStatic(), &DesktopLoginMediator::classInfoStatic()}) {
-            BuiltinModuleInfo::addClass(*cls);
-            Runtime::current().classes().registerClass(*cls);
-        }
-        // The stage view's and the room chooser's members; the chat's; the functional items' members.
-        for (const auto& classes :
-             {stageViewMemberClasses(), roomChooserMemberClasses(), chatMemberClasses(), hloMemberClasses()}) {
-            for (const ClassInfo* cls : classes) {
-                BuiltinModuleInfo::addClass(*cls);
-                Runtime::current().classes().registerClass(*cls);
-            }
-        }
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         // 28.
         bootstrapBuiltinContexts(rpcManager_, soundManager);

@@ -30,11 +30,6 @@ const Logger& classLogger() {
 
 }  // namespace
 
-const ClassInfo& CallProxy::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.callproxy::CallProxy", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 CallProxy::CallProxy(std::shared_ptr<IContextFacade> facade) : facade_(facade) {}
 
 CallProxy::~CallProxy() = default;

@@ -23,14 +23,6 @@ AvatarShadow::AvatarShadow(bool ownAvatar, double width, double height) : width_
     }
 }
 
-const ClassInfo& AvatarShadow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::AvatarShadow", .base = &Sprite::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<AvatarShadow>());
-         }});
-    return info;
-}
-
 void AvatarShadow::setScreenPosition(std::shared_ptr<P2D> p) {
     auto old = std::move(screenPosition_);
     screenPosition_ = std::move(p);

@@ -2,14 +2,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AvatarShopToolbarItem::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::AvatarShopToolbarItem",
-         .base = &ToolbarItem::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AvatarShopToolbarItem>()); }});
-    return info;
-}
-
 void AvatarShopToolbarItem::showLoader() {
     if (loader_) return;
     loader_ = std::make_shared<Preloader>();

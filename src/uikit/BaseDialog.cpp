@@ -31,14 +31,6 @@ void setShown(UIComponent& c, bool shown) {
 
 }  // namespace
 
-const ClassInfo& BaseDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::BaseDialog", .base = &Canvas::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<BaseDialog>());
-         }});
-    return info;
-}
-
 BaseDialog::BaseDialog() {
     setPercentWidth(100);
     setPercentHeight(100);

@@ -4,14 +4,6 @@
 
 namespace kalvo::uikit {
 
-const ClassInfo& Button::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::Button", .base = &platform::Button::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<Button>());
-         }});
-    return info;
-}
-
 Button::Button() {
     setStyleName(Text("StandardButton"));
     setMinWidth(MIN_WIDTH);
@@ -31,14 +23,6 @@ void Button::updateDisplayList(double w, double h) {
     if (const auto& field = textField()) field->setY((h - field->height()) / 2 + 1);
 }
 
-const ClassInfo& CloseButton::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::CloseButton", .base = &Button::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<CloseButton>());
-         }});
-    return info;
-}
-
 CloseButton::CloseButton(bool useMobileSkin)
     : CloseButton(useMobileSkin, "roundCloseButtonSkinMobile", "roundCloseButtonSkin") {}
 
@@ -52,24 +36,8 @@ CloseButton::CloseButton(bool useMobileSkin, const char* mobileStyle, const char
     setHeight(side);
 }
 
-const ClassInfo& CloseButtonRed::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::CloseButtonRed", .base = &CloseButton::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<CloseButtonRed>());
-         }});
-    return info;
-}
-
 CloseButtonRed::CloseButtonRed(bool useMobileSkin)
     : CloseButton(useMobileSkin, "roundRedCloseButtonSkinMobile", "roundRedCloseButtonSkin") {}
-
-const ClassInfo& ResourceBoundedButton::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::ResourceBoundedButton", .base = &Button::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ResourceBoundedButton>());
-         }});
-    return info;
-}
 
 ResourceBoundedButton::ResourceBoundedButton(const Text& bundle, const Text& labelKey) {
     setButtonLabelResource(labelKey);

@@ -51,12 +51,6 @@ double wholeDegrees(const Value& v) {
 
 Canvas::Canvas() : backgroundAsset_(std::make_shared<UIComponent>()) {}
 
-const ClassInfo& Canvas::classInfoStatic() {
-    static const ClassInfo info(
-        platform::componentClassInit<Canvas>("com.kalvo.uikit::Canvas", BorderContainer::classInfoStatic()));
-    return info;
-}
-
 void Canvas::createChildren() {
     BorderContainer::createChildren();
     if (backgroundAsset_ && !backgroundAsset_->parent()) addChildAt(backgroundAsset_, 0);
@@ -134,12 +128,6 @@ GradientCanvas::GradientCanvas() {
     setStyleName(Text("kalvoGradient"));
 }
 
-const ClassInfo& GradientCanvas::classInfoStatic() {
-    static const ClassInfo info(
-        platform::componentClassInit<GradientCanvas>("com.kalvo.uikit::GradientCanvas", Canvas::classInfoStatic()));
-    return info;
-}
-
 bool GradientCanvas::isGradientStyle(std::string_view name) {
     static constexpr std::string_view names[] = {"backgroundColorStart", "backgroundColorEnd", "gradientRotation",
                                                  "cornerRadius",         "strokeWeight",       "strokeColor",
@@ -155,12 +143,6 @@ void GradientCanvas::styleChanged(const Text& name) {
 }
 
 // --- KalvoGradientSkin
-
-const ClassInfo& KalvoGradientSkin::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<KalvoGradientSkin>("com.kalvo.uikit::KalvoGradientSkin",
-                                                                                ProgrammaticSkin::classInfoStatic()));
-    return info;
-}
 
 EdgeMetrics KalvoGradientSkin::borderMetrics() const {
     const double weight = getStyleNumber("strokeWeight", 0);
@@ -191,12 +173,6 @@ void KalvoGradientSkin::draw(double w, double h) {
 
 StandardWindowSkin::StandardWindowSkin() {
     setStyleName(Text("blackBackgroundWithWhiteBorderS"));
-}
-
-const ClassInfo& StandardWindowSkin::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<StandardWindowSkin>("com.kalvo.uikit::StandardWindowSkin",
-                                                                                 uikit::Canvas::classInfoStatic()));
-    return info;
 }
 
 EdgeMetrics StandardWindowSkin::borderMetrics() const {

@@ -8,12 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& DialogTextProvider::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::DialogTextProvider", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Text DialogTextProvider::escapeOutsideText(const Text& text) {
     if (text.isNull()) return Text("");
     return lineBreaksAsHtml(StringUtils::escapeHTML(text));

@@ -21,12 +21,4 @@ BitmapDataPtr iconPicture() {
 
 FIDefaultIcon::FIDefaultIcon() : Bitmap(iconPicture()) {}
 
-const ClassInfo& FIDefaultIcon::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::FIDefaultIcon", .base = &Bitmap::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<FIDefaultIcon>());
-         }});
-    return info;
-}
-
 }  // namespace kalvo

@@ -40,10 +40,6 @@ RewardIconHomeValue::RewardIconHomeValue() {
     drawHouse(g, SIZE * 0.3, SIZE * 0.78, SIZE * 0.4, HOUSE_COLOR);
 }
 
-const ClassInfo& RewardIconHomeValue::classInfoStatic() {
-    return kitArtInfo<RewardIconHomeValue>("com.kalvo.uikit.assets::RewardIconHomeValue", Sprite::classInfoStatic());
-}
-
 HomeValueAnimation::HomeValueAnimation() {
     setTotalFrames(FRAMES);
     for (int frame = 1; frame <= FRAMES; ++frame) {
@@ -56,10 +52,6 @@ HomeValueAnimation::HomeValueAnimation() {
         });
     }
     drawFrame(1);
-}
-
-const ClassInfo& HomeValueAnimation::classInfoStatic() {
-    return kitArtInfo<HomeValueAnimation>("com.kalvo.uikit.assets::HomeValueAnimation", MovieClip::classInfoStatic());
 }
 
 void HomeValueAnimation::drawFrame(int frame) {

@@ -48,14 +48,6 @@ std::shared_ptr<Label> label(const char* style) {
 
 }  // namespace
 
-const ClassInfo& InteractionButton::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::InteractionButton", .base = &Canvas::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<InteractionButton>());
-         }});
-    return info;
-}
-
 InteractionButton::InteractionButton() {
     setExplicitMinWidth(MIN_WIDTH);
     user_ = IUserHost::Stub(Contexts::get(contexts::User)).authUser();

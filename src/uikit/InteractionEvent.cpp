@@ -57,12 +57,6 @@ const std::array<const char*, 48>& InteractionEvent::values() {
 InteractionEvent::InteractionEvent(Text type, Text interaction, Text subType, bool bubbles, bool cancelable)
     : Event(std::move(type), bubbles, cancelable), interaction(std::move(interaction)), subType(std::move(subType)) {}
 
-const ClassInfo& InteractionEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::InteractionEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<Event> InteractionEvent::clone() const {
     return std::make_shared<InteractionEvent>(type(), interaction, subType, bubbles(), cancelable());
 }

@@ -32,11 +32,6 @@ DisplayObject* defaultParent() {
 
 }  // namespace
 
-const ClassInfo& FakeAlert::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::FakeAlert", .base = &Alert::classInfoStatic()});
-    return info;
-}
-
 FakeAlert::FakeAlert() {
     setVisible(false);
 }

@@ -2,12 +2,4 @@
 
 #include "platform/ui/containers/ClassInfoFor.h"
 
-namespace kalvo {
-
-const ClassInfo& KalvoAssetClip::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<KalvoAssetClip>("com.kalvo.uikit::KalvoAssetClip",
-                                                                             UIMovieClip::classInfoStatic()));
-    return info;
-}
-
-}  // namespace kalvo
+namespace kalvo {}  // namespace kalvo

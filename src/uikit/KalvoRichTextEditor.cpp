@@ -66,14 +66,6 @@ void leave(UIComponent& part) {
 
 }  // namespace
 
-const ClassInfo& KalvoRichTextEditor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::KalvoRichTextEditor",
-         .base = &RichTextEditor::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<KalvoRichTextEditor>()); }});
-    return info;
-}
-
 KalvoRichTextEditor::KalvoRichTextEditor() : mobile_(FeatureHost::getInstance().haveFeature("mobile")) {
     // The framework reports the parts made ("initialize") and the editor complete; both once.
     listeners_.push_back(addEventListener(Text("initialize"), [this](Event& e) {

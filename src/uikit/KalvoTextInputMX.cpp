@@ -5,14 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& KalvoTextInputMX::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::KalvoTextInputMX", .base = &TextInput::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<KalvoTextInputMX>());
-         }});
-    return info;
-}
-
 KalvoTextInputMX::KalvoTextInputMX(bool watchFlag) {
     needsSoftKeyboard_ = true;
     SoftKeyboardUtil::watch(*this, watchFlag);

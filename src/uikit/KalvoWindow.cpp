@@ -91,24 +91,6 @@ platform::CursorManager::CursorFactory KalvoWindow::sizeWECursorSymbol = artOf<I
 platform::CursorManager::CursorFactory KalvoWindow::sizeNWSECursorSymbol = artOf<IconResizeDirectionNWSE22x22>();
 platform::CursorManager::CursorFactory KalvoWindow::sizeAllCursorSymbol = artOf<IconResizeDirectionAll22x22>();
 
-const ClassInfo& KalvoWindow::classInfoStatic() {
-    static const ClassInfo info(
-        platform::componentClassInit<KalvoWindow>("com.kalvo.uikit::KalvoWindow", TitleWindow::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& StaticKalvoWindow::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<StaticKalvoWindow>("com.kalvo.uikit::StaticKalvoWindow",
-                                                                                KalvoWindow::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& ExceptionalKalvoWindow::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<ExceptionalKalvoWindow>(
-        "com.kalvo.uikit::ExceptionalKalvoWindow", KalvoWindow::classInfoStatic()));
-    return info;
-}
-
 void ExceptionalKalvoWindow::setIsMoveable(bool v) {
     assignMoveable(v);
 }

@@ -92,10 +92,6 @@ void TickContainer::advance() {
     draw();
 }
 
-const ClassInfo& TickContainer::classInfoStatic() {
-    return kitArtInfo<TickContainer>("com.kalvo.uikit.assets::TickContainer", Sprite::classInfoStatic());
-}
-
 FameStar::FameStar() {
     setTotalFrames(2);
     addFrameScript(0, [](MovieClip& clip) {
@@ -112,16 +108,8 @@ FameStar::FameStar() {
     gotoAndStop(1);
 }
 
-const ClassInfo& FameStar::classInfoStatic() {
-    return kitArtInfo<FameStar>("com.kalvo.uikit.assets::FameStar", MovieClip::classInfoStatic());
-}
-
 FameStarBar::FameStarBar() {
     bar(graphics(), COLOR);
-}
-
-const ClassInfo& FameStarBar::classInfoStatic() {
-    return kitArtInfo<FameStarBar>("com.kalvo.uikit.assets::FameStarBar", Sprite::classInfoStatic());
 }
 
 PrestigeLevel::PrestigeLevel() {
@@ -138,25 +126,13 @@ PrestigeLevel::PrestigeLevel() {
     gotoAndStop(1);
 }
 
-const ClassInfo& PrestigeLevel::classInfoStatic() {
-    return kitArtInfo<PrestigeLevel>("com.kalvo.uikit.assets::PrestigeLevel", MovieClip::classInfoStatic());
-}
-
 PrestigeLevelBar::PrestigeLevelBar() {
     bar(graphics(), COLOR);
-}
-
-const ClassInfo& PrestigeLevelBar::classInfoStatic() {
-    return kitArtInfo<PrestigeLevelBar>("com.kalvo.uikit.assets::PrestigeLevelBar", Sprite::classInfoStatic());
 }
 
 AvatarMarkerRing::AvatarMarkerRing() {
     graphics().lineStyle(3, COLOR, 0.9);
     graphics().drawEllipse(1.5, 1.5, WIDTH - 3, HEIGHT - 3);
-}
-
-const ClassInfo& AvatarMarkerRing::classInfoStatic() {
-    return kitArtInfo<AvatarMarkerRing>("com.kalvo.uikit.assets::AvatarMarkerRing", Sprite::classInfoStatic());
 }
 
 BrokenImage::BrokenImage() {
@@ -170,10 +146,6 @@ BrokenImage::BrokenImage() {
     g.lineTo(SIZE - 5, SIZE - 5);
     g.moveTo(SIZE - 5, 5);
     g.lineTo(5, SIZE - 5);
-}
-
-const ClassInfo& BrokenImage::classInfoStatic() {
-    return kitArtInfo<BrokenImage>("com.kalvo.uikit.assets::BrokenImage", Sprite::classInfoStatic());
 }
 
 void onFirstAdded(DisplayObject& owner, platform::Subscription& slot, std::function<void()> fn) {

@@ -75,23 +75,10 @@ int32_t signedOnProfileId() {
 
 }  // namespace
 
-const ClassInfo& ClassFactory::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::ClassFactory", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Value ClassFactory::imgUrl() const {
     auto props = properties.as<Object>();
     if (!props || !props->has(IMG_URL)) return Value();
     return props->get(IMG_URL);
-}
-
-const ClassInfo& LazyImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::LazyImage", .base = &platform::Image::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LazyImage>());
-         }});
-    return info;
 }
 
 LazyImage::LazyImage() = default;
@@ -245,14 +232,6 @@ void LazyImage::updateDisplayList(double w, double h) {
 }
 
 // --- LazyQueuedImage
-
-const ClassInfo& LazyQueuedImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::LazyQueuedImage", .base = &LazyImage::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LazyQueuedImage>());
-         }});
-    return info;
-}
 
 void LazyQueuedImage::displaySource(const Value& x) {
     const bool present = !x.isNull() && !x.isUndefined() && !(x.isText() && x.asText().empty());

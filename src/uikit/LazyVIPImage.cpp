@@ -15,12 +15,6 @@ bool isOneOf(const Text& t, std::initializer_list<std::string_view> values) {
 
 }  // namespace
 
-const ClassInfo& VIPImageClickedEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::VIPImageClickedEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 VipBadgeArt::VipBadgeArt(double side, uint32_t color) {
     auto& g = graphics();
     g.beginFill(color);
@@ -35,14 +29,6 @@ VipBadgeArt::VipBadgeArt(double side, uint32_t color) {
     g.lineTo(m - r, side / 8 + r);
     g.lineTo(m, side / 8);
     g.endFill();
-}
-
-const ClassInfo& LazyVIPImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::LazyVIPImage", .base = &LazyImage::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LazyVIPImage>());
-         }});
-    return info;
 }
 
 LazyVIPImage::LazyVIPImage() {

@@ -44,12 +44,6 @@ IconWithShine::~IconWithShine() {
     if (tween_) tween_->kill();
 }
 
-const ClassInfo& IconWithShine::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::IconWithShine", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 void IconWithShine::begin() {
     const double w = pictureWidth_, h = pictureHeight_;
     const double side = std::max(w, h);
@@ -112,12 +106,6 @@ BaseLevelComponent::BaseLevelComponent() {
     format_.align = platform::TextFormatAlign::Center;
     format_.color = kTextColor;
     format_.font = Text(kFont);
-}
-
-const ClassInfo& BaseLevelComponent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::BaseLevelComponent", .base = &UIComponent::classInfoStatic()});
-    return info;
 }
 
 void BaseLevelComponent::invalidateAll() {
@@ -265,14 +253,6 @@ LevelStar::LevelStar() {
     format_.size = 32;
 }
 
-const ClassInfo& LevelStar::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::LevelStar", .base = &BaseLevelComponent::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LevelStar>());
-         }});
-    return info;
-}
-
 void LevelStar::createChildren() {
     background_ = std::make_shared<FameStar>();
     background_->gotoAndStop(1);
@@ -318,14 +298,6 @@ void LevelStar::commitProperties() {
 
 PrestigeUI::PrestigeUI() {
     format_.size = 36;
-}
-
-const ClassInfo& PrestigeUI::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::PrestigeUI", .base = &BaseLevelComponent::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<PrestigeUI>());
-         }});
-    return info;
 }
 
 void PrestigeUI::createChildren() {

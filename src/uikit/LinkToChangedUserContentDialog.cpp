@@ -59,16 +59,6 @@ void setShown(UIComponent& c, bool shown) {
 
 }  // namespace
 
-const ClassInfo& LinkToChangedUserContentDialog::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::LinkToChangedUserContentDialog",
-                                 .base = &Canvas::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<LinkToChangedUserContentDialog>());
-                                 }});
-    return info;
-}
-
 LinkToChangedUserContentDialog::LinkToChangedUserContentDialog() {
     setWidth(WIDTH);
     setHeight(HEIGHT);

@@ -6,13 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& List::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit.list::List",
-                                 .base = &platform::ListBase::classInfoStatic(),
-                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<List>()); }});
-    return info;
-}
-
 List::List()
     : delegate_(std::make_unique<KalvoListDelegate>(
           *this, [this] { purgeRenderers(); },

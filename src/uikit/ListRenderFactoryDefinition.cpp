@@ -10,14 +10,6 @@ ListRenderFactoryDefinition::ListRenderFactoryDefinition(const ClassInfo* itemCl
     setRendererClass(rendererClass);
 }
 
-const ClassInfo& ListRenderFactoryDefinition::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.list::ListRenderFactoryDefinition",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ListRenderFactoryDefinition>()); }});
-    return info;
-}
-
 void ListRenderFactoryDefinition::setRendererClass(const ClassInfo* cls) {
     rendererClass_ = cls;
     factory_ = std::make_shared<const ItemRendererFactory>([cls]() -> std::shared_ptr<UIComponent> {

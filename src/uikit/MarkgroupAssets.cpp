@@ -411,12 +411,6 @@ const std::array<const ClassInfo*, kPictureCount>& pictures() {
 
 // --- CataloguePicture
 
-const ClassInfo& CataloguePicture::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.icons::CataloguePicture", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 CataloguePicture::CataloguePicture(double w, double h, uint32_t color, int glyph) : color_(color) {
     Graphics& g = graphics();
     g.beginFill(color);

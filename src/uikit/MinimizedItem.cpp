@@ -15,14 +15,6 @@ constexpr double kIconSize = 16;
 constexpr double kGap = 3;
 }  // namespace
 
-const ClassInfo& MinimizedItem::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::MinimizedItem", .base = &uikit::Canvas::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MinimizedItem>());
-         }});
-    return info;
-}
-
 MinimizedItem::MinimizedItem() {
     setWidth(WIDTH);
     setHeight(HEIGHT);

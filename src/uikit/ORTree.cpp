@@ -109,14 +109,6 @@ private:
 
 FolderDescriptor::FolderDescriptor(bool isObject) : isObject_(isObject) {}
 
-const ClassInfo& FolderDescriptor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.or::FolderDescriptor", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<FolderDescriptor>());
-         }});
-    return info;
-}
-
 Text FolderDescriptor::label() const {
     if (!objectRef || objectRef->uri().isNull()) return Text("");
     std::string_view uri = objectRef->uri().view();
@@ -129,14 +121,6 @@ void FolderDescriptor::unlink() {
     objectRef.reset();
     children.reset();
     Object::unlink();
-}
-
-const ClassInfo& ORTree::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.or::ORTree", .base = &Tree::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ORTree>());
-         }});
-    return info;
 }
 
 ORTree::ORTree() {

@@ -56,14 +56,6 @@ std::shared_ptr<IRPCManager> ObjectRefEditor::rpcManager() {
     return editorState().rpcManager.lock();
 }
 
-const ClassInfo& ObjectRefEditor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.or::ObjectRefEditor", .base = &Grid::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ObjectRefEditor>());
-         }});
-    return info;
-}
-
 ObjectRefEditor::ObjectRefEditor() {
     setPercentWidth(100);
 }

@@ -6,24 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& PatchedText::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::PatchedText", .base = &TextControl::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<PatchedText>());
-         }});
-    return info;
-}
-
-const ClassInfo& TextWithPseudoSelectorsInHTML::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::TextWithPseudoSelectorsInHTML",
-                                 .base = &PatchedText::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<TextWithPseudoSelectorsInHTML>());
-                                 }});
-    return info;
-}
-
 Text TextWithPseudoSelectorsInHTML::colorText(uint32_t color) {
     char out[8];
     std::snprintf(out, sizeof out, "#%06X", static_cast<unsigned>(color & 0xFFFFFF));

@@ -20,14 +20,6 @@ Preloader::Preloader() {
     setStyle(Text("tickColor"), Value(0xFFFFFF));
 }
 
-const ClassInfo& Preloader::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::Preloader", .base = &UIComponent::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<Preloader>());
-         }});
-    return info;
-}
-
 void Preloader::createChildren() {
     art_ = std::make_shared<TickContainer>();
     addChild(art_);
@@ -72,14 +64,6 @@ void Preloader::tint() {
 
 CenteredPreloaderWithText::CenteredPreloaderWithText() {
     setMouseChildren(false);
-}
-
-const ClassInfo& CenteredPreloaderWithText::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::CenteredPreloaderWithText",
-         .base = &UIComponent::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<CenteredPreloaderWithText>()); }});
-    return info;
 }
 
 void CenteredPreloaderWithText::setPreloadingText(const Text& t) {

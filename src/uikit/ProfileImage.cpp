@@ -47,23 +47,7 @@ BrokenProfileImage::BrokenProfileImage() {
     g.endFill();
 }
 
-const ClassInfo& BrokenProfileImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.assets::BrokenProfileImage",
-         .base = &Sprite::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<BrokenProfileImage>()); }});
-    return info;
-}
-
 // --- the control
-
-const ClassInfo& ProfileImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::ProfileImage",
-         .base = &platform::CachedImage::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ProfileImage>()); }});
-    return info;
-}
 
 ProfileImage::ProfileImage()
     : broken_(&BrokenProfileImage::classInfoStatic()), contentLoader_(GlobalContentCache::instance()) {

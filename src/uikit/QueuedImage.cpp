@@ -8,14 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& QueuedImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::QueuedImage", .base = &platform::Image::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<QueuedImage>());
-         }});
-    return info;
-}
-
 std::string QueuedImage::resourceUrl(std::string_view path) {
     std::string p(path);
     if (auto at = p.find(RESOURCE_BASE_TOKEN); at != std::string::npos)
@@ -37,14 +29,6 @@ void QueuedImage::setSource(const Value& v) {
 }
 
 // --- ResourceImage
-
-const ClassInfo& ResourceImage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::ResourceImage", .base = &platform::Image::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ResourceImage>());
-         }});
-    return info;
-}
 
 void ResourceImage::setSource(const Value& v) {
     Value shown = v;

@@ -14,30 +14,10 @@ RandomRewardBoxPicture::RandomRewardBoxPicture(double width, double height, uint
     g.lineStyle();
 }
 
-const ClassInfo& RandomRewardBoxPicture::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.assets::RandomRewardBoxPicture", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 RandomRewardBoxBack::RandomRewardBoxBack() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
-const ClassInfo& RandomRewardBoxBack::classInfoStatic() {
-    return kitArtInfo<RandomRewardBoxBack>("com.kalvo.uikit.assets::RandomRewardBoxBack",
-                                           RandomRewardBoxPicture::classInfoStatic());
-}
-
 RandomRewardBoxFront::RandomRewardBoxFront() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
-const ClassInfo& RandomRewardBoxFront::classInfoStatic() {
-    return kitArtInfo<RandomRewardBoxFront>("com.kalvo.uikit.assets::RandomRewardBoxFront",
-                                            RandomRewardBoxPicture::classInfoStatic());
-}
-
 RandomRewardBoxTop::RandomRewardBoxTop() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
-const ClassInfo& RandomRewardBoxTop::classInfoStatic() {
-    return kitArtInfo<RandomRewardBoxTop>("com.kalvo.uikit.assets::RandomRewardBoxTop",
-                                          RandomRewardBoxPicture::classInfoStatic());
-}
-
+// Class info written by hand: this macro defines each art class, its class info included.
 #define KALVO_RANDOM_REWARD_BAND(NAME)                                                                       \
     NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}     \
     const ClassInfo& NAME::classInfoStatic() {                                                               \

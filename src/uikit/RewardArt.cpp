@@ -27,11 +27,6 @@ RewardActiveMarkAnimation::RewardActiveMarkAnimation() {
     frames_ = addEventListener(Text(Event::ENTER_FRAME), [this](Event&) { advance(); });
 }
 
-const ClassInfo& RewardActiveMarkAnimation::classInfoStatic() {
-    return kitArtInfo<RewardActiveMarkAnimation>("com.kalvo.uikit.assets::RewardActiveMarkAnimation",
-                                                 Sprite::classInfoStatic());
-}
-
 void RewardActiveMarkAnimation::setKind(Kind kind) {
     if (kind_ == kind) return;
     kind_ = kind;
@@ -87,12 +82,6 @@ void RewardActiveMarkAnimation::draw() {
 }
 
 // --- the reward pictures
-
-const ClassInfo& RewardIcon::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit.assets::RewardIcon", .base = &Sprite::classInfoStatic()});
-    return info;
-}
 
 void RewardIcon::drawDisc() {
     Graphics& g = graphics();
@@ -177,6 +166,7 @@ RewardIconNotification::RewardIconNotification() : RewardIcon(COLOR) {
     g.lineStyle();
 }
 
+// Class info written by hand: this macro defines each art class, its class info included.
 #define KALVO_REWARD_ICON(NAME)                                                                   \
     const ClassInfo& NAME::classInfoStatic() {                                                    \
         return kitArtInfo<NAME>("com.kalvo.uikit.assets::" #NAME, RewardIcon::classInfoStatic()); \

@@ -7,14 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& SoundChannel::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::SoundChannel", .base = &EventDispatcher::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<SoundChannel>());
-         }});
-    return info;
-}
-
 void SoundChannel::complete() {
     dispatchEvent(std::make_shared<Event>(Text(SOUND_COMPLETE)));
 }

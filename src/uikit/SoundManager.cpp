@@ -20,14 +20,6 @@ const Logger& logger() {
 
 SoundManager::SoundManager() : volume_(std::make_shared<SoundVolumeObject>()) {}
 
-const ClassInfo& SoundManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::SoundManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<SoundManager>());
-         }});
-    return info;
-}
-
 void SoundManager::initialize() {
     if (!store_) {
         try {

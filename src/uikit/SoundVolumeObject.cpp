@@ -2,12 +2,6 @@
 
 namespace kalvo {
 
-const ClassInfo& SoundVolumeObject::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::SoundVolumeObject", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void SoundVolumeObject::setVolume(double volume) {
     if (volume == volume_) return;
     volume_ = volume;

@@ -16,14 +16,6 @@ UIComponentPtr makeSpacer() {
 
 }  // namespace
 
-const ClassInfo& StandardDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::StandardDialog", .base = &BaseDialog::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<StandardDialog>());
-         }});
-    return info;
-}
-
 StandardDialog::StandardDialog()
     : buttonLabelProvider_(std::make_shared<DialogTextProvider>(Text("toolbar"), Text("generalOkayButtonLabel"))) {}
 
@@ -84,12 +76,6 @@ void StandardDialog::localeChanged() {
     applyLabel();
 }
 
-const ClassInfo& MultipleChoicesDialogButton::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit::MultipleChoicesDialogButton",
-                                 .base = &uikit::ResourceBoundedButton::classInfoStatic()});
-    return info;
-}
-
 MultipleChoicesDialogButton::MultipleChoicesDialogButton(const Text& bundle, const Text& labelKey, Callback callback,
                                                          const Text& styleName, const Value& icon)
     : uikit::ResourceBoundedButton(bundle, labelKey), callback(std::move(callback)) {
@@ -111,14 +97,6 @@ void MultipleChoicesDialogButton::setButtonIcon(const Value& icon) {
         clearStyle(Text("icon"));
     else
         setStyle(Text("icon"), icon);
-}
-
-const ClassInfo& MultipleChoicesDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::MultipleChoicesDialog",
-         .base = &BaseDialog::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<MultipleChoicesDialog>()); }});
-    return info;
 }
 
 MultipleChoicesDialog::MultipleChoicesDialog() = default;

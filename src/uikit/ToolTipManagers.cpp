@@ -78,14 +78,6 @@ MobileToolTip::MobileToolTip() {
     setScaleY(scale);
 }
 
-const ClassInfo& MobileToolTip::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::MobileToolTip", .base = &ToolTip::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MobileToolTip>());
-         }});
-    return info;
-}
-
 MobileToolTipManagerImpl::MobileToolTipManagerImpl(platform::EventLoop& loop) : ToolTipManager(loop) {
     ToolTipManager::setToolTipClass([] { return std::make_shared<MobileToolTip>(); });
 }

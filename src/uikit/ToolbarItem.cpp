@@ -18,14 +18,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ToolbarItem::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::ToolbarItem", .base = &platform::Canvas::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ToolbarItem>());
-         }});
-    return info;
-}
-
 ToolbarItem::ToolbarItem() {
     setWidth(WIDTH);
     setHeight(HEIGHT);
@@ -176,14 +168,6 @@ Text HomeValueFormatter::format(double homeValue) const {
         std::snprintf(out, sizeof out, "%.1fM", std::trunc(v / 1e5) / 10);
     }
     return Text(out);
-}
-
-const ClassInfo& HomeValueToolbarItem::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::HomeValueToolbarItem",
-         .base = &ToolbarItem::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HomeValueToolbarItem>()); }});
-    return info;
 }
 
 HomeValueToolbarItem::HomeValueToolbarItem() {

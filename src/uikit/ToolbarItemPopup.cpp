@@ -9,12 +9,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ToolbarItemPopup::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::ToolbarItemPopup", .base = &uikit::Canvas::classInfoStatic()});
-    return info;
-}
-
 ToolbarItemPopup::ToolbarItemPopup() {
     setStyleName(Text("toolbarItemPopupS"));
 }

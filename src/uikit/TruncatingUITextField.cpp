@@ -4,14 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& TruncatingUITextField::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.uikit::TruncatingUITextField",
-         .base = &TextField::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TruncatingUITextField>()); }});
-    return info;
-}
-
 TruncatingUITextField::TruncatingUITextField() {
     setWordWrap(false);
     setMultiline(false);

@@ -22,12 +22,6 @@ void arrowPath(Graphics& g, double inset) {
 
 }  // namespace
 
-const ClassInfo& YellowArrow::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<YellowArrow>("com.kalvo.uikit.assets::YellowArrow",
-                                                                          KalvoAssetClip::classInfoStatic()));
-    return info;
-}
-
 YellowArrow::YellowArrow() {
     auto shape = std::make_shared<platform::Shape>();
     Graphics& g = shape->graphics();

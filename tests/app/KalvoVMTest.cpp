@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/ClientClassAliases.h"
@@ -15,6 +16,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/logging/TimeLog.h"
 #include "core/mapping/Mapping.h"
+#include "core/module/BuiltinModuleInfo.h"
 #include "core/mvc/ControllerMediator.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/or/ReferenceResolver.h"
@@ -145,6 +147,15 @@ protected:
     void waitForLookup(const std::optional<KalvoVM::BootstrapResult>& result) {
         ASSERT_TRUE(result);
         ASSERT_TRUE(loop->runUntil([&] { return result->rpcManager->serviceRepository() != nullptr; }, kWait));
+    }
+    // Starts the client with the declarations from code and waits for the service lookup.
+    void startWithoutDeclarationFile(std::optional<KalvoVM::BootstrapResult>& result) {
+        withoutDeclarationFile();
+        make();
+        ASSERT_TRUE(initialize());
+        result = vm->bootstrap(parameters());
+        ASSERT_TRUE(result) << texts();
+        waitForLookup(result);
     }
     StartParameters parameters(std::string urls = {}) {
         StartParameters p;
@@ -586,12 +597,8 @@ public:
 // The client's start-up registers every type bridge with its runtime by explicit calls, so a
 // static build, which drops initialisers of files that nothing references, keeps them all.
 TEST_F(KalvoVMTest, AfterStartUpObjectsOfEveryLayerCrossCallInterfaces) {
-    withoutDeclarationFile();
-    make();
-    ASSERT_TRUE(initialize());
-    auto result = vm->bootstrap(parameters());
-    ASSERT_TRUE(result) << texts();
-    waitForLookup(result);
+    std::optional<KalvoVM::BootstrapResult> result;
+    ASSERT_NO_FATAL_FAILURE(startWithoutDeclarationFile(result));
 
     auto shelf = std::make_shared<ProductShelf>();
     result->facade->createContext(Text("test::Shelf"), Text(), {}, {shelf});
@@ -612,6 +619,132 @@ TEST_F(KalvoVMTest, AfterStartUpObjectsOfEveryLayerCrossCallInterfaces) {
           "kalvo::IWorld2Room", "kalvo::IKalvoService", "kalvo::SoundVolumeObject",
           "kalvo::IFunctionItemAmountChangeListener", "kalvo::IHelpDeltaChangeListener"})
         EXPECT_NE(bridges.find(name), nullptr) << name;
+}
+
+// Start-up registers the member classes of every module, each library from its declaration file.
+// The table is the list that start-up registered by hand before that: nothing may go missing.
+TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
+    std::optional<KalvoVM::BootstrapResult> result;
+    ASSERT_NO_FATAL_FAILURE(startWithoutDeclarationFile(result));
+
+    static const char* const kMembers[] = {
+        "com.kalvo.chat::ChatBubbleManager",
+        "com.kalvo.chat::ChatMediator",
+        "com.kalvo.chat::ChatProxy",
+        "com.kalvo.core.analytics::Analytics",
+        "com.kalvo.core.analytics::FenloTracker",
+        "com.kalvo.core.analytics::GoogleAnalytics",
+        "com.kalvo.core.factory::GenericFactory",
+        "com.kalvo.core.socialnetworks::FacebookController",
+        "com.kalvo.core.socialnetworks::HanvoltController",
+        "com.kalvo.core.socialnetworks::JaspController",
+        "com.kalvo.core.socialnetworks::KimbelController",
+        "com.kalvo.core.socialnetworks::PeltorisController",
+        "com.kalvo.core.socialnetworks::SocialNetworkFriendsLoader",
+        "com.kalvo.core.socialnetworks::SorvatController",
+        "com.kalvo.core.socialnetworks::UlmaroskController",
+        "com.kalvo.core.socialnetworks::WexaController",
+        "com.kalvo.core.user::UserHost",
+        "com.kalvo.core.utils::ActionUtil",
+        "com.kalvo.core.utils::BadwordsController",
+        "com.kalvo.core.utils::TickProvider",
+        "com.kalvo.hlo::FunctionalItemInventoryController",
+        "com.kalvo.hlo::FunctionalItemInventoryMediator",
+        "com.kalvo.hlo::FunctionalItemInventoryProxy",
+        "com.kalvo.hlo::HLONeedsPool",
+        "com.kalvo.hlo::HLOUtil",
+        "com.kalvo.hlo::HelpObjectController",
+        "com.kalvo.hlo::HelpProductCacheController",
+        "com.kalvo.hlo::HomeValueRewardClickMediator",
+        "com.kalvo.hlo::ProductCacheController",
+        "com.kalvo.module.avatarCreator.view::AvatarCreatorMediator",
+        "com.kalvo.module.avatarCreator.view::AvatarCreatorProxy",
+        "com.kalvo.module.builtin::BusMediator",
+        "com.kalvo.module.error::ErrorManagerMediator",
+        "com.kalvo.module.guimanager::BubbleManager",
+        "com.kalvo.module.guimanager::GuiManager",
+        "com.kalvo.module.guimanager::QualityController",
+        "com.kalvo.module.guimanager::SnapShotController",
+        "com.kalvo.module.lock::LockManager",
+        "com.kalvo.module.logging::LogManager",
+        "com.kalvo.module.logindialog::DesktopLoginMediator",
+        "com.kalvo.module.logindialog::LoginMediator",
+        "com.kalvo.module.properties::PropertyManager",
+        "com.kalvo.module.resources::KalvoResourceManager",
+        "com.kalvo.module.roomchooser2::PrivateRoomIconBox",
+        "com.kalvo.module.roomchooser2::PrivateRoomIconBoxFactory",
+        "com.kalvo.module.roomchooser2::RoomChooserMediator",
+        "com.kalvo.module.roomchooser2::RoomChooserWindow",
+        "com.kalvo.module.stageView2::OtherStageViewController",
+        "com.kalvo.module.stageView2::OtherStageViewMeditor",
+        "com.kalvo.module.stageView2::OtherStageViewProxy",
+        "com.kalvo.module.stageView2::OwnStageViewController",
+        "com.kalvo.module.stageView2::OwnStageViewMediator",
+        "com.kalvo.module.stageView2::OwnStageViewProxy",
+        "com.kalvo.module.stageView2::StageViewWindow",
+        "com.kalvo.module.state::LocalStateManager",
+        "com.kalvo.module.user::UserController",
+        "com.kalvo.module.world2::WorldController",
+        "com.kalvo.uikit::SoundManager",
+        "com.kalvo.utils::ConverterUtil",
+        "com.kalvo.world2.advertisement::PromotionMediator",
+        "com.kalvo.world2.controller::PetController",
+        "com.kalvo.world2.dimes::DimesManager",
+        "com.kalvo.world2.happyHour::HappyHourController",
+        "com.kalvo.world2.mav::MAVManager",
+        "com.kalvo.world2.resourceCache::ManageableResourceCacheManager",
+        "com.kalvo.world2.scripting::FunctionItemAmountChangeWatcher",
+        "com.kalvo.world2::AdvanceAreaMediator",
+        "com.kalvo.world2::AreaMediator",
+        "com.kalvo.world2::AvatarMovementManager",
+        "com.kalvo.world2::AvatarStandInMediator",
+        "com.kalvo.world2::AvoidAreaMediator",
+        "com.kalvo.world2::BedMediator",
+        "com.kalvo.world2::ContextDestroyer",
+        "com.kalvo.world2::HLOManager",
+        "com.kalvo.world2::HLOPointerMediator",
+        "com.kalvo.world2::InteractiveBedMediator",
+        "com.kalvo.world2::InteractiveSeatMediator",
+        "com.kalvo.world2::MAVClickMediator",
+        "com.kalvo.world2::MouseEventMediator",
+        "com.kalvo.world2::MovieClipMediator",
+        "com.kalvo.world2::OverlayMediator",
+        "com.kalvo.world2::OwnOverlayMediator",
+        "com.kalvo.world2::PetOverlayMediator",
+        "com.kalvo.world2::SeatMediator",
+        "com.kalvo.world2::ShowBillingScreenMediator",
+        "com.kalvo.world2::World2AvatarMediator",
+        "com.kalvo.world2::World2BedObjectMediator",
+        "com.kalvo.world2::World2ChairObjectMediator",
+        "com.kalvo.world2::World2DoorObjectMediator",
+        "com.kalvo.world2::World2HttpLinkObjectMediator",
+        "com.kalvo.world2::World2InteractiveObjectMediator",
+        "com.kalvo.world2::World2MicroPhoneMediator",
+        "com.kalvo.world2::World2ObjectContainerEditingMediator",
+        "com.kalvo.world2::World2ObjectMediator",
+        "com.kalvo.world2::World2OwnAvatarMediator",
+        "com.kalvo.world2::World2PetMediator",
+        "com.kalvo.world2::World2RoomEditorMediator",
+        "com.kalvo.world2::World2RoomMediator",
+        "com.kalvo.world2::World2RoomPanningMediator",
+        "com.kalvo.world2::World2RoomZoomMediator",
+        "com.kalvo.world2::World2UserImageObjectMediator",
+        "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator",
+        "com.kalvo.world2::World2UserRoomPanelMediator",
+        "com.kalvo.world2::WorldGameObjectResourceResolverMediator",
+        "com.kalvo.world2::WorldGenericResourceResolveMediator",
+    };
+    std::vector<std::string> registered;
+    for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
+    std::sort(registered.begin(), registered.end());
+    std::vector<std::string> expected(std::begin(kMembers), std::end(kMembers));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(registered, expected);
+    for (const char* name : kMembers) {
+        const ClassInfo* cls = runtime.classes().findClass(name);
+        ASSERT_NE(cls, nullptr) << name;
+        EXPECT_EQ(cls->qualifiedName(), name);
+    }
 }
 
 TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {

@@ -164,12 +164,6 @@ AdoptableMovieClip::~AdoptableMovieClip() {
     cancelDelayedStop();
 }
 
-const ClassInfo& AdoptableMovieClip::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.adapter::AdoptableMovieClip", .base = &MovieClip::classInfoStatic()});
-    return info;
-}
-
 template <class Fn>
 Subscription AdoptableMovieClip::listen(const char* kind, Fn fn) {
     // Held weakly: the channel outlives the clip, and must not keep it alive.

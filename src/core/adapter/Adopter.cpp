@@ -33,12 +33,6 @@ Adopter::~Adopter() {
     *alive_ = false;
 }
 
-const ClassInfo& Adopter::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.adapter::Adopter", .base = &SimpleAdopter::classInfoStatic()});
-    return info;
-}
-
 bool Adopter::mayReach(const Text& context, std::string_view name) const {
     auto f = facade();
     if (f && context == f->getContext()) return true;

@@ -74,10 +74,4 @@ ClipLoggerObject::ClipLoggerObject(std::shared_ptr<IKalvoLogger> logger) : logge
     });
 }
 
-const ClassInfo& ClipLoggerObject::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.adapter::ClipLoggerObject", .base = &Object::classInfoStatic(), .dynamic = true});
-    return info;
-}
-
 }  // namespace kalvo

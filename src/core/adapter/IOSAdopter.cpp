@@ -7,10 +7,4 @@ IOSAdopter::IOSAdopter(Text uid, ClipLoaderInfoPtr loaderInfo, Text objectUri, T
     hideOnIos = true;
 }
 
-const ClassInfo& IOSAdopter::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.adapter::IOSAdopter", .base = &Adopter::classInfoStatic()});
-    return info;
-}
-
 }  // namespace kalvo

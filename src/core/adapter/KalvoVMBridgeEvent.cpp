@@ -14,6 +14,7 @@ const PropertyInfo kProperties[] = {
 KalvoVMBridgeEvent::KalvoVMBridgeEvent(Text kind, Value data, bool bubbles, bool cancelable)
     : Event(std::move(kind), bubbles, cancelable), data(std::move(data)) {}
 
+// Class info written by hand: its property table is code.
 const ClassInfo& KalvoVMBridgeEvent::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.adapter::KalvoVMBridgeEvent",
                                  .base = &Event::classInfoStatic(),

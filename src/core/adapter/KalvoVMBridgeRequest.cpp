@@ -42,6 +42,7 @@ KalvoVMBridgeRequest::KalvoVMBridgeRequest(Text kind, Text method, std::shared_p
       returnvalue(std::move(returnvalue)),
       arguments(arguments ? std::move(arguments) : makeArray()) {}
 
+// Class info written by hand: its property table is code.
 const ClassInfo& KalvoVMBridgeRequest::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.adapter::KalvoVMBridgeRequest",
                                  .base = &Event::classInfoStatic(),

@@ -8,11 +8,6 @@ std::shared_ptr<QName> QName::parse(std::string_view name) {
     return std::make_shared<QName>(Text(name.substr(0, sep)), Text(name.substr(sep + 2)));
 }
 
-const ClassInfo& QName::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "QName", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Text QName::toString() const {
     if (uri_.empty()) return localName_.isNull() ? Text("") : localName_;
     return uri_ + "::" + localName_;

@@ -62,12 +62,6 @@ SimpleAdopter::SimpleAdopter(Text uid, ClipLoaderInfoPtr loaderInfo, Text object
 
 SimpleAdopter::~SimpleAdopter() = default;
 
-const ClassInfo& SimpleAdopter::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.adapter::SimpleAdopter", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void SimpleAdopter::kalvo_internal::setStage(const StagePtr& stage) {
     AdoptionUtil::getInstance().setStage(stage);
 }

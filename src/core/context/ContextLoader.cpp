@@ -5,12 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ContextLoader::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.core.context::ContextLoader",
-                                 .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void ContextLoader::loadContext() {
     auto manager = manager_.lock();
     if (started_ || !manager) return;

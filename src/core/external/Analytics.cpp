@@ -16,14 +16,6 @@
 
 namespace kalvo {
 
-const ClassInfo& Analytics::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.analytics::Analytics", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<Analytics>());
-         }});
-    return info;
-}
-
 void Analytics::trackPage(Text pagePath) {
     // Letter case counts: only the lower-case prefix is the room objects' one.
     if (pagePath.view().starts_with(kUntrackedPrefix)) return;

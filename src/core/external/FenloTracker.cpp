@@ -10,14 +10,6 @@
 
 namespace kalvo {
 
-const ClassInfo& FenloTracker::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.analytics::FenloTracker", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<FenloTracker>());
-         }});
-    return info;
-}
-
 void FenloTracker::track(Text eventName, Args values) {
     auto resources = Contexts::available(contexts::ResourceManager);
     if (!resources) return;

@@ -15,12 +15,6 @@ FirebaseBridge::~FirebaseBridge() {
     if (runtime_) runtime_->release<FirebaseBridge>(this);
 }
 
-const ClassInfo& FirebaseBridge::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.utils.desktop::FirebaseBridge", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<FirebaseBridge> FirebaseBridge::instance() {
     Runtime* runtime = Runtime::currentOrNull();
     FirebaseBridge* bridge = runtime ? runtime->instance<FirebaseBridge>() : nullptr;

@@ -14,27 +14,7 @@ int32_t place(std::string_view align, std::string_view nearEdge, std::string_vie
     return (area - size) / 2;
 }
 
-template <class T>
-const ClassInfo& infoOf(const char* name, const ClassInfo& base) {
-    static const ClassInfo info({.qualifiedName = name, .base = &base});
-    return info;
-}
-
 }  // namespace
-
-const ClassInfo& FirebaseWebDimensions::classInfoStatic() {
-    return infoOf<FirebaseWebDimensions>("com.kalvo.utils.desktop::FirebaseWebDimensions", Object::classInfoStatic());
-}
-
-const ClassInfo& FixedFirebaseWebDimensions::classInfoStatic() {
-    return infoOf<FixedFirebaseWebDimensions>("com.kalvo.utils.desktop::FixedFirebaseWebDimensions",
-                                              FirebaseWebDimensions::classInfoStatic());
-}
-
-const ClassInfo& DynamicFirebaseWebDimensions::classInfoStatic() {
-    return infoOf<DynamicFirebaseWebDimensions>("com.kalvo.utils.desktop::DynamicFirebaseWebDimensions",
-                                                FirebaseWebDimensions::classInfoStatic());
-}
 
 int32_t FirebaseWebDimensions::getWebX(int32_t areaWidth) const {
     return place(horizontalAlign_.view(), LEFT, RIGHT, areaWidth, getWebWidth(areaWidth));

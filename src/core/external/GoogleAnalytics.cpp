@@ -9,14 +9,6 @@ GoogleAnalytics::GoogleAnalytics(std::shared_ptr<AnalyticsEventSink> sink) {
     setSink(std::move(sink));
 }
 
-const ClassInfo& GoogleAnalytics::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.analytics::GoogleAnalytics",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<GoogleAnalytics>()); }});
-    return info;
-}
-
 void GoogleAnalytics::setSink(std::shared_ptr<AnalyticsEventSink> sink) {
     sink_ = sink ? std::move(sink) : std::make_shared<DroppingAnalyticsEventSink>();
 }

@@ -67,12 +67,6 @@ nlohmann::json jsonOf(const Value& v, std::unordered_set<const Object*>& path) {
 PostStrategy::PostStrategy(std::shared_ptr<WallPostType> postType, Text postIndex)
     : rawPostId_(std::move(postType)), postIndex_(std::move(postIndex)) {}
 
-const ClassInfo& PostStrategy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.utils.socialnetwork::PostStrategy", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Text PostStrategy::wallPostId() const {
     std::string id = rawPostId_ ? rawPostId_->val().str() : std::string();
     if (!postIndex_.isNull() && !postIndex_.empty()) id += "_" + postIndex_.str();
@@ -120,28 +114,10 @@ void PostStrategy::track() const {
         analytics.trackGenlog(analyticsTrackGenlogAction, analyticsTrackGenlogObject, analyticsTrackGenlogFunnelMeta);
 }
 
-const ClassInfo& NoPhotoPostStrategy::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.utils.socialnetwork::NoPhotoPostStrategy",
-                                 .base = &PostStrategy::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& NoPostStrategy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.utils.socialnetwork::NoPostStrategy", .base = &PostStrategy::classInfoStatic()});
-    return info;
-}
-
 PhotoMediaPostStrategy::PhotoMediaPostStrategy(std::shared_ptr<WallPostType> postType,
                                                std::shared_ptr<ISocialNetworkPhotoMediaController> controller,
                                                Text postIndex)
     : PostStrategy(std::move(postType), std::move(postIndex)), controller_(std::move(controller)) {}
-
-const ClassInfo& PhotoMediaPostStrategy::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.utils.socialnetwork::PhotoMediaPostStrategy",
-                                 .base = &PostStrategy::classInfoStatic()});
-    return info;
-}
 
 Text PhotoMediaPostStrategy::picture() const {
     auto controller = controller_.lock();

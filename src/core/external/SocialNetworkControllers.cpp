@@ -96,14 +96,6 @@ void registerNetwork(Self& self, std::string_view feature) {
 
 // --- Facebook
 
-const ClassInfo& FacebookController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.socialnetworks::FacebookController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<FacebookController>()); }});
-    return info;
-}
-
 void FacebookController::initialize() {
     registerNetwork(*this, FEATURE);
 }
@@ -163,12 +155,6 @@ void FacebookController::giftUsers() {
 }
 
 // --- the photo-media base
-
-const ClassInfo& SocialNetworkPhotoMediaController::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.core.socialnetworks::SocialNetworkPhotoMediaController",
-                                 .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void SocialNetworkPhotoMediaController::initialize() {
     const Text& domain = Mapping::getInstance().mainDomain;

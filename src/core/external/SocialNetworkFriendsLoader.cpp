@@ -61,14 +61,6 @@ const ValueList* itemsOf(const Value& list) {
 
 }  // namespace
 
-const ClassInfo& SocialNetworkFriendsLoader::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.socialnetworks::SocialNetworkFriendsLoader",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SocialNetworkFriendsLoader>()); }});
-    return info;
-}
-
 void SocialNetworkFriendsLoader::initialize() {
     user_ = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     rpcManager_ = std::make_shared<IRPCManager::Stub>(Contexts::get(contexts::RPCManager));

@@ -6,13 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& GenericFactory::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.core.factory::GenericFactory",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<GenericFactory>()); }});
-    return info;
-}
-
 void GenericFactory::initialize() { registerClass(Object::classInfoStatic()); }
 
 void GenericFactory::registerPrototype(std::shared_ptr<ClassObject> cls) {

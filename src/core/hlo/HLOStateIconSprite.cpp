@@ -8,12 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& HLOStateIconSprite::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStateIconSprite", .base = &platform::Sprite::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<HLOStateIconSprite> HLOStateIconSprite::make(std::shared_ptr<HLOStateIconImpl> icon) {
     auto display = std::make_shared<HLOStateIconSprite>();
     display->show(std::move(icon));

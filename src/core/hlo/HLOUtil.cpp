@@ -35,14 +35,6 @@ std::string padded(int64_t value, std::size_t width) {
 
 }  // namespace
 
-const ClassInfo& HLOUtil::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOUtil", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<HLOUtil>());
-         }});
-    return info;
-}
-
 int32_t HLOUtil::duration(const Object* attributes) {
     if (!attribute(attributes, "server.inputs")) return 0;
     const int32_t inputs = toInt32(number(attributes, "server.inputs"));

@@ -15,13 +15,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ContextFacade::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.core.mvc::ContextFacade",
-                                 .base = &EventDispatcher::classInfoStatic(),
-                                 .dynamic = true});
-    return info;
-}
-
 ContextFacade::ContextFacade(std::weak_ptr<Context> context, KalvoFacade& client, Text name,
                              std::shared_ptr<IHttpHost> httpHost, Value stage, uint32_t logLevel)
     : context_(std::move(context)),

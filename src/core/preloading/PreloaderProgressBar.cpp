@@ -8,12 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& PreloaderProgressBar::classInfoStatic() {
-    static const ClassInfo info(ClassInfo::Init{.qualifiedName = "com.kalvo.core.preloading::PreloaderProgressBar",
-                                                .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 PreloaderProgressBar::PreloaderProgressBar()
     : progressBar(std::make_shared<Sprite>()),
       progressField(std::make_shared<TextField>()),

@@ -8,12 +8,6 @@ namespace kalvo {
 
 PetProfileData::PetProfileData(Text petId) : profileId_(std::move(petId)) {}
 
-const ClassInfo& PetProfileData::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.profile::PetProfileData", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<BasePetProfile> PetProfileData::baseProfileInfo() {
     return lazyRead<PetProfileData, BasePetProfile>(
         &PetProfileData::baseProfileInfo_, [this] { return ProfileHost::getInstance()->getBasePetProfile(profileId_); },

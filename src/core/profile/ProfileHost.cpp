@@ -203,12 +203,6 @@ std::string replaceFirst(std::string text, std::string_view what, std::string_vi
 
 }  // namespace
 
-const ClassInfo& ProfileHost::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.profile::ProfileHost", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 ProfileHost::ProfileHost(Token, const std::shared_ptr<IRPCManager>& rpc, std::shared_ptr<Stage> stage)
     : stage_(std::move(stage)) {
     if (rpc) {

@@ -18,12 +18,6 @@ Value valueOf(const std::shared_ptr<IOnlineStatus>& status) {
 
 UserProfileData::UserProfileData(int32_t profileId) : profileId_(profileId) {}
 
-const ClassInfo& UserProfileData::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.profile::UserProfileData", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void UserProfileData::setProfileId(int32_t id) {
     if (id == profileId_) return;
     const int32_t old = profileId_;

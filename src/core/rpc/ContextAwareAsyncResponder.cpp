@@ -23,6 +23,7 @@ ContextAwareAsyncResponder::ContextAwareAsyncResponder(const std::shared_ptr<Cal
       context_(context),
       bound_(context != nullptr) {}
 
+// Class info written by hand: it is made from constructor arguments, which a declaration line does not state.
 const ClassInfo& ContextAwareAsyncResponder::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "com.kalvo.core.rpc::ContextAwareAsyncResponder",

@@ -18,6 +18,7 @@ void logDropped(const char* what) {
 ContextAwareResponder::ContextAwareResponder(const std::shared_ptr<CallProxy>& context, Fn onResult, Fn onFault)
     : Responder(std::move(onResult), std::move(onFault)), context_(context), bound_(context != nullptr) {}
 
+// Class info written by hand: it is made from constructor arguments, which a declaration line does not state.
 const ClassInfo& ContextAwareResponder::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "com.kalvo.core.rpc::ContextAwareResponder",

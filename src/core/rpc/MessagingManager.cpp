@@ -72,12 +72,6 @@ MessagingManager::MessagingManager(platform::RemoteObjectPtr lookupObject, std::
 
 MessagingManager::~MessagingManager() = default;
 
-const ClassInfo& MessagingManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.rpc::MessagingManager", .base = &ControllerMediator::classInfoStatic()});
-    return info;
-}
-
 std::weak_ptr<MessagingManager> MessagingManager::weakSelf() {
     return std::static_pointer_cast<MessagingManager>(shared_from_this());
 }

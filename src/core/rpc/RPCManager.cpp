@@ -12,12 +12,6 @@ std::shared_ptr<RPCManager> RPCManager::create(Text urls, std::shared_ptr<IUserD
     return manager;
 }
 
-const ClassInfo& RPCManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.rpc::RPCManager", .base = &RPCManagerBase::classInfoStatic()});
-    return info;
-}
-
 void RPCManager::setChannelInfoClientType(ChannelInfo& channelInfo, std::string_view url) {
     channelInfo.setClientType(Text(url.find("amf-https") != std::string_view::npos
                                        ? "com.kalvo.core.rpc.channels.SecureAMFChannel"

@@ -79,12 +79,6 @@ std::shared_ptr<RPCManagerBase> RPCManagerBase::create(Text urls, std::shared_pt
     return manager;
 }
 
-const ClassInfo& RPCManagerBase::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.rpc::RPCManagerBase", .base = &ControllerMediator::classInfoStatic()});
-    return info;
-}
-
 std::weak_ptr<RPCManagerBase> RPCManagerBase::weakSelf() {
     return std::static_pointer_cast<RPCManagerBase>(shared_from_this());
 }

@@ -139,11 +139,6 @@ void print(const Value& v, std::string& out, int depth) {
 
 }  // namespace
 
-const ClassInfo& Script::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.core.scripting::Script", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<Script> Script::parse(std::string_view text) { return std::make_shared<Script>(Parser(text).parseAll()); }
 
 std::string printScriptTree(const Value& tree) {

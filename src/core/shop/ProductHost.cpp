@@ -45,12 +45,6 @@ ProductHost::~ProductHost() {
     runtime_.release<ProductTextSource>(this);
 }
 
-const ClassInfo& ProductHost::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.shop::ProductHost", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void ProductHost::configure(std::shared_ptr<IRPCManager> rpc, std::shared_ptr<Stage> stage) {
     rpc_ = rpc;
     stage_ = stage;

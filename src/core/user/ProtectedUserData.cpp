@@ -23,12 +23,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ProtectedUserData::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.user::ProtectedUserData", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 ProtectedUserData::~ProtectedUserData() = default;
 
 void ProtectedUserData::raise(std::string_view type) {

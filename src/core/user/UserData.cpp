@@ -66,12 +66,6 @@ UserData::~UserData() {
     if (record_->eventDispatcher() == this) record_->setEventDispatcher(nullptr);
 }
 
-const ClassInfo& UserData::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.user::UserData", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 Text UserData::name() {
     const auto& profile = record_->profile();
     return profile ? profile->name() : Text();

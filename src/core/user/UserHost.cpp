@@ -11,14 +11,6 @@
 
 namespace kalvo {
 
-const ClassInfo& UserHost::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.user::UserHost", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<UserHost>());
-         }});
-    return info;
-}
-
 std::shared_ptr<IUserData> UserHost::authUser() {
     if (userData_) return userData_;
     auto globals = KalvoVMGlobals::getInstance();

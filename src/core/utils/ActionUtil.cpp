@@ -179,14 +179,6 @@ ActionUtil::ActionUtil() : log_(LogUtil::getLogger(classInfoStatic())) {}
 
 ActionUtil::~ActionUtil() = default;
 
-const ClassInfo& ActionUtil::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.utils::ActionUtil", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ActionUtil>());
-         }});
-    return info;
-}
-
 void ActionUtil::initialize() {
     live().instance = std::static_pointer_cast<ActionUtil>(shared_from_this());
     requiredLevels_.clear();

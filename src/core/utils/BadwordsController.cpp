@@ -45,14 +45,6 @@ BadwordsController::BadwordsController() : log_(LogUtil::getLogger(classInfoStat
 
 BadwordsController::~BadwordsController() = default;
 
-const ClassInfo& BadwordsController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.utils::BadwordsController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<BadwordsController>()); }});
-    return info;
-}
-
 void BadwordsController::initialize() {
     entries_.clear();
     currentDomain_ = -1;

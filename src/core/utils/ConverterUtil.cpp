@@ -46,14 +46,6 @@ ConverterUtil::ConverterUtil(std::shared_ptr<ILocaleBundles> bundles) : bundles_
     if (!bundles_) bundles_ = ResourceManagerBundles::create();
 }
 
-const ClassInfo& ConverterUtil::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.utils::ConverterUtil", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ConverterUtil>());
-         }});
-    return info;
-}
-
 Text ConverterUtil::text(const std::string& key, const Value& parameters) const {
     return bundles_->getString(Text(BUNDLE), Text(key), parameters, Value());
 }

@@ -12,6 +12,7 @@ const std::shared_ptr<TickDirection>& TickDirection::DOWN() {
     return down;
 }
 
+// Class info written by hand: its factory passes a direction, which a declaration line does not state.
 const ClassInfo& TickDirection::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "com.kalvo.core.utils::TickDirection", .base = &Object::classInfoStatic(), .factory = [] {

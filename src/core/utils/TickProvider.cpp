@@ -96,14 +96,6 @@ private:
 
 TickProvider::~TickProvider() = default;
 
-const ClassInfo& TickProvider::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.core.utils::TickProvider", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<TickProvider>());
-         }});
-    return info;
-}
-
 void TickProvider::dispose() {
     auto all = std::move(registrations_);
     registrations_.clear();

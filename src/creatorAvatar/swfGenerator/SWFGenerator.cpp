@@ -43,12 +43,6 @@ std::vector<uint8_t> textBody(const std::string& text) {
 
 }  // namespace
 
-const ClassInfo& SWFGenerator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.creatorAvatar.swfGenerator::SWFGenerator",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 SWFGenerator::SWFGenerator(std::shared_ptr<platform::EventDispatcher> frameSource)
     : frameSource_(std::move(frameSource)) {
     if (!frameSource_) throw Error(Text("SWFGenerator needs a source of display frames"));

@@ -7,12 +7,6 @@
 
 namespace kalvo::creatorAvatar {
 
-const ClassInfo& Collector::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threads::Collector",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void Collector::addUploadThread(std::shared_ptr<UploadThread> thread) {
     uploadThread_ = thread;
     watch(thread);

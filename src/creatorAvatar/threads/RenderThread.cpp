@@ -33,12 +33,6 @@ uint32_t framesOf(const AnimationRow& row) {
 
 }  // namespace
 
-const ClassInfo& RenderThread::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threads::RenderThread",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 RenderThread::RenderThread(std::shared_ptr<AvatarRenderer> renderer, std::shared_ptr<AnimationTable> table,
                            std::shared_ptr<UploadThread> uploadThread, bool dynamicSwfGeneration,
                            std::shared_ptr<platform::EventDispatcher> frameSource)

@@ -83,6 +83,7 @@ void countError() {
 
 }  // namespace
 
+// Class info written by hand: it has no base class info, and a declaration line always names a base.
 const ClassInfo& UploadOperation::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threads::UploadOperation"});
     return info;

@@ -9,12 +9,6 @@
 
 namespace kalvo::creatorAvatar {
 
-const ClassInfo& UploadThread::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threads::UploadThread",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 UploadThread::UploadThread(Text baseUri, uint32_t totalUploadTasks, std::shared_ptr<PermissionTicket> ticket,
                            std::weak_ptr<IContextFacade> facade)
     : baseUri_(std::move(baseUri)),

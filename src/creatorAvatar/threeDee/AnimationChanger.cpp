@@ -155,12 +155,6 @@ bool hasSource(const KalvoDAEChannelList& channels, const Text& source) {
 
 }  // namespace
 
-const ClassInfo& AnimationChanger::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::AnimationChanger",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 AnimationChanger::AnimationChanger(std::shared_ptr<AnimationTable> table)
     : animations_(std::move(table)), builtinArchives_(&builtinAnimation) {
     // Untouched channels and every model's own timeline are copies made through the wire form.

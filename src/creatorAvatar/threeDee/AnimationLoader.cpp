@@ -93,12 +93,6 @@ AnimationLoaderState& loaderState() {
 
 }  // namespace
 
-const ClassInfo& AnimationLoader::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::AnimationLoader",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 AnimationLoader::AnimationLoader(std::shared_ptr<IRenderConfig> renderConfig, uint32_t changeId)
     : renderConfig_(std::move(renderConfig)), changeId_(changeId) {}
 

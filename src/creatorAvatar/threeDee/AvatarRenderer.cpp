@@ -69,12 +69,6 @@ std::string text(const Text& t) {
 
 }  // namespace
 
-const ClassInfo& AvatarRenderer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::AvatarRenderer",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 AvatarRenderer::AvatarRenderer(std::shared_ptr<Viewport3D> viewport, std::shared_ptr<Camera> camera,
                                platform::DisplayObjectPtr parent)
     : viewport_(std::move(viewport)),

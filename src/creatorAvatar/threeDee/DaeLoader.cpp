@@ -27,18 +27,6 @@ const std::shared_ptr<IKalvoLogger>& logger() {
 
 }  // namespace
 
-const ClassInfo& DAELoadedEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::DAELoadedEvent",
-                                 .base = &platform::Event::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& DaeLoader::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::DaeLoader",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<DaeLoader> DaeLoader::make(std::shared_ptr<AvatarComponent> component, Text meshType, Text daeToDelete,
                                            bool useBuiltinAnimations) {
     auto loader = std::make_shared<DaeLoader>(std::move(component), std::move(meshType), std::move(daeToDelete),

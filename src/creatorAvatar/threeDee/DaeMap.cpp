@@ -7,12 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& DaeMap::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::DaeMap",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 DaeMap::~DaeMap() { dispose(); }
 
 std::vector<std::pair<std::string, KalvoDAEPtr>>::iterator DaeMap::find(const std::string& key) {

@@ -68,6 +68,7 @@ TargetAddress readSyntax(const Value& v) {
 
 }  // namespace
 
+// Class info written by hand: it carries its wire alias, which a declaration line does not state.
 const ClassInfo& KalvoDAEChannel::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "com.kalvo.module.avatarCreator.threeDee::KalvoDAEChannel",

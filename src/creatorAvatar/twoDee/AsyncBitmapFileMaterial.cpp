@@ -7,12 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AsyncBitmapFileMaterial::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.twoDee::AsyncBitmapFileMaterial",
-                                 .base = &BitmapMaterial::classInfoStatic()});
-    return info;
-}
-
 AsyncBitmapFileMaterial::AsyncBitmapFileMaterial(std::shared_ptr<IQueue> queue)
     : BitmapMaterial(nullptr, true),
       queue_(std::move(queue)),

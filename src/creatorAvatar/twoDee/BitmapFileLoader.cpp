@@ -23,12 +23,6 @@
 
 namespace kalvo {
 
-const ClassInfo& BitmapFileLoadEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.twoDee::BitmapFileLoadEvent",
-                                 .base = &platform::Event::classInfoStatic()});
-    return info;
-}
-
 namespace {
 
 const std::shared_ptr<IKalvoLogger>& logger() {
@@ -47,12 +41,6 @@ bool contains(std::string_view s, std::string_view part) {
 }
 
 }  // namespace
-
-const ClassInfo& BitmapFileLoader::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.twoDee::BitmapFileLoader",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
 
 BitmapFileLoader::BitmapFileLoader() = default;
 

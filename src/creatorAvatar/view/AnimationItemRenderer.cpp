@@ -28,14 +28,6 @@ constexpr EnglishText kEnglish[] = {
 
 }  // namespace
 
-const ClassInfo& AnimationItemRenderer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.avatarCreator.view::AnimationItemRenderer",
-         .base = &platform::Container::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AnimationItemRenderer>()); }});
-    return info;
-}
-
 AnimationItemRenderer::AnimationItemRenderer()
     : row_(std::make_shared<platform::HBox>()),
       img_(std::make_shared<LazyImage>()),

@@ -61,12 +61,7 @@ namespace kalvo {
 
 using platform::Event;
 
-const ClassInfo& AvatarPlayAnimationEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.avatarCreator.view::AvatarPlayAnimationEvent",
-                                 .base = &Event::classInfoStatic()});
-    return info;
-}
-
+// Class info written by hand: it has no base class info, and a declaration line always names a base.
 const ClassInfo& AvatarCreatorProxy::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "com.kalvo.module.avatarCreator.view::AvatarCreatorProxy",
@@ -74,6 +69,7 @@ const ClassInfo& AvatarCreatorProxy::classInfoStatic() {
     return info;
 }
 
+// Class info written by hand: it has no base class info, and a declaration line always names a base.
 const ClassInfo& AvatarCreatorMediator::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "com.kalvo.module.avatarCreator.view::AvatarCreatorMediator",

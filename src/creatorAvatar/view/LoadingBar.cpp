@@ -2,14 +2,6 @@
 
 namespace kalvo {
 
-const ClassInfo& LoadingBar::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.avatarCreator.view::LoadingBar",
-         .base = &platform::Container::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<LoadingBar>()); }});
-    return info;
-}
-
 LoadingBar::LoadingBar() : bar_(std::make_shared<platform::Container>()) {
     setStyleName(Text("progressBarGradientBG"));
     bar_->setStyleName(Text("progressBarGradientTop"));

@@ -18,6 +18,7 @@ DictionaryCollection::DictionaryCollection(Text keyField, std::shared_ptr<Array>
     observeOwnChanges();
 }
 
+// Class info written by hand: it is externalizable, which a declaration line does not state.
 const ClassInfo& DictionaryCollection::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "com.kalvo.core.user::DictionaryCollection",

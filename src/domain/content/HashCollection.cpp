@@ -14,6 +14,7 @@ HashCollection::HashCollection(Text keyField, std::shared_ptr<Array> source)
     buildItemsByKey();
 }
 
+// Class info written by hand: its property table is code.
 const ClassInfo& HashCollection::classInfoStatic() {
     // On the wire its three properties, not the externalizable list of its base: the base's
     // source is the shown list, which serverList carries.

@@ -70,18 +70,6 @@ std::shared_ptr<ReadOnlyMyProfilInfoProxy> ReadOnlyMyProfilInfoProxy::create(
     return attach(std::make_shared<ReadOnlyMyProfilInfoProxy>(Key{}, std::move(profile)));
 }
 
-const ClassInfo& ReadOnlyMyProfileInfo::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.domain::ReadOnlyMyProfileInfo", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& ReadOnlyMyProfilInfoProxy::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.domain::ReadOnlyMyProfilInfoProxy",
-                                 .base = &ReadOnlyMyProfileInfo::classInfoStatic()});
-    return info;
-}
-
 void ReadOnlyMyProfileInfo::changed(const char* property, Value oldValue, Value newValue) {
     dispatchEvent(
         PropertyChangeEvent::createUpdateEvent(this, Text(property), std::move(oldValue), std::move(newValue)));

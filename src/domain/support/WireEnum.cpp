@@ -6,6 +6,7 @@
 
 namespace kalvo {
 
+// Class info written by hand: its property table is code.
 const ClassInfo& WireEnum::classInfoStatic() {
     static const PropertyInfo properties[] = {
         {"val", "text", false, [](const Object& o) -> Value { return static_cast<const WireEnum&>(o).val(); },

@@ -6,14 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& BusMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.builtin::BusMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<BusMediator>());
-         }});
-    return info;
-}
-
 void BusMediator::registerInterest(Text operationName, Text contextName, Value target) {
     auto facade = this->facade();
     if (!facade) throw Error("registerInterest on a bus member that left its context");

@@ -35,14 +35,6 @@ ChatBubbleManager::~ChatBubbleManager() {
         for (auto& bubble : stack.bubbles) loop().clearTimer(bubble.timer);
 }
 
-const ClassInfo& ChatBubbleManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.chat::ChatBubbleManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ChatBubbleManager>());
-         }});
-    return info;
-}
-
 void ChatBubbleManager::dispose() {
     turnBubblesOff();
     if (auto parent = layer_->parent()) parent->removeChild(layer_);

@@ -145,14 +145,6 @@ ChatMediator::ChatMediator() = default;
 
 ChatMediator::~ChatMediator() = default;
 
-const ClassInfo& ChatMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.chat::ChatMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ChatMediator>());
-         }});
-    return info;
-}
-
 // --- start
 
 void ChatMediator::initialize() {

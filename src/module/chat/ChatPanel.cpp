@@ -23,12 +23,6 @@ using platform::TextInput;
 
 ChatLineList::ChatLineList() = default;
 
-const ClassInfo& ChatLineList::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.chat::ChatLineList", .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 void ChatLineList::setLines(std::shared_ptr<ArrayCollection> lines) {
     changes_.reset();
     view_ = platform::ListCollectionView::create(std::move(lines));
@@ -111,14 +105,6 @@ ChatPanel::ChatPanel() {
 
 void ChatPanel::applyDockedWidth() {
     setWidth(currentState() == DOCKED ? DOCKED_WIDTH : std::numeric_limits<double>::quiet_NaN());
-}
-
-const ClassInfo& ChatPanel::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.chat::ChatPanel", .base = &KalvoWindow::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ChatPanel>());
-         }});
-    return info;
 }
 
 void ChatPanel::setChatMessages(std::shared_ptr<ArrayCollection> lines) {

@@ -12,14 +12,6 @@ namespace kalvo {
 
 ChatProxy::ChatProxy() : collection_(std::make_shared<ArrayCollection>()) {}
 
-const ClassInfo& ChatProxy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.chat::ChatProxy", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ChatProxy>());
-         }});
-    return info;
-}
-
 void ChatProxy::initialize() {
     if (authUser_) return;
     if (auto user = available<IUserHost>(contexts::User)) authUser_ = user->authUser();

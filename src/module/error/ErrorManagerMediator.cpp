@@ -134,14 +134,6 @@ void ReopenFSData::reopen() const {
 ErrorManagerMediator::ErrorManagerMediator() = default;
 ErrorManagerMediator::~ErrorManagerMediator() = default;
 
-const ClassInfo& ErrorManagerMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.error::ErrorManagerMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ErrorManagerMediator>()); }});
-    return info;
-}
-
 void ErrorManagerMediator::initialize() {
     std::weak_ptr<ErrorManagerMediator> weak = std::static_pointer_cast<ErrorManagerMediator>(shared_from_this());
     // Whoever raises it: from then on the GUI manager shows no modal dialogs.

@@ -6,6 +6,7 @@
 
 namespace kalvo {
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& BubbleBorderSkin::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &ProgrammaticSkin::classInfoStatic()});
     return info;

@@ -36,14 +36,6 @@ DisplayObjectPtr asDisplayObject(const std::shared_ptr<IBubble>& bubble) {
 
 }  // namespace
 
-const ClassInfo& BubbleManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::BubbleManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<BubbleManager>()); }});
-    return info;
-}
-
 BubbleManager::BubbleManager() {
     if (auto globals = KalvoVMGlobals::getInstance()) systemManager_ = globals->systemManager();
     // Without the client's globals (a tool, a test), the screen is the runtime's top-level one.

@@ -82,14 +82,6 @@ FullScreenInfoWindow::FullScreenInfoWindow() {
 
 // --- the controller
 
-const ClassInfo& FullScreenController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::FullScreenController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<FullScreenController>()); }});
-    return info;
-}
-
 FullScreenController::FullScreenController() : bindings_(std::make_shared<platform::EventDispatcher>()) {}
 
 FullScreenController::~FullScreenController() = default;

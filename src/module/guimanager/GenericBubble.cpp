@@ -15,12 +15,6 @@
 
 namespace kalvo {
 
-const ClassInfo& GenericBubble::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::GenericBubble",
-                                 .base = &MovingWithParentsCanvas::classInfoStatic()});
-    return info;
-}
-
 GenericBubble::GenericBubble(const std::shared_ptr<BubbleManager>& manager, Text originalStyleName,
                              bool onlyVisibleContainer)
     : MovingWithParentsCanvas(manager, onlyVisibleContainer), originalStyleName_(std::move(originalStyleName)) {}

@@ -33,12 +33,6 @@ WindowsCanvasPtr windowLayer(const char* name) {
 
 }  // namespace
 
-const ClassInfo& GuiContainer::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<GuiContainer>("com.kalvo.module.guimanager::GuiContainer",
-                                                                           Canvas::classInfoStatic()));
-    return info;
-}
-
 GuiContainer::GuiContainer() {
     setName(Text("guiContainer"));
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);

@@ -13,7 +13,6 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "module/guimanager/FullScreenController.h"
-#include "module/guimanager/GuiManagerClass.h"
 #include "module/guimanager/ModulePreloader.h"
 #include "module/guimanager/PreloaderViews.h"
 #include "platform/display/Stage.h"
@@ -69,19 +68,6 @@ void setVisible(const platform::DisplayObjectPtr& part, bool visible) {
 }
 
 }  // namespace
-
-const ClassInfo& GuiManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::GuiManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<GuiManager>());
-         }});
-    return info;
-}
-
-const ClassInfo& guiManagerClassInfo() {
-    return GuiManager::classInfoStatic();
-}
-
 GuiManager::GuiManager() : guiContainer_(std::make_shared<GuiContainer>()) {
     guiContainer_->initialize();
     // 1. The container's own events.

@@ -5,12 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& MinimizeBar::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<MinimizeBar>("com.kalvo.module.guimanager::MinimizeBar",
-                                                                          platform::HBox::classInfoStatic()));
-    return info;
-}
-
 void MinimizeBar::addMinimizedItem(const std::shared_ptr<MinimizedItem>& item) {
     if (!item || getChildIndex(item) >= 0) return;
     addChild(item);

@@ -4,12 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ModuleInfoWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::ModuleInfoWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 ModuleInfoWindow::ModuleInfoWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("moduleInfoWindow"));

@@ -9,12 +9,6 @@ constexpr uint32_t kPanelColor = 0x333333;
 constexpr uint32_t kLineColor = 0xFFFFFF;
 }  // namespace
 
-const ClassInfo& ModulePreloader::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<ModulePreloader>(
-        "com.kalvo.module.guimanager::ModulePreloader", UIComponent::classInfoStatic()));
-    return info;
-}
-
 ModulePreloader::ModulePreloader() {
     setName(Text("modulePreloader"));
     addEventListener(Text(REVS_CHANGE), [this](platform::Event&) { showRevs(); }).detach();

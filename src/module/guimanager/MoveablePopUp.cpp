@@ -4,12 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& MoveablePopUp::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::MoveablePopUp",
-                                 .base = &MovingWithParentsCanvas::classInfoStatic()});
-    return info;
-}
-
 MoveablePopUp::MoveablePopUp(const std::shared_ptr<BubbleManager>& manager, bool onlyVisibleContainer, Text position)
     : MovingWithParentsCanvas(manager, onlyVisibleContainer), position_(std::move(position)) {}
 

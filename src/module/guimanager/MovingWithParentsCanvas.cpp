@@ -15,12 +15,6 @@ constexpr const char* kMoves[] = {"xChanged", "yChanged", "scaleXChanged", "scal
 
 }  // namespace
 
-const ClassInfo& MovingWithParentsCanvas::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::MovingWithParentsCanvas", .base = &Canvas::classInfoStatic()});
-    return info;
-}
-
 MovingWithParentsCanvas::MovingWithParentsCanvas(const std::shared_ptr<BubbleManager>& manager,
                                                  bool onlyVisibleContainer)
     : manager_(manager), onlyVisibleContainer_(onlyVisibleContainer) {

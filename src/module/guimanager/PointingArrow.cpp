@@ -7,12 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& PointingArrow::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::PointingArrow",
-                                 .base = &MovingWithParentsCanvas::classInfoStatic()});
-    return info;
-}
-
 PointingArrow::PointingArrow(const std::shared_ptr<BubbleManager>& manager) : MovingWithParentsCanvas(manager) {
     setMinWidth(MIN_SIZE);
     setMinHeight(MIN_SIZE);

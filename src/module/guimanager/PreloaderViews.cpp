@@ -4,12 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& PreloaderProgressBarUiComponent::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<PreloaderProgressBarUiComponent>(
-        "com.kalvo.module.guimanager::PreloaderProgressBarUiComponent", UIComponent::classInfoStatic()));
-    return info;
-}
-
 PreloaderProgressBarUiComponent::PreloaderProgressBarUiComponent() {
     setName(Text("preloaderProgressBar"));
 }
@@ -22,12 +16,6 @@ void PreloaderProgressBarUiComponent::createChildren() {
 void PreloaderProgressBarUiComponent::measure() {
     setMeasuredWidth(bar_ ? bar_->areaWidth : 0);
     setMeasuredHeight(bar_ ? bar_->areaHeight : 0);
-}
-
-const ClassInfo& KalvoSPreloader::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<KalvoSPreloader>(
-        "com.kalvo.module.guimanager::KalvoSPreloader", UIComponent::classInfoStatic()));
-    return info;
 }
 
 KalvoSPreloader::KalvoSPreloader() {
@@ -45,18 +33,6 @@ void KalvoSPreloader::updateDisplayList(double w, double h) {
     graphics().drawRect(0, 0, w, h);
     graphics().endFill();
     if (bar_) bar_->moveTo((w - bar_->areaWidth) / 2, (h - bar_->areaHeight) / 2);
-}
-
-const ClassInfo& KalvoSDPreloader::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<KalvoSDPreloader>(
-        "com.kalvo.module.guimanager::KalvoSDPreloader", KalvoSPreloader::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& ClientHeader::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<ClientHeader>("com.kalvo.module.guimanager::ClientHeader",
-                                                                           UIComponent::classInfoStatic()));
-    return info;
 }
 
 ClientHeader::ClientHeader() {

@@ -13,7 +13,6 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/UserTask.gen.h"
 #include "module/guimanager/GuiManager.h"
-#include "module/guimanager/GuiManagerClass.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
@@ -127,19 +126,6 @@ void QualitySuggestionWindow::cancel() {
 }
 
 // --- controller
-
-const ClassInfo& QualityController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::QualityController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<QualityController>()); }});
-    return info;
-}
-
-const ClassInfo& qualityControllerClassInfo() {
-    return QualityController::classInfoStatic();
-}
-
 QualityController::QualityController() : current_(have("mobile") && !have("tablet") ? "low" : "high") {}
 
 QualityController::~QualityController() = default;

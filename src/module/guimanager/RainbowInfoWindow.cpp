@@ -12,12 +12,6 @@ constexpr uint32_t kBandTops[RainbowInfoWindow::BANDS] = {0xFF0000, 0xFFFF00, 0x
 
 }  // namespace
 
-const ClassInfo& RainbowInfoWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::RainbowInfoWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 RainbowInfoWindow::RainbowInfoWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("rainbowInfoWindow"));

@@ -21,12 +21,6 @@ constexpr StateLook kLooks[] = {
 
 }  // namespace
 
-const ClassInfo& RoomStatusIndicator::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<RoomStatusIndicator>(
-        "com.kalvo.module.guimanager::RoomStatusIndicator", UIComponent::classInfoStatic()));
-    return info;
-}
-
 RoomStatusIndicator::RoomStatusIndicator() {
     for (const auto& look : kLooks)
         if (!look.name.empty()) addState(platform::State{Text(look.name), Text(), {}});

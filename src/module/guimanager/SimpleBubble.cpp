@@ -20,12 +20,6 @@ bool noPointer(const UIComponent& c) {
 
 }  // namespace
 
-const ClassInfo& SimpleBubble::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::SimpleBubble", .base = &UIComponent::classInfoStatic()});
-    return info;
-}
-
 SimpleBubble::SimpleBubble(const DisplayObjectContainerPtr& owner, Text originalStyleName)
     : owner_(owner), originalStyleName_(std::move(originalStyleName)) {}
 

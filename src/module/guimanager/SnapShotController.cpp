@@ -11,7 +11,6 @@
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "module/guimanager/GuiManagerClass.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/host/PageHost.h"
@@ -35,19 +34,6 @@ platform::Logger& logger() {
 class SnapShotVeil : public platform::UIComponent {};
 
 }  // namespace
-
-const ClassInfo& SnapShotController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::SnapShotController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SnapShotController>()); }});
-    return info;
-}
-
-const ClassInfo& snapShotControllerClassInfo() {
-    return SnapShotController::classInfoStatic();
-}
-
 SnapShotController::~SnapShotController() = default;
 
 void SnapShotController::initialize() {

@@ -9,12 +9,6 @@
 
 namespace kalvo {
 
-const ClassInfo& Stats::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::Stats", .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 Stats::Stats() {
     setWidth(WIDTH);
     setHeight(HEIGHT);

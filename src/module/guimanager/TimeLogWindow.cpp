@@ -4,12 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& TimeLogWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.guimanager::TimeLogWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 TimeLogWindow::TimeLogWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("timeLogWindow"));

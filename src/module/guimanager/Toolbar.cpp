@@ -22,12 +22,6 @@ constexpr double kChatLeft = 10;
 
 }  // namespace
 
-const ClassInfo& Toolbar::classInfoStatic() {
-    static const ClassInfo info(
-        platform::componentClassInit<Toolbar>("com.kalvo.module.guimanager::Toolbar", Canvas::classInfoStatic()));
-    return info;
-}
-
 Toolbar::Toolbar() {
     setName(Text("toolbar"));
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);

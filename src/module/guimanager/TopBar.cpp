@@ -27,6 +27,7 @@ const PropertyInfo kProperties[] = {
 
 }  // namespace
 
+// Class info written by hand: its property table is code.
 const ClassInfo& TopBar::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::TopBar",
                                  .base = &platform::HBox::classInfoStatic(),

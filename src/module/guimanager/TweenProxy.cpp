@@ -30,12 +30,6 @@ double shownHeight(const platform::DisplayObject& o) {
 
 }  // namespace
 
-const ClassInfo& TweenProxy::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::TweenProxy",
-                                 .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 TweenProxy::TweenProxy(const KalvoWindowPtr& window, const platform::DisplayObjectPtr& entry,
                        const std::shared_ptr<IContextFacade>& facade, const std::shared_ptr<platform::Container>& layer)
     : window_(window), entry_(entry), facade_(facade), layer_(layer) {

@@ -40,12 +40,6 @@ private:
 
 }  // namespace
 
-const ClassInfo& WrappedExternalClip::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.guimanager::WrappedExternalClip",
-                                 .base = &platform::Container::classInfoStatic()});
-    return info;
-}
-
 WrappedExternalClip::WrappedExternalClip(platform::DisplayObjectPtr clip, int width, int height)
     : wrappedClip_(std::move(clip)),
       clipWidth_(width),

@@ -41,14 +41,6 @@ std::string faultText(const Value& info) {
 
 LockManager::~LockManager() = default;
 
-const ClassInfo& LockManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.lock::LockManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LockManager>());
-         }});
-    return info;
-}
-
 void LockManager::initialize() {
     service_ = remote<LockService>();
 }

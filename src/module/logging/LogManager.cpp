@@ -7,7 +7,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
-#include "module/logging/LogManagerClass.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
 
@@ -49,12 +48,6 @@ std::string joined(const std::vector<Text>& lines) {
 
 }  // namespace
 
-const ClassInfo& LogWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logging::LogWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 LogWindow::LogWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("logWindow"));
@@ -70,14 +63,6 @@ void LogWindow::createChildren() {
         (*pane)->setMultiline(true);
         addChild(*pane);
     }
-}
-
-const ClassInfo& LogManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logging::LogManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<LogManager>());
-         }});
-    return info;
 }
 
 void LogManager::initialize() {
@@ -151,10 +136,6 @@ void LogManager::removeWindow() {
     if (!shown_) return;
     shown_ = false;
     if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(window_, true);
-}
-
-const ClassInfo& logManagerClassInfo() {
-    return LogManager::classInfoStatic();
 }
 
 }  // namespace kalvo

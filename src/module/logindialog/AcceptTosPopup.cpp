@@ -22,12 +22,6 @@ constexpr const char* kBundle = "auth";
 
 }  // namespace
 
-const ClassInfo& AcceptTosPopup::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::AcceptTosPopup", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 AcceptTosPopup::AcceptTosPopup() {
     setAutomationName(Text("acceptTosPopup"));
     setShowCloseButton(false);

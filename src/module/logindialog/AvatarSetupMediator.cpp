@@ -91,14 +91,6 @@ AvatarSetupMediator::AvatarSetupMediator(bool autoAssignDefault, bool updateAvat
 
 AvatarSetupMediator::~AvatarSetupMediator() = default;
 
-const ClassInfo& AvatarSetupMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::AvatarSetupMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AvatarSetupMediator>()); }});
-    return info;
-}
-
 Text AvatarSetupMediator::defaultTemplateOf(const AvatarSelectedTemplates& pool, bool female) {
     return female ? pool.defaultFemaleTemplateName() : pool.defaultMaleTemplateName();
 }

@@ -9,12 +9,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AvatarSetupView::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::AvatarSetupView", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 AvatarSetupView::AvatarSetupView() {
     setAutomationName(Text("avatarSetupView"));
     setShowCloseButton(false);

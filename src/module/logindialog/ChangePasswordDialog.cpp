@@ -19,13 +19,6 @@ namespace kalvo {
 
 namespace {
 
-template <class T>
-const ClassInfo& infoOf(const char* name, const ClassInfo& base) {
-    static const ClassInfo info(
-        {.qualifiedName = name, .base = &base, .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); }});
-    return info;
-}
-
 bool any(const std::string& s, int (*test)(int)) {
     return std::any_of(s.begin(), s.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
 }
@@ -48,10 +41,6 @@ void PasswordCheck::createChildren() {
     addChild(text);
 }
 
-const ClassInfo& PasswordCheck::classInfoStatic() {
-    return infoOf<PasswordCheck>("com.kalvo.module.logindialog::PasswordCheck", HBox::classInfoStatic());
-}
-
 void PasswordCheck::setConfirmed(bool value) {
     if (confirmed_ == value) return;
     confirmed_ = value;
@@ -70,23 +59,9 @@ PasswordDiver::PasswordDiver()
           });
       }) {}
 
-const ClassInfo& PasswordDiver::classInfoStatic() {
-    return infoOf<PasswordDiver>("com.kalvo.module.logindialog::PasswordDiver", PasswordCheck::classInfoStatic());
-}
-
 PasswordConfirmation::PasswordConfirmation()
     : PasswordCheck(Text("Password and confirmation have to match"),
                     [](const std::string& p, const std::string& r) { return !p.empty() && p == r; }) {}
-
-const ClassInfo& PasswordConfirmation::classInfoStatic() {
-    return infoOf<PasswordConfirmation>("com.kalvo.module.logindialog::PasswordConfirmation",
-                                        PasswordCheck::classInfoStatic());
-}
-
-const ClassInfo& ChangePasswordDialog::classInfoStatic() {
-    return infoOf<ChangePasswordDialog>("com.kalvo.module.logindialog::ChangePasswordDialog",
-                                        KalvoWindow::classInfoStatic());
-}
 
 ChangePasswordDialog::ChangePasswordDialog() {
     setAutomationName(Text("passwordChangeCanvas"));

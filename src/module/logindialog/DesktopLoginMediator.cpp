@@ -20,14 +20,6 @@ TokenState& tokenState() {
 
 void DesktopLoginMediator::setTokenRequest(TokenRequest request) { tokenState().request = std::move(request); }
 
-const ClassInfo& DesktopLoginMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::DesktopLoginMediator",
-         .base = &LoginMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<DesktopLoginMediator>()); }});
-    return info;
-}
-
 void DesktopLoginMediator::restartSignOn() {
     // Once: a start whose fresh token fails as well stays where it is.
     if (restarted_) {

@@ -9,12 +9,6 @@
 
 namespace kalvo {
 
-const ClassInfo& DorvasMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::DorvasMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 DorvasMediator::DorvasMediator(std::shared_ptr<IMyProfileInfo> profile)
     : myProfileInfo_(std::move(profile)), dispatcher_(std::make_unique<platform::EventDispatcher>(this)) {}
 

@@ -9,12 +9,6 @@
 
 namespace kalvo {
 
-const ClassInfo& DorvasPanel::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::DorvasPanel", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 DorvasPanel::DorvasPanel() {
     setAutomationName(Text("dorvasPanel"));
     setShowCloseButton(true);

@@ -36,42 +36,13 @@ private:
     bool email_;
 };
 
-template <class T>
-const ClassInfo& infoOf(const char* name, const ClassInfo& base) {
-    static const ClassInfo info(
-        {.qualifiedName = name, .base = &base, .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); }});
-    return info;
-}
-
 }  // namespace
-
-const ClassInfo& LoginEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.logindialog::LoginEvent",
-                                 .base = &Event::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& LoginFormItem::classInfoStatic() {
-    return infoOf<LoginFormItem>("com.kalvo.module.logindialog::LoginFormItem", HBox::classInfoStatic());
-}
 
 void LoginFormItem::setRequired(bool value) {
     if (required_ == value) return;
     required_ = value;
     setStyle(Text("borderColor"), required_ ? Value(0xCC0000) : Value());
     invalidateDisplayList();
-}
-
-const ClassInfo& DisplayErrorListener::classInfoStatic() {
-    return infoOf<DisplayErrorListener>("com.kalvo.module.logindialog::DisplayErrorListener", Label::classInfoStatic());
-}
-
-const ClassInfo& EmailTextInput::classInfoStatic() {
-    return infoOf<EmailTextInput>("com.kalvo.module.logindialog::EmailTextInput", KalvoTextInputMX::classInfoStatic());
-}
-
-const ClassInfo& LoginDialog::classInfoStatic() {
-    return infoOf<LoginDialog>("com.kalvo.module.logindialog::LoginDialog", KalvoWindow::classInfoStatic());
 }
 
 LoginDialog::LoginDialog() {

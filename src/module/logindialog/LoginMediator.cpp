@@ -108,14 +108,6 @@ struct LoginMediator::Impl {
 LoginMediator::LoginMediator() : impl_(std::make_unique<Impl>()) {}
 LoginMediator::~LoginMediator() = default;
 
-const ClassInfo& LoginMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::LoginMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<LoginMediator>()); }});
-    return info;
-}
-
 void LoginMediator::setRpcManager(std::shared_ptr<IRPCManager> manager) {
     state().rpcManager = std::move(manager);
 }

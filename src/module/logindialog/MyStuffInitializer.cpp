@@ -46,14 +46,6 @@ bool readsAsNumber(const Value& value) {
 
 }  // namespace
 
-const ClassInfo& MyStuffInitializer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::MyStuffInitializer",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<MyStuffInitializer>()); }});
-    return info;
-}
-
 std::vector<std::string_view> MyStuffInitializer::skusFor(bool female) {
     std::vector<std::string_view> skus;
     if (female)

@@ -52,14 +52,6 @@ bool installedApplication() {
 SSOMediator::SSOMediator() = default;
 SSOMediator::~SSOMediator() = default;
 
-const ClassInfo& SSOMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.logindialog::SSOMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<SSOMediator>()); }});
-    return info;
-}
-
 void SSOMediator::setAuthStoreProvider(StoreProvider provider) {
     storeState().provider = std::move(provider);
 }

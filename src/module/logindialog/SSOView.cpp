@@ -6,25 +6,11 @@
 
 namespace kalvo {
 
-namespace {
-
-template <class T>
-const ClassInfo& infoOf(const char* name) {
-    static const ClassInfo info({.qualifiedName = name, .base = &KalvoWindow::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<T>());
-                                 }});
-    return info;
-}
-
-}  // namespace
-
 SSOView::SSOView() {
     setAutomationName(Text("SSOView"));
     setShowCloseButton(false);
     addState(platform::State{Text(STATE_NICKNAME_BIRTHDAY), Text(), {}});
 }
-
-const ClassInfo& SSOView::classInfoStatic() { return infoOf<SSOView>("com.kalvo.module.logindialog::SSOView"); }
 
 void SSOView::sendForm(const std::shared_ptr<LoginForm>& loginForm) {
     if (!loginForm) return;
@@ -59,20 +45,10 @@ void SSOLoginPopup::createChildren() {
     addChild(password_);
 }
 
-const ClassInfo& SSOLoginPopup::classInfoStatic() {
-    return infoOf<SSOLoginPopup>("com.kalvo.module.logindialog::SSOLoginPopup");
-}
-
 SSOTosPopup::SSOTosPopup() { setAutomationName(Text("SSOTosPopup")); }
-
-const ClassInfo& SSOTosPopup::classInfoStatic() { return infoOf<SSOTosPopup>("com.kalvo.module.logindialog::SSOTosPopup"); }
 
 UserImportDescriptionTestTool::UserImportDescriptionTestTool() {
     setAutomationName(Text("UserImportDescriptionTestTool"));
-}
-
-const ClassInfo& UserImportDescriptionTestTool::classInfoStatic() {
-    return infoOf<UserImportDescriptionTestTool>("com.kalvo.module.logindialog::UserImportDescriptionTestTool");
 }
 
 }  // namespace kalvo

@@ -39,14 +39,6 @@ std::string withoutCarriageReturns(std::string_view text) {
 
 PropertyManager::~PropertyManager() = default;
 
-const ClassInfo& PropertyManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.properties::PropertyManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PropertyManager>()); }});
-    return info;
-}
-
 void PropertyManager::initialize() {
     auto user = Contexts::available(contexts::User);
     if (!user) return;

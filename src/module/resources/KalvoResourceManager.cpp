@@ -50,14 +50,6 @@ void KalvoResourceManager::setBundleLoader(BundleLoader loader) {
     locales().loader = std::move(loader);
 }
 
-const ClassInfo& KalvoResourceManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.resources::KalvoResourceManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<KalvoResourceManager>()); }});
-    return info;
-}
-
 void KalvoResourceManager::selectLanguage(Text language) {
     const Text locale(Mapping::localeForLanguage(language.view()));
     auto& state = locales();

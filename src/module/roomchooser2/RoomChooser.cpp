@@ -79,12 +79,6 @@ void RoomChooserStrategy::publicRoomsFailed() {
 
 // --- window
 
-const ClassInfo& RoomChooserWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.roomchooser2::RoomChooserWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 RoomChooserWindow::RoomChooserWindow() {
     setAutomationName(Text("roomChooserWindow"));
     setTitle(text("roomChooser", "title"));
@@ -157,14 +151,6 @@ void RoomChooserWindow::chooseStageView() {
 }
 
 // --- mediator
-
-const ClassInfo& RoomChooserMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.roomchooser2::RoomChooserMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<RoomChooserMediator>()); }});
-    return info;
-}
 
 void RoomChooserMediator::initialize() {
     if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
@@ -260,12 +246,6 @@ void RoomChooserMediator::orientationChanged() {
 
 // --- icon boxes
 
-const ClassInfo& PrivateRoomIconBox::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.roomchooser2::PrivateRoomIconBox",
-                                 .base = &platform::HBox::classInfoStatic()});
-    return info;
-}
-
 void PrivateRoomIconBox::setIconTypes(std::shared_ptr<ArrayCollection> types) {
     iconTypes_ = std::move(types);
     removeAllChildren();
@@ -277,21 +257,8 @@ void PrivateRoomIconBox::setIconTypes(std::shared_ptr<ArrayCollection> types) {
     }
 }
 
-const ClassInfo& PrivateRoomIconBoxFactory::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.roomchooser2::PrivateRoomIconBoxFactory",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PrivateRoomIconBoxFactory>()); }});
-    return info;
-}
-
 std::shared_ptr<IPrivateRoomIconBox> PrivateRoomIconBoxFactory::createPrivateRoomIconBox() {
     return std::make_shared<PrivateRoomIconBox>();
-}
-
-std::vector<const ClassInfo*> roomChooserMemberClasses() {
-    return {&RoomChooserMediator::classInfoStatic(), &PrivateRoomIconBoxFactory::classInfoStatic(),
-            &RoomChooserWindow::classInfoStatic(), &PrivateRoomIconBox::classInfoStatic()};
 }
 
 void registerRoomChooserTypeBridges(TypeBridges& bridges) {

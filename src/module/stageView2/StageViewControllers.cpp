@@ -133,14 +133,6 @@ int32_t StageViewRules::nextFreeX(const ArrayCollection* rooms) {
 
 // --- another user's house
 
-const ClassInfo& OtherStageViewController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OtherStageViewController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OtherStageViewController>()); }});
-    return info;
-}
-
 void OtherStageViewController::log(const char* level, std::string_view text,
                                    std::initializer_list<Value> params) const {
     const Logger& logger = *Log::instance().getLogger(loggerName());
@@ -260,14 +252,6 @@ void OtherStageViewController::roomIconsFailed() {
 }
 
 // --- the own house
-
-const ClassInfo& OwnStageViewController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OwnStageViewController",
-         .base = &OtherStageViewController::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OwnStageViewController>()); }});
-    return info;
-}
 
 void OwnStageViewController::initialize() {
     OtherStageViewController::initialize();

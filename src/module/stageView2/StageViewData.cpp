@@ -24,14 +24,6 @@ Value boxed(const std::shared_ptr<T>& p) {
 
 }  // namespace
 
-const ClassInfo& OtherStageViewProxy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OtherStageViewProxy",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OtherStageViewProxy>()); }});
-    return info;
-}
-
 void OtherStageViewProxy::changed(std::string_view property, Value oldValue, Value newValue) {
     dispatcher_->dispatchEvent(
         PropertyChangeEvent::createUpdateEvent(this, Text(property), std::move(oldValue), std::move(newValue)));
@@ -64,14 +56,6 @@ void OtherStageViewProxy::setOwnerProfile(std::shared_ptr<IBaseProfileInfo> prof
     if (profile == ownerProfile_) return;
     auto old = std::exchange(ownerProfile_, std::move(profile));
     changed("ownerProfile", boxed(old), boxed(ownerProfile_));
-}
-
-const ClassInfo& OwnStageViewProxy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OwnStageViewProxy",
-         .base = &OtherStageViewProxy::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OwnStageViewProxy>()); }});
-    return info;
 }
 
 void OwnStageViewProxy::initialize() {

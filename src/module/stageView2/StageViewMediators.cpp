@@ -47,14 +47,6 @@ std::string trimmed(std::string_view text) {
 OtherStageViewMeditor::OtherStageViewMeditor() = default;
 OtherStageViewMeditor::~OtherStageViewMeditor() = default;
 
-const ClassInfo& OtherStageViewMeditor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OtherStageViewMeditor",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OtherStageViewMeditor>()); }});
-    return info;
-}
-
 void OtherStageViewMeditor::log(std::string_view text, std::initializer_list<Value> params) const {
     Log::instance().getLogger(loggerName())->debug(text, params);
 }
@@ -231,14 +223,6 @@ void OtherStageViewMeditor::deletedOwnerDialogClosed() {
 }
 
 // --- the own house
-
-const ClassInfo& OwnStageViewMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::OwnStageViewMediator",
-         .base = &OtherStageViewMeditor::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<OwnStageViewMediator>()); }});
-    return info;
-}
 
 std::shared_ptr<IOwnStageViewData> OwnStageViewMediator::ownData() const {
     return std::dynamic_pointer_cast<IOwnStageViewData>(data_);
@@ -461,13 +445,6 @@ void openOtherStageView(IContextFacade& opener, const Text& name, const std::sha
     auto child =
         opener.createContext(name, Text(OwnStageViewController::OTHER_DECLARATION), {data}, {controller, mediator});
     if (child && opener.contextExists(name)) mediator->openStageViewWindow(false, true);
-}
-
-std::vector<const ClassInfo*> stageViewMemberClasses() {
-    return {&OtherStageViewProxy::classInfoStatic(),      &OwnStageViewProxy::classInfoStatic(),
-            &OtherStageViewController::classInfoStatic(), &OwnStageViewController::classInfoStatic(),
-            &OtherStageViewMeditor::classInfoStatic(),    &OwnStageViewMediator::classInfoStatic(),
-            &StageViewWindow::classInfoStatic()};
 }
 
 }  // namespace kalvo

@@ -6,7 +6,6 @@
 
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
-#include "module/stageView2/StageViewClasses.h"
 #include "module/stageView2/StageViewData.h"
 #include "platform/util/Subscription.h"
 

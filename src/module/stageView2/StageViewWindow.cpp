@@ -33,12 +33,6 @@ Text nameOfItem(const Value& item) {
 
 }  // namespace
 
-const ClassInfo& StageViewRoomStrip::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.stageView2::StageViewRoomStrip",
-                                 .base = &platform::HBox::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<ArrayCollection> StageViewRoomStrip::getCurrentlyDisplayedRooms() const {
     auto ids = std::make_shared<ArrayCollection>();
     const std::size_t first = page_ * PAGE_SIZE;
@@ -49,12 +43,6 @@ std::shared_ptr<ArrayCollection> StageViewRoomStrip::getCurrentlyDisplayedRooms(
 
 std::size_t StageViewRoomStrip::pageCount() const {
     return std::max<std::size_t>(1, (ordered_.size() + PAGE_SIZE - 1) / PAGE_SIZE);
-}
-
-const ClassInfo& StageViewWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.stageView2::StageViewWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
 }
 
 StageViewWindow::StageViewWindow() {

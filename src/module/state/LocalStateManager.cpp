@@ -34,14 +34,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 }  // namespace
 
-const ClassInfo& LocalStateManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.state::LocalStateManager",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<LocalStateManager>()); }});
-    return info;
-}
-
 std::string LocalStateManager::normaliseRoomId(std::string_view roomId) {
     // A single digit (the kind), "-", a number, "-", a number; what follows is the instance.
     if (roomId.size() < 5 || !std::isdigit(static_cast<unsigned char>(roomId[0])) || roomId[1] != '-')

@@ -32,12 +32,6 @@ HelpsTimer::HelpsTimer(const Key&, std::shared_ptr<HelpInfo> info) : info_(std::
 
 HelpsTimer::~HelpsTimer() = default;
 
-const ClassInfo& HelpsTimer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.user::HelpsTimer", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<HelpsTimer> HelpsTimer::create(std::shared_ptr<HelpInfo> info) {
     auto timer = std::make_shared<HelpsTimer>(Key{}, std::move(info));
     timer->start();

@@ -95,14 +95,6 @@ UserController::UserController(std::shared_ptr<IUserData> authUser) : authUser_(
 
 UserController::~UserController() = default;
 
-const ClassInfo& UserController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.user::UserController", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<UserController>());
-         }});
-    return info;
-}
-
 const std::vector<UserController::TableEntry>& UserController::messageTable() {
     static const std::vector<TableEntry> table{
         {MessagingManager::CHANNEL_DISCONNECT, &UserController::handleChannelDisconnect},

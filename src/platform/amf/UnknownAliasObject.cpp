@@ -16,10 +16,4 @@ std::shared_ptr<const Amf3Traits> makeTraits(Text alias, std::vector<Text> seale
 UnknownAliasObject::UnknownAliasObject(Text alias, std::vector<Text> sealed, bool dynamic)
     : traits_(makeTraits(std::move(alias), std::move(sealed), dynamic)) {}
 
-const ClassInfo& UnknownAliasObject::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform::UnknownAliasObject", .base = &Object::classInfoStatic(), .dynamic = true});
-    return info;
-}
-
 }  // namespace kalvo::platform

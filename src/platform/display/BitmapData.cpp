@@ -22,12 +22,6 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     pixels_.assign(std::size_t(width) * std::size_t(height), premultiply(fillColor));
 }
 
-const ClassInfo& BitmapData::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::BitmapData", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 uint32_t BitmapData::premultiply(uint32_t argb) {
     uint32_t a = argb >> 24;
     if (a == 255) return argb;

@@ -22,18 +22,6 @@ double normaliseDegrees(double d) {
 
 DisplayObject::~DisplayObject() = default;
 
-const ClassInfo& DisplayObject::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::DisplayObject", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& InteractiveObject::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::InteractiveObject", .base = &DisplayObject::classInfoStatic()});
-    return info;
-}
-
 void DisplayObject::composeMatrix() {
     double r = rotation_ * kPi / 180.0;
     double cs = std::cos(r), sn = std::sin(r);

@@ -33,12 +33,6 @@ DisplayObjectContainer::~DisplayObjectContainer() {
     for (const auto& child : children_) child->setParent(nullptr);
 }
 
-const ClassInfo& DisplayObjectContainer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "kalvo.platform.display::DisplayObjectContainer",
-                                 .base = &InteractiveObject::classInfoStatic()});
-    return info;
-}
-
 void DisplayObjectContainer::checkIndex(int index, int size) const {
     if (index < 0 || index >= size) throw Error(kIndexError);
 }

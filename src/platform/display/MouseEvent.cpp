@@ -4,12 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& MouseEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::MouseEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<Event> MouseEvent::clone() const {
     auto e = std::make_shared<MouseEvent>(type(), bubbles(), cancelable());
     copyPointerTo(*e);

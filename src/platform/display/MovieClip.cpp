@@ -6,12 +6,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& MovieClip::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::MovieClip", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 void MovieClip::setTotalFrames(int n) {
     totalFrames_ = std::max(1, n);
     if (currentFrame_ > totalFrames_) enterFrame(totalFrames_);

@@ -6,18 +6,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Shape::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::Shape", .base = &DisplayObject::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& Sprite::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::Sprite", .base = &DisplayObjectContainer::classInfoStatic()});
-    return info;
-}
-
 void Sprite::startDrag(bool lockCenter, std::optional<Rectangle> bounds) {
     if (!stage()) return;
     SpriteDrag::of(Runtime::current())

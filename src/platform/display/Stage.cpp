@@ -68,12 +68,6 @@ bool inChain(const std::vector<std::shared_ptr<InteractiveObject>>& chain, const
 
 Stage::Stage(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
 
-const ClassInfo& Stage::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::Stage", .base = &DisplayObjectContainer::classInfoStatic()});
-    return info;
-}
-
 void Stage::resize(int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);

@@ -287,12 +287,6 @@ TextField::TextField() {
     setTabEnabled(false);
 }
 
-const ClassInfo& TextField::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.text::TextField", .base = &InteractiveObject::classInfoStatic()});
-    return info;
-}
-
 Text TextField::text() const {
     return fromUtf16(text_);
 }

@@ -5,12 +5,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& TransformGestureEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::TransformGestureEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<Event> TransformGestureEvent::clone() const {
     auto e = std::make_shared<TransformGestureEvent>(type(), bubbles(), cancelable());
     e->phase = phase;

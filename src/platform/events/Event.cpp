@@ -5,11 +5,6 @@ namespace kalvo::platform {
 Event::Event(Text type, bool bubbles, bool cancelable)
     : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
 
-const ClassInfo& Event::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "kalvo.platform.events::Event", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Object* Event::target() const {
     if (targetShared_) return targetWeak_.expired() ? nullptr : target_;
     return target_;

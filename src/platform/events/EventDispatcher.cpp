@@ -41,12 +41,6 @@ struct EventDispatcher::Entry {
 
 EventDispatcher::~EventDispatcher() = default;
 
-const ClassInfo& EventDispatcher::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::EventDispatcher", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 EventDispatcher::State& EventDispatcher::state() {
     if (!state_) state_ = std::make_shared<State>();
     return *state_;

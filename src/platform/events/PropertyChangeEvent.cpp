@@ -17,11 +17,6 @@ std::shared_ptr<PropertyChangeEvent> PropertyChangeEvent::createUpdateEvent(Obje
                                                  std::move(oldValue), std::move(newValue), source);
 }
 
-const ClassInfo& PropertyChangeEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "mx.events::PropertyChangeEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<Event> PropertyChangeEvent::clone() const {
     auto copy = std::make_shared<PropertyChangeEvent>(type(), kind_, property_, oldValue_, newValue_, nullptr);
     copy->source_ = source_;

@@ -9,11 +9,6 @@
 // The events of downloads, in one file: each is a type, its payload and its clone.
 namespace kalvo::platform {
 
-const ClassInfo& ProgressEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::ProgressEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
 std::shared_ptr<Event> ProgressEvent::clone() const {
     return std::make_shared<ProgressEvent>(type(), bytesLoaded, bytesTotal);
 }
@@ -22,40 +17,20 @@ Text ProgressEvent::toString() const {
                 " bytesTotal=" + std::to_string(bytesTotal) + "]");
 }
 
-const ClassInfo& ErrorEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::ErrorEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
 std::shared_ptr<Event> ErrorEvent::clone() const { return std::make_shared<ErrorEvent>(type(), text, errorID); }
 Text ErrorEvent::toString() const {
     return Text("[" + std::string(classInfo().simpleName()) + " type=\"" + type().str() + "\" text=\"" + text.str() +
                 "\"]");
 }
 
-const ClassInfo& IOErrorEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::IOErrorEvent", .base = &ErrorEvent::classInfoStatic()});
-    return info;
-}
 std::shared_ptr<Event> IOErrorEvent::clone() const {
     return std::make_shared<IOErrorEvent>(type(), text, errorID);
 }
 
-const ClassInfo& SecurityErrorEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::SecurityErrorEvent", .base = &ErrorEvent::classInfoStatic()});
-    return info;
-}
 std::shared_ptr<Event> SecurityErrorEvent::clone() const {
     return std::make_shared<SecurityErrorEvent>(type(), text, errorID);
 }
 
-const ClassInfo& HTTPStatusEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.events::HTTPStatusEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
 std::shared_ptr<Event> HTTPStatusEvent::clone() const {
     return std::make_shared<HTTPStatusEvent>(type(), status);
 }

@@ -32,18 +32,6 @@ std::string withoutQuery(const std::string& url) {
 }
 }  // namespace
 
-const ClassInfo& LoaderInfo::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::LoaderInfo", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& Loader::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.display::Loader", .base = &DisplayObjectContainer::classInfoStatic()});
-    return info;
-}
-
 void Loader::setMovieReader(MovieReader reader) {
     movieReader().read = std::move(reader);
 }

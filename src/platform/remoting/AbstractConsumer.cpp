@@ -5,12 +5,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& AbstractConsumer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging::AbstractConsumer", .base = &MessageAgent::classInfoStatic()});
-    return info;
-}
-
 void AbstractConsumer::setSubscribed(bool subscribed) {
     if (subscribed_ == subscribed) return;
     subscribed_ = subscribed;

@@ -9,6 +9,7 @@ namespace kalvo::platform {
 
 using namespace messagefields;
 
+// Class info written by hand: its property table is code.
 const ClassInfo& AbstractMessage::classInfoStatic() {
     using M = AbstractMessage;
     static const PropertyInfo props[] = {

@@ -2,6 +2,7 @@
 
 namespace kalvo::platform {
 
+// Class info written by hand: it carries its wire alias, which a declaration line does not state.
 const ClassInfo& AcknowledgeMessage::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "mx.messaging.messages::AcknowledgeMessage",

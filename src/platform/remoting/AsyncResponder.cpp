@@ -16,6 +16,7 @@ AsyncResponder::Fn callbackOf(const Value& function) {
 
 }  // namespace
 
+// Class info written by hand: it is made from constructor arguments, which a declaration line does not state.
 const ClassInfo& AsyncResponder::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "mx.rpc::AsyncResponder",

@@ -7,15 +7,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& AsyncToken::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.rpc::AsyncToken",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AsyncToken>()); },
-         .dynamic = true});
-    return info;
-}
-
 void AsyncToken::addResponder(std::shared_ptr<IResponder> responder) {
     if (responder) responders_.push_back(std::move(responder));
 }

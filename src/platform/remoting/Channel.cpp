@@ -52,18 +52,6 @@ Channel::~Channel() {
     for (uint64_t t : state_->transfers) http.cancel(TransferHandle{t});
 }
 
-const ClassInfo& Channel::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging::Channel", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& PollingChannel::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging.channels::PollingChannel", .base = &Channel::classInfoStatic()});
-    return info;
-}
-
 const Text& Channel::id() const {
     return state_->id;
 }

@@ -36,12 +36,6 @@ ChannelSet::~ChannelSet() {
     EventLoop::of(*runtime_).clearTimer(pollTimer_);
 }
 
-const ClassInfo& ChannelSet::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging::ChannelSet", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 std::weak_ptr<ChannelSet> ChannelSet::weakSelf() {
     return std::static_pointer_cast<ChannelSet>(shared_from_this());
 }

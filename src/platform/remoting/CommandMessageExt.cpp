@@ -5,6 +5,7 @@
 
 namespace kalvo::platform {
 
+// Class info written by hand: it carries its wire alias, which a declaration line does not state.
 const ClassInfo& CommandMessageExt::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = "mx.messaging.messages::CommandMessageExt",

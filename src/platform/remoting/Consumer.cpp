@@ -2,12 +2,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Consumer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging::Consumer", .base = &AbstractConsumer::classInfoStatic()});
-    return info;
-}
-
 void Consumer::subscribe() {
     auto command = std::make_shared<CommandMessage>(CommandMessage::SUBSCRIBE_OPERATION);
     if (!subtopic_.isNull()) command->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic_));

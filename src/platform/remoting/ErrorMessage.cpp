@@ -6,6 +6,7 @@ namespace kalvo::platform {
 
 using namespace messagefields;
 
+// Class info written by hand: its property table is code.
 const ClassInfo& ErrorMessage::classInfoStatic() {
     using M = ErrorMessage;
     static const PropertyInfo props[] = {

@@ -2,6 +2,7 @@
 
 namespace kalvo::platform {
 
+// Class info written by hand: its property table is code.
 const ClassInfo& Fault::classInfoStatic() {
     static const PropertyInfo props[] = {
         {.name = "faultCode",

@@ -10,12 +10,6 @@ MessageAgent::~MessageAgent() {
     if (channelSet_) channelSet_->removeAgent(*this);
 }
 
-const ClassInfo& MessageAgent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging::MessageAgent", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void MessageAgent::setChannelSet(ChannelSetPtr channelSet) {
     if (channelSet_ == channelSet) return;
     if (channelSet_) channelSet_->removeAgent(*this);

@@ -2,6 +2,7 @@
 
 namespace kalvo::platform {
 
+// Class info written by hand: its property table is code.
 const ClassInfo& MessageEvent::classInfoStatic() {
     static const PropertyInfo props[] = {
         {.name = "message",
@@ -13,6 +14,7 @@ const ClassInfo& MessageEvent::classInfoStatic() {
     return info;
 }
 
+// Class info written by hand: its property table is code.
 const ClassInfo& MessageFaultEvent::classInfoStatic() {
     static const PropertyInfo props[] = {
         {.name = "message",

@@ -4,12 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& MultiTopicConsumer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.messaging::MultiTopicConsumer", .base = &AbstractConsumer::classInfoStatic()});
-    return info;
-}
-
 // Each entry is the subtopic, the separator and the selector (empty without one).
 Value MultiTopicConsumer::entries(const std::vector<Subscription>& list) {
     auto array = makeArray();

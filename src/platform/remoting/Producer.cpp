@@ -4,11 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Producer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "mx.messaging::Producer", .base = &MessageAgent::classInfoStatic()});
-    return info;
-}
-
 void Producer::send(const AsyncMessagePtr& message, MessageResponder responder) {
     if (!subtopic_.isNull() && !message->hasHeader(AsyncMessage::SUBTOPIC_HEADER))
         message->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic_));

@@ -6,12 +6,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& RemoteObject::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.rpc.remoting::RemoteObject", .base = &MessageAgent::classInfoStatic()});
-    return info;
-}
-
 AsyncTokenPtr RemoteObject::call(Text operation, ValueList arguments) {
     return callWithBody(std::move(operation), Value(makeArray(std::move(arguments))));
 }

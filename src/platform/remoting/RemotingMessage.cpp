@@ -6,6 +6,7 @@ namespace kalvo::platform {
 
 using namespace messagefields;
 
+// Class info written by hand: its property table is code.
 const ClassInfo& RemotingMessage::classInfoStatic() {
     using M = RemotingMessage;
     static const PropertyInfo props[] = {

@@ -2,11 +2,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& DragEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "DragEvent", .base = &MouseEvent::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<Event> DragEvent::clone() const {
     auto e = std::make_shared<DragEvent>(type(), bubbles(), cancelable());
     copyPointerTo(*e);

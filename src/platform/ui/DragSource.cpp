@@ -2,11 +2,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& DragSource::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "DragSource", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void DragSource::addData(Value data, Text format) {
     for (auto& [name, value] : data_)
         if (name == format) {

@@ -123,9 +123,4 @@ void RemoveChild::remove(UIComponent&) {
     oldParent_.reset();
 }
 
-const ClassInfo& StateChangeEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "StateChangeEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 }  // namespace kalvo::platform

@@ -25,15 +25,6 @@ ToolTip::ToolTip() : field_(std::make_shared<TextField>()) {
     field_->setY(kPaddingY);
 }
 
-const ClassInfo& ToolTip::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "ToolTip",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ToolTip>()); },
-    });
-    return info;
-}
-
 void ToolTip::setText(const Text& t) {
     text_ = t.isNull() ? Text("") : t;
     sizeToText();

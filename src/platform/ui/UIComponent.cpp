@@ -66,6 +66,7 @@ const PropertyInfo kProperties[] = {
 
 }  // namespace
 
+// Class info written by hand: its property table is code.
 const ClassInfo& UIComponent::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "UIComponent",

@@ -10,6 +10,7 @@ ArrayCollection::ArrayCollection() : source_(makeArray()) {}
 ArrayCollection::ArrayCollection(std::shared_ptr<Array> source) : source_(source ? std::move(source) : makeArray()) {}
 ArrayCollection::ArrayCollection(ValueList items) : source_(makeArray(std::move(items))) {}
 
+// Class info written by hand: its property table is code.
 const ClassInfo& ArrayCollection::classInfoStatic() {
     static const PropertyInfo props[] = {
         {.name = "source",

@@ -7,14 +7,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& ByteArray::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.utils::ByteArray", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ByteArray>());
-         }});
-    return info;
-}
-
 void ByteArray::setLength(std::size_t n) {
     bytes_.resize(n);
     if (position_ > n) position_ = n;

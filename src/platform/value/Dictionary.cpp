@@ -5,15 +5,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Dictionary::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.platform.utils::Dictionary",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Dictionary>()); },
-         .dynamic = true});
-    return info;
-}
-
 std::size_t Dictionary::KeyHash::operator()(const Value& v) const noexcept {
     switch (v.kind()) {
         case Value::Kind::Int:

@@ -25,11 +25,6 @@ std::string Error::stackTrace() const {
     return out;
 }
 
-const ClassInfo& ErrorObject::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "Error", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Text ErrorObject::message() const { return errorMessage(error_); }
 std::string ErrorObject::stackTrace() const { return errorStackTrace(error_); }
 

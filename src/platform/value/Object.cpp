@@ -32,6 +32,7 @@ bool MemberBag::remove(std::string_view name) {
     return false;
 }
 
+// Class info written by hand: the root of every class info: no base, and its factory makes a plain object.
 const ClassInfo& Object::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "Object", .factory = [] { return makeObject(); }, .dynamic = true});
     return info;
@@ -58,11 +59,7 @@ bool Object::has(std::string_view name) const {
 
 Text Object::toString() const { return Text("[object " + std::string(classInfo().simpleName()) + "]"); }
 
-const ClassInfo& Function::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "Function", .base = &Object::classInfoStatic()});
-    return info;
-}
-
+// Class info written by hand: its factory makes the runtime's array node.
 const ClassInfo& Array::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "Array",
                                  .base = &Object::classInfoStatic(),

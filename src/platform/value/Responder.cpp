@@ -14,6 +14,7 @@ Responder::Fn callbackOf(const Value& function) {
 
 }  // namespace
 
+// Class info written by hand: it is made from constructor arguments, which a declaration line does not state.
 const ClassInfo& Responder::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "mx.rpc::Responder",

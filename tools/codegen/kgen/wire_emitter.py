@@ -349,11 +349,16 @@ class WireEmitter:
         raise KeyError(op.name)
 
     def _source(self, decl):
-        includes = {
-            f"{decl.rel}.gen.h",
-            "domain/support/ChecksumBuilder.h",
-            "domain/support/WireConvert.h",
-        }
+        includes = {f"{decl.rel}.gen.h"}
+        if decl.classes or decl.impls or decl.views:
+            includes |= {"domain/support/ChecksumBuilder.h", "domain/support/WireConvert.h"}
+        if decl.clients:
+            includes |= {"<type_traits>", "platform/value/ClassInfo.h"}
+        for client in decl.clients:
+            includes.add(client.header)
+            kind, _, imp = self.model.client_base(client)
+            if kind == "import":
+                includes.add(imp.header)
         for cls in decl.classes:
             if cls.backing is not None:
                 includes.add(f"{self.model.classes[cls.backing[0]].decl.rel}.gen.h")
@@ -408,6 +413,38 @@ class WireEmitter:
         for view in decl.views:
             out.append(f'\nvoid {view.name}::refuseWrite() {{ throw Error(Text("access denied")); }}\n')
         out.append("\n}  // namespace kalvo\n")
+        spaces = []
+        for client in decl.clients:
+            if client.namespace not in spaces:
+                spaces.append(client.namespace)
+        for ns in spaces:
+            out.append(f"\nnamespace {ns} {{\n")
+            for client in decl.clients:
+                if client.namespace == ns:
+                    out.append("\n")
+                    out.append(self._client_source(client))
+            out.append(f"\n}}  // namespace {ns}\n")
+        return "".join(out)
+
+    def _client_source(self, client):
+        """A client class's class info; the compiler refuses a declared base that is not its base."""
+        n = client.name
+        _, base, _ = self.model.client_base(client)
+        where = f"{client.decl.rel}.wire:{client.loc.line}"
+        out = [
+            f"// {n}: declared at {where}; its behaviour is in {client.header}.\n",
+            f"static_assert(std::is_base_of_v<{base}, {n}>,\n"
+            f"              {string_literal(f'{where}: {n} does not derive from its declared base {client.base[0]}')});\n\n",
+            f"const ClassInfo& {n}::classInfoStatic() {{\n",
+            "    static const ClassInfo info({\n",
+            f"        .qualifiedName = {string_literal(client.qualified)},\n",
+            f"        .base = &{base}::classInfoStatic(),\n",
+        ]
+        if client.factory:
+            out.append(f"        .factory = [] {{ return std::static_pointer_cast<::kalvo::platform::Object>(std::make_shared<{n}>()); }},\n")
+        if client.dynamic:
+            out.append("        .dynamic = true,\n")
+        out.append("    });\n    return info;\n}\n")
         return "".join(out)
 
     def _class_source(self, cls):
@@ -757,12 +794,13 @@ class WireEmitter:
 
     # ---- the registry ---------------------------------------------------------------------
 
-    def registry(self, rel):
+    def registry(self, rel, register=None):
         cls_name = os.path.basename(rel)
+        members = self.model.members
         classes = list(self.model.own_classes())
         pushed = [p for f in self.model.own_files() for p in f.pushed]
         h = [BANNER.format(src="every .wire file of the run"), "#pragma once\n\n"]
-        h += _include_lines({"<span>", "<string_view>", "platform/value/ClassInfo.h"})
+        h += _include_lines({"<span>", "<string_view>", "platform/value/ClassInfo.h"} | ({"platform/value/Runtime.h"} if register else set()))
         h.append("\nnamespace kalvo {\n\nclass TypeBridges;\n\n")
         h.append(
             f"// The class alias table: one constant per wire class, named like the class and holding its\n"
@@ -790,15 +828,29 @@ class WireEmitter:
             "    // Registers the type bridge of every wire class, enumerations and service stubs included, so\n"
             "    // that call interfaces need only a forward declaration. Called at start-up, per runtime.\n"
             "    static void registerTypeBridges(TypeBridges& bridges);\n"
-            "};\n\n}  // namespace kalvo\n"
+            "    // The library's module members (its `members` lines), in order.\n"
+            "    static std::span<const ClassInfo& (*const)()> memberClasses();\n"
+            "};\n\n"
         )
+        if register:
+            h.append(
+                f"// Registers the library's module members with the runtime's class registry and the built-in\n"
+                f"// module, in order, so declarations name them. Called at start-up, per runtime.\n"
+                f"void {register}(Runtime& runtime);\n\n"
+            )
+        h.append("}  // namespace kalvo\n")
         c = [BANNER.format(src="every .wire file of the run")]
-        inc = {f"{rel}.gen.h", "callproxy/TypeBridge.h", "platform/value/Runtime.h"}
+        # A run without wire classes registers no type bridge: it stays within the layers below the
+        # call proxies (the platform libraries' client classes).
+        inc = {f"{rel}.gen.h", "platform/value/Runtime.h"} | ({"callproxy/TypeBridge.h"} if classes else set())
         inc |= {f"{f.rel}.gen.h" for f in self.model.own_files()}
         bindings = [
             (alias, impl) for f in self.model.own_files() for impl in f.impls for alias, _ in self.model.impl_bindings(impl)
         ]
         inc |= {impl.header for _, impl in bindings}
+        inc |= {header for _, header in members}
+        if register:
+            inc.add("core/module/BuiltinModuleInfo.h")
         c += _include_lines(inc)
         c.append("\nnamespace kalvo {\n\nnamespace {\n\n")
         if bindings:
@@ -810,6 +862,11 @@ class WireEmitter:
             c.append(f"const {cls_name}::Entry kEntries[] = {{\n")
             for cls in classes:
                 c.append(f"    {{{cls_name}::{cls.name}, &::kalvo::{cls.name}::classInfoStatic}},\n")
+            c.append("};\n\n")
+        if members:
+            c.append("const ClassInfo& (*const kMembers[])() = {\n")
+            for name, _ in members:
+                c.append(f"    &{name}::classInfoStatic,\n")
             c.append("};\n\n")
         if pushed:
             c.append("const std::string_view kMessageTypeNames[] = {\n")
@@ -846,7 +903,21 @@ class WireEmitter:
         c.append(f"void {cls_name}::registerTypeBridges(TypeBridges& " + ("bridges" if classes else "") + ") {\n")
         for cls in classes:
             c.append(f"    bridges.registerType<::kalvo::{cls.name}>(\"kalvo::{cls.name}\");\n")
-        c.append("}\n\n}  // namespace kalvo\n")
+        c.append("}\n\n")
+        c.append(
+            f"std::span<const ClassInfo& (*const)()> {cls_name}::memberClasses() {{ return "
+            + ("kMembers" if members else "{}")
+            + "; }\n\n"
+        )
+        if register:
+            c.append(
+                f"void {register}(Runtime& runtime) {{\n"
+                f"    for (const auto classInfo : {cls_name}::memberClasses()) {{\n"
+                "        BuiltinModuleInfo::addClass(classInfo());\n"
+                "        runtime.classes().registerClass(classInfo());\n"
+                "    }\n}\n\n"
+            )
+        c.append("}  // namespace kalvo\n")
         return {f"{rel}.gen.h": "".join(h), f"{rel}.gen.cpp": "".join(c)}
 
 

@@ -15,7 +15,7 @@ DEFAULT_REGISTRY = "domain/DefaultClassMappings"
 __all__ = ["WIRE_EXT", "generate_wire", "parse_wire"]
 
 
-def generate_wire(decls, paths, out, registry, services=None, context=()):
+def generate_wire(decls, paths, out, registry, services=None, context=(), register=None):
     """Generates a run of ".wire" files; returns the output paths that were rewritten."""
     others = [p for p, d in zip(paths, decls) if not isinstance(d, WireFile)]
     if others:
@@ -29,7 +29,7 @@ def generate_wire(decls, paths, out, registry, services=None, context=()):
     files = {}
     for decl in decls:
         files.update(emitter.outputs(decl))
-    files.update(emitter.registry(registry))
+    files.update(emitter.registry(registry, register))
     if services:
         files.update(emitter.services(services))
     written = []

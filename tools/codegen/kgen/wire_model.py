@@ -196,6 +196,25 @@ class WireImpl:
 
 
 @dataclass
+class WireClient:
+    """A client class that is no wire class: its class info (qualified name, base, optional factory)."""
+
+    name: str
+    base: tuple          # (name, Location): a class of the run or its context, an import, or Object
+    qualified: str       # "com.kalvo.module.guimanager::BubbleManager"
+    factory: bool
+    dynamic: bool
+    loc: object
+    decl: "WireFile" = None
+    header: Optional[str] = None  # from "..."; else the one header below the file's folder declaring it
+
+    @property
+    def namespace(self):
+        """The C++ namespace: "kalvo" or "kalvo::" + the file's namespace line."""
+        return "kalvo::" + self.decl.namespace if self.decl.namespace else "kalvo"
+
+
+@dataclass
 class WireView:
     """A class over an object of a generated interface: per property, its write is forwarded,
     refused with "access denied", ignored, or left to the hand-written subclass ("own")."""
@@ -232,4 +251,8 @@ class WireFile:
     pushed: list = field(default_factory=list)
     impls: list = field(default_factory=list)
     views: list = field(default_factory=list)
+    clients: list = field(default_factory=list)  # WireClient records
+    members: list = field(default_factory=list)  # [(class name, Location)]: the library's module members, in order
+    package: Optional[str] = None    # the file's package line: the default of its client classes
+    namespace: Optional[str] = None  # the file's namespace line: "platform" puts them in kalvo::platform
     context: bool = False  # read for its declarations only; another run generates it

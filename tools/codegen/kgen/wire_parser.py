@@ -9,6 +9,7 @@ from .wire_model import (
     Field,
     Pushed,
     WireClass,
+    WireClient,
     WireConst,
     WireFile,
     WireImpl,
@@ -20,7 +21,7 @@ from .wire_model import (
     WireView,
 )
 
-HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view")
+HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view", "package", "namespace", "members")
 VIEW_RULES = ("forward", "refuse", "ignore", "own")
 FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
@@ -65,6 +66,13 @@ def parse_wire(src, path, rel):
                 cur.expect_end()
                 block = WireView(name.text, (target.text, Location(cur.path, target.line)), Location(cur.path, name.line), decl)
                 decl.views.append(block)
+            elif head.text == "members":
+                decl.members.extend(_names(cur, "a member class"))
+                cur.expect_end()
+            elif head.text in ("package", "namespace"):
+                _file_setting(cur, head.text, decl)
+            elif head.text == "class" and _client_next(cur):
+                decl.clients.append(_client(cur, decl))
             elif head.text in PACKAGES:
                 block = _class_header(cur, head.text, decl)
                 decl.classes.append(block)
@@ -97,6 +105,73 @@ def _impl(cur, decl):
         impl.unbound = True
     cur.expect_end()
     return impl
+
+
+def _client_next(cur):
+    """Whether the line is `class Name: Base ...`: a client class, not a wire class."""
+    t = cur.peek(kind="ident")
+    return t is not None and cur.pos + 1 < len(cur.tokens) and cur.tokens[cur.pos + 1].text == ":"
+
+
+def _file_setting(cur, word, decl):
+    """package "a.b" (the default package of the file's client classes) or namespace name (their
+    C++ namespace below kalvo); once each, before the file's client classes."""
+    if getattr(decl, word) is not None:
+        cur.pos -= 1
+        cur.fail(f"'{word}' is given twice in this file")
+    if decl.clients:
+        cur.pos -= 1
+        cur.fail(f"'{word}' comes before the file's client classes")
+    if word == "package":
+        t = cur.peek(kind="string")
+        if not t or not t.text:
+            cur.fail('expected the package as a text, as in: package "com.kalvo.module.guimanager"')
+        cur.pos += 1
+        decl.package = t.text
+    else:
+        decl.namespace = cur.ident("a namespace below kalvo, as in: namespace platform").text
+    cur.expect_end()
+
+
+def _client(cur, decl):
+    """class Name: Base [package "a.b" | named "q"] [factory] [dynamic] [from "header"]."""
+    name = cur.ident("the client class name")
+    cur.expect(":")
+    base = cur.ident("its base class")
+    base_name = base.text
+    while cur.accept("::"):  # platform::Button: a base named like the class, in another namespace
+        base_name += "::" + cur.ident("a class name").text
+    package, qualified, factory, dynamic, header = decl.package, None, False, False, None
+    seen = set()
+    while not cur.at_end():
+        word = cur.ident("'package', 'named', 'factory', 'dynamic' or 'from'")
+        if word.text in seen or (word.text in ("package", "named") and seen & {"package", "named"}):
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' is given twice" if word.text in seen else "'package' and 'named' exclude each other")
+        seen.add(word.text)
+        if word.text in ("package", "named", "from"):
+            t = cur.peek(kind="string")
+            if not t or not t.text:
+                cur.fail(f'expected a text after \'{word.text}\', as in: {word.text} "com.kalvo.x"')
+            cur.pos += 1
+            if word.text == "package":
+                package = t.text
+            elif word.text == "named":
+                qualified = t.text
+            else:
+                header = t.text
+        elif word.text == "factory":
+            factory = True
+        elif word.text == "dynamic":
+            dynamic = True
+        else:
+            cur.pos -= 1
+            cur.fail(f"'{word.text}' does not belong on a client class (expected 'package', 'named', 'factory', 'dynamic' or 'from')")
+    if qualified is None:
+        qualified = f"{package}::{name.text}" if package else name.text
+    return WireClient(
+        name.text, (base_name, Location(cur.path, base.line)), qualified, factory, dynamic,
+        Location(cur.path, name.line), decl, header)
 
 
 def _view_member(cur, view):

@@ -3,6 +3,8 @@
 Everything found is reported together, each problem with its file:line.
 """
 
+import os
+import re
 from dataclasses import dataclass
 from typing import Optional
 
@@ -64,6 +66,10 @@ class WireModel:
         self.imports = {}    # (file rel, word) -> WireImport
         self.interfaces = {}  # name -> WireInterface (generated accessor interfaces)
         self.impls = {}       # name -> WireImpl (client subclasses)
+        self.clients = {}     # name -> WireClient (client classes that are no wire classes)
+        self.members = []     # (C++ name, header): the module members of the run's files, in order
+        self.qualified_imports = {}  # (file rel, C++ name) -> WireImport
+        self.ambiguous = set()       # (file rel, word) imported under two qualified names
 
     def all_classes(self):
         for f in self.files:
@@ -157,6 +163,34 @@ class WireModel:
         root = self.impl_root(impl)
         return [(root.alias, impl.loc)] if root is not None else []
 
+    def client_base(self, client):
+        """What a client class's base names: ("object"|"class"|"impl"|"client"|"import", C++ name), or None."""
+        name = client.base[0]
+        if "::" in name:
+            # Qualified below kalvo: a client class of that namespace or an import of that name.
+            for other in self.clients.values():
+                if f"{other.namespace}::{other.name}" == "kalvo::" + name:
+                    return ("client", f"::kalvo::{name}", None)
+            for (rel, cpp), imp in self.qualified_imports.items():
+                if rel == client.decl.rel and cpp in (name, "kalvo::" + name):
+                    return ("import", "::kalvo::" + name, imp)
+            return None
+        if (client.decl.rel, name) in self.ambiguous:
+            return None
+        if name in self.clients:
+            return ("client", f"::{self.clients[name].namespace}::{name}", None)
+        if name in self.impls:
+            return ("impl", f"::kalvo::{name}", None)
+        if name in self.classes:
+            return ("class", f"::kalvo::{name}", None)
+        imp = self.imports.get((client.decl.rel, name))
+        if imp is not None:
+            cpp = imp.cpp_name if imp.cpp_name.startswith("kalvo::") else "kalvo::" + imp.cpp_name
+            return ("import", "::" + cpp, imp)
+        if name == "Object":
+            return ("object", "::kalvo::platform::Object", None)
+        return None
+
     def observable_above(self, cls):
         """Whether a base already makes the class an event source."""
         return any(c.observable for c in self.chain(cls)[1:])
@@ -184,6 +218,10 @@ def resolve_wire(files):
     for f in model.files:
         for view in f.views:
             _check_view(model, view, problems)
+    for f in model.files:
+        for client in f.clients:
+            _check_client(model, client, problems)
+    _check_members(model, problems)
     problems.raise_if_any()
     return model
 
@@ -233,10 +271,18 @@ def _collect(model, problems):
     for f in model.files:
         for imp in f.imports:
             key = (f.rel, imp.name)
-            if key in model.imports:
-                problems.add(imp.loc, f"duplicate name '{imp.name}': already imported at {model.imports[key].loc}")
+            first = model.imports.get(key)
+            if first is not None and first.cpp_name != imp.cpp_name and f.clients:
+                # Two classes of one name in other namespaces (platform::Canvas, uikit::Canvas): client
+                # classes name them qualified; the bare name is refused as ambiguous.
+                model.qualified_imports[(f.rel, imp.cpp_name)] = imp
+                model.qualified_imports[(f.rel, first.cpp_name)] = first
+                model.ambiguous.add(key)
+            elif first is not None:
+                problems.add(imp.loc, f"duplicate name '{imp.name}': already imported at {first.loc}")
             else:
                 model.imports[key] = imp
+                model.qualified_imports[(f.rel, imp.cpp_name)] = imp
         for cls in f.classes:
             if cls.name in CPP_KEYWORDS or cls.name in RESERVED_CLASSES or cls.name in BUILTIN:
                 problems.add(cls.loc, f"'{cls.name}' cannot name a wire class: the C++ namespace kalvo uses it")
@@ -269,6 +315,18 @@ def _collect(model, problems):
                 problems.add(impl.loc, f"duplicate name '{impl.name}': already declared at {first.loc}")
             else:
                 model.impls[impl.name] = impl
+        for client in f.clients:
+            first = (model.classes.get(client.name) or model.interfaces.get(client.name)
+                     or model.impls.get(client.name) or model.clients.get(client.name))
+            # The reserved names are the platform's own classes that kalvo re-exports: a file in
+            # their namespace declares them.
+            reserved = client.namespace == "kalvo" and (client.name in RESERVED_CLASSES or client.name in BUILTIN)
+            if client.name in CPP_KEYWORDS or reserved:
+                problems.add(client.loc, f"'{client.name}' cannot name a client class: the C++ namespace kalvo uses it")
+            elif first is not None:
+                problems.add(client.loc, f"class '{client.name}' is declared twice: already declared at {first.loc}")
+            else:
+                model.clients[client.name] = client
     for (rel, word), imp in model.imports.items():
         if word in model.classes:
             problems.add(imp.loc, f"duplicate name '{word}': it is declared as a wire class already")
@@ -444,6 +502,94 @@ def _check_impl(model, impl, problems):
         cls = model.classes.get(name)
         if cls is None or cls.kind not in ("class", "form"):
             problems.add(loc, f"{impl.name} binds '{name}', which is no wire class or form")
+
+
+def _check_client(model, client, problems):
+    """A client class names a known base: a class of the run or its context, an import of its file,
+    or Object; and one header declares it (found below its file's folder unless given)."""
+    name, loc = client.base
+    if model.client_base(client) is None:
+        if (client.decl.rel, name) in model.ambiguous:
+            problems.add(loc, f"base '{name}' of {client.name} is ambiguous: two imports name it; write its namespace")
+        else:
+            problems.add(loc, f"unknown base '{name}' of {client.name}: declare or import it")
+    # A class that is its own base, directly or through others, would have no root.
+    seen, cur = set(), client
+    while cur is not None and cur.name not in seen:
+        seen.add(cur.name)
+        base = model.clients.get(cur.base[0])
+        if base is client:
+            problems.add(loc, f"cycle of client classes: {client.name} is its own base"
+                         + (" (name the other namespace's class, as in platform::Name)" if cur is client else ""))
+            break
+        cur = base
+    if client.decl.context or client.header is not None:
+        return
+    found = find_declaring_headers(client.decl, client.name)
+    if len(found) == 1:
+        client.header = found[0]
+    elif not found:
+        problems.add(client.loc, f"no header below {client.decl.rel.rsplit('/', 1)[0]}/ declares class {client.name}")
+    else:
+        problems.add(client.loc, f"several headers declare class {client.name} ({', '.join(found)}): name one with 'from'")
+
+
+def _check_members(model, problems):
+    """Each member of the run's files is named once and is a class of the run (a client class or an
+    impl) or one whose hand-written header is found below its file's folder."""
+    seen = {}
+    model.members = []  # (C++ name, header) in file order
+    for f in model.own_files():
+        for name, loc in f.members:
+            if name in seen:
+                problems.add(loc, f"member '{name}' is listed twice: already at {seen[name]}")
+                continue
+            seen[name] = loc
+            client = model.clients.get(name)
+            if client is not None and not client.decl.context:
+                model.members.append((f"::{client.namespace}::{name}", client.header))
+                continue
+            impl = model.impls.get(name)
+            if impl is not None and not impl.decl.context:
+                model.members.append((f"::kalvo::{name}", impl.header))
+                continue
+            found = find_declaring_headers(f, name, aliases=True)
+            if len(found) != 1:
+                why = "no header declares it" if not found else "several headers declare it"
+                problems.add(loc, f"unknown member '{name}': no class of this run, and {why} below "
+                             f"{f.rel.rsplit('/', 1)[0]}/")
+                continue
+            model.members.append((f"::{header_namespace(f, found[0])}::{name}", found[0]))
+
+
+def header_namespace(decl, header):
+    """The C++ namespace a header opens first ("kalvo" when it opens none below it)."""
+    text = _HEADER_CACHE.get(os.path.dirname(decl.path), {}).get(header, "")
+    m = re.search(r"^namespace (kalvo[\w:]*) \{", text, re.M)
+    return m.group(1) if m else "kalvo"
+
+
+_HEADER_CACHE = {}
+
+
+def find_declaring_headers(decl, name, aliases=False):
+    """The headers (relative to the root) below the declaring file's folder that define class name
+    (with aliases, or declare it as `using name = ...`: a member may be a template's class)."""
+    root = decl.path[: -len(decl.rel + ".wire")] if decl.path.endswith(decl.rel + ".wire") else os.path.dirname(decl.path)
+    folder = os.path.dirname(decl.path)
+    if folder not in _HEADER_CACHE:
+        texts = {}
+        for dirpath, _, names in os.walk(folder):
+            for n in sorted(names):
+                if n.endswith(".h"):
+                    path = os.path.join(dirpath, n)
+                    with open(path, encoding="utf-8", errors="replace") as fh:
+                        texts[os.path.relpath(path, root).replace(os.sep, "/")] = fh.read()
+        _HEADER_CACHE[folder] = texts
+    pattern = re.compile(r"^\s*(?:class|struct)\s+" + re.escape(name) + r"\b(?:\s+final)?\s*[:{]", re.M)
+    if aliases:
+        pattern = re.compile(pattern.pattern + r"|^\s*using\s+" + re.escape(name) + r"\s*=", re.M)
+    return sorted(rel for rel, text in _HEADER_CACHE[folder].items() if pattern.search(text))
 
 
 def _check_remote_op(model, cls, op, problems):

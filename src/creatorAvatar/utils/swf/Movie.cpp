@@ -33,12 +33,6 @@ void debugLine(const std::string& line) {
 
 }  // namespace
 
-const ClassInfo& Movie::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.creatorAvatar.utils.swf::Movie",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<IDisplayMovie> IDisplayMovie::create(bool deepShapeScan, std::shared_ptr<URLLoader> fileLoader) {
     return std::make_shared<Movie>(deepShapeScan, std::move(fileLoader));
 }

@@ -85,14 +85,6 @@ PromotionMediator::PromotionMediator() {
 
 PromotionMediator::~PromotionMediator() = default;
 
-const ClassInfo& PromotionMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.advertisement::PromotionMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PromotionMediator>()); }});
-    return info;
-}
-
 void PromotionMediator::initialize() {
     disposed_ = false;
     dialog_ = std::make_shared<PromotionUI>();

@@ -23,12 +23,6 @@ bool plainSkuChar(char c) {
 
 }  // namespace
 
-const ClassInfo& AppearanceEffectLoader::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar::AppearanceEffectLoader",
-                                 .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<AppearanceEffectLoader> AppearanceEffectLoader::getLoader(std::function<void()> onFinish) {
     auto loader = std::make_shared<AppearanceEffectLoader>();
     loader->onFinish = std::move(onFinish);

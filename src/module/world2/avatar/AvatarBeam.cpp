@@ -9,12 +9,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AvatarBeam::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::AvatarBeam", .base = &SelfRemovingOverlay::classInfoStatic()});
-    return info;
-}
-
 double AvatarBeam::widthAt(int frame) {
     // Up and down once: a thin line, the full column half way, thin again at the end.
     const double phase = std::numbers::pi * std::clamp(frame, 1, kFrames) / (kFrames + 1);

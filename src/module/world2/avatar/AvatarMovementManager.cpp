@@ -42,14 +42,6 @@ void snapshot(const std::vector<std::weak_ptr<T>>& list, std::vector<std::shared
 
 }  // namespace
 
-const ClassInfo& AvatarMovementManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::AvatarMovementManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<AvatarMovementManager>());
-         }});
-    return info;
-}
-
 void AvatarMovementManager::initialize() {
     const auto facade = this->facade();
     if (!facade) return;

@@ -53,12 +53,6 @@ struct SeparateDirectionDirs {
 
 }  // namespace
 
-const ClassInfo& BaseAvatarMC::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::BaseAvatarMC", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 std::set<std::string>& BaseAvatarMC::avatarDirsWithSeparateDirectionFiles() {
     return Runtime::current()
         .lazy<SeparateDirectionDirs>([] { return std::make_shared<SeparateDirectionDirs>(); })

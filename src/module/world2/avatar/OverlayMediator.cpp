@@ -72,6 +72,7 @@ std::optional<Text> nameOf(int32_t profileId, std::function<void(const Text&)> a
 
 }  // namespace
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& OverlayMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(std::make_shared<OverlayMediator>());

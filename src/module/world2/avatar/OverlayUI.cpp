@@ -23,12 +23,6 @@ void takeOut(const std::shared_ptr<platform::DisplayObject>& view) {
 
 }  // namespace
 
-const ClassInfo& OverlayUI::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::OverlayUI", .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 OverlayUI::OverlayUI(std::optional<platform::Point> position, double offset, double minOffset)
     : position_(position), offset_(offset), minOffset_(minOffset) {
     placeOrigin();

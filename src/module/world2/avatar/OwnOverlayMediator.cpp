@@ -18,6 +18,7 @@ namespace kalvo {
 
 namespace {}  // namespace
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& OwnOverlayMediator::classInfoStatic() {
     static const ClassInfo info(
         {.qualifiedName = CLASS_NAME, .base = &OverlayMediator::classInfoStatic(), .factory = [] {

@@ -5,12 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& PetAvatarMc::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::PetAvatarMc", .base = &BaseAvatarMC::classInfoStatic()});
-    return info;
-}
-
 PetAvatarMc::PetAvatarMc(std::shared_ptr<World2PetAvatarImplImpl> pet, std::shared_ptr<Queue> loadingQueue)
     : BaseAvatarMC(pet, std::move(loadingQueue)), pet_(std::move(pet)) {
     setQueuePriority(kQueuePriority);

@@ -53,6 +53,7 @@ bool onScreen(const std::shared_ptr<IBubble>& bubble) {
 
 }  // namespace
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& PetOverlayMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(std::make_shared<PetOverlayMediator>());

@@ -17,12 +17,6 @@ void setY(Object& target, double y) {
 
 }  // namespace
 
-const ClassInfo& TweenOverlayProxy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::TweenOverlayProxy", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 TweenOverlayProxy::TweenOverlayProxy(std::shared_ptr<platform::DisplayObject> overlay) : overlay_(std::move(overlay)) {}
 
 TweenOverlayProxy::~TweenOverlayProxy() {

@@ -11,6 +11,7 @@ namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 }
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& Vector2D::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(std::make_shared<Vector2D>());

@@ -6,12 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& World2AvatarMC::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar::World2AvatarMC", .base = &BaseAvatarMC::classInfoStatic()});
-    return info;
-}
-
 World2AvatarMC::World2AvatarMC(std::shared_ptr<World2AvatarImpl> avatar, std::shared_ptr<Queue> loadingQueue)
     : BaseAvatarMC(avatar, std::move(loadingQueue)), avatar_(std::move(avatar)) {
     setQueuePriority(kQueuePriority);

@@ -33,6 +33,7 @@ World2OwnAvatarMediator::World2OwnAvatarMediator() {
     isOwnAvatar_ = true;
 }
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2OwnAvatarMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(

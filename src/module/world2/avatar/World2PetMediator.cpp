@@ -94,6 +94,7 @@ std::shared_ptr<Object> makeRecord(std::string_view alias) {
 
 }  // namespace
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2PetMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(std::make_shared<World2PetMediator>());

@@ -11,12 +11,6 @@
 
 namespace kalvo {
 
-const ClassInfo& BetaWelcomeScreen::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.world2::BetaWelcomeScreen", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 BetaWelcomeScreen::BetaWelcomeScreen() {
     setAutomationName(Text("betaWelcome"));
     setTitle(Text("Welcome"));

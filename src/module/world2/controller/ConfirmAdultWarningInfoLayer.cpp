@@ -6,12 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& ConfirmAdultWarningInfoLayer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.world2::ConfirmAdultWarningInfoLayer",
-                                 .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 ConfirmAdultWarningInfoLayer::ConfirmAdultWarningInfoLayer() {
     setAutomationName(Text("confirmAdultWarning"));
     setTitle(Text("Adult content"));

@@ -90,14 +90,6 @@ PetController::PetController()
 
 PetController::~PetController() = default;
 
-const ClassInfo& PetController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.controller::PetController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PetController>()); }});
-    return info;
-}
-
 // --- life cycle
 
 void PetController::initialize() {

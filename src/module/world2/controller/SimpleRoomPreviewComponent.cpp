@@ -4,12 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& SimpleRoomPreviewComponent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.module.world2::SimpleRoomPreviewComponent",
-                                 .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 SimpleRoomPreviewComponent::SimpleRoomPreviewComponent(std::shared_ptr<IContextFacade> facade, bool editable)
     : facade_(std::move(facade)), editable_(editable) {
     setPercentWidth(100);

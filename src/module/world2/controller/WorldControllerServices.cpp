@@ -107,14 +107,6 @@ WorldController::WorldController() : historyData_(std::make_shared<ArrayCollecti
 
 WorldController::~WorldController() = default;
 
-const ClassInfo& WorldController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.module.world2::WorldController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<WorldController>()); }});
-    return info;
-}
-
 void WorldController::setRoomCreationProvider(World2RoomCreationProvider provider) {
     creationState().provider = std::move(provider);
 }

@@ -29,12 +29,6 @@ bool hasFrontier(const DisplayObject& display) {
 
 }  // namespace
 
-const ClassInfo& SapSorterComponent::classInfoStatic() {
-    static const ClassInfo info(platform::componentClassInit<SapSorterComponent>(
-        "com.kalvo.world2.depthsorting::SapSorterComponent", UIComponent::classInfoStatic()));
-    return info;
-}
-
 SapSorterComponent::SapSorterComponent() = default;
 
 SapSorterComponent::~SapSorterComponent() {

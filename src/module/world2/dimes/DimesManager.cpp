@@ -72,14 +72,6 @@ void removeModal(const std::shared_ptr<KalvoWindow>& window) {
 DimesManager::DimesManager() = default;
 DimesManager::~DimesManager() = default;
 
-const ClassInfo& DimesManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.dimes::DimesManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<DimesManager>());
-         }});
-    return info;
-}
-
 void DimesManager::initialize() {
     disposed_ = false;
 }

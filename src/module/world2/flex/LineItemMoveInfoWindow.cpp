@@ -59,12 +59,6 @@ void LineItemMoveInfoWithLineItemRenderer::createChildren() {
         });
 }
 
-const ClassInfo& LineItemMoveInfoWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.flex::LineItemMoveInfoWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 LineItemMoveInfoWindow::LineItemMoveInfoWindow() {
     setAutomationName(Text("lineItemMoveInfoWindow"));
     setTitle(Text("Items moved"));

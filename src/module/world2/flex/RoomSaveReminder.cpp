@@ -5,12 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& RoomSaveReminder::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.flex::RoomSaveReminder", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 RoomSaveReminder::RoomSaveReminder() {
     setAutomationName(Text("roomSaveReminder"));
     setTitle(Text("Unsaved changes"));
@@ -65,12 +59,6 @@ void RoomSaveReminder::createChildren() {
     column->addChild(row);
     addChild(column);
     setRoomIsValid(roomIsValid_);
-}
-
-const ClassInfo& RoomSaveButNotValidReminder::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.flex::RoomSaveButNotValidReminder",
-                                 .base = &KalvoWindow::classInfoStatic()});
-    return info;
 }
 
 RoomSaveButNotValidReminder::RoomSaveButNotValidReminder() {

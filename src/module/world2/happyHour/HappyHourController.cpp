@@ -24,21 +24,7 @@ namespace {
 
 }  // namespace
 
-const ClassInfo& HappyHourImpl::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.happyHour::HappyHourImpl", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 HappyHourController::~HappyHourController() = default;
-
-const ClassInfo& HappyHourController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.happyHour::HappyHourController",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HappyHourController>()); }});
-    return info;
-}
 
 void HappyHourController::initialize() {
     disposed_ = false;

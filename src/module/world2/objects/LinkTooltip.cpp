@@ -8,11 +8,6 @@ constexpr uint32_t kBackground = 0xFFFFE1;
 constexpr uint32_t kBorder = 0x333333;
 }  // namespace
 
-const ClassInfo& LinkTooltip::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::LinkTooltip", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 LinkTooltip::LinkTooltip() : label_(std::make_shared<platform::TextField>()) {
     label_->setAutoSize(platform::TextFieldAutoSize::Left);
     label_->setX(kPadding);

@@ -2,12 +2,6 @@
 
 namespace kalvo {
 
-const ClassInfo& UserImagePanel::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.objects::UserImagePanel", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 UserImagePanel::UserImagePanel() {
     setAutomationName(Text("userImagePanel"));
     setIsPopUp(true);

@@ -32,17 +32,6 @@ constexpr std::string_view kAllModes[] = {
 
 }  // namespace
 
-const ClassInfo& SetEditingModeEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "SetEditingModeEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& World2ObjectContainerContextMenu::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::World2ObjectContainerContextMenu", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 World2ObjectContainerContextMenu::World2ObjectContainerContextMenu()
     : entriesRow_(std::make_shared<platform::Sprite>()), customContainer_(std::make_shared<platform::Sprite>()) {
     setName(Text("World2ObjectContainerContextMenu"));

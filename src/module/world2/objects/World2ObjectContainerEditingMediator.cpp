@@ -113,21 +113,6 @@ bool onScreen(const std::shared_ptr<IBubble>& bubble) {
 
 }  // namespace
 
-const ClassInfo& InvalidationEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "InvalidationEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& World2ObjectContainerEditingMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2ObjectContainerEditingMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<World2ObjectContainerEditingMediator>());
-                                 }});
-    return info;
-}
-
 World2ObjectContainerEditingMediator::World2ObjectContainerEditingMediator() = default;
 World2ObjectContainerEditingMediator::~World2ObjectContainerEditingMediator() = default;
 

@@ -69,56 +69,6 @@ std::shared_ptr<IContextFacade> facadeOf(const Object* model) {
 
 }  // namespace
 
-// The context declarations make object views by these names.
-const ClassInfo& World2ObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2ObjectMediator", .base = &Object::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2ObjectMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2ChairObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2ChairObjectMediator", .base = &World2ObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2ChairObjectMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2BedObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2BedObjectMediator", .base = &World2ObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2BedObjectMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2MicroPhoneMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2MicroPhoneMediator", .base = &World2ObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2MicroPhoneMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2InteractiveObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2InteractiveObjectMediator", .base = &World2ObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2InteractiveObjectMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2HttpLinkObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2HttpLinkObjectMediator", .base = &World2InteractiveObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2HttpLinkObjectMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2DoorObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2DoorObjectMediator", .base = &World2ObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2DoorObjectMediator>());
-                                 }});
-    return info;
-}
-const ClassInfo& World2UserImageObjectMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2UserImageObjectMediator", .base = &World2ObjectMediator::classInfoStatic(), .factory = [] {
-                                     return std::static_pointer_cast<Object>(std::make_shared<World2UserImageObjectMediator>());
-                                 }});
-    return info;
-}
-
 World2ObjectMediator::World2ObjectMediator() : objectFactory(factoryOf<World2ObjectSprite>()) {}
 
 void World2ObjectMediator::initialize() {

@@ -31,12 +31,6 @@ int shifted(int index, int hidden) {
 
 }  // namespace
 
-const ClassInfo& World2ObjectSprite::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.objects.generic::World2ObjectSprite", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 World2ObjectSprite::World2ObjectSprite(std::shared_ptr<World2Object> object)
     : object_(std::move(object)), host_(object_) {
     if (!object_) throw Error("an object display needs an object");

@@ -105,12 +105,6 @@ RepositoryFileKind repositoryFileKind(std::string_view uri) {
                                                                                       : RepositoryFileKind::Operator;
 }
 
-const ClassInfo& World2PartSprite::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.parts::World2PartSprite", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 World2PartSprite::World2PartSprite(std::shared_ptr<IHaveViewComponent> part)
     : holder_(part),
       part_(std::dynamic_pointer_cast<Object>(part)),

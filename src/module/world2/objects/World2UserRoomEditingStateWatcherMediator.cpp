@@ -8,16 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& World2UserRoomEditingStateWatcherMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<World2UserRoomEditingStateWatcherMediator>());
-                                 }});
-    return info;
-}
-
 void World2UserRoomEditingStateWatcherMediator::initialize() {
     auto context = facade();
     if (!context) return;

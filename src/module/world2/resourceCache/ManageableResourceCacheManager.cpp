@@ -69,16 +69,6 @@ CacheItemPendingError::CacheItemPendingError(Text identifier)
 ManageableResourceCacheManager::ManageableResourceCacheManager() = default;
 ManageableResourceCacheManager::~ManageableResourceCacheManager() = default;
 
-const ClassInfo& ManageableResourceCacheManager::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.resourceCache::ManageableResourceCacheManager",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<ManageableResourceCacheManager>());
-                                 }});
-    return info;
-}
-
 std::shared_ptr<DictionaryCollection> ManageableResourceCacheManager::keyed(const ValueList& items) {
     auto collection = std::make_shared<DictionaryCollection>(Text("identifier"));
     for (const Value& item : items) collection->addItemCheckForDuplicate(item);

@@ -25,14 +25,6 @@ Text localeText(const char* key, const char* fallback) {
 
 }  // namespace
 
-const ClassInfo& AutoclickerPreventionCanvas::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::AutoclickerPreventionCanvas",
-         .base = &platform::Canvas::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AutoclickerPreventionCanvas>()); }});
-    return info;
-}
-
 AutoclickerPreventionCanvas::AutoclickerPreventionCanvas() {
     setWidth(AREA_WIDTH);
     setHeight(AREA_HEIGHT);

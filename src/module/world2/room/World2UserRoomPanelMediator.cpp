@@ -84,6 +84,7 @@ IntroductionSettings& introductionSettings() {
 
 }  // namespace
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2UserRoomPanelMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(

@@ -16,16 +16,6 @@ namespace kalvo {
 FunctionItemAmountChangeWatcher::FunctionItemAmountChangeWatcher() = default;
 FunctionItemAmountChangeWatcher::~FunctionItemAmountChangeWatcher() = default;
 
-const ClassInfo& FunctionItemAmountChangeWatcher::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.scripting::FunctionItemAmountChangeWatcher",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<FunctionItemAmountChangeWatcher>());
-                                 }});
-    return info;
-}
-
 void FunctionItemAmountChangeWatcher::watchFunctionalItemCount(Text sku, Text eventName,
                                                                std::shared_ptr<Array> arguments) {
     if (disposed_) return;

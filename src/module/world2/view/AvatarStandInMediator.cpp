@@ -17,6 +17,7 @@ Value point(double x, double y) {
 
 }  // namespace
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& AvatarStandInMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(std::make_shared<AvatarStandInMediator>());

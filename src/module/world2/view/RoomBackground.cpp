@@ -14,11 +14,6 @@ uint32_t wholePixels(double v) {
 
 }  // namespace
 
-const ClassInfo& RoomBackground::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "RoomBackground", .base = &UIComponent::classInfoStatic()});
-    return info;
-}
-
 RoomBackground::Extent RoomBackground::extent() const {
     Extent e;
     for (const auto& child : children()) {

@@ -20,14 +20,6 @@ UseMouseModalDialog::UseMouseModalDialog() {
     clicked_ = addEventListener(Text(DIALOG_BUTTON_CLICKED), [this](Event&) { close(); });
 }
 
-const ClassInfo& UseMouseModalDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::UseMouseModalDialog",
-         .base = &StandardDialog::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<UseMouseModalDialog>()); }});
-    return info;
-}
-
 void UseMouseModalDialog::close() {
     if (auto gui = availableContext(contexts::GuiManager))
         gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UseMouseModalDialog>(shared_from_this()));

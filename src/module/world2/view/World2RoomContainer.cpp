@@ -36,11 +36,6 @@ std::shared_ptr<T> mouseThrough(std::shared_ptr<T> layer) {
 
 }  // namespace
 
-const ClassInfo& World2RoomContainer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "World2RoomContainer", .base = &World2RoomLayer::classInfoStatic()});
-    return info;
-}
-
 World2RoomContainer::World2RoomContainer() {
     setName(Text(AUTOMATION_NAME));
     setPercentWidth(100);

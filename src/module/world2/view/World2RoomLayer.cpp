@@ -4,11 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& World2RoomLayer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "World2RoomLayer", .base = &UIComponent::classInfoStatic()});
-    return info;
-}
-
 void World2RoomLayer::updateDisplayList(double w, double h) {
     for (int i = 0; i < numChildren(); ++i) {
         auto* c = dynamic_cast<UIComponent*>(getChildAt(i).get());

@@ -109,6 +109,7 @@ std::shared_ptr<platform::DisplayObject> RoomAnimations::create(std::string_view
 World2RoomMediator::World2RoomMediator() = default;
 World2RoomMediator::~World2RoomMediator() = default;
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2RoomMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(std::make_shared<World2RoomMediator>());

@@ -68,6 +68,7 @@ double clientScale(const platform::DisplayObject& o, const platform::Stage& stag
 World2RoomPanningMediator::World2RoomPanningMediator() : viewPort_(std::make_shared<ViewPort>()) {}
 World2RoomPanningMediator::~World2RoomPanningMediator() = default;
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2RoomPanningMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(

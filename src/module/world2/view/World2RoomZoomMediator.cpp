@@ -29,6 +29,7 @@ double limited(double s) {
 World2RoomZoomMediator::World2RoomZoomMediator() = default;
 World2RoomZoomMediator::~World2RoomZoomMediator() = default;
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2RoomZoomMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(

@@ -34,11 +34,6 @@ std::shared_ptr<World2RoomImpl> roomOf(const World2Tile* tile) {
 
 }  // namespace
 
-const ClassInfo& World2TileSprite::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "World2TileSprite", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<World2TileSprite> World2TileSprite::make(std::shared_ptr<World2Tile> tile) {
     auto display = std::make_shared<World2TileSprite>();
     display->setTile(std::move(tile));

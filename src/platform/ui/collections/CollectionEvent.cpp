@@ -21,11 +21,6 @@ public:
 CollectionEvent::CollectionEvent(CollectionChange change)
     : Event(Text(COLLECTION_CHANGE)), change_(std::move(change)) {}
 
-const ClassInfo& CollectionEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "mx.events::CollectionEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 Text CollectionEvent::kindName(CollectionChangeKind kind) {
     switch (kind) {
         case CollectionChangeKind::Add:

@@ -24,12 +24,6 @@ std::shared_ptr<ListCollectionView> ListCollectionView::create(std::shared_ptr<A
 
 ListCollectionView::~ListCollectionView() = default;
 
-const ClassInfo& ListCollectionView::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.collections::ListCollectionView", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void ListCollectionView::setList(std::shared_ptr<ArrayCollection> list) {
     listening_.reset();
     list_ = list ? std::move(list) : std::make_shared<ArrayCollection>();

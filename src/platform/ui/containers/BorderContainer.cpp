@@ -8,11 +8,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& BorderContainer::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<BorderContainer>("BorderContainer", Canvas::classInfoStatic()));
-    return info;
-}
-
 void BorderContainer::setBackgroundFill(std::optional<SkinFill> fill) {
     backgroundFill_ = std::move(fill);
     invalidateDisplayList();

@@ -4,21 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Box::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<Box>("Box", Container::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& VBox::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<VBox>("VBox", Box::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& HBox::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<HBox>("HBox", Box::classInfoStatic()));
-    return info;
-}
-
 BoxSettings boxSettingsFromStyles(const Container& c, BoxDirection direction) {
     BoxSettings s;
     s.direction = direction;

@@ -4,11 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Canvas::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<Canvas>("Canvas", Container::classInfoStatic()));
-    return info;
-}
-
 ContentSize Canvas::measureContent() {
     return measureCanvas(contentLayoutChildren());
 }

@@ -60,11 +60,6 @@ Text scrollPolicyText(ScrollPolicy p) {
 
 // --- pane
 
-const ClassInfo& ContentPane::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<ContentPane>("ContentPane", UIComponent::classInfoStatic()));
-    return info;
-}
-
 void ContentPane::measure() {
     // A content child changed size: its container measures and lays out again.
     if (UIComponent* owner = parentComponent()) {
@@ -78,6 +73,7 @@ void ContentPane::measure() {
 Container::Container() = default;
 Container::~Container() = default;
 
+// Class info written by hand: its property table is code.
 const ClassInfo& Container::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "Container",

@@ -7,21 +7,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& GridItem::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<GridItem>("GridItem", HBox::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& GridRow::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<GridRow>("GridRow", HBox::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& Grid::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<Grid>("Grid", VBox::classInfoStatic()));
-    return info;
-}
-
 void GridRow::setColumnWidths(std::vector<double> widths) {
     if (widths == columnWidths_) return;
     columnWidths_ = std::move(widths);

@@ -29,11 +29,6 @@ const PropertyInfo kTitleWindowProperties[] = {
 
 // --- header and chrome
 
-const ClassInfo& PanelTitleBar::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<PanelTitleBar>("PanelTitleBar", UIComponent::classInfoStatic()));
-    return info;
-}
-
 void PanelTitleBar::updateDisplayList(double w, double h) {
     // The owner's "headerColors" from top to bottom: one colour, or a gradient of them.
     graphics().clear();
@@ -50,11 +45,6 @@ ChromeLayer::ChromeLayer() {
     setVerticalScrollPolicy(ScrollPolicy::Off);
 }
 
-const ClassInfo& ChromeLayer::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<ChromeLayer>("ChromeLayer", Canvas::classInfoStatic()));
-    return info;
-}
-
 std::shared_ptr<UIComponent> ChromeLayer::makeBorderSkin() {
     return nullptr;
 }
@@ -63,6 +53,7 @@ std::shared_ptr<UIComponent> ChromeLayer::makeBorderSkin() {
 
 Panel::Panel() = default;
 
+// Class info written by hand: its property table is code.
 const ClassInfo& Panel::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "Panel",
@@ -196,12 +187,6 @@ TitleWindowCloseButton::TitleWindowCloseButton() {
     setUseHandCursor(true);
 }
 
-const ClassInfo& TitleWindowCloseButton::classInfoStatic() {
-    static const ClassInfo info(
-        componentClassInit<TitleWindowCloseButton>("TitleWindowCloseButton", UIComponent::classInfoStatic()));
-    return info;
-}
-
 void TitleWindowCloseButton::measure() {
     setMeasuredWidth(SIZE);
     setMeasuredHeight(SIZE);
@@ -224,6 +209,7 @@ void TitleWindowCloseButton::updateDisplayList(double w, double h) {
 TitleWindow::TitleWindow() = default;
 TitleWindow::~TitleWindow() = default;
 
+// Class info written by hand: its property table is code.
 const ClassInfo& TitleWindow::classInfoStatic() {
     static const ClassInfo info({
         .qualifiedName = "TitleWindow",

@@ -12,24 +12,9 @@ namespace kalvo::platform {
 
 // --- parts
 
-const ClassInfo& ScrollBarPart::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<ScrollBarPart>("ScrollBarPart", UIComponent::classInfoStatic()));
-    return info;
-}
-
 void ScrollBarPart::updateDisplayList(double w, double h) {
     graphics().clear();
     drawButtonSkin(graphics(), *this, "upSkin", w, h);
-}
-
-const ClassInfo& ScrollThumb::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<ScrollThumb>("ScrollThumb", ScrollBarPart::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& ScrollArrow::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "ScrollArrow", .base = &ScrollBarPart::classInfoStatic()});
-    return info;
 }
 
 void ScrollArrow::updateDisplayList(double w, double h) {
@@ -57,21 +42,6 @@ ScrollBar::ScrollBar(ScrollBarDirection direction) : direction_(direction) {
     addEventListener(Text(MouseEvent::MOUSE_DOWN), [this](Event& e) {
         onPress(static_cast<MouseEvent&>(e));
     }).detach();  // the bar's own registration
-}
-
-const ClassInfo& ScrollBar::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "ScrollBar", .base = &UIComponent::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& VScrollBar::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<VScrollBar>("VScrollBar", ScrollBar::classInfoStatic()));
-    return info;
-}
-
-const ClassInfo& HScrollBar::classInfoStatic() {
-    static const ClassInfo info(componentClassInit<HScrollBar>("HScrollBar", ScrollBar::classInfoStatic()));
-    return info;
 }
 
 const char* ScrollBar::directionName() const {

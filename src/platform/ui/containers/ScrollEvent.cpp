@@ -9,14 +9,6 @@ ScrollEvent::ScrollEvent(Text detail, Text direction, double position, double de
       position_(position),
       delta_(delta) {}
 
-const ClassInfo& ScrollEvent::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "ScrollEvent",
-        .base = &Event::classInfoStatic(),
-    });
-    return info;
-}
-
 std::shared_ptr<Event> ScrollEvent::clone() const {
     return std::make_shared<ScrollEvent>(detail_, direction_, position_, delta_);
 }

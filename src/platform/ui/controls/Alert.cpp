@@ -25,24 +25,10 @@ Alert::RemovePopUp& removePopUp() {
 
 }  // namespace
 
-const ClassInfo& CloseEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "kalvo.ui.events::CloseEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 Text Alert::yesLabel("Yes");
 Text Alert::noLabel("No");
 Text Alert::okLabel("OK");
 Text Alert::cancelLabel("Cancel");
-
-const ClassInfo& Alert::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::Alert",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Alert>()); },
-    });
-    return info;
-}
 
 Alert::Alert() = default;
 

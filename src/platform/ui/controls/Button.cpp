@@ -17,15 +17,6 @@ constexpr double kDefaultGap = 2;
 
 }  // namespace
 
-const ClassInfo& Button::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::Button",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Button>()); },
-    });
-    return info;
-}
-
 Button::Button() {
     setButtonMode(true);
     // The button's own registrations live as long as it does.

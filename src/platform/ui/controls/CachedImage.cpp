@@ -29,15 +29,6 @@ std::size_t ImageContentCache::size(const Text& group) const {
     return g == groups_.end() ? 0 : g->second.size();
 }
 
-const ClassInfo& CachedImage::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::CachedImage",
-        .base = &Image::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<CachedImage>()); },
-    });
-    return info;
-}
-
 void CachedImage::loadUrl(const std::string& url) {
     url_ = url;
     fromCache_ = false;

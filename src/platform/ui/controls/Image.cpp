@@ -9,15 +9,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Image::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::Image",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Image>()); },
-    });
-    return info;
-}
-
 Image::Image() = default;
 Image::~Image() {
     // A download this image started ends with it; a loader it was given is the giver's.

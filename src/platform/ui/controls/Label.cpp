@@ -10,15 +10,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Label::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::Label",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Label>()); },
-    });
-    return info;
-}
-
 Label::Label() = default;
 
 void Label::setText(const Text& t) {
@@ -143,15 +134,6 @@ void Label::truncate(double available) {
 }
 
 // --- TextControl
-
-const ClassInfo& TextControl::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::Text",
-        .base = &Label::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TextControl>()); },
-    });
-    return info;
-}
 
 TextControl::TextControl() {
     setTruncateToFit(false);

@@ -15,15 +15,6 @@ namespace kalvo::platform {
 
 // --- ListItemRenderer
 
-const ClassInfo& ListItemRenderer::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::ListItemRenderer",
-        .base = &Label::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ListItemRenderer>()); },
-    });
-    return info;
-}
-
 void ListItemRenderer::setData(const Value& item) {
     data_ = item;
     auto owner = owner_.lock();
@@ -37,23 +28,6 @@ namespace {
 constexpr double kDefaultRowPadding = 2;
 
 }  // namespace
-
-const ClassInfo& ListBase::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::ListBase",
-        .base = &UIComponent::classInfoStatic(),
-    });
-    return info;
-}
-
-const ClassInfo& List::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::List",
-        .base = &ListBase::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<List>()); },
-    });
-    return info;
-}
 
 ListBase::ListBase()
     : defaultFactory_(

@@ -59,14 +59,6 @@ private:
 
 // --- ComboBox
 
-const ClassInfo& ComboBox::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.ui.controls::ComboBox", .base = &UIComponent::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ComboBox>());
-         }});
-    return info;
-}
-
 ComboBox::ComboBox() = default;
 
 ComboBox::~ComboBox() {
@@ -137,14 +129,6 @@ void ComboBox::updateDisplayList(double w, double h) {
 }
 
 // --- ColorPicker
-
-const ClassInfo& ColorPicker::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.ui.controls::ColorPicker", .base = &UIComponent::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ColorPicker>());
-         }});
-    return info;
-}
 
 const std::vector<uint32_t>& ColorPicker::swatchColors() {
     static const std::vector<uint32_t> colors = [] {
@@ -242,14 +226,6 @@ void ColorPicker::updateDisplayList(double w, double h) {
 }
 
 // --- ToggleButtonBar
-
-const ClassInfo& ToggleButtonBar::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.ui.controls::ToggleButtonBar", .base = &HBox::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ToggleButtonBar>());
-         }});
-    return info;
-}
 
 ToggleButtonBar::ToggleButtonBar(int buttons) {
     setStyle(Text("horizontalGap"), Value(0));

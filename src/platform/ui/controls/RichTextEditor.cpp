@@ -65,14 +65,6 @@ std::shared_ptr<ArrayCollection> itemsOf(const std::vector<double>& sizes) {
 
 }  // namespace
 
-const ClassInfo& RichTextEditor::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "kalvo.ui.controls::RichTextEditor", .base = &VBox::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<RichTextEditor>());
-         }});
-    return info;
-}
-
 RichTextEditor::RichTextEditor() {
     setStyle(Text("verticalGap"), Value(2));
     setStyle(Text("paddingLeft"), Value(2));

@@ -10,15 +10,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& TextInput::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::TextInput",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TextInput>()); },
-    });
-    return info;
-}
-
 TextInput::TextInput() : field_(std::make_shared<TextField>()) {
     // Made at once so that every setting goes straight to the field; it joins the display list
     // with the other children.
@@ -115,15 +106,6 @@ void TextInput::updateDisplayList(double w, double h) {
     field_->setY(border + pt);
     field_->setFieldSize(std::max(0.0, w - 2 * border - pl - getStyleNumber("paddingRight", 0)),
                          std::max(0.0, h - 2 * border - pt - getStyleNumber("paddingBottom", 0)));
-}
-
-const ClassInfo& TextArea::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::TextArea",
-        .base = &TextInput::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<TextArea>()); },
-    });
-    return info;
 }
 
 TextArea::TextArea() {

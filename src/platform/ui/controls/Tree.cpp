@@ -7,13 +7,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& Tree::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "kalvo.ui.controls::Tree",
-                                 .base = &ListBase::classInfoStatic(),
-                                 .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Tree>()); }});
-    return info;
-}
-
 Tree::Tree() {
     setDataProvider(std::make_shared<ArrayCollection>());
     setLabelFunction([this](const Value& node) {

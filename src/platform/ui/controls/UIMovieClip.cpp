@@ -4,15 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& UIMovieClip::classInfoStatic() {
-    static const ClassInfo info({
-        .qualifiedName = "kalvo.ui.controls::UIMovieClip",
-        .base = &UIComponent::classInfoStatic(),
-        .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<UIMovieClip>()); },
-    });
-    return info;
-}
-
 UIMovieClip::UIMovieClip(std::shared_ptr<MovieClip> clip)
     : clip_(clip ? std::move(clip) : std::make_shared<MovieClip>()) {}
 

@@ -22,11 +22,6 @@ SpritePtr layer(const char* name, bool interactive) {
 
 }  // namespace
 
-const ClassInfo& SystemManager::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "SystemManager", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 SystemManager::SystemManager(Token, const StagePtr& stage)
     : stage_(stage),
       applicationLayer_(layer("application", true)),

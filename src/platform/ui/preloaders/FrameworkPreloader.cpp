@@ -5,12 +5,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& FrameworkPreloader::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.preloaders::Preloader", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 void FrameworkPreloader::send(const char* type) {
     dispatchEvent(std::make_shared<Event>(Text(type)));
 }

@@ -2,11 +2,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& ResourceBundle::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "mx.resources::ResourceBundle", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 const Value* ResourceBundle::find(std::string_view key) const {
     auto it = content_.find(Text(key));
     return it == content_.end() ? nullptr : &it->second;

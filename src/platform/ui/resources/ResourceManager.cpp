@@ -9,12 +9,6 @@ namespace kalvo::platform {
 
 ResourceManager::ResourceManager() : chain_{Text(DEFAULT_LOCALE)} {}
 
-const ClassInfo& ResourceManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "mx.resources::ResourceManager", .base = &EventDispatcher::classInfoStatic()});
-    return info;
-}
-
 ResourceManager& ResourceManager::of(Runtime& runtime) {
     return runtime.lazy<ResourceManager>([] { return std::make_shared<ResourceManager>(); });
 }

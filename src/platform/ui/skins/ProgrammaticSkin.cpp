@@ -4,11 +4,6 @@
 
 namespace kalvo::platform {
 
-const ClassInfo& ProgrammaticSkin::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "ProgrammaticSkin", .base = &UIComponent::classInfoStatic()});
-    return info;
-}
-
 void ProgrammaticSkin::measure() {
     setMeasuredWidth(measuredDefaultWidth());
     setMeasuredHeight(measuredDefaultHeight());
@@ -46,11 +41,6 @@ CornerRadii ProgrammaticSkin::cornerRadiiFromStyle(std::string_view name) const 
 }
 
 // --- BorderSkin
-
-const ClassInfo& BorderSkin::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "BorderSkin", .base = &ProgrammaticSkin::classInfoStatic()});
-    return info;
-}
 
 namespace {
 
@@ -103,11 +93,6 @@ void BorderSkin::draw(double w, double h) {
 }
 
 // --- ButtonSkin
-
-const ClassInfo& ButtonSkin::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "ButtonSkin", .base = &ProgrammaticSkin::classInfoStatic()});
-    return info;
-}
 
 EdgeMetrics ButtonSkin::borderMetrics() const {
     double t = thicknessOf(*this);

@@ -10,12 +10,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AvatarInfoPanel::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::AvatarInfoPanel",
-                                 .base = &BasicOverlayContainer::classInfoStatic()});
-    return info;
-}
-
 AvatarInfoPanel::AvatarInfoPanel() {
     setHeight(HEIGHT);
     setY(Y);

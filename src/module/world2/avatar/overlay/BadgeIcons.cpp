@@ -7,12 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& BadgeIcon::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar.overlay::BadgeIcon", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 BadgeIcon::BadgeIcon(uint32_t color, int mark) : color_(color) {
     Graphics& g = graphics();
     drawArtFrameBox(g, SIZE, SIZE);
@@ -75,10 +69,6 @@ WinnerSymbol::WinnerSymbol() {
     g.endFill();
 }
 
-const ClassInfo& WinnerSymbol::classInfoStatic() {
-    return kitArtInfo<WinnerSymbol>("com.kalvo.world2.avatar.overlay::WinnerSymbol", Sprite::classInfoStatic());
-}
-
 ChangeDressAnimation::ChangeDressAnimation() {
     setTotalFrames(FRAMES);
     for (int frame = 1; frame <= FRAMES; ++frame)
@@ -93,11 +83,6 @@ ChangeDressAnimation::ChangeDressAnimation() {
             }
             g.endFill();
         });
-}
-
-const ClassInfo& ChangeDressAnimation::classInfoStatic() {
-    return kitArtInfo<ChangeDressAnimation>("com.kalvo.world2.avatar.overlay::ChangeDressAnimation",
-                                            MovieClip::classInfoStatic());
 }
 
 }  // namespace kalvo

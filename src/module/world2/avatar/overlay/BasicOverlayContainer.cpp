@@ -4,12 +4,6 @@
 
 namespace kalvo {
 
-const ClassInfo& BasicOverlayContainer::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::BasicOverlayContainer",
-                                 .base = &uikit::Canvas::classInfoStatic()});
-    return info;
-}
-
 void BasicOverlayContainer::setImageSource(const Value& source) {
     if (strictEquals(source, imageSource_)) return;
     imageSource_ = source;

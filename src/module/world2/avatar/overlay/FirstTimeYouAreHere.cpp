@@ -14,12 +14,6 @@ FirstTimeYouAreHere::FirstTimeYouAreHere() {
     setMouseChildren(false);
 }
 
-const ClassInfo& FirstTimeYouAreHere::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.overlay::FirstTimeYouAreHere",
-                                 .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 void FirstTimeYouAreHere::createChildren() {
     platform::UIComponent::createChildren();
     label_ = std::make_shared<platform::Label>();

@@ -27,12 +27,6 @@ std::string trimmed(const Text& text) {
 
 }  // namespace
 
-const ClassInfo& HighestSymbol::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::HighestSymbol",
-                                 .base = &platform::Canvas::classInfoStatic()});
-    return info;
-}
-
 HighestSymbol::HighestSymbol(std::optional<platform::Point> step)
     : posOffset_(step ? *step : POS_OFFSET),
       maxDimension_(step ? platform::Point{ICON_SIZE + 2 * step->x, ICON_SIZE} : MAX_DIMENSION) {

@@ -5,12 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& KissOverlay::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::KissOverlay",
-                                 .base = &BasicOverlayContainer::classInfoStatic()});
-    return info;
-}
-
 KissOverlay::KissOverlay() {
     animation_ = std::make_shared<KissOverlay_HerzPfeil>();
     animation_->gotoAndStop(1);

@@ -47,11 +47,6 @@ HighestPrestigeIcon::HighestPrestigeIcon() {
     graphics().endFill();
 }
 
-const ClassInfo& HighestPrestigeIcon::classInfoStatic() {
-    return kitArtInfo<HighestPrestigeIcon>("com.kalvo.world2.avatar.overlay::HighestPrestigeIcon",
-                                           Sprite::classInfoStatic());
-}
-
 HighestHomeValueIcon::HighestHomeValueIcon() {
     Graphics& g = graphics();
     roundBadge(g, SIZE, COLOR);
@@ -65,18 +60,9 @@ HighestHomeValueIcon::HighestHomeValueIcon() {
     g.endFill();
 }
 
-const ClassInfo& HighestHomeValueIcon::classInfoStatic() {
-    return kitArtInfo<HighestHomeValueIcon>("com.kalvo.world2.avatar.overlay::HighestHomeValueIcon",
-                                            Sprite::classInfoStatic());
-}
-
 HighestLevel::HighestLevel() {
     drawArtFrameBox(graphics(), SIZE, SIZE);
     drawArtStar(graphics(), SIZE, COLOR);
-}
-
-const ClassInfo& HighestLevel::classInfoStatic() {
-    return kitArtInfo<HighestLevel>("com.kalvo.world2.avatar.overlay::HighestLevel", Sprite::classInfoStatic());
 }
 
 AvatarInfoPanel_zzzAni::AvatarInfoPanel_zzzAni() {
@@ -94,11 +80,6 @@ AvatarInfoPanel_zzzAni::AvatarInfoPanel_zzzAni() {
     });
 }
 
-const ClassInfo& AvatarInfoPanel_zzzAni::classInfoStatic() {
-    return kitArtInfo<AvatarInfoPanel_zzzAni>("com.kalvo.world2.avatar.overlay::AvatarInfoPanel_zzzAni",
-                                              MovieClip::classInfoStatic());
-}
-
 KissOverlay_HerzPfeil::KissOverlay_HerzPfeil() {
     drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const double t = double(frame - 1) / (FRAMES - 1);
@@ -112,11 +93,6 @@ KissOverlay_HerzPfeil::KissOverlay_HerzPfeil() {
     });
 }
 
-const ClassInfo& KissOverlay_HerzPfeil::classInfoStatic() {
-    return kitArtInfo<KissOverlay_HerzPfeil>("com.kalvo.world2.avatar.overlay::KissOverlay_HerzPfeil",
-                                             MovieClip::classInfoStatic());
-}
-
 AnimationRouletteWin::AnimationRouletteWin() {
     drawFrames(*this, FRAMES, [](Graphics& g, int frame) {
         const double t = double(frame - 1) / (FRAMES - 1);
@@ -128,11 +104,6 @@ AnimationRouletteWin::AnimationRouletteWin() {
             g.endFill();
         }
     });
-}
-
-const ClassInfo& AnimationRouletteWin::classInfoStatic() {
-    return kitArtInfo<AnimationRouletteWin>("com.kalvo.world2.avatar.overlay::AnimationRouletteWin",
-                                            MovieClip::classInfoStatic());
 }
 
 }  // namespace kalvo

@@ -8,12 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& OverlayCanvas::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::OverlayCanvas",
-                                 .base = &BasicOverlayContainer::classInfoStatic()});
-    return info;
-}
-
 OverlayCanvas::OverlayCanvas() {
     move(0, 0);
     setWidth(WIDTH);

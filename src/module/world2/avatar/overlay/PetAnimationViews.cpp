@@ -23,12 +23,6 @@ PetAnimationView::PetAnimationView(std::string text, uint32_t color) : text_(std
     setMouseChildren(false);
 }
 
-const ClassInfo& PetAnimationView::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::PetAnimationView",
-                                 .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 void PetAnimationView::createChildren() {
     platform::UIComponent::createChildren();
     if (label_) return;

@@ -14,12 +14,6 @@ PetContextMenu::PetContextMenu() {
     setStyle(Text("borderStyle"), Value(Text("solid")));
 }
 
-const ClassInfo& PetContextMenu::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar.overlay::PetContextMenu", .base = &uikit::Canvas::classInfoStatic()});
-    return info;
-}
-
 Text PetContextMenu::petName() const {
     const auto profile = pet_ ? pet_->baseProfile() : nullptr;
     return profile ? profile->name() : Text("");

@@ -21,12 +21,6 @@ PetInfoPanel::PetInfoPanel() {
     setStyle(Text("borderStyle"), Value(Text("none")));
 }
 
-const ClassInfo& PetInfoPanel::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::PetInfoPanel",
-                                 .base = &BasicOverlayContainer::classInfoStatic()});
-    return info;
-}
-
 void PetInfoPanel::createChildren() {
     BasicOverlayContainer::createChildren();
     if (label_) return;

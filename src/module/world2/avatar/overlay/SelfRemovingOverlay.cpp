@@ -7,12 +7,6 @@
 
 namespace kalvo {
 
-const ClassInfo& SelfRemovingOverlay::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.avatar.overlay::SelfRemovingOverlay", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 SelfRemovingOverlay::SelfRemovingOverlay(DisplayObjectPtr content, std::function<void()> onFinish,
                                          bool playOnceAndRemove, uint32_t playLoopAndRemoveAfterTime,
                                          Text playLoopAndRemoveOnEvent) {

@@ -22,12 +22,6 @@ struct EmoteQueue {
 
 }  // namespace
 
-const ClassInfo& World2EmoteOverlay::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.avatar.overlay::World2EmoteOverlay",
-                                 .base = &BasicOverlayContainer::classInfoStatic()});
-    return info;
-}
-
 const std::shared_ptr<Queue>& World2EmoteOverlay::emoteQueue() {
     Runtime& runtime = Runtime::current();
     return runtime

@@ -36,22 +36,6 @@ bool onSegment(AreaMediator::Point a, AreaMediator::Point b, AreaMediator::Point
 
 }  // namespace
 
-const ClassInfo& AreaMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::AreaMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<AreaMediator>());
-         }});
-    return info;
-}
-
-const ClassInfo& AdvanceAreaMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::AdvanceAreaMediator",
-         .base = &AreaMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<AdvanceAreaMediator>()); }});
-    return info;
-}
-
 void AreaMediator::initialize() {
     object_ = composites::objectOf(facade());
     if (!object_) return;

@@ -8,14 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AvoidAreaMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::AvoidAreaMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<AvoidAreaMediator>());
-         }});
-    return info;
-}
-
 void AvoidAreaMediator::initialize() {
     auto context = facade();
     if (!context) return;

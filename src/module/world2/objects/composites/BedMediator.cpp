@@ -36,22 +36,6 @@ void shiftOverlay(IWorld2OverlayMediator& overlay, double dy) {
 
 }  // namespace
 
-const ClassInfo& BedMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::BedMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<BedMediator>());
-         }});
-    return info;
-}
-
-const ClassInfo& InteractiveBedMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::InteractiveBedMediator",
-         .base = &BedMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<InteractiveBedMediator>()); }});
-    return info;
-}
-
 void BedMediator::initialize() {
     auto context = facade();
     bed_ = std::dynamic_pointer_cast<World2BedObjectImpl>(

@@ -13,14 +13,6 @@ const Logger& logger() {
 
 }  // namespace
 
-const ClassInfo& ContextDestroyer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::ContextDestroyer", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ContextDestroyer>());
-         }});
-    return info;
-}
-
 void ContextDestroyer::initialize() {
     logger().info("initialize");
 }

@@ -22,22 +22,6 @@ const std::array<const char*, 10>& MouseEventMediator::relayedTypes() {
     return types;
 }
 
-const ClassInfo& MouseEventMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::MouseEventMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MouseEventMediator>());
-         }});
-    return info;
-}
-
-const ClassInfo& ShowBillingScreenMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::ShowBillingScreenMediator",
-         .base = &MouseEventMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ShowBillingScreenMediator>()); }});
-    return info;
-}
-
 void MouseEventMediator::initialize() {
     view_ = composites::objectViewOf(facade());
     if (!view_) return;

@@ -8,14 +8,6 @@
 
 namespace kalvo {
 
-const ClassInfo& MovieClipMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::MovieClipMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MovieClipMediator>());
-         }});
-    return info;
-}
-
 void MovieClipMediator::initialize() {
     auto context = facade();
     if (!context) return;

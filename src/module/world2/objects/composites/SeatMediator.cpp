@@ -112,22 +112,6 @@ bool isOwnAvatar(const IWorldBaseAvatar& avatar) {
 
 }  // namespace
 
-const ClassInfo& SeatMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::SeatMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<SeatMediator>());
-         }});
-    return info;
-}
-
-const ClassInfo& InteractiveSeatMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::InteractiveSeatMediator",
-         .base = &SeatMediator::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<InteractiveSeatMediator>()); }});
-    return info;
-}
-
 void SeatMediator::initialize() {
     auto context = facade();
     auto model = context ? context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)) : nullptr;

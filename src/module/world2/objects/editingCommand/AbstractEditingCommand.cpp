@@ -6,12 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& AbstractEditingCommand::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::AbstractEditingCommand", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 AbstractEditingCommand::AbstractEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                                                std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator)
     : container_(std::move(container)), editingMediator_(std::move(editingMediator)) {}

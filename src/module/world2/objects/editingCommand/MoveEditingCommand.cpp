@@ -5,12 +5,6 @@
 
 namespace kalvo {
 
-const ClassInfo& MoveEditingCommand::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::MoveEditingCommand", .base = &AbstractEditingCommand::classInfoStatic()});
-    return info;
-}
-
 MoveEditingCommand::MoveEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                                        std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator,
                                        bool startedByMouse)

@@ -6,12 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& RotateEditingCommand::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::RotateEditingCommand",
-                                 .base = &AbstractEditingCommand::classInfoStatic()});
-    return info;
-}
-
 RotateEditingCommand::RotateEditingCommand(std::shared_ptr<World2ObjectContainer> container,
                                            std::weak_ptr<World2ObjectContainerEditingMediator> editingMediator)
     : AbstractEditingCommand(std::move(container), std::move(editingMediator)) {

@@ -29,12 +29,6 @@ std::shared_ptr<IKalvoLogger> logger() {
 
 // --- the choice
 
-const ClassInfo& UserDoorTargetDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.objects::UserDoorTargetDialog", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 UserDoorTargetDialog::UserDoorTargetDialog() {
     setAutomationName(Text("userDoorTargetDialog"));
     setTitle(Text("Where this door leads"));
@@ -80,14 +74,6 @@ void UserDoorTargetDialog::select(const Text& isrn) {
 }
 
 // --- the member
-
-const ClassInfo& World2UserDoorEditorMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::World2UserDoorEditorMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<World2UserDoorEditorMediator>()); }});
-    return info;
-}
 
 void World2UserDoorEditorMediator::dispose() {
     closeDialog();

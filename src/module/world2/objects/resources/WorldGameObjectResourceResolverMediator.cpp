@@ -67,16 +67,6 @@ std::shared_ptr<ResourceRefImpl> withContent(const std::shared_ptr<ResourceRef>&
 
 }  // namespace
 
-const ClassInfo& WorldGameObjectResourceResolverMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::WorldGameObjectResourceResolverMediator",
-                                 .base = &WorldGenericResourceResolveMediator::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<WorldGameObjectResourceResolverMediator>());
-                                 }});
-    return info;
-}
-
 const Logger& WorldGameObjectResourceResolverMediator::log() const {
     return *Log::instance().getLogger("com.kalvo.world2.objects.resources.WorldGameObjectResourceResolverMediator");
 }

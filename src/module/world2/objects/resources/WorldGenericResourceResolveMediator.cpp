@@ -21,16 +21,6 @@ Value resolverFault(const Text& code, const Text& text) {
     return Value(std::make_shared<FaultEvent>(std::make_shared<Fault>(code, text), nullptr, nullptr));
 }
 
-const ClassInfo& WorldGenericResourceResolveMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::WorldGenericResourceResolveMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<WorldGenericResourceResolveMediator>());
-                                 }});
-    return info;
-}
-
 const Logger& WorldGenericResourceResolveMediator::log() const {
     return *Log::instance().getLogger("com.kalvo.world2.objects.resources.WorldGenericResourceResolveMediator");
 }

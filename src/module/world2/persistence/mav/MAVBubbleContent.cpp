@@ -35,12 +35,6 @@ MAVBubbleContent::MAVBubbleContent() {
 
 MAVBubbleContent::~MAVBubbleContent() = default;
 
-const ClassInfo& MAVBubbleContent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.mav::MAVBubbleContent", .base = &platform::VBox::classInfoStatic()});
-    return info;
-}
-
 void MAVBubbleContent::setModel(std::shared_ptr<World2PersistableObject> model) {
     model_ = std::move(model);
     refresh();

@@ -12,14 +12,6 @@
 
 namespace kalvo {
 
-const ClassInfo& MAVClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::MAVClickMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MAVClickMediator>());
-         }});
-    return info;
-}
-
 void MAVClickMediator::initialize() {
     registered_ = true;
     auto context = facade();

@@ -109,14 +109,6 @@ bool socialNetworkConnected() {
 MAVManager::MAVManager() = default;
 MAVManager::~MAVManager() = default;
 
-const ClassInfo& MAVManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.mav::MAVManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<MAVManager>());
-         }});
-    return info;
-}
-
 std::shared_ptr<RoomService> MAVManager::roomService(const Text& isrn) const {
     return remote<RoomService>("RoomService(" + isrn.str() + ")");
 }

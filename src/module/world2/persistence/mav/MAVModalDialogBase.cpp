@@ -22,12 +22,6 @@ MAVModalDialogBase::MAVModalDialogBase(std::string_view name, std::string_view t
 
 MAVModalDialogBase::~MAVModalDialogBase() = default;
 
-const ClassInfo& MAVModalDialogBase::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.mav::MAVModalDialogBase", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 void MAVModalDialogBase::setModel(std::shared_ptr<World2PersistableObject> model) {
     model_ = std::move(model);
     if (!titleProperty_.empty()) setTitle(property(titleProperty_));
@@ -52,24 +46,12 @@ void MAVModalDialogBase::close() {
 AccelerateModalDialog::AccelerateModalDialog()
     : MAVModalDialogBase("AccelerateModalDialog", "mavAccelTitle", "mavAccelText") {}
 
-const ClassInfo& AccelerateModalDialog::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.mav::AccelerateModalDialog",
-                                 .base = &MAVModalDialogBase::classInfoStatic()});
-    return info;
-}
-
 void AccelerateModalDialog::confirm() {
     dispatchEvent(std::make_shared<Event>(Text(DO_ACCELERATED_ACTION)));
 }
 
 ViralityStandardModalDialog::ViralityStandardModalDialog()
     : MAVModalDialogBase("ViralityStandardModalDialog", "", "mavViralityText") {}
-
-const ClassInfo& ViralityStandardModalDialog::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.mav::ViralityStandardModalDialog",
-                                 .base = &MAVModalDialogBase::classInfoStatic()});
-    return info;
-}
 
 void ViralityStandardModalDialog::sendDirectRequest(const std::shared_ptr<World2PersistableObject>& object,
                                                     std::string_view pagePath) {
@@ -81,11 +63,5 @@ void ViralityStandardModalDialog::sendDirectRequest(const std::shared_ptr<World2
 
 ViralityPartnerModalDialog::ViralityPartnerModalDialog()
     : MAVModalDialogBase("ViralityPartnerModalDialog", "", "mavViralityText") {}
-
-const ClassInfo& ViralityPartnerModalDialog::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.mav::ViralityPartnerModalDialog",
-                                 .base = &MAVModalDialogBase::classInfoStatic()});
-    return info;
-}
 
 }  // namespace kalvo

@@ -2,12 +2,6 @@
 
 namespace kalvo {
 
-const ClassInfo& FunctionalItemBox::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.room.view::FunctionalItemBox", .base = &platform::HBox::classInfoStatic()});
-    return info;
-}
-
 FunctionalItemBox::FunctionalItemBox() {
     setName(Text("FunctionalItemBox"));
     setHeight(HEIGHT);

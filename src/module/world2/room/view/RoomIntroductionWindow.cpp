@@ -2,12 +2,6 @@
 
 namespace kalvo {
 
-const ClassInfo& RoomIntroductionWindow::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.room.view::RoomIntroductionWindow",
-                                 .base = &StandardDialog::classInfoStatic()});
-    return info;
-}
-
 RoomIntroductionWindow::RoomIntroductionWindow(Text roomIntroKey, Text introTextValue, Text introTitleValue,
                                                Text introButtonLabelValue, Text introImageURL)
     : roomIntroKey_(std::move(roomIntroKey)),

@@ -44,18 +44,6 @@ void trackPage(std::string_view path) {
 
 }  // namespace
 
-const ClassInfo& DirectPurchaseEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2.room.view::DirectPurchaseEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& World2UserRoomPanel::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2.room.view::World2UserRoomPanel",
-                                 .base = &StaticKalvoWindow::classInfoStatic()});
-    return info;
-}
-
 World2UserRoomPanel::World2UserRoomPanel() : mobile_(FeatureHost::getInstance().haveFeature("mobile")) {
     setLayout(platform::PanelLayout::Absolute);
     setAutomationName(Text(WINDOW_NAME));

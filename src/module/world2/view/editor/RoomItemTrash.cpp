@@ -30,20 +30,8 @@ using roommodel::resultOf;
 
 // --- events
 
-const ClassInfo& RoomItemTrashEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::RoomItemTrashEvent", .base = &platform::Event::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<platform::Event> RoomItemTrashEvent::clone() const {
     return std::make_shared<RoomItemTrashEvent>(type(), inventoryInfos_);
-}
-
-const ClassInfo& ShopItemQueueMediatorEvent::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world::ShopItemQueueMediatorEvent", .base = &platform::Event::classInfoStatic()});
-    return info;
 }
 
 std::shared_ptr<platform::Event> ShopItemQueueMediatorEvent::clone() const {
@@ -73,12 +61,6 @@ void RoomItemTrashBin::createChildren() {
     g.drawRect(14, 16, SIZE - 28, SIZE - 20);
     g.endFill();
     setSource(Value(std::static_pointer_cast<Object>(picture)));
-}
-
-const ClassInfo& RoomItemTrashBin::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::RoomItemTrashBin", .base = &platform::Image::classInfoStatic()});
-    return info;
 }
 
 void RoomItemTrashBin::rollOver() {
@@ -147,12 +129,6 @@ RoomItemTrashWindow::RoomItemTrashWindow() {
 
 RoomItemTrashWindow::~RoomItemTrashWindow() {
     *alive_ = false;
-}
-
-const ClassInfo& RoomItemTrashWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::RoomItemTrashWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
 }
 
 void RoomItemTrashWindow::createChildren() {

@@ -77,6 +77,7 @@ std::shared_ptr<World2ObjectContainer> containerOfContext(const std::shared_ptr<
 World2RoomEditorMediator::World2RoomEditorMediator() : events_(std::make_shared<platform::EventDispatcher>()) {}
 World2RoomEditorMediator::~World2RoomEditorMediator() = default;
 
+// Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& World2RoomEditorMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = CLASS_NAME, .base = &Object::classInfoStatic(), .factory = [] {
                                      return std::static_pointer_cast<Object>(

@@ -60,12 +60,6 @@ BaseRewardClickMediator::BaseRewardClickMediator(std::shared_ptr<World2Object> o
 
 BaseRewardClickMediator::~BaseRewardClickMediator() = default;
 
-const ClassInfo& BaseRewardClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::BaseRewardClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 Text BaseRewardClickMediator::getMediatorName() const {
     throw Error(Text("You must sublass and override!"));
 }

@@ -48,16 +48,6 @@ void answerWaiter(const ItemPendingError& waiter, Call call) {
 FunctionalItemInventoryController::FunctionalItemInventoryController() = default;
 FunctionalItemInventoryController::~FunctionalItemInventoryController() = default;
 
-const ClassInfo& FunctionalItemInventoryController::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryController",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<FunctionalItemInventoryController>());
-                                 }});
-    return info;
-}
-
 void FunctionalItemInventoryController::initialize() {
     attempt_ = 0;
 }

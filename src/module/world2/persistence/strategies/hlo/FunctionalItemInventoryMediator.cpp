@@ -22,16 +22,6 @@ const Logger& logger() {
 FunctionalItemInventoryMediator::FunctionalItemInventoryMediator() = default;
 FunctionalItemInventoryMediator::~FunctionalItemInventoryMediator() = default;
 
-const ClassInfo& FunctionalItemInventoryMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryMediator",
-                                 .base = &Object::classInfoStatic(),
-                                 .factory = [] {
-                                     return std::static_pointer_cast<Object>(
-                                         std::make_shared<FunctionalItemInventoryMediator>());
-                                 }});
-    return info;
-}
-
 void FunctionalItemInventoryMediator::initialize() {
     logger().info("initialize");
     guiManager_ = available(GUI_MANAGER);

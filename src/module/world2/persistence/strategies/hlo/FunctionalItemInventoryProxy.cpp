@@ -23,14 +23,6 @@ const Logger& logger() {
 FunctionalItemInventoryProxy::FunctionalItemInventoryProxy() = default;
 FunctionalItemInventoryProxy::~FunctionalItemInventoryProxy() = default;
 
-const ClassInfo& FunctionalItemInventoryProxy::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryProxy",
-         .base = &platform::EventDispatcher::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<FunctionalItemInventoryProxy>()); }});
-    return info;
-}
-
 void FunctionalItemInventoryProxy::initialize() {
     logger().info("initialize");
     live_ = true;

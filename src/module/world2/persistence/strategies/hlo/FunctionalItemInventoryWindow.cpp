@@ -23,12 +23,6 @@ FunctionalItemInventoryWindow::FunctionalItemInventoryWindow() {
 
 FunctionalItemInventoryWindow::~FunctionalItemInventoryWindow() = default;
 
-const ClassInfo& FunctionalItemInventoryWindow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::FunctionalItemInventoryWindow", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 void FunctionalItemInventoryWindow::setModel(const std::shared_ptr<FunctionalItemInventoryProxy>& model) {
     model_ = model;
     modelChange_.reset();

@@ -17,14 +17,6 @@ namespace kalvo {
 
 namespace {}  // namespace
 
-const ClassInfo& HLOAdditionalIconMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::HLOAdditionalIconMediator",
-         .base = &Object::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HLOAdditionalIconMediator>()); }});
-    return info;
-}
-
 void HLOAdditionalIconMediator::addPointingArrow() {
     wanted_ = true;
     auto context = facade();

@@ -22,12 +22,6 @@ HLOAquireEnergyDialog::HLOAquireEnergyDialog() {
 
 HLOAquireEnergyDialog::~HLOAquireEnergyDialog() = default;
 
-const ClassInfo& HLOAquireEnergyDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOAquireEnergyDialog", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 void HLOAquireEnergyDialog::setIsAcvtive(bool v) {
     isAcvtive_ = v;
     invalidateProperties();

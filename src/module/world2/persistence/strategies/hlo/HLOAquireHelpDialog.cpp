@@ -22,11 +22,6 @@ Text attribute(const IProduct& product, std::string_view name) {
 
 }  // namespace
 
-const ClassInfo& BuyEvent::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::BuyEvent", .base = &Event::classInfoStatic()});
-    return info;
-}
-
 HLOAquireHelpDialog::HLOAquireHelpDialog(uint32_t value) : value_(value) {
     setAutomationName(Text(NAME));
     setShowMinimizeButton(false);
@@ -34,12 +29,6 @@ HLOAquireHelpDialog::HLOAquireHelpDialog(uint32_t value) : value_(value) {
 }
 
 HLOAquireHelpDialog::~HLOAquireHelpDialog() = default;
-
-const ClassInfo& HLOAquireHelpDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOAquireHelpDialog", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
 
 void HLOAquireHelpDialog::setHelpBundleProducts(std::shared_ptr<ArrayCollection> products) {
     helpBundleProducts_ = std::move(products);

@@ -45,12 +45,6 @@ HLOHelpBubbleMediator::HLOHelpBubbleMediator(std::shared_ptr<platform::DisplayOb
       helpDelta_(helpDelta),
       descriptor_(std::move(helperDescriptor)) {}
 
-const ClassInfo& HLOHelpBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOHelpBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLOHelpBubbleMediator::initialize() {
     BaseHLOBubbleMediator::initialize();
     auto bubble = content();
@@ -72,12 +66,6 @@ HLOIntermediateBubbleMediator::HLOIntermediateBubbleMediator(std::shared_ptr<pla
     : BaseHLOBubbleMediator(std::move(view), std::move(sku), std::move(objectKey), counter, clickNowFor(false)),
       status_(std::move(status)),
       skippable_(skippable) {}
-
-const ClassInfo& HLOIntermediateBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOIntermediateBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void HLOIntermediateBubbleMediator::initialize() {
     BaseHLOBubbleMediator::initialize();
@@ -105,12 +93,6 @@ HLOCeilingBubbleMediator::HLOCeilingBubbleMediator(std::shared_ptr<platform::Dis
     : BaseHLOBubbleMediator(std::move(view), std::move(sku), std::move(objectKey), counter, clickNowFor(false)),
       skippable_(skippable) {}
 
-const ClassInfo& HLOCeilingBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOCeilingBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLOCeilingBubbleMediator::initialize() {
     BaseHLOBubbleMediator::initialize();
     fill();
@@ -130,12 +112,6 @@ HLORewardActiveBubbleMediator::HLORewardActiveBubbleMediator(std::shared_ptr<pla
                                                              Text sku, Text objectKey, uint32_t counter)
     : BaseHLOBubbleMediator(std::move(view), std::move(sku), std::move(objectKey), counter, clickNowFor(false)) {}
 
-const ClassInfo& HLORewardActiveBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLORewardActiveBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLORewardActiveBubbleMediator::initialize() {
     BaseHLOBubbleMediator::initialize();
     fill();
@@ -149,12 +125,6 @@ void HLORewardActiveBubbleMediator::fill() {
 HLORewardExpiredBubbleMediator::HLORewardExpiredBubbleMediator(std::shared_ptr<platform::DisplayObjectContainer> view,
                                                                Text sku, Text objectKey, uint32_t counter)
     : BaseHLOBubbleMediator(std::move(view), std::move(sku), std::move(objectKey), counter, clickNowFor(false)) {}
-
-const ClassInfo& HLORewardExpiredBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLORewardExpiredBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 Text HLORewardExpiredBubbleMediator::getMediatorName() const {
     return Text(std::string(PREFIX) + objectKey().str());

@@ -57,12 +57,6 @@ HLOClickDialog::HLOClickDialog(std::string_view name) {
 
 HLOClickDialog::~HLOClickDialog() = default;
 
-const ClassInfo& HLOClickDialog::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOClickDialog", .base = &KalvoWindow::classInfoStatic()});
-    return info;
-}
-
 void HLOClickDialog::createChildren() {
     KalvoWindow::createChildren();
     box_ = std::make_shared<platform::VBox>();
@@ -151,12 +145,6 @@ HLOEnableClickMediator::HLOEnableClickMediator(const std::shared_ptr<HLOManager>
                                                std::shared_ptr<HLObjectDescriptor> descriptor)
     : HLObjectWatcherMediator(manager, std::move(object), "HLOEnableClick"), descriptor_(std::move(descriptor)) {}
 
-const ClassInfo& HLOEnableClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOEnableClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 std::pair<int32_t, int32_t> HLOEnableClickMediator::firstMissing() const {
     const ValueList needs = descriptor_ && descriptor_->needs() ? descriptor_->needs()->items() : ValueList();
     for (std::size_t i = 0; i < needs.size(); ++i) {
@@ -189,12 +177,6 @@ HLOHelpClickMediator::HLOHelpClickMediator(const std::shared_ptr<HLOManager>& ma
                                            std::shared_ptr<HLONeedItem> need)
     : HLObjectWatcherMediator(manager, std::move(object), "HLOHelpClick"), need_(std::move(need)) {}
 
-const ClassInfo& HLOHelpClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOHelpClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Help"));
     dialog.addAction(Text(HELP), Text("Help"), weakly(&HLOHelpClickMediator::send, HELP));
@@ -208,12 +190,6 @@ HLOStatusClickMediator::HLOStatusClickMediator(const std::shared_ptr<HLOManager>
     : HLObjectWatcherMediator(
           manager, object, std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())),
       status_(std::move(status)) {}
-
-const ClassInfo& HLOStatusClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStatusClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Status"));
@@ -243,12 +219,6 @@ HLORewardExpiredClickMediator::HLORewardExpiredClickMediator(const std::shared_p
           manager, object,
           std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
 
-const ClassInfo& HLORewardExpiredClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLORewardExpiredClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLORewardExpiredClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Reward expired"));
     dialog.addAction(Text(RESET), Text("Start again"), weakly(&HLORewardExpiredClickMediator::startAgain));
@@ -271,12 +241,6 @@ HLOSkipClickMediator::HLOSkipClickMediator(const std::shared_ptr<HLOManager>& ma
       start_(start),
       flag_(flag),
       counter_(counter) {}
-
-const ClassInfo& HLOSkipClickMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOSkipClickMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
 
 void HLOSkipClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Skip"));

@@ -80,12 +80,6 @@ HLORewardClickMediator::HLORewardClickMediator(std::weak_ptr<HLOManager> manager
 
 HLORewardClickMediator::~HLORewardClickMediator() = default;
 
-const ClassInfo& HLORewardClickMediator::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLORewardClickMediator",
-                                 .base = &BaseRewardClickMediator::classInfoStatic()});
-    return info;
-}
-
 std::shared_ptr<World2PersistableObject> HLORewardClickMediator::item() const {
     return std::dynamic_pointer_cast<World2PersistableObject>(object());
 }
@@ -171,18 +165,6 @@ HLODefaultStateIconMediatorOther::HLODefaultStateIconMediatorOther(std::weak_ptr
       name_(std::string(HLOManager::DEFAULT_STATE_ICON) + (object ? HLOManager::createObjectKey(*object).str() : "")) {}
 
 HLODefaultStateIconMediatorOther::~HLODefaultStateIconMediatorOther() = default;
-
-const ClassInfo& HLODefaultStateIconMediatorOther::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLODefaultStateIconMediatorOther",
-                                 .base = &HLORewardClickMediator::classInfoStatic()});
-    return info;
-}
-
-const ClassInfo& HLODefaultStateIconMediatorOwn::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.world2::HLODefaultStateIconMediatorOwn",
-                                 .base = &HLODefaultStateIconMediatorOther::classInfoStatic()});
-    return info;
-}
 
 bool HLODefaultStateIconMediatorOwn::showsReward() const {
     return item() && HLOManager::stateOf(*item()) == HLOState::REWARD_ACTIVE_VALUE;

@@ -35,12 +35,6 @@ HLOEnableBubbleMediator::HLOEnableBubbleMediator(std::shared_ptr<platform::Displ
                             std::move(bubbleStyle), isOthers),
       descriptor_(std::move(descriptor)) {}
 
-const ClassInfo& HLOEnableBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOEnableBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLOEnableBubbleMediator::initialize() {
     BaseHLOBubbleMediator::initialize();
     auto bubble = content();

@@ -113,14 +113,6 @@ Text rewardText(const HLObjectDescriptor* descriptor, std::string_view name) {
 HLOManager::HLOManager() = default;
 HLOManager::~HLOManager() = default;
 
-const ClassInfo& HLOManager::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::HLOManager", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<HLOManager>());
-         }});
-    return info;
-}
-
 std::shared_ptr<IContextFacade> HLOManager::own() const {
     return facade();
 }

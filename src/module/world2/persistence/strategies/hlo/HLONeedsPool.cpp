@@ -67,14 +67,6 @@ struct HLONeedsPool::Request {
 HLONeedsPool::HLONeedsPool() = default;
 HLONeedsPool::~HLONeedsPool() = default;
 
-const ClassInfo& HLONeedsPool::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLONeedsPool", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<HLONeedsPool>());
-         }});
-    return info;
-}
-
 void HLONeedsPool::initialize() {
     alive_ = std::make_shared<int>(0);
 }

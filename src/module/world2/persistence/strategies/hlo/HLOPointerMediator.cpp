@@ -51,14 +51,6 @@ constexpr Gestures kHelpOther = {HLOState::HELP_VALUE, &IHLOManager::mouseOverHe
 
 }  // namespace
 
-const ClassInfo& HLOPointerMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::HLOPointerMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<HLOPointerMediator>());
-         }});
-    return info;
-}
-
 std::shared_ptr<World2PersistableObject> HLOPointerMediator::item() const {
     auto object = std::dynamic_pointer_cast<World2PersistableObject>(composites::objectOf(facade()));
     return object && object->ptype().view() == TYPE ? object : nullptr;

@@ -21,12 +21,6 @@ HLORequiredItemRenderer::HLORequiredItemRenderer() {
 
 HLORequiredItemRenderer::~HLORequiredItemRenderer() = default;
 
-const ClassInfo& HLORequiredItemRenderer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLORequiredItemRenderer", .base = &platform::HBox::classInfoStatic()});
-    return info;
-}
-
 void HLORequiredItemRenderer::setNeedStatus(std::shared_ptr<HLONeedItem> need) {
     needStatus_ = std::move(need);
     title_ = Text();

@@ -45,12 +45,6 @@ HLORewardsBox::HLORewardsBox() {
 
 HLORewardsBox::~HLORewardsBox() = default;
 
-const ClassInfo& HLORewardsBox::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLORewardsBox", .base = &platform::VBox::classInfoStatic()});
-    return info;
-}
-
 void HLORewardsBox::setRewards(std::shared_ptr<Object> rewards) {
     rewards_ = std::move(rewards);
     for (auto& label : labels_) removeChild(label);

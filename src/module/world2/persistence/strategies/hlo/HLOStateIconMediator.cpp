@@ -45,14 +45,6 @@ void cancelRewardTimeoutOf(const std::shared_ptr<World2Object>& object) {
 
 }  // namespace
 
-const ClassInfo& HLOStateIconMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.world2::HLOStateIconMediator", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<HLOStateIconMediator>());
-         }});
-    return info;
-}
-
 void HLOStateIconMediator::initialize() {
     auto context = facade();
     if (!context) return;

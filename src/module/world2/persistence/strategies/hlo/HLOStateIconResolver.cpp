@@ -22,12 +22,6 @@ constexpr std::array<std::string_view, 6> kStatesWithIcons = {"DISABLED", "FLOOR
 
 }  // namespace
 
-const ClassInfo& HLOStateIconResolver::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStateIconResolver", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 HLOStateIconResolver::~HLOStateIconResolver() { dispose(); }
 
 std::string HLOStateIconResolver::pictureUrl(std::string_view state) {

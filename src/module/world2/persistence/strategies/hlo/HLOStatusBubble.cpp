@@ -91,12 +91,6 @@ HLOPromotionRow::HLOPromotionRow() {
     setStyle(Text("borderStyle"), Value(Text("none")));
 }
 
-const ClassInfo& HLOPromotionRow::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOPromotionRow", .base = &platform::BorderContainer::classInfoStatic()});
-    return info;
-}
-
 double HLOPromotionRow::finalX() const {
     double x = MARGIN;
     int pictures = 0;
@@ -138,12 +132,6 @@ HLOStatusBubble::HLOStatusBubble() {
 }
 
 HLOStatusBubble::~HLOStatusBubble() = default;
-
-const ClassInfo& HLOStatusBubble::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStatusBubble", .base = &platform::VBox::classInfoStatic()});
-    return info;
-}
 
 bool HLOStatusBubble::isHeadlineShown(int32_t inputs) {
     return inputs != 2 && inputs != 3 && inputs != 8 && inputs != 9;

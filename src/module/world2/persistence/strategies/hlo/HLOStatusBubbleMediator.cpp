@@ -49,12 +49,6 @@ HLOStatusBubbleMediator::HLOStatusBubbleMediator(std::shared_ptr<platform::Displ
                             std::move(bubbleStyle), isOthers),
       status_(std::move(status)) {}
 
-const ClassInfo& HLOStatusBubbleMediator::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HLOStatusBubbleMediator", .base = &Object::classInfoStatic()});
-    return info;
-}
-
 void HLOStatusBubbleMediator::initialize() {
     BaseHLOBubbleMediator::initialize();
     fill();

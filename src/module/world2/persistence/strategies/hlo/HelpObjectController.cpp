@@ -6,14 +6,6 @@
 
 namespace kalvo {
 
-const ClassInfo& HelpObjectController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HelpObjectController", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<HelpObjectController>());
-         }});
-    return info;
-}
-
 void HelpObjectController::initialize() {
     flush();
 }

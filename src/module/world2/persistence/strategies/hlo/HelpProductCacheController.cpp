@@ -18,14 +18,6 @@ std::string typeKey(const std::shared_ptr<ProductType2>& type) {
 
 }  // namespace
 
-const ClassInfo& HelpProductCacheController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HelpProductCacheController",
-         .base = &ProductCacheController::classInfoStatic(),
-         .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<HelpProductCacheController>()); }});
-    return info;
-}
-
 void HelpProductCacheController::initialize() {
     ProductCacheController::initialize();
     auto shop = hlo::shopService();

@@ -19,6 +19,7 @@ namespace kalvo {
 HomeValueRewardClickMediator::HomeValueRewardClickMediator(std::shared_ptr<World2Object> object)
     : BaseRewardClickMediator(std::move(object)), uid_(platform::createUID(loop().random())) {}
 
+// Class info written by hand: it is made from constructor arguments, which a declaration line does not state.
 const ClassInfo& HomeValueRewardClickMediator::classInfoStatic() {
     // Made by name by the room, with the object that throws.
     static const ClassInfo info({.qualifiedName = "com.kalvo.hlo::HomeValueRewardClickMediator",

@@ -15,14 +15,6 @@ namespace kalvo {
 ProductCacheController::ProductCacheController() = default;
 ProductCacheController::~ProductCacheController() = default;
 
-const ClassInfo& ProductCacheController::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::ProductCacheController", .base = &Object::classInfoStatic(), .factory = [] {
-             return std::static_pointer_cast<Object>(std::make_shared<ProductCacheController>());
-         }});
-    return info;
-}
-
 std::shared_ptr<IProduct> ProductCacheController::getProductBySku(Text sku) {
     const std::string key = sku.isNull() ? std::string("null") : sku.str();
     if (auto waiting = products_.pendingOf(key)) throw *waiting;

@@ -119,12 +119,6 @@ std::shared_ptr<RandomRewardBox> RandomRewardBox::create(DisplayObjectPtr icon, 
     return box;
 }
 
-const ClassInfo& RandomRewardBox::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::RandomRewardBox", .base = &Sprite::classInfoStatic()});
-    return info;
-}
-
 namespace {
 
 DisplayObjectPtr bandOf(const Text& color) {

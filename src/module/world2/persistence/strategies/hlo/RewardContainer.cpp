@@ -22,12 +22,6 @@ RewardContainer::RewardContainer() {
     setCacheAsBitmap(true);
 }
 
-const ClassInfo& RewardContainer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::RewardContainer", .base = &platform::UIComponent::classInfoStatic()});
-    return info;
-}
-
 void RewardContainer::setIcon(DisplayObjectPtr icon) {
     if (icon_ == icon) return;
     if (icon_ && icon_->parentRaw() == this) removeChild(icon_.get());
@@ -92,12 +86,6 @@ void RewardContainer::finish() {
     roomContainer_.reset();
     if (icon_ && icon_->parentRaw() == this) removeChild(icon_.get());
     icon_.reset();
-}
-
-const ClassInfo& HomveValueRewardContainer::classInfoStatic() {
-    static const ClassInfo info(
-        {.qualifiedName = "com.kalvo.hlo::HomveValueRewardContainer", .base = &RewardContainer::classInfoStatic()});
-    return info;
 }
 
 void HomveValueRewardContainer::playRewardCollectedAnimation() {
