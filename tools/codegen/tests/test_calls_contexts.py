@@ -23,8 +23,9 @@ class ContextLinesTest(unittest.TestCase):
                 interface IRPCManager
                 interface IMessaging
                 context Adopter
+                context WorldBus "com.kalvo.bus::World" answers IMessaging
                 """),
-            tree.write("gui/Gui.calls", "context GuiManager answers IGui\ninterface IGui\n"),
+            tree.write("gui/Gui.calls", "context GuiManager answers IGui\ninterface IGui\ncontext Main \"Vuvivevere\"\n"),
         ]
         generate(paths, tree.root, tree.out, contexts="callproxy/Contexts")
         with open(os.path.join(tree.out, "callproxy/Contexts.gen.h"), encoding="utf-8") as f:
@@ -34,11 +35,15 @@ class ContextLinesTest(unittest.TestCase):
             "// answers IRPCManager, IMessaging\n"
             'inline constexpr std::string_view RPCManager = "com.kalvo::RPCManager";\n'
             'inline constexpr std::string_view Adopter = "com.kalvo::Adopter";\n'
+            "// answers IMessaging\n"
+            'inline constexpr std::string_view WorldBus = "com.kalvo.bus::World";\n'
             "// answers IGui\n"
-            'inline constexpr std::string_view GuiManager = "com.kalvo::GuiManager";\n',
+            'inline constexpr std::string_view GuiManager = "com.kalvo::GuiManager";\n'
+            'inline constexpr std::string_view Main = "Vuvivevere";\n',
             header,
         )
-        self.assertIn("std::array<std::string_view, 3> all = {\n    RPCManager,\n    Adopter,\n    GuiManager,\n};", header)
+        self.assertIn("std::array<std::string_view, 5> all = {\n    RPCManager,\n    Adopter,\n    WorldBus,\n"
+                      "    GuiManager,\n    Main,\n};", header)
 
     def test_a_run_without_context_lines_still_writes_an_empty_table(self):
         tree = TempTree(self)
@@ -57,6 +62,17 @@ class ContextLinesTest(unittest.TestCase):
             ({"a.calls": "context com.kalvo::User\n"}, "a.calls:1", "unexpected"),
             ({"a.calls": "context User answers\n"}, "a.calls:1", "an interface the context answers"),
             ({"a.calls": "context\n"}, "a.calls:1", "the context name"),
+            ({"a.calls": 'context Bus "com.kalvo.bus::World"\n', "b.calls": '# again\ncontext World2Bus "com.kalvo.bus::World"\n'},
+             "b.calls:2", 'duplicate context name "com.kalvo.bus::World": context Bus at'),
+            ({"a.calls": 'context User\ncontext Me "com.kalvo::User"\n'}, "a.calls:2",
+             'duplicate context name "com.kalvo::User": context User at'),
+            ({"a.calls": 'context Bus "com.kalvo.bus::World"\ncontext Bus "com.kalvo.bus::User"\n'}, "a.calls:2",
+             "duplicate context 'Bus': already declared at"),
+            ({"a.calls": 'context Bus ""\n'}, "a.calls:1", 'context Bus: "" is not a context name'),
+            ({"a.calls": 'context Bus "com.kalvo.bus:: World"\n'}, "a.calls:1", "is not a context name"),
+            ({"a.calls": 'interface IA\ncontext Bus answers IA "com.kalvo.bus::World"\n'}, "a.calls:2", "unexpected"),
+            ({"a.calls": 'context "com.kalvo.bus::World"\n'}, "a.calls:1", "the context name"),
+            ({"a.calls": 'context Bus "a::B" "c::D"\n'}, "a.calls:1", 'unexpected "c::D"'),
         ]
         for files, where, message in cases:
             with self.subTest(files):
