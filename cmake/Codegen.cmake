@@ -70,12 +70,20 @@ function(_kalvo_context files_var args_var root)
 endfunction()
 
 # The constants are the only spelling of a context name: a stamp that is made only while no C++
-# file below <root> (but not below <root>/<exempt dir>) writes a literal "com.kalvo::Name". Put
-# the stamp among a target's sources so that the target builds after the check.
+# file below <root> (but not below <root>/<exempt dir>) writes a literal "com.kalvo::Name", the
+# full name of a context that a .calls file below <root>/<dir> declares, or any literal given to a
+# context lookup. Put the stamp among a target's sources so that the target builds after the check.
 function(_kalvo_check_context_literals stamp_var root contexts)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXEMPT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.cc ${root}/*.inc)
+  set(declarations)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${dir}/*.calls)
+    list(APPEND declarations ${found})
+  endforeach()
+  list(SORT declarations)
   set(exempt_args)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS ARG_EXEMPT)
     list(APPEND exempt_args --exempt ${dir})
   endforeach()
   set(stamp ${KALVO_GENERATED_DIR}/${contexts}.checked)
@@ -83,8 +91,9 @@ function(_kalvo_check_context_literals stamp_var root contexts)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py --root ${root} --out ${KALVO_GENERATED_DIR}
-            --check-literals ${root} ${exempt_args} --stamp ${stamp}
-    DEPENDS ${sources} ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/context_literals.py
+            --check-literals ${root} ${exempt_args} --stamp ${stamp} ${declarations}
+    DEPENDS ${sources} ${declarations} ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/context_literals.py
+            ${KALVO_CODEGEN_DIR}/kgen/main.py ${KALVO_CODEGEN_DIR}/kgen/calls_parser.py
     COMMENT "Checking ${shown} for literal context names"
     VERBATIM)
   set(${stamp_var} ${stamp} PARENT_SCOPE)
@@ -98,7 +107,7 @@ endfunction()
 # default kalvo). The *.wire files below ROOT/<CONTEXT dir> say where the wire classes that externs
 # name are declared. With CONTEXTS, the context lines become the constants of
 # generated/<CONTEXTS>.gen.h, and every C++ file below ROOT (but not below ROOT/<EXEMPT dir>) is
-# checked for literal context names before the target builds. Sets <out-var> to every output; add
+# checked for literal context names (those of the context lines among them) before the target builds. Sets <out-var> to every output; add
 # them to the target that compiles them.
 function(kalvo_generate_calls out_var)
   cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE;CONTEXTS" "DIRS;CONTEXT;EXEMPT" ${ARGN})
@@ -122,7 +131,7 @@ function(kalvo_generate_calls out_var)
     DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} ${contexts_args}
     OUTPUTS ${contexts_outputs} DEPENDS ${context})
   if(ARG_CONTEXTS)
-    _kalvo_check_context_literals(stamp ${ARG_ROOT} ${ARG_CONTEXTS} ${ARG_EXEMPT})
+    _kalvo_check_context_literals(stamp ${ARG_ROOT} ${ARG_CONTEXTS} DIRS ${ARG_DIRS} EXEMPT ${ARG_EXEMPT})
     list(APPEND outputs ${stamp})
   endif()
   set(${out_var} ${outputs} PARENT_SCOPE)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+
 namespace kalvo::app {
 
 // "--connect host:port:toHost:toPort": connections for host:port go to toHost:toPort.
@@ -38,7 +40,7 @@ struct AppOptions {
     std::string mediaServerUrl;
     uint32_t logLevel = 0;
     uint32_t domain = 1;
-    std::string mainContext = "Vuvivevere";
+    std::string mainContext{contexts::Main};
     std::string environment;
     std::string domainPrefix;
     std::string clientBase;  // where the declaration file and the version manifest are fetched from

@@ -163,29 +163,29 @@ const std::vector<Text>& KalvoVM::builtinContextNames() {
         Text(contexts::GenericFactory),
         Text(contexts::ActionUtil),
         Text(contexts::RPCManager),
-        Text("com.kalvo.module::SoundManager"),
-        Text("com.google::Analytics"),
+        Text(contexts::SoundManager),
+        Text(contexts::Analytics),
         Text(contexts::FenloTracker),
         Text(contexts::Inventory),
         Text(contexts::ResourceManager),
         Text(contexts::ErrorManager),
-        Text("com.kalvo.bus::User"),
-        Text("com.kalvo.bus::World"),
+        Text(contexts::UserBus),
+        Text(contexts::WorldBus),
         Text(contexts::User),
         Text(contexts::GuiManager),
         Text(contexts::LockManager),
         Text(contexts::PropertyManager),
         Text(contexts::BubbleManager),
-        Text("com.kalvo.module.logging::Manager"),
+        Text(contexts::LogManager),
         Text(contexts::GiftManager),
         Text(contexts::LocalStateManager),
-        Text("com.kalvo.hlo::HLOUtil"),
-        Text("com.kalvo.utils::ConverterUtil"),
+        Text(contexts::HLOUtil),
+        Text(contexts::ConverterUtil),
         Text(contexts::UserInteraction),
         Text(contexts::HappyHour),
         Text(contexts::DualPlayerProductController),
         Text(contexts::Badwords),
-        Text("com.kalvo.app::Adverts"),
+        Text(contexts::Adverts),
     };
     return names;
 }
@@ -632,7 +632,7 @@ void KalvoVM::bootstrapBuiltinContexts(std::shared_ptr<RPCManagerBase> rpcManage
             facade_->createContext(name, Text(), {}, {ProfileHost::getInstance()});
         } else if (name == contexts::RPCManager) {
             facade_->createContext(name, Text(), {}, {rpcManager});
-        } else if (name == "com.kalvo.module::SoundManager") {
+        } else if (name == contexts::SoundManager) {
             facade_->createContext(name, Text(), {}, {soundManager});
         } else {
             facade_->loadContext(name);

@@ -246,7 +246,7 @@ void LinkToChangedUserContentDialog::reenterRoom() {
     const Text room = user ? user->currentRoom() : Text();
     if (room.isNull()) return;
     // Left and entered again although it is the current room; its own controller sends the leave.
-    IWorldController::Stub(Contexts::get("com.kalvo.bus::World")).requestRoomChange(room, true, true, false, true);
+    IWorldController::Stub(Contexts::get(contexts::WorldBus)).requestRoomChange(room, true, true, false, true);
 }
 
 void LinkToChangedUserContentDialog::freeSnapshot() {

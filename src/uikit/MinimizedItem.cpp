@@ -1,6 +1,7 @@
 #include "uikit/MinimizedItem.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/display/MouseEvent.h"
@@ -111,7 +112,7 @@ void MinimizedItem::setHasNewMessage(bool v) {
         clearTint(CLEARED_ALPHA);
         return;
     }
-    if (auto sounds = Contexts::available("com.kalvo.module::SoundEffect"))
+    if (auto sounds = Contexts::available(contexts::SoundEffect))
         sounds->as<ISoundEffect>().playSound(Text(SoundEffectMapping::MINIMIZED_ITEM_NEW_MESSAGE));
     clearTint(1);
     tweens.killTweensOf(this);

@@ -40,7 +40,7 @@ ToolbarItem::ToolbarItem() {
 void ToolbarItem::createChildren() {
     platform::Canvas::createChildren();
     // Silent for its whole life when the sound-effect context is not there now.
-    sounds_ = Contexts::available("com.kalvo.module::SoundEffect");
+    sounds_ = Contexts::available(contexts::SoundEffect);
     itemIcon_->setStyle(Text("horizontalCenter"), Value(iconHorizonalCenter_));
     itemIcon_->setStyle(Text("verticalCenter"), Value(ICON_DROP));
     addChild(itemIcon_);

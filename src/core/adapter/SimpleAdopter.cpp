@@ -225,7 +225,7 @@ void SimpleAdopter::stopAnimationsIfMobile(const Text& sku) {
     bool delayed = false;
     try {
         Value descriptor;
-        if (auto pool = Contexts::available("com.kalvo.hlo::HLONeedsPool"))
+        if (auto pool = Contexts::available(contexts::HLONeedsPool))
             descriptor = pool->call("getHLObjectDescriptor", {Value(sku)});
         delayed = serverInputs(descriptor) != kInputsEnableAndTime;
     } catch (const ItemPendingError&) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
@@ -16,8 +17,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr const char* kAnalyticsContext = "com.google::Analytics";
 
 Text quoted(std::string_view quote, const Text& text) {
     if (quote.empty()) return text;
@@ -108,7 +107,7 @@ void PostStrategy::startPosting(const std::shared_ptr<Object>& parameters) {
 }
 
 void PostStrategy::track() const {
-    auto analytics = Contexts::get(kAnalyticsContext)->as<IAnalytics>();
+    auto analytics = Contexts::get(contexts::Analytics)->as<IAnalytics>();
     analytics.trackPage(analyticsTrackPage);
     if (analyticsTrackGenlogAction)
         analytics.trackGenlog(analyticsTrackGenlogAction, analyticsTrackGenlogObject, analyticsTrackGenlogFunnelMeta);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/mvc/ControllerMediator.h"
@@ -20,7 +21,7 @@ class SocialNetworkFriendInfo;
 class SocialNetworkFriendsLoader final : public ControllerMediator, public ISocialNetworkFriendsLoader {
 public:
     static constexpr const char* NAME = "SocialNetworkFriendsLoader";
-    static constexpr const char* CONTEXT = "com.kalvo.world2::SocialNetworkFriendsLoader";
+    static constexpr std::string_view CONTEXT = contexts::SocialNetworkFriendsLoader;
     static constexpr const char* PAGE_FUNCTION = "Kalvo.Virality.getFriendInfos";
     static constexpr const char* PAGE_CALLBACK = "onGetFriendInfos";
     static constexpr const char* VIRALITY_PAGE = "getFriendInfos";

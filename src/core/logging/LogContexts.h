@@ -12,7 +12,7 @@ namespace kalvo {
 // asked only when it is available; otherwise the call is skipped or falls back.
 class LogContexts {
 public:
-    static constexpr std::string_view logWindowContext = "com.kalvo.module.logging::Manager";
+    static constexpr std::string_view logWindowContext = contexts::LogManager;
     static constexpr std::string_view developerLoggerContext = contexts::DeveloperLogger;
 
     // log (level, text) of the log window (ILogManager); false when the window context is not available.

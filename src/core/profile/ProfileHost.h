@@ -63,9 +63,9 @@ public:
     static constexpr std::string_view ONLINE_STATUS_NOT_LOADED = "OnlineStatusNotLoaded";
     static constexpr std::string_view ROOM_DESCRIPTION_NOT_LOADED = "BaseRoomDescriptionNotLoaded";
     // The context of the own user's profile window: this prefix and the own profile id.
-    static constexpr std::string_view OWN_PROFILE_WINDOW_CONTEXT = "com.kalvo.profile.controller::profile";
+    static constexpr std::string_view OWN_PROFILE_WINDOW_CONTEXT = contexts::OwnProfileWindow;
     static constexpr std::string_view USER_CONTEXT = contexts::User;
-    static constexpr std::string_view WORLD_BUS_CONTEXT = "com.kalvo.bus::World";
+    static constexpr std::string_view WORLD_BUS_CONTEXT = contexts::WorldBus;
     static constexpr std::string_view RPC_CONTEXT = contexts::RPCManager;
 
     // Fetches the "ProfileService" and "RoomManagementService" stubs, becomes the instance

@@ -34,8 +34,6 @@ Text textArg(Args args, std::size_t i) {
     return coerceText(arg(args, i));
 }
 
-constexpr std::string_view kFunctionalItems = "com.kalvo.hlo::FunctionalItemInventoryController";
-
 std::shared_ptr<CallProxy> requireContext(std::string_view name) {
     auto proxy = Contexts::available(name);
     if (!proxy) throw Error("context " + std::string(name) + " is not available");
@@ -215,7 +213,7 @@ Value ScriptHost::resolveResource(const Text& bundle, const Text& key) {
 }
 
 void ScriptHost::log(const Text& text) {
-    auto window = Contexts::available("com.kalvo.module.logging::Manager");
+    auto window = Contexts::available(contexts::LogManager);
     if (!window) return;
     constexpr int32_t kDebugLevel = 4;  // the DEBUG flag of the client's log levels
     window->call("log", {Value(kDebugLevel), Value(text)});
@@ -245,11 +243,11 @@ void ScriptHost::registerBuiltinCommands() {
     });
     // Notification agents register the scope's context with the world bus for a notification.
     add("addNotificationAgent", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
-        return requireContext("com.kalvo.bus::World")
+        return requireContext(contexts::WorldBus)
             ->call("registerInterest", {Value(textArg(a, 0)), Value(f->getContext()), arg(a, 1)});
     });
     add("removeNotificationAgent", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
-        return requireContext("com.kalvo.bus::World")
+        return requireContext(contexts::WorldBus)
             ->call("unregisterInterest", {Value(textArg(a, 0)), Value(f->getContext()), arg(a, 1)});
     });
     add("loadContext", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
@@ -333,12 +331,12 @@ void ScriptHost::registerBuiltinCommands() {
     // as the functional item inventory holds it; a negative amount takes items. While the counts
     // load, the read fails with the inventory's pending-data error (the watch commands wait).
     add("getFunctionalItemCount", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        auto inventory = requireContext(kFunctionalItems);
+        auto inventory = requireContext(contexts::FunctionalItemInventory);
         return Value(static_cast<double>(
             inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(textArg(a, 0))));
     });
     add("incrementFunctionalItemCount", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        auto inventory = requireContext(kFunctionalItems)->as<IFunctionalItemInventoryController>();
+        auto inventory = requireContext(contexts::FunctionalItemInventory)->as<IFunctionalItemInventoryController>();
         const double amount = toNumber(arg(a, 1));
         if (!(amount < 0)) {
             inventory.incrementFunctionalItemAmount(textArg(a, 0), toUint32(amount));

@@ -188,7 +188,7 @@ void UserData::friendshipAnswered(int32_t profileId, const Value& answer) {
     applyFriendshipStatus(profileId, status, result->level());
     if (is(status, FriendshipStatus::FRIENDS_VALUE) || is(status, FriendshipStatus::NONE_VALUE))
         removeFriendshipNotification(profileId);
-    if (auto rating = Contexts::available("com.kalvo.app::AppRating"))
+    if (auto rating = Contexts::available(contexts::AppRating))
         IAppRating::Stub(rating).triggerAppRating(AppRatingCondition::FRIENDSHIP_REQUESTS, 1);
 }
 
@@ -240,7 +240,7 @@ void UserData::applyFriendshipStatus(int32_t profileId, const std::shared_ptr<Fr
         record_->removeKalvoFriendship(profileId);
         dropOffer();
     }
-    Contexts::get("com.kalvo.bus::World")
+    Contexts::get(contexts::WorldBus)
         ->call("friendshipStatusChange", {Value(profileId), Value(std::static_pointer_cast<Object>(status))});
 }
 

@@ -32,8 +32,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-
 // The live instance of this runtime, for ActionUtil::execute.
 struct LiveActionUtil {
     std::weak_ptr<ActionUtil> instance;
@@ -92,7 +90,7 @@ int32_t ownProfileId() {
 }
 
 std::shared_ptr<CallProxy> worldBus() {
-    return Contexts::get(kWorldBus);
+    return Contexts::get(contexts::WorldBus);
 }
 
 // Runs the step once the context is loaded and initialised; never when it fails to load.
@@ -404,14 +402,14 @@ void ActionUtil::openShop(const Parts& parts, const Text&) {
 }
 
 void ActionUtil::roomChooser(const Parts&, const Text&) {
-    Contexts::get("com.kalvo.world::RoomChooser")->as<IRoomChooser>().showRoomChooser();
+    Contexts::get(contexts::RoomChooser)->as<IRoomChooser>().showRoomChooser();
 }
 
 void ActionUtil::profile(const Parts& parts, const Text&) {
     // Id 0 (no part, an empty one, or one such as "OWN_PROFILE") is the own profile.
     const int32_t id = leadingInteger(parts, 1);
     const Text option = filled(parts, 2) ? Text(parts[2]) : Text();
-    Contexts::get("com.kalvo.profile::Controller")->as<IProfile2Controller>().showProfile(id, Text(), nullptr, option);
+    Contexts::get(contexts::ProfileController)->as<IProfile2Controller>().showProfile(id, Text(), nullptr, option);
 }
 
 void ActionUtil::joinRoom(const Parts& parts, const Text&) {
@@ -432,8 +430,7 @@ void ActionUtil::joinRoomAndHelpHlo(const Parts& parts, const Text&) {
 
 void ActionUtil::stageView(const Parts& parts, const Text&) {
     const int32_t id = filled(parts, 1) ? leadingInteger(parts, 1) : ownProfileId();
-    waitFor("com.kalvo.stageView::StageView",
-            [id](const std::shared_ptr<CallProxy>& p) { IStageView::Stub(p).openStageView(id); });
+    waitFor(contexts::StageView, [id](const std::shared_ptr<CallProxy>& p) { IStageView::Stub(p).openStageView(id); });
 }
 
 void ActionUtil::billing(const Parts& parts, const Text&) {
@@ -478,7 +475,7 @@ void ActionUtil::avatarContest(const Parts&, const Text& callerId) {
         page = "/Client/AvatarContest/Open/Banner";
     waitFor(contexts::AvatarContest, [own, page](const std::shared_ptr<CallProxy>& p) {
         IAvatarContestView::Stub(p).openAvatarContestDialog(own);
-        if (!page.empty()) Contexts::get("com.google::Analytics")->as<IAnalytics>().trackPage(Text(page));
+        if (!page.empty()) Contexts::get(contexts::Analytics)->as<IAnalytics>().trackPage(Text(page));
     });
 }
 
@@ -494,7 +491,7 @@ void ActionUtil::buyNow(const Parts& parts, const Text&) {
 }
 
 void ActionUtil::chat(const Parts& parts, const Text&) {
-    const auto bus = Contexts::available(kWorldBus);
+    const auto bus = Contexts::available(contexts::WorldBus);
     const uint32_t id = wholeUnsigned(parts, 1);
     if (!bus || id == 0) return;
     bus->as<IProfile2Controller>().showProfile(static_cast<int32_t>(id), Text(), nullptr,
@@ -522,7 +519,7 @@ void ActionUtil::requestGame(const Parts& parts, const Text&) {
     const std::string& game = parts[1];
     worldBus()->as<IProfile2Controller>().showProfile(
         static_cast<int32_t>(id), Text(), nullptr, Text(ProfileOpeningOptions::OPEN_GAME_REQUEST), Value(Text(game)));
-    Contexts::get("com.google::Analytics")
+    Contexts::get(contexts::Analytics)
         ->as<IAnalytics>()
         .trackPage(Text("/Client/USB/conversationStarted/" + game + "/open"));
 }

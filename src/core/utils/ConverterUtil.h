@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mvc/ControllerMediator.h"
 
@@ -16,7 +17,7 @@ class ILocaleBundles;
 // "toolbar". A negative duration (a countdown past its end) prints as 0.
 class ConverterUtil : public ControllerMediator, public IConverterUtil {
 public:
-    static constexpr std::string_view CONTEXT = "com.kalvo.utils::ConverterUtil";
+    static constexpr std::string_view CONTEXT = contexts::ConverterUtil;
     static constexpr std::string_view BUNDLE = "toolbar";
 
     // Null: the runtime's locale resource manager.

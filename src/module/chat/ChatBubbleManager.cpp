@@ -20,7 +20,6 @@ using platform::Sprite;
 
 namespace {
 
-constexpr const char* kWorldBus = "com.kalvo.bus::World";
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void ChatBubbleManager::dispose() {
 void ChatBubbleManager::ensureLayer() {
     if (layer_->parent() && layer_->stage()) return;
     if (auto parent = layer_->parent()) parent->removeChild(layer_);
-    if (auto bus = available(kWorldBus)) bus->as<IWorld2RoomImpl>().addChatBubbleComponent(layer_);
+    if (auto bus = available(contexts::WorldBus)) bus->as<IWorld2RoomImpl>().addChatBubbleComponent(layer_);
 }
 
 std::shared_ptr<ProfileBundle> ChatBubbleManager::profileOf(const std::string& avatarType,

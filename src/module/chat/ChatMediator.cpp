@@ -59,8 +59,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kWorldBus = "com.kalvo.bus::World";
-constexpr const char* kSoundEffect = "com.kalvo.module::SoundEffect";
 constexpr const char* kBundle = "cht";
 constexpr const char* kUsePublicChat = "triggerUsePublicChat";
 constexpr int32_t kArrowRotation = 135;
@@ -178,7 +176,7 @@ void ChatMediator::initialize() {
 
 void ChatMediator::askCurrentRoom() {
     if (disposed_) return;
-    if (auto bus = available<IWorldController>(kWorldBus)) bus->requestCurrentRoom(contextName_);
+    if (auto bus = available<IWorldController>(contexts::WorldBus)) bus->requestCurrentRoom(contextName_);
 }
 
 void ChatMediator::createPanel() {
@@ -209,7 +207,7 @@ void ChatMediator::bindPanel() {
 void ChatMediator::showProfile(Event& e) {
     e.stopPropagation();
     auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-    auto bus = available(kWorldBus);
+    auto bus = available(contexts::WorldBus);
     auto args = data ? data->data.as<Array>() : nullptr;
     if (bus && args) bus->call(Text("showProfile"), args->items());
 }
@@ -234,7 +232,7 @@ void ChatMediator::copyBubbleSwitch() {
 }
 
 void ChatMediator::registerRelays(bool on) {
-    auto bus = available(kWorldBus);
+    auto bus = available(contexts::WorldBus);
     if (!bus || relaysRegistered_ == on) return;
     relaysRegistered_ = on;
     for (const char* name : kRelays) {
@@ -480,7 +478,8 @@ void ChatMediator::enterRoom(Text roomId) {
     if (disposed_) return;
     // 1.
     if (currentRoomInfoRegistered_) {
-        if (auto bus = available(kWorldBus)) bus->as<IBus>().unregisterInterest(Text("currentRoomInfo"), contextName_);
+        if (auto bus = available(contexts::WorldBus))
+            bus->as<IBus>().unregisterInterest(Text("currentRoomInfo"), contextName_);
         currentRoomInfoRegistered_ = false;
     }
     // 2.
@@ -631,7 +630,7 @@ void ChatMediator::emoteChosen(Event& event) {
     const Text name = data && data->data.isText() ? data->data.asText() : Text();
     if (!present(name)) return;
     // 1.
-    if (auto bus = available(kWorldBus)) bus->as<IRoomControllerImpl>().performEmote(name);
+    if (auto bus = available(contexts::WorldBus)) bus->as<IRoomControllerImpl>().performEmote(name);
     // 2. Listed when the room relays it back.
     auto emote = std::make_shared<PublicChatEmoteMessageImpl>();
     emote->setSender(user_->name());
@@ -640,7 +639,7 @@ void ChatMediator::emoteChosen(Event& event) {
     emote->setChatColor(static_cast<int32_t>(Mapping::getInstance().randomChatColor));
     sendToRoom(EMOTE, emote, Services::CHAT_SUBTOPIC_PREFIX);
     // 3.
-    if (auto sounds = available(kSoundEffect)) {
+    if (auto sounds = available(contexts::SoundEffect)) {
         const Text sound("uisounds/ui_emoticon_" + name.str() + ".mp3");
         auto effects = sounds->as<ISoundEffect>();
         if (!effects.hasSound(sound)) {
@@ -694,7 +693,7 @@ void ChatMediator::receiveLine(const std::shared_ptr<IChatMessage>& line) {
     if (senderId != ownProfileId()) listUnderCachedName(line);
     // 5.
     if (auto objectMessage = std::dynamic_pointer_cast<PublicChatObjectMessage>(line)) {
-        if (auto bus = available(kWorldBus)) bus->as<IRoomControllerImpl>().applyObjectMessage(objectMessage);
+        if (auto bus = available(contexts::WorldBus)) bus->as<IRoomControllerImpl>().applyObjectMessage(objectMessage);
         return;
     }
     // 6.
@@ -901,7 +900,7 @@ void ChatMediator::mobileFadeOut() {
     if (!FeatureHost::getInstance().haveFeature("lessIsMoreUI")) return;
     if (auto gui = available(contexts::GuiManager)) gui->as<IGuiManager>().bringWindowToFront(panel_);
     panel_->fadeOut();
-    if (auto youtube = available("com.kalvo.youtube::Youtube"))
+    if (auto youtube = available(contexts::Youtube))
         youtube->as<IYoutube>().hideYoutubeWindow(Value(std::static_pointer_cast<Object>(panel_)), true);
 }
 

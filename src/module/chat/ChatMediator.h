@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
@@ -36,7 +37,7 @@ class LocalStore;
 class ChatMediator : public ControllerMediator, public IChat, public IRoomChangeListener {
 public:
     static constexpr std::string_view NAME = "ChatMediator";
-    static constexpr std::string_view CONTEXT = "com.kalvo.chat::Chat";
+    static constexpr std::string_view CONTEXT = contexts::Chat;
     static constexpr const char* ALL_ROOMS_LISTENER = "allRooms";
     static constexpr int64_t MAX_PURCHASE_SPAMPROTECTION = 60000;
     static constexpr int32_t MAX_RECEIVED_LENGTH = 512;

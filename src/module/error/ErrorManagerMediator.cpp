@@ -284,7 +284,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
         ClientCloseDispatcher::getInstance().dispatchClientClose();
     } else if (fatal) {
         if (!haveFeature("editor")) {
-            if (auto bus = Contexts::available("com.kalvo.bus::World")) {
+            if (auto bus = Contexts::available(contexts::WorldBus)) {
                 try {
                     bus->call("kicked", {});
                 } catch (const Error& e) {
@@ -426,7 +426,7 @@ void ErrorManagerMediator::closeNonFatal(Dialog& dialog) {
 
 void ErrorManagerMediator::restartApp() const {
     // The dialog stays: the restart replaces everything.
-    if (auto behavior = Contexts::available("com.kalvo.app::Behavior")) behavior->as<IAppMasterSwitch>().restart();
+    if (auto behavior = Contexts::available(contexts::Behavior)) behavior->as<IAppMasterSwitch>().restart();
 }
 
 bool ErrorManagerMediator::userMaySeeDebug() const {

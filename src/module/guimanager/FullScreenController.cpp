@@ -32,7 +32,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kWorldBus = "com.kalvo.bus::World";
 constexpr const char* kFullScreenEvent = "fullScreen";
 constexpr const char* kInteractiveAccepted = "fullScreenInteractiveAccepted";
 constexpr const char* kNormal = "normal";
@@ -87,7 +86,7 @@ FullScreenController::FullScreenController() : bindings_(std::make_shared<platfo
 FullScreenController::~FullScreenController() = default;
 
 void FullScreenController::initialize() {
-    if (auto bus = Contexts::available(kWorldBus); bus && facade()) {
+    if (auto bus = Contexts::available(contexts::WorldBus); bus && facade()) {
         bus->as<IBus>().registerInterest(Text("enterRoom"), facade()->getContext());
         busRegistered_ = true;
     }
@@ -112,7 +111,7 @@ void FullScreenController::dispose() {
     stopListeningToStage();
     guiManager_.reset();
     if (busRegistered_ && facade())
-        if (auto bus = Contexts::available(kWorldBus))
+        if (auto bus = Contexts::available(contexts::WorldBus))
             bus->as<IBus>().unregisterInterest(Text("enterRoom"), facade()->getContext());
     busRegistered_ = false;
     pageCallback_ = Subscription();

@@ -138,7 +138,7 @@ void GuiManager::initialize() {
     // 3. The world bus relays these by name to this context.
     const Text own = facade() ? facade()->getContext() : Text(contexts::GuiManager);
     if (facade()) facade()->registerCommand(Text("kicked"), std::make_shared<KickedFactory>(weakSelf<GuiManager>()));
-    if (auto bus = Contexts::available("com.kalvo.bus::World")) {
+    if (auto bus = Contexts::available(contexts::WorldBus)) {
         auto relay = bus->as<IBus>();
         for (const char* name : {"kicked", "changeRoomEditingState", "changeRoom"})
             relay.registerInterest(Text(name), own);
@@ -439,7 +439,7 @@ void GuiManager::setSilentMode() {
     isInSilentMode_ = true;
     if (auto* quality = qualityController(facade())) quality->setShowSuggestionWindow(false);
     setFrameRateKeepingPhases(SILENT_FRAME_RATE);
-    if (auto sound = Contexts::available("com.kalvo.module::SoundManager")) {
+    if (auto sound = Contexts::available(contexts::SoundManager)) {
         auto manager = sound->as<ISoundManager>();
         auto volume = manager.ambientSoundVolumeObject();
         keptAmbientVolume_ = volume ? volume->volume() : NaN;
@@ -452,7 +452,7 @@ void GuiManager::unsetSilentMode() {
     isInSilentMode_ = false;
     setFrameRateKeepingPhases(NORMAL_FRAME_RATE);
     suggestionTimer_ = loop().subscribe(loop().setTimeout(SUGGESTION_DELAY_MS, weakly(&GuiManager::suggestQuality)));
-    if (auto sound = Contexts::available("com.kalvo.module::SoundManager"))
+    if (auto sound = Contexts::available(contexts::SoundManager))
         sound->as<ISoundManager>().setAmbientVolume(std::isnan(keptAmbientVolume_) ? 0 : keptAmbientVolume_);
 }
 
@@ -546,7 +546,7 @@ void GuiManager::onApplicationResize() {
 
 void GuiManager::updateYoutubeVisibility(const WindowsCanvas& layer) const {
     if (&layer == guiContainer_->windows.get()) return;
-    if (auto youtube = Contexts::available("com.kalvo.youtube::Youtube"))
+    if (auto youtube = Contexts::available(contexts::Youtube))
         youtube->as<IYoutube>().updateVisibilty(guiContainer_->modalWindows->numChildren());
 }
 

@@ -49,7 +49,7 @@ std::shared_ptr<IKalvoLogger> infoLogger() {
 // start-up without that context is not in the canvas.
 Text facebookCanvasMode() {
     try {
-        auto facebook = Contexts::get("com.kalvo.facebook::FacebookController");
+        auto facebook = Contexts::get(contexts::FacebookController);
         return Text(facebook->as<IFacebookController>().isFacebookCanvas() ? "true" : "false");
     } catch (const Error& e) {
         infoLogger()->debug("no Facebook context for the module list: {0}", {Value(Text(e.what()))});
@@ -58,8 +58,7 @@ Text facebookCanvasMode() {
 }
 
 void trackPage(std::string_view page) {
-    if (auto analytics = Contexts::available("com.google::Analytics"))
-        analytics->as<IAnalytics>().trackPage(Text(page));
+    if (auto analytics = Contexts::available(contexts::Analytics)) analytics->as<IAnalytics>().trackPage(Text(page));
 }
 
 }  // namespace
@@ -153,7 +152,7 @@ void GuiManager::onSportBets(platform::Event&) {
     button->setMouseEnabled(false);
     if (!FeatureHost::getInstance().haveFeature("sportBets")) return;
     std::weak_ptr<platform::Button> weakButton = button;
-    Contexts::resolve({Text("com.kalvo.games::SportBets")}, [weakButton](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::SportBets)}, [weakButton](const std::vector<Value>& proxies) {
         auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
         if (!proxy) return;
         proxy->as<ISportBets>().openWindow();

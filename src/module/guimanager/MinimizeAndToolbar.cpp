@@ -119,8 +119,7 @@ std::shared_ptr<IToolBar> GuiManager::getToolbar() {
 void GuiManager::addToolbarYoutubeClickHandler() {
     toolbarYoutubeClicks_ = guiContainer_->toolbar->addEventListener(Text(MouseEvent::CLICK), [](Event&) {
         // The enlarged video collapses when the user turns to the toolbar.
-        if (Contexts::has("com.kalvo.youtube::Youtube"))
-            Contexts::get("com.kalvo.youtube::Youtube")->as<IYoutube>().unexpand();
+        if (Contexts::has(contexts::Youtube)) Contexts::get(contexts::Youtube)->as<IYoutube>().unexpand();
     });
 }
 

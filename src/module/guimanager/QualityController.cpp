@@ -278,8 +278,7 @@ void QualityController::updateIcon() {
 }
 
 void QualityController::trackPage(const char* path) {
-    if (auto analytics = Contexts::available("com.google::Analytics"))
-        analytics->as<IAnalytics>().trackPage(Text(path));
+    if (auto analytics = Contexts::available(contexts::Analytics)) analytics->as<IAnalytics>().trackPage(Text(path));
 }
 
 bool QualityController::storeHoldsQuality() const {
@@ -296,7 +295,7 @@ void QualityController::report(const std::shared_ptr<TrackUserActionType>& kind)
                 if (auto ids = profiles->roomUserProfileIds()) count = static_cast<int>(ids->length());
         }
     }
-    auto analytics = Contexts::available("com.google::Analytics");
+    auto analytics = Contexts::available(contexts::Analytics);
     if (!analytics || !analytic_) return;
     analytics->as<IAnalytics>().trackGenlog(kind, analytic_->getLastValues(60),
                                             Text(room.str() + ";" + std::to_string(count)));

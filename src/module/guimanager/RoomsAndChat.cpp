@@ -360,7 +360,7 @@ void GuiManager::RoomsState::layoutChatPanel(GuiManager& gui) {
     }
     panel->setHeight(height);
     panel->setWidth(width);
-    if (Contexts::has("com.kalvo.chat::Chat")) Contexts::get("com.kalvo.chat::Chat")->as<IChat>().adjustMobileStyle();
+    if (Contexts::has(contexts::Chat)) Contexts::get(contexts::Chat)->as<IChat>().adjustMobileStyle();
 }
 
 void GuiManager::handleSoftKeyboardUpdate(int32_t y, int32_t shown) {

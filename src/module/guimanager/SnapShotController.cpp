@@ -114,7 +114,7 @@ void SnapShotController::tellVideoContent(const char* type) const {
         if (auto authUser = user->as<IUserHost>().authUser()) {
             const Text room = authUser->currentRoom();
             if (!room.empty())
-                if (auto context = Contexts::available("com.kalvo.world::Room" + room.str()))
+                if (auto context = Contexts::available(std::string(contexts::WorldRoom) + room.str()))
                     targets.push_back(std::move(context));
         }
     if (auto billing = Contexts::available(contexts::Billing)) targets.push_back(std::move(billing));

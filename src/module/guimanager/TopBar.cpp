@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "platform/ui/controls/Button.h"
@@ -66,7 +67,7 @@ void TopBar::addAquireEnergy() {
     button->setLabel(Text("+"));
     aquireEnergyClick_ = button->addEventListener(Text("click"), [](Event&) {
         // The manager may still load: the dialog opens once it is there.
-        Contexts::resolve({Text("com.kalvo.world2::HLOManager")}, [](const std::vector<Value>& proxies) {
+        Contexts::resolve({Text(contexts::HLOManager)}, [](const std::vector<Value>& proxies) {
             if (auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                 manager->as<IHLOManager>().aquireEnergy();
         });

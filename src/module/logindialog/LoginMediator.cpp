@@ -92,7 +92,7 @@ void showErrorCode(int32_t code) {
 }
 
 void logAnalyticsEvent(const char* category, const char* action, const char* label) {
-    if (auto analytics = Contexts::available("com.google::Analytics"))
+    if (auto analytics = Contexts::available(contexts::Analytics))
         analytics->as<IGoogleAnalytics>().logEvent(Text(category), Text(action), Text(label));
 }
 

@@ -58,11 +58,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kAnalytics = "com.google::Analytics";
-constexpr std::string_view kFacebook = "com.kalvo.facebook::FacebookController";
-constexpr std::string_view kFriendsLoader = "com.kalvo.world2::SocialNetworkFriendsLoader";
-constexpr std::string_view kAppRating = "com.kalvo.app::AppRating";
 constexpr int64_t kFirstSessionGiftsDelayMs = 240000;
 
 const Logger& logger() {
@@ -287,7 +282,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     profile->setFriendshipOfferProfileIds(std::make_shared<platform::ArrayCollection>());
     bool invite = features.haveFeature("featureInviteToKalvo") &&
                   (features.haveFeature("mobile") || features.haveFeature("desktop"));
-    if (auto facebook = Contexts::available(kFacebook)) {
+    if (auto facebook = Contexts::available(contexts::FacebookController)) {
         try {
             invite = facebook->as<IFacebookController>().isConnectAvailable() || invite;
         } catch (const std::exception& e) {
@@ -355,7 +350,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         }
         const int32_t inviter = profile->inviterProfileId();
         if (inviter != 0 && inviter != static_cast<int32_t>(profile->profileId())) {
-            if (auto rating = Contexts::available(kAppRating))
+            if (auto rating = Contexts::available(contexts::AppRating))
                 rating->as<IAppRating>().triggerAppRating(AppRatingCondition::FRIENDSHIP_REQUESTS, 1);
             try {
                 profileService()->requestFriendship(std::make_shared<FireAndForgetResponder>(), inviter,
@@ -379,7 +374,9 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     // 16
     const uint32_t id = profile->profileId();
     if (reconnectMode) {
-        Contexts::get(kWorldBus)->as<IWorldController>().requestRoomChange(reconnecting, true, true, false, true);
+        Contexts::get(contexts::WorldBus)
+            ->as<IWorldController>()
+            .requestRoomChange(reconnecting, true, true, false, true);
     } else if (contains(profile->avatarThumb(), "/FirstRun/")) {
         if (auto context = facade()) context->registerMediator(std::make_shared<AvatarSetupMediator>(false, false));
         PixelQueue::getInstance().loadPixel("//de." + Mapping::getInstance().mainDomain.str() +
@@ -388,7 +385,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
             if (auto world = Contexts::available(contexts::World))
                 world->as<IWorldController>().setGiftsDelay(kFirstSessionGiftsDelayMs);
         });
-        if (auto analytics = Contexts::available(kAnalytics))
+        if (auto analytics = Contexts::available(contexts::Analytics))
             analytics->as<IAnalytics>().trackPage(Text("/Client/Login/Firstsession"));
     } else if (contains(profile->avatarThumb(), "/Shared/DefaultAvatar/Type3/")) {
         if (auto context = facade()) context->registerMediator(std::make_shared<AvatarSetupMediator>(true, true));
@@ -409,15 +406,16 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         if (auto context = facade()) {
             const Text name(context->getContextUri().str() + "::SSOProfileImageCropAndUpload");
             if (!context->contextExists(name))
-                context->createContext(name, Text("com.kalvo.utils::SSOProfileImageCropAndUpload"));
+                context->createContext(name, Text(contexts::SSOProfileImageCropAndUpload));
         }
-    if (auto analytics = Contexts::available(kAnalytics)) analytics->as<IAnalytics>().trackPage(Text("/Client/Login"));
+    if (auto analytics = Contexts::available(contexts::Analytics))
+        analytics->as<IAnalytics>().trackPage(Text("/Client/Login"));
     if (auto fenlo = Contexts::available(contexts::FenloTracker)) {
         const Value values[] = {Value(profile->name()), Value(profile->accountInfoSince()),
                                 Value(profile->sessionCount()), Value(calculateLevel(profile->famePoints()))};
         fenlo->as<IFenloTracker>().track(Text("onLogin"), Args(values));
     }
-    if (auto loader = Contexts::available(kFriendsLoader))
+    if (auto loader = Contexts::available(contexts::SocialNetworkFriendsLoader))
         loader->as<ISocialNetworkFriendsLoader>().loadFriendProfiles();
 
     // 21: waiting rewards; the reconnect ends with their answer, whatever it is

@@ -68,7 +68,7 @@ bool SSOMediator::registered() const {
 }
 
 void SSOMediator::logEvent(const char* action, const Text& label) {
-    auto analytics = Contexts::available("com.google::Analytics");
+    auto analytics = Contexts::available(contexts::Analytics);
     if (!analytics) return;
     if (std::string_view(action) == "finished")
         analytics->as<IGoogleAnalytics>().logEvent(Text("registration"), Text("finished"));
@@ -293,7 +293,7 @@ void SSOMediator::loginOpen() {
     if (installedApplication()) {
         logEvent("existing_account");
         if (view_) removeModal(view_);
-        if (auto main = Contexts::available("Vuvivevere")) main->as<ILoginManager>().ssoSignOn(true);
+        if (auto main = Contexts::available(contexts::Main)) main->as<ILoginManager>().ssoSignOn(true);
         return;
     }
     closePopup();

@@ -22,9 +22,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
-
 constexpr EnglishText kEnglish[] = {
     {"world", "levelTooLow", "You need to reach level {0} to enter this room."},
     {"world", "toYoung", "You are too young to enter this room."},
@@ -154,7 +151,7 @@ void RoomChooserWindow::chooseStageView() {
 
 void RoomChooserMediator::initialize() {
     if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
-    worldBus_ = Contexts::available(kWorldBus);
+    worldBus_ = Contexts::available(contexts::WorldBus);
     auto context = facade();
     if (worldBus_ && context) {
         IBus::Stub bus(worldBus_);
@@ -224,15 +221,15 @@ void RoomChooserMediator::roomChosen(Event& event) {
     closeRoomChooser();
     const Text target =
         isrn.view() == RoomChoosenEvent::CREATE_USER_ROOM ? Text("0-" + std::to_string(ownProfileId()) + "-0") : isrn;
-    auto bus = worldBus_ ? worldBus_ : Contexts::available(kWorldBus);
+    auto bus = worldBus_ ? worldBus_ : Contexts::available(contexts::WorldBus);
     if (bus) bus->as<IWorldController>().requestRoomChange(target, true);
 }
 
 void RoomChooserMediator::openStageView() {
     const bool closeable = window_ && window_->closeButtonEnabled();
     const int32_t own = ownProfileId();
-    Contexts::resolve({Text(kStageView)}, [own, closeable](const std::vector<Value>&) {
-        if (auto stageView = Contexts::available(kStageView))
+    Contexts::resolve({Text(contexts::StageView)}, [own, closeable](const std::vector<Value>&) {
+        if (auto stageView = Contexts::available(contexts::StageView))
             stageView->as<IStageView>().openStageView(own, false, closeable);
     });
     closeRoomChooser();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/roomchooser2/IPrivateRoomIconBox.h"
@@ -98,7 +99,7 @@ private:
 class RoomChooserMediator : public Mediator, public IRoomChooser {
 public:
     static constexpr std::string_view NAME = "RoomChooser";
-    static constexpr std::string_view CONTEXT = "com.kalvo.world::RoomChooser";
+    static constexpr std::string_view CONTEXT = contexts::RoomChooser;
     static constexpr double LANDSCAPE_WIDTH = 740;
     static constexpr double PORTRAIT_WIDTH = 600;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/stageView2/StageViewData.h"
@@ -77,8 +78,8 @@ protected:
 // rooms, the rooms of later levels, saving the layout and opening houses.
 class OwnStageViewController : public OtherStageViewController, public IOwnStageViewController, public IStageView {
 public:
-    static constexpr std::string_view CONTEXT = "com.kalvo.stageView::StageView";
-    static constexpr std::string_view OTHER_DECLARATION = "com.kalvo.stageView::OtherStageView";
+    static constexpr std::string_view CONTEXT = contexts::StageView;
+    static constexpr std::string_view OTHER_DECLARATION = contexts::OtherStageView;
     static constexpr std::string_view OPEN_EVENT = "openStageViewWindow";
     static constexpr std::string_view INVALID_TAG = "IllegalState.LineItemInvalidTag";
     static constexpr std::string_view INVALID_ROOM_TAG = "IllegalState.LineItemInvalidRoomTag";

@@ -31,8 +31,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-
 std::string trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -87,7 +85,7 @@ void OtherStageViewMeditor::openRoomOf(Event& e) {
 }
 
 void OtherStageViewMeditor::openRoomChooser() {
-    if (auto bus = Contexts::available(kWorldBus))
+    if (auto bus = Contexts::available(contexts::WorldBus))
         bus->as<IRoomChooser>().showRoomChooser(Text(), Text(), nullptr, !window_->isCloseButtonDisabled());
     closeStageView();
 }
@@ -211,7 +209,7 @@ void OtherStageViewMeditor::openRoom(const Text& isrn) {
         window_->addChild(deletedOwnerDialog_);
         return;
     }
-    if (auto bus = Contexts::available(kWorldBus)) bus->as<IWorldController>().requestRoomChange(isrn, true);
+    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IWorldController>().requestRoomChange(isrn, true);
     closeStageView();
 }
 

@@ -43,8 +43,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
 constexpr std::string_view kUserMoved = "IllegalState.UserMoved";
 constexpr std::string_view kTypeHeader = "KalvoType";
 
@@ -179,7 +177,7 @@ void UserController::pushedMessage(Handler handler, const Value& received) {
 }
 
 void UserController::registerWorldBusInterests() {
-    auto bus = Contexts::available(kWorldBus);
+    auto bus = Contexts::available(contexts::WorldBus);
     auto facade = this->facade();
     if (!bus || !facade) return;
     const Text own = facade->getContext();
@@ -193,7 +191,7 @@ void UserController::registerWorldBusInterests() {
 void UserController::unregisterWorldBusInterests() {
     if (!worldBusInterests_) return;
     worldBusInterests_ = false;
-    auto bus = Contexts::available(kWorldBus);
+    auto bus = Contexts::available(contexts::WorldBus);
     auto facade = this->facade();
     if (!bus || !facade) return;
     const Text own = facade->getContext();
@@ -334,7 +332,7 @@ void UserController::heartbeat() {
 
 void UserController::heartbeatResult(const Text& roomId, const Value& data) {
     lastUpdateOnlineStateIsrn_ = roomId;
-    if (auto bus = Contexts::available(kWorldBus)) bus->call("updateOnlineStateCalled", {Value(roomId)});
+    if (auto bus = Contexts::available(contexts::WorldBus)) bus->call("updateOnlineStateCalled", {Value(roomId)});
     const auto event = data.as<platform::ResultEvent>();
     const Value result = event ? event->result : data;
     if (!result.isText()) return;
@@ -415,11 +413,11 @@ void UserController::handleDumpInfo(const PushedMessage&) {
 }
 
 void UserController::handleInvalidateStageView(const PushedMessage&) {
-    if (auto stageView = Contexts::available(kStageView)) stageView->call("invalidateStageView", {});
+    if (auto stageView = Contexts::available(contexts::StageView)) stageView->call("invalidateStageView", {});
 }
 
 void UserController::handleCallInfoChanged(const PushedMessage& message) {
-    if (auto bus = Contexts::available(kWorldBus)) bus->call("callInfoUpdate", {message->body});
+    if (auto bus = Contexts::available(contexts::WorldBus)) bus->call("callInfoUpdate", {message->body});
 }
 
 // --- room state
@@ -434,7 +432,7 @@ void UserController::enterRoom(Text roomId) {
     if (listensForCurrentRoomInfo_) {
         // The first room is known now.
         listensForCurrentRoomInfo_ = false;
-        auto bus = Contexts::available(kWorldBus);
+        auto bus = Contexts::available(contexts::WorldBus);
         auto facade = this->facade();
         if (bus && facade) bus->as<IBus>().unregisterInterest(Text("currentRoomInfo"), facade->getContext());
     }

@@ -34,7 +34,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kFunctionalItems = "com.kalvo.hlo::FunctionalItemInventoryController";
 constexpr std::string_view kBalanceFaultBundle = "toolbar";
 constexpr std::string_view kBalanceFaultKey = "uninspiredResourceNameFromFlash1";
 // Said while the locale bundles hold no text for the key.
@@ -189,7 +188,7 @@ void UserController::handleEnergyChanged(const PushedMessage& message) {
     newestWins(lastEnergyChange_, body, [&](const EnergyChangedMessage& m) { profile->setEnergy(m.energy()); });
     // The inventory treats "energy" as the profile's value, so the amount is the energy now.
     const auto energy = static_cast<uint32_t>(std::max(0, profile->energy()));
-    resolveContext(kFunctionalItems, [energy](CallProxy& items) {
+    resolveContext(contexts::FunctionalItemInventory, [energy](CallProxy& items) {
         IFunctionalItemInventoryController::Stub(proxyOf(items)).incrementFunctionalItemAmount(Text("energy"), energy);
     });
 }
@@ -222,7 +221,7 @@ void UserController::handleFunctionalItemIncremented(const PushedMessage& messag
     if (!body) return;
     const Text sku = body->sku();
     const int32_t delta = body->delta();
-    resolveContext(kFunctionalItems, [sku, delta](CallProxy& items) {
+    resolveContext(contexts::FunctionalItemInventory, [sku, delta](CallProxy& items) {
         IFunctionalItemInventoryController::Stub inventory(proxyOf(items));
         // The inventory counts in unsigned amounts: a negative delta is a decrement, never a
         // wrapped-around increment.

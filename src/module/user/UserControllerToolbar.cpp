@@ -42,9 +42,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kSoundManager = "com.kalvo.module::SoundManager";
-constexpr std::string_view kAnalytics = "com.google::Analytics";
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kToolbarBundle = "toolbar";
 constexpr std::string_view kShowDebugInfo = "SHOW_DEBUG_INFO";
 constexpr double kPopupWidth = 64;
@@ -252,7 +249,7 @@ void UserController::addSettingsToToolbar() {
     entries_.sound = std::make_shared<ToolbarItem>();
     setUpEntry(entries_.sound, {}, {}, ToolbarSlotPosition::SOUND, "toolbarSound", kToolbarBundle, "soundVolumeTooltip",
                &UserController::soundClicked);
-    if (auto sound = Contexts::available(kSoundManager))
+    if (auto sound = Contexts::available(contexts::SoundManager))
         if (auto volume = sound->as<ISoundManager>().ambientSoundVolumeObject())
             volumeChanged_ = volume->addEventListener(Text(SoundVolumeObject::VOLUME_CHANGED),
                                                       weakly(&UserController::showSoundPicture));
@@ -264,7 +261,7 @@ void UserController::addSettingsToToolbar() {
 
 void UserController::showSoundPicture() {
     if (!entries_.sound) return;
-    auto sound = Contexts::available(kSoundManager);
+    auto sound = Contexts::available(contexts::SoundManager);
     auto volume = sound ? sound->as<ISoundManager>().ambientSoundVolumeObject() : nullptr;
     const bool silent = volume && volume->volume() <= 0;
     entries_.sound->setToolbarIcon(picture(silent ? "Lautstaerke3" : "Lautstaerke1"));
@@ -330,7 +327,7 @@ void UserController::levelChanged(const std::weak_ptr<IBaseProfileInfo>& profile
 // --- clicks
 
 void UserController::track(std::string_view path) {
-    if (auto analytics = Contexts::available(kAnalytics)) analytics->as<IAnalytics>().trackPage(Text(path));
+    if (auto analytics = Contexts::available(contexts::Analytics)) analytics->as<IAnalytics>().trackPage(Text(path));
 }
 
 void UserController::searchClicked(MouseEvent&) {
@@ -358,7 +355,7 @@ void UserController::shopsClicked(MouseEvent&) {
 void UserController::userRoomClicked(MouseEvent&) {
     track("/Client/toolbar/stageview/Open");
     const int32_t own = ownProfileId();
-    resolveContext("com.kalvo.stageView::StageView", [own](CallProxy& p) { p.as<IStageView>().openStageView(own); });
+    resolveContext(contexts::StageView, [own](CallProxy& p) { p.as<IStageView>().openStageView(own); });
 }
 
 void UserController::avatarClicked(MouseEvent&) {
@@ -368,12 +365,12 @@ void UserController::avatarClicked(MouseEvent&) {
 
 void UserController::settingsClicked(MouseEvent&) {
     // The world bus hands it to the profile controller: profile 0 is the own one.
-    if (auto bus = Contexts::available(kWorldBus))
+    if (auto bus = Contexts::available(contexts::WorldBus))
         bus->call("showProfile", {Value(0), Value::null(), Value::null(), Value(Text("openSettings"))});
 }
 
 void UserController::soundClicked(MouseEvent&) {
-    auto sound = Contexts::available(kSoundManager);
+    auto sound = Contexts::available(contexts::SoundManager);
     if (!sound) return;
     auto manager = sound->as<ISoundManager>();
     auto volume = manager.ambientSoundVolumeObject();

@@ -89,9 +89,13 @@ def _names(cur, what):
 
 def _context(cur):
     name = cur.ident("the context name (the part after \"com.kalvo::\")")
+    full = cur.peek(kind="string")
+    if full:
+        cur.pos += 1
     answers = _names(cur, "an interface the context answers") if cur.accept("answers") else []
     cur.expect_end()
-    return ContextName(name=name.text, answers=answers, loc=Location(cur.path, name.line))
+    return ContextName(name=name.text, answers=answers, loc=Location(cur.path, name.line),
+                       full=full.text if full else None)
 
 
 def _interface_header(cur, decl):

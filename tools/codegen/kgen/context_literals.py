@@ -1,8 +1,12 @@
-"""Finds literal context names ("com.kalvo::Name") in C++ sources: code names a context only
-through the generated constants (contexts::Name), so that a name no declaration has cannot compile.
+"""Finds literal context names in C++ sources: code names a context only through the generated
+constants (contexts::Name), so that a name no declaration has cannot compile.
 
-Comments are skipped; a literal counts when its whole text is such a name."""
+Comments are skipped. A literal is refused when its whole text is "com.kalvo::Name" or the full name
+of a declared context, or when it is given directly to a context lookup (Contexts::get, a member's
+available, a facade's createContext, ...), whatever its text. A class's qualified name in a
+ClassInfo initializer and a logger's name are not context names, even where the texts agree."""
 
+import bisect
 import os
 import re
 
@@ -12,63 +16,211 @@ CPP_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inc")
 RAW_OPEN = re.compile(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(')
 
 
-def string_literals(text):
-    """(line, content) of every string literal outside comments, escapes left as written."""
-    return [(line, content) for line, content, _, _ in literal_spans(text)]
+TOKEN = re.compile(r'//|/\*|(?:u8|u|U|L)?R"|"|\'')
+PLAIN_PREFIX = re.compile(r"(?:^|[^A-Za-z0-9_])(u8|u|U|L)$")
+BRACKET = re.compile(r"[(){}\[\]]")
 
 
-def literal_spans(text):
-    """(line, content, start, end) of every string literal outside comments; text[start:end] is
-    the literal's whole spelling for a plain one, its content for a raw one."""
-    out = []
+def _scan(text):
+    """(literals, blanks): (line, content, start, end, spelling start, spelling end) of every string
+    literal outside comments, escapes left as written (text[start:end] is the content); and the
+    spans of literals, character literals and comments."""
+    literals, blanks = [], []
     i, n, line = 0, len(text), 1
-    while i < n:
-        c = text[i]
-        if c == "\n":
-            line += 1
-            i += 1
-        elif text.startswith("//", i):
+    while True:
+        m = TOKEN.search(text, i)
+        if m is None:
+            return literals, blanks
+        line += text.count("\n", i, m.start())
+        i, tok = m.start(), m.group()
+        if tok == "//":
             end = text.find("\n", i)
-            i = n if end < 0 else end
-        elif text.startswith("/*", i):
+            end = n if end < 0 else end
+        elif tok == "/*":
             end = text.find("*/", i + 2)
             end = n if end < 0 else end + 2
-            line += text.count("\n", i, end)
-            i = end
-        elif c == "R" or (c in "uUL" and RAW_OPEN.match(text, i)):
-            m = RAW_OPEN.match(text, i)
-            if m is None or (i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_")):
-                i += 1
+        elif tok.endswith('R"'):
+            raw = RAW_OPEN.match(text, i)
+            if raw is None or (i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_")):
+                i = m.end() - 1  # an identifier ending in R: the quote starts a plain literal
                 continue
-            close = ")" + m.group(1) + '"'
-            end = text.find(close, m.end())
-            end = n if end < 0 else end
-            out.append((line, text[m.end():end], m.end(), end))
-            line += text.count("\n", i, end)
-            i = end + len(close)
-        elif c in "\"'":
-            if c == "'" and i > 0 and text[i - 1].isalnum():
-                i += 1  # a digit separator: 1'000
-                continue
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            if c == '"':
-                out.append((line, text[i + 1:j], i, j + 1))
-            i = j + 1
+            close = ")" + raw.group(1) + '"'
+            stop = text.find(close, raw.end())
+            stop = n if stop < 0 else stop
+            end = min(n, stop + len(close))
+            literals.append((line, text[raw.end():stop], raw.end(), stop, i, end))
+        elif tok == "'" and i > 0 and text[i - 1].isalnum():
+            i += 1  # a digit separator: 1'000
+            continue
         else:
-            i += 1
+            j = i + 1
+            while j < n and text[j] != tok and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            end = j + 1
+            if tok == '"':
+                prefix = PLAIN_PREFIX.search(text, max(0, i - 3), i)
+                begin = prefix.start(1) if prefix else i  # u8"x", L"x"
+                literals.append((line, text[i + 1:j], i + 1, j, begin, end))
+        blanks.append((i if not literals or literals[-1][5] != end else literals[-1][4], end))
+        line += text.count("\n", i, min(end, n))
+        i = end
+
+
+def string_literals(text):
+    """(line, content) of every string literal outside comments, escapes left as written."""
+    return [(lit[0], lit[1]) for lit in _scan(text)[0]]
+
+
+def _masked(text, blanks):
+    """text with every literal and comment blanked (newlines kept), so brackets can be counted."""
+    parts, at = [], 0
+    for start, end in blanks:
+        parts.append(text[at:start])
+        parts.append(re.sub(r"[^\n]", " ", text[start:end]))
+        at = end
+    parts.append(text[at:])
+    return "".join(parts)
+
+
+def _brackets(masked):
+    """For every open bracket, the enclosing open bracket and the partner that closes it."""
+    parent, closes, stack = {}, {}, []
+    for m in BRACKET.finditer(masked):
+        i, c = m.start(), m.group()
+        if c in OPEN:
+            parent[i] = stack[-1] if stack else None
+            stack.append(i)
+        elif stack:
+            closes[stack.pop()] = i
+    return parent, closes
+
+
+# Calls whose string arguments are context names: on any receiver, and the ones that are too
+# common a word to mean a context unless called on the context registry itself.
+LOOKUPS = frozenset({
+    "available", "context", "availableContext", "getContext", "hasContext", "loadContext", "watchContext",
+    "resolveContext", "requireContext", "createContext", "instantiateContext", "contextExists",
+    "contextExistsInitialized", "watchContextInitialization", "deleteContext",
+})
+REGISTRY_LOOKUPS = frozenset({"get", "has", "load", "watch", "resolve", "available"})
+REGISTRY = re.compile(r"(?:\bContexts\s*::\s*(?:getInstance\s*\(\s*\)\s*\.\s*)?|\bcontexts\s*\(\s*\)\s*(?:\.|->)\s*)$")
+# Wrappers that leave a literal what it is: Text("x") is still the literal "x".
+WRAPPERS = frozenset({"Text", "string", "string_view", "u16string"})
+IDENT_BEFORE = re.compile(r"([A-Za-z_][A-Za-z0-9_]*)\s*(?:<[^<>;(){}]*>)?\s*$")
+CLASS_INFO = re.compile(r"(?:\bClassInfo\s+[A-Za-z_][A-Za-z0-9_]*|\bClassInfo\s*::\s*Init)\s*$")
+QUALIFIED_NAME = re.compile(r"\.\s*qualifiedName\s*=\s*$")
+LOGGERS = frozenset({"getLogger"})
+OPEN, CLOSE = "({[", ")}]"
+
+
+class Finding:
+    """One refused literal: where, its text, and the lookup call it is given to (or None)."""
+
+    __slots__ = ("line", "name", "call")
+
+    def __init__(self, line, name, call):
+        self.line, self.name, self.call = line, name, call
+
+    def __eq__(self, other):
+        return (self.line, self.name, self.call) == (other.line, other.name, other.call)
+
+    def __repr__(self):
+        return f"Finding({self.line}, {self.name!r}, {self.call!r})"
+
+
+def _enclosing(parent, opens, pos):
+    """The last open bracket before pos (opens: sorted open positions)."""
+    k = bisect.bisect_left(opens, pos) - 1
+    return opens[k] if k >= 0 else None
+
+
+def _before(masked, pos):
+    """(the code just before pos, where it starts): enough for a qualified call name, without
+    copying the file."""
+    origin = max(0, pos - 160)
+    return masked[origin:pos].rstrip(), origin
+
+
+def _name_before(masked, pos):
+    """(the name, with template arguments, that ends right before pos, where it starts)."""
+    head, origin = _before(masked, pos)
+    m = IDENT_BEFORE.search(head)
+    return (m.group(1), origin + m.start()) if m else (None, pos)
+
+
+def _call_of(masked, parent, opens, closes, start):
+    """(name of the lookup call, is a ClassInfo initializer or logger) for an expression at start."""
+    before, _ = _before(masked, start)
+    if not before.endswith(("(", ",", "{")):
+        return None, QUALIFIED_NAME.search(before) is not None
+    while True:
+        ob = _enclosing_open(masked, parent, opens, closes, start)
+        if ob is None:
+            return None, False
+        name, at = _name_before(masked, ob)
+        if name in WRAPPERS or (masked[ob] == "{" and name is None):
+            # Climb: the wrapper (Text("x"), std::string{"x"}) or braced list is the argument.
+            start = at if name in WRAPPERS else ob
+            while start > 1 and masked[start - 2:start] == "::":
+                qualifier, q = _name_before(masked, start - 2)
+                if qualifier is None:
+                    break
+                start = q
+            before, _ = _before(masked, start)
+            if not before.endswith(("(", ",", "{")):
+                return None, False
+            continue
+        if masked[ob] == "(" and name in LOGGERS:
+            return None, True
+        if masked[ob] == "(" and name is not None:
+            qualified = REGISTRY.search(_before(masked, at)[0] if at > 0 else "") is not None
+            if name in LOOKUPS or (qualified and name in REGISTRY_LOOKUPS):
+                return name, False
+        return None, _in_class_info(masked, parent, ob)
+
+
+def _enclosing_open(masked, parent, opens, closes, pos):
+    ob = _enclosing(parent, opens, pos)
+    # Skip brackets closed before pos: climb to the first ancestor whose partner is after pos.
+    while ob is not None and closes.get(ob, len(masked)) < pos:
+        ob = parent[ob]
+    return ob
+
+
+def _in_class_info(masked, parent, ob):
+    while ob is not None:
+        if CLASS_INFO.search(_before(masked, ob)[0]):
+            return True
+        ob = parent[ob]
+    return False
+
+
+def findings_in(text, declared=()):
+    """Every refused literal of one source text. declared: the full names of the declared contexts."""
+    literals, blanks = _scan(text)
+    if not literals:
+        return []
+    declared = set(declared)
+    masked = _masked(text, blanks)
+    parent, closes = _brackets(masked)
+    opens = sorted(parent)
+    out = []
+    for line, content, _, _, start, _ in literals:
+        named = CONTEXT_NAME.fullmatch(content) is not None or content in declared
+        call, exempt = _call_of(masked, parent, opens, closes, start)
+        if call is not None or (named and not exempt):
+            out.append(Finding(line, content, call))
     return out
 
 
-def literals_in(text):
-    """(line, name) of every literal context name of one source text."""
-    return [(line, s) for line, s in string_literals(text) if CONTEXT_NAME.fullmatch(s)]
+def literals_in(text, declared=()):
+    """(line, text) of every refused literal of one source text."""
+    return [(f.line, f.name) for f in findings_in(text, declared)]
 
 
-def find_context_literals(root, exempt=()):
-    """(path, line, name) of every literal context name in the C++ files below root, leaving out
-    the folders in exempt (relative to root) and generated headers."""
+def find_context_literals(root, exempt=(), declared=()):
+    """(path, Finding) of every refused literal in the C++ files below root, leaving out the
+    folders in exempt (relative to root) and generated headers."""
     skipped = [os.path.normpath(os.path.join(root, e)) + os.sep for e in exempt]
     found = []
     for folder, dirs, files in os.walk(root):
@@ -81,5 +233,5 @@ def find_context_literals(root, exempt=()):
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
-            found += [(path, line, lit) for line, lit in literals_in(text)]
+            found += [(path, f) for f in findings_in(text, declared)]
     return found

@@ -101,6 +101,40 @@ def generate(
     return written
 
 
+def declared_contexts(paths, root):
+    """{full name: constant name} of the context lines of the .calls files."""
+    return {c.qualified: c.name for d in parse_all(paths, root) for c in getattr(d, "contexts", [])}
+
+
+def check_literals(args):
+    """Refuses literal context names below the checked folder, given the run's .calls files."""
+    try:
+        declared = declared_contexts(args.files, args.root)
+    except CodegenError as e:
+        print(str(e), file=sys.stderr)
+        return 1
+    problems = find_context_literals(args.check_literals, args.exempt, declared)
+    for path, f in problems:
+        given = f" given to {f.call}()" if f.call else ""
+        constant = declared.get(f.name)
+        if constant is None and f.call is None:
+            constant = f.name.split("::", 1)[1]  # "com.kalvo::Name": its constant once declared
+            fix = f"declare it (context {constant}) and write contexts::{constant}"
+        elif constant is None:
+            fix = "declare the context with a context line and write its constant"
+        else:
+            fix = f"write contexts::{constant}"
+        print(f"{path}:{f.line}: error: literal context name \"{f.name}\"{given}: {fix} (callproxy/Contexts.gen.h)",
+              file=sys.stderr)
+    if problems:
+        return 1
+    if args.stamp:
+        # Touched every time: the build reruns the check only when a source is newer.
+        write_if_changed(args.stamp, "checked\n")
+        os.utime(args.stamp)
+    return 0
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(prog="codegen.py", description="Generates C++ from Kalvo declaration files.")
     ap.add_argument("--root", required=True, help="folder the declaration paths are relative to")
@@ -110,7 +144,7 @@ def main(argv=None):
     ap.add_argument("--services", help="path of the service name table of a .wire run, without extension")
     ap.add_argument("--register", help="name of the module member registration function of a .wire run")
     ap.add_argument("--contexts", help="path of the context name header of a .calls run, without extension")
-    ap.add_argument("--check-literals", metavar="DIR", help="refuse literal context names in the C++ files below DIR")
+    ap.add_argument("--check-literals", metavar="DIR", help="refuse literal context names in the C++ files below DIR (FILE...: the .calls files that declare them)")
     ap.add_argument("--exempt", action="append", default=[], help="a folder below the checked one that is not checked yet")
     ap.add_argument("--stamp", help="file to touch once the literal check passed")
     ap.add_argument("--context", action="append", default=[], help="a .wire file whose declarations the run reads without generating them")
@@ -118,17 +152,7 @@ def main(argv=None):
     ap.add_argument("files", nargs="*")
     args = ap.parse_args(argv)
     if args.check_literals:
-        problems = find_context_literals(args.check_literals, args.exempt)
-        for path, line, name in problems:
-            print(f"{path}:{line}: error: literal context name \"{name}\": write contexts::{name.split('::')[1]}"
-                  " (callproxy/Contexts.gen.h)", file=sys.stderr)
-        if problems:
-            return 1
-        if args.stamp:
-            # Touched every time: the build reruns the check only when a source is newer.
-            write_if_changed(args.stamp, "checked\n")
-            os.utime(args.stamp)
-        return 0
+        return check_literals(args)
     try:
         written = generate(
             args.files,

@@ -122,15 +122,17 @@ class Interface:
 
 @dataclass
 class ContextName:
-    """A context that members answer in: "com.kalvo::" + name, and the interfaces it answers."""
+    """A context that members answer in: its full name ("com.kalvo::" + name unless the line
+    gives another), and the interfaces it answers."""
 
     name: str
     answers: list        # [(interface name, Location)]
     loc: object
+    full: Optional[str] = None
 
     @property
     def qualified(self):
-        return f"com.kalvo::{self.name}"
+        return self.full if self.full is not None else f"com.kalvo::{self.name}"
 
 
 @dataclass

@@ -197,7 +197,9 @@ RESERVED_CONTEXTS = frozenset({"all", "isDeclared"})
 
 
 def _check_contexts(model, problems):
-    """A context is declared once in the run; what it answers are interfaces of the run."""
+    """A context is declared once in the run, under one name and one full name; what it answers
+    are interfaces of the run."""
+    by_full = {}
     for f in model.files:
         for ctx in f.contexts:
             _check_name(ctx.name, ctx.loc, "a context", problems, RESERVED_CONTEXTS)
@@ -205,6 +207,15 @@ def _check_contexts(model, problems):
             if first is not None:
                 problems.add(ctx.loc, f"duplicate context '{ctx.name}': already declared at {first.loc}")
                 continue
+            full = ctx.qualified
+            if not full or any(c.isspace() or c in "\"\\" for c in full):
+                problems.add(ctx.loc, f"context {ctx.name}: \"{full}\" is not a context name")
+                continue
+            if full in by_full:
+                other = by_full[full]
+                problems.add(ctx.loc, f"duplicate context name \"{full}\": context {other.name} at {other.loc}")
+                continue
+            by_full[full] = ctx
             model.contexts[ctx.name] = ctx
             seen = set()
             for name, loc in ctx.answers:

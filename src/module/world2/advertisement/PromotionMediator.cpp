@@ -36,7 +36,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr int64_t kDayMs = 86400000;
 
 std::shared_ptr<IUserData> authUser() {
@@ -93,7 +92,7 @@ void PromotionMediator::initialize() {
     auto profile = user ? user->profile() : nullptr;
     config_ = PromotionConfig::generateConfig(profile ? profile->sessionCount() : 0);
     promotionsReady_ = false;
-    if (auto bus = Contexts::available(kWorldBus))
+    if (auto bus = Contexts::available(contexts::WorldBus))
         bus->as<IBus>().registerInterest(Text("changeRoom"), facade()->getContext());
     fetch();
     currentLanguage_ = languageNow();
@@ -107,7 +106,7 @@ void PromotionMediator::initialize() {
 
 void PromotionMediator::dispose() {
     disposed_ = true;
-    if (auto bus = Contexts::available(kWorldBus); bus && facade())
+    if (auto bus = Contexts::available(contexts::WorldBus); bus && facade())
         bus->as<IBus>().unregisterInterest(Text("changeRoom"), facade()->getContext());
     localeChange_.reset();
     dialogClose_.reset();
@@ -261,7 +260,7 @@ void PromotionMediator::requestShowing() {
     std::shared_ptr<Promotion> taken;
     if (!galleryMode_ && !promotionsForClientTime_.empty()) {
         taken = promotionsForClientTime_[promotionIndex_];
-        if (auto analytics = Contexts::available("com.google::Analytics"))
+        if (auto analytics = Contexts::available(contexts::Analytics))
             analytics->as<IAnalytics>().trackPage(
                 Text(std::string(TRACK_PREFIX) + platform::toDisplayText(taken->id()).str() + "/Display"));
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/avatar/BaseOverlayMediator.h"
 #include "module/world2/avatar/IRouletteOverlay.h"
 #include "platform/events/EventDispatcher.h"
@@ -31,7 +32,7 @@ class World2EmoteOverlay;
 class OverlayMediator : public BaseOverlayMediator, public IRouletteOverlay {
 public:
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::OverlayMediator";
-    static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
     static constexpr std::string_view BUNDLE = "world";
     static constexpr double OVERLAY_OFFSET_X = -12;
     static constexpr double OVERLAY_OFFSET_Y = -15;

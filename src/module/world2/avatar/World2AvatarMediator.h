@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/avatar/AppearanceEffectType.h"
 #include "module/world2/avatar/BaseAvatarMediator.h"
 #include "platform/display/MovieClip.h"
@@ -24,7 +25,7 @@ class World2AvatarImpl;
 class World2AvatarMediator : public BaseAvatarMediator {
 public:
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2AvatarMediator";
-    static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
     static constexpr std::string_view APPEARANCE_EFFECTS_FEATURE = "appearanceEffects";
     static constexpr std::string_view POST_BUNDLE = "world";
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "module/world2/avatar/BaseAvatarMediator.h"
 #include "platform/value/Value.h"
@@ -30,7 +31,7 @@ class World2Room;
 class World2PetMediator : public BaseAvatarMediator, public IPetActionProvider {
 public:
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2PetMediator";
-    static constexpr std::string_view PET_CONTROLLER = "com.kalvo.world2::PetController";
+    static constexpr std::string_view PET_CONTROLLER = contexts::PetController;
     static constexpr std::string_view MOVE_RANDOM_OVERRIDE = "moveRandomOverride";
     static constexpr std::string_view PET_ACTION_TYPE = "com.kalvo.service.chat.PetActionMessage";
     static constexpr std::string_view PET_CHAT_TYPE = "com.kalvo.service.chat.PetMessage";

@@ -41,9 +41,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kFacebook = "com.kalvo.facebook::FacebookController";
-constexpr std::string_view kAnalytics = "com.google::Analytics";
-
 using roommodel::itemsOf;
 using roommodel::resultOf;
 
@@ -593,9 +590,9 @@ void PetController::reportLevelUp(const std::shared_ptr<World2PetAvatar>& pet, i
         if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             proxy->as<ITasksUi>().showPetLevelUpBubble(level, level - 1, petId, petClass);
     });
-    auto facebook = Contexts::available(kFacebook);
+    auto facebook = Contexts::available(contexts::FacebookController);
     if (!facebook || !facebook->as<IFacebookController>().isConnectAvailable()) return;
-    if (auto analytics = Contexts::available(kAnalytics))
+    if (auto analytics = Contexts::available(contexts::Analytics))
         analytics->as<IAnalytics>().trackGenlog(TrackUserActionType::VIRAL_HOOK_VIEW, petClass, Text("petLevelUp"));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/controller/PetTricks.h"
@@ -35,7 +36,7 @@ class World2PetAvatarImplImpl;
 class PetController : public ControllerMediator, public IPetController, public IPetTrickHost {
 public:
     static constexpr std::string_view NAME = "PetController";
-    static constexpr std::string_view CONTEXT_NAME = "com.kalvo.world2::PetController";
+    static constexpr std::string_view CONTEXT_NAME = contexts::PetController;
     static constexpr int64_t TICK_INTERVAL_MS = 5000;
     static constexpr double GREET_PROBABILITY = 0.8;
 

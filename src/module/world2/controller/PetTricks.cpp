@@ -32,11 +32,10 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kLogClass = "com.kalvo.world2::PetController";
 constexpr std::string_view kStrokeCommandAlias = "com.kalvo.domain.PetStrokeCommand";
 
 void debug(const std::string& line) {
-    LogUtil::getLogger(kLogClass)->debug(line);
+    LogUtil::getLogger("com.kalvo.world2::PetController")->debug(line);
 }
 
 // The record an answer carries: the result of a result event, or the value itself.

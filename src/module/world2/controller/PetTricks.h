@@ -55,7 +55,7 @@ public:
 // Made with std::make_shared by the controller, which outlives it; start it once the host can answer.
 class PetTricks : public std::enable_shared_from_this<PetTricks> {
 public:
-    static constexpr std::string_view CHAT = "com.kalvo.chat::Chat";
+    static constexpr std::string_view CHAT = contexts::Chat;
     static constexpr std::string_view USER = contexts::User;
     static constexpr std::string_view TRICK_BUNDLE = "world";
     static constexpr std::string_view TRICK_KEY = "trick_";

@@ -55,9 +55,6 @@ namespace {
 using roommodel::availableContext;
 using roommodel::resultOf;
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kHloManager = "com.kalvo.world2::HLOManager";
-constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
 constexpr std::string_view kRoomNotFound = "IllegalState.RoomNotFound";
 constexpr std::string_view kRoomEnteredType = "com.kalvo.service.notification.UserRoomEnteredMessage";
 constexpr std::string_view kModuleLoaderName = "room change";
@@ -202,7 +199,7 @@ int32_t WorldController::ownProfileId() const {
 }
 
 std::shared_ptr<CallProxy> WorldController::worldBus() const {
-    return worldBus_ ? worldBus_ : Contexts::available(kWorldBus);
+    return worldBus_ ? worldBus_ : Contexts::available(contexts::WorldBus);
 }
 
 void WorldController::busCall(std::string_view name, std::initializer_list<Value> args) const {
@@ -254,7 +251,7 @@ void WorldController::answerStep(const std::string& step, const StepHandler& han
 
 void WorldController::requestRoomChange(Text roomId, bool ignoreWalkLock, bool forceCycle, bool sendNoLeave,
                                         bool sendLeaveFromController, bool ignoreCachedInstance) {
-    if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(roomId);
+    if (auto hlo = availableContext(contexts::HLOManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(roomId);
     if (needUCT_) {
         // A later request replaces the kept one; the answer requests it with default flags.
         tempTargetIsrn_ = roomId;
@@ -277,12 +274,14 @@ void WorldController::suggestHloHelpWithRoomChange(Text objectKey, Text roomId, 
     if (roomId != currentIsrn_ || currentIsrn_.isNull()) {
         requestRoomChange(roomId, ignoreWalkLock, forceCycle, sendNoLeave, sendLeaveFromController,
                           ignoreCachedInstance);
-        if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
+        if (auto hlo = availableContext(contexts::HLOManager))
+            hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
         return;
     }
     auto networked = currentNetworked();
     if (!networked) return;
-    if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
+    if (auto hlo = availableContext(contexts::HLOManager))
+        hlo->as<IHLOManager>().pendingSuggestedHloHelp(roomId, objectKey);
     networked->suggestHelpAtHlo(roomId);
 }
 
@@ -508,11 +507,11 @@ void WorldController::onRoomInfoFault(const Value& info) {
         showRoomChooser();
         return;
     }
-    if (auto hlo = availableContext(kHloManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(target);
+    if (auto hlo = availableContext(contexts::HLOManager)) hlo->as<IHLOManager>().clearSuggestedHloHelp(target);
     // A room id whose owner is no profile id has no stage view to open.
     const auto ownerId = profileIdOf(ownerOf(target));
     if (!ownerId) return;
-    Contexts::resolve({Text(kStageView)}, [owner = *ownerId](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::StageView)}, [owner = *ownerId](const std::vector<Value>& proxies) {
         if (auto stage = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
             stage->as<IStageView>().openStageView(owner);
     });

@@ -52,9 +52,6 @@ namespace {
 using roommodel::availableContext;
 using roommodel::resultOf;
 
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
-constexpr std::string_view kStageView = "com.kalvo.stageView::StageView";
-
 // The names the world context hears on the world bus.
 constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "enterStartRoom",
@@ -145,7 +142,7 @@ void WorldController::initialize() {
     clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          weakly(&WorldController::clientClosed));
     // 4.
-    worldBus_ = Contexts::available(kWorldBus);
+    worldBus_ = Contexts::available(contexts::WorldBus);
     registerOnBus();
     // 5. and 6. Room content is data: nothing is loaded that could run, so it is held apart at once.
     dmzReady();
@@ -374,7 +371,7 @@ void WorldController::onUserRoomCreated(const Text& isrn, const Value& answer) {
     else
         description = answer.as<LayoutedPlainRoomDescription>();
     if (!description) return;
-    auto stage = availableContext(kStageView);
+    auto stage = availableContext(contexts::StageView);
     if (!stage) return;
     stage->as<IStageView>().addRoomDescription(description);
     auto manager = rpcMember();

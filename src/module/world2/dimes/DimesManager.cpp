@@ -35,8 +35,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
-
 std::shared_ptr<IUserData> authUser() {
     auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
@@ -153,12 +151,12 @@ void DimesManager::loadExchange() {
     if (exchangeLoading_) return;               // the window is on its way already
     if (bundleWindow_) closeBundleWindow();
     exchangeLoading_ = true;
-    Contexts::resolve({Text(kInventory)}, live(&DimesManager::waitForInventory));
+    Contexts::resolve({Text(contexts::FunctionalItemInventory)}, live(&DimesManager::waitForInventory));
 }
 
 void DimesManager::waitForInventory() {
     const auto& menu = exchangeRates_->fiMenu();
-    auto inventory = available(kInventory);
+    auto inventory = available(contexts::FunctionalItemInventory);
     if (!menu.empty() && inventory) {
         try {
             inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(
@@ -235,7 +233,7 @@ void DimesManager::exchange(int32_t amount) {
 }
 
 void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answer) {
-    if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+    if (auto inventory = available<IFunctionalItemInventoryController>(contexts::FunctionalItemInventory))
         inventory->decrementFunctionalItemAmount(sku, static_cast<uint32_t>(amount));
     const int32_t dimes = toInt32(resultOf(answer));
     if (!exchangeWindow_) return;
@@ -379,7 +377,7 @@ void DimesManager::gotoDimexRoom() {
     const Text room = properties->as<IPropertyManager>().getBundleProp(Text(ROOMS_BUNDLE),
                                                                        Text(teen ? TEEN_ROOM_KEY : ADULT_ROOM_KEY));
     // A missing key gives no id; the world controller refuses an empty one.
-    if (auto bus = Contexts::get("com.kalvo.bus::World"))
+    if (auto bus = Contexts::get(contexts::WorldBus))
         bus->as<IWorldController>().requestRoomChange(room.isNull() ? Text("") : room, true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/WorldServices.gen.h"
@@ -13,9 +14,7 @@
 
 namespace kalvo {
 
-namespace {
-constexpr std::string_view kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
-}
+namespace {}
 
 std::string SortedFunctionalItemsForDimesExchange::skuOf(const FIExchangeItem& item) {
     return item.functionalItem() ? item.functionalItem()->sku().str() : std::string();
@@ -39,7 +38,7 @@ uint32_t SortedFunctionalItemsForDimesExchange::amountOf(const std::string& sku)
 }
 
 bool SortedFunctionalItemsForDimesExchange::refreshAmount(const std::string& sku) {
-    auto inventory = Contexts::available(kInventory);
+    auto inventory = Contexts::available(contexts::FunctionalItemInventory);
     if (!inventory) return false;
     try {
         amounts_[sku] = inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(Text(sku));
@@ -58,7 +57,7 @@ void SortedFunctionalItemsForDimesExchange::readNext(std::size_t index) {
     if (disposed_) return;
     for (; index < fiMenu_.size(); ++index) {
         const std::string sku = skuOf(*fiMenu_[index]);
-        auto inventory = Contexts::available(kInventory);
+        auto inventory = Contexts::available(contexts::FunctionalItemInventory);
         if (!inventory) continue;
         try {
             amounts_[sku] = inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(Text(sku));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
@@ -17,7 +18,7 @@ void loadProductsBySku(const std::vector<platform::Text>& skus, std::function<vo
             std::any_of(known.begin(), known.end(), [&](const Value& v) { return v.isText() && v.asText() == sku; });
         if (!seen) distinct->addItem(Value(sku));
     }
-    if (auto cache = availableContext("com.kalvo.hlo::HLOFIProductCache"))
+    if (auto cache = availableContext(contexts::HLOFIProductCache))
         cache->as<IProductCacheController>().setProductSkus(distinct);
     auto service = remoteService<ShopService>("ShopService");
     if (!service) return;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
+
 namespace kalvo {
 
 // The members that the context declarations give the contexts of rooms, room objects, avatars
@@ -39,7 +41,7 @@ struct DeclaredWorldMembers {
     // Every object type also gets the watcher that tells the object when its room enters and
     // leaves edit mode; only own rooms ever enter it.
     static constexpr auto all = std::to_array<DeclaredWorldMember>({
-        {"com.kalvo.world2::Room", "Mediator", "com.kalvo.world2::World2RoomMediator"},
+        {contexts::World2Room, "Mediator", "com.kalvo.world2::World2RoomMediator"},
         {"com.kalvo.world2::Object", "Mediator", "com.kalvo.world2::World2ObjectMediator"},
         {"com.kalvo.world2::Object", "World2UserRoomEditingStateWatcherMediator",
          "com.kalvo.world2::World2UserRoomEditingStateWatcherMediator"},
@@ -96,8 +98,7 @@ struct DeclaredWorldMembers {
         {"com.kalvo.world2::Avatar", "OverlayMediator", "com.kalvo.world2::OverlayMediator"},
         {"com.kalvo.world2::Pet", "World2AvatarMediator", "com.kalvo.world2::World2PetMediator"},
         {"com.kalvo.world2::Pet", "OverlayMediator", "com.kalvo.world2::PetOverlayMediator"},
-        {"com.kalvo.world2::ContainerEditor", "ObjectEditing",
-         "com.kalvo.world2::World2ObjectContainerEditingMediator"},
+        {contexts::ContainerEditor, "ObjectEditing", "com.kalvo.world2::World2ObjectContainerEditingMediator"},
     });
 
     // The scripts the declarations give. Object contexts reach "complete" once their display has

@@ -1,6 +1,7 @@
 #include "module/world2/objects/EnterDestination.h"
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/logging/LogUtil.h"
@@ -12,7 +13,7 @@ Value EnterDestination::exec(const std::shared_ptr<IContextFacade>& facade, Args
     if (!facade) return Value::null();
     auto* door = dynamic_cast<World2LinkObject*>(facade->retrieveProxy(Text("Model")).get());
     if (!door || door->destroom().isNull() || door->destroom().empty()) return Value::null();
-    auto bus = Contexts::available("com.kalvo.bus::World");
+    auto bus = Contexts::available(contexts::WorldBus);
     if (!bus) {
         LogUtil::getLogger("com.kalvo.world2::EnterDestination")->warn("a door cannot lead on: no world bus");
         return Value::null();

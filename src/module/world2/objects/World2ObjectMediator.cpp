@@ -497,7 +497,7 @@ Text World2DoorObjectMediator::tooltipText() {
 void World2DoorObjectMediator::showTooltip(double stageX, double stageY) {
     const Text text = tooltipText();
     if (text.isNull() || text.empty()) return;
-    auto bus = Contexts::available("com.kalvo.bus::World");
+    auto bus = Contexts::available(contexts::WorldBus);
     if (!bus) return;
     auto tooltip = sharedTooltip(true);
     tooltip->setText(text);

@@ -50,8 +50,6 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.world2.room.World2RoomControllerBase");
 }
 
-constexpr const char* kLogWindow = "com.kalvo.module.logging::Manager";
-
 // What lasts for the client's run, over all controllers.
 struct RoomEntries {
     uint32_t count = 0;
@@ -720,7 +718,7 @@ void World2RoomControllerBase::sendLog(std::string_view shortMessage, std::strin
 void World2RoomControllerBase::logToWindow(uint32_t level, const std::string& text) const {
     auto world = worldFacade();
     if (!world || (world->logLevel() & level) == 0) return;
-    if (auto window = availableContext(kLogWindow)) window->as<ILogManager>().log(level, Text(text));
+    if (auto window = availableContext(contexts::LogManager)) window->as<ILogManager>().log(level, Text(text));
 }
 
 // --- disposal

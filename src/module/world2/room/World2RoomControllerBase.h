@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/room/IRoomController.h"
 #include "platform/util/Subscription.h"
@@ -40,9 +41,9 @@ class World2RoomControllerBase : public ControllerMediator, public virtual IRoom
 public:
     static constexpr uint32_t AUTOCLICK_PREVENTION_COUNT = 4;
     static constexpr const char* MEDIATOR_PREFIX = "RoomController";
-    static constexpr const char* WORLD_BUS = "com.kalvo.bus::World";
-    static constexpr const char* HLO_MANAGER = "com.kalvo.world2::HLOManager";
-    static constexpr const char* ROOM_CONTEXT_TYPE = "com.kalvo.world2::Room";
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
+    static constexpr std::string_view HLO_MANAGER = contexts::HLOManager;
+    static constexpr std::string_view ROOM_CONTEXT_TYPE = contexts::World2Room;
     static constexpr const char* AUTO_CLICKER = "AUTO_CLICKER";
     // The key suffix under which an interactive object's status travels.
     static constexpr std::string_view STATUS_SUFFIX = ".transients.status";

@@ -42,7 +42,6 @@ namespace {
 
 constexpr std::size_t kUidLength = 8;
 constexpr const char* kHloDoubleClickStore = "avoidHLODoubleClicks";
-constexpr const char* kChatContext = "com.kalvo.chat::Chat";
 
 // The room product SKUs whose background tile can be restored, and that tile's uri. Only the rooms
 // whose tile is known to the client are listed; the other rooms' tiles are catalogue data of the
@@ -384,7 +383,7 @@ void World2RoomImpl::setHighestInRoom(std::string_view kind, int32_t id) {
 
 void World2RoomImpl::markHighestInRoom(std::vector<std::string_view> kinds) {
     if (kinds.empty() || !avatarIndex()) return;
-    auto chat = availableContext(kChatContext);
+    auto chat = availableContext(contexts::Chat);
     if (!chat) {
         // One retry at a time, carrying every kind still to mark.
         for (auto kind : kinds)
@@ -612,7 +611,7 @@ void World2RoomImpl::restoreMissingBackgroundTile() {
 
 void World2RoomImpl::dispose() {
     if (facade() && !isrn().empty()) {
-        if (auto hlo = availableContext("com.kalvo.world2::HLOManager")) {
+        if (auto hlo = availableContext(contexts::HLOManager)) {
             const Value args[] = {Value(isrn())};
             hlo->call("roomDestroySyncedHLOStates", Args(args));
         }

@@ -294,7 +294,7 @@ void World2RoomImpl::removeLeaveWindow() {
 void World2RoomImpl::discardRoomChanges(bool reload) {
     if (shopService_) shopService_->clearEditTags(ignoring());
     if (hasChanges()) {
-        auto bus = availableContext("com.kalvo.bus::World");
+        auto bus = availableContext(contexts::WorldBus);
         if (facade() && reload && bus) bus->as<IWorldController>().requestRoomChange(isrn(), true, true, false, true);
     } else if (facade()) {
         facade()->setCurrentState(Text());

@@ -36,9 +36,6 @@ using roommodel::availableContext;
 using roommodel::itemsOf;
 using roommodel::resultOf;
 
-constexpr const char* kHloManager = "com.kalvo.world2::HLOManager";
-constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
-
 // Whether no room of this client run has told the partner tracker of its completion yet.
 struct FirstCompletion {
     bool isFirst = true;
@@ -296,7 +293,7 @@ std::shared_ptr<VectorObject> World2RoomImpl::hloObjectList() const {
 }
 
 void World2RoomImpl::completionHloCalls() {
-    auto hlo = availableContext(kHloManager);
+    auto hlo = availableContext(contexts::HLOManager);
     if (!hlo) return;
     auto manager = hlo->as<IHLOManager>();
     if (userIsOwner()) manager.roomCompleteSyncHLOStates(isrn(), hloObjectList());
@@ -312,7 +309,7 @@ void World2RoomImpl::trackFirstCompletion() {
 }
 
 void World2RoomImpl::checkSuggestedHloHelp() {
-    auto hlo = availableContext(kHloManager);
+    auto hlo = availableContext(contexts::HLOManager);
     if (!hlo) return;
     auto manager = hlo->as<IHLOManager>();
     if (!isPublicRoom() && !userIsOwner())
@@ -324,7 +321,7 @@ void World2RoomImpl::checkSuggestedHloHelp() {
 void World2RoomImpl::applyProductAttributes() {
     if (!objects()) return;
     std::vector<std::pair<Text, ValueList>> waiting;  // by SKU, in the order first met
-    auto cache = availableContext(kProductCache);
+    auto cache = availableContext(contexts::HLOFIProductCache);
     for (const auto& item : objects()->items()) {
         auto container = item.as<World2ObjectContainer>();
         if (!container || !container->objects()) continue;

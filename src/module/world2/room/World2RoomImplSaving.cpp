@@ -267,7 +267,7 @@ void World2RoomImpl::commitFullSave() {
     step.score = containers > 5 ? 2 : containers > 2 ? 1 : 0;
     step.attachments = makeArray();
     step.attachments->push(Value(std::static_pointer_cast<Object>(thumbnail)));
-    if (auto inventory = availableContext("com.kalvo.hlo::FunctionalItemInventoryController"))
+    if (auto inventory = availableContext(contexts::FunctionalItemInventory))
         inventory->as<IFunctionalItemInventoryController>().trashFunctionalItemSkusByIsrn(isrn());
     std::weak_ptr<Object> weak = weak_from_this();
     EventLoop::current().setTimeout(SAVE_STEP_MS, [weak, step] {
@@ -435,7 +435,7 @@ void World2RoomImpl::commitChangesContinuation3() {
     pendingLineItemMoveInfos_.clear();
     if (!userRoomForm_->commitForm()) return abandonSave("the room form of " + isrn().str() + " was not sent");
     setHasChanges(true);
-    if (auto analytics = availableContext("com.google::Analytics"))
+    if (auto analytics = availableContext(contexts::Analytics))
         analytics->as<IAnalytics>().trackPage(Text("/Client/Userroom/Save"));
 }
 
@@ -509,7 +509,7 @@ void World2RoomImpl::handleSimpleUserRoomUpdate(const Value& result) {
     }
     stopListeningToForm();
     if (answer) {
-        if (auto stageView = availableContext("com.kalvo.stageView::StageView"))
+        if (auto stageView = availableContext(contexts::StageView))
             stageView->as<IStageView>().updateRoomDescription(isrn(), Text("version"), Value(answer->version()));
     }
     deleteInventoryInfosToDelete(pendingLineItemMoveInfos_);
@@ -729,7 +729,7 @@ void World2RoomImpl::doAfterCycleMessage() {
         setHasChanges(false);
         if (token->delayedRoomChangeCallback)
             token->delayedRoomChangeCallback->call(Args(token->delayedRoomChangeArguments));
-    } else if (auto bus = availableContext("com.kalvo.bus::World")) {
+    } else if (auto bus = availableContext(contexts::WorldBus)) {
         auto user = availableContext(contexts::User);
         auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
         const Text current = authUser ? authUser->currentRoom() : isrn();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
@@ -31,11 +32,11 @@ public:
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2UserRoomPanelMediator";
     static constexpr std::string_view EDITING = "editing";
     static constexpr std::string_view WORLD_SHOP = "WorldShop";
-    static constexpr std::string_view SHOP_FACTORY = "com.kalvo.world::WorldShopFactory";
-    static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
-    static constexpr std::string_view STAGE_VIEW = "com.kalvo.stageView::StageView";
-    static constexpr std::string_view FUNCTIONAL_ITEMS = "com.kalvo.hlo::FunctionalItemInventoryController";
-    static constexpr std::string_view ANALYTICS = "com.google::Analytics";
+    static constexpr std::string_view SHOP_FACTORY = contexts::WorldShopFactory;
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
+    static constexpr std::string_view STAGE_VIEW = contexts::StageView;
+    static constexpr std::string_view FUNCTIONAL_ITEMS = contexts::FunctionalItemInventory;
+    static constexpr std::string_view ANALYTICS = contexts::Analytics;
     static constexpr double SHARE_SCALE = 0.42;
     static constexpr int SHARE_SIZE = 400;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
 #include "platform/value/Object.h"
@@ -18,7 +19,7 @@ namespace kalvo {
 class FunctionItemAmountChangeWatcher : public ControllerMediator, public IFunctionItemAmountChangeListener {
 public:
     static constexpr std::string_view NAME = "FunctionItemAmountChangeWatcher";
-    static constexpr std::string_view INVENTORY = "com.kalvo.hlo::FunctionalItemInventoryController";
+    static constexpr std::string_view INVENTORY = contexts::FunctionalItemInventory;
 
     struct Watch {
         Text sku;

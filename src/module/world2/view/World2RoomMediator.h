@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "module/world2/room/IWorld2ParentableMediator.h"
@@ -50,9 +51,9 @@ class World2RoomMediator : public Mediator,
 public:
     static constexpr std::string_view NAME = "Mediator";
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2RoomMediator";
-    static constexpr std::string_view SOUND_CONTEXT = "com.kalvo.module::SoundEffect";
-    static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
-    static constexpr std::string_view HLO_MANAGER = "com.kalvo.world2::HLOManager";
+    static constexpr std::string_view SOUND_CONTEXT = contexts::SoundEffect;
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
+    static constexpr std::string_view HLO_MANAGER = contexts::HLOManager;
     static constexpr std::string_view PREVIEW_ID = "preview";
     static constexpr std::string_view PREVIEW_COMPONENT = "World2RoomPreviewComponent";
     static constexpr std::string_view EDITING = "editing";

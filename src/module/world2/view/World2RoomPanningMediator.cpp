@@ -36,7 +36,6 @@ namespace kalvo {
 namespace {
 
 constexpr std::string_view kZoomMember = "World2Zoom";
-constexpr std::string_view kWorldBus = "com.kalvo.bus::World";
 constexpr std::string_view kBusCalls[] = {"movementFinished", "playerMoved"};
 
 const Logger& logger() {
@@ -154,9 +153,9 @@ void World2RoomPanningMediator::attachToStage() {
 }
 
 void World2RoomPanningMediator::watchBus(bool on) {
-    if (on == busWatched_ || !Contexts::has(kWorldBus) || !facade()) return;
+    if (on == busWatched_ || !Contexts::has(contexts::WorldBus) || !facade()) return;
     busWatched_ = on;
-    auto bus = Contexts::get(kWorldBus)->as<IBus>();
+    auto bus = Contexts::get(contexts::WorldBus)->as<IBus>();
     const Text own = facade()->getContext();
     for (auto name : kBusCalls) {
         if (on)

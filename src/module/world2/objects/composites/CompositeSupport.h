@@ -3,13 +3,14 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "platform/display/DisplayObject.h"
 
 namespace kalvo::composites {
 
-inline constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
+inline constexpr std::string_view WORLD_BUS = contexts::WorldBus;
 
 // The room object of an object context (its "Model"), or none.
 std::shared_ptr<World2Object> objectOf(const std::shared_ptr<IContextFacade>& context);

@@ -79,8 +79,7 @@ void ShowBillingScreenMediator::initialize() {
         });
     }));
     own_.push_back(context->addEventListener(Text(MouseEvent::ROLL_OVER), [](Event&) {
-        if (auto sound = Contexts::available("com.kalvo.module::SoundEffect"))
-            sound->as<ISoundEffect>().playSound(Text(SOUND));
+        if (auto sound = Contexts::available(contexts::SoundEffect)) sound->as<ISoundEffect>().playSound(Text(SOUND));
     }));
 }
 

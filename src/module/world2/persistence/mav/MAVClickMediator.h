@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/util/Subscription.h"
@@ -16,7 +17,7 @@ namespace kalvo {
 class MAVClickMediator : public ControllerMediator {
 public:
     static constexpr std::string_view NAME = "MAVClickComposite";
-    static constexpr std::string_view MANAGER_CONTEXT = "com.kalvo.world2::MAVManager";
+    static constexpr std::string_view MANAGER_CONTEXT = contexts::MAVManager;
     static constexpr std::string_view TYPE = "MAVOneCounter";
 
     static const ClassInfo& classInfoStatic();

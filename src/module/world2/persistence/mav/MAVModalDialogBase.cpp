@@ -57,7 +57,7 @@ void ViralityStandardModalDialog::sendDirectRequest(const std::shared_ptr<World2
                                                     std::string_view pagePath) {
     if (!object) return;
     // The request itself goes through the social network's page; the client counts it.
-    if (auto analytics = Contexts::available("com.google::Analytics"))
+    if (auto analytics = Contexts::available(contexts::Analytics))
         analytics->as<IAnalytics>().trackPage(Text(pagePath));
 }
 

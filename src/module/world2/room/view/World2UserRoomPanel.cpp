@@ -39,7 +39,7 @@ PanelSettings& settings() {
 }
 
 void trackPage(std::string_view path) {
-    if (auto analytics = availableContext("com.google::Analytics")) analytics->as<IAnalytics>().trackPage(Text(path));
+    if (auto analytics = availableContext(contexts::Analytics)) analytics->as<IAnalytics>().trackPage(Text(path));
 }
 
 }  // namespace
@@ -296,15 +296,14 @@ void World2UserRoomPanel::clickDoubleClickSetting() {
 void World2UserRoomPanel::clickOwner() {
     trackPage("/Client/roomEditor/profile/open");
     if (!roomInfo_) return;
-    if (auto bus = availableContext("com.kalvo.bus::World"))
-        bus->as<IProfile2Controller>().showProfile(roomInfo_->owner());
+    if (auto bus = availableContext(contexts::WorldBus)) bus->as<IProfile2Controller>().showProfile(roomInfo_->owner());
 }
 
 void World2UserRoomPanel::clickHome() {
     trackPage("/Client/roomEditor/stageview/open");
     if (!roomInfo_) return;
     const int32_t owner = roomInfo_->owner();
-    Contexts::resolve({Text("com.kalvo.stageView::StageView")}, [owner](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::StageView)}, [owner](const std::vector<Value>& proxies) {
         if (auto stage = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             stage->as<IStageView>().openStageView(owner);
     });

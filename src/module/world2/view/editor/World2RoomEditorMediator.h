@@ -83,9 +83,9 @@ public:
     static constexpr std::string_view NAME = "RoomEditorMediator";
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2RoomEditorMediator";
     static constexpr std::string_view EDITING = "editing";
-    static constexpr std::string_view EDITOR_TYPE = "com.kalvo.world2::ContainerEditor";
-    static constexpr std::string_view SHOP_FACTORY = "com.kalvo.world::WorldShopFactory";
-    static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
+    static constexpr std::string_view EDITOR_TYPE = contexts::ContainerEditor;
+    static constexpr std::string_view SHOP_FACTORY = contexts::WorldShopFactory;
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
     static constexpr std::string_view WORLD = contexts::World;
     static constexpr std::string_view EDIT_ROOMS = "EDIT_ROOMS";
     // The editor sees changes of the placed items ahead of the room model (999) and the room view.

@@ -27,7 +27,7 @@ class Event;
 class BaseHLOBubbleMediator : public Mediator {
 public:
     static constexpr std::string_view BUBBLE_MANAGER = contexts::BubbleManager;
-    static constexpr std::string_view HLO_MANAGER = "com.kalvo.world2::HLOManager";
+    static constexpr std::string_view HLO_MANAGER = contexts::HLOManager;
 
     BaseHLOBubbleMediator(std::shared_ptr<platform::DisplayObjectContainer> view, Text sku, Text objectKey,
                           uint32_t counter, Text clickNowText, Text bubbleStyle = Text("auto"), bool isOthers = false);

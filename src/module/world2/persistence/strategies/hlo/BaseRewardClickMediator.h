@@ -32,8 +32,8 @@ class World2RoomContainer;
 class BaseRewardClickMediator : public Mediator, public IRoomChangeListener {
 public:
     static constexpr std::string_view GUI_MANAGER = contexts::GuiManager;
-    static constexpr std::string_view WORLD_BUS = "com.kalvo.bus::World";
-    static constexpr std::string_view NEEDS_POOL = "com.kalvo.hlo::HLONeedsPool";
+    static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
+    static constexpr std::string_view NEEDS_POOL = contexts::HLONeedsPool;
     static constexpr std::string_view HAPPY_HOUR = contexts::HappyHour;
     static constexpr std::string_view HOME_VALUE_CHANGED = "com.kalvo.service.room.message.HomeValueChangedMessage";
     static constexpr int64_t COLLECTION_TIMEOUT_MS = 10000;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IProxy.h"
 #include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
@@ -21,7 +22,7 @@ class FunctionalItemInventoryProxy : public platform::EventDispatcher,
                                      public IFunctionItemAmountChangeListener {
 public:
     static constexpr std::string_view NAME = "FunctionalItemInventoryProxy";
-    static constexpr std::string_view INVENTORY = "com.kalvo.hlo::FunctionalItemInventoryController";
+    static constexpr std::string_view INVENTORY = contexts::FunctionalItemInventory;
     static constexpr std::string_view PROPERTY = "functionalItemCountBySku";
 
     FunctionalItemInventoryProxy();

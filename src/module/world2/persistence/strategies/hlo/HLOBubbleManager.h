@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
@@ -22,9 +23,9 @@ class IProduct;
 // in the caller's context. Callers remove it when the pointer leaves the tile.
 class HLOBubbleManager : public Object {
 public:
-    static constexpr std::string_view UTIL = "com.kalvo.hlo::HLOUtil";
-    static constexpr std::string_view NEEDS_POOL = "com.kalvo.hlo::HLONeedsPool";
-    static constexpr std::string_view INVENTORY = "com.kalvo.hlo::FunctionalItemInventoryController";
+    static constexpr std::string_view UTIL = contexts::HLOUtil;
+    static constexpr std::string_view NEEDS_POOL = contexts::HLONeedsPool;
+    static constexpr std::string_view INVENTORY = contexts::FunctionalItemInventory;
 
     explicit HLOBubbleManager(std::shared_ptr<IContextFacade> facade);
     ~HLOBubbleManager() override;

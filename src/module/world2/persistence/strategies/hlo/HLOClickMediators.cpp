@@ -35,7 +35,7 @@ std::shared_ptr<IResponder> ignoring() {
 
 // The user's count of an inventory item; 0 while the counts load.
 int32_t amountOf(const Text& sku) {
-    auto inventory = Contexts::available("com.kalvo.hlo::FunctionalItemInventoryController");
+    auto inventory = Contexts::available(contexts::FunctionalItemInventory);
     if (!inventory) return 0;
     try {
         return static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));

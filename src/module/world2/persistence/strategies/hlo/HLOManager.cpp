@@ -46,10 +46,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kNeedsPool = "com.kalvo.hlo::HLONeedsPool";
-constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
-constexpr const char* kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
-constexpr const char* kLogWindow = "com.kalvo.module.logging::Manager";
 constexpr uint32_t kInfoLevel = 8;
 
 using ObjectPtr = HLOManager::ObjectPtr;
@@ -122,7 +118,7 @@ double HLOManager::now() const {
 }
 
 std::shared_ptr<HLObjectDescriptor> HLOManager::descriptorOf(const Text& sku) const {
-    auto pool = available<IHLONeedsPool>(kNeedsPool);
+    auto pool = available<IHLONeedsPool>(contexts::HLONeedsPool);
     if (!pool) throw Error(Text("no descriptor pool"));
     return pool->getHLObjectDescriptor(sku);
 }
@@ -130,7 +126,9 @@ std::shared_ptr<HLObjectDescriptor> HLOManager::descriptorOf(const Text& sku) co
 void HLOManager::initialize() {
     registered_ = true;
     // The item data this manager reads: loaded now, so they are there when the first room completes.
-    Contexts::resolve({Text(kNeedsPool), Text(kProductCache), Text(kInventory)}, [](const std::vector<Value>&) {});
+    Contexts::resolve(
+        {Text(contexts::HLONeedsPool), Text(contexts::HLOFIProductCache), Text(contexts::FunctionalItemInventory)},
+        [](const std::vector<Value>&) {});
     startRewardTimeouts();
 }
 
@@ -261,16 +259,17 @@ void HLOManager::roomCompleteLoadHLObjectDescriptors(Text roomId, std::shared_pt
         seen.push_back(sku.str());
         skus->push(Value(sku));
     }
-    Contexts::resolve({Text(kNeedsPool), Text(kInventory)}, [skus, roomId](const std::vector<Value>& proxies) {
-        auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
-        auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
-        if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
-        try {
-            if (inventory) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
-        } catch (ItemPendingError&) {
-            // Only the start of the load was wanted.
-        }
-    });
+    Contexts::resolve({Text(contexts::HLONeedsPool), Text(contexts::FunctionalItemInventory)},
+                      [skus, roomId](const std::vector<Value>& proxies) {
+                          auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
+                          auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
+                          if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
+                          try {
+                              if (inventory) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+                          } catch (ItemPendingError&) {
+                              // Only the start of the load was wanted.
+                          }
+                      });
 }
 
 void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldValue, const Value& newValue) {
@@ -342,7 +341,7 @@ void HLOManager::doAction(const ObjectPtr& object, const Text& command, const st
     update->setPath(object->getPath());
     update->setArgs(std::make_shared<ArrayCollection>(args ? ValueList(args->items()) : ValueList()));
     update->setIsrn(object->getIsrn());
-    if (auto log = available<ILogManager>(kLogWindow))
+    if (auto log = available<ILogManager>(contexts::LogManager))
         log->log(kInfoLevel, Text("updateProperty " + update->path().str() + "." + update->key().str() + " " +
                                   command.str() + " sku:" + skuOf(*object).str()));
     auto rooms = remote<RoomService>("RoomService(" + object->getIsrn().str() + ")");
@@ -401,7 +400,7 @@ void HLOManager::commandFault(const ObjectPtr& object, const std::shared_ptr<IRe
     const auto& fault = *event->fault;
     const Text code = fault.faultCode.isNull() ? Text("") : fault.faultCode;
     if (code == "IllegalArgument.NothingNeededBuyableException") {
-        if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+        if (auto inventory = available<IFunctionalItemInventoryController>(contexts::FunctionalItemInventory))
             inventory->loadFunctionalItemInventory();
     } else if (code == "IllegalArgument.HLOStateMismatch" || code == "IllegalArgument") {
         auto piece = [](const Text& t) { return t.isNull() ? std::string() : t.str(); };
@@ -619,7 +618,7 @@ void HLOManager::mouseOverDisabledOrHelp(ObjectPtr object) {
     try {
         descriptor = descriptorOf(skuOf(*object));
         clearWaiting(object);
-        if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+        if (auto inventory = available<IFunctionalItemInventoryController>(contexts::FunctionalItemInventory))
             inventory->functionalItemsBySku();
         clearWaiting(object);
     } catch (ItemPendingError& pending) {
@@ -646,10 +645,10 @@ void HLOManager::clickDisabledOrHelp(ObjectPtr object) {
                 helps->as<IHelpObjectController>().getHelpDeltaByObjectKey(createObjectKey(*object));
             clearWaiting(object);
         }
-        if (auto inventory = available<IFunctionalItemInventoryController>(kInventory))
+        if (auto inventory = available<IFunctionalItemInventoryController>(contexts::FunctionalItemInventory))
             inventory->functionalItemsBySku();
         clearWaiting(object);
-        auto cache = available(kProductCache);
+        auto cache = available(contexts::HLOFIProductCache);
         for (const Value& item : descriptor && descriptor->needs() ? descriptor->needs()->items() : ValueList())
             if (auto need = item.as<HLONeedItem>(); need && cache)
                 cache->as<IProductCacheController>().getProductBySku(need->sku());
@@ -668,7 +667,7 @@ void HLOManager::mouseOverHelpOther(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasInventoryInfo(*object)) return;
     std::shared_ptr<HLObjectDescriptor> helper;
     try {
-        auto pool = available<IHLONeedsPool>(kNeedsPool);
+        auto pool = available<IHLONeedsPool>(contexts::HLONeedsPool);
         if (!pool) return;
         helper = pool->getHelperHLObjectDescriptor(skuOf(*object));
         clearWaiting(object);
@@ -690,14 +689,15 @@ void HLOManager::clickHelpOther(ObjectPtr object) {
     std::shared_ptr<HLObjectDescriptor> helper;
     std::shared_ptr<HLONeedItem> need;
     try {
-        auto pool = available<IHLONeedsPool>(kNeedsPool);
+        auto pool = available<IHLONeedsPool>(contexts::HLONeedsPool);
         if (!pool) return;
         helper = pool->getHelperHLObjectDescriptor(skuOf(*object));
         clearWaiting(object);
         if (!own() || !helper || !helper->needs()) return;
         need = helper->needs()->length() > 0 ? helper->needs()->getItemAt(0).as<HLONeedItem>() : nullptr;
         if (!need) return;
-        if (auto cache = available(kProductCache)) cache->as<IProductCacheController>().getProductBySku(need->sku());
+        if (auto cache = available(contexts::HLOFIProductCache))
+            cache->as<IProductCacheController>().getProductBySku(need->sku());
         clearWaiting(object);
     } catch (ItemPendingError& pending) {
         waitFor(pending, object, again);
@@ -727,7 +727,7 @@ void HLOManager::mouseOverFloorOrIntermediate(ObjectPtr object) {
         return;
     }
     if (current == HLOState::FLOOR_VALUE)
-        if (auto analytics = available("com.google::Analytics"))
+        if (auto analytics = available(contexts::Analytics))
             analytics->as<IAnalytics>().trackPage(Text(std::string(FLOOR_BUBBLE_PAGE) + skuOf(*object).str()));
     auto bubble = std::make_shared<HLOStatusBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object),
                                                             counterOf(*object), details, false, bubbleStyle());
@@ -756,7 +756,7 @@ void HLOManager::clickFloorOrIntermediate(ObjectPtr object) {
     }
     if (auto need = details->boostEnergyNeed()) {
         try {
-            if (auto cache = available(kProductCache))
+            if (auto cache = available(contexts::HLOFIProductCache))
                 cache->as<IProductCacheController>().getProductBySku(need->sku());
             clearWaiting(object);
         } catch (ItemPendingError& pending) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/loop/EventLoop.h"
@@ -50,7 +51,7 @@ public:
     using ObjectPtr = std::shared_ptr<World2PersistableObject>;
 
     static constexpr std::string_view NAME = "HLOManager";
-    static constexpr std::string_view CONTEXT = "com.kalvo.world2::HLOManager";
+    static constexpr std::string_view CONTEXT = contexts::HLOManager;
     static constexpr int32_t MAX_CLICK_BLOCK_SECONDS = 30;
     static constexpr int64_t DETAILS_DELAY_MS = 50;
     static constexpr int64_t LATE_CHECK_MS = 1;

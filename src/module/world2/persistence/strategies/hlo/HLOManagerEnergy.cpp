@@ -31,8 +31,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kProductCache = "com.kalvo.hlo::HLOFIProductCache";
-
 std::shared_ptr<IUserData> authUser() {
     auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
@@ -69,7 +67,7 @@ void showBilling() {
 }
 
 std::shared_ptr<IProduct> energyProduct() {
-    auto cache = Contexts::available(kProductCache);
+    auto cache = Contexts::available(contexts::HLOFIProductCache);
     if (!cache) return nullptr;
     try {
         return cache->as<IProductCacheController>().getProductBySku(Text(HLOManager::ENERGY_SKU));
@@ -92,7 +90,7 @@ int32_t HLOManager::energyPrice(const IProduct& product) {
 
 void HLOManager::aquireEnergy() {
     if (energyDialog_ || !registered_) return;
-    if (auto analytics = available<IAnalytics>("com.google::Analytics")) analytics->trackPage(Text(ENERGY_DIALOG_PAGE));
+    if (auto analytics = available<IAnalytics>(contexts::Analytics)) analytics->trackPage(Text(ENERGY_DIALOG_PAGE));
     auto dialog = std::make_shared<HLOAquireEnergyDialog>();
     energyDialog_ = dialog;
     energyBuy_ = dialog->addEventListener(Text(HLOAquireEnergyDialog::BUY_ENERGY), weakly(&HLOManager::buyEnergy));

@@ -38,8 +38,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kHelpProductCache = "com.kalvo.hlo::HelpProductCache";
-constexpr const char* kAnalytics = "com.google::Analytics";
 constexpr std::string_view kNoCredit = "IllegalState.InsufficientCredit";
 
 const Logger& logger() {
@@ -78,14 +76,14 @@ void showBillingScreen() {
 
 void HLOManager::aquireHelp(uint32_t amount) {
     if (helpDialog_) return;
-    if (auto analytics = Contexts::available(kAnalytics))
+    if (auto analytics = Contexts::available(contexts::Analytics))
         analytics->as<IAnalytics>().trackPage(Text(ACQUIRE_HELP_PAGE));
     auto dialog = std::make_shared<HLOAquireHelpDialog>(amount);
     helpDialog_ = dialog;
     helpDialogBuy_ = dialog->addEventListener(Text(BuyEvent::BUY_SKUS), weakly(&HLOManager::helpDialogBuy));
     helpDialogClose_ =
         dialog->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&HLOManager::closeHelpDialog));
-    Contexts::resolve({Text(kHelpProductCache)},
+    Contexts::resolve({Text(contexts::HelpProductCache)},
                       weakly(&HLOManager::refillHelpDialog, std::weak_ptr<HLOAquireHelpDialog>(dialog)));
 }
 
@@ -106,7 +104,7 @@ void HLOManager::helpProductsFailed(const std::weak_ptr<HLOAquireHelpDialog>& as
 void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dialog) {
     // Only the dialog still open is filled; a closed one is forgotten.
     if (!registered_ || helpDialog_ != dialog) return;
-    auto cache = Contexts::available(kHelpProductCache);
+    auto cache = Contexts::available(contexts::HelpProductCache);
     if (!cache) return;
     std::shared_ptr<ArrayCollection> bundles, extensions;
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/context/Contexts.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -16,9 +17,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr std::string_view kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
-constexpr std::string_view kProductCache = "com.kalvo.hlo::HLOFIProductCache";
 
 std::string keyOf(const Text& sku) {
     return sku.isNull() ? std::string("null") : sku.str();
@@ -207,7 +205,7 @@ void HLONeedsPool::loadHLObjectDescriptors(std::shared_ptr<Array> skus, Text roo
         }
         // The room's list is rebuilt from the reply.
         if (hasRoom)
-            hlo::onContext(kInventory, [roomId](const std::shared_ptr<CallProxy>& inventory) {
+            hlo::onContext(contexts::FunctionalItemInventory, [roomId](const std::shared_ptr<CallProxy>& inventory) {
                 inventory->as<IFunctionalItemInventoryController>().trashFunctionalItemSkusByIsrn(roomId);
             });
     } else if (hasRoom) {
@@ -259,7 +257,7 @@ void HLONeedsPool::failed(const std::shared_ptr<Request>& request) {
 void HLONeedsPool::setRoomList(const Descriptors& known, const Text& isrn) {
     auto list = std::make_shared<Array>();
     for (const Text& sku : inventorySkus(known)) list->push(Value(sku));
-    hlo::onContext(kInventory, [list, isrn](const std::shared_ptr<CallProxy>& inventory) {
+    hlo::onContext(contexts::FunctionalItemInventory, [list, isrn](const std::shared_ptr<CallProxy>& inventory) {
         inventory->as<IFunctionalItemInventoryController>().setFunctionalItemSkusByIsrn(list, isrn);
     });
 }
@@ -268,7 +266,7 @@ void HLONeedsPool::prefetch(const std::vector<Text>& skus) {
     if (skus.empty()) return;
     auto list = std::make_shared<ArrayCollection>();
     for (const Text& sku : skus) list->addItem(Value(sku));
-    hlo::onContext(kProductCache, [list](const std::shared_ptr<CallProxy>& cache) {
+    hlo::onContext(contexts::HLOFIProductCache, [list](const std::shared_ptr<CallProxy>& cache) {
         cache->as<IProductCacheController>().setProductSkus(list);
     });
 }

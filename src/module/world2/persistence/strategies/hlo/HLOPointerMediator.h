@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/util/Subscription.h"
@@ -20,7 +21,7 @@ class World2PersistableObject;
 class HLOPointerMediator : public ControllerMediator {
 public:
     static constexpr std::string_view NAME = "HLOComposite";
-    static constexpr std::string_view MANAGER_CONTEXT = "com.kalvo.world2::HLOManager";
+    static constexpr std::string_view MANAGER_CONTEXT = contexts::HLOManager;
     static constexpr std::string_view TYPE = "HLO";
     static constexpr std::string_view UPDATE_STATE = "updateState";
 

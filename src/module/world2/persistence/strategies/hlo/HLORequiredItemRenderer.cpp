@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -55,7 +56,7 @@ void HLORequiredItemRenderer::titleArrived(const Text& sku) {
 
 void HLORequiredItemRenderer::lookUpTitle() {
     if (!needStatus_ || needStatus_->sku().empty()) return;
-    auto cache = Contexts::available("com.kalvo.hlo::HLOFIProductCache");
+    auto cache = Contexts::available(contexts::HLOFIProductCache);
     if (!cache) return;
     const Text sku = needStatus_->sku();
     try {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -39,7 +40,7 @@ bool isCoordinate(const Value& v) { return v.isNumber() && !std::isnan(v.asNumbe
 // A reward that is no longer waiting needs no reminder.
 void cancelRewardTimeoutOf(const std::shared_ptr<World2Object>& object) {
     auto item = std::dynamic_pointer_cast<World2PersistableObject>(object);
-    auto manager = Contexts::available("com.kalvo.world2::HLOManager");
+    auto manager = Contexts::available(contexts::HLOManager);
     if (item && manager) manager->as<IHLOManager>().cancelRewardTimeout(item);
 }
 

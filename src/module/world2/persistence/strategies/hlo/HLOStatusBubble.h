@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "platform/ui/containers/BorderContainer.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/value/ArrayCollection.h"
@@ -47,9 +48,9 @@ protected:
 // the caption, the availability line and the promotion row itself.
 class HLOStatusBubble : public platform::VBox {
 public:
-    static constexpr const char* PRODUCT_CACHE = "com.kalvo.hlo::HLOFIProductCache";
-    static constexpr const char* UTIL = "com.kalvo.hlo::HLOUtil";
-    static constexpr const char* CONVERTER = "com.kalvo.utils::ConverterUtil";
+    static constexpr std::string_view PRODUCT_CACHE = contexts::HLOFIProductCache;
+    static constexpr std::string_view UTIL = contexts::HLOUtil;
+    static constexpr std::string_view CONVERTER = contexts::ConverterUtil;
     static constexpr const char* PROMOTION_PATH = "promotions/20px promotions/";
     static constexpr const char* PROMOTION_GROUP = "promotion";
     static constexpr const char* CURRENCY_PATH = "currencies/";

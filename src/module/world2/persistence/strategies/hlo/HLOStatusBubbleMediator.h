@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/persistence/strategies/hlo/BaseHLOBubbleMediator.h"
 
 namespace kalvo {
@@ -16,7 +17,7 @@ class HLObjectExtendedStatus;
 class HLOStatusBubbleMediator : public BaseHLOBubbleMediator {
 public:
     static constexpr std::string_view NAME = "HLOStatusBubble";
-    static constexpr std::string_view NEEDS_POOL = "com.kalvo.hlo::HLONeedsPool";
+    static constexpr std::string_view NEEDS_POOL = contexts::HLONeedsPool;
 
     HLOStatusBubbleMediator(std::shared_ptr<platform::DisplayObjectContainer> view, Text sku, Text objectKey,
                             uint32_t counter, std::shared_ptr<HLObjectExtendedStatus> status, bool preview = false,
