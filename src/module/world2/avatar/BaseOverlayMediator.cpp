@@ -17,6 +17,7 @@
 #include "module/world2/avatar/overlay/BadgeIcons.h"
 #include "module/world2/avatar/overlay/BasicOverlayContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/value/Error.h"
 #include "uikit/AvatarShadow.h"
 
@@ -81,6 +82,11 @@ std::shared_ptr<platform::DisplayObject> BaseOverlayMediator::avatarClip() const
 
 double BaseOverlayMediator::clipHeight() const {
     return avatarMediator_ && avatarMediator_->avatarMC() ? avatarMediator_->avatarMC()->mcHeight() : 0;
+}
+
+void BaseOverlayMediator::clipPropertyChanged(Event& e) {
+    const auto* change = dynamic_cast<const PropertyChangeEvent*>(&e);
+    if (change && change->property().view() == "mcHeight" && overlayUI_) overlayUI_->setOffset(clipHeight());
 }
 
 void BaseOverlayMediator::bindViewPort() {

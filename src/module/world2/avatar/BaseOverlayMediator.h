@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/mvc/ControllerMediator.h"
@@ -68,6 +69,22 @@ protected:
     virtual void setBindings() {}
     virtual std::shared_ptr<OverlayUI> createOverlayUI();
     virtual std::shared_ptr<BasicOverlayContainer> createInfoPanel();
+    // Set by dispose(); a subclass with a flag of its own, set first in its dispose, reports that.
+    virtual bool isDisposed() const { return disposed_; }
+    // Bound as weakly() binds, and doing nothing once the overlay is disposed.
+    template <class Method, class... Bound>
+    auto live(Method method, Bound&&... bound) const {
+        using T = typename member_detail::Owner<Method>::type;
+        return platform::weaklyGuarded(
+            weakSelf<T>(),
+            [](T& self) {
+                const auto& overlay = static_cast<const BaseOverlayMediator&>(self);
+                return !overlay.isDisposed() && !overlay.leftContext();
+            },
+            method, std::forward<Bound>(bound)...);
+    }
+    // The overlay's offset follows the clip's height.
+    void clipPropertyChanged(Event& e);
     virtual void initShadow();
     virtual void onAvatarRollOver(Event* event = nullptr);
     virtual void rollOutPanel(Event* event = nullptr);

@@ -62,8 +62,7 @@ std::optional<Text> nameOf(int32_t profileId, std::function<void(const Text&)> a
         if (profile) return profile->name();
     } catch (ItemPendingError& pending) {
         pending.addResponder(makeResponder([arrived](const Value& answer) {
-            auto event = answer.as<ResultEvent>();
-            auto profile = std::dynamic_pointer_cast<IBaseProfileInfo>((event ? event->result : answer).asObject());
+            auto profile = std::dynamic_pointer_cast<IBaseProfileInfo>(resultOf(answer).asObject());
             if (profile) arrived(profile->name());
         }));
     }
@@ -84,13 +83,9 @@ OverlayMediator::OverlayMediator() : dispatcher_(this) {}
 
 OverlayMediator::~OverlayMediator() = default;
 
-template <class Fn>
-Subscription OverlayMediator::onModel(const char* type, Fn fn) {
-    const std::weak_ptr<Object> self = weak_from_this();
-    return avatar_->addEventListener(Text(type), [self, fn](Event& e) {
-        if (auto alive = std::static_pointer_cast<OverlayMediator>(self.lock()); alive && !alive->disposed_)
-            fn(*alive, e);
-    });
+template <class Method>
+Subscription OverlayMediator::onModel(const char* type, Method method) {
+    return avatar_->addEventListener(Text(type), live(method));
 }
 
 std::shared_ptr<BaseProfileInfo> OverlayMediator::profile() const {
@@ -104,17 +99,17 @@ void OverlayMediator::initAvatar() {
     avatar_ = context ? std::dynamic_pointer_cast<World2AvatarImpl>(context->retrieveProxy(Text("Model"))) : nullptr;
     if (!context) return;
     if (profile()) watchProfile();
-    const std::weak_ptr<Object> self = weak_from_this();
     for (const auto type : {World2ActionEvent::ACTION, World2ActionEvent::EMOTE})
-        contextListeners_.push_back(context->addEventListener(Text(type), [self](Event& e) {
-            auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-            const auto* action = dynamic_cast<const World2ActionEvent*>(&e);
-            if (!alive || alive->disposed_ || !action) return;
-            if (e.type().view() == World2ActionEvent::EMOTE)
-                alive->showEmote(action->subType);
-            else
-                alive->onAction(action->subType);
-        }));
+        contextListeners_.push_back(context->addEventListener(Text(type), live(&OverlayMediator::actionHeard)));
+}
+
+void OverlayMediator::actionHeard(Event& e) {
+    const auto* action = dynamic_cast<const World2ActionEvent*>(&e);
+    if (!action) return;
+    if (e.type().view() == World2ActionEvent::EMOTE)
+        showEmote(action->subType);
+    else
+        onAction(action->subType);
 }
 
 std::shared_ptr<OverlayUI> OverlayMediator::createOverlayUI() {
@@ -129,30 +124,27 @@ std::shared_ptr<BasicOverlayContainer> OverlayMediator::createInfoPanel() {
 }
 
 void OverlayMediator::setBindings() {
-    const std::weak_ptr<Object> self = weak_from_this();
     // The overlay's offset follows the clip's height.
     if (auto clip = avatarMediator_ ? avatarMediator_->avatarMC() : nullptr) {
-        keep(clip->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [self](Event& e) {
-            auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-            const auto* change = dynamic_cast<const PropertyChangeEvent*>(&e);
-            if (alive && change && change->property().view() == "mcHeight" && alive->overlayUI_)
-                alive->overlayUI_->setOffset(alive->clipHeight());
-        }));
+        keep(clip->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                    weakly(&OverlayMediator::clipPropertyChanged)));
         if (overlayUI_) overlayUI_->setOffset(clipHeight());
     }
     if (!avatar_) return;
     // vipStatus and the panel's level and prestige follow the model's profile, isAFK the model.
-    modelListeners_.push_back(onModel("baseProfileInfoChanged", [](OverlayMediator& m, Event&) {
-        m.watchProfile();
-        const auto p = m.profile();
-        m.setVipStatus(p ? p->vipStatus() : nullptr);
-    }));
-    modelListeners_.push_back(onModel("isAFKChanged", [](OverlayMediator& m, Event&) {
-        if (auto panel = std::dynamic_pointer_cast<AvatarInfoPanel>(m.info_)) panel->setIsAFK(m.avatar_->isAFK());
-    }));
+    modelListeners_.push_back(onModel("baseProfileInfoChanged", &OverlayMediator::baseProfileInfoChanged));
+    modelListeners_.push_back(onModel("isAFKChanged", &OverlayMediator::isAFKChanged));
+    baseProfileInfoChanged();
+    isAFKChanged();
+}
+
+void OverlayMediator::baseProfileInfoChanged() {
     watchProfile();
     const auto p = profile();
     setVipStatus(p ? p->vipStatus() : nullptr);
+}
+
+void OverlayMediator::isAFKChanged() {
     if (auto panel = std::dynamic_pointer_cast<AvatarInfoPanel>(info_)) panel->setIsAFK(avatar_->isAFK());
 }
 
@@ -162,31 +154,31 @@ void OverlayMediator::watchProfile() {
     profileListeners_.clear();
     watchedProfile_ = p;
     if (!p) return;
-    const std::weak_ptr<Object> self = weak_from_this();
-    profileListeners_.push_back(p->addEventListener(Text("isVipChanged"), [self](Event&) {
-        auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-        if (!alive || alive->disposed_) return;
-        if (auto current = alive->profile()) alive->setVipStatus(current->vipStatus());
-    }));
-    profileListeners_.push_back(p->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [self](Event& e) {
-        auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-        const auto* change = dynamic_cast<const PropertyChangeEvent*>(&e);
-        if (!alive || alive->disposed_ || !change) return;
-        const auto current = alive->profile();
-        if (!current) return;
-        const auto property = change->property().view();
-        auto panel = std::dynamic_pointer_cast<AvatarInfoPanel>(alive->info_);
-        if (property == "decoration" && alive->decorationBound_)
-            alive->setDecoration(current->decoration());
-        else if (property == "level" && panel)
-            panel->setLevel(current->level());
-        else if (property == "prestige" && panel)
-            panel->setPrestige(current->prestige());
-    }));
+    profileListeners_.push_back(p->addEventListener(Text("isVipChanged"), live(&OverlayMediator::vipChanged)));
+    profileListeners_.push_back(p->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                                    live(&OverlayMediator::profilePropertyChanged)));
     if (auto panel = std::dynamic_pointer_cast<AvatarInfoPanel>(info_)) {
         panel->setLevel(p->level());
         panel->setPrestige(p->prestige());
     }
+}
+
+void OverlayMediator::vipChanged() {
+    if (auto current = profile()) setVipStatus(current->vipStatus());
+}
+
+void OverlayMediator::profilePropertyChanged(Event& e) {
+    const auto* change = dynamic_cast<const PropertyChangeEvent*>(&e);
+    const auto current = profile();
+    if (!change || !current) return;
+    const auto property = change->property().view();
+    auto panel = std::dynamic_pointer_cast<AvatarInfoPanel>(info_);
+    if (property == "decoration" && decorationBound_)
+        setDecoration(current->decoration());
+    else if (property == "level" && panel)
+        panel->setLevel(current->level());
+    else if (property == "prestige" && panel)
+        panel->setPrestige(current->prestige());
 }
 
 void OverlayMediator::initOverlayManager() {
@@ -199,30 +191,26 @@ void OverlayMediator::initOverlayManager() {
             panel->setPrestige(p->prestige());
         }
     }
-    modelListeners_.push_back(onModel("eventInfoChanged", [](OverlayMediator& m, Event&) { m.updateEventBadge(); }));
+    modelListeners_.push_back(onModel("eventInfoChanged", &OverlayMediator::updateEventBadge));
     updateEventBadge();
-    modelListeners_.push_back(onModel("gameInfoChanged", [](OverlayMediator& m, Event&) { m.updateGameBadge(); }));
+    modelListeners_.push_back(onModel("gameInfoChanged", &OverlayMediator::updateGameBadge));
     updateGameBadge();
     for (const char* type : {"mostFamousUserChanged", "highestHomeValueUserChanged", "mostSocialUserChanged"}) {
-        modelListeners_.push_back(onModel(type, [](OverlayMediator& m, Event&) { m.updateRecordsBadge(); }));
+        modelListeners_.push_back(onModel(type, &OverlayMediator::updateRecordsBadge));
         updateRecordsBadge();
     }
     if (const auto& record = avatar_->userProfileData()) {
-        const std::weak_ptr<Object> self = weak_from_this();
-        profileDataListener_ =
-            record->addEventListener(Text(UserProfileData::BASE_PROFILE_INFO_CHANGED), [self](Event&) {
-                auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-                if (alive && !alive->disposed_) alive->profileStep();
-            });
+        profileDataListener_ = record->addEventListener(Text(UserProfileData::BASE_PROFILE_INFO_CHANGED),
+                                                        live(&OverlayMediator::profileStep));
         // Reading it makes the cache fetch a profile it lacks.
         (void)record->baseProfileInfo();
     }
     profileStep();
-    modelListeners_.push_back(onModel("betLevelChanged", [](OverlayMediator& m, Event& e) { m.betLevelChanged(&e); }));
-    betLevelChanged();
+    modelListeners_.push_back(onModel("betLevelChanged", &OverlayMediator::updateRouletteBadge));
+    updateRouletteBadge();
     updateVipBadge();
-    modelListeners_.push_back(
-        onModel("changingAvatarDress", [](OverlayMediator& m, Event& e) { m.changingAvatarDress(e); }));
+    modelListeners_.push_back(onModel("changingAvatarDress", static_cast<void (BaseOverlayMediator::*)(Event&)>(
+                                                                 &BaseOverlayMediator::changingAvatarDress)));
     if (profile())
         decorationBound_ = true, setDecoration(profile()->decoration());
     else
@@ -245,9 +233,9 @@ void OverlayMediator::setRoomBackground(const std::shared_ptr<platform::DisplayO
     if (!avatar_ || disposed_) return;
     phoneListeners_.clear();
     for (const char* type : {"hasWebcamChanged", "hasVoiceConnectionChanged"})
-        phoneListeners_.push_back(onModel(type, [](OverlayMediator& m, Event&) { m.updatePhoneBadge(); }));
+        phoneListeners_.push_back(onModel(type, &OverlayMediator::updatePhoneBadge));
     updatePhoneBadge();
-    positionListener_ = onModel("screenPositionChanged", [](OverlayMediator& m, Event&) { m.screenPositionChanged(); });
+    positionListener_ = onModel("screenPositionChanged", &OverlayMediator::screenPositionChanged);
     screenPositionChanged();
 }
 
@@ -313,11 +301,7 @@ void OverlayMediator::setDecoration(int32_t value) {
 }
 
 void OverlayMediator::scheduleParse(int32_t value) {
-    const std::weak_ptr<Object> self = weak_from_this();
-    parseTimers_.push_back(loop().setTimeout(DECORATION_DELAY_MS, [self, value] {
-        if (auto alive = std::static_pointer_cast<OverlayMediator>(self.lock()); alive && !alive->disposed_)
-            alive->parseAvatarMark(value);
-    }));
+    parseTimers_.push_back(loop().setTimeout(DECORATION_DELAY_MS, live(&OverlayMediator::parseAvatarMark, value)));
 }
 
 void OverlayMediator::parseAvatarMark(int32_t decoration) {
@@ -378,15 +362,15 @@ void OverlayMediator::updateGameBadge() {
         showGameBadge(Text());
         return;
     }
-    const std::weak_ptr<Object> self = weak_from_this();
     gameLookup_ = opponent;
-    const auto name = nameOf(opponent, [self, opponent](const Text& arrived) {
-        auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-        if (!alive || alive->disposed_ || !alive->avatar_) return;
-        const auto& now = alive->avatar_->gameInfo();
-        if (now && now->opponent() == opponent) alive->showGameBadge(arrived);
-    });
+    const auto name = nameOf(opponent, live(&OverlayMediator::opponentNameArrived, opponent));
     if (name) showGameBadge(*name);
+}
+
+void OverlayMediator::opponentNameArrived(int32_t opponent, const Text& name) {
+    if (!avatar_) return;
+    const auto& now = avatar_->gameInfo();
+    if (now && now->opponent() == opponent) showGameBadge(name);
 }
 
 void OverlayMediator::showGameBadge(const Text& opponentName) {
@@ -401,17 +385,16 @@ void OverlayMediator::showGameBadge(const Text& opponentName) {
         gameBadge_->setResourceAndParameters(Text(BUNDLE), Text("gameToolTip"),
                                              std::vector<Value>{Value(title), Value(opponentName)});
     } else if (const auto& record = avatar_->userProfileData()) {
-        const std::weak_ptr<Object> self = weak_from_this();
-        const auto apply = [self, title](const Text& ownName) {
-            auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-            if (!alive || alive->disposed_ || !alive->avatar_ || !alive->avatar_->gameInfo() || !alive->gameBadge_)
-                return;
-            alive->gameBadge_->setResourceAndParameters(Text(BUNDLE), Text("sbgamesTooltip"),
-                                                        std::vector<Value>{Value(ownName), Value(title)});
-        };
-        if (const auto ownName = nameOf(record->profileId(), apply)) apply(*ownName);
+        if (const auto ownName = nameOf(record->profileId(), live(&OverlayMediator::showOwnGame, title)))
+            showOwnGame(title, *ownName);
     }
     addBadge(gameBadge_, "gamer");
+}
+
+void OverlayMediator::showOwnGame(const Text& title, const Text& ownName) {
+    if (!avatar_ || !avatar_->gameInfo() || !gameBadge_) return;
+    gameBadge_->setResourceAndParameters(Text(BUNDLE), Text("sbgamesTooltip"),
+                                         std::vector<Value>{Value(ownName), Value(title)});
 }
 
 void OverlayMediator::updateRecordsBadge() {
@@ -429,6 +412,10 @@ void OverlayMediator::updateRecordsBadge() {
 }
 
 void OverlayMediator::betLevelChanged(Event*) {
+    updateRouletteBadge();
+}
+
+void OverlayMediator::updateRouletteBadge() {
     if (!avatar_) return;
     const auto& level = avatar_->betLevel();
     if (!level || level->val().view() == BetLevel::ZERO_VALUE) {
@@ -491,7 +478,7 @@ void OverlayMediator::onAvatarRollOver(Event* event) {
 void OverlayMediator::showPicture(const std::shared_ptr<ResourceRefImpl>& reference) {
     if (!reference) return;
     if (!reference->injectedClass().empty()) {
-        const ClassInfo* injected = platform::Runtime::current().classes().findClass(reference->injectedClass().view());
+        const ClassInfo* injected = runtime().classes().findClass(reference->injectedClass().view());
         info_->setImageSource(picture(injected ? *injected : BrokenProfileImage::classInfoStatic()));
         return;
     }
@@ -500,18 +487,17 @@ void OverlayMediator::showPicture(const std::shared_ptr<ResourceRefImpl>& refere
         return;
     }
     pictureReference_ = reference;
-    const std::weak_ptr<Object> self = weak_from_this();
-    pictureArrival_ = reference->addEventListener(Text("publicUrlChanged"), [self](Event&) {
-        auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-        if (!alive || alive->disposed_ || !alive->pictureReference_ || !alive->info_) return;
-        alive->info_->setImageSource(Value(alive->pictureReference_->publicUrl()));
-    });
+    pictureArrival_ = reference->addEventListener(Text("publicUrlChanged"), live(&OverlayMediator::pictureArrived));
     reference->resolve();
+}
+
+void OverlayMediator::pictureArrived() {
+    if (pictureReference_ && info_) info_->setImageSource(Value(pictureReference_->publicUrl()));
 }
 
 void OverlayMediator::openProfile() {
     const auto p = profile();
-    auto bus = Contexts::available(WORLD_BUS);
+    auto bus = available(WORLD_BUS);
     if (!p || !bus) return;
     std::shared_ptr<P2D> at;
     if (const auto& position = avatar_->screenPosition()) {
@@ -527,15 +513,16 @@ void OverlayMediator::showEmote(const Text& type) {
     emote_ = std::make_shared<World2EmoteOverlay>(type);
     emote_->move(EMOTE_X, OVERLAY_OFFSET_Y);
     overlayUI_->addChild(emote_);
-    const std::weak_ptr<Object> self = weak_from_this();
-    emoteFinished_ = emote_->addEventListener(Text(World2EmoteOverlay::EMOTE_FINISHED), [self](Event&) {
-        auto alive = std::static_pointer_cast<OverlayMediator>(self.lock());
-        if (!alive || !alive->emote_) return;
-        alive->emoteFinished_.reset();
-        const auto emote = std::exchange(alive->emote_, nullptr);
-        if (auto parent = emote->parent()) parent->removeChild(emote);
-        emote->dispose();
-    });
+    emoteFinished_ =
+        emote_->addEventListener(Text(World2EmoteOverlay::EMOTE_FINISHED), weakly(&OverlayMediator::emoteFinished));
+}
+
+void OverlayMediator::emoteFinished() {
+    if (!emote_) return;
+    emoteFinished_.reset();
+    const auto emote = std::exchange(emote_, nullptr);
+    if (auto parent = emote->parent()) parent->removeChild(emote);
+    emote->dispose();
 }
 
 void OverlayMediator::onAction(const Text& subType) {
@@ -548,11 +535,7 @@ void OverlayMediator::onAction(const Text& subType) {
         winnerSign_->setHeight(symbol->height());
         madeBadges_.push_back(winnerSign_);
     }
-    const std::weak_ptr<Object> self = weak_from_this();
-    currentWinnerTimer_ = loop().setTimeout(WINNER_MS, [self] {
-        if (auto alive = std::static_pointer_cast<OverlayMediator>(self.lock()); alive && !alive->disposed_)
-            alive->winnerTimerFired();
-    });
+    currentWinnerTimer_ = loop().setTimeout(WINNER_MS, live(&OverlayMediator::winnerTimerFired));
     winnerTimers_.push_back(currentWinnerTimer_);
     addBadge(winnerSign_, "winner", WINNER_X, OVERLAY_OFFSET_Y);
 }

@@ -75,6 +75,7 @@ public:
 
 protected:
     void initAvatar() override;
+    bool isDisposed() const override { return disposed_; }
     void initOverlayManager() override;
     void setBindings() override;
     std::shared_ptr<OverlayUI> createOverlayUI() override;
@@ -102,8 +103,19 @@ private:
     void winnerTimerFired();
     void showPicture(const std::shared_ptr<ResourceRefImpl>& reference);
     void scheduleParse(int32_t value);
-    template <class Fn>
-    Subscription onModel(const char* type, Fn fn);
+    void actionHeard(Event& e);
+    void baseProfileInfoChanged();
+    void isAFKChanged();
+    void vipChanged();
+    void profilePropertyChanged(Event& e);
+    void opponentNameArrived(int32_t opponent, const Text& name);
+    void showOwnGame(const Text& title, const Text& ownName);
+    void updateRouletteBadge();
+    void pictureArrived();
+    void emoteFinished();
+    // A listener on the model, bound as live() binds.
+    template <class Method>
+    Subscription onModel(const char* type, Method method);
 
     EventDispatcher dispatcher_;
     std::shared_ptr<World2AvatarImpl> avatar_;

@@ -40,10 +40,14 @@ namespace kalvo {
 
 namespace {
 
-
 const std::shared_ptr<IKalvoLogger>& petLog() {
     static const auto log = LogUtil::getLogger("com.kalvo.world2.avatar::PetOverlayMediator");
     return log;
+}
+
+uint32_t numberOf(const Event& e) {
+    const auto* data = dynamic_cast<const KalvoVMDataEvent*>(&e);
+    return data ? platform::toUint32(data->data) : 0u;
 }
 
 bool onScreen(const std::shared_ptr<IBubble>& bubble) {
@@ -75,20 +79,18 @@ void PetOverlayMediator::initialize() {
     if (!context) return;
     // The pet controller raises these on the pet's context: the level reached, the fame gained,
     // a stroke broadcast.
-    const std::weak_ptr<Object> weak = weak_from_this();
-    auto number = [](const Event& e) {
-        const auto* data = dynamic_cast<const KalvoVMDataEvent*>(&e);
-        return data ? platform::toUint32(data->data) : 0u;
-    };
-    contextListeners_.push_back(context->addEventListener(Text("levelChanged"), [weak, number](Event& e) {
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) self->showLevelUp(number(e));
-    }));
-    contextListeners_.push_back(context->addEventListener(Text("fameChanged"), [weak, number](Event& e) {
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) self->showFame(number(e));
-    }));
-    contextListeners_.push_back(context->addEventListener(Text("showStroke"), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) self->showStroke();
-    }));
+    contextListeners_.push_back(
+        context->addEventListener(Text("levelChanged"), weakly(&PetOverlayMediator::levelHeard)));
+    contextListeners_.push_back(context->addEventListener(Text("fameChanged"), weakly(&PetOverlayMediator::fameHeard)));
+    contextListeners_.push_back(context->addEventListener(Text("showStroke"), weakly(&PetOverlayMediator::showStroke)));
+}
+
+void PetOverlayMediator::levelHeard(Event& e) {
+    showLevelUp(numberOf(e));
+}
+
+void PetOverlayMediator::fameHeard(Event& e) {
+    showFame(numberOf(e));
 }
 
 // --- placing
@@ -107,31 +109,28 @@ std::shared_ptr<OverlayUI> PetOverlayMediator::createOverlayUI() {
 
 std::shared_ptr<BasicOverlayContainer> PetOverlayMediator::createInfoPanel() {
     auto panel = std::make_shared<PetInfoPanel>();
-    const std::weak_ptr<Object> weak = weak_from_this();
-    infoListeners_.push_back(panel->addEventListener(Text(World2PetActionEvent::DO_ACTION), [weak](Event& e) {
-        e.stopPropagation();
-        const auto* request = dynamic_cast<const World2PetActionEvent*>(&e);
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock()); self && request)
-            self->doAction(request->subType);
-    }));
-    infoListeners_.push_back(panel->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](Event& e) {
-        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        if (!self || e.target() != e.currentTarget() || self->roomIsEditing()) return;
-        self->BaseOverlayMediator::rollOutPanel(&e);
-    }));
+    infoListeners_.push_back(
+        panel->addEventListener(Text(World2PetActionEvent::DO_ACTION), weakly(&PetOverlayMediator::actionRequested)));
+    infoListeners_.push_back(
+        panel->addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(&PetOverlayMediator::panelRolledOut)));
     return panel;
+}
+
+void PetOverlayMediator::actionRequested(Event& e) {
+    e.stopPropagation();
+    if (const auto* request = dynamic_cast<const World2PetActionEvent*>(&e)) doAction(request->subType);
+}
+
+void PetOverlayMediator::panelRolledOut(Event& e) {
+    if (e.target() != e.currentTarget() || roomIsEditing()) return;
+    BaseOverlayMediator::rollOutPanel(&e);
 }
 
 void PetOverlayMediator::setBindings() {
     auto clip = avatarMediator_ ? avatarMediator_->avatarMC() : nullptr;
     if (!clip) return;
-    const std::weak_ptr<Object> weak = weak_from_this();
-    keep(clip->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& e) {
-        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        const auto* change = dynamic_cast<const PropertyChangeEvent*>(&e);
-        if (self && change && change->property().view() == "mcHeight" && self->overlayUI_)
-            self->overlayUI_->setOffset(self->clipHeight());
-    }));
+    keep(clip->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                weakly(&PetOverlayMediator::clipPropertyChanged)));
     if (overlayUI_) overlayUI_->setOffset(clipHeight());
 }
 
@@ -140,11 +139,9 @@ void PetOverlayMediator::setContainer(const std::shared_ptr<platform::DisplayObj
     BaseOverlayMediator::setContainer(layer);
     remakeAnimations();
     if (!pet_) return;
-    const std::weak_ptr<Object> weak = weak_from_this();
-    modelListeners_.push_back(pet_->addEventListener(Text("changingAvatarDress"), [weak](Event& e) {
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock()); self && !self->disposed_)
-            self->changingAvatarDress(e);
-    }));
+    modelListeners_.push_back(pet_->addEventListener(
+        Text("changingAvatarDress"),
+        live(static_cast<void (BaseOverlayMediator::*)(Event&)>(&BaseOverlayMediator::changingAvatarDress))));
 }
 
 void PetOverlayMediator::remakeAnimations() {
@@ -160,11 +157,8 @@ void PetOverlayMediator::setRoomBackground(const std::shared_ptr<platform::Displ
     if (disposed_) return;
     BaseOverlayMediator::setRoomBackground(layer);
     if (!pet_) return;
-    const std::weak_ptr<Object> weak = weak_from_this();
-    modelListeners_.push_back(pet_->addEventListener(Text("screenPositionChanged"), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock()); self && !self->disposed_)
-            self->screenPositionChanged();
-    }));
+    modelListeners_.push_back(
+        pet_->addEventListener(Text("screenPositionChanged"), live(&PetOverlayMediator::screenPositionChanged)));
     screenPositionChanged();
 }
 
@@ -225,7 +219,7 @@ void PetOverlayMediator::updateInfoText() {
         info_->setText(name);
         return;
     }
-    auto cache = Contexts::available(contexts::ProfileManager);
+    auto cache = available(contexts::ProfileManager);
     if (!cache) {
         info_->setText(name);
         return;
@@ -237,17 +231,15 @@ void PetOverlayMediator::updateInfoText() {
                             (owner && !owner->name().isNull() ? owner->name().str() : std::string())));
     } catch (ItemPendingError& pending) {
         info_->setText(name);
-        const std::weak_ptr<Object> weak = weak_from_this();
-        pending.addResponder(makeResponder(
-            [weak](const Value&) {
-                auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-                if (self && !self->disposed_ && self->isOverAvatar_) self->updateInfoText();
-            },
-            [](const Value&) {}));
+        pending.addResponder(makeResponder(live(&PetOverlayMediator::ownerArrived), [](const Value&) {}));
     } catch (const std::exception& e) {
         petLog()->debug(std::string("the pet's owner could not be named: ") + e.what());
         info_->setText(name);
     }
+}
+
+void PetOverlayMediator::ownerArrived() {
+    if (isOverAvatar_) updateInfoText();
 }
 
 void PetOverlayMediator::rollOutPanel(Event* event) {
@@ -273,20 +265,18 @@ void PetOverlayMediator::onAvatarClick(Event* event) {
 void PetOverlayMediator::openPetProfile() {
     if (!pet_) return;
     const Text petId = pet_->profileId();
-    const std::weak_ptr<Object> weak = weak_from_this();
-    Contexts::resolve({Text(contexts::PetProfileController)}, [weak, petId](const std::vector<Value>& proxies) {
-        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!self || self->disposed_ || !proxy || !self->facade() || !self->pet_ || !self->pet_->parent() ||
-            self->roomIsEditing())
-            return;
-        proxy->as<IPetProfileController>().showPetProfile(petId);
-    });
+    Contexts::resolve({Text(contexts::PetProfileController)}, live(&PetOverlayMediator::petProfileResolved, petId));
+}
+
+void PetOverlayMediator::petProfileResolved(const Text& petId, const std::vector<Value>& proxies) {
+    auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+    if (!proxy || !facade() || !pet_ || !pet_->parent() || roomIsEditing()) return;
+    proxy->as<IPetProfileController>().showPetProfile(petId);
 }
 
 void PetOverlayMediator::showWarningBubble() {
     if (warningBubble_ && onScreen(warningBubble_)) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = available(contexts::BubbleManager);
     auto clip = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(avatarClip());
     if (!bubbles || !clip) return;
     const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("RoomEditorHelp"));
@@ -300,35 +290,37 @@ void PetOverlayMediator::ensureContextMenu() {
     if (contextMenu_) return;
     contextMenu_ = std::make_shared<PetContextMenu>();
     contextMenu_->setPet(pet_);
-    const std::weak_ptr<Object> weak = weak_from_this();
-    menuListeners_.push_back(contextMenu_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock())) loop().clearTimer(self->hideTimer_);
-    }));
-    menuListeners_.push_back(contextMenu_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](Event&) {
-        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        if (self && !loop().isPending(self->hideTimer_)) self->restartHideTimer();
-    }));
+    menuListeners_.push_back(contextMenu_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                                            weakly(&PetOverlayMediator::menuRolledOver)));
+    menuListeners_.push_back(contextMenu_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                            weakly(&PetOverlayMediator::menuRolledOut)));
+}
+
+void PetOverlayMediator::menuRolledOver() {
+    loop().clearTimer(hideTimer_);
+}
+
+void PetOverlayMediator::menuRolledOut() {
+    if (!loop().isPending(hideTimer_)) restartHideTimer();
 }
 
 void PetOverlayMediator::showContextMenu() {
     ensureContextMenu();
     if (loop().isPending(showTimer_)) return;
-    const std::weak_ptr<Object> weak = weak_from_this();
-    showTimer_ = loop().setTimeout(MENU_DELAY_MS, [weak] {
-        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        if (!self || self->disposed_ || !self->overlayUI_ || !self->contextMenu_) return;
-        self->overlayUI_->addOverlay(self->contextMenu_, std::nullopt, std::string(CONTEXT_MENU_KEY));
-    });
+    showTimer_ = loop().setTimeout(MENU_DELAY_MS, live(&PetOverlayMediator::addContextMenu));
+}
+
+void PetOverlayMediator::addContextMenu() {
+    if (overlayUI_ && contextMenu_) overlayUI_->addOverlay(contextMenu_, std::nullopt, std::string(CONTEXT_MENU_KEY));
 }
 
 void PetOverlayMediator::restartHideTimer() {
     loop().clearTimer(hideTimer_);
-    const std::weak_ptr<Object> weak = weak_from_this();
-    hideTimer_ = loop().setTimeout(MENU_DELAY_MS, [weak] {
-        auto self = std::static_pointer_cast<PetOverlayMediator>(weak.lock());
-        if (self && !self->disposed_ && self->overlayUI_)
-            self->overlayUI_->removeOverlay(std::string(CONTEXT_MENU_KEY));
-    });
+    hideTimer_ = loop().setTimeout(MENU_DELAY_MS, live(&PetOverlayMediator::removeContextMenu));
+}
+
+void PetOverlayMediator::removeContextMenu() {
+    if (overlayUI_) overlayUI_->removeOverlay(std::string(CONTEXT_MENU_KEY));
 }
 
 // --- animations

@@ -58,6 +58,7 @@ public:
 
 protected:
     void initAvatar() override;
+    bool isDisposed() const override { return disposed_; }
     void setBindings() override;
     std::shared_ptr<OverlayUI> createOverlayUI() override;
     std::shared_ptr<BasicOverlayContainer> createInfoPanel() override;
@@ -78,6 +79,16 @@ private:
     void remakeAnimations();
     void screenPositionChanged();
     void queue(const std::shared_ptr<platform::UIComponent>& view, int timeMs);
+    void levelHeard(Event& e);
+    void fameHeard(Event& e);
+    void actionRequested(Event& e);
+    void panelRolledOut(Event& e);
+    void ownerArrived();
+    void petProfileResolved(const Text& petId, const std::vector<Value>& proxies);
+    void menuRolledOver();
+    void menuRolledOut();
+    void addContextMenu();
+    void removeContextMenu();
 
     std::shared_ptr<World2PetAvatarImplImpl> pet_;
     std::shared_ptr<OverlayAnimationManager> animations_;

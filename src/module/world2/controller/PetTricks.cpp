@@ -93,20 +93,18 @@ PetTricks::~PetTricks() {
 void PetTricks::start() {
     if (running_) return;
     running_ = true;
-    const std::weak_ptr<PetTricks> weak = weak_from_this();
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock(); self && self->running_) self->loadTrickNames();
-        });
+    localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                                              live(&PetTricks::loadTrickNames));
     loadTrickNames();
     if (auto chat = Contexts::available(CHAT)) {
         takeChat(chat);
         return;
     }
-    Contexts::watch(CHAT, [weak](const EventPtr&) {
-        if (auto self = weak.lock(); self && self->running_)
-            if (auto chat = Contexts::available(CHAT)) self->takeChat(chat);
-    });
+    Contexts::watch(CHAT, live(&PetTricks::chatAppeared));
+}
+
+void PetTricks::chatAppeared() {
+    if (auto chat = Contexts::available(CHAT)) takeChat(chat);
 }
 
 void PetTricks::stop() {
@@ -124,10 +122,9 @@ void PetTricks::takeChat(const std::shared_ptr<CallProxy>& chat) {
 void PetTricks::attachChat() {
     if (chatAttached_ || !chat_ || !running_) return;
     if (!chatListener_) {
-        const std::weak_ptr<PetTricks> weak = weak_from_this();
-        chatListener_ = std::make_shared<Function>([weak](Args args) -> Value {
-            auto self = weak.lock();
-            if (self && self->running_ && !args.empty() && args[0].isText()) self->chatLine(args[0].asText().view());
+        // The chat hears true whether or not the line meant a trick.
+        chatListener_ = std::make_shared<Function>([line = live(&PetTricks::chatLine)](Args args) mutable -> Value {
+            if (!args.empty() && args[0].isText()) line(args[0].asText().view());
             return Value(true);
         });
     }
@@ -243,30 +240,33 @@ void PetTricks::playTrick(const Text& petId, int32_t trickId) {
     }
     auto service = roomService(room);
     if (!service) return;
-    const std::weak_ptr<PetTricks> weak = weak_from_this();
     const std::weak_ptr<World2PetAvatarImplImpl> asked = pet;
     service->playTrick(
-        makeResponder(
-            [weak, asked, petId, room](const Value& answer) {
-                auto self = weak.lock();
-                auto pet = asked.lock();
-                if (!self || !self->running_ || !self->host_.running() || !pet) return;
-                // Only the controlling client acts on the answer; the others hear the command.
-                if (self->host_.controlledPet(petId) != pet) return;
-                auto result = answerOf(answer);
-                if (result && platform::toBoolean(result->get("status"))) {
-                    if (auto update = result->get("update").as<Object>()) self->host_.handleUpdate(room, update, false);
-                } else {
-                    self->host_.dispatchPetEvent(pet, REFUSE_TRICK);
-                }
-            },
-            [weak, petId](const Value&) {
-                auto self = weak.lock();
-                if (!self || !self->running_ || !self->host_.running()) return;
-                if (auto controlled = self->host_.controlledPet(petId))
-                    self->host_.dispatchPetEvent(controlled, REFUSE_TRICK);
-            }),
+        makeResponder(live(&PetTricks::trickAnswered, asked, petId, room), live(&PetTricks::trickFaulted, petId)),
         petId, trickId);
+}
+
+void PetTricks::trickAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
+                              const Value& answer) {
+    auto pet = asked.lock();
+    if (!host_.running() || !pet) return;
+    // Only the controlling client acts on the answer; the others hear the command.
+    if (host_.controlledPet(petId) != pet) return;
+    auto result = answerOf(answer);
+    if (result && platform::toBoolean(result->get("status"))) {
+        if (auto update = result->get("update").as<Object>()) host_.handleUpdate(room, update, false);
+    } else {
+        host_.dispatchPetEvent(pet, REFUSE_TRICK);
+    }
+}
+
+void PetTricks::trickFaulted(const Text& petId) {
+    if (!host_.running()) return;
+    if (auto controlled = host_.controlledPet(petId)) host_.dispatchPetEvent(controlled, REFUSE_TRICK);
+}
+
+void PetTricks::followModeAgain(const Text& petId, int32_t trickId) {
+    if (host_.running()) followMode(petId, trickId);
 }
 
 // --- follow mode
@@ -286,11 +286,7 @@ void PetTricks::followMode(const Text& petId, int32_t trickId) {
         } catch (ItemPendingError& wait) {
             if (!pending) {
                 pending = true;
-                const std::weak_ptr<PetTricks> weak = weak_from_this();
-                wait.addResponder(makeResponder([weak, petId, trickId](const Value&) {
-                    if (auto self = weak.lock(); self && self->running_ && self->host_.running())
-                        self->followMode(petId, trickId);
-                }));
+                wait.addResponder(makeResponder(live(&PetTricks::followModeAgain, petId, trickId)));
             }
             return Text();
         } catch (const std::exception& e) {
@@ -366,38 +362,37 @@ bool PetTricks::stroke(const Text& petId, const std::shared_ptr<IResponder>& res
         cached->setLocalStrokeCount(cached->localStrokeCount() + 1);
         cached->setTotalStrokes(cached->totalStrokes() + 1);
     }
-    const std::weak_ptr<PetTricks> weak = weak_from_this();
     const std::weak_ptr<World2PetAvatarImplImpl> asked = pet;
-    service->stroke(
-        makeResponder(
-            [weak, asked, petId, room, responder](const Value& answer) {
-                auto self = weak.lock();
-                auto pet = asked.lock();
-                if (!self || !self->running_ || !self->host_.running() || !pet) return;
-                auto result = answerOf(answer);
-                auto update = result ? result->get("update").as<Object>() : nullptr;
-                if (self->host_.registeredPet(petId) == pet) {
-                    if (result && platform::toBoolean(result->get("status"))) {
-                        if (update) self->host_.handleUpdate(room, update, true);
-                    } else {
-                        self->host_.dispatchPetEvent(pet, REFUSE_TRICK);
-                    }
-                }
-                auto command = update ? update->get("command").as<Object>() : nullptr;
-                if (command && isStrokeCommand(*command))
-                    if (auto profiles = Contexts::available(contexts::ProfileManager);
-                        profiles && profiles->as<IProfileHost>().hasPetProfile(petId))
-                        if (auto full = profiles->as<IProfileHost>().getPetProfile(petId))
-                            full->setTotalStrokes(platform::toInt32(command->get("totalStrokes")));
-                if (responder) responder->result(Value(std::static_pointer_cast<Object>(pet)));
-            },
-            [weak, responder](const Value& fault) {
-                auto self = weak.lock();
-                if (!self || !self->running_) return;
-                if (responder) responder->fault(fault);
-            }),
-        petId);
+    service->stroke(makeResponder(live(&PetTricks::strokeAnswered, asked, petId, room, responder),
+                                  live(&PetTricks::strokeFaulted, responder)),
+                    petId);
     return true;
+}
+
+void PetTricks::strokeAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
+                               const std::shared_ptr<IResponder>& responder, const Value& answer) {
+    auto pet = asked.lock();
+    if (!host_.running() || !pet) return;
+    auto result = answerOf(answer);
+    auto update = result ? result->get("update").as<Object>() : nullptr;
+    if (host_.registeredPet(petId) == pet) {
+        if (result && platform::toBoolean(result->get("status"))) {
+            if (update) host_.handleUpdate(room, update, true);
+        } else {
+            host_.dispatchPetEvent(pet, REFUSE_TRICK);
+        }
+    }
+    auto command = update ? update->get("command").as<Object>() : nullptr;
+    if (command && isStrokeCommand(*command))
+        if (auto profiles = Contexts::available(contexts::ProfileManager);
+            profiles && profiles->as<IProfileHost>().hasPetProfile(petId))
+            if (auto full = profiles->as<IProfileHost>().getPetProfile(petId))
+                full->setTotalStrokes(platform::toInt32(command->get("totalStrokes")));
+    if (responder) responder->result(Value(std::static_pointer_cast<Object>(pet)));
+}
+
+void PetTricks::strokeFaulted(const std::shared_ptr<IResponder>& responder, const Value& fault) {
+    if (responder) responder->fault(fault);
 }
 
 int32_t PetTricks::strokeCount(const Text& petId) const {

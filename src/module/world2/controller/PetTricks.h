@@ -11,6 +11,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "module/world2/controller/PetCommandMatcher.h"
 #include "platform/util/Subscription.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Value.h"
 
@@ -105,6 +106,21 @@ public:
 
 private:
     void followMode(const Text& petId, int32_t trickId);
+    // followMode again once a pet's name arrived, while the host runs.
+    void followModeAgain(const Text& petId, int32_t trickId);
+    void chatAppeared();
+    void trickAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
+                       const Value& answer);
+    void trickFaulted(const Text& petId);
+    void strokeAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
+                        const std::shared_ptr<IResponder>& responder, const Value& answer);
+    void strokeFaulted(const std::shared_ptr<IResponder>& responder, const Value& fault);
+    // Bound as platform::weakly binds, and doing nothing once the tricks are stopped.
+    template <class Method, class... Bound>
+    auto live(Method method, Bound&&... bound) {
+        return platform::weaklyGuarded(
+            weakOf(this), [](PetTricks& self) { return self.running_; }, method, std::forward<Bound>(bound)...);
+    }
     void takeChat(const std::shared_ptr<CallProxy>& chat);
     void attachChat();
     void detachChat();

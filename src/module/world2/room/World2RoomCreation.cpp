@@ -179,24 +179,21 @@ void World2RoomCreation::createRoomFromTemplate(Text sku, std::shared_ptr<IRespo
     slot_ = slot;
     auto shop = remoteService<ShopService>("ShopService");
     if (!shop) return fail(1, "no shop service to look up the room template " + sku_.str(), emptyFaultEvent());
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
     const std::string detail = "roomProductLookup of " + sku_.str() + " in [" + localeText(SKU_LIST_KEY).str() + "]";
-    shop->getProductsBySku(
-        makeResponder(
-            [weak, detail](const Value& answer) {
-                auto self = weak.lock();
-                if (!self) return;
-                const ValueList products = itemsOf(resultOf(answer));
-                auto product =
-                    products.empty() ? nullptr : std::dynamic_pointer_cast<IProduct>(products.front().asObject());
-                if (!product) return self->fail(1, detail + " is empty", emptyFaultEvent());
-                self->withTemplateProduct(product);
-            },
-            [weak, detail](const Value& fault) {
-                if (auto self = weak.lock())
-                    self->fail(1, detail + " failed " + faultCodeOf(fault).str(), emptyFaultEvent());
-            }),
-        makeArray({Value(sku_)}));
+    shop->getProductsBySku(makeResponder(weakly(this, &World2RoomCreation::templateProductArrived, detail),
+                                         weakly(this, &World2RoomCreation::faulted, 1, detail + " failed ")),
+                           makeArray({Value(sku_)}));
+}
+
+void World2RoomCreation::templateProductArrived(const std::string& detail, const Value& answer) {
+    const ValueList products = itemsOf(resultOf(answer));
+    auto product = products.empty() ? nullptr : std::dynamic_pointer_cast<IProduct>(products.front().asObject());
+    if (!product) return fail(1, detail + " is empty", emptyFaultEvent());
+    withTemplateProduct(product);
+}
+
+void World2RoomCreation::faulted(int row, const std::string& detail, const Value& fault) {
+    fail(row, detail + faultCodeOf(fault).str(), emptyFaultEvent());
 }
 
 void World2RoomCreation::createInitialUserRoom(std::shared_ptr<IResponder> responder, uint32_t slot) {
@@ -248,14 +245,12 @@ void World2RoomCreation::acceptRoom(std::shared_ptr<IResponder> responder, uint3
     y_ = y;
     auto rooms = remoteService<RoomManagementService>(kRoomManagement);
     if (!rooms) return fail(9, "startAcceptRoom no room management service", Value());
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-    rooms->startAcceptRoom(makeResponder(
-        [weak](const Value& answer) {
-            if (auto self = weak.lock()) self->acceptAnswered(answer);
-        },
-        [weak](const Value& fault) {
-            if (auto self = weak.lock()) self->fail(9, "startAcceptRoom " + faultCodeOf(fault).str(), Value());
-        }));
+    rooms->startAcceptRoom(makeResponder(weakly(this, &World2RoomCreation::acceptAnswered),
+                                         weakly(this, &World2RoomCreation::acceptFaulted)));
+}
+
+void World2RoomCreation::acceptFaulted(const Value& fault) {
+    fail(9, "startAcceptRoom " + faultCodeOf(fault).str(), Value());
 }
 
 void World2RoomCreation::acceptAnswered(const Value& answer) {
@@ -280,28 +275,10 @@ void World2RoomCreation::withTemplateProduct(std::shared_ptr<IProduct> product) 
     try {
         data = templateOf(*product);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<World2RoomCreation> weak = weak_from_this();
         const std::string sku = product->sku().str();
         pending.addResponder(makeResponder(
-            [weak, product, sku](const Value&) {
-                auto self = weak.lock();
-                if (!self) return;
-                Value loaded;
-                try {
-                    loaded = templateOf(*product);
-                } catch (const std::exception& e) {
-                    return self->fail(2, "roomTemplate of " + sku + " did not load: " + e.what(), emptyFaultEvent());
-                }
-                auto roomTemplate = loaded.as<World2RoomImpl>();
-                if (!roomTemplate)
-                    return self->fail(3, "roomTemplate loaded for " + sku + " is not a room", emptyFaultEvent());
-                self->buyRoom(product, roomTemplate);
-            },
-            [weak, sku](const Value& fault) {
-                if (auto self = weak.lock())
-                    self->fail(2, "roomTemplate of " + sku + " failed to load " + faultCodeOf(fault).str(),
-                               emptyFaultEvent());
-            }));
+            weakly(this, &World2RoomCreation::templateLoaded, product),
+            weakly(this, &World2RoomCreation::faulted, 2, "roomTemplate of " + sku + " failed to load ")));
         return;
     } catch (const std::exception& e) {
         return fail(2, "roomTemplate of " + product->sku().str() + " failed to load: " + e.what(), emptyFaultEvent());
@@ -312,27 +289,40 @@ void World2RoomCreation::withTemplateProduct(std::shared_ptr<IProduct> product) 
     buyRoom(product, roomTemplate);
 }
 
+void World2RoomCreation::templateLoaded(const std::shared_ptr<IProduct>& product) {
+    const std::string sku = product->sku().str();
+    Value loaded;
+    try {
+        loaded = templateOf(*product);
+    } catch (const std::exception& e) {
+        return fail(2, "roomTemplate of " + sku + " did not load: " + e.what(), emptyFaultEvent());
+    }
+    auto roomTemplate = loaded.as<World2RoomImpl>();
+    if (!roomTemplate) return fail(3, "roomTemplate loaded for " + sku + " is not a room", emptyFaultEvent());
+    buyRoom(product, roomTemplate);
+}
+
 void World2RoomCreation::buyRoom(std::shared_ptr<IProduct> product, std::shared_ptr<World2RoomImpl> roomTemplate) {
     auto inventory = availableContext(contexts::Inventory);
     auto packed = inventory ? inventory->as<IInventory>().packageLineItem(product) : nullptr;
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-    auto onBought = [weak, roomTemplate](const Value& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        const ValueList bought = itemsOf(resultOf(answer));
-        auto item = bought.empty() ? nullptr : std::dynamic_pointer_cast<ILineItem>(bought.front().asObject());
-        if (!item) return self->fail(5, "World2RoomCreationHost::purchaseFault no line item", emptyFaultEvent());
-        self->lineItems(item, roomTemplate, makeArray());
-    };
-    auto onFault = [weak](const Value& fault) {
-        auto self = weak.lock();
-        if (!self) return;
-        const Text code = faultCodeOf(fault);
-        self->fail(5,
-                   "World2RoomCreationHost::purchaseFault " + (code.isNull() ? toDisplayText(fault).str() : code.str()),
-                   emptyFaultEvent());
-    };
-    BundlePurchaser(Text(ROOM_TAG), packed, makeResponder(onBought, onFault), PurchaseType::USER_ROOM_INIT).purchase();
+    BundlePurchaser(Text(ROOM_TAG), packed,
+                    makeResponder(weakly(this, &World2RoomCreation::roomBought, std::move(roomTemplate)),
+                                  weakly(this, &World2RoomCreation::purchaseFaulted)),
+                    PurchaseType::USER_ROOM_INIT)
+        .purchase();
+}
+
+void World2RoomCreation::roomBought(const std::shared_ptr<World2RoomImpl>& roomTemplate, const Value& answer) {
+    const ValueList bought = itemsOf(resultOf(answer));
+    auto item = bought.empty() ? nullptr : std::dynamic_pointer_cast<ILineItem>(bought.front().asObject());
+    if (!item) return fail(5, "World2RoomCreationHost::purchaseFault no line item", emptyFaultEvent());
+    lineItems(item, roomTemplate, makeArray());
+}
+
+void World2RoomCreation::purchaseFaulted(const Value& fault) {
+    const Text code = faultCodeOf(fault);
+    fail(5, "World2RoomCreationHost::purchaseFault " + (code.isNull() ? toDisplayText(fault).str() : code.str()),
+         emptyFaultEvent());
 }
 
 void World2RoomCreation::withRoomTemplate(std::shared_ptr<ILineItem> roomItem, std::shared_ptr<Array> interior) {
@@ -342,15 +332,9 @@ void World2RoomCreation::withRoomTemplate(std::shared_ptr<ILineItem> roomItem, s
     try {
         data = templateOf(*product);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-        pending.addResponder(makeResponder(
-            [weak, roomItem, interior](const Value&) {
-                if (auto self = weak.lock()) self->withRoomTemplate(roomItem, interior);
-            },
-            [weak](const Value& fault) {
-                if (auto self = weak.lock())
-                    self->fail(2, "resolveProductImplFault " + faultCodeOf(fault).str(), emptyFaultEvent());
-            }));
+        pending.addResponder(
+            makeResponder(weakly(this, &World2RoomCreation::withRoomTemplate, roomItem, interior),
+                          weakly(this, &World2RoomCreation::faulted, 2, std::string("resolveProductImplFault "))));
         return;
     } catch (const std::exception& e) {
         return fail(2, std::string("resolveProductImplFault ") + e.what(), emptyFaultEvent());
@@ -399,23 +383,19 @@ void World2RoomCreation::lineItems(std::shared_ptr<ILineItem> roomItem, std::sha
     if (missing.empty() || !shop) return matchFurniture(std::move(ids));
     auto skus = makeArray();
     for (const auto& sku : missing) skus->push(Value(Text(sku)));
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-    shop->getLineItemsBySku(makeResponder(
-                                [weak, ids](const Value& answer) mutable {
-                                    auto self = weak.lock();
-                                    if (!self) return;
-                                    for (const auto& v : itemsOf(resultOf(answer))) {
-                                        auto item = std::dynamic_pointer_cast<ILineItem>(v.asObject());
-                                        if (!item || !item->product()) continue;
-                                        ids[item->product()->sku().str()].push_back(item->id());
-                                    }
-                                    self->matchFurniture(std::move(ids));
-                                },
-                                [weak, ids](const Value&) {
-                                    // The room is made with the items known so far.
-                                    if (auto self = weak.lock()) self->matchFurniture(ids);
-                                }),
+    // On a fault the room is made with the items known so far.
+    shop->getLineItemsBySku(makeResponder(weakly(this, &World2RoomCreation::furnitureItemsArrived, ids),
+                                          weakly(this, &World2RoomCreation::matchFurniture, ids)),
                             makeArray({Value(Text(ROOM_TAG))}), Text(), skus);
+}
+
+void World2RoomCreation::furnitureItemsArrived(std::map<std::string, std::deque<int32_t>> ids, const Value& answer) {
+    for (const auto& v : itemsOf(resultOf(answer))) {
+        auto item = std::dynamic_pointer_cast<ILineItem>(v.asObject());
+        if (!item || !item->product()) continue;
+        ids[item->product()->sku().str()].push_back(item->id());
+    }
+    matchFurniture(std::move(ids));
 }
 
 void World2RoomCreation::matchFurniture(std::map<std::string, std::deque<int32_t>> ids) {
@@ -445,21 +425,10 @@ void World2RoomCreation::matchFurniture(std::map<std::string, std::deque<int32_t
 // --- loading the copy
 
 void World2RoomCreation::preInitialize() {
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-    roomListeners_.push_back(trgRoom_->addEventListener(Text("roomIncomplete"), [weak](Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->roomListeners_.clear();
-        const auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-        self->fail(6, "roomInitIncomplete failed uri : " + (data ? toDisplayText(data->data).str() : std::string()),
-                   emptyFaultEvent());
-    }));
-    roomListeners_.push_back(trgRoom_->addEventListener(Text("complete"), [weak](Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->roomListeners_.clear();
-        self->completeRoom();
-    }));
+    roomListeners_.push_back(
+        trgRoom_->addEventListener(Text("roomIncomplete"), weakly(this, &World2RoomCreation::roomIncomplete)));
+    roomListeners_.push_back(
+        trgRoom_->addEventListener(Text("complete"), weakly(this, &World2RoomCreation::roomCompleted)));
     auto keep = shared_from_this();
     // A template without a configuration has nothing to load.
     if (!trgRoom_->config()) {
@@ -467,6 +436,18 @@ void World2RoomCreation::preInitialize() {
         return completeRoom();
     }
     trgRoom_->ensurePreInitialization();
+}
+
+void World2RoomCreation::roomIncomplete(Event& e) {
+    roomListeners_.clear();
+    const auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
+    fail(6, "roomInitIncomplete failed uri : " + (data ? toDisplayText(data->data).str() : std::string()),
+         emptyFaultEvent());
+}
+
+void World2RoomCreation::roomCompleted() {
+    roomListeners_.clear();
+    completeRoom();
 }
 
 void World2RoomCreation::completeRoom() {
@@ -497,29 +478,31 @@ void World2RoomCreation::completeRoom() {
     }
     auto skus = makeArray();
     for (const auto& [object, sku] : bySku) skus->push(Value(Text(sku)));
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-    shop->getProductsBySku(makeResponder(
-                               [weak, persistables, bySku](const Value& answer) {
-                                   auto self = weak.lock();
-                                   if (!self) return;
-                                   std::map<std::string, std::shared_ptr<IProduct>> products;
-                                   for (const auto& v : itemsOf(resultOf(answer)))
-                                       if (auto product = std::dynamic_pointer_cast<IProduct>(v.asObject()))
-                                           products[product->sku().str()] = product;
-                                   for (const auto& [object, sku] : bySku) {
-                                       auto product = products.find(sku);
-                                       if (product == products.end()) continue;
-                                       if (auto* persistable = object.asPtr<IPersistable>())
-                                           persistable->applyProductAttributes(product->second->attributes());
-                                   }
-                                   PersistenceUtil util;
-                                   self->trgRoom_->walkObjects([&] { util.addPersistables(persistables); });
-                                   self->commit(util.propertyDeclarations());
-                               },
-                               [weak](const Value&) {
-                                   if (auto self = weak.lock()) self->commit(PersistenceUtil().propertyDeclarations());
-                               }),
-                           skus);
+    shop->getProductsBySku(
+        makeResponder(weakly(this, &World2RoomCreation::persistableProductsArrived, persistables, bySku),
+                      weakly(this, &World2RoomCreation::commitWithoutDeclarations)),
+        skus);
+}
+
+void World2RoomCreation::persistableProductsArrived(const ValueList& persistables,
+                                                    const std::vector<std::pair<Value, std::string>>& bySku,
+                                                    const Value& answer) {
+    std::map<std::string, std::shared_ptr<IProduct>> products;
+    for (const auto& v : itemsOf(resultOf(answer)))
+        if (auto product = std::dynamic_pointer_cast<IProduct>(v.asObject())) products[product->sku().str()] = product;
+    for (const auto& [object, sku] : bySku) {
+        auto product = products.find(sku);
+        if (product == products.end()) continue;
+        if (auto* persistable = object.asPtr<IPersistable>())
+            persistable->applyProductAttributes(product->second->attributes());
+    }
+    PersistenceUtil util;
+    trgRoom_->walkObjects([&] { util.addPersistables(persistables); });
+    commit(util.propertyDeclarations());
+}
+
+void World2RoomCreation::commitWithoutDeclarations() {
+    commit(PersistenceUtil().propertyDeclarations());
 }
 
 // --- the form
@@ -555,13 +538,10 @@ void World2RoomCreation::commit(std::shared_ptr<PropertyDeclarations> declaratio
     trgRoom_->setApi(1);
     trgRoom_->setConfig(std::static_pointer_cast<World2RoomCfg>(trgRoom_->getConfig(nullptr)));
 
-    std::weak_ptr<World2RoomCreation> weak = weak_from_this();
-    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITED), [weak](Event& e) {
-        if (auto self = weak.lock()) self->commitResult(static_cast<FormEvent&>(e).result);
-    }));
-    formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITFAULT), [weak](Event& e) {
-        if (auto self = weak.lock()) self->commitFault(static_cast<FormEvent&>(e).result);
-    }));
+    formListeners_.push_back(
+        form_->addEventListener(Text(FormEvent::COMMITED), weakly(this, &World2RoomCreation::formCommitted)));
+    formListeners_.push_back(
+        form_->addEventListener(Text(FormEvent::COMMITFAULT), weakly(this, &World2RoomCreation::formFaulted)));
     bool sent = false;
     if (createLevelRoom_) {
         // The form carries no template address: only the fields set above are checked.
@@ -575,6 +555,14 @@ void World2RoomCreation::commit(std::shared_ptr<PropertyDeclarations> declaratio
     auto keep = shared_from_this();
     release();
     answerFault(emptyFaultEvent());
+}
+
+void World2RoomCreation::formCommitted(Event& e) {
+    commitResult(static_cast<FormEvent&>(e).result);
+}
+
+void World2RoomCreation::formFaulted(Event& e) {
+    commitFault(static_cast<FormEvent&>(e).result);
 }
 
 void World2RoomCreation::commitResult(const Value& result) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/world2/controller/IWorld2RoomCreation.h"
+#include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Object.h"
 #include "platform/value/Responder.h"
@@ -60,6 +61,21 @@ private:
     bool lock(const std::shared_ptr<IResponder>& responder);
     void release();
     void withTemplateProduct(std::shared_ptr<IProduct> product);
+    void templateProductArrived(const std::string& detail, const Value& answer);
+    void templateLoaded(const std::shared_ptr<IProduct>& product);
+    void roomBought(const std::shared_ptr<World2RoomImpl>& roomTemplate, const Value& answer);
+    void purchaseFaulted(const Value& fault);
+    void acceptFaulted(const Value& fault);
+    void furnitureItemsArrived(std::map<std::string, std::deque<int32_t>> ids, const Value& answer);
+    void roomIncomplete(Event& e);
+    void roomCompleted();
+    void persistableProductsArrived(const ValueList& persistables,
+                                    const std::vector<std::pair<Value, std::string>>& bySku, const Value& answer);
+    void commitWithoutDeclarations();
+    void formCommitted(Event& e);
+    void formFaulted(Event& e);
+    // Fails at `row` with the detail followed by the fault's code.
+    void faulted(int row, const std::string& detail, const Value& fault);
     void buyRoom(std::shared_ptr<IProduct> product, std::shared_ptr<World2RoomImpl> roomTemplate);
     // The product's room template for the line-item and accept flows, waited for when loading.
     void withRoomTemplate(std::shared_ptr<ILineItem> roomItem, std::shared_ptr<Array> interior);

@@ -381,6 +381,11 @@ void World2RoomImpl::setHighestInRoom(std::string_view kind, int32_t id) {
     markHighestInRoom({kind});
 }
 
+void World2RoomImpl::retryHighestInRoom() {
+    chatTimeout_ = {};
+    markHighestInRoom(std::exchange(retryKinds_, {}));
+}
+
 void World2RoomImpl::markHighestInRoom(std::vector<std::string_view> kinds) {
     if (kinds.empty() || !avatarIndex()) return;
     auto chat = availableContext(contexts::Chat);
@@ -391,13 +396,7 @@ void World2RoomImpl::markHighestInRoom(std::vector<std::string_view> kinds) {
                 retryKinds_.push_back(kind);
         auto& loop = EventLoop::current();
         if (chatTimeout_ && loop.isPending(chatTimeout_)) return;
-        std::weak_ptr<Object> weak = weak_from_this();
-        chatTimeout_ = loop.setTimeout(HIGHEST_IN_ROOM_RETRY_MS, [weak] {
-            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-            if (!self) return;
-            self->chatTimeout_ = {};
-            self->markHighestInRoom(std::exchange(self->retryKinds_, {}));
-        });
+        chatTimeout_ = loop.setTimeout(HIGHEST_IN_ROOM_RETRY_MS, weakly(this, &World2RoomImpl::retryHighestInRoom));
         return;
     }
     chatTimeout_ = {};

@@ -28,6 +28,7 @@ class BitmapData;
 
 namespace kalvo {
 
+class InventoryInfo;
 class InventoryInfoImpl;
 class IProduct;
 class LineItem;
@@ -298,13 +299,25 @@ private:
     void commitChangesContinuation2(SaveStep step);
     void commitChangesContinuation2_1(SaveStep step, const ValueList* taken);
     void commitChangesContinuation3();
+    void lineItemsLookedUp(SaveStep step, const ValueList& persistables, const Value& reply);
+    void lineItemLookupFailed(const Value& fault);
+    // Items known by SKU alone, grouped by it.
+    using InfosBySku = std::vector<std::pair<Text, std::vector<std::shared_ptr<InventoryInfo>>>>;
+    void productsBySkuArrived(const InfosBySku& bySku, const Value& reply);
     void listenToForm(bool fullSave);
+    void formCommitted(bool fullSave, Event& e);
+    void formFaulted(bool fullSave, Event& e);
     void stopListeningToForm();
     void handleUserRoomUpdateFault(const Value& fault, bool fullSave);
     // Ends a save that cannot go on: nothing is sent, the changes are kept.
     void abandonSave(const std::string& why);
     std::shared_ptr<ByteArray> picture(bool thumbnail);
     void removeRetaggedObjectContainers(const ValueList& moved);
+    void trashDeleted(const std::shared_ptr<ArrayCollection>& trash, const ValueList& lineItemMoveInfos,
+                      const Value& reply);
+    void trashNotDeleted(const ValueList& lineItemMoveInfos, const Value& fault);
+    // The moved items' window, or the cycle message when nothing moved.
+    void afterTrash(ValueList moved);
     void showLineItemMoveInfoWindow(ValueList moved);
     void lineItemMoveInfoWindowClosed();
     void highlightRetaggedObjectContainers(const ValueList& moved);
@@ -324,6 +337,10 @@ private:
     void placeContainer(const std::shared_ptr<World2ObjectContainer>& container,
                         const std::shared_ptr<World2ObjectContainerCfg>& cfg, bool useWeakConfigs);
     void awaitItem(ItemPendingError& pending, const std::shared_ptr<Object>& cfg, bool isTile, bool useWeakConfigs);
+    // The configuration's item arrived, or could not be had; both are named weakly, as awaitItem says.
+    void itemArrived(const std::weak_ptr<Object>& weakCfg, bool isTile, bool useWeakConfigs);
+    void itemLoadFailed(const std::weak_ptr<Object>& weakInfo, const Value& fault);
+    void announceNoMetadataRetry();
     void tileArrived(const std::shared_ptr<World2TileCfg>& cfg, bool useWeakConfigs);
     void containerArrived(const std::shared_ptr<World2ObjectContainerCfg>& cfg, bool useWeakConfigs);
     void itemFailed(const Value& info, const std::string& why);
@@ -334,12 +351,12 @@ private:
     void completionHloCalls();
     void trackFirstCompletion();
     std::shared_ptr<VectorObject> hloObjectList() const;
-    void compactAnswered(const Value& reply, const ItemPendingError& pending,
-                         const std::vector<std::pair<Text, ValueList>>& bySku);
+    void compactAnswered(const ItemPendingError& pending, const std::vector<std::pair<Text, ValueList>>& bySku,
+                         const Value& reply);
     // --- leaving
     void reminderAnswered(const std::string& event);
     // --- integrity
-    void lineItemResult(const Value& reply, const ValueList& declarations);
+    void lineItemResult(const ValueList& declarations, const Value& reply);
     void sendTemplateLog(std::string_view shortMessage, const std::string& details, std::string_view severity,
                          std::string_view faultCode);
 
@@ -354,6 +371,7 @@ private:
     Object* avatarIndex() const { return avatarsById().get(); }
     void setHighestInRoom(std::string_view kind, int32_t id);
     void markHighestInRoom(std::vector<std::string_view> kinds);
+    void retryHighestInRoom();
     int32_t highestInRoomId(std::string_view kind) const;
     void readHloDoubleClick();
     bool mobileOwner() const;

@@ -111,17 +111,12 @@ void World2RoomImpl::collectBrokenPersistableObjects() {
         id->setTag(Text("R" + isrn().str()));
         ids->push(Value(std::static_pointer_cast<Object>(id)));
     }
-    std::weak_ptr<Object> weak = weak_from_this();
-    shopService_->getLineItemsById(makeResponder(
-                                       [weak, declarations](const Value& reply) {
-                                           if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-                                               self->lineItemResult(reply, declarations);
-                                       },
-                                       [](const Value& fault) { lineItemFault(fault); }),
+    shopService_->getLineItemsById(makeResponder(weakly(this, &World2RoomImpl::lineItemResult, declarations),
+                                                 [](const Value& fault) { lineItemFault(fault); }),
                                    ids);
 }
 
-void World2RoomImpl::lineItemResult(const Value& reply, const ValueList& declarations) {
+void World2RoomImpl::lineItemResult(const ValueList& declarations, const Value& reply) {
     // The model left its room while the shop answered.
     if (hadContext_ && !facade()) return;
     const ValueList items = itemsOf(resultOf(reply));
@@ -255,13 +250,10 @@ void World2RoomImpl::showRoomSaveReminder(std::shared_ptr<Function> callback, Va
     }
     reminder->setParams(std::move(params));
     reminder->setCallback(std::move(callback));
-    std::weak_ptr<Object> weak = weak_from_this();
     for (const char* event : {RoomSaveReminder::LEAVE_DIALOG_CANCEL, RoomSaveReminder::LEAVE_DIALOG_NO_SAVE,
-                              RoomSaveReminder::LEAVE_DIALOG_SAVE}) {
-        reminderAnswers_.push_back(reminder->addEventListener(Text(event), [weak, event](Event&) {
-            if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->reminderAnswered(event);
-        }));
-    }
+                              RoomSaveReminder::LEAVE_DIALOG_SAVE})
+        reminderAnswers_.push_back(reminder->addEventListener(
+            Text(event), weakly(this, &World2RoomImpl::reminderAnswered, std::string(event))));
 }
 
 void World2RoomImpl::reminderAnswered(const std::string& event) {

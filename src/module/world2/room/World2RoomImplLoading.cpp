@@ -160,7 +160,6 @@ void World2RoomImpl::placeContainer(const std::shared_ptr<World2ObjectContainer>
 
 void World2RoomImpl::awaitItem(ItemPendingError& pending, const std::shared_ptr<Object>& cfg, bool isTile,
                                bool useWeakConfigs) {
-    std::weak_ptr<Object> weak = weak_from_this();
     Value info;
     if (auto tile = std::dynamic_pointer_cast<World2TileCfg>(cfg)) info = Value(tile->inventoryInfo());
     if (auto container = std::dynamic_pointer_cast<World2ObjectContainerCfg>(cfg))
@@ -170,23 +169,25 @@ void World2RoomImpl::awaitItem(ItemPendingError& pending, const std::shared_ptr<
     // never be freed.
     std::weak_ptr<Object> weakCfg = cfg;
     std::weak_ptr<Object> weakInfo = info.asObject();
-    pending.addResponder(makeResponder(
-        [weak, weakCfg, isTile, useWeakConfigs](const Value&) {
-            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-            auto cfg = weakCfg.lock();
-            if (!self || !cfg) return;
-            if (isTile)
-                self->tileArrived(std::static_pointer_cast<World2TileCfg>(cfg), useWeakConfigs);
-            else
-                self->containerArrived(std::static_pointer_cast<World2ObjectContainerCfg>(cfg), useWeakConfigs);
-        },
-        [weak, weakInfo](const Value& fault) {
-            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-            if (!self || !self->objects()) return;
-            auto info = weakInfo.lock();
-            self->itemFailed(info ? Value(info) : Value::null(), "loading failed: " + toDisplayText(fault).str());
-        }));
+    pending.addResponder(
+        makeResponder(weakly(this, &World2RoomImpl::itemArrived, std::move(weakCfg), isTile, useWeakConfigs),
+                      weakly(this, &World2RoomImpl::itemLoadFailed, std::move(weakInfo))));
     ++pendingObjectDataCount_;
+}
+
+void World2RoomImpl::itemArrived(const std::weak_ptr<Object>& weakCfg, bool isTile, bool useWeakConfigs) {
+    auto cfg = weakCfg.lock();
+    if (!cfg) return;
+    if (isTile)
+        tileArrived(std::static_pointer_cast<World2TileCfg>(cfg), useWeakConfigs);
+    else
+        containerArrived(std::static_pointer_cast<World2ObjectContainerCfg>(cfg), useWeakConfigs);
+}
+
+void World2RoomImpl::itemLoadFailed(const std::weak_ptr<Object>& weakInfo, const Value& fault) {
+    if (!objects()) return;
+    auto info = weakInfo.lock();
+    itemFailed(info ? Value(info) : Value::null(), "loading failed: " + toDisplayText(fault).str());
 }
 
 bool World2RoomImpl::leftOrDisposed(bool isTile) const {
@@ -387,14 +388,12 @@ void World2RoomImpl::ensurePreInitialization() {
     if (pendingObjectDataCount_ == 0) {
         evaluateCompletion();
     } else if (pendingObjectFaults_ > 0) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        EventLoop::current().setTimeout(DEFERRED_STEP_MS, [weak] {
-            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-            if (!self) return;
-            self->dispatchEvent(
-                std::make_shared<KalvoVMDataEvent>(Text("roomIncomplete"), Value(Text(NO_METADATA_RETRY))));
-        });
+        EventLoop::current().setTimeout(DEFERRED_STEP_MS, weakly(this, &World2RoomImpl::announceNoMetadataRetry));
     }
+}
+
+void World2RoomImpl::announceNoMetadataRetry() {
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("roomIncomplete"), Value(Text(NO_METADATA_RETRY))));
 }
 
 void World2RoomImpl::initialize() {
@@ -407,10 +406,7 @@ void World2RoomImpl::initialize() {
     if (userIsOwner()) {
         if (!isReplacing_) persistenceUtil_ = std::make_shared<PersistenceUtil>();
         if (roomComplete_) {
-            std::weak_ptr<Object> weak = weak_from_this();
-            EventLoop::current().setTimeout(DEFERRED_STEP_MS, [weak] {
-                if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->integrityCheck();
-            });
+            EventLoop::current().setTimeout(DEFERRED_STEP_MS, weakly(this, &World2RoomImpl::integrityCheck));
         }
     }
     if (roomComplete_) {
@@ -441,23 +437,18 @@ void World2RoomImpl::compact() {
     const ItemPendingError pending = ObjectPoolManager::getItemPendingError(Text("uris pending"));
     auto skus = makeArray();
     for (const auto& [sku, list] : bySku) skus->push(Value(sku));
-    std::weak_ptr<Object> weak = weak_from_this();
-    shopService_->getProductsBySku(makeResponder(
-                                       [weak, pending, bySku](const Value& reply) {
-                                           if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-                                               self->compactAnswered(reply, pending, bySku);
-                                       },
-                                       [pending](const Value& fault) {
-                                           const auto responders = pending.responders();
-                                           ObjectPoolManager::releaseItemPendingError(pending);
-                                           for (const auto& r : responders) r->fault(fault);
-                                       }),
+    shopService_->getProductsBySku(makeResponder(weakly(this, &World2RoomImpl::compactAnswered, pending, bySku),
+                                                 [pending](const Value& fault) {
+                                                     const auto responders = pending.responders();
+                                                     ObjectPoolManager::releaseItemPendingError(pending);
+                                                     for (const auto& r : responders) r->fault(fault);
+                                                 }),
                                    skus);
     throw pending;
 }
 
-void World2RoomImpl::compactAnswered(const Value& reply, const ItemPendingError& pending,
-                                     const std::vector<std::pair<Text, ValueList>>& bySku) {
+void World2RoomImpl::compactAnswered(const ItemPendingError& pending,
+                                     const std::vector<std::pair<Text, ValueList>>& bySku, const Value& reply) {
     std::vector<Text> answered;
     for (const auto& item : itemsOf(resultOf(reply))) {
         auto product = item.as<Product>();

@@ -137,14 +137,9 @@ bool World2RoomImpl::addProduct(const Value& productOrLineItem, bool keepPositio
     auto lineItem = productOrLineItem.as<LineItem>();
     auto product = lineItem ? lineItem->product() : std::dynamic_pointer_cast<IProduct>(productOrLineItem.asObject());
     if (!product || !product->productImpl()) return false;
-    std::weak_ptr<Object> weak = weak_from_this();
     // Asked again once the product's data is there, with every request it came with.
-    auto retry = [weak, productOrLineItem, keepPosition, point, throwHomeValue, dragObjectOnInit,
-                  overrideTransients](const Value&) {
-        if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-            self->addProduct(productOrLineItem, keepPosition, point, throwHomeValue, dragObjectOnInit,
-                             overrideTransients);
-    };
+    auto retry = weakly(this, &World2RoomImpl::addProduct, productOrLineItem, keepPosition, point, throwHomeValue,
+                        dragObjectOnInit, overrideTransients);
     Value impl;
     try {
         impl = dataOf(*product->productImpl());

@@ -139,6 +139,17 @@ bool hasEntries(const std::shared_ptr<ArrayCollection>& list) {
     return list && list->length() > 0;
 }
 
+// The line item ids of the infos, but those in `skip`.
+std::shared_ptr<Array> lineItemIdsOf(const std::shared_ptr<ArrayCollection>& infos,
+                                     const std::set<int32_t>& skip = {}) {
+    auto ids = makeArray();
+    for (const auto& item : infos->items()) {
+        auto id = World2RoomImpl::mapInventoryInfoToLineItemId(item.as<InventoryInfo>());
+        if (!skip.count(id->id())) ids->push(Value(std::static_pointer_cast<Object>(id)));
+    }
+    return ids;
+}
+
 }  // namespace
 
 void World2RoomImpl::setFallBackPictureLoader(FallBackPictureLoader loader) {
@@ -166,10 +177,8 @@ void World2RoomImpl::commitChanges(bool useOptionalSavedTarget, bool suppressRoo
     if (!isValid()) {
         if (roomNotValidDialog_) return;
         roomNotValidDialog_ = std::make_shared<RoomSaveButNotValidReminder>();
-        std::weak_ptr<Object> weak = weak_from_this();
-        roomNotValidClose_ = roomNotValidDialog_->addEventListener(Text("close"), [weak](Event&) {
-            if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->closeRoomNotValid();
-        });
+        roomNotValidClose_ =
+            roomNotValidDialog_->addEventListener(Text("close"), weakly(this, &World2RoomImpl::closeRoomNotValid));
         if (auto gui = availableContext(contexts::GuiManager)) {
             gui->as<IGuiManager>().addWindow(roomNotValidDialog_);
             gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(roomNotValidDialog_);
@@ -194,15 +203,11 @@ void World2RoomImpl::commitChanges(bool useOptionalSavedTarget, bool suppressRoo
         fallBackImageCreated_ = true;
         const Text uri(kFallBackPrefix + (roomInfo_ ? roomInfo_->sku().str() : std::string()));
         const auto& loader = fallBackLoader().loader;
-        std::weak_ptr<Object> weak = weak_from_this();
-        auto done = [weak](std::shared_ptr<platform::BitmapData> picture) {
-            if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-                self->onImageTest(std::move(picture));
-        };
+        auto done = weakly(this, &World2RoomImpl::onImageTest);
         if (loader)
             loader(uri, done);
         else
-            EventLoop::current().later([done] { done(nullptr); });
+            EventLoop::current().later([done]() mutable { done(nullptr); });
     }
     dispatchRoomEvent("showVideoContent");
 }
@@ -269,10 +274,7 @@ void World2RoomImpl::commitFullSave() {
     step.attachments->push(Value(std::static_pointer_cast<Object>(thumbnail)));
     if (auto inventory = availableContext(contexts::FunctionalItemInventory))
         inventory->as<IFunctionalItemInventoryController>().trashFunctionalItemSkusByIsrn(isrn());
-    std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::current().setTimeout(SAVE_STEP_MS, [weak, step] {
-        if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->commitChangesContinuation1(step);
-    });
+    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation1, step));
 }
 
 void World2RoomImpl::commitChangesContinuation1(SaveStep step) {
@@ -281,10 +283,7 @@ void World2RoomImpl::commitChangesContinuation1(SaveStep step) {
     const Text basePath = roomInfo_ ? roomInfo_->roomBasePath() : Text();
     step.attachments->push(
         Value(std::static_pointer_cast<Object>(attachment(basePath, "Preview", "preview.jpg", picture(false)))));
-    std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::current().setTimeout(SAVE_STEP_MS, [weak, step] {
-        if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->commitChangesContinuation2(step);
-    });
+    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation2, step));
 }
 
 void World2RoomImpl::commitChangesContinuation2(SaveStep step) {
@@ -300,28 +299,27 @@ void World2RoomImpl::commitChangesContinuation2(SaveStep step) {
         id->setTag(Text("R" + isrn().str()));
         ids->push(Value(std::static_pointer_cast<Object>(id)));
     }
-    std::weak_ptr<Object> weak = weak_from_this();
     shopService_->getLineItemsById(
-        makeResponder(
-            [weak, step, persistables](const Value& reply) {
-                auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-                if (!self) return;
-                const std::string roomTag = "r" + self->isrn().str();
-                ValueList taken;
-                for (const auto& answered : itemsOf(resultOf(reply))) {
-                    auto lineItem = answered.as<LineItem>();
-                    if (!lineItem || lineItem->tag().view() != roomTag) continue;
-                    for (const auto& object : persistables)
-                        if (lineItemIdOf(object) == lineItem->id()) taken.push_back(object);
-                }
-                self->commitChangesContinuation2_1(step, &taken);
-            },
-            [weak](const Value& fault) {
-                // Without the answer the declarations cannot be told apart: the save ends here.
-                if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-                    self->abandonSave("line item lookup failed: " + toDisplayText(fault).str());
-            }),
+        makeResponder(weakly(this, &World2RoomImpl::lineItemsLookedUp, std::move(step), std::move(persistables)),
+                      weakly(this, &World2RoomImpl::lineItemLookupFailed)),
         ids);
+}
+
+void World2RoomImpl::lineItemsLookedUp(SaveStep step, const ValueList& persistables, const Value& reply) {
+    const std::string roomTag = "r" + isrn().str();
+    ValueList taken;
+    for (const auto& answered : itemsOf(resultOf(reply))) {
+        auto lineItem = answered.as<LineItem>();
+        if (!lineItem || lineItem->tag().view() != roomTag) continue;
+        for (const auto& object : persistables)
+            if (lineItemIdOf(object) == lineItem->id()) taken.push_back(object);
+    }
+    commitChangesContinuation2_1(std::move(step), &taken);
+}
+
+void World2RoomImpl::lineItemLookupFailed(const Value& fault) {
+    // Without the answer the declarations cannot be told apart: the save ends here.
+    abandonSave("line item lookup failed: " + toDisplayText(fault).str());
 }
 
 void World2RoomImpl::commitChangesContinuation2_1(SaveStep step, const ValueList* taken) {
@@ -392,7 +390,7 @@ void World2RoomImpl::commitChangesContinuation2_1(SaveStep step, const ValueList
     dispatchRoomEvent("showVideoContent");
 
     // Items known by SKU alone get the address of their product's implementation.
-    std::vector<std::pair<Text, std::vector<std::shared_ptr<InventoryInfo>>>> bySku;
+    InfosBySku bySku;
     auto skus = makeArray();
     ValueList infos;
     if (copy && copy->config())
@@ -407,27 +405,22 @@ void World2RoomImpl::commitChangesContinuation2_1(SaveStep step, const ValueList
         group->second.push_back(info);
     }
     if (skus->length() == 0 || !shopService_) return commitChangesContinuation3();
-    std::weak_ptr<Object> weak = weak_from_this();
-    shopService_->getProductsBySku(makeResponder(
-                                       [weak, bySku](const Value& reply) {
-                                           auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-                                           if (!self) return;
-                                           for (const auto& item : itemsOf(resultOf(reply))) {
-                                               auto* product = item.asPtr<IProduct>();
-                                               if (!product) continue;
-                                               const auto& impl = product->productImpl();
-                                               if (!impl) continue;
-                                               for (const auto& [sku, group] : bySku)
-                                                   if (sku == product->sku())
-                                                       for (const auto& info : group) info->setUri(impl->uri());
-                                           }
-                                           self->commitChangesContinuation3();
-                                       },
-                                       [weak](const Value&) {
-                                           if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-                                               self->commitChangesContinuation3();
-                                       }),
+    shopService_->getProductsBySku(makeResponder(weakly(this, &World2RoomImpl::productsBySkuArrived, std::move(bySku)),
+                                                 weakly(this, &World2RoomImpl::commitChangesContinuation3)),
                                    skus);
+}
+
+void World2RoomImpl::productsBySkuArrived(const InfosBySku& bySku, const Value& reply) {
+    for (const auto& item : itemsOf(resultOf(reply))) {
+        auto* product = item.asPtr<IProduct>();
+        if (!product) continue;
+        const auto& impl = product->productImpl();
+        if (!impl) continue;
+        for (const auto& [sku, group] : bySku)
+            if (sku == product->sku())
+                for (const auto& info : group) info->setUri(impl->uri());
+    }
+    commitChangesContinuation3();
 }
 
 void World2RoomImpl::commitChangesContinuation3() {
@@ -442,20 +435,22 @@ void World2RoomImpl::commitChangesContinuation3() {
 // --- the form's answers
 
 void World2RoomImpl::listenToForm(bool fullSave) {
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<World2RoomImpl>(weak.lock()); };
-    formListeners_.push_back(userRoomForm_->addEventListener(Text(FormEvent::COMMITED), [self, fullSave](Event& e) {
-        auto room = self();
-        if (!room) return;
-        const Value result = static_cast<FormEvent&>(e).result;
-        if (fullSave)
-            room->handleUserRoomUpdate(result);
-        else
-            room->handleSimpleUserRoomUpdate(result);
-    }));
-    formListeners_.push_back(userRoomForm_->addEventListener(Text(FormEvent::COMMITFAULT), [self, fullSave](Event& e) {
-        if (auto room = self()) room->handleUserRoomUpdateFault(static_cast<FormEvent&>(e).result, fullSave);
-    }));
+    formListeners_.push_back(userRoomForm_->addEventListener(Text(FormEvent::COMMITED),
+                                                             weakly(this, &World2RoomImpl::formCommitted, fullSave)));
+    formListeners_.push_back(userRoomForm_->addEventListener(Text(FormEvent::COMMITFAULT),
+                                                             weakly(this, &World2RoomImpl::formFaulted, fullSave)));
+}
+
+void World2RoomImpl::formCommitted(bool fullSave, Event& e) {
+    const Value result = static_cast<FormEvent&>(e).result;
+    if (fullSave)
+        handleUserRoomUpdate(result);
+    else
+        handleSimpleUserRoomUpdate(result);
+}
+
+void World2RoomImpl::formFaulted(bool fullSave, Event& e) {
+    handleUserRoomUpdateFault(static_cast<FormEvent&>(e).result, fullSave);
 }
 
 void World2RoomImpl::stopListeningToForm() {
@@ -538,54 +533,44 @@ void World2RoomImpl::removeRetaggedObjectContainers(const ValueList& moved) {
 
 void World2RoomImpl::deleteInventoryInfosToDelete(ValueList lineItemMoveInfos) {
     const auto trash = std::exchange(inventoryInfosToDelete_, nullptr);
-    auto idsOf = [](const std::shared_ptr<ArrayCollection>& infos, const std::set<int32_t>& skip) {
-        auto ids = makeArray();
-        for (const auto& item : infos->items()) {
-            auto id = mapInventoryInfoToLineItemId(item.as<InventoryInfo>());
-            if (!skip.count(id->id())) ids->push(Value(std::static_pointer_cast<Object>(id)));
+    if (!hasEntries(trash) || !shopService_) return afterTrash(std::move(lineItemMoveInfos));
+    shopService_->deleteLineItems(makeResponder(weakly(this, &World2RoomImpl::trashDeleted, trash, lineItemMoveInfos),
+                                                weakly(this, &World2RoomImpl::trashNotDeleted, lineItemMoveInfos)),
+                                  lineItemIdsOf(trash));
+}
+
+void World2RoomImpl::trashDeleted(const std::shared_ptr<ArrayCollection>& trash, const ValueList& lineItemMoveInfos,
+                                  const Value& reply) {
+    ValueList shown;
+    const ValueList reported = itemsOf(resultOf(reply));
+    if (!reported.empty()) {
+        std::set<int32_t> kept;
+        for (const auto& item : reported) {
+            shown.push_back(item);
+            if (auto info = item.as<LineItemMoveInfo>()) kept.insert(info->lineItemId());
         }
-        return ids;
-    };
-    auto next = [this](ValueList moved) {
-        if (moved.empty())
-            sendCycleMessage();
-        else
-            showLineItemMoveInfoWindow(std::move(moved));
-    };
-    if (!hasEntries(trash) || !shopService_) return next(std::move(lineItemMoveInfos));
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<World2RoomImpl>(weak.lock()); };
-    shopService_->deleteLineItems(
-        makeResponder(
-            [self, trash, lineItemMoveInfos, idsOf, next](const Value& reply) {
-                auto room = self();
-                if (!room) return;
-                ValueList shown;
-                const ValueList reported = itemsOf(resultOf(reply));
-                if (!reported.empty()) {
-                    std::set<int32_t> kept;
-                    for (const auto& item : reported) {
-                        shown.push_back(item);
-                        if (auto info = item.as<LineItemMoveInfo>()) kept.insert(info->lineItemId());
-                    }
-                    room->shopService_->deleteLineItems(ignoring(), idsOf(trash, kept));
-                }
-                shown.insert(shown.end(), lineItemMoveInfos.begin(), lineItemMoveInfos.end());
-                if (room->inRoomContext()) {
-                    auto editor = room->facade()->retrieveMediator(Text(IRoomEditorTrash::MEDIATOR_NAME));
-                    if (auto* bin = dynamic_cast<IRoomEditorTrash*>(editor.get())) bin->removeAllTrashItems();
-                }
-                next(std::move(shown));
-            },
-            [self, lineItemMoveInfos, next](const Value& fault) {
-                auto room = self();
-                if (!room) return;
-                // The editor's bin keeps its items; the owner hears once that they stayed.
-                showError(ErrorLevel::WARNING,
-                          Text("the items in the trash could not be deleted (" + faultCodeOf(fault).str() + ")"));
-                next(lineItemMoveInfos);
-            }),
-        idsOf(trash, {}));
+        shopService_->deleteLineItems(ignoring(), lineItemIdsOf(trash, kept));
+    }
+    shown.insert(shown.end(), lineItemMoveInfos.begin(), lineItemMoveInfos.end());
+    if (inRoomContext()) {
+        auto editor = facade()->retrieveMediator(Text(IRoomEditorTrash::MEDIATOR_NAME));
+        if (auto* bin = dynamic_cast<IRoomEditorTrash*>(editor.get())) bin->removeAllTrashItems();
+    }
+    afterTrash(std::move(shown));
+}
+
+void World2RoomImpl::trashNotDeleted(const ValueList& lineItemMoveInfos, const Value& fault) {
+    // The editor's bin keeps its items; the owner hears once that they stayed.
+    showError(ErrorLevel::WARNING,
+              Text("the items in the trash could not be deleted (" + faultCodeOf(fault).str() + ")"));
+    afterTrash(lineItemMoveInfos);
+}
+
+void World2RoomImpl::afterTrash(ValueList moved) {
+    if (moved.empty())
+        sendCycleMessage();
+    else
+        showLineItemMoveInfoWindow(std::move(moved));
 }
 
 // --- the moved-items window
@@ -594,10 +579,8 @@ void World2RoomImpl::showLineItemMoveInfoWindow(ValueList moved) {
     auto window = std::make_shared<LineItemMoveInfoWindow>();
     window->setLineItemMoveInfos(std::move(moved));
     lineItemMoveInfoWindow_ = window;
-    std::weak_ptr<Object> weak = weak_from_this();
-    windowListeners_.push_back(window->addEventListener(Text("close"), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock())) self->lineItemMoveInfoWindowClosed();
-    }));
+    windowListeners_.push_back(
+        window->addEventListener(Text("close"), weakly(this, &World2RoomImpl::lineItemMoveInfoWindowClosed)));
     for (const char* type : {"shopItemRollOver", "shopItemRollOut"}) {
         windowListeners_.push_back(window->addEventListener(Text(type), [](Event& e) { e.stopPropagation(); }));
     }
@@ -631,6 +614,7 @@ void World2RoomImpl::highlightRetaggedObjectContainers(const ValueList& moved) {
     if (taken.empty()) return sendCycleMessage();
     setRoomStatus("");
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().blockGui();
+    // Not bound weakly: the blocked GUI is unblocked even when the room is gone by then.
     std::weak_ptr<Object> weak = weak_from_this();
     EventLoop::current().setTimeout(HIGHLIGHT_REMOVE_MS, [weak, taken] {
         if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
@@ -690,6 +674,7 @@ void World2RoomImpl::sendCycleMessage(bool unblock) {
     }
     auto event = std::make_shared<KalvoVMDataEvent>(Text(RoomMessages::SEND_MESSAGE),
                                                     Value(RoomMessages::cycleMessage(isrn(), signedOnProfileId())));
+    // Not bound weakly: the GUI is unblocked even when the room is gone before the answer.
     std::weak_ptr<Object> weak = weak_from_this();
     event->responder = makeResponder(
         [weak, unblock](const Value&) {
