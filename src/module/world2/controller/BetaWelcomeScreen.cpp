@@ -8,6 +8,7 @@
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -29,15 +30,15 @@ void BetaWelcomeScreen::createChildren() {
     okButton_ = std::make_shared<platform::Button>();
     okButton_->setLabel(Text("OK"));
     okButton_->setName(Text("okButton"));
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    click_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf](Event&) {
-        auto self = std::static_pointer_cast<BetaWelcomeScreen>(weakSelf.lock());
-        if (!self) return;
-        self->seen();
-        self->dispatchEvent(std::make_shared<Event>(Text("close")));
-    });
+    click_ =
+        okButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &BetaWelcomeScreen::okClicked));
     column->addChild(okButton_);
     addChild(column);
+}
+
+void BetaWelcomeScreen::okClicked() {
+    seen();
+    dispatchEvent(std::make_shared<Event>(Text("close")));
 }
 
 void BetaWelcomeScreen::seen() {

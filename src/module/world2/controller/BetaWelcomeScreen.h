@@ -25,6 +25,7 @@ protected:
     void createChildren() override;
 
 private:
+    void okClicked();
     void seen();
 
     std::shared_ptr<platform::Button> okButton_;

@@ -3,6 +3,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -31,12 +32,13 @@ std::shared_ptr<platform::Button> ConfirmAdultWarningInfoLayer::makeButton(const
     auto button = std::make_shared<platform::Button>();
     button->setLabel(Text(label));
     button->setName(Text(name));
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf, event](Event&) {
-        if (auto self = std::static_pointer_cast<ConfirmAdultWarningInfoLayer>(weakSelf.lock()))
-            self->dispatchEvent(std::make_shared<Event>(Text(event)));
-    }));
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                               weakly(this, &ConfirmAdultWarningInfoLayer::announce, event)));
     return button;
+}
+
+void ConfirmAdultWarningInfoLayer::announce(const char* event) {
+    dispatchEvent(std::make_shared<Event>(Text(event)));
 }
 
 void ConfirmAdultWarningInfoLayer::createChildren() {

@@ -41,6 +41,7 @@ protected:
     void createChildren() override;
 
 private:
+    void announce(const char* event);
     std::shared_ptr<platform::Button> makeButton(const char* label, const char* name, const char* event);
     void updateMessage();
 

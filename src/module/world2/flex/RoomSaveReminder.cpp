@@ -2,6 +2,7 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -32,14 +33,14 @@ std::shared_ptr<platform::Button> RoomSaveReminder::makeButton(const char* label
     auto button = std::make_shared<platform::Button>();
     button->setLabel(Text(label));
     button->setName(Text(name));
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    std::weak_ptr<platform::Button> weakButton = button;
-    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf, weakButton](Event&) {
-        auto self = std::static_pointer_cast<RoomSaveReminder>(weakSelf.lock());
-        auto pressed = weakButton.lock();
-        if (self && pressed) self->dispatchEvent(std::make_shared<Event>(Text(self->eventOf(*pressed))));
-    }));
+    clicks_.push_back(button->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        weakly(this, &RoomSaveReminder::buttonClicked, std::weak_ptr<platform::Button>(button))));
     return button;
+}
+
+void RoomSaveReminder::buttonClicked(const std::weak_ptr<platform::Button>& button) {
+    if (auto pressed = button.lock()) dispatchEvent(std::make_shared<Event>(Text(eventOf(*pressed))));
 }
 
 void RoomSaveReminder::createChildren() {
@@ -79,13 +80,14 @@ void RoomSaveButNotValidReminder::createChildren() {
     okButton_ = std::make_shared<platform::Button>();
     okButton_->setLabel(Text("OK"));
     okButton_->setName(Text("okButton"));
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    click_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<RoomSaveButNotValidReminder>(weakSelf.lock()))
-            self->dispatchEvent(std::make_shared<Event>(Text("close")));
-    });
+    click_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                         weakly(this, &RoomSaveButNotValidReminder::okClicked));
     column->addChild(okButton_);
     addChild(column);
+}
+
+void RoomSaveButNotValidReminder::okClicked() {
+    dispatchEvent(std::make_shared<Event>(Text("close")));
 }
 
 }  // namespace kalvo

@@ -48,6 +48,7 @@ protected:
 
 private:
     std::shared_ptr<platform::Button> makeButton(const char* label, const char* name);
+    void buttonClicked(const std::weak_ptr<platform::Button>& button);
 
     bool roomIsValid_ = true;
     std::shared_ptr<Function> callback_;
@@ -74,6 +75,8 @@ protected:
     void createChildren() override;
 
 private:
+    void okClicked();
+
     std::shared_ptr<platform::Button> okButton_;
     Subscription click_;
 };
