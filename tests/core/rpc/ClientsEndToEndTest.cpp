@@ -13,6 +13,7 @@
 #include "platform/remoting/RemoteObject.h"
 #include "platform/value/Responder.h"
 #include "support/client/Clients.h"
+#include "support/client/MessagingClient.h"
 #include "support/world/TestWorld.h"
 
 namespace kalvo {
@@ -24,22 +25,10 @@ using testing::TestWorld;
 constexpr const char* kChat = "com.kalvo.service.chat.ChatMessage";
 constexpr const char* kRoomId = "1-2345-0";
 
-// A client with only a messaging manager, whose lookup goes straight to the world's first listener.
-struct ChatClient : testing::RunningClient {
-    ChatClient(const TestWorld& world, int32_t seed) : RunningClient(world, seed) {
-        lookup = std::make_shared<platform::RemoteObject>(Text("ServiceRepository"));
-        auto set = std::make_shared<platform::ChannelSet>();
-        const std::string host = world.hosts().front();
-        set->addChannel(
-            std::make_shared<AMFChannel>(Text(host.substr(0, host.find('.'))), Text(world.brokerUrl(host))));
-        lookup->setChannelSet(set);
-        messaging = std::make_shared<MessagingManager>(lookup, nullptr);
-    }
-    ~ChatClient() override {
-        messaging->disconnectMessaging(true);
-        messaging.reset();
-        lookup.reset();
-    }
+// A messaging client that joins the chat room, says lines there and keeps what it hears.
+struct ChatClient : testing::MessagingClient {
+    ChatClient(const TestWorld& world, int32_t seed) : MessagingClient(world, seed) {}
+    ~ChatClient() override { messaging->disconnectMessaging(true); }
     void join() {
         in([&] {
             auto handlers = makeObject();
@@ -64,8 +53,6 @@ struct ChatClient : testing::RunningClient {
         });
     }
 
-    platform::RemoteObjectPtr lookup;
-    std::shared_ptr<MessagingManager> messaging;
     std::vector<std::string> received;
     bool joined = false;
     bool joinFailed = false;

@@ -6,6 +6,7 @@
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/remoting/RemoteObject.h"
 #include "support/client/Clients.h"
+#include "support/client/MessagingClient.h"
 #include "support/client/RPCTestFixture.h"
 
 namespace kalvo {
@@ -18,24 +19,8 @@ constexpr const char* kChat = "com.kalvo.service.chat.ChatMessage";
 constexpr const char* kRoomId = "1-2345-0";
 
 // A second client: a runtime of its own (its own loop, HTTP client, cookies and client id) with
-// only a messaging manager, whose lookup goes straight to the first listener.
-struct SecondClient : testing::RunningClient {
-    explicit SecondClient(const TestWorld& world) : RunningClient(world, 7) {
-        lookup = std::make_shared<platform::RemoteObject>(Text("ServiceRepository"));
-        auto set = std::make_shared<platform::ChannelSet>();
-        const std::string host = world.hosts().front();
-        set->addChannel(
-            std::make_shared<AMFChannel>(Text(host.substr(0, host.find('.'))), Text(world.brokerUrl(host))));
-        lookup->setChannelSet(set);
-        messaging = std::make_shared<MessagingManager>(lookup, nullptr);
-    }
-    ~SecondClient() override {
-        messaging.reset();
-        lookup.reset();
-    }
-    platform::RemoteObjectPtr lookup;
-    std::shared_ptr<MessagingManager> messaging;
-};
+// only a messaging manager.
+using SecondClient = testing::MessagingClient;
 
 class TwoClientMessagingTest : public RPCManagerTest {
 protected:
@@ -45,7 +30,7 @@ protected:
         {
             // The second runtime makes itself current; the first stays current for the test.
             Runtime::Scope keep(runtime);
-            second = &others.start<SecondClient>(world);
+            second = &others.start<SecondClient>(world, 7);
         }
         ASSERT_EQ(&Runtime::current(), &runtime);
         ASSERT_TRUE(advance([&] { return real->serviceRepository() != nullptr; }));
