@@ -4,7 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/managers/SystemManager.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -15,7 +15,7 @@ struct AlertLevelState {
 };
 
 AlertLevelState& alertState() {
-    return Runtime::current().lazy<AlertLevelState>([] { return std::make_shared<AlertLevelState>(); });
+    return platform::perRuntime<AlertLevelState>();
 }
 
 const Logger& logger() {

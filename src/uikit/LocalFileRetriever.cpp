@@ -12,7 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -32,7 +32,7 @@ struct RetrieverSlot {
 };
 
 RetrieverSlot& slot() {
-    return Runtime::current().lazy<RetrieverSlot>([] { return std::make_shared<RetrieverSlot>(); });
+    return platform::perRuntime<RetrieverSlot>();
 }
 
 bool onPath(const std::string& program) {

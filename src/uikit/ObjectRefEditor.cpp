@@ -11,7 +11,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/value/ItemPendingError.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -27,7 +27,7 @@ struct ObjectRefEditorState {
 };
 
 ObjectRefEditorState& editorState() {
-    return Runtime::current().lazy<ObjectRefEditorState>([] { return std::make_shared<ObjectRefEditorState>(); });
+    return platform::perRuntime<ObjectRefEditorState>();
 }
 
 void setShown(UIComponent& c, bool shown) {

@@ -10,7 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -31,7 +31,7 @@ Text orEmpty(const Text& t) {
 AdoptionUtil::AdoptionUtil() : logger_(LogUtil::getLogger("com.kalvo.adapter::AdoptionUtil")) {}
 
 AdoptionUtil& AdoptionUtil::getInstance() {
-    return Runtime::current().lazy<AdoptionUtil>([] { return std::make_shared<AdoptionUtil>(); });
+    return platform::perRuntime<AdoptionUtil>();
 }
 
 Text AdoptionUtil::makeUid() {

@@ -5,12 +5,12 @@
 #include "core/adapter/ClipLibrary.h"
 #include "platform/media/Loader.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 ClipFiles& ClipFiles::getInstance() {
-    return Runtime::current().lazy<ClipFiles>([] { return std::make_shared<ClipFiles>(); });
+    return platform::perRuntime<ClipFiles>();
 }
 
 void ClipFiles::addSource(Source source) {

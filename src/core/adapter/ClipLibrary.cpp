@@ -7,7 +7,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -66,7 +66,7 @@ void build(MovieClip& clip, const ClipData& data, int depth) {
 }  // namespace
 
 ClipLibrary& ClipLibrary::getInstance() {
-    return Runtime::current().lazy<ClipLibrary>([] { return std::make_shared<ClipLibrary>(); });
+    return platform::perRuntime<ClipLibrary>();
 }
 
 void ClipLibrary::registerBehaviour(const Text& type, Factory factory) {

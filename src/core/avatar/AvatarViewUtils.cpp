@@ -7,7 +7,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
 #include "domain/room/Avatars.gen.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -19,7 +19,7 @@ struct AvatarViewState {
 };
 
 AvatarViewState& state() {
-    return Runtime::current().lazy<AvatarViewState>([] { return std::make_shared<AvatarViewState>(); });
+    return platform::perRuntime<AvatarViewState>();
 }
 
 // Indexed by viewpoint: the file direction and the scale it is drawn with.

@@ -7,7 +7,7 @@
 
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -22,7 +22,7 @@ struct PathBuilderState {
 };
 
 PathBuilderState& state() {
-    return Runtime::current().lazy<PathBuilderState>([] { return std::make_shared<PathBuilderState>(); });
+    return platform::perRuntime<PathBuilderState>();
 }
 
 std::string pad3(uint32_t n) {

@@ -1,6 +1,6 @@
 #include "core/cache/GlobalContentCache.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -9,7 +9,7 @@ struct Installed {
     std::shared_ptr<Object> cache;
 };
 Installed& installed() {
-    return Runtime::current().lazy<Installed>([] { return std::make_shared<Installed>(); });
+    return platform::perRuntime<Installed>();
 }
 }  // namespace
 

@@ -3,12 +3,12 @@
 #include "core/cache/IImageHost.h"
 #include "core/loader/LoaderSettings.h"
 #include "platform/display/Shape.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 ImageCache& ImageCache::getInstance() {
-    return Runtime::current().lazy<ImageCache>([] { return std::make_shared<ImageCache>(); });
+    return platform::perRuntime<ImageCache>();
 }
 
 std::shared_ptr<IQueue> ImageCache::queue() const {

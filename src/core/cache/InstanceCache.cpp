@@ -16,6 +16,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/util/CallSlot.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -27,7 +28,7 @@ struct InstanceCacheSettings {
 };
 
 InstanceCacheSettings& settings() {
-    return Runtime::current().lazy<InstanceCacheSettings>([] { return std::make_shared<InstanceCacheSettings>(); });
+    return platform::perRuntime<InstanceCacheSettings>();
 }
 
 const Logger& logger() {

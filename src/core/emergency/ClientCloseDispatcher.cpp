@@ -1,11 +1,11 @@
 #include "core/emergency/ClientCloseDispatcher.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 ClientCloseDispatcher& ClientCloseDispatcher::getInstance() {
-    return Runtime::current().lazy<ClientCloseDispatcher>([] { return std::make_shared<ClientCloseDispatcher>(); });
+    return platform::perRuntime<ClientCloseDispatcher>();
 }
 
 void ClientCloseDispatcher::dispatchClientClose() {

@@ -2,7 +2,7 @@
 
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -14,7 +14,7 @@ struct DeviceMediaSlot {
 };
 
 DeviceMediaSlot& slot() {
-    return Runtime::current().lazy<DeviceMediaSlot>([] { return std::make_shared<DeviceMediaSlot>(); });
+    return platform::perRuntime<DeviceMediaSlot>();
 }
 
 }  // namespace

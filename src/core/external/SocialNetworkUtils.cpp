@@ -6,7 +6,7 @@
 #include "core/external/SocialNetworkFriendsLoader.h"
 #include "core/features/FeatureHost.h"
 #include "platform/ui/controls/ControlSupport.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -18,7 +18,7 @@ struct ActiveSocialNetwork {
 };
 
 ActiveSocialNetwork& state() {
-    return Runtime::current().lazy<ActiveSocialNetwork>([] { return std::make_shared<ActiveSocialNetwork>(); });
+    return platform::perRuntime<ActiveSocialNetwork>();
 }
 
 Value pictureOf(const std::shared_ptr<ClassObject>& cls) {

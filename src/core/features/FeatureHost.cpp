@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 FeatureHost& FeatureHost::getInstance() {
-    return Runtime::current().lazy<FeatureHost>([] { return std::make_shared<FeatureHost>(); });
+    return platform::perRuntime<FeatureHost>();
 }
 
 bool FeatureHost::haveFeature(std::string_view name) const {

@@ -11,12 +11,13 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
 
 LoaderSettings& LoaderSettings::get() {
-    return Runtime::current().lazy<LoaderSettings>([] { return std::make_shared<LoaderSettings>(); });
+    return platform::perRuntime<LoaderSettings>();
 }
 
 LoaderSettings::~LoaderSettings() {

@@ -1,6 +1,6 @@
 #include "core/loader/PersistentCache.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -9,7 +9,7 @@ struct InstalledCache {
     std::shared_ptr<PersistentCache> cache;
 };
 InstalledCache& installed() {
-    return Runtime::current().lazy<InstalledCache>([] { return std::make_shared<InstalledCache>(); });
+    return platform::perRuntime<InstalledCache>();
 }
 }  // namespace
 

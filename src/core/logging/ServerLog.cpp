@@ -1,11 +1,11 @@
 #include "core/logging/ServerLog.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 ServerLog& ServerLog::instance() {
-    return Runtime::current().lazy<ServerLog>([] { return std::make_shared<ServerLog>(); });
+    return platform::perRuntime<ServerLog>();
 }
 
 }  // namespace kalvo

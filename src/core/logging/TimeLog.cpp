@@ -7,12 +7,12 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 TimeLog& TimeLog::instance() {
-    return Runtime::current().lazy<TimeLog>([] { return std::make_shared<TimeLog>(); });
+    return platform::perRuntime<TimeLog>();
 }
 
 std::string TimeLog::secondsSinceStart() {

@@ -6,7 +6,7 @@
 #include "core/mapping/WorldType.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -92,7 +92,7 @@ Mapping::Mapping()
 }
 
 Mapping& Mapping::getInstance() {
-    return Runtime::current().lazy<Mapping>([] { return std::make_shared<Mapping>(); });
+    return platform::perRuntime<Mapping>();
 }
 
 const std::vector<std::pair<std::string_view, std::string_view>>& Mapping::languageLocaleMapping() {

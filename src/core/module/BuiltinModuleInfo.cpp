@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -14,7 +14,7 @@ struct BuiltinClasses {
 };
 
 BuiltinClasses& registry() {
-    return Runtime::current().lazy<BuiltinClasses>([] { return std::make_shared<BuiltinClasses>(); });
+    return platform::perRuntime<BuiltinClasses>();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -60,7 +61,7 @@ private:
 }  // namespace
 
 ModuleCatalog& ModuleCatalog::instance() {
-    return Runtime::current().lazy<ModuleCatalog>([] { return std::make_shared<ModuleCatalog>(); });
+    return platform::perRuntime<ModuleCatalog>();
 }
 
 void ModuleCatalog::add(const Text& fileName, Factory factory) {
@@ -104,7 +105,7 @@ KalvoModuleManager::~KalvoModuleManager() {
 }
 
 KalvoModuleManager& KalvoModuleManager::getInstance() {
-    return Runtime::current().lazy<KalvoModuleManager>([] { return std::make_shared<KalvoModuleManager>(); });
+    return platform::perRuntime<KalvoModuleManager>();
 }
 
 std::shared_ptr<KalvoModule> KalvoModuleManager::module(std::string_view name) const {

@@ -9,7 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/media/HTTPStatusEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -21,7 +21,7 @@ struct ObjectRefSettings {
 };
 
 ObjectRefSettings& settings() {
-    return Runtime::current().lazy<ObjectRefSettings>([] { return std::make_shared<ObjectRefSettings>(); });
+    return platform::perRuntime<ObjectRefSettings>();
 }
 
 const Logger& logger() {

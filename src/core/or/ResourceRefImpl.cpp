@@ -13,7 +13,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -27,7 +27,7 @@ struct ResourceRefSettings {
 };
 
 ResourceRefSettings& settings() {
-    return Runtime::current().lazy<ResourceRefSettings>([] { return std::make_shared<ResourceRefSettings>(); });
+    return platform::perRuntime<ResourceRefSettings>();
 }
 
 bool startsWith(std::string_view s, std::string_view p) {

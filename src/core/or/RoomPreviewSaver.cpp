@@ -11,7 +11,7 @@
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -22,7 +22,7 @@ struct RunningSavers {
 };
 
 RunningSavers& running() {
-    return Runtime::current().lazy<RunningSavers>([] { return std::make_shared<RunningSavers>(); });
+    return platform::perRuntime<RunningSavers>();
 }
 
 const Logger& logger() {

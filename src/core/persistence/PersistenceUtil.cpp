@@ -5,7 +5,7 @@
 
 #include "domain/room/RoomObjects.gen.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -17,7 +17,7 @@ struct StrategyRegistry {
 };
 
 StrategyRegistry& registry() {
-    return Runtime::current().lazy<StrategyRegistry>([] { return std::make_shared<StrategyRegistry>(); });
+    return platform::perRuntime<StrategyRegistry>();
 }
 
 int32_t lineItemOf(const PropertyDeclaration& declaration) {

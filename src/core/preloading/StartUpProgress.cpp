@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 StartUpProgress& StartUpProgress::state() {
-    return Runtime::current().lazy<StartUpProgress>([] { return std::make_shared<StartUpProgress>(); });
+    return platform::perRuntime<StartUpProgress>();
 }
 
 void StartUpProgress::registerForUpdates(const std::shared_ptr<IStartUpInterested>& listener) {

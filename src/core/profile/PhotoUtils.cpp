@@ -5,7 +5,7 @@
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
 #include "domain/Core.gen.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -16,7 +16,7 @@ struct PhotoState {
 };
 
 PhotoState& state() {
-    return Runtime::current().lazy<PhotoState>([] { return std::make_shared<PhotoState>(); });
+    return platform::perRuntime<PhotoState>();
 }
 
 }  // namespace

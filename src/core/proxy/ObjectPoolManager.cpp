@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -15,7 +15,7 @@ const Text& defaultMessage() {
 }  // namespace
 
 ObjectPoolManager& ObjectPoolManager::getInstance() {
-    return Runtime::current().lazy<ObjectPoolManager>([] { return std::make_shared<ObjectPoolManager>(); });
+    return platform::perRuntime<ObjectPoolManager>();
 }
 
 ItemPendingError ObjectPoolManager::getItemPendingError(Text message) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/mapping/Mapping.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -12,7 +12,7 @@ struct Holder {
     Text code;
 };
 Holder& holder() {
-    return Runtime::current().lazy<Holder>([] { return std::make_shared<Holder>(); });
+    return platform::perRuntime<Holder>();
 }
 }  // namespace
 

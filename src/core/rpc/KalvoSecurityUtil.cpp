@@ -5,12 +5,13 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/Channel.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
 
 KalvoSecurityUtil& KalvoSecurityUtil::getInstance() {
-    return Runtime::current().lazy<KalvoSecurityUtil>([] { return std::make_shared<KalvoSecurityUtil>(); });
+    return platform::perRuntime<KalvoSecurityUtil>();
 }
 
 void KalvoSecurityUtil::checkURLPolicy(std::string_view url) {

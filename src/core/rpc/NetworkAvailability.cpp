@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 NetworkAvailability& NetworkAvailability::getInstance() {
-    return Runtime::current().lazy<NetworkAvailability>([] { return std::make_shared<NetworkAvailability>(); });
+    return platform::perRuntime<NetworkAvailability>();
 }
 
 }  // namespace kalvo

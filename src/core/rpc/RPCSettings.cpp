@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 RPCSettings& RPCSettings::getInstance() {
-    return Runtime::current().lazy<RPCSettings>([] { return std::make_shared<RPCSettings>(); });
+    return platform::perRuntime<RPCSettings>();
 }
 
 }  // namespace kalvo

@@ -13,6 +13,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -69,7 +70,7 @@ ScriptHost::~ScriptHost() {
 }
 
 ScriptHost& ScriptHost::getInstance() {
-    return Runtime::current().lazy<ScriptHost>([] { return std::make_shared<ScriptHost>(); });
+    return platform::perRuntime<ScriptHost>();
 }
 
 void ScriptHost::registerCommand(const Text& name, std::shared_ptr<ICommandHost> command) {

@@ -10,6 +10,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
@@ -34,7 +35,7 @@ void traceFault(const Value& host, const Value& answer) {
 }  // namespace
 
 ProductHost& ProductHost::getInstance() {
-    return Runtime::current().lazy<ProductHost>([] { return std::make_shared<ProductHost>(); });
+    return platform::perRuntime<ProductHost>();
 }
 
 ProductHost::ProductHost() : runtime_(Runtime::current()) {

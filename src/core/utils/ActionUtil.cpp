@@ -25,8 +25,8 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
-#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -38,7 +38,7 @@ struct LiveActionUtil {
 };
 
 LiveActionUtil& live() {
-    return Runtime::current().lazy<LiveActionUtil>([] { return std::make_shared<LiveActionUtil>(); });
+    return platform::perRuntime<LiveActionUtil>();
 }
 
 const IKalvoLogger& logger() {

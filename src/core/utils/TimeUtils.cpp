@@ -8,7 +8,7 @@
 #include "core/adapter/ILocaleBundles.h"
 #include "core/adapter/ResourceManagerBundles.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -24,7 +24,7 @@ struct ClockState {
 };
 
 ClockState& state() {
-    return Runtime::current().lazy<ClockState>([] { return std::make_shared<ClockState>(); });
+    return platform::perRuntime<ClockState>();
 }
 
 EventLoop& loop() {

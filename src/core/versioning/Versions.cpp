@@ -4,7 +4,7 @@
 
 #include "core/mapping/Mapping.h"
 #include "core/versioning/VersionsProvider.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -17,7 +17,7 @@ struct VersionsState {
 };
 
 VersionsState& state() {
-    return Runtime::current().lazy<VersionsState>([] { return std::make_shared<VersionsState>(); });
+    return platform::perRuntime<VersionsState>();
 }
 
 bool isWord(unsigned char c) {

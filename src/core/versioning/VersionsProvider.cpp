@@ -1,7 +1,7 @@
 #include "core/versioning/VersionsProvider.h"
 
 #include "core/versioning/Versions.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -12,7 +12,7 @@ struct InstalledProvider {
 };
 
 InstalledProvider& installed() {
-    return Runtime::current().lazy<InstalledProvider>([] { return std::make_shared<InstalledProvider>(); });
+    return platform::perRuntime<InstalledProvider>();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/threed/ColladaDocument.h"
 #include "platform/threed/ZipArchive.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
@@ -88,7 +89,7 @@ struct AnimationLoaderState {
 };
 
 AnimationLoaderState& loaderState() {
-    return Runtime::current().lazy<AnimationLoaderState>([] { return std::make_shared<AnimationLoaderState>(); });
+    return platform::perRuntime<AnimationLoaderState>();
 }
 
 }  // namespace

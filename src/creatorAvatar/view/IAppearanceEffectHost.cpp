@@ -1,6 +1,6 @@
 #include "creatorAvatar/view/IAppearanceEffectHost.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -11,7 +11,7 @@ struct InstalledEffectHost {
 };
 
 InstalledEffectHost& slot() {
-    return Runtime::current().lazy<InstalledEffectHost>([] { return std::make_shared<InstalledEffectHost>(); });
+    return platform::perRuntime<InstalledEffectHost>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/References.gen.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -25,7 +26,7 @@ private:
 };
 
 DelegateSettings& settings() {
-    return Runtime::current().lazy<DelegateSettings>([] { return std::make_shared<DelegateSettings>(); });
+    return platform::perRuntime<DelegateSettings>();
 }
 
 }  // namespace

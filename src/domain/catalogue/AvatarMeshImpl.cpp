@@ -6,7 +6,7 @@
 
 #include "domain/catalogue/AppearanceRules.h"
 #include "domain/support/WireConvert.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -17,7 +17,7 @@ struct MeshValidationState {
 };
 
 MeshValidationState& state() {
-    return Runtime::current().lazy<MeshValidationState>([] { return std::make_shared<MeshValidationState>(); });
+    return platform::perRuntime<MeshValidationState>();
 }
 
 // Whether a map holds a value under the key; a key with null or undefined holds none.

@@ -5,6 +5,7 @@
 #include "core/context/Contexts.h"
 #include "domain/forms/FormBase.h"
 #include "platform/log/Log.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
@@ -17,7 +18,7 @@ struct FormUtilState {
 };
 
 FormUtilState& state() {
-    return Runtime::current().lazy<FormUtilState>([] { return std::make_shared<FormUtilState>(); });
+    return platform::perRuntime<FormUtilState>();
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include "platform/log/Log.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
-#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -38,7 +38,7 @@ struct RunningTools {
 };
 
 RunningTools& running() {
-    return Runtime::current().lazy<RunningTools>([] { return std::make_shared<RunningTools>(); });
+    return platform::perRuntime<RunningTools>();
 }
 
 const Logger& logger() {

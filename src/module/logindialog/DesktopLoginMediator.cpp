@@ -2,7 +2,7 @@
 
 #include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -13,7 +13,7 @@ struct TokenState {
 };
 
 TokenState& tokenState() {
-    return Runtime::current().lazy<TokenState>([] { return std::make_shared<TokenState>(); });
+    return platform::perRuntime<TokenState>();
 }
 
 }  // namespace

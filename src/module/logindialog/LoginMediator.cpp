@@ -34,8 +34,8 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/util/ParseNumber.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
-#include "platform/value/Runtime.h"
 #include "uikit/DialogTextProvider.h"
 #include "uikit/Preloader.h"
 #include "uikit/StandardDialog.h"
@@ -54,7 +54,7 @@ struct LoginState {
 };
 
 LoginState& state() {
-    return Runtime::current().lazy<LoginState>([] { return std::make_shared<LoginState>(); });
+    return platform::perRuntime<LoginState>();
 }
 
 std::shared_ptr<IKalvoLogger> logger() {

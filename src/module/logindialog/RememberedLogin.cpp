@@ -8,7 +8,7 @@
 #include "platform/store/KeyVault.h"
 #include "platform/store/LocalStores.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -21,7 +21,7 @@ struct State {
 };
 
 State& state() {
-    return Runtime::current().lazy<State>([] { return std::make_shared<State>(); });
+    return platform::perRuntime<State>();
 }
 
 std::shared_ptr<IKalvoLogger> logger() {

@@ -20,7 +20,7 @@
 #include "module/logindialog/SSOView.h"
 #include "platform/store/LocalStores.h"
 #include "platform/value/ByteArray.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -31,7 +31,7 @@ struct StoreState {
 };
 
 StoreState& storeState() {
-    return Runtime::current().lazy<StoreState>([] { return std::make_shared<StoreState>(); });
+    return platform::perRuntime<StoreState>();
 }
 
 std::shared_ptr<LocalStore> authStore() {

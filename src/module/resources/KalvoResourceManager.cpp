@@ -7,7 +7,7 @@
 #include "core/shop/ProductHost.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -22,7 +22,7 @@ struct LocaleState {
 };
 
 LocaleState& locales() {
-    return Runtime::current().lazy<LocaleState>([] { return std::make_shared<LocaleState>(); });
+    return platform::perRuntime<LocaleState>();
 }
 
 bool isWordName(std::string_view name) {

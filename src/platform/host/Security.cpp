@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::platform {
 
 Security& Security::instance() {
-    return Runtime::current().lazy<Security>([] { return std::make_shared<Security>(); });
+    return platform::perRuntime<Security>();
 }
 
 void Security::allowDomain(const std::string& host) {

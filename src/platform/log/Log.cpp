@@ -4,7 +4,7 @@
 
 #include "platform/util/ParseNumber.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::platform {
 
@@ -72,7 +72,7 @@ void Logger::logArgs(LogEventLevel level, std::string_view message, Args params)
 Log::Log() = default;
 
 Log& Log::instance() {
-    return Runtime::current().lazy<Log>([] { return std::make_shared<Log>(); });
+    return platform::perRuntime<Log>();
 }
 
 std::shared_ptr<Logger> Log::getLogger(std::string_view category) {

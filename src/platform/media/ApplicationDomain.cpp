@@ -1,6 +1,6 @@
 #include "platform/media/ApplicationDomain.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::platform {
 
@@ -11,7 +11,7 @@ struct CurrentDomains {
     std::shared_ptr<SecurityDomain> security = std::make_shared<SecurityDomain>();
 };
 CurrentDomains& domains() {
-    return Runtime::current().lazy<CurrentDomains>([] { return std::make_shared<CurrentDomains>(); });
+    return platform::perRuntime<CurrentDomains>();
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/net/URLLoader.h"
 #include "platform/swf/SwfMovie.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -23,7 +24,7 @@ struct MovieReaderSlot {
 };
 
 MovieReaderSlot& movieReader() {
-    return Runtime::current().lazy<MovieReaderSlot>([] { return std::make_shared<MovieReaderSlot>(); });
+    return platform::perRuntime<MovieReaderSlot>();
 }
 
 // Signed addresses carry their secret in the query; messages name the address without it.

@@ -12,7 +12,7 @@
 #include "module/world2/avatar/actions/AvatarActionSeat.h"
 #include "module/world2/avatar/actions/AvatarHeading.h"
 #include "module/world2/pathfinding/PathFinderResult.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -82,7 +82,7 @@ bool finite(const P2D& p) {
 }  // namespace
 
 ActionCreator& ActionCreator::getInstance() {
-    return platform::Runtime::current().lazy<ActionCreator>([] { return std::make_shared<ActionCreator>(); });
+    return platform::perRuntime<ActionCreator>();
 }
 
 std::shared_ptr<ArrayCollection> ActionCreator::moveAvatar(

@@ -23,6 +23,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -54,9 +55,7 @@ struct SeparateDirectionDirs {
 }  // namespace
 
 std::set<std::string>& BaseAvatarMC::avatarDirsWithSeparateDirectionFiles() {
-    return Runtime::current()
-        .lazy<SeparateDirectionDirs>([] { return std::make_shared<SeparateDirectionDirs>(); })
-        .dirs;
+    return platform::perRuntime<SeparateDirectionDirs>().dirs;
 }
 
 BaseAvatarMC::BaseAvatarMC(std::shared_ptr<IDepthSortable> host, std::shared_ptr<Queue> loadingQueue)

@@ -43,6 +43,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -83,7 +84,7 @@ struct CreationState {
 };
 
 CreationState& creationState() {
-    return Runtime::current().lazy<CreationState>([] { return std::make_shared<CreationState>(); });
+    return platform::perRuntime<CreationState>();
 }
 
 Value objectValue(const std::shared_ptr<Object>& o) {

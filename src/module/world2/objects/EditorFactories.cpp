@@ -1,11 +1,11 @@
 #include "module/world2/objects/EditorFactories.h"
 
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 EditorFactories& EditorFactories::getInstance() {
-    return Runtime::current().lazy<EditorFactories>([] { return std::make_shared<EditorFactories>(); });
+    return platform::perRuntime<EditorFactories>();
 }
 
 EditorFactories::Factory EditorFactories::editorEditor(const ClassInfo& cls) const {

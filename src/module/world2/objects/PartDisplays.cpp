@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 namespace {
@@ -33,7 +33,7 @@ const char* kindName(PartDisplayKind kind) {
 }  // namespace
 
 PartDisplays& PartDisplays::getInstance() {
-    return Runtime::current().lazy<PartDisplays>([] { return std::make_shared<PartDisplays>(); });
+    return platform::perRuntime<PartDisplays>();
 }
 
 void PartDisplays::setMaker(PartDisplayKind kind, Maker maker) {

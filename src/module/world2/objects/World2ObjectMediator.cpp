@@ -34,7 +34,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -57,9 +57,7 @@ constexpr double kTooltipGap = 10;
 // The one door tooltip of a runtime.
 struct DoorTooltip {
     std::shared_ptr<LinkTooltip> tooltip;
-    static DoorTooltip& of() {
-        return Runtime::current().lazy<DoorTooltip>([] { return std::make_shared<DoorTooltip>(); });
-    }
+    static DoorTooltip& of() { return platform::perRuntime<DoorTooltip>(); }
 };
 
 std::shared_ptr<IContextFacade> facadeOf(const Object* model) {

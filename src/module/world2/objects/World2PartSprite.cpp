@@ -23,14 +23,15 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2PartModel.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/display/MovieClip.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/SecurityErrorEvent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -221,7 +222,7 @@ World2PartSprite::Replacer& World2PartSprite::replacePlaceholders() {
     struct Slot {
         Replacer replace;
     };
-    return Runtime::current().lazy<Slot>([] { return std::make_shared<Slot>(); }).replace;
+    return platform::perRuntime<Slot>().replace;
 }
 
 void World2PartSprite::reportAfterWait() {

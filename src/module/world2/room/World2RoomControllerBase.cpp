@@ -38,7 +38,7 @@
 #include "platform/util/ParseNumber.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -57,7 +57,7 @@ struct RoomEntries {
 };
 
 RoomEntries& roomEntries() {
-    return Runtime::current().lazy<RoomEntries>([] { return std::make_shared<RoomEntries>(); });
+    return platform::perRuntime<RoomEntries>();
 }
 
 std::shared_ptr<IUserData> signedOnUser() {

@@ -41,6 +41,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -63,7 +64,7 @@ struct CreationState {
 };
 
 CreationState& creationState() {
-    return Runtime::current().lazy<CreationState>([] { return std::make_shared<CreationState>(); });
+    return platform::perRuntime<CreationState>();
 }
 
 const std::shared_ptr<IKalvoLogger>& logger() {

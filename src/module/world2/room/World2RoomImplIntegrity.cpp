@@ -32,6 +32,7 @@
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 namespace {
@@ -48,7 +49,7 @@ struct CheckedRooms {
 };
 
 CheckedRooms& checkedIsrnsForDuplicateLineItemIds() {
-    return Runtime::current().lazy<CheckedRooms>([] { return std::make_shared<CheckedRooms>(); });
+    return platform::perRuntime<CheckedRooms>();
 }
 
 // "\nair version: " and the version, when it is known.

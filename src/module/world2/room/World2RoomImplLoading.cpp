@@ -28,6 +28,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 namespace {
@@ -42,7 +43,7 @@ struct FirstCompletion {
 };
 
 FirstCompletion& firstCompletion() {
-    return Runtime::current().lazy<FirstCompletion>([] { return std::make_shared<FirstCompletion>(); });
+    return platform::perRuntime<FirstCompletion>();
 }
 
 std::string errorText(const std::exception_ptr& error) {

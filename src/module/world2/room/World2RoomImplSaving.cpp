@@ -56,6 +56,7 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 namespace {
@@ -75,7 +76,7 @@ struct FallBackLoaderHolder {
 };
 
 FallBackLoaderHolder& fallBackLoader() {
-    return Runtime::current().lazy<FallBackLoaderHolder>([] { return std::make_shared<FallBackLoaderHolder>(); });
+    return platform::perRuntime<FallBackLoaderHolder>();
 }
 
 void setRoomStatus(std::string_view status) {

@@ -44,6 +44,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
 
 namespace kalvo {
@@ -79,7 +80,7 @@ struct IntroductionSettings {
 };
 
 IntroductionSettings& introductionSettings() {
-    return Runtime::current().lazy<IntroductionSettings>([] { return std::make_shared<IntroductionSettings>(); });
+    return platform::perRuntime<IntroductionSettings>();
 }
 
 }  // namespace

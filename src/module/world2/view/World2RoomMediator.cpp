@@ -43,6 +43,7 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Dictionary.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 #include "uikit/KalvoAlert.h"
 #include "uikit/KalvoSound.h"
@@ -98,7 +99,7 @@ bool typedIntoText(const platform::Event& e) {
 }  // namespace
 
 RoomAnimations& RoomAnimations::getInstance() {
-    return Runtime::current().lazy<RoomAnimations>([] { return std::make_shared<RoomAnimations>(); });
+    return platform::perRuntime<RoomAnimations>();
 }
 
 std::shared_ptr<platform::DisplayObject> RoomAnimations::create(std::string_view id) const {

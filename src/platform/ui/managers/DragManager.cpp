@@ -4,7 +4,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Stage.h"
 #include "platform/value/Error.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::platform {
 
@@ -25,7 +25,7 @@ bool firstSight(const Event& e) {
 }  // namespace
 
 DragManager& DragManager::getInstance() {
-    return Runtime::current().lazy<DragManager>([] { return std::make_shared<DragManager>(); });
+    return platform::perRuntime<DragManager>();
 }
 
 void DragManager::doDrag(const std::shared_ptr<InteractiveObject>& dragInitiator, DragSourcePtr dragSource,

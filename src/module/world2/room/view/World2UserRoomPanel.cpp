@@ -21,6 +21,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
 #include "uikit/YellowArrow.h"
 
 namespace kalvo {
@@ -35,7 +36,7 @@ struct PanelSettings {
 };
 
 PanelSettings& settings() {
-    return Runtime::current().lazy<PanelSettings>([] { return std::make_shared<PanelSettings>(); });
+    return platform::perRuntime<PanelSettings>();
 }
 
 void trackPage(std::string_view path) {

@@ -6,7 +6,7 @@
 #include "core/context/Contexts.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 #include "uikit/HomeValueArt.h"
 #include "uikit/ToolbarItem.h"
 
@@ -18,7 +18,7 @@ namespace {
 }  // namespace
 
 HomeValueAnimator& HomeValueAnimator::getInstance() {
-    return Runtime::current().lazy<HomeValueAnimator>([] { return std::make_shared<HomeValueAnimator>(); });
+    return platform::perRuntime<HomeValueAnimator>();
 }
 
 void HomeValueAnimator::animateValueChange(const std::shared_ptr<ToolbarItem>& item, int32_t, int32_t) {

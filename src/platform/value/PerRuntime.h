@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/value/PerRuntime.h"
+#include "platform/value/Runtime.h"
+
+namespace kalvo::platform {
+
+// The current runtime's one T, default-made on first use and ended with the runtime: the home of
+// state a file keeps, so that two runtimes in one process never share it.
+template <class T>
+T& perRuntime() {
+    return platform::perRuntime<T>();
+}
+
+}  // namespace kalvo::platform
