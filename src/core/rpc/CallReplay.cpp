@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/rpc/FaultInterception.h"
 #include "core/rpc/RPCManagerBase.h"
-#include "core/rpc/channels/AMFChannelBase.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
 
@@ -27,9 +27,7 @@ void CallReplayer::replayCallImpl(const CallRecordPtr& record, bool forced) {
         manager_.dropCall(record->destination, record->method, record->responder, "remote calls are disabled");
         return;
     }
-    if (forced && remoteObject->channelSet())
-        if (auto amf = std::dynamic_pointer_cast<AMFChannelBase>(remoteObject->channelSet()->currentChannel()))
-            amf->forceFailOver();
+    if (forced) FaultInterceptor::failOver(*record);
     // The body of the first sending: it was copied then, and goes out as it was.
     auto token = remoteObject->callWithBody(record->method, record->body);
     auto replay = std::make_shared<CallRecord>();

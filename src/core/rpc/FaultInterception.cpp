@@ -10,6 +10,7 @@
 #include "core/rpc/RPCManagerBase.h"
 #include "core/rpc/ServerLogReport.h"
 #include "core/rpc/ServiceLookup.h"
+#include "core/rpc/channels/AMFChannelBase.h"
 #include "platform/remoting/Channel.h"
 #include "platform/value/Error.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int32_t kStrategyLogout = 1;  // ServiceFaultStrategy LOGOUT
 constexpr int32_t kStrategyIgnore = 2;  // ServiceFaultStrategy IGNORE
+constexpr int32_t kStrategyNoReplay = 5;  // ServiceFaultStrategy NO_REPLAY
 // A destination no server knows would otherwise be looked up and called again for ever: the
 // third "No destination" fault of one call goes to its responder.
 constexpr uint32_t kNoDestinationSendings = 3;
@@ -72,15 +74,24 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
     NetworkAvailability::getInstance().checkNetwork(true);
     manager_.processPiggybackHeader(event->message);
 
+    auto responder = [&] { informFaultResponder(record->responder, event, service, record->method, true); };
+    // An operation that spends or moves money or items may have run although its answer is a
+    // fault: sending it again could charge twice, so the caller hears every such fault.
+    const bool neverReplayed = strategyOf(*record) == kStrategyNoReplay;
+
     if (ErrorCheckUtil::isDuplicateSessionFault(fault)) {
-        manager_.replayer_->replayCall(record, false);
         manager_.log().warn("duplicate session detected [26863] calling '" + record->method.str() + "' on '" +
                             service.str() + "'");
+        // The broker's own refusal comes before any service ran; a duplicate session reported
+        // from further in (in the detail, or as the root cause of another fault) may not have.
+        if (neverReplayed && fault.faultCode != "Server.Processing.DuplicateSessionDetected")
+            responder();
+        else
+            manager_.replayer_->replayCall(record, false);
         return;
     }
 
     const FaultTable::Row& row = FaultTable::find(fault);
-    auto responder = [&] { informFaultResponder(record->responder, event, service, record->method, true); };
     auto codeData = [&] {
         auto message = event->errorMessage();
         return row.extendedDataAsData && message ? message->extendedData : Value::null();
@@ -88,16 +99,23 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
     using Action = FaultTable::Action;
     switch (row.action) {
         case Action::DeliveryInDoubt:
-            if (!FeatureHost::getInstance().haveFeature("mobile")) return;
+            // A money call's caller hears it everywhere: the charge itself is in doubt.
+            if (!neverReplayed && !FeatureHost::getInstance().haveFeature("mobile")) return;
             [[fallthrough]];
         case Action::TemporarilyUnavailable:
-            if (++record->temporaryUnavailableReplay >= 3)
+            if (neverReplayed || ++record->temporaryUnavailableReplay >= 3)
                 responder();
             else
                 applyFaultStrategy(record, false);
             return;
         case Action::StrategyWithFailOver:
-            applyFaultStrategy(record, true);
+            if (neverReplayed) {
+                // The next call still goes to another server, as a replay's would.
+                failOver(*record);
+                responder();
+            } else {
+                applyFaultStrategy(record, true);
+            }
             return;
         case Action::MessageSend: {
             const std::string labels = FaultTable::securityErrorHost(fault.faultDetail.view());
@@ -158,12 +176,20 @@ void FaultInterceptor::channelCallFailed(const FaultEventPtr& event, const CallR
         reporter.send(ServerLogReporter::Kind::ChannelCallFailed, event, record);
 }
 
+int32_t FaultInterceptor::strategyOf(const CallRecord& record) {
+    return record.serviceFacade ? record.serviceFacade->getFaultStrategyIdForMethod(record.method.view()) : 0;
+}
+
+void FaultInterceptor::failOver(const CallRecord& record) {
+    if (record.remoteObject && record.remoteObject->channelSet())
+        if (auto amf = std::dynamic_pointer_cast<AMFChannelBase>(record.remoteObject->channelSet()->currentChannel()))
+            amf->forceFailOver();
+}
+
 void FaultInterceptor::applyFaultStrategy(const CallRecordPtr& record, bool forced) {
-    int32_t strategy = 0, errorCode = 0;
-    if (record->serviceFacade) {
-        strategy = record->serviceFacade->getFaultStrategyIdForMethod(record->method.view());
-        errorCode = record->serviceFacade->getErrorCodeForMethod(record->method.view());
-    }
+    const int32_t strategy = strategyOf(*record);
+    const int32_t errorCode =
+        record->serviceFacade ? record->serviceFacade->getErrorCodeForMethod(record->method.view()) : 0;
     switch (strategy) {
         case kStrategyIgnore:
             return;

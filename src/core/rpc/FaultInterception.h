@@ -31,6 +31,11 @@ public:
     static std::string policyFileFor(std::string_view host, std::string_view scheme,
                                      const std::vector<std::string>& addresses);
 
+    // The ServiceFaultStrategy of the record's operation (REPLAY without a stub).
+    static int32_t strategyOf(const CallRecord& record);
+    // Moves the record's channel to its next server, where it has one.
+    static void failOver(const CallRecord& record);
+
 private:
     void channelCallFailed(const platform::FaultEventPtr& event, const CallRecordPtr& record, const Text& service);
     // The fault strategy of the record's operation: nothing, a fatal code, or a replay.

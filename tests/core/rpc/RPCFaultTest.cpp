@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <map>
 
 #include "core/features/FeatureHost.h"
 #include "core/rpc/FaultInterception.h"
@@ -158,6 +160,71 @@ TEST_F(RPCFaultTest, DuplicateSessionIsReplayedEvenForAPurchaseAndTheReplayKeeps
     EXPECT_EQ(world.callCount("ShopService", "purchase"), 3);
     EXPECT_EQ(errors->shown.at(0).code, 29) << "the replayed purchase still logs out on a transport fault";
     EXPECT_FALSE(bought->done());
+}
+
+// An operation that spends or moves money or items (strategy NO_REPLAY) may have been charged
+// although its answer is a fault: each fault goes to its caller once, and nothing is sent again
+// unless the server refused the call before running it.
+TEST_F(RPCFaultTest, AMoneyCallIsNeverSentAgainAndItsCallerHearsEachFault) {
+    struct Case {
+        const char* operation;
+        WorldReply fault;
+        int calls;          // made one after the other, each failing so
+        bool chargedFirst;  // the server runs the operation before it fails
+        int expectedCharges;
+        int expectedSendings;
+        const char* expectedAnswer;  // the fault code each call's caller hears, or "ok"
+    };
+    const std::vector<Case> cases = {
+        {"buyAndSendInteraction", WorldReply::failure("Call.Failed", "lost"), 1, true, 1, 1, "Call.Failed"},
+        {"buyAndCreateGroup", WorldReply::failure("Client.Error", "x", "two duplicate HTTP-based FlexSessions found"),
+         1, true, 1, 1, "Client.Error"},
+        {"purchaseHelpProducts", WorldReply::failure("IllegalState.ServiceTemporarilyUnavailable", "busy"), 3, true, 3,
+         3, "IllegalState.ServiceTemporarilyUnavailable"},
+        {"exchangeFIToGroupCoins", WorldReply::failure("Client.Error.DeliveryInDoubt", "x"), 1, true, 1, 1,
+         "Client.Error.DeliveryInDoubt"},
+        // The broker's own refusal comes before the service runs: that one is replayed.
+        {"exchangeFIToDimes", WorldReply::failure("Server.Processing.DuplicateSessionDetected", "twice"), 1, false, 1,
+         2, "ok"},
+    };
+    FeatureHost::getInstance().disableFeature("mobile");  // a desktop client drops a delivery in doubt elsewhere
+    std::map<std::string, std::shared_ptr<std::atomic<int>>> charges;
+    for (const Case& c : cases) {
+        auto charged = charges[c.operation] = std::make_shared<std::atomic<int>>(0);
+        world.setHandler("ShopService", c.operation, [c, charged](const WorldCall& call) {
+            if (c.chargedFirst) {
+                ++*charged;
+                return c.fault;
+            }
+            if (call.number == 1) return c.fault;
+            ++*charged;
+            return WorldReply::ok(Value(true));
+        });
+    }
+    start();
+    for (const Case& c : cases) {
+        std::vector<std::string> answers;
+        for (int i = 0; i < c.calls; ++i) {
+            auto r = makeResponder([&answers](const Value&) { answers.push_back("ok"); },
+                                   [&answers](const Value& v) {
+                                       auto event = v.as<FaultEvent>();
+                                       answers.push_back(event ? event->fault->faultCode.str() : "?");
+                                   });
+            proxy().callRemoteMethod(Text("ShopService"), Text(c.operation), r, {});
+            ASSERT_TRUE(advanceUntil([&] { return answers.size() == static_cast<std::size_t>(i + 1); })) << c.operation;
+        }
+        settle();
+        EXPECT_EQ(answers, std::vector<std::string>(c.calls, c.expectedAnswer)) << c.operation;
+        EXPECT_EQ(charges[c.operation]->load(), c.expectedCharges) << c.operation;
+        EXPECT_EQ(world.callCount("ShopService", c.operation), c.expectedSendings) << c.operation;
+    }
+    EXPECT_TRUE(errors->shown.empty()) << "the caller shows the error, not the manager";
+    // The failed channel still fails over: the next call goes to the other server.
+    auto again = callLogged("ShopService", "buyAndSendInteraction");
+    ASSERT_TRUE(advanceUntil([&] { return again->done(); }));
+    auto interactions = world.calls("ShopService", "buyAndSendInteraction");
+    ASSERT_EQ(interactions.size(), 2u);
+    EXPECT_NE(interactions[0].listener, interactions[1].listener);
 }
 
 TEST_F(RPCFaultTest, AReplayedCallThatIsDroppedLogsToTheServerWithoutItsBody) {
