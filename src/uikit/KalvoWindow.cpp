@@ -85,11 +85,11 @@ bool popupFocus() {
 
 }  // namespace
 
-platform::CursorManager::CursorFactory KalvoWindow::sizeNSCursorSymbol = artOf<IconResizeDirectionNS22x22>();
-platform::CursorManager::CursorFactory KalvoWindow::sizeNESWCursorSymbol = artOf<IconResizeDirectionNESW22x22>();
-platform::CursorManager::CursorFactory KalvoWindow::sizeWECursorSymbol = artOf<IconResizeDirectionWE22x22>();
-platform::CursorManager::CursorFactory KalvoWindow::sizeNWSECursorSymbol = artOf<IconResizeDirectionNWSE22x22>();
-platform::CursorManager::CursorFactory KalvoWindow::sizeAllCursorSymbol = artOf<IconResizeDirectionAll22x22>();
+const platform::CursorManager::CursorFactory KalvoWindow::sizeNSCursorSymbol = artOf<IconResizeDirectionNS22x22>();
+const platform::CursorManager::CursorFactory KalvoWindow::sizeNESWCursorSymbol = artOf<IconResizeDirectionNESW22x22>();
+const platform::CursorManager::CursorFactory KalvoWindow::sizeWECursorSymbol = artOf<IconResizeDirectionWE22x22>();
+const platform::CursorManager::CursorFactory KalvoWindow::sizeNWSECursorSymbol = artOf<IconResizeDirectionNWSE22x22>();
+const platform::CursorManager::CursorFactory KalvoWindow::sizeAllCursorSymbol = artOf<IconResizeDirectionAll22x22>();
 
 void ExceptionalKalvoWindow::setIsMoveable(bool v) {
     assignMoveable(v);

@@ -69,13 +69,13 @@ public:
     static constexpr double FALLBACK_MAX_WIDTH = 2000;
     static constexpr double FALLBACK_MAX_HEIGHT = 2000;
 
-    // The direction cursors, replaceable (other views reuse sizeAllCursorSymbol for their own
-    // move handles); by default the kit's 22 x 22 pictures.
-    static platform::CursorManager::CursorFactory sizeNSCursorSymbol;
-    static platform::CursorManager::CursorFactory sizeNESWCursorSymbol;
-    static platform::CursorManager::CursorFactory sizeWECursorSymbol;
-    static platform::CursorManager::CursorFactory sizeNWSECursorSymbol;
-    static platform::CursorManager::CursorFactory sizeAllCursorSymbol;
+    // The direction cursors, the kit's 22 x 22 pictures (other views reuse sizeAllCursorSymbol
+    // for their own move handles). Fixed: no runtime changes another's cursors.
+    static const platform::CursorManager::CursorFactory sizeNSCursorSymbol;
+    static const platform::CursorManager::CursorFactory sizeNESWCursorSymbol;
+    static const platform::CursorManager::CursorFactory sizeWECursorSymbol;
+    static const platform::CursorManager::CursorFactory sizeNWSECursorSymbol;
+    static const platform::CursorManager::CursorFactory sizeAllCursorSymbol;
 
     // The header's parts in one style of the window.
     struct HeaderMetrics {

@@ -1,26 +1,21 @@
 #include "uikit/SoftKeyboardUtil.h"
 
-#include <mutex>
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 namespace {
 
 struct Current {
-    std::mutex lock;
     std::shared_ptr<SoftKeyboardHandler> handler;
 };
 
-Current& current() {
-    static Current c;
-    return c;
-}
-
 // The handler is held while a call runs, so a handler that registers another from inside a
-// call is not destroyed under itself.
+// call is not destroyed under itself. Outside any runtime (an input ending after its runtime)
+// the built-in handler answers: there is no keyboard to serve.
 std::shared_ptr<SoftKeyboardHandler> serving() {
-    Current& c = current();
-    std::lock_guard guard(c.lock);
+    if (!platform::Runtime::currentOrNull()) return std::make_shared<SoftKeyboardHandler>();
+    Current& c = platform::perRuntime<Current>();
     if (!c.handler) c.handler = std::make_shared<SoftKeyboardHandler>();
     return c.handler;
 }
@@ -28,9 +23,7 @@ std::shared_ptr<SoftKeyboardHandler> serving() {
 }  // namespace
 
 void SoftKeyboardUtil::registerHandler(std::shared_ptr<SoftKeyboardHandler> handler) {
-    Current& c = current();
-    std::lock_guard guard(c.lock);
-    c.handler = std::move(handler);
+    platform::perRuntime<Current>().handler = std::move(handler);
 }
 
 std::shared_ptr<SoftKeyboardHandler> SoftKeyboardUtil::handler() {

@@ -62,14 +62,14 @@ public:
     virtual void unregisterSoftKeyboardUpdate(const SoftKeyboardUpdatePtr&) {}
 };
 
-// The one way to the soft keyboard: every call goes to the process's current handler, a
+// The one way to the soft keyboard: every call goes to the current runtime's handler, a
 // built-in one until another is registered.
 class SoftKeyboardUtil {
 public:
     SoftKeyboardUtil() = delete;
 
-    // Replaces the current handler; null makes the next use create a built-in one. Inputs
-    // watched before are not handed over.
+    // Replaces the runtime's handler; null makes the next use create a built-in one. Inputs
+    // watched before are not handed over. The handler ends with the runtime.
     static void registerHandler(std::shared_ptr<SoftKeyboardHandler> handler);
     static bool added();
     static void watch(IKalvoTextInput& input, bool flag = false);

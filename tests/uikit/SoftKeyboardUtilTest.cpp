@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/Alert.h"
+#include "platform/value/Runtime.h"
 #include "uikit/SoftKeyboardUtil.h"
 
 namespace kalvo {
@@ -65,8 +67,8 @@ private:
 
 class SoftKeyboardUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override { SoftKeyboardUtil::registerHandler(nullptr); }
-    void TearDown() override { SoftKeyboardUtil::registerHandler(nullptr); }
+    // The handler is the runtime's: each test starts with the built-in one.
+    platform::Runtime runtime_;
 
     // Every facade operation once, with its default flags.
     static void useEverything(IKalvoTextInput& input, const SoftKeyboardUpdatePtr& cb) {
@@ -137,6 +139,28 @@ TEST_F(SoftKeyboardUtilTest, LaterHandlerServesLaterCallsAndNoneGivesAFreshBuilt
     SoftKeyboardUtil::discardTextInputText();
     EXPECT_EQ(second->calls.size(), 1u);
     EXPECT_EQ(SoftKeyboardUtil::handler(), builtIn) << "made once, then kept";
+}
+
+// Two clients in one process: each runtime has its own keyboard handler and alert labels, and
+// neither ends with the other.
+TEST(PerRuntimeState, TwoRuntimesShareNeitherTheKeyboardHandlerNorAlertLabels) {
+    auto active = std::make_shared<RecordingHandler>(true);
+    platform::Runtime first;
+    SoftKeyboardUtil::registerHandler(active);
+    platform::Alert::labels().ok = Text("Gut");
+    {
+        platform::Runtime second;
+        EXPECT_FALSE(SoftKeyboardUtil::active()) << "the second runtime has the built-in handler";
+        EXPECT_EQ(platform::Alert::labels().ok, "OK");
+        platform::Alert::labels().ok = Text("Bien");
+        {
+            platform::Runtime::Scope scope(first);
+            EXPECT_TRUE(SoftKeyboardUtil::active());
+            EXPECT_EQ(platform::Alert::labels().ok, "Gut");
+        }
+    }
+    EXPECT_EQ(SoftKeyboardUtil::handler(), active) << "the first runtime's outlives the second";
+    EXPECT_EQ(platform::Alert::labels().ok, "Gut");
 }
 
 }  // namespace

@@ -220,7 +220,6 @@ TEST(KalvoTextInputMX, WatchesItselfThroughTheFacadeWhichServesItThroughItsInter
     EXPECT_EQ(handler->calls.size(), 2u);
     EXPECT_TRUE(
         std::count(handler->calls.begin(), handler->calls.end(), WatchingHandler::Call{"unwatch", seen, false}));
-    SoftKeyboardUtil::registerHandler(nullptr);
 }
 
 }  // namespace

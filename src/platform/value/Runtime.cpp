@@ -23,7 +23,18 @@ Runtime::Runtime() : previous_(newestRuntime) {
 }
 
 Runtime::~Runtime() {
-    while (!owned_.empty()) owned_.pop_back();
+    // What the runtime owns ends inside it, so that what those objects ask for as they end is this
+    // runtime's. An object ending here may still ask for one that ended before it: the instance is
+    // forgotten before it ends, so the ask makes a new one (ended in turn), never reaching a dead one.
+    {
+        Scope ending(*this);
+        while (!owned_.empty()) {
+            std::shared_ptr<void> last = std::move(owned_.back());
+            owned_.pop_back();
+            std::erase_if(instances_, [&](const auto& entry) { return entry.second == last.get(); });
+            last.reset();
+        }
+    }
     if (newestRuntime == this) {
         newestRuntime = previous_;
     } else {

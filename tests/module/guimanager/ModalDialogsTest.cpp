@@ -59,8 +59,6 @@ public:
 
 class ModalDialogsTest : public GuiManagerTest {
 protected:
-    ~ModalDialogsTest() override { SoftKeyboardUtil::registerHandler(nullptr); }
-
     // A dialog named as given; it records the "close" and "show" events it receives.
     std::shared_ptr<BoxDialog> dialog(const char* name, double w = 200, double h = 100) {
         auto d = std::make_shared<BoxDialog>(w, h);

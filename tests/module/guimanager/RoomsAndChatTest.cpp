@@ -39,7 +39,6 @@ class RoomsAndChatTest : public ShellTest {
 protected:
     RoomsAndChatTest() { SoftKeyboardUtil::registerHandler(keyboard); }
     ~RoomsAndChatTest() override {
-        SoftKeyboardUtil::registerHandler(nullptr);
         FeatureHost::getInstance().enableFeature("landscape");
         LoaderSettings::get().operatingSystem = "Linux";
     }

@@ -7,6 +7,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Object.h"
+#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -167,6 +168,37 @@ TEST(RuntimeTest, RuntimesEndInAnyOrder) {
         EXPECT_EQ(Runtime::currentOrNull(), survivor);
         second.reset();
         EXPECT_EQ(Runtime::currentOrNull(), nullptr);
+    }
+}
+
+// What a runtime owns may ask, as it ends, for another of the runtime's objects: it reaches its
+// own runtime's, even when another runtime is current, and never one that already ended.
+TEST(RuntimeTest, AnObjectEndingWithItsRuntimeReachesOnlyLiveObjectsOfItsOwnRuntime) {
+    struct Late {
+        int value = 7;
+    };
+    struct Early {
+        int* seen = nullptr;
+        ~Early() {
+            if (seen) *seen = perRuntime<Late>().value;
+        }
+    };
+    for (bool otherCurrent : {false, true}) {
+        SCOPED_TRACE(otherCurrent ? "another runtime current" : "its runtime current");
+        int seen = 0;
+        Runtime other;
+        perRuntime<Late>().value = 1;
+        auto runtime = std::make_unique<Runtime>();
+        perRuntime<Early>().seen = &seen;
+        perRuntime<Late>().value = 9;  // made after Early, so it ends first
+        if (otherCurrent) {
+            Runtime::Scope scope(other);
+            runtime.reset();
+        } else {
+            runtime.reset();
+        }
+        EXPECT_EQ(seen, 7) << "a fresh Late of the ending runtime";
+        EXPECT_EQ(perRuntime<Late>().value, 1) << "the other runtime's is untouched";
     }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/swf/SwfInput.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -31,7 +31,19 @@ void debugLine(const std::string& line) {
     if (Runtime::currentOrNull()) platform::trace(Text(line));
 }
 
+struct MovieTrace {
+    bool on = false;
+};
+
 }  // namespace
+
+bool Movie::debug() {
+    return Runtime::currentOrNull() && platform::perRuntime<MovieTrace>().on;
+}
+
+void Movie::setDebug(bool on) {
+    platform::perRuntime<MovieTrace>().on = on;
+}
 
 std::shared_ptr<IDisplayMovie> IDisplayMovie::create(bool deepShapeScan, std::shared_ptr<URLLoader> fileLoader) {
     return std::make_shared<Movie>(deepShapeScan, std::move(fileLoader));
@@ -139,7 +151,7 @@ void Movie::readTags(std::vector<platform::SwfTag> tags) {
     for (platform::SwfTag& read : tags) {
         const uint16_t code = read.tagType;
         const std::size_t offset = read.offset;
-        if (DEBUG) debugLine(std::string(swfTagName(code)) + " " + std::to_string(code));
+        if (debug()) debugLine(std::string(swfTagName(code)) + " " + std::to_string(code));
         std::shared_ptr<Tag> tag;
         try {
             switch (code) {

@@ -32,8 +32,10 @@ class Movie : public platform::EventDispatcher, public IDisplayMovie {
 public:
     static constexpr const char* PARSE_COMPLETE = "parseComplete";
     static constexpr const char* UNCOMPRESS_FAILED = "cannot uncompress";
-    // Every tag read goes to the developer trace with its name and code.
-    static inline bool DEBUG = false;
+    // While on, every tag the current runtime's movies read goes to the developer trace with its
+    // name and code.
+    static bool debug();
+    static void setDebug(bool on);
 
     // fileLoader fetches the bytes (a queued loader of the shared loading queue, for the avatar
     // clips); without one, a plain URL loader of the current runtime when a load starts.

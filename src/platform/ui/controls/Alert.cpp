@@ -8,27 +8,35 @@
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Error.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::platform {
 
 namespace {
 
+struct AlertSettings {
+    Alert::Labels labels;
+    Alert::AddPopUp add;
+    Alert::RemovePopUp remove;
+};
+
+AlertSettings& settings() {
+    return perRuntime<AlertSettings>();
+}
+
 Alert::AddPopUp& addPopUp() {
-    static Alert::AddPopUp f;
-    return f;
+    return settings().add;
 }
 
 Alert::RemovePopUp& removePopUp() {
-    static Alert::RemovePopUp f;
-    return f;
+    return settings().remove;
 }
 
 }  // namespace
 
-Text Alert::yesLabel("Yes");
-Text Alert::noLabel("No");
-Text Alert::okLabel("OK");
-Text Alert::cancelLabel("Cancel");
+Alert::Labels& Alert::labels() {
+    return settings().labels;
+}
 
 Alert::Alert() = default;
 
@@ -97,8 +105,9 @@ void Alert::createChildren() {
         if (!icon_) throw Error(Text("An alert's icon class must make a display object."));
         addChild(icon_);
     }
+    const Labels& names = labels();
     const std::pair<uint32_t, const Text*> kinds[] = {
-        {YES, &yesLabel}, {NO, &noLabel}, {OK, &okLabel}, {CANCEL, &cancelLabel}};
+        {YES, &names.yes}, {NO, &names.no}, {OK, &names.ok}, {CANCEL, &names.cancel}};
     for (auto [flag, label] : kinds) {
         if ((flags_ & flag) == 0) continue;
         auto b = std::make_shared<Button>();

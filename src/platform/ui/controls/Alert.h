@@ -40,11 +40,16 @@ public:
     static constexpr double kPadding = 10;
     static constexpr double kButtonWidth = 60;
 
-    // The button labels (texts of the user's language may replace them).
-    static Text yesLabel, noLabel, okLabel, cancelLabel;
+    // The button labels of the current runtime's alerts (texts of the user's language may
+    // replace them).
+    struct Labels {
+        Text yes{"Yes"}, no{"No"}, ok{"OK"}, cancel{"Cancel"};
+    };
+    static Labels& labels();
 
-    // How alerts go on and off the screen. By default the pop-up manager shows an alert centred
-    // over its parent in the pop-up layer, a modal one over the manager's veil.
+    // How the current runtime's alerts go on and off the screen. By default the pop-up manager
+    // shows an alert centred over its parent in the pop-up layer, a modal one over the manager's
+    // veil.
     using AddPopUp = std::function<void(const std::shared_ptr<UIComponent>& popUp, DisplayObject& parent, bool modal)>;
     using RemovePopUp = std::function<void(const std::shared_ptr<UIComponent>& popUp)>;
     static void setPopUpFunctions(AddPopUp add, RemovePopUp remove);

@@ -654,9 +654,8 @@ TEST_F(MoviePatcherTest, StrippingDropsTheCodeTagsAndKeepsEveryOtherByteForByte)
     const Bytes file = plainFile(tags);
     std::vector<std::string> lines;
     auto sub = platform::Log::instance().onTrace([&](const Text& line) { lines.push_back(line.str()); });
-    Movie::DEBUG = true;
+    Movie::setDebug(true);  // for this test's runtime only
     auto movie = parsed(file, false);
-    Movie::DEBUG = false;
     ASSERT_EQ(movie->tags().size(), 1024u);
     ASSERT_EQ(lines.size(), 1024u) << "each tag read, by name and code";
     EXPECT_EQ(lines[34], "DefineBitsJPEG3 35");
