@@ -1,0 +1,107 @@
+"""Tests of scripts/check-code on small trees: a clean one, and files that each plant one fault."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.join(HERE, "..", "..")
+SCRIPT = os.path.join(REPO, "scripts", "check-code")
+
+# What the check lets pass: failures said, rethrown or handed on; a component's listeners on itself; a
+# listener whose subscription is kept; the faults' own words inside comments and texts.
+CLEAN = r'''#include "Sample.h"
+
+namespace kalvo {
+
+void Sample::run() {
+    try {
+        step();
+    } catch (const Error& e) {
+        log().warn("step failed: {0}", {Value(e.message())});
+    }
+    try {
+        step();
+    } catch (...) {
+        swallow(log(), "a step that fails changes nothing");
+    }
+    try {
+        step();
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    try {
+        step();
+    } catch (...) {
+        responder_->fault(std::current_exception());
+    }
+    addEventListener(Text("click"), [this](Event&) { clicked(); }).detach();
+    this->addEventListener(Text("close"), [this](Event&) { closed(); }).detach();
+    kept_ = other_->addEventListener(Text("change"), [this](Event&) { changed(); });
+    other_->addEventListener(Text("change"), [weak = weak_](Event&) { changedLater(weak); }).detach();
+    // catch (...) {} in a comment counts for nothing, nor "catch (...) {}" in a text.
+    const char* text = "try { x(); } catch (...) {}";
+    use(text, '{');
+}
+
+}  // namespace kalvo
+'''
+
+# planted fault -> (file text, the line and rule it must give)
+FAULTS = {
+    "empty": ("void f() {\n    try {\n        g();\n    } catch (const Error&) {\n    }\n}\n", 4, "empty-catch"),
+    "comment only": ("void f() {\n    try { g(); } catch (ItemPendingError&) {\n        // still loading\n    }\n}\n",
+                     2, "empty-catch"),
+    "blind": ("int f() {\n    try {\n        return g();\n    } catch (...) {\n        return -1;\n    }\n}\n",
+              4, "blind-catch"),
+    "detached this": ("void W::f() {\n    button_->addEventListener(Text(\"click\"),\n"
+                      "        [this](Event&) { clicked(); }).detach();\n}\n", 2, "detached-this"),
+    "detached all by reference": ("void W::f() {\n    stage()->addEventListener(Text(\"up\"), [&](Event&) { up(); })\n"
+                                  "        .detach();\n}\n", 2, "detached-this"),
+}
+
+
+class CheckCodeTest(unittest.TestCase):
+    def tree(self, files):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        shutil.copy(os.path.join(REPO, ".clang-format"), root)
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        return root
+
+    def run_script(self, root, *options):
+        done = subprocess.run([sys.executable, SCRIPT, *options, root], capture_output=True, text=True)
+        return done.returncode, done.stdout.splitlines()
+
+    def test_clean_tree_passes(self):
+        code, lines = self.run_script(self.tree({"src/core/Sample.cpp": CLEAN}))
+        self.assertEqual((code, lines), (0, ["code check: clean (1 files)"]))
+
+    def test_each_planted_fault_is_found_at_its_line(self):
+        for name, (text, line, rule) in FAULTS.items():
+            with self.subTest(name):
+                code, lines = self.run_script(self.tree({"src/core/Sample.cpp": CLEAN, "src/core/Fault.cpp": text}))
+                self.assertEqual(code, 1)
+                self.assertEqual([l.split(": ")[:2] for l in lines[:-1]], [[f"src/core/Fault.cpp:{line}", rule]])
+                self.assertEqual(lines[-1], "code check: 1 finding (2 files)")
+
+    @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
+    def test_format_finds_the_first_line_that_differs_in_every_checked_folder(self):
+        formatted = "int f() {\n    return 1;\n}\n"
+        root = self.tree({"src/a/A.cpp": formatted, "tests/a/ATest.cpp": "int g() {\n    return 1;\n}\n\nint  h();\n",
+                          "tools/t/T.h": formatted, "bench/B.cpp": formatted})
+        self.assertEqual(self.run_script(root)[0], 0, "without --format only the code rules run")
+        code, lines = self.run_script(root, "--format")
+        self.assertEqual(code, 1)
+        self.assertEqual([l.split(": ")[:2] for l in lines[:-1]], [["tests/a/ATest.cpp:5", "format"]])
+
+
+if __name__ == "__main__":
+    unittest.main()
