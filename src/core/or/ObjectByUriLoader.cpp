@@ -8,7 +8,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -19,8 +19,7 @@ struct ObjectByUriLoaderSettings {
 };
 
 ObjectByUriLoaderSettings& settings() {
-    return Runtime::current().lazy<ObjectByUriLoaderSettings>(
-        [] { return std::make_shared<ObjectByUriLoaderSettings>(); });
+    return platform::perRuntime<ObjectByUriLoaderSettings>();
 }
 
 }  // namespace

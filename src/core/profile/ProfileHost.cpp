@@ -214,12 +214,11 @@ ProfileHost::ProfileHost(Token, const std::shared_ptr<IRPCManager>& rpc, std::sh
 ProfileHost::~ProfileHost() = default;
 
 std::shared_ptr<ProfileHost> ProfileHost::create(std::shared_ptr<IRPCManager> rpc, std::shared_ptr<Stage> stage) {
-    Runtime& runtime = Runtime::current();
     auto made = std::make_shared<ProfileHost>(Token{}, rpc, std::move(stage));
-    runtime.claim<ProfileHost>(made.get(), "trying to recreate ProfileHost");
+    runtime().claim<ProfileHost>(made.get(), "trying to recreate ProfileHost");
     // The domain layer's own profile reaches the cache through its interface.
-    runtime.claim<IProfileHost>(made.get(), "trying to recreate ProfileHost");
-    runtime.own(made);
+    runtime().claim<IProfileHost>(made.get(), "trying to recreate ProfileHost");
+    runtime().own(made);
     made->startPolling();
     made->baseProfileInfoProperties_ = RecordMerge::allOf(BaseProfileInfo::classInfoStatic());
     // The full profile's own fields and what it shares with every profile (its client-only
@@ -233,7 +232,7 @@ std::shared_ptr<ProfileHost> ProfileHost::create(std::shared_ptr<IRPCManager> rp
 }
 
 std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
-    ProfileHost* p = Runtime::current().instance<ProfileHost>();
+    ProfileHost* p = runtime().instance<ProfileHost>();
     if (!p) throw Error(Text("ProfileHost has not been properly initialized"));
     return std::static_pointer_cast<ProfileHost>(p->shared_from_this());
 }

@@ -67,7 +67,7 @@ RPCManagerBase::RPCManagerBase(Text urls, std::shared_ptr<IUserData> userData,
       gate_(std::make_shared<HostSessionGate>()),
       faults_(std::make_unique<FaultInterceptor>(*this)),
       replayer_(std::make_unique<CallReplayer>(*this)) {
-    platform::registerMessagingClasses(Runtime::current().classes());
+    platform::registerMessagingClasses(runtime().classes());
 }
 
 RPCManagerBase::~RPCManagerBase() = default;

@@ -209,7 +209,7 @@ void AvatarCreatorMediator::playAppear() {
     if (sku.isNull() || sku.empty()) {
         sku = Text();
         const int32_t own = signedOnProfileId();
-        if (auto* profiles = Runtime::current().instance<ProfileHost>(); profiles && own != 0) {
+        if (auto* profiles = runtime().instance<ProfileHost>(); profiles && own != 0) {
             try {
                 if (auto base = profiles->getBaseProfileInfo(own)) sku = base->appearanceEffectSku();
             } catch (ItemPendingError& pending) {
