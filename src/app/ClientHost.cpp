@@ -90,7 +90,7 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
 }
 
 ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, std::shared_ptr<PageHost> page)
-    : options_(options), alive_(std::make_shared<ClientHost*>(this)) {
+    : options_(options) {
     if (!stage) throw Error("the client needs a stage");
     Runtime& runtime = Runtime::current();
     HttpClient& http = HttpClient::of(runtime);
@@ -185,31 +185,22 @@ void ClientHost::onInitialized() {
 
 void ClientHost::watchContexts() {
     ContextManager& manager = *vm_->contextManager();
-    std::weak_ptr<ClientHost*> self = alive_;
-    auto counted = [self](const EventPtr&) {
-        auto host = self.lock();
-        if (!host) return;
-        ClientHost& h = **host;
-        if (++h.contextsUp_ % kContextsPerStep == 0) h.step("the built-in contexts");
-    };
     for (const Text& name : KalvoVM::builtinContextNames()) {
         if (manager.contextExistsInitialized(name.view())) {
-            counted(nullptr);
+            contextUp();
         } else {
-            manager.watchContextInitialization(name, counted, nullptr);
+            manager.watchContextInitialization(name, self_.weakly(&ClientHost::contextUp), nullptr);
         }
     }
     const Text main(options_.mainContext);
     if (manager.contextExistsInitialized(main.view())) return;
-    manager.watchContextInitialization(
-        main,
-        [self](const EventPtr&) {
-            if (auto host = self.lock()) (*host)->settle(Outcome::Reached);
-        },
-        [self, name = options_.mainContext](const EventPtr&) {
-            if (auto host = self.lock())
-                (*host)->settle(Outcome::Failed, "the main context " + name + " failed to load");
-        });
+    manager.watchContextInitialization(main, self_.weakly(&ClientHost::settle, Outcome::Reached, std::string()),
+                                       self_.weakly(&ClientHost::settle, Outcome::Failed,
+                                                    "the main context " + options_.mainContext + " failed to load"));
+}
+
+void ClientHost::contextUp() {
+    if (++contextsUp_ % kContextsPerStep == 0) step("the built-in contexts");
 }
 
 void ClientHost::step(std::string what) {
@@ -239,11 +230,11 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
         // Full screen is offered once the client is up (the GUI manager knows where it is not).
         if (outcome == Outcome::Reached) gui->as<IGuiManager>().checkFullscreen();
     }
-    std::weak_ptr<ClientHost*> self = alive_;
-    EventLoop::current().later([self] {
-        auto host = self.lock();
-        if (host) callSlot((*host)->onSettled);
-    });
+    EventLoop::current().later(self_.weakly(&ClientHost::announceSettled));
+}
+
+void ClientHost::announceSettled() {
+    callSlot(onSettled);
 }
 
 }  // namespace kalvo::app

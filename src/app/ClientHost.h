@@ -8,6 +8,7 @@
 #include "app/KalvoVM.h"
 #include "platform/net/URLLoader.h"
 #include "platform/ui/preloaders/FrameworkPreloader.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::app {
 
@@ -48,6 +49,8 @@ private:
     void watchContexts();
     void step(std::string what);
     void settle(Outcome outcome, std::string failure = {});
+    void contextUp();
+    void announceSettled();
 
     AppOptions options_;
     std::shared_ptr<Application> application_;
@@ -63,7 +66,7 @@ private:
     std::string reached_ = "nothing yet";
     std::size_t contextsUp_ = 0;
     // Dropped with the host: callbacks that the contexts keep find it gone.
-    std::shared_ptr<ClientHost*> alive_;
+    WeakSelf<ClientHost> self_{*this};
 };
 
 }  // namespace kalvo::app

@@ -7,6 +7,7 @@
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 
@@ -105,11 +106,11 @@ Value CallProxy::getProperty(std::string_view name) {
     auto it = props_.find(name);
     if (it == props_.end()) {
         // Reading an operation's name gives a callable bound to this proxy.
-        std::weak_ptr<Object> weakSelf = weak_from_this();
+        auto weak = weakOf(this);
         std::string op(name);
         return Value(std::make_shared<Function>(
-            [weakSelf, op](Args args) -> Value {
-                auto self = std::static_pointer_cast<CallProxy>(weakSelf.lock());
+            [weak, op](Args args) -> Value {
+                auto self = weak.lock();
                 return self ? self->call(op, args) : Value();
             },
             Text(name)));

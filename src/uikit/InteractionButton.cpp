@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/media/Loader.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "uikit/ProductUtils.h"
 #include "uikit/bubbles/IBubble.h"
@@ -170,7 +171,7 @@ void InteractionButton::showProduct(std::shared_ptr<ClientInteractionProduct> pr
     if (!loader->isLoading() && loader->content()) return setImage(Value(loader->content()));
     setImage(Value::null());
     // A failed picture leaves the picture empty; the price shows all the same.
-    std::weak_ptr<InteractionButton> self = std::static_pointer_cast<InteractionButton>(shared_from_this());
+    auto self = weakOf(this);
     std::weak_ptr<platform::Loader> weakLoader = loader;
     imageLoad_ = loader->contentLoaderInfo()->addEventListener(
         Text(Event::COMPLETE),
@@ -179,7 +180,7 @@ void InteractionButton::showProduct(std::shared_ptr<ClientInteractionProduct> pr
             auto l = weakLoader.lock();
             if (button && l && button->productImage_ && button->product_) button->setImage(Value(l->content()));
         },
-        weak_from_this());
+        weakOf(this));
 }
 
 void InteractionButton::setImage(const Value& source) {

@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -44,7 +45,7 @@ std::shared_ptr<FakeAlert> FakeAlert::create() {
 
 void FakeAlert::start() {
     auto& loop = EventLoop::current();
-    std::weak_ptr<FakeAlert> weak = std::static_pointer_cast<FakeAlert>(shared_from_this());
+    auto weak = weakOf(this);
     timer_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, [weak] {
         auto self = weak.lock();
         if (!self) return;

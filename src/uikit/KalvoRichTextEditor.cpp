@@ -7,6 +7,7 @@
 #include "platform/display/TextField.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/skins/SkinDrawing.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -149,13 +150,12 @@ void KalvoRichTextEditor::customize() {
             [this](Event&) {
                 if (Stage* s = stage()) s->setFocus(nullptr);
             },
-            weak_from_this()));
+            weakOf(this)));
     }
     // White, once the framework has set its own colour.
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     callLater([weak] {
-        if (auto self = std::static_pointer_cast<KalvoRichTextEditor>(weak.lock()))
-            self->colorPicker()->setSelectedColor(0xFFFFFF);
+        if (auto self = weak.lock()) self->colorPicker()->setSelectedColor(0xFFFFFF);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/style/StyleManager.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "uikit/Button.h"
@@ -201,7 +202,7 @@ std::shared_ptr<platform::Button> KalvoWindow::makeHeaderButton(const char* auto
     button
         ->addEventListener(
             Text(MouseEvent::CLICK), [this, raw, eventType](Event& e) { onHeaderButtonClick(e, raw, eventType); },
-            weak_from_this())
+            weakOf(this))
         .detach();
     titleBar()->addChild(button);
     return button;
@@ -442,7 +443,7 @@ void KalvoWindow::addWindowLocalModalDialog(const DisplayObjectPtr& dialog, cons
                 [this](Event& e) {
                     if (e.target() != dialogContainer_.get()) callLater([this] { onDialogChildRemoved(); });
                 },
-                weak_from_this())
+                weakOf(this))
             .detach();
         invalidateDisplayList();
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/containers/ScrollBar.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/MinimizedItem.h"
@@ -92,7 +93,7 @@ DisplayObject* roomPart(DisplayObjectContainer& gui) {
 }  // namespace
 
 void KalvoWindow::installPointerHandlers() {
-    auto weak = weak_from_this();
+    auto weak = weakOf(this);
     // Held by the window and its header for their life, called only while the window lives.
     titleBar()
         ->addEventListener(

@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/media/Loader.h"
 #include "platform/ui/controls/UIMovieClip.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "uikit/ClassFactory.h"
@@ -132,7 +133,7 @@ void LazyImage::shown() {
 
 void LazyImage::watchLoader(const std::shared_ptr<platform::Loader>& loader) {
     auto& info = *loader->contentLoaderInfo();
-    auto self = weak_from_this();
+    auto self = weakOf(this);
     loaderEvents_.push_back(info.addEventListener(
         Text("complete"),
         [this](Event&) {

@@ -5,6 +5,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "uikit/KitArt.h"
@@ -69,12 +70,8 @@ void IconWithShine::begin() {
     addChild(strip_);
     addChild(mask_);
     strip_->setMask(mask_);
-
-    std::weak_ptr<IconWithShine> self = std::static_pointer_cast<IconWithShine>(shared_from_this());
     platform::TweenOptions options;
-    options.onComplete = [self] {
-        if (auto shine = self.lock()) shine->finish();
-    };
+    options.onComplete = weakly(this, &IconWithShine::finish);
     tween_ =
         platform::Tweens::current().to(strip_, duration_, {{Text("x"), w + 0.5 * h}, {Text("y"), 0.5 * h}}, options);
 }
@@ -212,7 +209,7 @@ void BaseLevelComponent::commitProperties() {
             animation_->setScaleX(background_->scaleX());
             animation_->setScaleY(background_->scaleX());
             addChildAt(animation_, getChildIndex(background_) + 1);
-            std::weak_ptr<BaseLevelComponent> self = std::static_pointer_cast<BaseLevelComponent>(shared_from_this());
+            auto self = weakOf(this);
             animationDone_ = animation_->addEventListener(Text(Event::COMPLETE), [self](Event& e) {
                 if (auto badge = self.lock()) badge->stopAnimation(&e);
             });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -30,10 +31,10 @@ void List::setRendererFactoryDefinitions(std::shared_ptr<ArrayCollection> defini
     watching_.reset();
     definitions_ = std::move(definitions);
     if (definitions_) {
-        watching_ = collectionEvents(*definitions_)
-                        .addEventListener(
-                            Text(CollectionEvent::COLLECTION_CHANGE), [this](Event&) { definitionsChanged(); },
-                            weak_from_this());
+        watching_ =
+            collectionEvents(*definitions_)
+                .addEventListener(
+                    Text(CollectionEvent::COLLECTION_CHANGE), [this](Event&) { definitionsChanged(); }, weakOf(this));
     }
     delegate_->setRendererFactoryDefinitionsChanged(true);
     invalidateProperties();

@@ -12,6 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -132,7 +133,7 @@ void DesktopFileRetriever::retrieveFileLocally(Callback callback, std::vector<Fi
     pending_ = std::make_unique<Pending>();
     pending_->fd = pipeFds[0];
     pending_->callback = std::move(callback);
-    std::weak_ptr<DesktopFileRetriever> weak = weak_from_this();
+    auto weak = weakOf(this);
     pending_->watch =
         platform::EventLoop::current().watchFd(pipeFds[0], platform::FdReadable, [weak](int fd, unsigned) {
             if (auto self = weak.lock()) self->readable(fd);

@@ -11,6 +11,7 @@
 #include "domain/support/WireEventSource.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
@@ -98,13 +99,13 @@ void ProfileImage::setProfileInfo(std::shared_ptr<IBaseProfileInfo> record) {
     versionWatch_.reset();
     profileInfo_ = std::move(record);
     if (auto* events = dynamic_cast<WireEventSource*>(profileInfo_.get())) {
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakOf(this);
         versionWatch_ = events->addEventListener(
             Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
             [weak](platform::Event& e) {
                 auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
                 if (!change || change->property() != "pictureVersion") return;
-                if (auto self = std::static_pointer_cast<ProfileImage>(weak.lock())) self->handlePictureChanged(&e);
+                if (auto self = weak.lock()) self->handlePictureChanged(&e);
             },
             false, 0);
     }
@@ -166,10 +167,8 @@ void ProfileImage::rebuild() {
         return;
     }
     pendingReference_ = reference;
-    std::weak_ptr<Object> weak = weak_from_this();
-    publicUrlWatch_ = reference->addEventListener(Text("publicUrlChanged"), [weak](platform::Event&) {
-        if (auto self = std::static_pointer_cast<ProfileImage>(weak.lock())) self->onPublicUrlChanged();
-    });
+    publicUrlWatch_ =
+        reference->addEventListener(Text("publicUrlChanged"), weakly(this, &ProfileImage::onPublicUrlChanged));
     reference->resolve();
 }
 

@@ -70,10 +70,8 @@ void SoundManager::addSoundChannel(const std::shared_ptr<ExtendedSoundChannel>& 
     if (!wrapper) throw Error("addSoundChannel needs a channel wrapper");
     channels_.push_back(wrapper);
     wrapper->scaleSound(globalTransform_.volume);
-    std::weak_ptr<SoundManager> self = std::static_pointer_cast<SoundManager>(shared_from_this());
-    completions_.push_back(wrapper->channel()->addEventListener(Text(SoundChannel::SOUND_COMPLETE), [self](Event& e) {
-        if (auto manager = self.lock()) manager->soundComplete(e);
-    }));
+    completions_.push_back(
+        wrapper->channel()->addEventListener(Text(SoundChannel::SOUND_COMPLETE), weakly(&SoundManager::soundComplete)));
 }
 
 void SoundManager::soundComplete(Event& event) {

@@ -3,6 +3,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 #include "uikit/ToolbarItem.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
@@ -17,7 +18,7 @@ void ToolbarItemPopup::createChildren() {
     uikit::Canvas::createChildren();
     buttonBox_ = std::make_shared<platform::VBox>();
     addChild(buttonBox_);
-    std::weak_ptr<ToolbarItemPopup> self = std::static_pointer_cast<ToolbarItemPopup>(shared_from_this());
+    auto self = weakOf(this);
     rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self](Event& e) {
         if (auto p = self.lock()) p->removeOnTimeout(&e);
     });
@@ -43,11 +44,8 @@ void ToolbarItemPopup::commitProperties() {
 
 void ToolbarItemPopup::removeOnTimeout(Event*) {
     timeout_.reset();
-    std::weak_ptr<ToolbarItemPopup> self = std::static_pointer_cast<ToolbarItemPopup>(shared_from_this());
     auto& loop = platform::EventLoop::current();
-    timeout_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, [self] {
-        if (auto p = self.lock()) p->closeNow();
-    }));
+    timeout_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, weakly(this, &ToolbarItemPopup::closeNow)));
 }
 
 void ToolbarItemPopup::clearPopupTimeout(Event*) {

@@ -7,6 +7,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -167,7 +168,7 @@ AdoptableMovieClip::~AdoptableMovieClip() {
 template <class Fn>
 Subscription AdoptableMovieClip::listen(const char* kind, Fn fn) {
     // Held weakly: the channel outlives the clip, and must not keep it alive.
-    std::weak_ptr<AdoptableMovieClip> weak = std::static_pointer_cast<AdoptableMovieClip>(shared_from_this());
+    auto weak = weakOf(this);
     return channel_->addEventListener(
         Text(kind),
         [weak, fn](Event& e) {
@@ -193,23 +194,16 @@ void AdoptableMovieClip::onRegister(Event& e) {
 
 void AdoptableMovieClip::onInitialize(Event& e) {
     initializeSub_.reset();
-    std::weak_ptr<AdoptableMovieClip> weak = std::static_pointer_cast<AdoptableMovieClip>(shared_from_this());
-    startedSubs_.push_back(channel_->addEventListener(
-        Text(KalvoVMBridgeRequest::RESOURCES_CHANGED),
-        [weak](Event&) {
-            if (auto self = weak.lock()) self->resourcesChanged();
-        },
-        std::weak_ptr<void>(weak)));
+    auto weak = weakOf(this);
+    startedSubs_.push_back(channel_->addEventListener(Text(KalvoVMBridgeRequest::RESOURCES_CHANGED),
+                                                      weakly(this, &AdoptableMovieClip::resourcesChanged),
+                                                      std::weak_ptr<void>(weak)));
     startedSubs_.push_back(listen(KalvoVMBridgeRequest::MARSHALL_KEYBOARD_EVENT, &AdoptableMovieClip::onKeyboard));
     startedSubs_.push_back(listen(KalvoVMBridgeRequest::CALL_CLIENT, &AdoptableMovieClip::onCallClient));
     startedSubs_.push_back(listen(KalvoVMBridgeRequest::UNMARSHALL_COMMAND, &AdoptableMovieClip::onCommand));
     id_ = textOf(KalvoVMBridgeRequest::marshal(e)->argument(0));
-    disposeSub_ = channel_->addEventListener(
-        Text(KalvoVMBridgeRequest::DISPOSE),
-        [weak](Event&) {
-            if (auto self = weak.lock()) self->onDispose();
-        },
-        std::weak_ptr<void>(weak));
+    disposeSub_ = channel_->addEventListener(Text(KalvoVMBridgeRequest::DISPOSE),
+                                             weakly(this, &AdoptableMovieClip::onDispose), std::weak_ptr<void>(weak));
     initialize();
 }
 
@@ -445,7 +439,7 @@ void AdoptableMovieClip::stopAnimations(bool delayed) {
         setVisible(true);
     }
     cancelDelayedStop();
-    std::weak_ptr<AdoptableMovieClip> weak = std::static_pointer_cast<AdoptableMovieClip>(shared_from_this());
+    auto weak = weakOf(this);
     delayedStop_ = EventLoop::current().setTimeout(kDelayedStopMs, [weak] {
         if (auto self = weak.lock()) {
             self->delayedStop_ = {};
@@ -463,7 +457,7 @@ void AdoptableMovieClip::stopNow() {
 }
 
 void AdoptableMovieClip::takeSnapshot() {
-    std::weak_ptr<AdoptableMovieClip> weak = std::static_pointer_cast<AdoptableMovieClip>(shared_from_this());
+    auto weak = weakOf(this);
     auto parent = this->parent();
     if (!parent) {
         addedToStageSub_ = addEventListener(Text(Event::ADDED_TO_STAGE), [weak](Event& e) {

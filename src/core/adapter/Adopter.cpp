@@ -29,9 +29,7 @@ Text textOf(const Value& v) {
 Adopter::Adopter(Text uid, ClipLoaderInfoPtr loaderInfo, Text objectUri)
     : SimpleAdopter(std::move(uid), std::move(loaderInfo), std::move(objectUri)) {}
 
-Adopter::~Adopter() {
-    *alive_ = false;
-}
+Adopter::~Adopter() = default;
 
 bool Adopter::mayReach(const Text& context, std::string_view name) const {
     auto f = facade();
@@ -115,16 +113,8 @@ void Adopter::handleRequest(Event& message) {
         });
         std::weak_ptr<Function> weakFn = listener;
         std::shared_ptr<Function> strongFn = weakRef ? nullptr : listener;
-        Text id = uid();
-        auto alive = alive_;
-        auto sub = f->addEventListener(
-            type,
-            [weakFn, strongFn, id, alive](Event& e) {
-                if (!*alive) return;
-                callClip(strongFn ? strongFn : weakFn.lock(),
-                         Value(std::static_pointer_cast<Event>(e.shared_from_this())), id);
-            },
-            capture, platform::toInt32(arg(3)));
+        auto sub = f->addEventListener(type, weakly(&Adopter::relayContextEvent, clip_, weakFn, strongFn), capture,
+                                       platform::toInt32(arg(3)));
         listeners_.push_back({type, listener.get(), capture, std::move(sub)});
     } else if (method == R::METHOD_REMOVE_CONTEXT_EVENT_LISTENER) {
         const Text type = textOf(arg(0));
@@ -146,17 +136,9 @@ void Adopter::handleRequest(Event& message) {
         if (!mayLoad(context)) return refuse(method, context, "");
         auto onComplete = arg(1).as<Function>();
         auto onFailure = arg(2).as<Function>();
-        auto alive = alive_;
-        Text id = uid();
         // A clip gone before the context answers is not called.
-        Contexts::watch(
-            context.view(),
-            [onComplete, alive, id](const EventPtr& e) {
-                if (*alive) callClip(onComplete, Value(e), id);
-            },
-            [onFailure, alive, id](const EventPtr& e) {
-                if (*alive) callClip(onFailure, Value(e), id);
-            });
+        Contexts::watch(context.view(), weakly(&Adopter::answerWatch, clip_, onComplete),
+                        weakly(&Adopter::answerWatch, clip_, onFailure));
     } else if (method == R::METHOD_GET_LOGGER) {
         const Value prefix = arg(1);
         const std::string prefixText = prefix.isNullish() ? std::string() : platform::toDisplayText(prefix).str();
@@ -168,8 +150,18 @@ void Adopter::handleRequest(Event& message) {
 void Adopter::stopping() {
     // The clip is about to be unloaded: nothing in the client may call into it afterwards.
     listeners_.clear();
-    *alive_ = false;
-    alive_ = std::make_shared<bool>(true);
+    ++clip_;
+}
+
+void Adopter::relayContextEvent(std::uint64_t clip, const std::weak_ptr<Function>& weakFn,
+                                const std::shared_ptr<Function>& strongFn, Event& event) {
+    if (clip != clip_) return;
+    callClip(strongFn ? strongFn : weakFn.lock(), Value(std::static_pointer_cast<Event>(event.shared_from_this())),
+             uid());
+}
+
+void Adopter::answerWatch(std::uint64_t clip, const std::shared_ptr<Function>& fn, const EventPtr& event) {
+    if (clip == clip_) callClip(fn, Value(event), uid());
 }
 
 }  // namespace kalvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -42,11 +43,16 @@ private:
     void refuse(std::string_view method, const Text& context, std::string_view name) const;
     // Runs a function the clip handed over; its failure stays with the clip.
     static void callClip(const std::shared_ptr<Function>& fn, const Value& argument, const Text& uid);
+    // A context event or a watch's answer for the clip started as `clip`; nothing once it stopped.
+    void relayContextEvent(std::uint64_t clip, const std::weak_ptr<Function>& weakFn,
+                           const std::shared_ptr<Function>& strongFn, Event& event);
+    void answerWatch(std::uint64_t clip, const std::shared_ptr<Function>& fn, const EventPtr& event);
 
     Text clipType_{""};
     std::unordered_set<std::string> ownKeys_;
     std::vector<ContextListener> listeners_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Counts the clips stopped: callbacks made for an earlier clip find it moved on.
+    std::uint64_t clip_ = 0;
 };
 
 }  // namespace kalvo

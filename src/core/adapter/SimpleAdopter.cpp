@@ -76,17 +76,14 @@ void SimpleAdopter::initialize() {
         start();
         return;
     }
-    std::weak_ptr<SimpleAdopter> weak = std::static_pointer_cast<SimpleAdopter>(shared_from_this());
-    completeSub_ = f->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-        if (auto self = weak.lock()) self->start();
-    });
+    completeSub_ = f->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), weakly(&SimpleAdopter::start));
 }
 
 void SimpleAdopter::start() {
     auto f = facade();
     if (!f || initialized_ || !info_ || !info_->sharedEvents) return;
     completeSub_.reset();
-    std::weak_ptr<SimpleAdopter> weak = std::static_pointer_cast<SimpleAdopter>(shared_from_this());
+    auto weak = weakSelf<SimpleAdopter>();
     bundles_ = AdoptionUtil::getInstance().localeBundles();
     if (bundles_) {
         bundlesSub_ = bundles_->addEventListener(Text(ILocaleBundles::CHANGE), [weak](Event&) {
@@ -111,12 +108,7 @@ void SimpleAdopter::start() {
     auto stage = kalvo_internal::stage();
     if (stage && !info_->childAllowsParent && !info_->parentAllowsChild) {
         for (const char* type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP}) {
-            keySubs_.push_back(stage->addEventListener(
-                Text(type),
-                [weak](Event& e) {
-                    if (auto self = weak.lock()) self->relayKey(e);
-                },
-                true));
+            keySubs_.push_back(stage->addEventListener(Text(type), weakly(&SimpleAdopter::relayKey), true));
         }
     }
     initialized_ = true;

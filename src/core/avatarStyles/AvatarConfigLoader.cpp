@@ -4,6 +4,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -34,16 +35,14 @@ void AvatarConfigLoader::loadSelectedAvatarConfig(Callback resultFunction, Callb
     try {
         description = descriptionLoader_->getAvatarDescription(loadPriority);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<AvatarConfigLoader> weak = weak_from_this();
+        auto weak = weakOf(this);
         pending.addResponder(makeResponder(
             [weak, request](const Value& event) {
                 auto self = weak.lock();
                 auto result = event.as<ResultEvent>();
                 if (self) self->descriptionArrived(request, result ? result->result.as<AvatarDescription>() : nullptr);
             },
-            [weak, request](const Value& event) {
-                if (auto self = weak.lock()) self->answer(request, false, event);
-            }));
+            weakly(this, &AvatarConfigLoader::answer, request, false)));
         return;
     }
     descriptionArrived(request, description);
@@ -69,16 +68,14 @@ void AvatarConfigLoader::descriptionArrived(uint64_t request, const std::shared_
     try {
         config = ref->getData();
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<AvatarConfigLoader> weak = weak_from_this();
+        auto weak = weakOf(this);
         pending.addResponder(makeResponder(
             [weak, request](const Value& event) {
                 auto self = weak.lock();
                 auto result = event.as<ResultEvent>();
                 if (self) self->answer(request, true, resultEvent(result ? result->result : Value()));
             },
-            [weak, request](const Value& event) {
-                if (auto self = weak.lock()) self->answer(request, false, event);
-            }));
+            weakly(this, &AvatarConfigLoader::answer, request, false)));
         return;
     }
     answer(request, true, resultEvent(config));

@@ -25,6 +25,7 @@
 #include "platform/media/HTTPStatusEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
@@ -126,7 +127,7 @@ void AvatarDescriptionLoader::fetch(int32_t loadPriority) {
     const uint64_t round = ++round_;
     descriptionRef_ = std::make_shared<ObjectRefImpl>(descriptionName(profileId_));
     lastHttpStatus_ = -1;
-    std::weak_ptr<AvatarDescriptionLoader> weak = weak_from_this();
+    auto weak = weakOf(this);
     statusListener_ = descriptionRef_->addEventListener(Text(HTTPStatusEvent::HTTP_STATUS), [weak](Event& e) {
         auto self = weak.lock();
         if (const auto* status = dynamic_cast<const HTTPStatusEvent*>(&e); self && status)
@@ -177,7 +178,7 @@ void AvatarDescriptionLoader::complete(uint64_t round, const std::shared_ptr<Ava
 }
 
 void AvatarDescriptionLoader::fillBases(uint64_t round, const std::shared_ptr<AvatarDescription>& description) {
-    std::weak_ptr<AvatarDescriptionLoader> weak = weak_from_this();
+    auto weak = weakOf(this);
     readFresh(
         std::make_shared<ObjectRefImpl>(Text(SELECTED_TEMPLATES)), 0,
         [weak, round, description](const Value& object) {
@@ -210,19 +211,17 @@ void AvatarDescriptionLoader::substitute(uint64_t round, bool trusted) {
     try {
         compact = ProfileHost::getInstance()->getBaseProfileInfo(profileId_);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<AvatarDescriptionLoader> weak = weak_from_this();
-        pending.addResponder(makeResponder(
-            [weak, round, trusted](const Value&) {
-                if (auto self = weak.lock()) self->substitute(round, trusted);
-            },
-            [weak, round](const Value&) {
-                // Without the compact profile the substitute has no base; callers still hear.
-                auto self = weak.lock();
-                if (!self || round != self->round_) return;
-                auto bare = std::make_shared<AvatarDescription>();
-                bare->setAvatarStyles(std::make_shared<ArrayCollection>());
-                self->settle(round, bare);
-            }));
+        auto weak = weakOf(this);
+        pending.addResponder(makeResponder(weakly(this, &AvatarDescriptionLoader::substitute, round, trusted),
+                                           [weak, round](const Value&) {
+                                               // Without the compact profile the substitute has no base; callers still
+                                               // hear.
+                                               auto self = weak.lock();
+                                               if (!self || round != self->round_) return;
+                                               auto bare = std::make_shared<AvatarDescription>();
+                                               bare->setAvatarStyles(std::make_shared<ArrayCollection>());
+                                               self->settle(round, bare);
+                                           }));
         return;
     }
     auto style = std::make_shared<AvatarStyle>();

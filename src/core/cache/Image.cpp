@@ -11,6 +11,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/ProgressEvent.h"
 #include "platform/media/SecurityErrorEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -35,9 +36,9 @@ Image::Image(Text path, bool showProgress)
     : path_(std::move(path)), showProgress_(showProgress), queueStartTime_(std::nan("")) {}
 
 void Image::init() {
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    addedToStage_ = addEventListener(Text(Event::ADDED_TO_STAGE), [weakSelf](Event& e) {
-        auto self = std::static_pointer_cast<Image>(weakSelf.lock());
+    auto weak = weakOf(this);
+    addedToStage_ = addEventListener(Text(Event::ADDED_TO_STAGE), [weak](Event& e) {
+        auto self = weak.lock();
         if (self && e.target() == self.get()) self->addedToStage();
     });
     if (!showProgress_) return;
@@ -104,8 +105,8 @@ void Image::attachLoadingImage(const std::shared_ptr<Image>& source) {
         attach();
         return;
     }
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto self = [weakSelf] { return std::static_pointer_cast<Image>(weakSelf.lock()); };
+    auto weak = weakOf(this);
+    auto self = [weak] { return weak.lock(); };
     listening_.push_back(source->addEventListener(Text(platform::ProgressEvent::PROGRESS), [self](Event& e) {
         auto me = self();
         auto* p = dynamic_cast<platform::ProgressEvent*>(&e);
@@ -151,8 +152,8 @@ void Image::doQueueTask(const std::shared_ptr<IQueue>& queue) {
         removePlaceholder();
     }
     loader_ = std::make_shared<platform::Loader>();
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto self = [weakSelf] { return std::static_pointer_cast<Image>(weakSelf.lock()); };
+    auto weak = weakOf(this);
+    auto self = [weak] { return weak.lock(); };
     const auto& info = loader_->contentLoaderInfo();
     listening_.push_back(info->addEventListener(Text(Event::COMPLETE), [self](Event&) {
         if (auto me = self()) me->completed();

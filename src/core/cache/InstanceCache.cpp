@@ -16,6 +16,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/util/CallSlot.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
@@ -145,17 +146,10 @@ Value InstanceCache::getObject(const Text& url, int32_t priority) {
     ItemPendingError error = ObjectPoolManager::getItemPendingError("data " + url + " pending");
     const uint64_t id = nextId_++;
     itemPendings_.emplace(url, UrlPending{error, id, nullptr});
-    std::weak_ptr<InstanceCache> weak = weak_from_this();
     DownloadCallbacks callbacks{
-        [weak, url, id](std::string bytes) {
-            if (auto self = weak.lock()) self->onComplete(url, id, bytes);
-        },
-        [weak, url, id](std::string text) {
-            if (auto self = weak.lock()) self->onIoError(url, id, text);
-        },
-        [weak](int status) {
-            if (auto self = weak.lock()) self->setHttpStatus(status);
-        },
+        weakly(this, &InstanceCache::onComplete, url, id),
+        weakly(this, &InstanceCache::onIoError, url, id),
+        weakly(this, &InstanceCache::setHttpStatus),
     };
     try {
         auto download = downloader_ ? downloader_(url, priority, std::move(callbacks))
@@ -217,9 +211,9 @@ Value InstanceCache::getObjectByRef(const std::shared_ptr<ObjectRef>& ref, int32
     if (auto it = pendingObjectUris_.find(uri); it != pendingObjectUris_.end()) throw it->second.error;
 
     ItemPendingError error = ObjectPoolManager::getItemPendingError("data uri " + uri + " pending");
-    auto loader = ObjectByUriLoader::create(ref, manager_, weak_from_this(), priority);
+    auto loader = ObjectByUriLoader::create(ref, manager_, weakOf(this), priority);
     UriPending& pending = pendingObjectUris_.emplace(uri, UriPending{error, loader, {}, {}}).first->second;
-    std::weak_ptr<InstanceCache> weak = weak_from_this();
+    auto weak = weakOf(this);
     const ObjectByUriLoader* key = loader.get();
     pending.onAvailable =
         loader->addEventListener(Text(ObjectByUriLoader::OBJECT_AVAILABLE), [weak, uri, key](Event& e) {

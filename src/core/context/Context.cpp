@@ -11,6 +11,7 @@
 #include "core/logging/ServerLog.h"
 #include "core/mvc/ContextFacade.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 
@@ -54,7 +55,7 @@ void Context::setFacade(std::shared_ptr<ContextFacade> facade) {
     relay_.reset();
     facade_ = std::move(facade);
     if (!facade_) return;
-    std::weak_ptr<Context> weak = weak_from_this();
+    auto weak = weakOf(this);
     relay_ = facade_->addEventListener(Text(KalvoVMEvent::RELAY), [weak](Event& e) {
         auto self = weak.lock();
         auto* relayed = dynamic_cast<KalvoVMEvent*>(&e);
@@ -195,10 +196,7 @@ bool Context::satisfyDependenciesAndChangeState(const Text& state) {
         facade_->applyState(state);
         return true;
     }
-    std::weak_ptr<Context> weak = weak_from_this();
-    whenAllDone(std::move(waits), [weak, state] {
-        if (auto self = weak.lock()) self->satisfyDependenciesAndChangeState(state);
-    });
+    whenAllDone(std::move(waits), weakly(this, &Context::satisfyDependenciesAndChangeState, state));
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/IOErrorEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Date.h"
 #include "platform/value/Runtime.h"
 
@@ -94,7 +95,7 @@ void MobileDeviceMedia::pick(const std::shared_ptr<MobileDevice::MediaAccess>& a
     // One pair of callbacks for both pickers: a new request replaces an earlier one's.
     pictureCompletion_ = std::move(completion);
     pictureCancel_ = std::move(cancel);
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
     access->onChosen = [weak, weakAccess](const MobileDevice::Media& media) {
         auto self = weak.lock();
@@ -133,7 +134,7 @@ void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAc
         cancelPicking();
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
     access->onPermission = [weak, weakAccess, browsing](MobileDevice::PermissionStatus status) {
         auto self = weak.lock();
@@ -171,7 +172,7 @@ void MobileDeviceMedia::loadPicture(const MobileDevice::Media& media) {
         if (completion) completion(loader);
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     std::weak_ptr<Loader> weakLoader = loader;
     auto& info = *loader->contentLoaderInfo();
     loaderListeners_.push_back(info.addEventListener(Text(Event::COMPLETE), [weak, weakLoader, completion](Event&) {
@@ -205,10 +206,7 @@ void MobileDeviceMedia::requestWebcamPermissions(Callback granted, Callback deni
     try {
         microphone_ = device_->defaultMicrophone();
         if (!microphone_) throw Error(Text("the device has no microphone"));
-        auto weak = weakSelf();
-        microphone_->onPermission = [weak](MobileDevice::PermissionStatus status) {
-            if (auto self = weak.lock()) self->onMicrophoneAnswer(status);
-        };
+        microphone_->onPermission = weakly(this, &MobileDeviceMedia::onMicrophoneAnswer);
         microphone_->requestPermission();
     } catch (const std::exception&) {
         logger().debug(Text("asking for the microphone permission failed: " + describeError()));
@@ -243,10 +241,7 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
         }
         if (!camera) camera = device_->defaultCamera();
         if (!camera) throw Error(Text("the device has no camera"));
-        auto weak = weakSelf();
-        camera->onPermission = [weak](MobileDevice::PermissionStatus status) {
-            if (auto self = weak.lock()) self->onCameraAnswer(status);
-        };
+        camera->onPermission = weakly(this, &MobileDeviceMedia::onCameraAnswer);
     } catch (const std::exception&) {
         warnNoCamera(names, camera ? camera->describe() : std::string("null"));
         if (camera) camera->onPermission = nullptr;
@@ -266,14 +261,12 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
     if (!kept_) return;  // answered while asking
     // The answer may never come when the user leaves for the system settings: the return to the
     // client decides then. Watched a moment later, so the asking itself does not count.
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     EventLoop& loop = EventLoop::current();
     activationTimer_ = loop.subscribe(loop.setTimeout(kActivationDelayMs, [weak] {
         auto self = weak.lock();
         if (!self) return;
-        self->device_->onActivate = [weak] {
-            if (auto me = weak.lock()) me->onActivated();
-        };
+        self->device_->onActivate = weakly(weak, &MobileDeviceMedia::onActivated);
     }));
 }
 
@@ -344,13 +337,8 @@ void MobileDeviceMedia::requestDate(std::shared_ptr<IResponder> responder, const
         dialog->setDate(static_cast<int32_t>(std::trunc(*year)), static_cast<int32_t>(std::trunc(month.value_or(0))),
                         static_cast<int32_t>(std::trunc(day.value_or(1))));
     }
-    auto weak = weakSelf();
-    dialog->onSelect = [weak](double timeMs) {
-        if (auto self = weak.lock()) self->onDateSelected(timeMs);
-    };
-    dialog->onClose = [weak] {
-        if (auto self = weak.lock()) self->onDateClosed();
-    };
+    dialog->onSelect = weakly(this, &MobileDeviceMedia::onDateSelected);
+    dialog->onClose = weakly(this, &MobileDeviceMedia::onDateClosed);
     dialog->show();
 }
 
@@ -392,10 +380,7 @@ void MobileDeviceMedia::requestFirebaseToken(std::shared_ptr<IResponder> respond
     }
     if (fetchingToken_) return;
     fetchingToken_ = true;
-    auto weak = weakSelf();
-    device_->fetchFirebaseToken(false, [weak](std::optional<Text> token) {
-        if (auto self = weak.lock()) self->onToken(std::move(token));
-    });
+    device_->fetchFirebaseToken(false, weakly(this, &MobileDeviceMedia::onToken));
 }
 
 void MobileDeviceMedia::onToken(std::optional<Text> token) {

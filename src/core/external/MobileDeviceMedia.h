@@ -76,8 +76,6 @@ private:
 
     void onToken(std::optional<Text> token);
 
-    std::weak_ptr<MobileDeviceMedia> weakSelf() { return weak_from_this(); }
-
     std::shared_ptr<MobileDevice> device_;
     std::shared_ptr<ILocaleBundles> bundles_;
 

@@ -22,10 +22,7 @@ void PixelQueue::loadPixel(const std::string& address) {
 }
 
 void PixelQueue::startTimer() {
-    std::weak_ptr<bool> alive = alive_;
-    timer_ = loop_.subscribe(loop_.setTimeout(kSpacingMs, [this, alive] {
-        if (alive.lock()) onTimer();
-    }));
+    timer_ = loop_.subscribe(loop_.setTimeout(kSpacingMs, self_.weakly(&PixelQueue::onTimer)));
 }
 
 void PixelQueue::onTimer() {

@@ -7,6 +7,7 @@
 
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -38,7 +39,7 @@ private:
     int64_t lastSent_ = 0;
     std::deque<std::string> waiting_;
     Subscription timer_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    WeakSelf<PixelQueue> self_{*this};
 };
 
 }  // namespace kalvo

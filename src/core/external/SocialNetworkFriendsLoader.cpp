@@ -74,10 +74,9 @@ void SocialNetworkFriendsLoader::dispose() {
 }
 
 void SocialNetworkFriendsLoader::loadFriendProfiles() {
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<SocialNetworkFriendsLoader>();
     auto deliver = [weak](const Value& answer) {
-        if (auto self = std::static_pointer_cast<SocialNetworkFriendsLoader>(weak.lock()))
-            self->receiveFriendInfos(answer);
+        if (auto self = weak.lock()) self->receiveFriendInfos(answer);
     };
     if (auto page = HostingPage::current()) {
         pageCallback_ = page->addCallback(Text(PAGE_CALLBACK), [deliver](Args args) {
@@ -123,8 +122,8 @@ void SocialNetworkFriendsLoader::receiveFriendInfos(const Value& answer) {
     auto ids = makeArray();
     for (const auto& f : friends_) ids->push(Value(f->socialNetworkInfo()->socialNetworkId()));
     const Text network = SocialNetworkUtils::socialNetworkInternalIdentifier();
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<SocialNetworkFriendsLoader>(weak.lock()); };
+    auto weak = weakSelf<SocialNetworkFriendsLoader>();
+    auto self = [weak] { return weak.lock(); };
     try {
         auto cache = Contexts::get(contexts::ProfileManager)->as<IProfileHost>();
         const auto map = cache.getUserIdsByExternalUserIds(network, ids);
@@ -162,15 +161,14 @@ void SocialNetworkFriendsLoader::withProfileIds(const Value& idsByNetworkId) {
 
     auto ids = std::make_shared<ArrayCollection>();
     for (const auto& f : friends_) ids->addItem(Value(static_cast<double>(static_cast<uint32_t>(f->profileId()))));
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<SocialNetworkFriendsLoader>();
     auto responder = std::make_shared<ContextAwareResponder>(
         facade()->callProxy(),
         [weak](const Value& v) {
-            if (auto self = std::static_pointer_cast<SocialNetworkFriendsLoader>(weak.lock()))
-                self->withLevels(resultOf(v));
+            if (auto self = weak.lock()) self->withLevels(resultOf(v));
         },
         [weak](const Value&) {
-            if (auto self = std::static_pointer_cast<SocialNetworkFriendsLoader>(weak.lock())) {
+            if (auto self = weak.lock()) {
                 logger()->warn(Text("the levels of the network friends could not be fetched"));
                 self->finish(false);
             }

@@ -5,6 +5,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controls/CachedImage.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -40,10 +41,8 @@ void HLOStateIconSprite::startLoad() {
     if (url.empty() && !(bytes && bytes->data())) return;
     loader_ = std::make_shared<platform::Loader>();
     addChild(loader_);
-    std::weak_ptr<Object> weak = shared_from_this();
-    onComplete_ = loader_->contentLoaderInfo()->addEventListener(Text(platform::Event::COMPLETE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLOStateIconSprite>(weak.lock())) self->loaded();
-    });
+    onComplete_ = loader_->contentLoaderInfo()->addEventListener(Text(platform::Event::COMPLETE),
+                                                                 weakly(this, &HLOStateIconSprite::loaded));
     if (!url.empty())
         loader_->load(platform::URLRequest(url));
     else

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/SecurityErrorEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -49,10 +50,7 @@ void QueuedLoader::load(const URLRequest& request, LoaderContextPtr context) {
     if (!queue_) queue_ = settings.sharedQueue();
 
     listening_.clear();
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto onEnd = [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<QueuedLoader>(weakSelf.lock())) self->ended();
-    };
+    auto onEnd = weakly(this, &QueuedLoader::ended);
     const auto& info = contentLoaderInfo();
     listening_.push_back(info->addEventListener(Text(Event::COMPLETE), onEnd));
     listening_.push_back(info->addEventListener(Text(IOErrorEvent::IO_ERROR), onEnd));

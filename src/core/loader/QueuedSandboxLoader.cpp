@@ -11,6 +11,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -49,10 +50,7 @@ void QueuedSandboxLoader::load(const URLRequest& request, LoaderContextPtr conte
     if (!queue_) queue_ = settings.sharedQueue();
 
     listening_.clear();
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto onEnd = [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<QueuedSandboxLoader>(weakSelf.lock())) self->ended();
-    };
+    auto onEnd = weakly(this, &QueuedSandboxLoader::ended);
     const auto& info = contentLoaderInfo();
     listening_.push_back(info->addEventListener(Text(Event::COMPLETE), onEnd, false, kQueueListenerPriority));
     listening_.push_back(info->addEventListener(Text(IOErrorEvent::IO_ERROR), onEnd));

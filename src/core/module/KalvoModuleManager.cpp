@@ -8,6 +8,7 @@
 #include "core/scripting/ScriptHost.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
@@ -74,7 +75,7 @@ const ModuleCatalog::Factory* ModuleCatalog::find(std::string_view fileName) con
 }
 
 ContextWait KalvoModule::collector() {
-    return [weak = weak_from_this()](std::function<void()> done) {
+    return [weak = weakOf(this)](std::function<void()> done) {
         auto self = weak.lock();
         if (!self) return;
         if (self->ready()) {
@@ -125,7 +126,7 @@ ContextWait KalvoModuleManager::loadModule(const Text& name, std::function<void(
     auto m = std::make_shared<KalvoModule>(name, url);
     modules_[name.str()] = m;
     order_.push_back(name.str());
-    queue_->add(std::make_shared<KalvoModuleQueuedLoader>(weak_from_this(), name, url));
+    queue_->add(std::make_shared<KalvoModuleQueuedLoader>(weakOf(this), name, url));
     if (listMade_) list_.push_back({name, m});
     return m->collector();
 }
@@ -218,7 +219,7 @@ std::vector<Text> KalvoModuleManager::getModuleRevisionCollection() const {
 
 void KalvoModuleManager::attachTo(ContextManager& manager) {
     // The context manager may outlive this manager: then no module is ready, and none loads.
-    std::weak_ptr<KalvoModuleManager> weak = weak_from_this();
+    auto weak = weakOf(this);
     manager.setModuleLoader({[weak](const Text& file) {
                                  auto self = weak.lock();
                                  return self && self->getModuleStatus(file.view());

@@ -10,6 +10,7 @@
 #include "core/mvc/KalvoFacade.h"
 #include "core/mvc/Model.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -111,15 +112,13 @@ std::shared_ptr<CallProxy> ContextFacade::callProxy() const {
 Subscription ContextFacade::registerEnterFrameHandler(std::function<void()> handler) {
     const int id = nextFrameId_++;
     frameHandlers_.emplace_back(id, std::move(handler));
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     if (!frameTick_.active()) {
         if (auto* runtime = Runtime::currentOrNull())
-            frameTick_ = EventLoop::of(*runtime).onFrame([weak] {
-                if (auto self = std::static_pointer_cast<ContextFacade>(weak.lock())) self->runEnterFrame();
-            });
+            frameTick_ = EventLoop::of(*runtime).onFrame(weakly(this, &ContextFacade::runEnterFrame));
     }
     return Subscription([weak, id] {
-        auto self = std::static_pointer_cast<ContextFacade>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
         // No tick for a facade without handlers.

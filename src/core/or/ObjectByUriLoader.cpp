@@ -5,9 +5,10 @@
 #include "core/or/IReferenceResolver.h"
 #include "domain/content/References.gen.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
@@ -18,8 +19,7 @@ struct ObjectByUriLoaderSettings {
 };
 
 ObjectByUriLoaderSettings& settings() {
-    return Runtime::current().lazy<ObjectByUriLoaderSettings>(
-        [] { return std::make_shared<ObjectByUriLoaderSettings>(); });
+    return platform::perRuntime<ObjectByUriLoaderSettings>();
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ std::shared_ptr<IReferenceResolver> ObjectByUriLoader::resolver() {
 }
 
 void ObjectByUriLoader::start() {
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<ObjectByUriLoader>(weak.lock()); };
+    auto weak = weakOf(this);
+    auto self = [weak] { return weak.lock(); };
     auto res = resolver();
     if (!res || !ref_) {
         // Nobody can resolve: unavailable, but never inside the caller's request.
@@ -73,8 +73,8 @@ void ObjectByUriLoader::resolved(const Value& answer) {
     try {
         cache->getObject(url, priority_);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        auto self = [weak] { return std::static_pointer_cast<ObjectByUriLoader>(weak.lock()); };
+        auto weak = weakOf(this);
+        auto self = [weak] { return weak.lock(); };
         pending.addResponder(makeResponder(
             [self](const Value&) {
                 if (auto me = self()) me->report(true);

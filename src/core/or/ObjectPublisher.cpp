@@ -12,6 +12,7 @@
 #include "domain/content/SimpleUriValidator.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/remoting/FaultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -155,13 +156,8 @@ std::shared_ptr<ResourceAttachmentImpl> ObjectPublisher::package(const std::shar
     if (!ref->hasAttachmentData() && !attachment->data()) {
         if (!attachment->isLoading()) throw Error("ioError ResourceUpdateAttachment " + ref->heldUrl().str());
         ++waiting_;
-        std::weak_ptr<ObjectPublisher> weak = weak_from_this();
-        attachment->onComplete = [weak] {
-            if (auto self = weak.lock()) self->onBytes();
-        };
-        attachment->onFailed = [weak] {
-            if (auto self = weak.lock()) self->onBytesFailed();
-        };
+        attachment->onComplete = weakly(this, &ObjectPublisher::onBytes);
+        attachment->onFailed = weakly(this, &ObjectPublisher::onBytesFailed);
     }
     return attachment;
 }

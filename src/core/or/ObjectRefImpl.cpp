@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/media/HTTPStatusEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -65,14 +66,8 @@ Value ObjectRefImpl::getData() {
             return data();
         } catch (ItemPendingError& pending) {
             cachePending_ = pending;
-            std::weak_ptr<Object> weak = weak_from_this();
-            pending.addResponder(makeResponder(
-                [weak](const Value& event) {
-                    if (auto self = std::static_pointer_cast<ObjectRefImpl>(weak.lock())) self->arrived(event);
-                },
-                [weak](const Value& event) {
-                    if (auto self = std::static_pointer_cast<ObjectRefImpl>(weak.lock())) self->failed(event);
-                }));
+            pending.addResponder(
+                makeResponder(weakly(this, &ObjectRefImpl::arrived), weakly(this, &ObjectRefImpl::failed)));
         }
     }
     if (cachePending_) {

@@ -8,6 +8,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/Object.h"
@@ -42,10 +43,7 @@ bool ReferenceResolver::resolve(const Text& uri, std::shared_ptr<IResponder> res
     const bool wasEmpty = resolveList_.empty();
     resolveList_.push_back(uri);
     if (wasEmpty) {
-        std::weak_ptr<ReferenceResolver> weak = weak_from_this();
-        frame_ = loop_.onFrame([weak] {
-            if (auto self = weak.lock()) self->sendBatch();
-        });
+        frame_ = loop_.onFrame(weakly(this, &ReferenceResolver::sendBatch));
     }
     return false;
 }
@@ -80,15 +78,8 @@ void ReferenceResolver::sendBatch() {
 
     auto paths = std::make_shared<Array>();
     for (const Text& uri : batch) paths->push(Value(uri));
-
-    std::weak_ptr<ReferenceResolver> weak = weak_from_this();
-    auto responder = makeResponder(
-        [weak, batch](const Value& reply) {
-            if (auto self = weak.lock()) self->onReply(batch, reply);
-        },
-        [weak, batch](const Value&) {
-            if (auto self = weak.lock()) self->onFault(batch);
-        });
+    auto responder = makeResponder(weakly(this, &ReferenceResolver::onReply, batch),
+                                   weakly(this, &ReferenceResolver::onFault, batch));
 
     std::shared_ptr<ObjectRepository> repository = repository_ ? repository_() : nullptr;
     if (!repository) {

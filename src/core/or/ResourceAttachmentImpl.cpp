@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/CallSlot.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
 
@@ -39,8 +40,8 @@ ResourceAttachmentImpl::~ResourceAttachmentImpl() {
 void ResourceAttachmentImpl::loadData(const Text& address) {
     auto loader = std::make_shared<QueuedURLLoader>();
     loader->dataFormat = URLLoaderDataFormat::Binary;
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    auto self = [weakSelf] { return std::static_pointer_cast<ResourceAttachmentImpl>(weakSelf.lock()); };
+    auto weak = weakOf(this);
+    auto self = [weak] { return weak.lock(); };
     // The warnings name the address loaded: the reference's public URL as it was read.
     const std::string url = address.str();
     loader->onComplete = [self, url] {

@@ -11,6 +11,7 @@
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
@@ -196,10 +197,10 @@ void ResourceRefImpl::resolve() {
     auto res = resolver();
     if (!res || resolving_) return;
     resolving_ = true;
-    std::weak_ptr<Object> weak = shared_from_this();
+    auto weak = weakOf(this);
     res->resolve(uri(), makeResponder(
                             [weak](const Value& answer) {
-                                auto self = std::static_pointer_cast<ResourceRefImpl>(weak.lock());
+                                auto self = weak.lock();
                                 if (!self) return;
                                 self->resolving_ = false;
                                 const Text address = answer.isNullish() ? Text{} : coerceText(answer);
@@ -210,7 +211,7 @@ void ResourceRefImpl::resolve() {
                                 self->startRegisteredLoaders();
                             },
                             [weak](const Value&) {
-                                auto self = std::static_pointer_cast<ResourceRefImpl>(weak.lock());
+                                auto self = weak.lock();
                                 if (!self) return;
                                 self->resolving_ = false;
                                 self->failRegisteredLoaders();
@@ -309,12 +310,12 @@ void ResourceRefImpl::attachLoader(const std::shared_ptr<Object>& owner, OwnedLo
     if (entry.display) {
         if (!context) context = defaultContext();
         // Unloaded content frees the owner's place, so the next request makes a fresh loader.
-        std::weak_ptr<Object> weakSelf = shared_from_this();
+        auto weak = weakOf(this);
         const Object* key = owner.get();
         const Loader* display = entry.display;
         entry.onUnload =
-            entry.display->contentLoaderInfo()->addEventListener(Text("unload"), [weakSelf, key, display](Event&) {
-                auto self = std::static_pointer_cast<ResourceRefImpl>(weakSelf.lock());
+            entry.display->contentLoaderInfo()->addEventListener(Text("unload"), [weak, key, display](Event&) {
+                auto self = weak.lock();
                 if (!self) return;
                 auto it = self->loaders_.find(key);
                 if (it == self->loaders_.end() || it->second.display != display) return;

@@ -11,6 +11,7 @@
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -47,13 +48,8 @@ void RoomPreviewSaver::start(const Text& templateName) {
     }
     ref_ = std::make_shared<ResourceRefImpl>(templateName);
     running().savers.push_back(shared_from_this());
-    std::weak_ptr<RoomPreviewSaver> weak = weak_from_this();
-    onChanged_ = ref_->addEventListener(Text("publicUrlChanged"), [weak](Event&) {
-        if (auto self = weak.lock()) self->publish();
-    });
-    onFailed_ = ref_->addEventListener(Text("resolveFailed"), [weak](Event&) {
-        if (auto self = weak.lock()) self->finish();
-    });
+    onChanged_ = ref_->addEventListener(Text("publicUrlChanged"), weakly(this, &RoomPreviewSaver::publish));
+    onFailed_ = ref_->addEventListener(Text("resolveFailed"), weakly(this, &RoomPreviewSaver::finish));
     ref_->resolve();
 }
 

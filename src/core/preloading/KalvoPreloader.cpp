@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/media/ProgressEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -23,7 +24,7 @@ KalvoPreloader::~KalvoPreloader() {
 void KalvoPreloader::setPreloader(const std::shared_ptr<FrameworkPreloader>& preloader) {
     preloaderEvents_.clear();
     if (!preloader) return;
-    std::weak_ptr<KalvoPreloader> self = std::static_pointer_cast<KalvoPreloader>(shared_from_this());
+    auto self = weakOf(this);
     auto follow = [&](const char* type, void (*handle)(KalvoPreloader&, Event&)) {
         preloaderEvents_.push_back(preloader->addEventListener(
             Text(type),
@@ -86,10 +87,9 @@ void KalvoPreloader::initComplete() {
     if (!following_) return;
     const int32_t visible = now() - displayTime_;
     if (showing_ && visible < static_cast<int32_t>(MINIMUM_DISPLAY_TIME)) {
-        std::weak_ptr<Object> self = weak_from_this();
+        auto self = weakOf(this);
         completeTimer_ = loop_.setTimeout(MINIMUM_DISPLAY_TIME - visible, [self] {
-            if (auto me = std::static_pointer_cast<KalvoPreloader>(self.lock()))
-                me->dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
+            if (auto me = self.lock()) me->dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
         });
         return;
     }

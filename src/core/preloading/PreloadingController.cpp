@@ -17,7 +17,7 @@ void PreloadingController::runNextTask() {
     }
     running_ = queue_.front();
     queue_.pop_front();
-    std::weak_ptr<Object> self = weak_from_this();
+    auto self = weakSelf<PreloadingController>();
     completedSub_ = running_->addEventListener(
         Text(PreloadingCommandEvent::COMPLETED), [this](Event&) { commandCompleted(); }, self);
     running_->start();

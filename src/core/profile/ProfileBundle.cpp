@@ -6,6 +6,7 @@
 #include "core/profile/ProfileHost.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -31,9 +32,9 @@ std::shared_ptr<IResponder> ProfileBundle::responderFor(RecordState& record, Del
     const uint64_t attempt = ++record.attempt;
     // The record lives inside this bundle: it is reached only while the bundle does.
     RecordState* state = &record;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     auto current = [weak, state, attempt]() -> std::shared_ptr<ProfileBundle> {
-        auto self = std::static_pointer_cast<ProfileBundle>(weak.lock());
+        auto self = weak.lock();
         if (!self || state->attempt != attempt || !state->waiting) return nullptr;
         return self;
     };
@@ -54,11 +55,8 @@ void ProfileBundle::fetchFailed(RecordState& record) {
     record.failed = true;
     if (std::find(failed_.begin(), failed_.end(), &record) == failed_.end()) failed_.push_back(&record);
     if (pollSubscription_.active()) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    pollSubscription_ =
-        ProfileHost::getInstance()->addEventListener(Text(ProfileHost::POLL_NOTIFICATION), [weak](Event&) {
-            if (auto self = std::static_pointer_cast<ProfileBundle>(weak.lock())) self->pollArrived();
-        });
+    pollSubscription_ = ProfileHost::getInstance()->addEventListener(Text(ProfileHost::POLL_NOTIFICATION),
+                                                                     weakly(this, &ProfileBundle::pollArrived));
 }
 
 void ProfileBundle::pollArrived() {

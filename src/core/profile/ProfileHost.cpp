@@ -214,12 +214,11 @@ ProfileHost::ProfileHost(Token, const std::shared_ptr<IRPCManager>& rpc, std::sh
 ProfileHost::~ProfileHost() = default;
 
 std::shared_ptr<ProfileHost> ProfileHost::create(std::shared_ptr<IRPCManager> rpc, std::shared_ptr<Stage> stage) {
-    Runtime& runtime = Runtime::current();
     auto made = std::make_shared<ProfileHost>(Token{}, rpc, std::move(stage));
-    runtime.claim<ProfileHost>(made.get(), "trying to recreate ProfileHost");
+    runtime().claim<ProfileHost>(made.get(), "trying to recreate ProfileHost");
     // The domain layer's own profile reaches the cache through its interface.
-    runtime.claim<IProfileHost>(made.get(), "trying to recreate ProfileHost");
-    runtime.own(made);
+    runtime().claim<IProfileHost>(made.get(), "trying to recreate ProfileHost");
+    runtime().own(made);
     made->startPolling();
     made->baseProfileInfoProperties_ = RecordMerge::allOf(BaseProfileInfo::classInfoStatic());
     // The full profile's own fields and what it shares with every profile (its client-only
@@ -233,17 +232,16 @@ std::shared_ptr<ProfileHost> ProfileHost::create(std::shared_ptr<IRPCManager> rp
 }
 
 std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
-    ProfileHost* p = Runtime::current().instance<ProfileHost>();
+    ProfileHost* p = runtime().instance<ProfileHost>();
     if (!p) throw Error(Text("ProfileHost has not been properly initialized"));
     return std::static_pointer_cast<ProfileHost>(p->shared_from_this());
 }
 
 void ProfileHost::startPolling() {
     EventLoop& loop = EventLoop::current();
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<ProfileHost>();
     const TimerHandle timer = loop.setInterval(pollingInterval, [weak] {
-        if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock()))
-            self->dispatchEvent(std::make_shared<Event>(Text(POLL_NOTIFICATION)));
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text(POLL_NOTIFICATION)));
     });
     pollTimer_ = loop.subscribe(timer);
 }
@@ -281,13 +279,13 @@ std::shared_ptr<RoomManagementService> ProfileHost::roomStub() const {
 
 std::shared_ptr<IResponder> ProfileHost::responder(std::function<void(ProfileHost&, const Value&)> onResult,
                                                    std::function<void(ProfileHost&, const Value&)> onFault) {
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<ProfileHost>();
     return makeResponder(
         [weak, onResult = std::move(onResult)](const Value& v) {
-            if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock())) onResult(*self, v);
+            if (auto self = weak.lock()) onResult(*self, v);
         },
         [weak, onFault = std::move(onFault)](const Value& v) {
-            if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock())) onFault(*self, v);
+            if (auto self = weak.lock()) onFault(*self, v);
         });
 }
 
@@ -328,9 +326,9 @@ void ProfileHost::setRoomUserProfileIds(std::shared_ptr<ArrayCollection> ids) {
 
 void ProfileHost::armFlush(FrameQueue& queue, Flush flush) {
     if (queue.frame.active() || !stage_) return;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<ProfileHost>();
     queue.frame = stage_->addEventListener(Text(Event::ENTER_FRAME), [weak, flush](Event&) {
-        if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock())) ((*self).*flush)();
+        if (auto self = weak.lock()) ((*self).*flush)();
     });
 }
 
@@ -676,11 +674,9 @@ std::shared_ptr<UserProfileData> ProfileHost::getUserProfileData(int32_t profile
                                                           std::dynamic_pointer_cast<IProfileInfo>(writable));
         myCachedChangableProfile_ = changeable;
         myProtectedProfileData_ = getUserProfileData(profileId);
-        std::weak_ptr<Object> weak = weak_from_this();
-        myPositionFollow_ = myProtectedProfileData_->addEventListener(
-            Text(IAvatarPositionDispatcher::AVATAR_SCREEN_POSITION_CHANGED), [weak](Event&) {
-                if (auto self = std::static_pointer_cast<ProfileHost>(weak.lock())) self->updateMyScreenPosition();
-            });
+        myPositionFollow_ =
+            myProtectedProfileData_->addEventListener(Text(IAvatarPositionDispatcher::AVATAR_SCREEN_POSITION_CHANGED),
+                                                      weakly(&ProfileHost::updateMyScreenPosition));
         updateMyScreenPosition();
         return changeable;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -67,11 +68,11 @@ void Queue::startItem(const ItemPtr& item) {
     }
     // Until its task starts the request has no start time, so the healer leaves it alone.
     item->setQueueStartTime(std::nan(""));
-    std::weak_ptr<Queue> weakSelf = weak_from_this();
+    auto weak = weakOf(this);
     std::weak_ptr<IQueueItem> weakItem = item;
     auto handle = std::make_shared<TimerHandle>();
-    *handle = loop_.setTimeout(startItemDelay_, [weakSelf, weakItem, handle] {
-        auto self = weakSelf.lock();
+    *handle = loop_.setTimeout(startItemDelay_, [weak, weakItem, handle] {
+        auto self = weak.lock();
         if (!self) return;
         std::erase(self->delayedStarts_, *handle);
         auto started = weakItem.lock();
@@ -85,10 +86,7 @@ void Queue::startItem(const ItemPtr& item) {
 void Queue::beginTask(const ItemPtr& item) {
     item->setQueueStartTime(loop_.wallTimeMs());
     if (!healer_) {
-        std::weak_ptr<Queue> weakSelf = weak_from_this();
-        healer_ = loop_.setInterval(kHealerIntervalMs, [weakSelf] {
-            if (auto self = weakSelf.lock()) self->healerTick();
-        });
+        healer_ = loop_.setInterval(kHealerIntervalMs, weakly(this, &Queue::healerTick));
     }
     item->doQueueTask(shared_from_this());
 }

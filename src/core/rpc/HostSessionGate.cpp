@@ -2,6 +2,7 @@
 
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncResponder.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -40,7 +41,7 @@ void HostSessionGate::pass(const std::string& host, std::shared_ptr<DelayedComma
 
 void HostSessionGate::sendFirst(const std::shared_ptr<CallbackQueue>& gate) {
     if (gate->commands.empty()) return;
-    std::weak_ptr<HostSessionGate> weak = weak_from_this();
+    auto weak = weakOf(this);
     auto first = gate->commands.front();
     first->execute(std::make_shared<platform::AsyncResponder>(
         [weak, gate, first](const Value&, const Value&) {

@@ -72,10 +72,6 @@ MessagingManager::MessagingManager(platform::RemoteObjectPtr lookupObject, std::
 
 MessagingManager::~MessagingManager() = default;
 
-std::weak_ptr<MessagingManager> MessagingManager::weakSelf() {
-    return std::static_pointer_cast<MessagingManager>(shared_from_this());
-}
-
 bool MessagingManager::isServerOnlyType(std::string_view type) {
     return std::find(kServerOnlyTypes.begin(), kServerOnlyTypes.end(), type) != kServerOnlyTypes.end();
 }
@@ -101,7 +97,7 @@ void MessagingManager::withDestination(const char* name, std::function<void(bool
     d.lookingUp = true;
     const int32_t domain = userData_ ? userData_->currentDomain() : 1;
     auto token = lookupObject_->call(Text("getServiceInfos"), {Value(domain), Value(Text(name))});
-    auto weak = weakSelf();
+    auto weak = weakSelf<MessagingManager>();
     const std::string key = name;
     token->addResponder(std::make_shared<platform::AsyncResponder>(
         [weak, key](const Value& data, const Value&) {
@@ -109,9 +105,7 @@ void MessagingManager::withDestination(const char* name, std::function<void(bool
             auto event = data.as<platform::ResultEvent>();
             if (self && event) self->lookupResult(key, event->result);
         },
-        [weak, key](const Value&, const Value&) {
-            if (auto self = weak.lock()) self->lookupFailed(key);
-        }));
+        weakly(&MessagingManager::lookupFailed, key)));
 }
 
 void MessagingManager::lookupResult(const std::string& name, const Value& result) {
@@ -139,10 +133,8 @@ void MessagingManager::lookupResult(const std::string& name, const Value& result
     if (hasCredentials_) set->setCredentials(user_, password_, Text("UTF-8"));
     d.channelSet = set;
     if (name == Services::USERMESSAGES) {
-        auto weak = weakSelf();
-        d.faultSubscription = set->addEventListener(Text(MessageFaultEvent::FAULT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onUserChannelFault();
-        });
+        d.faultSubscription =
+            set->addEventListener(Text(MessageFaultEvent::FAULT), weakly(&MessagingManager::onUserChannelFault));
     }
     auto waiting = std::move(d.waiting);
     d.waiting.clear();
@@ -164,7 +156,7 @@ void MessagingManager::connectUser(std::shared_ptr<IResponder> responder) {
         answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakSelf<MessagingManager>();
     withDestination(Services::USERMESSAGES.data(), [weak, responder](bool ok) {
         auto self = weak.lock();
         if (!self) return;
@@ -186,9 +178,7 @@ void MessagingManager::connectUser(std::shared_ptr<IResponder> responder) {
                 auto* event = dynamic_cast<MessageEvent*>(&e);
                 if (!self || !event) return;
                 if (auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message))
-                    self->whenRunning([weak, message] {
-                        if (auto s = weak.lock()) s->dispatchUser(message);
-                    });
+                    self->whenRunning(self->weakly(&MessagingManager::dispatchUser, message));
             }));
         // One answer per connect: the first acknowledgement or fault of the subscription.
         auto answered = std::make_shared<bool>(false);
@@ -275,7 +265,7 @@ void MessagingManager::callOnUserServer(Text method, std::shared_ptr<IResponder>
         answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakSelf<MessagingManager>();
     ValueList list(args.begin(), args.end());
     withDestination(Services::USERMESSAGES.data(), [weak, method, responder, list](bool ok) {
         auto self = weak.lock();
@@ -311,7 +301,7 @@ void MessagingManager::connectRoom(Text roomId, std::shared_ptr<IResponder> resp
         answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakSelf<MessagingManager>();
     withDestination(Services::ROOMMESSAGES.data(), [weak, roomId, responder](bool ok) {
         auto self = weak.lock();
         if (!self) return;
@@ -336,9 +326,7 @@ void MessagingManager::connectRoom(Text roomId, std::shared_ptr<IResponder> resp
                 if (!message) return;
                 // The room is the one whose subscription heard it: a subtopic added for the room
                 // (one a server named, say) need not carry the room id.
-                self->whenRunning([weak, id, message] {
-                    if (auto s = weak.lock()) s->dispatchRoom(id, message);
-                });
+                self->whenRunning(self->weakly(&MessagingManager::dispatchRoom, id, message));
             }));
         auto answered = std::make_shared<bool>(false);
         room.subscriptions.push_back(
@@ -424,7 +412,7 @@ void MessagingManager::send(const char* destination, Text subtopic, const std::s
         answerLater(responder, localFault("Client.Error.MessagingDisabled", "messaging has ended"));
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakSelf<MessagingManager>();
     const std::string name = destination;
     destinations_[name].outgoing.push_back([weak, name, subtopic, async, responder] {
         auto self = weak.lock();

@@ -100,7 +100,6 @@ private:
         std::vector<Subscription> subscriptions;
     };
 
-    std::weak_ptr<MessagingManager> weakSelf();
     // Runs fn(true) once the destination's channels exist, fn(false) when they cannot be had.
     void withDestination(const char* name, std::function<void(bool ok)> fn);
     void lookupResult(const std::string& name, const Value& result);

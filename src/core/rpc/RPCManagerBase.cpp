@@ -67,7 +67,7 @@ RPCManagerBase::RPCManagerBase(Text urls, std::shared_ptr<IUserData> userData,
       gate_(std::make_shared<HostSessionGate>()),
       faults_(std::make_unique<FaultInterceptor>(*this)),
       replayer_(std::make_unique<CallReplayer>(*this)) {
-    platform::registerMessagingClasses(Runtime::current().classes());
+    platform::registerMessagingClasses(runtime().classes());
 }
 
 RPCManagerBase::~RPCManagerBase() = default;
@@ -79,23 +79,16 @@ std::shared_ptr<RPCManagerBase> RPCManagerBase::create(Text urls, std::shared_pt
     return manager;
 }
 
-std::weak_ptr<RPCManagerBase> RPCManagerBase::weakSelf() {
-    return std::static_pointer_cast<RPCManagerBase>(shared_from_this());
-}
-
 std::vector<const InterfaceDesc*> RPCManagerBase::listNotificationInterests() const {
     return {&IRPCManager::desc, &IServerRemovalListener::desc};
 }
 
 void RPCManagerBase::startLookup() {
-    auto weak = weakSelf();
     if (userData_)
-        domainSubscription_ = userData_->addEventListener(Text(kDomainChanged), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onDomainChanged();
-        });
-    lookupFaultSubscription_ = dispatcher_->addEventListener(Text(kLookupFault), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->showErrorCode(7);
-    });
+        domainSubscription_ =
+            userData_->addEventListener(Text(kDomainChanged), weakly(&RPCManagerBase::onDomainChanged));
+    lookupFaultSubscription_ =
+        dispatcher_->addEventListener(Text(kLookupFault), weakly(&RPCManagerBase::showErrorCode, 7, Value::null()));
     lookup_->start(urls_.view());
 }
 
@@ -224,7 +217,7 @@ std::shared_ptr<DelayedCommand> RPCManagerBase::deferredInvoke(const Text& desti
                                                                bool interceptable,
                                                                const std::shared_ptr<IResponder>& responder,
                                                                const ValueList& args) {
-    auto weak = weakSelf();
+    auto weak = weakSelf<RPCManagerBase>();
     auto argList = makeArray(args);
     ValueList arguments{Value(destination), Value(method), Value(interceptable),
                         responder ? Value(std::dynamic_pointer_cast<Object>(responder)) : Value::null(),
@@ -259,7 +252,7 @@ void RPCManagerBase::invoke(const Text& destination, const Text& method, bool in
         send(destination, method, interceptable, responder, args, remoteObject);
         return;
     }
-    auto weak = weakSelf();
+    auto weak = weakSelf<RPCManagerBase>();
     auto command = std::make_shared<DelayedCommand>(
         [weak, destination, method, interceptable, responder, args, remoteObject](const ValueList&) -> AsyncTokenPtr {
             auto self = weak.lock();
@@ -307,7 +300,7 @@ AsyncTokenPtr RPCManagerBase::send(const Text& destination, const Text& method, 
 }
 
 void RPCManagerBase::watch(const AsyncTokenPtr& token, const CallRecordPtr& record) {
-    auto weak = weakSelf();
+    auto weak = weakSelf<RPCManagerBase>();
     const bool interceptable = record->interceptable;
     token->addResponder(std::make_shared<platform::AsyncResponder>(
         [weak](const Value& data, const Value& token) {

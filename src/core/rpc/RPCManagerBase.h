@@ -142,7 +142,6 @@ private:
     friend class ServerLogReporter;
     friend class ServiceLookup;
 
-    std::weak_ptr<RPCManagerBase> weakSelf();
     int32_t domainId() const;
     void onDomainChanged();
     // The first result of the core lookup: the messaging manager and the server log's service.

@@ -117,7 +117,7 @@ void ServiceLookup::lookupBundle() {
     auto names = makeArray();
     for (auto name : Services::bundleLookupServices) names->push(Value(Text(name)));
     auto token = tempServiceRepository_->call(Text("getServiceInfosMap"), {Value(manager_.domainId()), Value(names)});
-    auto weak = manager_.weakSelf();
+    auto weak = manager_.weakSelf<RPCManagerBase>();
     token->addResponder(std::make_shared<platform::AsyncResponder>(
         [weak](const Value& data, const Value&) {
             auto self = weak.lock();
@@ -165,7 +165,7 @@ void ServiceLookup::lookupDestination(const Text& destination, bool putQueue) {
             lookupObject()->call(Text("getServiceInfo"), {Value(domain), Value(Text(service)), Value(Text(roomId))});
     else
         token = lookupObject()->call(Text("getServiceInfos"), {Value(domain), Value(destination)});
-    auto weak = manager_.weakSelf();
+    auto weak = manager_.weakSelf<RPCManagerBase>();
     token->addResponder(std::make_shared<platform::AsyncResponder>(
         [weak](const Value& data, const Value& name) {
             auto self = weak.lock();
@@ -251,7 +251,7 @@ RemoteObjectPtr ServiceLookup::createRemoteObject(const Text& destination, const
 
 void ServiceLookup::lookupFailed(const FaultEventPtr& event, const Text& destination) {
     auto& loop = EventLoop::current();
-    auto weak = manager_.weakSelf();
+    auto weak = manager_.weakSelf<RPCManagerBase>();
     auto retry = [&] {
         const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 3000));
         loop.setTimeout(delay, [weak, destination] {

@@ -9,6 +9,7 @@
 #include "platform/events/Event.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
@@ -69,10 +70,7 @@ void ProductHost::registerForTranslation(const std::shared_ptr<IProduct>& produc
             Trazer::traze(Value(shared_from_this()), {Value(Text("no stage for the product texts request"))});
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
-    frame_ = stage->addEventListener(Text(Event::ENTER_FRAME), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<ProductHost>(weak.lock())) self->sendBatch();
-    });
+    frame_ = stage->addEventListener(Text(Event::ENTER_FRAME), weakly(this, &ProductHost::sendBatch));
 }
 
 void ProductHost::sendBatch() {
@@ -89,15 +87,11 @@ void ProductHost::sendBatch() {
     }
     auto idList = makeArray();
     for (int32_t id : ids) idList->push(Value(id));
-    std::weak_ptr<Object> weak = weak_from_this();
-    shop->getProductAttributeMap(makeResponder(
-                                     [weak, batch](const Value& reply) {
-                                         if (auto self = std::static_pointer_cast<ProductHost>(weak.lock()))
-                                             self->applyReply(batch, reply);
-                                     },
-                                     [weak](const Value& fault) {
-                                         if (auto self = weak.lock()) traceFault(Value(self), fault);
-                                     }),
+    auto weak = weakOf(this);
+    shop->getProductAttributeMap(makeResponder(weakly(this, &ProductHost::applyReply, batch),
+                                               [weak](const Value& fault) {
+                                                   if (auto self = weak.lock()) traceFault(Value(self), fault);
+                                               }),
                                  idList);
 }
 

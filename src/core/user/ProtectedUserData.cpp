@@ -19,6 +19,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -50,13 +51,12 @@ void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
         proxies_.clear();
         profileChanges_.reset();
         if (auto* source = dynamic_cast<WireEventSource*>(profile.get())) {
-            std::weak_ptr<Object> weak = weak_from_this();
+            auto weak = weakOf(this);
             profileChanges_ =
                 source->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& event) {
                     auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
                     if (!change || change->property().view() != "avatarThumb") return;
-                    if (auto self = std::static_pointer_cast<ProtectedUserData>(weak.lock()))
-                        self->avatarThumbChanged();
+                    if (auto self = weak.lock()) self->avatarThumbChanged();
                 });
         }
     }
@@ -209,10 +209,7 @@ void ProtectedUserData::scheduleTick() {
     EventLoop& loop = EventLoop::current();
     const double due = countdownOriginMs_ + static_cast<double>(countdownTicks_ + 1) * countdownPeriodMs_;
     const auto delay = static_cast<int64_t>(std::ceil(due - static_cast<double>(loop.clock().nowMs())));
-    std::weak_ptr<Object> weak = weak_from_this();
-    const TimerHandle timer = loop.setTimeout(delay, [weak] {
-        if (auto self = std::static_pointer_cast<ProtectedUserData>(weak.lock())) self->tick();
-    });
+    const TimerHandle timer = loop.setTimeout(delay, weakly(this, &ProtectedUserData::tick));
     countdown_ = loop.subscribe(timer);
 }
 

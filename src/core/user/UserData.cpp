@@ -22,6 +22,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -111,10 +112,6 @@ void UserData::setViewport(std::shared_ptr<ViewPort> viewport) {
     dispatchEvent(std::make_shared<Event>(Text(VIEWPORT_CHANGED)));
 }
 
-std::weak_ptr<UserData> UserData::weakSelf() {
-    return std::static_pointer_cast<UserData>(shared_from_this());
-}
-
 std::shared_ptr<IKalvoService> UserData::profileService() {
     if (!rpc_) rpc_ = std::make_shared<IRPCManager::Stub>(Contexts::get(contexts::RPCManager));
     return rpc_->getRemoteService(Text("ProfileService"));
@@ -146,21 +143,15 @@ void UserData::sendFriendshipRequest(int32_t profileId, Text message) {
     if (message.isNull()) message = Text("");
     auto service = std::dynamic_pointer_cast<ProfileService>(profileService());
     if (!service) throw Error(Text("Service: ProfileService is not available."));
-    auto weak = weakSelf();
-    service->requestFriendship(makeResponder(
-                                   [weak, profileId](const Value& answer) {
-                                       if (auto self = weak.lock()) self->friendshipAnswered(profileId, answer);
-                                   },
-                                   [weak](const Value& info) {
-                                       if (auto self = weak.lock()) self->friendshipFailed(info);
-                                   }),
+    service->requestFriendship(makeResponder(weakly(this, &UserData::friendshipAnswered, profileId),
+                                             weakly(this, &UserData::friendshipFailed)),
                                profileId, std::move(message));
 }
 
 void UserData::cancelFriendship(int32_t profileId) {
     auto service = std::dynamic_pointer_cast<ProfileService>(profileService());
     if (!service) throw Error(Text("Service: ProfileService is not available."));
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     service->cancelFriendShip(makeResponder(
                                   [weak, profileId](const Value&) {
                                       auto self = weak.lock();

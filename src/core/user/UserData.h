@@ -117,7 +117,6 @@ private:
     void applyFriendshipStatus(int32_t profileId, const std::shared_ptr<FriendshipStatus>& status, int32_t level);
     void removeFriendshipNotification(int32_t profileId);
     std::shared_ptr<IKalvoService> profileService();
-    std::weak_ptr<UserData> weakSelf();
 
     std::shared_ptr<ProtectedUserData> record_;
     std::weak_ptr<IFacade> facade_;

@@ -56,10 +56,7 @@ void BadwordsController::initialize() {
         log_->warn("no signed-on user: texts pass the bad-word filter unchanged");
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto choose = [weak](Event&) {
-        if (auto self = std::static_pointer_cast<BadwordsController>(weak.lock())) self->chooseDomain();
-    };
+    auto choose = weakly(&BadwordsController::chooseDomain);
     worldChanged_ = user_->addEventListener(Text(kCurrentWorldChanged), choose);
     profileIdChanged_ = user_->addEventListener(Text(UserDataEventTypes::PROFILE_ID_CHANGED), choose);
     chooseDomain();
@@ -114,14 +111,8 @@ void BadwordsController::request(int32_t domain, Entry& entry) {
     }
     entry.requesting = true;
     entry.requestedAtMs = nowMs();
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto responder = makeResponder(
-        [weak, domain](const Value& event) {
-            if (auto self = std::static_pointer_cast<BadwordsController>(weak.lock())) self->arrived(domain, event);
-        },
-        [weak, domain](const Value& event) {
-            if (auto self = std::static_pointer_cast<BadwordsController>(weak.lock())) self->failed(domain, event);
-        });
+    auto responder =
+        makeResponder(weakly(&BadwordsController::arrived, domain), weakly(&BadwordsController::failed, domain));
     try {
         const Value arguments[] = {Value(domain)};
         rpc->as<IRPCManager>().callRemoteMethod(Text("ProfileService"), Text("getBadWords"), responder, arguments);

@@ -6,6 +6,7 @@
 
 #include "core/utils/TickEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 
@@ -51,10 +52,7 @@ public:
     // Starts the timer; the first tick comes one interval from now.
     void run() {
         EventLoop& loop = EventLoop::current();
-        std::weak_ptr<Object> weak = weak_from_this();
-        timer_ = loop.subscribe(loop.setInterval(TickProvider::tickIntervalMs, [weak] {
-            if (auto self = std::static_pointer_cast<TickState>(weak.lock())) self->tick();
-        }));
+        timer_ = loop.subscribe(loop.setInterval(TickProvider::tickIntervalMs, weakly(this, &TickState::tick)));
     }
 
     void unregistered() {

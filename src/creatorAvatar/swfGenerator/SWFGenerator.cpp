@@ -10,6 +10,7 @@
 #include "creatorAvatar/threeDee/AnimationFrame.h"
 #include "platform/render/JpegCodec.h"
 #include "platform/swf/SwfOutput.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -122,11 +123,11 @@ void SWFGenerator::proceed() {
         }
         if (writtenThisFrame_ == kImagesPerDisplayFrame) {
             if (!nextFrame_.active()) {
-                std::weak_ptr<Object> weak = weak_from_this();
+                auto weak = weakOf(this);
                 nextFrame_ = frameSource_->addEventListener(
                     Text(platform::Event::ENTER_FRAME),
                     [weak](platform::Event&) {
-                        auto self = std::static_pointer_cast<SWFGenerator>(weak.lock());
+                        auto self = weak.lock();
                         if (!self || !self->running_) return;
                         self->writtenThisFrame_ = 0;
                         self->proceed();

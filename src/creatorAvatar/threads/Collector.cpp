@@ -4,6 +4,7 @@
 
 #include "creatorAvatar/threads/RenderThread.h"
 #include "creatorAvatar/threads/UploadThread.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::creatorAvatar {
 
@@ -20,10 +21,9 @@ void Collector::addRenderThread(std::shared_ptr<RenderThread> thread) {
 void Collector::watch(const std::shared_ptr<IThread>& thread) {
     if (!thread) return;
     threads_.push_back(thread);
-    std::weak_ptr<Collector> weak = std::static_pointer_cast<Collector>(shared_from_this());
-    listeners_.push_back(thread->addEventListener(Text(IThread::THREAD_STATUS_UPDATED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->threadStatusUpdated();
-    }));
+    auto weak = weakOf(this);
+    listeners_.push_back(
+        thread->addEventListener(Text(IThread::THREAD_STATUS_UPDATED), weakly(this, &Collector::threadStatusUpdated)));
     listeners_.push_back(thread->addEventListener(Text(RENDER_THREAD_COMPLETE), [weak](platform::Event& e) {
         if (auto self = weak.lock())
             self->dispatchEvent(std::static_pointer_cast<platform::Event>(e.shared_from_this()));

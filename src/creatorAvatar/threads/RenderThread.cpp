@@ -14,6 +14,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/render/PngCodec.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -97,20 +98,18 @@ void RenderThread::renderCurrent() {
         finish();
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     rendererListeners_.push_back(renderer_->addEventListener(
         Text(AnimationImagesEvent::RENDERING_DONE),
         [weak](platform::Event& e) {
-            if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()))
-                self->onRenderingDone(static_cast<AnimationImagesEvent&>(e));
+            if (auto self = weak.lock()) self->onRenderingDone(static_cast<AnimationImagesEvent&>(e));
         },
         weak));
     if (dynamicSwfGeneration_)
         rendererListeners_.push_back(renderer_->addEventListener(
             Text(AnimationImagesEvent::FRAME_RENDERED),
             [weak](platform::Event& e) {
-                if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()))
-                    self->onFrameRendered(static_cast<AnimationImagesEvent&>(e));
+                if (auto self = weak.lock()) self->onFrameRendered(static_cast<AnimationImagesEvent&>(e));
             },
             weak));
     renderer_->renderAnimation(animations_[index_].name());
@@ -212,12 +211,12 @@ void RenderThread::writeAnimationFile(const AnimationRow& row) {
         return;
     }
     writer_ = std::make_shared<SWFGenerator>(frameSource_);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     const std::string name = row.name();
     writerListeners_.push_back(writer_->addEventListener(
         Text(SWFGeneratorEvent::SWF_GENERATED),
         [weak, name](platform::Event& e) {
-            auto self = std::static_pointer_cast<RenderThread>(weak.lock());
+            auto self = weak.lock();
             if (!self || self->disposed_) return;
             auto& generated = static_cast<SWFGeneratorEvent&>(e);
             const std::string fileName = generated.hasAllDirections || generated.direction == "south"
@@ -231,11 +230,11 @@ void RenderThread::writeAnimationFile(const AnimationRow& row) {
     writerListeners_.push_back(writer_->addEventListener(
         Text(platform::Event::COMPLETE),
         [weak](platform::Event&) {
-            auto self = std::static_pointer_cast<RenderThread>(weak.lock());
+            auto self = weak.lock();
             if (!self || self->disposed_) return;
             // Another display frame: the writer is still inside its run.
             platform::EventLoop::current().later([weak] {
-                auto me = std::static_pointer_cast<RenderThread>(weak.lock());
+                auto me = weak.lock();
                 if (!me || me->disposed_) return;
                 auto files = std::move(me->files_);
                 me->files_.clear();
@@ -259,19 +258,18 @@ void RenderThread::patchPetTemplate(const AnimationRow& row) {
     const std::string name = row.name() == "main" ? std::string("petMain") : row.name();
     template_ = std::make_shared<Movie>(true);
     template_->parseJPEGData = false;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     templateListeners_.push_back(template_->addEventListener(
         Text(Movie::PARSE_COMPLETE),
         [weak](platform::Event&) {
-            if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()); self && !self->disposed_)
-                self->onTemplateParsed();
+            if (auto self = weak.lock(); self && !self->disposed_) self->onTemplateParsed();
         },
         weak));
     const std::string rowName = row.name();
     templateListeners_.push_back(template_->addEventListener(
         Text(platform::IOErrorEvent::IO_ERROR),
         [weak, rowName](platform::Event& e) {
-            auto self = std::static_pointer_cast<RenderThread>(weak.lock());
+            auto self = weak.lock();
             if (!self || self->disposed_) return;
             auto* io = dynamic_cast<platform::IOErrorEvent*>(&e);
             self->stop("pet template of " + rowName + " not readable: " + (io ? io->text.str() : std::string()));
@@ -287,11 +285,10 @@ void RenderThread::patchPetTemplate(const AnimationRow& row) {
 void RenderThread::onTemplateParsed() {
     images_ = template_->getJpeg3Tags();
     imageIndex_ = 0;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     auto& loop = platform::EventLoop::current();
     imageTimer_ = loop.subscribe(loop.setTimeout(kPetImageDelayMs, [weak] {
-        if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()); self && !self->disposed_)
-            self->replaceNextImage();
+        if (auto self = weak.lock(); self && !self->disposed_) self->replaceNextImage();
     }));
 }
 
@@ -320,11 +317,10 @@ void RenderThread::replaceNextImage() {
         progress(0, static_cast<uint32_t>(
                         std::ceil(static_cast<double>(imageIndex_) / static_cast<double>(images_.size()) * frames)));
         ++imageIndex_;
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakOf(this);
         auto& loop = platform::EventLoop::current();
         imageTimer_ = loop.subscribe(loop.setTimeout(kPetImageDelayMs, [weak] {
-            if (auto self = std::static_pointer_cast<RenderThread>(weak.lock()); self && !self->disposed_)
-                self->replaceNextImage();
+            if (auto self = weak.lock(); self && !self->disposed_) self->replaceNextImage();
         }));
         return;
     }

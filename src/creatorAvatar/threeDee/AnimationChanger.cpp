@@ -24,6 +24,7 @@
 #include "platform/threed/ColladaDocument.h"
 #include "platform/threed/Model.h"
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
@@ -172,7 +173,7 @@ void AnimationChanger::setRenderConfig(std::shared_ptr<IRenderConfig> config) {
     bool oldDance = false;
     if (const auto avatar = avatarConfig(renderConfig_)) {
         if (const auto& list = avatar->animation()) {
-            std::weak_ptr<AnimationChanger> weak = std::static_pointer_cast<AnimationChanger>(shared_from_this());
+            auto weak = weakOf(this);
             listChanged_ = collectionEvents(*list).addEventListener(
                 Text(CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event& e) {
                     auto self = weak.lock();
@@ -205,7 +206,7 @@ void AnimationChanger::setRenderConfig(std::shared_ptr<IRenderConfig> config) {
 void AnimationChanger::animationListChanged() {
     // Several changes within one frame make one load.
     if (frameWait_.active()) return;
-    std::weak_ptr<AnimationChanger> weak = std::static_pointer_cast<AnimationChanger>(shared_from_this());
+    auto weak = weakOf(this);
     frameWait_ = EventLoop::current().onFrame([weak] {
         auto self = weak.lock();
         if (!self) return;
@@ -281,14 +282,11 @@ void AnimationChanger::startLoad(const LoadingOrder& order, bool complete) {
     active.loader = loader;
     active.action = order.action;
     active.complete = complete;
-    std::weak_ptr<AnimationChanger> weak = std::static_pointer_cast<AnimationChanger>(shared_from_this());
     AnimationLoader* key = loader.get();
-    active.completed = loader->addEventListener(Text(platform::Event::COMPLETE), [weak, key](platform::Event&) {
-        if (auto self = weak.lock()) self->loadEnded(key, true);
-    });
-    active.failed = loader->addEventListener(Text(AnimationLoader::LOAD_FAILED), [weak, key](platform::Event&) {
-        if (auto self = weak.lock()) self->loadEnded(key, false);
-    });
+    active.completed = loader->addEventListener(Text(platform::Event::COMPLETE),
+                                                weakly(this, &AnimationChanger::loadEnded, key, true));
+    active.failed = loader->addEventListener(Text(AnimationLoader::LOAD_FAILED),
+                                             weakly(this, &AnimationChanger::loadEnded, key, false));
     loader->load(order.action, order.testPath, order.lineItem, order.specialArchivePath, order.builtinArchive);
 }
 

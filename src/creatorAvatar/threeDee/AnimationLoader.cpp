@@ -13,6 +13,7 @@
 #include "platform/net/URLLoader.h"
 #include "platform/threed/ColladaDocument.h"
 #include "platform/threed/ZipArchive.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
@@ -154,7 +155,7 @@ void AnimationLoader::fetchArchive(const Text& path) {
     // A plain request of its own, outside the shared loading queue.
     fetch_ = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
     fetch_->dataFormat = platform::URLLoaderDataFormat::Binary;
-    std::weak_ptr<AnimationLoader> weak = std::static_pointer_cast<AnimationLoader>(shared_from_this());
+    auto weak = weakOf(this);
     fetch_->onComplete = [weak, path] {
         if (auto self = weak.lock(); self && !self->disposed_ && self->fetch_) {
             const std::string bytes = self->fetch_->bytes();
@@ -186,10 +187,8 @@ void AnimationLoader::loadFromLineItem() {
             mesh = AppearanceRules::referencedObject(*component->mesh()).as<AvatarMesh>();
     } catch (ItemPendingError& pending) {
         // Asked again with the same item once the data is there.
-        std::weak_ptr<AnimationLoader> weak = std::static_pointer_cast<AnimationLoader>(shared_from_this());
-        auto again = [weak](const Value&) {
-            if (auto self = weak.lock()) self->loadFromLineItem();
-        };
+        auto weak = weakOf(this);
+        auto again = weakly(this, &AnimationLoader::loadFromLineItem);
         pending.addResponder(makeResponder(again, again));
         return;
     }
@@ -211,12 +210,8 @@ void AnimationLoader::loadFromLineItem() {
     auto factory = [] {
         auto made = std::make_shared<AnimationDownload>(platform::HttpClient::of(Runtime::current()));
         std::weak_ptr<AnimationDownload> weak = made;
-        made->onComplete = [weak] {
-            if (auto self = weak.lock()) self->finish(true);
-        };
-        made->onIoError = [weak](const platform::URLLoaderError&) {
-            if (auto self = weak.lock()) self->finish(false);
-        };
+        made->onComplete = weakly(weak, &AnimationDownload::finish, true);
+        made->onIoError = weakly(weak, &AnimationDownload::finish, false);
         return made;
     };
     download_ = resource->getLoader<AnimationDownload>(owner, 0, nullptr, factory);

@@ -17,6 +17,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/render/FilterEngine.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "uikit/KalvoAlert.h"
@@ -142,12 +143,12 @@ bool AvatarRenderer::initializeAnimationChangerIfNeeded(bool instantLoad) {
     untouchedAnimations_ = isPet() ? AnimationTable::petTable() : AnimationTable::avatarTable();
     animations_ = untouchedAnimations_->copy();
     animationChanger_ = std::make_shared<AnimationChanger>(animations_);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     auto on = [&](const char* type, void (AvatarRenderer::*handler)(platform::Event&)) {
         changerListeners_.push_back(animationChanger_->addEventListener(
             Text(type),
             [weak, handler](platform::Event& e) {
-                if (auto self = std::static_pointer_cast<AvatarRenderer>(weak.lock())) ((*self).*handler)(e);
+                if (auto self = weak.lock()) ((*self).*handler)(e);
             },
             weak));
     };
@@ -226,13 +227,9 @@ void AvatarRenderer::startFrame() {
 
 void AvatarRenderer::waitForFrame() {
     if (frameWait_.active() || !parent_) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    frameWait_ = parent_->addEventListener(
-        Text(platform::Event::ENTER_FRAME),
-        [weak](platform::Event&) {
-            if (auto self = std::static_pointer_cast<AvatarRenderer>(weak.lock())) self->frameEvent();
-        },
-        weak);
+    auto weak = weakOf(this);
+    frameWait_ =
+        parent_->addEventListener(Text(platform::Event::ENTER_FRAME), weakly(this, &AvatarRenderer::frameEvent), weak);
 }
 
 void AvatarRenderer::frameEvent() {
@@ -282,10 +279,10 @@ void AvatarRenderer::appendNext(std::size_t index) {
         fireImages(AnimationImagesEvent::RENDERING_DONE);
         return;
     }
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     auto& loop = EventLoop::current();
     appendTimer_ = loop.subscribe(loop.setTimeout(kAppendDelayMs, [weak, index] {
-        if (auto self = std::static_pointer_cast<AvatarRenderer>(weak.lock())) self->appendNext(index + 1);
+        if (auto self = weak.lock()) self->appendNext(index + 1);
     }));
 }
 
@@ -543,13 +540,9 @@ void AvatarRenderer::playAnimations() {
     const auto all = models();
     if (!all.empty()) keyFrameCount_ = all.front()->totalframes();
     if (!parent_) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    playback_ = parent_->addEventListener(
-        Text(platform::Event::ENTER_FRAME),
-        [weak](platform::Event&) {
-            if (auto self = std::static_pointer_cast<AvatarRenderer>(weak.lock())) self->nextFrame();
-        },
-        weak);
+    auto weak = weakOf(this);
+    playback_ =
+        parent_->addEventListener(Text(platform::Event::ENTER_FRAME), weakly(this, &AvatarRenderer::nextFrame), weak);
 }
 
 void AvatarRenderer::stopAnimations() {

@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/threed/MeshContainer.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -57,7 +58,7 @@ void DaeLoader::start() {
         fail("no mesh resource under " + meshType_.str());
         return;
     }
-    std::weak_ptr<DaeLoader> weak = std::static_pointer_cast<DaeLoader>(shared_from_this());
+    auto weak = weakOf(this);
     // A plain loader of the reference's own, outside the shared loading queue.
     auto factory = [weak] {
         auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
@@ -111,7 +112,7 @@ void DaeLoader::fail(const std::string& reason) {
 
 void DaeLoader::send(std::shared_ptr<DAELoadedEvent> event) {
     // Never inside the call that started the load: its caller listens only afterwards.
-    std::weak_ptr<DaeLoader> weak = std::static_pointer_cast<DaeLoader>(shared_from_this());
+    auto weak = weakOf(this);
     platform::EventLoop::current().later([weak, event] {
         if (auto self = weak.lock(); self && !self->disposed_) self->dispatchEvent(event);
     });

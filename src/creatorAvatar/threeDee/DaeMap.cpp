@@ -4,6 +4,7 @@
 
 #include "core/events/KalvoVMEvent.h"
 #include "domain/catalogue/AppearanceRules.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -45,7 +46,7 @@ void DaeMap::set(const Text& key, const DaeLoaderPtr& loader) {
     if (auto it = pending_.find(k); it != pending_.end() && it->second.loader != loader) cancel(it);
     Pending p;
     p.loader = loader;
-    std::weak_ptr<DaeMap> weak = std::static_pointer_cast<DaeMap>(shared_from_this());
+    auto weak = weakOf(this);
     auto ended = [weak, k](platform::Event& e) {
         auto self = weak.lock();
         if (auto* event = dynamic_cast<DAELoadedEvent*>(&e); self && event) self->loadEnded(k, *event);

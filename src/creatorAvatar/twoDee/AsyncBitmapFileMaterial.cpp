@@ -4,6 +4,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -24,12 +25,8 @@ void AsyncBitmapFileMaterial::load(const URLRequest& request) {
 
 void AsyncBitmapFileMaterial::doQueueTask(const std::shared_ptr<IQueue>&) {
     picture_ = std::make_shared<Loader>();
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto outcome = [weak](bool ok) {
-        return [weak, ok](platform::Event&) {
-            if (auto self = std::static_pointer_cast<AsyncBitmapFileMaterial>(weak.lock())) self->ended(ok);
-        };
-    };
+    auto weak = weakOf(this);
+    auto outcome = [weak](bool ok) { return weakly(weak, &AsyncBitmapFileMaterial::ended, ok); };
     const auto& info = picture_->contentLoaderInfo();
     listening_.push_back(info->addEventListener(Text(platform::Event::COMPLETE), outcome(true)));
     listening_.push_back(info->addEventListener(Text("ioError"), outcome(false)));

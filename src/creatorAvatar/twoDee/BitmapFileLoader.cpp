@@ -17,6 +17,7 @@
 #include "domain/support/BaseInterfaces.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/swf/SwfMovie.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -79,23 +80,20 @@ void BitmapFileLoader::setUpColorConfig() {
         colorConfig_ =
             AppearanceRules::referencedObject(*lineItem_->config()).as<ColorableAvatarComponentConfiguration>();
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
-        pending.addResponder(makeResponder(
-            [weak](const Value&) {
-                if (auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock())) self->setUpColorConfig();
-            },
-            [](const Value&) { logger()->debug("\n\t pending colorConfig fault"); }));
+        auto weak = weakOf(this);
+        pending.addResponder(makeResponder(weakly(this, &BitmapFileLoader::setUpColorConfig),
+                                           [](const Value&) { logger()->debug("\n\t pending colorConfig fault"); }));
         return;
     }
     if (!colorConfig_) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    colorWatch_ = colorConfig_->addEventListener(
-        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& e) {
-            auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-            if (!change || change->property() != "color") return;
-            if (auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock()))
-                self->colorChanged(toUint32(change->newValue()));
-        });
+    auto weak = weakOf(this);
+    colorWatch_ = colorConfig_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                 [weak](platform::Event& e) {
+                                                     auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+                                                     if (!change || change->property() != "color") return;
+                                                     if (auto self = weak.lock())
+                                                         self->colorChanged(toUint32(change->newValue()));
+                                                 });
     // A colour that arrives after the texture still tints it: the untinted copy is taken now.
     if (initialized && bfm && bfm->bitmap && !untinted_) {
         untinted_ = bfm->bitmap->clone();
@@ -156,16 +154,17 @@ void BitmapFileLoader::loadPicture(const std::shared_ptr<ResourceRefImpl>& file,
         return;
     }
     loads_.push_back(material);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     std::weak_ptr<BitmapMaterial> weakMaterial = material;
-    listening_.push_back(material->addEventListener(
-        Text(AsyncBitmapFileMaterial::LOAD_COMPLETE), [weak, weakMaterial, target](platform::Event&) {
-            auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock());
-            if (auto m = weakMaterial.lock(); self && m) self->pictureArrived(m, target);
-        }));
+    listening_.push_back(material->addEventListener(Text(AsyncBitmapFileMaterial::LOAD_COMPLETE),
+                                                    [weak, weakMaterial, target](platform::Event&) {
+                                                        auto self = weak.lock();
+                                                        if (auto m = weakMaterial.lock(); self && m)
+                                                            self->pictureArrived(m, target);
+                                                    }));
     listening_.push_back(
         material->addEventListener(Text(AsyncBitmapFileMaterial::LOAD_ERROR), [weak, target](platform::Event&) {
-            auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock());
+            auto self = weak.lock();
             if (self && target == Target::Texture) self->sendError();
         }));
 }
@@ -189,11 +188,11 @@ void BitmapFileLoader::loadSWFTexture(const std::shared_ptr<ResourceRefImpl>& fi
         return;
     }
     loads_.push_back(loader);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     std::weak_ptr<QueuedLoader> weakLoader = loader;
     const auto& info = loader->contentLoaderInfo();
     listening_.push_back(info->addEventListener(Text(platform::Event::COMPLETE), [weak, weakLoader](platform::Event&) {
-        auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock());
+        auto self = weak.lock();
         auto l = weakLoader.lock();
         if (!self || !l || self->disposed_) return;
         const auto content = l->content();
@@ -207,9 +206,7 @@ void BitmapFileLoader::loadSWFTexture(const std::shared_ptr<ResourceRefImpl>& fi
         self->initialized = true;
         self->completeTexture(std::make_shared<BitmapMaterial>(picture, true));
     }));
-    listening_.push_back(info->addEventListener(Text("ioError"), [weak](platform::Event&) {
-        if (auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock())) self->sendError();
-    }));
+    listening_.push_back(info->addEventListener(Text("ioError"), weakly(this, &BitmapFileLoader::sendError)));
 }
 
 void BitmapFileLoader::loadSWFOverlay(const std::shared_ptr<ResourceRefImpl>& reference) {
@@ -219,10 +216,10 @@ void BitmapFileLoader::loadSWFOverlay(const std::shared_ptr<ResourceRefImpl>& re
                                                         [queue] { return std::make_shared<QueuedURLLoader>(queue); });
     if (!loader) return;
     loads_.push_back(loader);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     std::weak_ptr<QueuedURLLoader> weakLoader = loader;
     loader->onComplete = [weak, weakLoader] {
-        auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock());
+        auto self = weak.lock();
         auto l = weakLoader.lock();
         if (!self || !l || self->disposed_) return;
         // The file is read as data: the picture whose class the file names "bitmap".
@@ -241,9 +238,7 @@ void BitmapFileLoader::loadSWFOverlay(const std::shared_ptr<ResourceRefImpl>& re
         if (!picture) return self->sendError();
         self->overlay = std::make_shared<BitmapMaterial>(picture, true);
     };
-    loader->onIoError = [weak](const URLLoaderError&) {
-        if (auto self = std::static_pointer_cast<BitmapFileLoader>(weak.lock())) self->sendError();
-    };
+    loader->onIoError = weakly(this, &BitmapFileLoader::sendError);
 }
 
 void BitmapFileLoader::completeTexture(const BitmapMaterialPtr& material) {

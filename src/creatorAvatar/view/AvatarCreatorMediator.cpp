@@ -204,10 +204,10 @@ void AvatarCreatorMediator::initialize() {
     camera_->orthographicScale = kOrthographicScale;
 
     renderer_ = std::make_shared<AvatarRenderer>(viewport_, camera_, renderView_);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     auto on = [weak](void (AvatarCreatorMediator::*step)(Event&)) {
         return [weak, step](Event& e) {
-            if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) ((*self).*step)(e);
+            if (auto self = weak.lock()) ((*self).*step)(e);
         };
     };
     rendererListeners_.push_back(renderer_->daeMap()->addEventListener(Text(DAELoadedEvent::DAE_LOADED),
@@ -216,19 +216,17 @@ void AvatarCreatorMediator::initialize() {
         Text(DaeMap::REMOVE_FROM_ANIMATION), on(&AvatarCreatorMediator::onRemoveFromAnimation)));
     // A save of a look whose parts did not all arrive fails at once.
     rendererListeners_.push_back(renderer_->daeMap()->addEventListener(Text("daeLoadFailed"), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->meshFailed_ = true;
+        if (auto self = weak.lock()) self->meshFailed_ = true;
     }));
     rendererListeners_.push_back(renderer_->addEventListener(Text("animationLoadFailed"), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->animationFailed_ = true;
+        if (auto self = weak.lock()) self->animationFailed_ = true;
     }));
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarRenderer::RENDER_SCENE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->renderScene(1);
-    }));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarRenderer::RENDER_SCENE),
+                                                             weakly(&AvatarCreatorMediator::renderScene, 1)));
 
     auto view = [weak](auto step) {
         return [weak, step](Event& e) {
-            if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock()); self && self->renderer_)
-                step(*self, e);
+            if (auto self = weak.lock(); self && self->renderer_) step(*self, e);
         };
     };
     viewListeners_.push_back(renderView_->addEventListener(
@@ -349,10 +347,7 @@ void AvatarCreatorMediator::renderScene(int passes) {
 
 void AvatarCreatorMediator::registerFrameHandler() {
     if (frameHandler_.active() || !registered()) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    frameHandler_ = facade()->registerEnterFrameHandler([weak] {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onEnterFrame();
-    });
+    frameHandler_ = facade()->registerEnterFrameHandler(weakly(&AvatarCreatorMediator::onEnterFrame));
 }
 
 void AvatarCreatorMediator::unregisterFrameHandler() {
@@ -423,7 +418,7 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
 
     // Every item's component and mesh must be at hand before anything is built.
     auto pendingCount = std::make_shared<int>(0);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     auto probe = [&](const std::shared_ptr<ArrayCollection>& list) {
         if (!list) return;
         for (const Value& v : list->items()) {
@@ -433,7 +428,7 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
                 ++*pendingCount;
                 pending.addResponder(makeResponder(
                     [weak, weakConfig = std::weak_ptr<IRenderConfig>(config), run, pendingCount](const Value&) {
-                        auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                        auto self = weak.lock();
                         if (--*pendingCount > 0 || !self || !self->registered() || self->configRun_ != run) return;
                         if (auto again = weakConfig.lock()) self->setAvatarConfig(again);
                     },
@@ -489,12 +484,12 @@ void AvatarCreatorMediator::watchSizes() {
     sizeWatch_.clear();
     auto* source = dynamic_cast<WireEventSource*>(avatarConfig_.get());
     if (!source) return;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     sizeWatch_.push_back(
         source->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& e) {
             auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
             if (!change || (change->property() != "size" && change->property() != "chestSize")) return;
-            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            auto self = weak.lock();
             if (self && self->registered()) self->refreshConfig(change->oldValue(), change->property());
         }));
 }
@@ -632,18 +627,16 @@ void AvatarCreatorMediator::loadTexture(const std::shared_ptr<ILineItem>& item) 
     }
     auto loader = std::make_shared<BitmapFileLoader>();
     loadedTextures_[key] = loader;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     auto& listeners = textureListeners_[key];
     listeners.push_back(loader->addEventListener(Text(BitmapFileLoader::MERGE_TEXTURES), [weak](Event&) {
-        auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+        auto self = weak.lock();
         if (self && self->registered()) self->finalMerge();
     }));
-    listeners.push_back(loader->addEventListener(Text(BitmapFileLoadEvent::BFM_LOADED), [weak, key](Event& e) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onTextureLoaded(key, e);
-    }));
-    listeners.push_back(loader->addEventListener(Text(BitmapFileLoadEvent::BFM_LOAD_ERROR), [weak, key](Event& e) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onTextureError(key, e);
-    }));
+    listeners.push_back(loader->addEventListener(Text(BitmapFileLoadEvent::BFM_LOADED),
+                                                 weakly(&AvatarCreatorMediator::onTextureLoaded, key)));
+    listeners.push_back(loader->addEventListener(Text(BitmapFileLoadEvent::BFM_LOAD_ERROR),
+                                                 weakly(&AvatarCreatorMediator::onTextureError, key)));
     std::shared_ptr<IQueue> queue = facade() ? std::static_pointer_cast<IQueue>(facade()->loadingQueue()) : nullptr;
     if (!queue) queue = LoaderSettings::get().sharedQueue();
     loader->load(item, queue);
@@ -747,10 +740,10 @@ void AvatarCreatorMediator::addLineItem(std::shared_ptr<ILineItem> item) {
         component = componentOf(item);
         mesh = meshOf(component);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         pending.addResponder(makeResponder(
             [weak, weakItem = std::weak_ptr<ILineItem>(item)](const Value&) {
-                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                auto self = weak.lock();
                 if (auto again = weakItem.lock(); again && self && self->registered()) self->addLineItem(again);
             },
             [](const Value&) { logger()->debug("\n\tpendingProductFault"); }));
@@ -795,10 +788,10 @@ void AvatarCreatorMediator::handleLineItemWithProductImpl(const std::shared_ptr<
     if (type == AppearanceRules::ANIMATION_TYPE && std::dynamic_pointer_cast<IAvatarConfig>(avatarConfig_)) {
         if (!mesh) return;
         animationToStart_ = lowerName(AppearanceRules::enumText(mesh->useAction()));
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         animationLoaded_ =
             renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
-                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                auto self = weak.lock();
                 if (!self || !self->registered()) return;
                 self->animationLoaded_ = Subscription();
                 self->cancelLoaderDispatchRendering();
@@ -998,10 +991,10 @@ void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<I
             component = AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>();
         mesh = meshOf(component);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         pending.addResponder(makeResponder(
             [weak, lineItemId, weakProduct = std::weak_ptr<IProduct>(product)](const Value&) {
-                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                auto self = weak.lock();
                 if (auto again = weakProduct.lock(); again && self && self->registered())
                     self->removeLineItem(lineItemId, again);
             },
@@ -1016,10 +1009,10 @@ void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<I
          text(type) == sex + "_" + std::string(AppearanceRules::ANIMATION_TYPE)) &&
         std::dynamic_pointer_cast<IAvatarConfig>(avatarConfig_)) {
         stopAnimation(true);
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         animationLoaded_ =
             renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
-                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                auto self = weak.lock();
                 if (!self || !self->registered()) return;
                 self->animationLoaded_ = Subscription();
                 self->cancelLoaderDispatchRendering();
@@ -1158,10 +1151,10 @@ void AvatarCreatorMediator::startAnimationByName(const Text& name, bool once, bo
     if (renderer_->initializeAnimationChangerIfNeeded(true)) {
         pendingStart_ = PendingStart{name, once, stay};
         if (!renderer_->animationHasLoaded()) {
-            std::weak_ptr<Object> weak = weak_from_this();
+            auto weak = weakSelf<AvatarCreatorMediator>();
             startWhenLoaded_ =
                 renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
-                    auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                    auto self = weak.lock();
                     if (!self || !self->registered() || !self->renderer_->animationHasLoaded() || !self->pendingStart_)
                         return;
                     self->startWhenLoaded_ = Subscription();
@@ -1225,9 +1218,9 @@ void AvatarCreatorMediator::previewAppearanceOrAnimation(std::shared_ptr<IProduc
         if (product->productImpl())
             mesh = meshOf(AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>());
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         auto again = [weak, weakProduct = std::weak_ptr<IProduct>(product)](const Value&) {
-            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            auto self = weak.lock();
             if (auto p = weakProduct.lock(); p && self && self->registered()) self->previewAppearanceOrAnimation(p);
         };
         pending.addResponder(makeResponder(again, [](const Value&) {}));
@@ -1264,10 +1257,10 @@ void AvatarCreatorMediator::onAutoRotate(double step) {
     snippetOnce_ = once;
     shopRotation_ = true;
     shopAutoRotationValue_ = step;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     if (!rotationHandler_.active() && registered())
         rotationHandler_ = facade()->registerEnterFrameHandler([weak] {
-            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            auto self = weak.lock();
             if (!self || !self->autoRotate_ || !self->renderer_) return;
             for (const auto& model : self->renderer_->daeMap()->values()) {
                 model->rotationY += self->shopAutoRotationValue_;
@@ -1335,10 +1328,8 @@ void AvatarCreatorMediator::onStopManualRotation() {
 void AvatarCreatorMediator::setBlockMouseRotation(bool value) {
     blockMouseRotation_ = value;
     if (value || mouseDown_.active() || !renderView_) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    mouseDown_ = renderView_->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), [weak](Event& e) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onMouseDown(e);
-    });
+    mouseDown_ = renderView_->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN),
+                                               weakly(&AvatarCreatorMediator::onMouseDown));
 }
 
 void AvatarCreatorMediator::onMouseDown(Event& event) {
@@ -1347,13 +1338,8 @@ void AvatarCreatorMediator::onMouseDown(Event& event) {
     if (!mouse || !stage || !dragAllowed_ || !autoRotate_) return;
     dragStartX_ = mouse->stageX;
     dragRotation_ = initialRotation_;
-    std::weak_ptr<Object> weak = weak_from_this();
-    dragMove_.follow(*stage, Text(platform::MouseEvent::MOUSE_MOVE), [weak](Event& e) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onDragMove(e);
-    });
-    dragUp_.follow(*stage, Text(platform::MouseEvent::MOUSE_UP), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock())) self->onDragEnd();
-    });
+    dragMove_.follow(*stage, Text(platform::MouseEvent::MOUSE_MOVE), weakly(&AvatarCreatorMediator::onDragMove));
+    dragUp_.follow(*stage, Text(platform::MouseEvent::MOUSE_UP), weakly(&AvatarCreatorMediator::onDragEnd));
     setQualitySuggestion(false);
     registerFrameHandler();
 }
@@ -1420,10 +1406,10 @@ std::pair<Text, Text> AvatarCreatorMediator::saveFolders() const {
 void AvatarCreatorMediator::render(Text path) {
     if (!registered() || !renderer_) return;
     if (renderer_->initializeAnimationChangerIfNeeded(true) && !renderer_->animationHasLoaded()) {
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         saveWait_ =
             renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak, path](Event&) {
-                auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                auto self = weak.lock();
                 if (!self || !self->renderer_ || !self->renderer_->animationHasLoaded()) return;
                 self->saveWait_ = Subscription();
                 self->render(path);
@@ -1443,9 +1429,9 @@ void AvatarCreatorMediator::render(Text path) {
 bool AvatarCreatorMediator::getPermissionTicket() {
     const auto& map = renderer_->daeMap();
     if (map->hasPendingDae()) {
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         saveWait_ = map->addEventListener(Text(Event::COMPLETE), [weak](Event&) {
-            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            auto self = weak.lock();
             if (!self || !self->registered()) return;
             self->saveWait_ = Subscription();
             self->render(self->uri_);
@@ -1471,10 +1457,10 @@ bool AvatarCreatorMediator::getPermissionTicket() {
         return true;
     }
     const uint64_t run = ++saveRun_;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     profiles->getS3PermissionTicket(std::make_shared<Responder>(
                                         [weak, run](const Value& answer) {
-                                            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+                                            auto self = weak.lock();
                                             if (self && self->registered() && run == self->saveRun_)
                                                 self->onTicket(answer);
                                         },
@@ -1508,8 +1494,8 @@ void AvatarCreatorMediator::initThreads() {
     const auto rows = table ? table->rows() : std::vector<AnimationRow>{};
     auto uploadThread = std::make_shared<creatorAvatar::UploadThread>(
         uri_, creatorAvatar::RenderThread::fileCountOf(rows, avatar), permissionTicket_, facade());
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<AvatarCreatorMediator>(weak.lock()); };
+    auto weak = weakSelf<AvatarCreatorMediator>();
+    auto self = [weak] { return weak.lock(); };
     saveListeners_.push_back(uploadThread->addEventListener(
         Text(creatorAvatar::UploadThread::AVATAR_DATA_TRANSFER_PROGRESS), [self](Event&) {
             if (auto me = self()) me->onSaveProgress();

@@ -47,12 +47,12 @@ void AvatarCreatorMediator::startAppearanceEffect(const Text& sku, bool once) {
     }
     auto loader = host->getLoader();
     appearanceLoader_ = loader;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakSelf<AvatarCreatorMediator>();
     std::weak_ptr<IAppearanceEffectLoading> weakLoader = loader;
     auto on = [weak,
                weakLoader](void (AvatarCreatorMediator::*step)(const std::shared_ptr<IAppearanceEffectLoading>&)) {
         return [weak, weakLoader, step](Event&) {
-            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            auto self = weak.lock();
             auto l = weakLoader.lock();
             if (self && l) ((*self).*step)(l);
         };
@@ -100,10 +100,9 @@ void AvatarCreatorMediator::onEffectLoaded(const std::shared_ptr<IAppearanceEffe
         auto proxyContainer = host->createProxyContainer();
         auto proxy = std::make_shared<ShopAppearanceAvatarProxy>(
             picture->height(), picture->width(), Value(directionOfRotation(initialRotation_)), proxyContainer);
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         directionChanged_ = proxyContainer->onDirectionChanged([weak] {
-            if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock()); self && self->renderer_)
-                self->checkEffectDirection();
+            if (auto self = weak.lock(); self && self->renderer_) self->checkEffectDirection();
         });
         proxyContainer_ = proxyContainer;
         avatarProxy_ = proxy;
@@ -125,9 +124,9 @@ void AvatarCreatorMediator::onEffectLoaded(const std::shared_ptr<IAppearanceEffe
 
     if (snippetOnce_) {
         effectStart_ = nowMs();
-        std::weak_ptr<Object> weak = weak_from_this();
+        auto weak = weakSelf<AvatarCreatorMediator>();
         foreground->addFrameScript(foreground->totalFrames() - 1, [weak](MovieClip&) {
-            auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
+            auto self = weak.lock();
             if (self && nowMs() - self->effectStart_ > MIN_MILLISECONDS_ANIMATION_PLAY)
                 self->stopAppearanceEffectIfNeeded();
         });
@@ -210,17 +209,15 @@ void AvatarCreatorMediator::playAppear() {
     if (sku.isNull() || sku.empty()) {
         sku = Text();
         const int32_t own = signedOnProfileId();
-        if (auto* profiles = Runtime::current().instance<ProfileHost>(); profiles && own != 0) {
+        if (auto* profiles = runtime().instance<ProfileHost>(); profiles && own != 0) {
             try {
                 if (auto base = profiles->getBaseProfileInfo(own)) sku = base->appearanceEffectSku();
             } catch (ItemPendingError& pending) {
                 // The own profile is on its way: choose again once it is there.
-                std::weak_ptr<Object> weak = weak_from_this();
+                auto weak = weakSelf<AvatarCreatorMediator>();
                 pending.addResponder(makeResponder(
                     [weak](const Value&) {
-                        if (auto self = std::static_pointer_cast<AvatarCreatorMediator>(weak.lock());
-                            self && self->registered())
-                            self->playAppear();
+                        if (auto self = weak.lock(); self && self->registered()) self->playAppear();
                     },
                     [](const Value&) {}));
                 return;

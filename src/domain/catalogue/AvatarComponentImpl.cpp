@@ -4,6 +4,7 @@
 #include "domain/content/References.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/support/WireEnum.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 
@@ -38,11 +39,11 @@ void AvatarComponentImpl::markDanceMesh(const std::shared_ptr<ObjectRef>& mesh) 
     try {
         object = AppearanceRules::referencedObject(*mesh);
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<Object> weakSelf = weak_from_this();
+        auto weak = weakOf(this);
         std::weak_ptr<ObjectRef> weakMesh = mesh;
         pending.addResponder(makeResponder(
-            [weakSelf, weakMesh](const Value&) {
-                auto self = std::static_pointer_cast<AvatarComponentImpl>(weakSelf.lock());
+            [weak, weakMesh](const Value&) {
+                auto self = weak.lock();
                 auto arrived = weakMesh.lock();
                 if (self && arrived && self->mesh() == arrived) AppearanceRules::markAsDanceMesh(arrived->data());
             },

@@ -14,6 +14,7 @@
 #include "domain/support/WireEnum.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -233,11 +234,11 @@ void AvatarConfigImpl::extract(bool startEmpty) {
     if (!delegate_) throw Error("AvatarConfigImpl.extract: no line-item lookup");
     auto run = std::make_shared<ExtractRun>();
     run->id = id;
-    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto weak = weakOf(this);
     AvatarConfigDelegate::Deliveries deliveries;
     for (std::size_t i : kExtractOrder)
-        deliveries.emplace_back(Text(kSlots[i].name), [weakSelf, run, i](std::shared_ptr<ArrayCollection> items) {
-            auto self = std::static_pointer_cast<AvatarConfigImpl>(weakSelf.lock());
+        deliveries.emplace_back(Text(kSlots[i].name), [weak, run, i](std::shared_ptr<ArrayCollection> items) {
+            auto self = weak.lock();
             if (self) self->slotArrived(run, i, std::move(items));
         });
     auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile

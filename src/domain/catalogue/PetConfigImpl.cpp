@@ -7,6 +7,7 @@
 #include "domain/catalogue/IProduct.h"
 #include "domain/support/WireConvert.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -159,12 +160,11 @@ void PetConfigImpl::extract(bool startEmpty) {
     auto run = std::make_shared<ExtractRun>();
     run->id = id;
     const auto& all = slots();
-    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto weak = weakOf(this);
     AvatarConfigDelegate::Deliveries deliveries;
     for (std::size_t i = 0; i < all.size(); ++i)
-        deliveries.emplace_back(Text(all[i].name), [weakSelf, run, i](std::shared_ptr<ArrayCollection> items) {
-            if (auto self = std::static_pointer_cast<PetConfigImpl>(weakSelf.lock()))
-                self->slotArrived(run, i, std::move(items));
+        deliveries.emplace_back(Text(all[i].name), [weak, run, i](std::shared_ptr<ArrayCollection> items) {
+            if (auto self = weak.lock()) self->slotArrived(run, i, std::move(items));
         });
     auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile
     if (compressedSkus()) {

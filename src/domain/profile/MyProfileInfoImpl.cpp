@@ -18,6 +18,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -123,10 +124,6 @@ MyProfileInfoImpl::MyProfileInfoImpl() {
                                            [this](Event& event) { handleSocialNetworkFriendInfoChanged(event); });
 }
 
-std::weak_ptr<MyProfileInfoImpl> MyProfileInfoImpl::weakSelf() {
-    return std::static_pointer_cast<MyProfileInfoImpl>(shared_from_this());
-}
-
 // --- own compact profile
 
 std::shared_ptr<IBaseProfileInfo> MyProfileInfoImpl::baseProfileInfo() {
@@ -142,7 +139,7 @@ std::shared_ptr<IBaseProfileInfo> MyProfileInfoImpl::baseProfileInfo() {
         // grow without bound.
         if (!baseProfileInfoAwaited_) {
             baseProfileInfoAwaited_ = true;
-            auto self = weakSelf();
+            auto self = weakOf(this);
             pending.addResponder(makeResponder(
                 [self](const Value& result) {
                     auto me = self.lock();
@@ -189,7 +186,7 @@ void MyProfileInfoImpl::setMuteTime(int32_t seconds) {
     advancedMuteTime_ = nowMs() + static_cast<int64_t>(seconds) * 1000;
     if (muteAlertEnabled_ && muteTime() > kMuteAlertSeconds) postMuteNotice();
     if (seconds > 0) {
-        auto self = weakSelf();
+        auto self = weakOf(this);
         EventLoop& l = loop();
         muteTimeout_ = l.subscribe(l.setTimeout(static_cast<int64_t>(seconds) * 1000, [self] {
             if (auto me = self.lock()) raise(*me, "muteTimeChanged");
@@ -239,7 +236,7 @@ void MyProfileInfoImpl::setGoldVipExpiryDelta(double value) {
 void MyProfileInfoImpl::restartExpiry(Membership& membership, double delta, bool gold) {
     membership.timeout.reset();
     if (delta > 0 && delta < kExpiryWindowSeconds) {
-        auto self = weakSelf();
+        auto self = weakOf(this);
         EventLoop& l = loop();
         // One second after the membership ends.
         const auto delay = static_cast<int64_t>(delta * 1000 + 1000);
@@ -348,11 +345,9 @@ void MyProfileInfoImpl::setSocialNetworkFriendInfos(std::shared_ptr<ArrayCollect
     if (value != socialNetworkFriendInfos()) {
         friendListChanges_.reset();
         if (value) {
-            auto self = weakSelf();
             friendListChanges_ = collectionEvents(*value).addEventListener(
-                Text(CollectionEvent::COLLECTION_CHANGE), [self](Event& event) {
-                    if (auto me = self.lock()) me->handleSocialNetworkFriendInfoChanged(event);
-                });
+                Text(CollectionEvent::COLLECTION_CHANGE),
+                weakly(this, &MyProfileInfoImpl::handleSocialNetworkFriendInfoChanged));
         }
     }
     MyProfileInfo::setSocialNetworkFriendInfos(std::move(value));

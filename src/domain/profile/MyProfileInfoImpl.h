@@ -88,7 +88,6 @@ private:
     void post(std::shared_ptr<IMessage> message);
     void handleSocialNetworkFriendInfoChanged(Event& event);
     void countFriends();
-    std::weak_ptr<MyProfileInfoImpl> weakSelf();
 
     std::shared_ptr<IBaseProfileInfo> baseProfileInfo_;
     bool baseProfileInfoAwaited_ = false;

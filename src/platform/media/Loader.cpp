@@ -11,6 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/swf/SwfMovie.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
@@ -99,11 +100,11 @@ void Loader::load(const URLRequest& request, LoaderContextPtr context) {
     } catch (const Error& e) {
         // An address that cannot be sent (empty, bad method) fails like any download: by event.
         retireDownload();
-        std::weak_ptr<Object> weakSelf = weak_from_this();
+        auto weak = weakOf(this);
         uint64_t generation = generation_;
         std::string text = kNotFoundText + withoutQuery(info_->url_) + " (" + e.what() + ")";
-        loop().later([weakSelf, generation, text] {
-            auto self = std::dynamic_pointer_cast<Loader>(weakSelf.lock());
+        loop().later([weak, generation, text] {
+            auto self = weak.lock();
             if (self && self->generation_ == generation) self->fail(text, 0);
         });
     }
@@ -111,11 +112,11 @@ void Loader::load(const URLRequest& request, LoaderContextPtr context) {
 
 void Loader::loadBytes(std::vector<uint8_t> bytes, LoaderContextPtr context) {
     begin(std::string(), std::move(context));
-    std::weak_ptr<Object> weakSelf = weak_from_this();
+    auto weak = weakOf(this);
     uint64_t generation = generation_;
     auto data = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
-    loop().later([weakSelf, generation, data] {
-        auto self = std::dynamic_pointer_cast<Loader>(weakSelf.lock());
+    loop().later([weak, generation, data] {
+        auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
         self->info_->bytesLoaded_ = self->info_->bytesTotal_ = data->size();
         self->finishWithBytes(*data);

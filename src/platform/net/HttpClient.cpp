@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/loop/EventLoop.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -215,10 +216,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             return 0;
         }
         try {
-            std::weak_ptr<Impl> weak = self->weak_from_this();
-            const WatchHandle watch = self->loop.watchFd(s, events, [weak](int fd, unsigned ready) {
-                if (auto impl = weak.lock()) impl->onSocketReady(fd, ready);
-            });
+            const WatchHandle watch = self->loop.watchFd(s, events, weakly(self, &Impl::onSocketReady));
             self->watches.emplace(s, watch);
             return 0;
         } catch (...) {
@@ -232,10 +230,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         self->curlTimer = {};
         if (timeoutMs < 0) return 0;  // -1: curl wants no timer
         try {
-            std::weak_ptr<Impl> weak = self->weak_from_this();
-            self->curlTimer = self->loop.setRealTimeout(timeoutMs, [weak] {
-                if (auto impl = weak.lock()) impl->onTimeout();
-            });
+            self->curlTimer = self->loop.setRealTimeout(timeoutMs, weakly(self, &Impl::onTimeout));
             return 0;
         } catch (...) {
             return -1;
@@ -352,8 +347,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
     template <class F>
     void post(const Transfer& t, F fn) {
-        std::weak_ptr<Impl> weak = weak_from_this();
-        loop.later([weak, id = t.id, fn = std::move(fn)] {
+        loop.later([weak = weakOf(this), id = t.id, fn = std::move(fn)] {
             auto self = weak.lock();
             if (!self) return;
             auto it = self->transfers.find(id);

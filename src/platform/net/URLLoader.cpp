@@ -35,7 +35,7 @@ void URLLoader::load(const URLRequest& request) {
         responseHeaders_ = std::move(response.headers);
         bytesLoaded_ = response.body.size();
         if (bytesTotal_ < bytesLoaded_) bytesTotal_ = bytesLoaded_;
-        const std::weak_ptr<const bool> alive = alive_;
+        const auto alive = self_.get();
         reportStatus(response.status);
         if (alive.expired()) return;  // the status handler dropped this loader
         if (response.status < 200 || response.status > 299) {
@@ -50,7 +50,7 @@ void URLLoader::load(const URLRequest& request) {
     };
     cb.onError = [this](const HttpError& error) {
         transfer_ = {};
-        const std::weak_ptr<const bool> alive = alive_;
+        const auto alive = self_.get();
         reportStatus(0);
         if (alive.expired()) return;
         URLLoaderError e{error.message, 0, error.kind};

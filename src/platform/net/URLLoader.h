@@ -9,6 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLRequest.h"
 #include "platform/util/CallSlot.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Value.h"
 
 namespace kalvo::platform {
@@ -77,7 +78,7 @@ private:
     int status_ = 0;
     HttpHeaders responseHeaders_;
     // Expires with the loader: an event that goes on after a handler can tell it was dropped.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    WeakSelf<URLLoader> self_{*this};
 };
 
 }  // namespace kalvo::platform

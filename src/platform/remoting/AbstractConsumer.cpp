@@ -2,6 +2,7 @@
 
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/CallSlot.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -23,10 +24,10 @@ void AbstractConsumer::receive(const AsyncMessagePtr& message) {
 
 void AbstractConsumer::sendCommand(const std::shared_ptr<CommandMessage>& command, bool subscribes,
                                    std::function<void()> acknowledged) {
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     MessageResponder responder;
     responder.onAck = [weak, subscribes, command, acknowledged](const AcknowledgeMessagePtr& ack) {
-        auto self = std::static_pointer_cast<AbstractConsumer>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         if (subscribes) {
             self->setSubscribed(true);
@@ -36,7 +37,7 @@ void AbstractConsumer::sendCommand(const std::shared_ptr<CommandMessage>& comman
         self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, command));
     };
     responder.onFault = [weak](const ErrorMessagePtr& error) {
-        auto self = std::static_pointer_cast<AbstractConsumer>(weak.lock());
+        auto self = weak.lock();
         if (self) self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
     };
     sendMessage(command, std::move(responder));

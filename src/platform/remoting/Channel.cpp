@@ -9,6 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/RemotingSettings.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -158,7 +159,7 @@ void Channel::State::tryNext() {
     ping->messageId = createUID(EventLoop::of(*runtime).random());
     ping->setHeader(CommandMessage::MESSAGING_VERSION, Value(1));
     ping->setHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER, Value("nil"));
-    std::weak_ptr<State> weak = weak_from_this();
+    auto weak = weakOf(this);
     post(url, ping, [weak, url](Outcome o) {
         auto self = weak.lock();
         if (!self) return;
@@ -256,7 +257,7 @@ void Channel::State::post(const Text& url, const AbstractMessagePtr& message, Se
         loop.later([done = std::move(done), o] { done(o); });
         return;
     }
-    std::weak_ptr<State> weak = weak_from_this();
+    auto weak = weakOf(this);
     auto handle = std::make_shared<uint64_t>(0);
     HttpCallbacks callbacks;
     auto shared = std::make_shared<SendDone>(std::move(done));

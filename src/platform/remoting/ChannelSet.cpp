@@ -10,6 +10,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/Base64.h"
 #include "platform/util/ParseNumber.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -34,10 +35,6 @@ ChannelSet::ChannelSet() : runtime_(&Runtime::current()) {}
 
 ChannelSet::~ChannelSet() {
     EventLoop::of(*runtime_).clearTimer(pollTimer_);
-}
-
-std::weak_ptr<ChannelSet> ChannelSet::weakSelf() {
-    return std::static_pointer_cast<ChannelSet>(shared_from_this());
 }
 
 void ChannelSet::addChannel(ChannelPtr channel) {
@@ -108,7 +105,7 @@ void ChannelSet::pump() {
         if (hasCredentials()) mayLogIn(*channel);
         connecting_ = true;
         authenticated_ = false;
-        auto weak = weakSelf();
+        auto weak = weakOf(this);
         // The callback waits inside the channel: holding the channel strongly there would keep
         // channel and set alive for ever when the answer never comes (a client that ends first).
         std::weak_ptr<Channel> weakChannel = channel;
@@ -140,7 +137,7 @@ void ChannelSet::pump() {
             login->messageId = createUID(EventLoop::of(*runtime_).random());
             login->body = Value(credentials_);
             if (!charset_.isNull()) login->setHeader(CommandMessage::CREDENTIALS_CHARSET_HEADER, Value(charset_));
-            auto weak = weakSelf();
+            auto weak = weakOf(this);
             channel->send(login, [weak, channel](Channel::Outcome o) {
                 auto self = weak.lock();
                 if (!self) return;
@@ -181,7 +178,7 @@ bool ChannelSet::mayLogIn(const Channel& channel) {
 }
 
 void ChannelSet::dispatch(const ChannelPtr& channel, Pending pending) {
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     auto message = pending.message;
     channel->send(message, [weak, channel, pending](Channel::Outcome o) mutable {
         auto self = weak.lock();
@@ -242,10 +239,7 @@ void ChannelSet::agentStateChanged() {
 void ChannelSet::schedulePoll() {
     auto& loop = EventLoop::of(*runtime_);
     if (pollInFlight_ || loop.isPending(pollTimer_) || !wantsPolling()) return;
-    auto weak = weakSelf();
-    pollTimer_ = loop.setTimeout(current_->pollingIntervalMs(), [weak] {
-        if (auto self = weak.lock()) self->poll();
-    });
+    pollTimer_ = loop.setTimeout(current_->pollingIntervalMs(), weakly(this, &ChannelSet::poll));
 }
 
 void ChannelSet::poll() {
@@ -253,7 +247,7 @@ void ChannelSet::poll() {
     pollInFlight_ = true;
     auto command = std::make_shared<CommandMessage>(CommandMessage::POLL_OPERATION);
     command->messageId = createUID(EventLoop::of(*runtime_).random());
-    auto weak = weakSelf();
+    auto weak = weakOf(this);
     MessageResponder responder;
     responder.onAck = [weak](const AcknowledgeMessagePtr& ack) {
         auto self = weak.lock();

@@ -79,7 +79,6 @@ private:
     void schedulePoll();
     void poll();
     void deliver(const Value& messages);
-    std::weak_ptr<ChannelSet> weakSelf();
 
     Runtime* runtime_;
     std::vector<ChannelPtr> channels_;

@@ -3,6 +3,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/RemotingMessage.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -16,18 +17,18 @@ AsyncTokenPtr RemoteObject::callWithBody(Text operation, Value body) {
     message->body = std::move(body);
     if (!source_.isNull()) message->source = source_;
     auto token = std::make_shared<AsyncToken>(message);
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     MessageResponder responder;
     responder.onAck = [weak, token](const AcknowledgeMessagePtr& ack) {
         auto event = std::make_shared<ResultEvent>(ack->body, token, ack);
         token->applyResult(event);
-        auto self = std::static_pointer_cast<RemoteObject>(weak.lock());
+        auto self = weak.lock();
         if (self && !event->isImmediatePropagationStopped()) self->dispatchEvent(event);
     };
     responder.onFault = [weak, token](const ErrorMessagePtr& error) {
         auto event = FaultEvent::fromErrorMessage(error, token);
         token->applyFault(event);
-        auto self = std::static_pointer_cast<RemoteObject>(weak.lock());
+        auto self = weak.lock();
         if (self && !event->isImmediatePropagationStopped()) self->dispatchEvent(event);
     };
     sendMessage(message, std::move(responder));

@@ -8,6 +8,7 @@
 #include "platform/ui/ToolTipEvent.h"
 #include "platform/ui/managers/Singleton.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -99,7 +100,7 @@ void ToolTipManager::update(DisplayObject& target) {
         return;
     }
     if (!r->over.active()) {
-        std::weak_ptr<ToolTipManager> self = weak_from_this();
+        auto self = weakOf(this);
         // mouseOver and mouseOut bubble, so nested targets and their children all report here;
         // each report names the same nearest target, so handling it twice changes nothing.
         r->over = target.addEventListener(MouseEvent::MOUSE_OVER, [self](Event& e) {
@@ -143,7 +144,7 @@ void ToolTipManager::targetChanged(const DisplayObjectPtr& requested, bool scrub
     }
     if (!target) return;
 
-    std::weak_ptr<ToolTipManager> self = weak_from_this();
+    auto self = weakOf(this);
     auto reset = [self](Event&) {
         if (auto m = self.lock()) m->targetChanged(nullptr, false);
     };
@@ -235,7 +236,7 @@ void ToolTipManager::destroyToolTip(const ToolTipPtr& tip) {
 }
 
 Subscription ToolTipManager::after(double ms, void (ToolTipManager::*fn)()) {
-    std::weak_ptr<ToolTipManager> self = weak_from_this();
+    auto self = weakOf(this);
     const auto delay = static_cast<int64_t>(std::ceil(std::min(ms, 1e15)));
     return loop_.subscribe(loop_.setTimeout(delay, [self, fn] {
         if (auto m = self.lock()) ((*m).*fn)();

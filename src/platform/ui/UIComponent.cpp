@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/ui/style/StyleManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -164,7 +165,7 @@ void UIComponent::validateNow() {
 }
 
 void UIComponent::callLater(std::function<void()> fn) {
-    layoutManager().callLater(weak_from_this(), std::move(fn));
+    layoutManager().callLater(weakOf(this), std::move(fn));
 }
 
 void UIComponent::validateProperties() {

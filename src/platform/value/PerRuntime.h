@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {

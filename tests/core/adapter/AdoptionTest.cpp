@@ -261,6 +261,30 @@ TEST_F(AdoptionTest, RemovingTheMemberDisposesTheClipAndEndsWhatItHeldInTheConte
     EXPECT_EQ(heard, 1);
 }
 
+// A watch outlives the clip that asked: the answer reaches only clips whose adopter is still there.
+TEST_F(AdoptionTest, AContextWatchAnswersOnlyTheClipsStillAdopted) {
+    AdoptionUtil::getInstance().accessPolicy().allow("test::Door", "t::Late", "*");
+    auto object = facade->createContext(Text("t::Object"));
+    int kept = 0, removed = 0;
+    auto watchFrom = [&](const char* uid, int& answers) {
+        auto info = load();
+        ASSERT_TRUE(AdoptionUtil::getInstance().adoptIntoContext(object, info, Text(uid)));
+        clipOf(info)->watchContextInitialization(Text("t::Late"), std::make_shared<Function>([&answers](Args) {
+                                                     ++answers;
+                                                     return Value();
+                                                 }),
+                                                 nullptr);
+    };
+    watchFrom("part.1.kept", kept);
+    watchFrom("part.2.gone", removed);
+    object->removeMediator(Text("part.2.gone"));
+
+    facade->createContext(Text("t::Late"));
+    EventLoop::current().runFrames(2);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(removed, 0);
+}
+
 TEST_F(AdoptionTest, ASimpleAdopterHasNoContextSoItNeverStartsTheClip) {
     auto info = load();
     auto clip = clipOf(info);

@@ -138,6 +138,33 @@ TEST(RuntimeTest, SingletonSlotsArePerRuntime) {
     EXPECT_EQ(Runtime::currentOrNull(), nullptr);
 }
 
+struct Counted {
+    Counted() { ++made; }
+    ~Counted() { ++ended; }
+    int value = 0;
+    static inline int made = 0;
+    static inline int ended = 0;
+};
+
+// File-level state: one default-made instance per runtime, on first use, ended with its runtime.
+TEST(RuntimeTest, PerRuntimeStateIsOneInstanceOfEachRuntime) {
+    {
+        Runtime rt;
+        perRuntime<Counted>().value = 7;
+        EXPECT_EQ(&perRuntime<Counted>(), &perRuntime<Counted>());
+        EXPECT_EQ(perRuntime<Counted>().value, 7);
+        {
+            Runtime other;
+            EXPECT_EQ(perRuntime<Counted>().value, 0);
+            EXPECT_EQ(Counted::made, 2);
+        }
+        EXPECT_EQ(Counted::ended, 1);
+        EXPECT_EQ(perRuntime<Counted>().value, 7);
+    }
+    EXPECT_EQ(Counted::made, 2);
+    EXPECT_EQ(Counted::ended, 2);
+}
+
 // Clients of one test end in any order, also while another client's scope is entered: what is
 // current afterwards is a runtime that still lives, and none once all have ended (a dangling
 // current runtime is what ASan reports on the next use).

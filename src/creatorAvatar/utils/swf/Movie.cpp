@@ -13,6 +13,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/swf/SwfInput.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -71,9 +72,9 @@ void Movie::load(const URLRequest& request) {
     urlRequest_ = request;
     fileLoader_->dataFormat = URLLoaderDataFormat::Binary;
     // The loader's callbacks hold the movie only through loading_, dropped when the load ends.
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     fileLoader_->onComplete = [weak] {
-        auto self = std::static_pointer_cast<Movie>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         const std::string& body = self->fileLoader_->bytes();
         const std::vector<uint8_t> bytes(body.begin(), body.end());
@@ -83,7 +84,7 @@ void Movie::load(const URLRequest& request) {
     // A failed fetch leaves the display loader without a word; the movie's own listeners (the
     // pet job) hear of it, or they would wait for ever.
     fileLoader_->onIoError = [weak](const URLLoaderError& error) {
-        auto self = std::static_pointer_cast<Movie>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         self->release();
         self->fail(error.text.empty() ? std::string("the file could not be loaded") : error.text, false);
@@ -189,9 +190,9 @@ void Movie::readTags(std::vector<platform::SwfTag> tags) {
 
 void Movie::decodeLater(const std::shared_ptr<Jpeg3Tag>& image) {
     ++pending_;
-    std::weak_ptr<Object> weak = weak_from_this();
+    auto weak = weakOf(this);
     EventLoop::current().later([weak, image, generation = generation_] {
-        auto self = std::static_pointer_cast<Movie>(weak.lock());
+        auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
         try {
             image->decode();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -27,7 +28,7 @@ ListCollectionView::~ListCollectionView() = default;
 void ListCollectionView::setList(std::shared_ptr<ArrayCollection> list) {
     listening_.reset();
     list_ = list ? std::move(list) : std::make_shared<ArrayCollection>();
-    std::weak_ptr<ListCollectionView> self = std::static_pointer_cast<ListCollectionView>(shared_from_this());
+    auto self = weakOf(this);
     listening_ = collectionEvents(*list_).addEventListener(
         Text(CollectionEvent::COLLECTION_CHANGE),
         [self](Event& event) {

@@ -7,6 +7,7 @@
 #include "platform/ui/containers/ScrollEvent.h"
 #include "platform/ui/skins/ProgrammaticSkin.h"
 #include "platform/ui/skins/SkinRegistry.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
@@ -238,8 +239,7 @@ ScrollBar& Container::bar(ScrollBarDirection d) {
         b->setIncludeInLayout(false);
         // Held by the bar for its life, called only while this container lives.
         b->addEventListener(
-             Text(ScrollEvent::SCROLL), [this](Event& e) { onBarScroll(static_cast<ScrollEvent&>(e)); },
-             weak_from_this())
+             Text(ScrollEvent::SCROLL), [this](Event& e) { onBarScroll(static_cast<ScrollEvent&>(e)); }, weakOf(this))
             .detach();
         DisplayObjectContainer::addChild(b);
     }

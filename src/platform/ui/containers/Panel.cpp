@@ -7,6 +7,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/ClassInfoFor.h"
 #include "platform/ui/skins/ProgrammaticSkin.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Object.h"
 
@@ -230,12 +231,12 @@ void TitleWindow::createChildren() {
     closeButton_
         ->addEventListener(
             Text(MouseEvent::CLICK), [this](Event&) { dispatchEvent(std::make_shared<Event>(Text(CLOSE))); },
-            weak_from_this())
+            weakOf(this))
         .detach();
     titleBar()
         ->addEventListener(
             Text(MouseEvent::MOUSE_DOWN), [this](Event& e) { onHeaderPress(static_cast<MouseEvent&>(e)); },
-            weak_from_this())
+            weakOf(this))
         .detach();
 }
 

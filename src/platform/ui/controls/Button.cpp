@@ -6,6 +6,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -41,7 +42,7 @@ Button::Button() {
                     setPhase(pointerOver_ ? Phase::Over : Phase::Up);
                     stageRelease_.reset();
                 },
-                weak_from_this());
+                weakOf(this));
     }).detach();
     addEventListener(Text(MouseEvent::CLICK), [this](Event&) { onClick(); }).detach();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Runtime.h"
 
@@ -60,7 +61,7 @@ void Image::loadUrl(const std::string& url) {
 
 void Image::watch(const LoaderPtr& loader) {
     auto& info = *loader->contentLoaderInfo();
-    auto self = weak_from_this();
+    auto self = weakOf(this);
     complete_ = info.addEventListener(
         Text("complete"), [this](Event&) { loaded(); }, self);
     ioError_ = info.addEventListener(

@@ -4,6 +4,7 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -78,7 +79,7 @@ void Tree::selectItem(int index, bool shiftKey, bool ctrlKey) {
 void Tree::watch(const std::shared_ptr<ArrayCollection>& nodes) {
     if (!nodes || watched_.count(nodes.get())) return;
     watched_[nodes.get()] = collectionEvents(*nodes).addEventListener(
-        Text(CollectionEvent::COLLECTION_CHANGE), [this](Event&) { rebuild(); }, weak_from_this());
+        Text(CollectionEvent::COLLECTION_CHANGE), [this](Event&) { rebuild(); }, weakOf(this));
 }
 
 void Tree::flatten(const std::shared_ptr<ArrayCollection>& nodes, int depth, ValueList& rows,

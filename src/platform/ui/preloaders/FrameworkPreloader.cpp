@@ -2,6 +2,7 @@
 
 #include "platform/media/ErrorEvent.h"
 #include "platform/media/ProgressEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -48,7 +49,7 @@ void FrameworkPreloader::setDisplay(const std::shared_ptr<EventDispatcher>& disp
     displayComplete_.reset();
     displayCompleted_ = false;
     if (!display) return;
-    std::weak_ptr<FrameworkPreloader> self = std::static_pointer_cast<FrameworkPreloader>(shared_from_this());
+    auto self = weakOf(this);
     displayComplete_ = display->addEventListener(
         Text(Event::COMPLETE),
         [self](Event&) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/util/WeakSelf.h"
+
 namespace kalvo::platform {
 
 TweenClip TweenClip::tween(std::shared_ptr<Object> target, double seconds, std::vector<TweenValue> values, Ease ease) {
@@ -57,7 +59,7 @@ void TweenTimeline::run(const std::shared_ptr<const TweenClip>& clip, std::funct
             // A target gone before its turn leaves the timeline incomplete, as a tween whose target goes.
             auto target = clip->target_.lock();
             if (!target) return;
-            std::weak_ptr<TweenTimeline> weak = weak_from_this();
+            auto weak = weakOf(this);
             auto holder = std::make_shared<std::weak_ptr<Tween>>();
             TweenOptions options;
             options.ease = clip->ease_;
@@ -100,7 +102,7 @@ void TweenTimeline::runFrom(const std::shared_ptr<const TweenClip>& sequence, st
         return;
     }
     auto piece = std::shared_ptr<const TweenClip>(sequence, &sequence->pieces_[index]);
-    std::weak_ptr<TweenTimeline> weak = weak_from_this();
+    auto weak = weakOf(this);
     run(piece, [weak, sequence, index, done] {
         if (auto self = weak.lock()) self->runFrom(sequence, index + 1, done);
     });
