@@ -107,4 +107,13 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     World2PartSprite::registerMakers(PartDisplays::getInstance());
 }
 
+void ClientClassAliases::bindAvatarConfig(ClassRegistry& registry) {
+    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    for (const auto& binding : otherBindings(mobile)) {
+        if (binding.alias != "com.kalvo.domain.AvatarConfig") continue;
+        registry.registerClass(*binding.cls);
+        registry.registerAlias(binding.alias, *binding.cls);
+    }
+}
+
 }  // namespace kalvo
