@@ -62,8 +62,8 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     registry.registerClass(platform::AsyncMessage::classInfoStatic());
     registry.registerAlias(platform::AsyncMessage::kAlias, platform::AsyncMessage::classInfoStatic());
 
-    // 4. The client classes under wire aliases. The feature switch is read once, now: switching
-    // it later changes nothing.
+    // 4. The client classes under wire aliases. The feature switch is read now, and once more by
+    // start-up when the declarations have switched the setting's features (bindAvatarConfig).
     // The impl lines of each library's .wire files state theirs (a module without .wire files
     // has no registry).
     DefaultClassMappings::registerClientClasses(registry);
