@@ -143,6 +143,11 @@ const KnownOption* findOption(std::string_view name) {
         {"client-base", false, [](AppOptions& o, std::string_view v) { o.clientBase = std::string(v); }},
         {"manifest", false, [](AppOptions& o, std::string_view v) { o.manifest = std::string(v); }},
         {"stores", false, [](AppOptions& o, std::string_view v) { o.storesDirectory = std::string(v); }},
+        {"log-file", false,
+         [](AppOptions& o, std::string_view v) {
+             if (v.empty()) throw Error("needs a file name");
+             o.logFile = std::string(v);
+         }},
         {"connect", false, [](AppOptions& o, std::string_view v) { o.connectTo.push_back(connectRule(v)); }},
     };
     for (const auto& option : known)
@@ -288,6 +293,8 @@ const char* AppOptions::usage() {
            "  --until-settled    quit (writing the screenshot) once the client stands in its start room,\n"
            "                     nothing is on its way and the screen has not changed for a second;\n"
            "                     with --frames N after N frames at most\n"
+           "  --log-file FILE    write the whole client log to FILE; the terminal shows only its\n"
+           "                     warnings and errors\n"
            "  --width W          stage width in pixels (default 1000)\n"
            "  --height H         stage height in pixels (default 700)\n"
            "  --settings FILE    read options from FILE first: lines \"name = value\" (option names without\n"

@@ -32,6 +32,8 @@ struct AppOptions {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool help = false;
+    // Where the whole client log goes; the terminal then shows only its warnings and errors.
+    std::string logFile;
 
     // --- start-up
     // The launch parameters the page would hand over ("--param affiliate=kalvo_de").

@@ -62,8 +62,8 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     registry.registerClass(platform::AsyncMessage::classInfoStatic());
     registry.registerAlias(platform::AsyncMessage::kAlias, platform::AsyncMessage::classInfoStatic());
 
-    // 4. The client classes under wire aliases. The feature switch is read once, now: switching
-    // it later changes nothing.
+    // 4. The client classes under wire aliases. The feature switch is read now, and once more by
+    // start-up when the declarations have switched the setting's features (bindAvatarConfig).
     // The impl lines of each library's .wire files state theirs (a module without .wire files
     // has no registry).
     DefaultClassMappings::registerClientClasses(registry);
@@ -105,6 +105,15 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
 
     // 7. The displays that each part kind makes.
     World2PartSprite::registerMakers(PartDisplays::getInstance());
+}
+
+void ClientClassAliases::bindAvatarConfig(ClassRegistry& registry) {
+    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    for (const auto& binding : otherBindings(mobile)) {
+        if (binding.alias != "com.kalvo.domain.AvatarConfig") continue;
+        registry.registerClass(*binding.cls);
+        registry.registerAlias(binding.alias, *binding.cls);
+    }
 }
 
 }  // namespace kalvo

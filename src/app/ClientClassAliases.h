@@ -25,6 +25,11 @@ public:
 
     // Everything above, with the registry of the current runtime.
     static void registerAll(ClassRegistry& registry);
+    // Binds the avatar configuration's alias to the class the feature "mobile" asks for now.
+    // Start-up binds it again once the built-in contexts have started: the setting's
+    // declarations switch its features off only then, and a desktop client must not decode
+    // avatar configurations as the mobile class (which drops the items a phone cannot show).
+    static void bindAvatarConfig(ClassRegistry& registry);
 };
 
 }  // namespace kalvo

@@ -566,6 +566,10 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         // 28.
         bootstrapBuiltinContexts(rpcManager_, soundManager);
+        // The declarations have switched the setting's features while the contexts started: the
+        // avatar configuration's class follows the switch as they left it (later switches change
+        // nothing).
+        ClientClassAliases::bindAvatarConfig(Runtime::current().classes());
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const Error*>(&e);
         const std::string stack = error ? error->stackTrace() : std::string(e.what());

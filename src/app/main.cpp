@@ -3,6 +3,7 @@
 // no display is there) and can write the stage to a PNG image.
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/PageHost.h"
 #include "platform/host/StageWindow.h"
+#include "platform/log/LineFormattingTarget.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/text/PangoTextLayout.h"
@@ -63,6 +65,20 @@ private:
 int run(const kalvo::app::AppOptions& options) {
     using kalvo::app::ClientHost;
     kalvo::Runtime runtime;
+    // With a log file the whole log goes there and the terminal keeps only what needs a look.
+    std::ofstream logFile;
+    kalvo::platform::Subscription logging;
+    if (!options.logFile.empty()) {
+        logFile.open(options.logFile, std::ios::out | std::ios::trunc);
+        if (!logFile) {
+            std::cerr << "kalvo: cannot write the log file " << options.logFile << "\n";
+            return 1;
+        }
+        logging = kalvo::Log::instance().onTrace([&logFile](const kalvo::Text& line) {
+            logFile << line.view() << std::endl;
+            if (kalvo::LineFormattingTarget::isWarningOrWorse(line.view())) std::cerr << line.view() << std::endl;
+        });
+    }
     kalvo::PangoTextLayout::install(runtime);
     kalvo::EventLoop& loop = kalvo::EventLoop::install(runtime, std::make_shared<kalvo::EventLoop>());
 

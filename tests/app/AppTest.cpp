@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/PlaceholderScene.h"
 #include "app/StartupScreen.h"
 #include "platform/display/Stage.h"
+#include "platform/log/LineFormattingTarget.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/render/PngCodec.h"
@@ -476,6 +478,36 @@ TEST_F(SmallWorldRunTest, TheRunEntersTheStartRoomAfterTheSignOn) {
                         call.caller == testing::SmallWorld::kUserId);
     EXPECT_TRUE(entered) << run.out << run.err;
     EXPECT_NE(run.out.find("kalvo: room status \"roomEntered\""), std::string::npos) << run.out << run.err;
+}
+
+// With a log file the terminal keeps the program's own lines and the client's warnings and errors;
+// the file holds the whole log, every level.
+TEST_F(SmallWorldRunTest, WithALogFileTheTerminalKeepsTheProgramsLinesAndTheClientsWarningsAndErrors) {
+    const std::filesystem::path log = dir / "client.log";
+    // An unknown domain id is a warning of start-up's.
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),
+                   {"--log-file", log.string(), "--param", "domainId=999999"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string logged = readAll(log);
+    EXPECT_NE(logged.find("DEBUG "), std::string::npos) << "the debug lines are in the file";
+    EXPECT_NE(logged.find("log in complete"), std::string::npos);
+    EXPECT_NE(run.out.find("kalvo: room status \"roomEntered\""), std::string::npos) << run.out;
+    bool warned = false;
+    for (const std::string& stream : {run.out, run.err}) {
+        std::istringstream lines(stream);
+        for (std::string line; std::getline(lines, line);) {
+            // What the sanitizer build reports at exit ends what the program wrote.
+            if (line.starts_with("-----")) break;
+            if (line.starts_with("kalvo: ")) continue;
+            EXPECT_TRUE(LineFormattingTarget::isWarningOrWorse(line)) << "on the terminal: " << line;
+            EXPECT_NE(logged.find(line), std::string::npos) << "not in the file: " << line;
+            warned = warned || line.find("ignoring the unknown domainId 999999") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(warned) << run.err;
+    // The channel password reaches neither the terminal nor the file.
+    EXPECT_EQ(logged.find(testing::SmallWorld::kChannelPassword), std::string::npos);
 }
 
 // Headless, a failed start ends the run at once with the error on the terminal.

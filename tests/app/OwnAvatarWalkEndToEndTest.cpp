@@ -238,8 +238,6 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
         EXPECT_NEAR(b->screenPosition()->y(), startY, 1e-9);
     });
 
-    // Clicks are taken at once (no "mobile" delay) from here on.
-    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
     // A click on an avatar's figure walks nobody.
     first.in([&] {
         auto other = view(first, kWalker);
@@ -349,7 +347,6 @@ TEST_F(OwnAvatarWalkTest, ClicksWithinTheDebounceAreDropped) {
     int sent = 0;
     auto sending = first.in([&] { return roomFacade->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; }); });
     first.advance(1000);
-    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
     const std::pair<int, int> clicks[] = {{0, 1}, {300, 1}, {600, 2}, {1100, 3}};
     int64_t t = 0;
     for (const auto& [at, expected] : clicks) {
@@ -361,10 +358,12 @@ TEST_F(OwnAvatarWalkTest, ClicksWithinTheDebounceAreDropped) {
     first.in([&] { sending.reset(); });
 }
 
-// With the feature "mobile" (on in the small world's client) a click walks 200 ms later, and a
-// double click within those 200 ms cancels it.
+// On a phone (the feature "mobile" on) a click walks 200 ms later, and a double click within
+// those 200 ms cancels it.
 TEST_F(OwnAvatarWalkTest, OnMobileAClickWalksLaterUnlessADoubleClickFollows) {
-    WorldClient first(small, "a");
+    testing::TestWorld phoneWorld;
+    SmallWorld phone(phoneWorld, SmallWorld::phone());
+    WorldClient first(phone, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
     ASSERT_TRUE(first.in([] { return FeatureHost::getInstance().haveFeature("mobile"); }));
     auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
@@ -426,7 +425,6 @@ TEST_F(OwnAvatarWalkTest, TheOwnAvatarWalksInAfterItsBeamUnlessTheUserClickedFir
                 ->dispatchEvent(std::make_shared<Event>(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE)));
         });
         if (click) {
-            first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
             // During the beam-in.
             first.in([&] { first.loop().advance(100); });
             clickRoom(first, 200, 150);
@@ -484,7 +482,6 @@ TEST_F(OwnAvatarWalkTest, AClickOnAChairSitsAndOnABedLaysTheOwnAvatarOnBothClien
                second.in([] { return seatView("C1") && seatView("B1"); });
     })) << second.roomStatus();
     ASSERT_TRUE(first.in([] { return seatView("C1") && seatView("B1"); }));
-    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
     first.advance(1000);
 
     auto a = avatar(first, kWalker);
@@ -578,7 +575,6 @@ TEST_F(OwnAvatarWalkTest, AChairWithoutASitPositionIsLeftAloneOnBothClientsWithO
     ASSERT_TRUE(second.settle([&] { return roomModel(second) && placed(second, kWalker) && second.in(seatsShown); }))
         << second.roomStatus();
     ASSERT_TRUE(first.in(seatsShown));
-    first.in([] { FeatureHost::getInstance().disableFeature("mobile"); });
     first.advance(1000);
 
     struct Watch {

@@ -42,8 +42,7 @@ inline constexpr const char* kProduct = "object:/Products/Lamp";
 inline constexpr double kItemX = 400, kItemY = 300;
 
 inline std::shared_ptr<IContextFacade> roomContext(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo::Room" + isrn);
-    if (!room) room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
     return room ? room->facade() : nullptr;
 }
 

@@ -20,7 +20,6 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
-#include "platform/display/TransformGestureEvent.h"
 #include "platform/host/StageInput.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/client/WorldClient.h"
@@ -267,11 +266,9 @@ TEST_F(RoomViewCallsTest, ABubbleOverAnObjectAtZoomTwoStandsWhereTheZoomPutsTheO
     client.in([&] {
         auto container = view->container();
         ASSERT_EQ(container->scaleX(), 1.5);
-        // The client runs with "mobile": a pinch over the box, by 4/3.
+        // A desktop client zooms by the wheel: five steps over the box, 0.1 each.
         const Point under = container->localToGlobal({700, 420});
-        dispatchGestureZoom(*client.stage(), under.x, under.y, Text(GesturePhase::BEGIN), 1, 1);
-        dispatchGestureZoom(*client.stage(), under.x, under.y, Text(GesturePhase::UPDATE), 4.0 / 3, 1.1);
-        dispatchGestureZoom(*client.stage(), under.x, under.y, Text(GesturePhase::END), 1, 1);
+        client.stage()->mouseWheel(under.x, under.y, 5);
         ASSERT_DOUBLE_EQ(container->scaleX(), 2);
         ASSERT_DOUBLE_EQ(container->scaleY(), 2);
         const Point still = container->localToGlobal({700, 420});

@@ -22,8 +22,7 @@ namespace {
 using testing::SmallWorld;
 
 std::shared_ptr<World2RoomImpl> roomModel(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo::Room" + isrn);
-    if (!room) room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
     auto facade = room ? room->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
 }
@@ -53,6 +52,9 @@ TEST(SmallWorldRooms, TheStartRoomAndTheUsersOwnRoomShowTheirSolidTiles) {
                 return room && room->backgrounds() && room->backgrounds()->length() == c.tiles.size();
             });
         })) << client.roomStatus();
+        // The room's context is named under the world's address ("com.kalvo.world"), which the
+        // model was found by; the world's own name ("com.kalvo::World") gives none.
+        EXPECT_FALSE(client.hasContext("com.kalvo::Room" + std::string(c.isrn)));
         // Tiles join the model as they arrive; each planted tile is found by its place.
         std::vector<std::shared_ptr<World2TileSprite>> displays(c.tiles.size());
         client.in([&] {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/context/Contexts.h"
 #include "platform/log/Log.h"
@@ -45,6 +46,10 @@ Text RoomContextNames::avatarDeclaration(std::string_view type, std::string_view
     if (kind.find("::") != std::string::npos || kind.find_first_of(" \t\r\n") != std::string::npos)
         return refuse("avatar", kind);
     return Text(std::string(WORLD_NAMESPACE) + kind);
+}
+
+Text RoomContextNames::roomContextName(std::string_view roomId) {
+    return Text(std::string(contexts::WorldRoom) + std::string(roomId));
 }
 
 Text RoomContextNames::objectContextName(std::string_view roomUri, std::string_view containerUid,

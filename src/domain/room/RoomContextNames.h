@@ -22,6 +22,8 @@ public:
     // "com.kalvo.world2::" + type, and for a pet its species; null (with a warning) as above.
     static Text avatarDeclaration(std::string_view type, std::string_view petClass);
 
+    // The context of the room with this id: the world's address, "::Room" and the id.
+    static Text roomContextName(std::string_view roomId);
     static Text objectContextName(std::string_view roomUri, std::string_view containerUid, std::string_view objectUid);
     static Text avatarContextName(std::string_view roomUri, std::string_view profileId);
 };

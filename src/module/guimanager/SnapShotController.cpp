@@ -11,6 +11,7 @@
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "domain/room/RoomContextNames.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/host/PageHost.h"
@@ -114,7 +115,7 @@ void SnapShotController::tellVideoContent(const char* type) const {
         if (auto authUser = user->as<IUserHost>().authUser()) {
             const Text room = authUser->currentRoom();
             if (!room.empty())
-                if (auto context = Contexts::available(std::string(contexts::WorldRoom) + room.str()))
+                if (auto context = Contexts::available(RoomContextNames::roomContextName(room.view())))
                     targets.push_back(std::move(context));
         }
     if (auto billing = Contexts::available(contexts::Billing)) targets.push_back(std::move(billing));

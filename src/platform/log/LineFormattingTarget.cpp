@@ -16,4 +16,10 @@ std::string LineFormattingTarget::formatLine(const LogEntry& entry) const {
     return line;
 }
 
+bool LineFormattingTarget::isWarningOrWorse(std::string_view line) {
+    for (std::string_view prefix : {"WARN ", "ERROR ", "FATAL ", "Warning:", "Error:"})
+        if (line.starts_with(prefix)) return true;
+    return false;
+}
+
 }  // namespace kalvo::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/log/Log.h"
 
@@ -16,6 +17,10 @@ public:
 
     void logEvent(const LogEntry& entry) override { internalLog(formatLine(entry)); }
     std::string formatLine(const LogEntry& entry) const;
+
+    // Whether a developer trace line tells of a warning or an error: a line written with its
+    // level first ("WARN com.kalvo... message"), or one traced as "Warning: ..." or "Error: ...".
+    static bool isWarningOrWorse(std::string_view line);
 
 protected:
     // Where the formatted line goes.

@@ -93,6 +93,9 @@ TEST(RoomNames, ObjectKindsNameOnlyDeclarationsOfTheWorld) {
     EXPECT_TRUE(RoomContextNames::avatarDeclaration("Pet", "x::Y").isNull());
     EXPECT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("com.kalvo::World"), std::string::npos);
+    // A room's context lies under the world's address, "com.kalvo.world", not under the world's
+    // own name "com.kalvo::World".
+    EXPECT_EQ(RoomContextNames::roomContextName("0-1-1"), "com.kalvo.world::Room0-1-1");
     EXPECT_EQ(RoomContextNames::objectContextName("com.kalvo.world::Room0-1-1", "C1", "o1"),
               "com.kalvo.world::Room0-1-1::C1_o1");
     EXPECT_EQ(RoomContextNames::avatarContextName("com.kalvo.world::Room0-1-1", "7"),

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log/LineFormattingTarget.h"
+
 namespace kalvo::app {
 
 // The developer trace of a whole client under test: lines at WARNING and above are shown as they
@@ -14,17 +16,9 @@ class ClientLogTail {
 public:
     static constexpr std::size_t kKept = 40;
 
-    // A line the log target wrote with its level first ("WARN com.kalvo... message"), or a trace
-    // line of the client's own that says it is a warning or an error.
-    static bool isWarningOrWorse(std::string_view line) {
-        for (std::string_view prefix : {"WARN ", "ERROR ", "FATAL ", "Warning:", "Error:"})
-            if (line.substr(0, prefix.size()) == prefix) return true;
-        return false;
-    }
-
     // Keeps the line; true when it is to be shown now.
     bool add(std::string line) {
-        const bool show = isWarningOrWorse(line);
+        const bool show = platform::LineFormattingTarget::isWarningOrWorse(line);
         lines_.push_back(std::move(line));
         if (lines_.size() > kKept) lines_.pop_front();
         return show;

@@ -47,8 +47,10 @@ inline bool walkedIn(const std::shared_ptr<WorldBaseAvatar>& avatar) {
 // case fails: then the client's last lines of every level follow (ClientLogTail).
 class WorldClient {
 public:
-    WorldClient(testing::SmallWorld& small, std::string name, std::string token = testing::SmallWorld::kSignOnToken)
-        : small_(small), name_(name), token_(std::move(token)) {
+    // namesStartRoom false: the page names no start room, so the client's own rule picks it.
+    WorldClient(testing::SmallWorld& small, std::string name, std::string token = testing::SmallWorld::kSignOnToken,
+                bool namesStartRoom = true)
+        : small_(small), name_(name), token_(std::move(token)), namesStartRoom_(namesStartRoom) {
         stores_ =
             std::filesystem::temp_directory_path() / ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -139,7 +141,8 @@ private:
         o.environment = "testing";
         o.storesDirectory = stores_.string();
         // As the run command's settings: the page names the start room.
-        o.launchParameters = {{"affiliate", "kalvo_de"}, {"room", testing::SmallWorld::kStartRoom}};
+        o.launchParameters = {{"affiliate", "kalvo_de"}};
+        if (namesStartRoom_) o.launchParameters["room"] = testing::SmallWorld::kStartRoom;
         o.settings = {{"testing-domain", "kalvo.test"},
                       {"allow-insecure-grants", "true"},
                       {"sign-on-token", token_},
@@ -194,6 +197,7 @@ private:
     testing::SmallWorld& small_;
     std::string name_;
     std::string token_;
+    bool namesStartRoom_ = true;
     ClientLogTail tail_;
     platform::Subscription traces_;
     std::filesystem::path stores_;

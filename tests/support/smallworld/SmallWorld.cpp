@@ -126,7 +126,7 @@ std::string calls(const std::string& context, const std::string& members, bool r
 }  // namespace
 
 std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std::string>& members,
-                                                 const std::string& everyContext, bool roomChat) {
+                                                 const std::string& everyContext, bool roomChat, Options options) {
     Runtime runtime;
     registerDeclarationClasses(runtime.classes());
     DeclarationFile file;
@@ -147,6 +147,13 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             script = "(seq" + adds + calls(name, it->second, roomChat) + ")";
         }
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
+        // The feature lines: a desktop client is neither a phone nor a tablet.
+        if (name == loadedContexts().front()) {
+            std::string features;
+            if (!options.mobile) features += " (disableFeature \"mobile\")";
+            if (!options.mobile || !options.tablet) features += " (disableFeature \"tablet\")";
+            if (!features.empty()) script = "(seq" + features + (script.empty() ? "" : " " + script) + ")";
+        }
         if (!script.empty()) handlers.insert(handlers.begin(), {"contextComplete", script});
         if (!handlers.empty()) {
             ContextStateRecord state;
@@ -200,10 +207,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     return writeDeclarationFile(file, runtime.classes());
 }
 
-SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder)
+SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder, Options options)
     : world_(world), looksFolder_(std::move(looksFolder)) {
     if (world_.hosts().empty()) world_.addListener(kHost);
-    const auto bytes = declarationFile(defaultMembers(), {}, roomChat);
+    const auto bytes = declarationFile(defaultMembers(), {}, roomChat, options);
     world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
     world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
     // The emote animations, where the client looks for resource files the manifest leaves out.

@@ -21,6 +21,14 @@ class SignOnService;
 class ShopService;
 class FunctionalItemShop;
 
+// Which client a small world's declarations make: a desktop one by default (the features "mobile"
+// and "tablet" switched off), or, for the tests of the mobile paths, a phone (mobile) or a tablet
+// (mobile and tablet), whose declarations leave those switches on.
+struct SmallWorldOptions {
+    bool mobile = false;
+    bool tablet = false;
+};
+
 // A small world in the test world: what the client needs to start and enter its first room. The
 // client files under "/client/" (a version manifest and the declaration file it names, with the
 // built-in contexts, the main context and the world context declared), the lookup, the log
@@ -41,8 +49,8 @@ public:
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
     // The room the client enters first: public, on the server, with a walkable area and a
-    // default avatar position. The run names it as the launch parameter "room", since a client
-    // whose declarations leave the feature "mobile" on starts elsewhere.
+    // default avatar position. The run names it as the launch parameter "room", since a phone
+    // client (the mobile variant) starts elsewhere.
     static constexpr const char* kStartRoom = "1-3100-0";
     static constexpr double kStartX = 400;
     static constexpr double kStartY = 300;
@@ -84,9 +92,15 @@ public:
     // "/User/001/001" for 1001: where a user's avatar files are on the avatar file host.
     static std::string avatarPath(int32_t userId);
 
+    using Options = SmallWorldOptions;
+    static Options phone() { return {.mobile = true}; }
+    static Options tablet() { return {.mobile = true, .tablet = true}; }
+
     // looksFolder: where the users' saved looks are; empty: the users have no look (the world the
     // looks are saved in).
-    explicit SmallWorld(TestWorld& world, bool roomChat = false, std::string looksFolder = savedLooksFolder());
+    explicit SmallWorld(TestWorld& world, bool roomChat = false, std::string looksFolder = savedLooksFolder(),
+                        Options options = {});
+    SmallWorld(TestWorld& world, Options options) : SmallWorld(world, false, savedLooksFolder(), options) {}
     ~SmallWorld();
 
     // "http://s1.kalvo.test:PORT/client/": where the client's own files are.
@@ -104,8 +118,11 @@ public:
     // declared members when it completes.
     // With roomChat the room chat is declared too, and the world context loads it after entering
     // the start room (the run command's world does; tests that make the chat themselves do not).
+    // The first context start-up loads switches off the features the options' client lacks,
+    // before its members are added.
     static std::vector<uint8_t> declarationFile(const std::map<std::string, std::string>& members,
-                                                const std::string& everyContext = {}, bool roomChat = false);
+                                                const std::string& everyContext = {}, bool roomChat = false,
+                                                Options options = {});
     // The contexts start-up loads by name, in its order.
     static const std::vector<std::string>& loadedContexts();
     // The members the small world's contexts get: context name -> member class names, separated

@@ -22,6 +22,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
@@ -478,7 +479,7 @@ void World2RoomControllerBase::addAvatar(std::shared_ptr<IWorldBaseAvatar> membe
 void World2RoomControllerBase::createRoomContext() {
     auto world = worldFacade();
     if (!world || !room_) return;
-    const Text name(world->getContextUri().str() + "::Room" + isrn_.str());
+    const Text name = RoomContextNames::roomContextName(isrn_.view());
     roomFacade_ = world->createContext(name, Text(ROOM_CONTEXT_TYPE), {room_});
     roomContextListeners_.push_back(roomFacade_->addEventListener(
         Text("testDisconnect"),
