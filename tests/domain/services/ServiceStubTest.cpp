@@ -35,17 +35,19 @@ using testing::RecordingRPCManager;
 constexpr std::string_view kRoom = "1-3029-0";
 
 // What the servers' operation tables say of each service: how many operations its stub has,
-// which of them go out uninterceptably, and which are never replayed (fatal error 29 instead).
+// which of them go out uninterceptably, which are never replayed (fatal error 29 instead), and
+// which other ones spend or move money or items (never sent again; their faults go to the caller).
 struct ServiceFacts {
     std::string_view service;
     std::size_t operations;
     std::set<std::string_view> uninterceptable;
     std::set<std::string_view> purchases;
+    std::set<std::string_view> moneyMoves = {};
 };
 
 const std::vector<ServiceFacts>& facts() {
     static const std::vector<ServiceFacts> table = {
-        {"AccountingService", 10, {"debit"}, {"grant", "buyVipStatus"}},
+        {"AccountingService", 10, {"debit"}, {"grant", "buyVipStatus"}, {"buyDimes", "buyGroupCoins"}},
         {"AdService", 0, {}, {}},
         {"AuthenticationService", 6, {"login", "getFirebaseToken"}, {}},
         {"AdminService", 2, {}, {}},
@@ -56,9 +58,9 @@ const std::vector<ServiceFacts>& facts() {
         {"BundleManagementService", 0, {}, {}},
         {"CatalogManagementService", 1, {}, {}},
         {"EventService", 8, {}, {}},
-        {"SportBetService", 5, {}, {}},
-        {"GamingService", 8, {}, {}},
-        {"GiftService", 3, {}, {}},
+        {"SportBetService", 5, {}, {}, {"bet"}},
+        {"GamingService", 8, {}, {}, {"pullCherryRedLever", "spinJackpot"}},
+        {"GiftService", 3, {}, {}, {"sendGift", "acceptGift"}},
         {"GroupService", 17, {}, {}},
         {"LockService", 3, {}, {}},
         {"ClientLoggingService", 0, {}, {}},
@@ -81,7 +83,9 @@ const std::vector<ServiceFacts>& facts() {
         {"ShopService",
          50,
          {},
-         {"purchase", "satisfyForEnableHLObject", "satisfyForBoostHLObject", "buyFunctionalItem"}},
+         {"purchase", "satisfyForEnableHLObject", "satisfyForBoostHLObject", "buyFunctionalItem"},
+         {"exchangeFIToDimes", "exchangeFIToGroupCoins", "buyAndSendInteraction", "buyAndCreateGroup",
+          "purchaseHelpProducts"}},
         {"UserTaskService", 2, {}, {}},
         {"VideoRoomService", 20, {}, {}},
     };
@@ -164,7 +168,9 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
             if (!call.interceptable) seenUninterceptable.insert(op.name);
             const bool purchase = f.purchases.contains(op.name);
             EXPECT_EQ(service->getFaultStrategyIdForMethod(op.name),
-                      purchase ? ServiceFaultStrategy::LOGOUT : ServiceFaultStrategy::REPLAY)
+                      purchase                            ? ServiceFaultStrategy::LOGOUT
+                      : f.moneyMoves.contains(op.name) ? ServiceFaultStrategy::NO_REPLAY
+                                                          : ServiceFaultStrategy::REPLAY)
                 << where;
             EXPECT_EQ(service->getErrorCodeForMethod(op.name), purchase ? 29 : 0) << where;
         }
