@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "support/smallworld/SmallWorld.h"
+#include "support/world/RoomVisitor.h"
+#include "support/world/TestWorld.h"
+
+namespace kalvo::testing {
+
+// The run's start room: the small world's start room "1-3100-0" planted again, furnished from the
+// catalogue's furniture (a chair "C1", a lamp "L1" facing "N" and a door "D1" to the user's own
+// room), with a second user, Bobba (one of the small world's looks), standing in it.
+struct LivingRoom {
+    // The places stand clear of the own avatar's first place (400, 300), along the back of the
+    // walkable area.
+    static constexpr double kChairX = 220, kChairY = 180;
+    static constexpr double kLampX = 640, kLampY = 180;
+    static constexpr double kDoorX = 400, kDoorY = 110;
+    static constexpr int32_t kVisitorId = 1002;
+    static constexpr const char* kVisitorName = "Bobba";
+    // Where the visitor stands at first, and where its walks lead it in turn.
+    static constexpr double kVisitorX = 560, kVisitorY = 300;
+    static constexpr double kAwayX = 300, kAwayY = 250;
+    static constexpr const char* kVisitorLine = "Hi! Have you seen the new lamp?";
+
+    // Plants the room and adds the visitor to the profiles and the room.
+    static std::unique_ptr<RoomVisitor> plant(TestWorld& world, SmallWorld& small);
+    // Where the visitor's next walk leads from where it stands: to the other of its two spots.
+    static std::pair<double, double> nextSpot(const RoomVisitor& visitor);
+};
+
+}  // namespace kalvo::testing
