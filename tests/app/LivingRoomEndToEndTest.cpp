@@ -98,10 +98,10 @@ protected:
     std::unique_ptr<testing::RoomVisitor> visitor = LivingRoom::plant(world, small);
 };
 
-// The run's start room is the living room: its chair, lamp and door stand at their places (the
-// view scrolls with the own avatar's first walk, so the places are checked against each other: an
-// item the avatars hide in part still lies within its rectangle), both users' figures show, and
-// the chat list shows the welcome line of the served chat texts.
+// The run's start room is the living room: its chair, lamp and door stand at their places (checked
+// against each other, from the view's offset that an item shown whole gives), both users' figures
+// show, the second one at its place, and the chat list shows the welcome line of the served chat
+// texts.
 TEST_F(LivingRoomRunTest, TheRunShowsTheFurnitureBothUsersAndTheWelcomeLine) {
     const ProgramRun run =
         runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
@@ -119,7 +119,7 @@ TEST_F(LivingRoomRunTest, TheRunShowsTheFurnitureBothUsersAndTheWelcomeLine) {
         EXPECT_LE(b.height(), int(f.h * kZoom) + 2);
         EXPECT_GE(b.count, f.w * f.h * kZoom * kZoom * 0.3) << "mostly hidden or not drawn\n" << run.out;
     }
-    // The view's offset from the item shown whole (the two figures hide at most two of three).
+    // The view's offset from an item shown whole.
     const auto whole = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
         const auto& f = kFurniture[&b - boxes.data()];
         return std::abs(b.width() - f.w * kZoom) <= 2 && std::abs(b.height() - f.h * kZoom) <= 2;

@@ -12,15 +12,17 @@ namespace kalvo::testing {
 // catalogue's furniture (a chair "C1", a lamp "L1" facing "N" and a door "D1" to the user's own
 // room), with a second user, Bobba (one of the small world's looks), standing in it.
 struct LivingRoom {
-    // The places stand clear of the own avatar's first place (400, 300), along the back of the
-    // walkable area.
-    static constexpr double kChairX = 220, kChairY = 180;
-    static constexpr double kLampX = 640, kLampY = 180;
-    static constexpr double kDoorX = 400, kDoorY = 110;
+    // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
+    // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,
+    // and no figure stands in front of an item.
+    static constexpr double kFloorLeft = 240, kFloorTop = 230, kFloorWidth = 320, kFloorHeight = 100;
+    static constexpr double kChairX = 150, kChairY = 200;
+    static constexpr double kLampX = 650, kLampY = 200;
+    static constexpr double kDoorX = 400, kDoorY = 70;
     static constexpr int32_t kVisitorId = 1002;
     static constexpr const char* kVisitorName = "Bobba";
     // Where the visitor stands at first, and where its walks lead it in turn.
-    static constexpr double kVisitorX = 560, kVisitorY = 300;
+    static constexpr double kVisitorX = 520, kVisitorY = 300;
     static constexpr double kAwayX = 300, kAwayY = 250;
     static constexpr const char* kVisitorLine = "Hi! Have you seen the new lamp?";
 

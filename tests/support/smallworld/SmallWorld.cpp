@@ -364,12 +364,12 @@ ValueList tileCfgsOf(const PlantedRoom& room) {
 
 }  // namespace
 
-void SmallWorld::plantStartRoom(ValueList containers) {
+void SmallWorld::plantStartRoom(ValueList containers, ValueList walkableArea) {
     PlantedRoom start;
     start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
     start.tiles = startRoomTiles();
-    Value file =
-        RoomBuilder::room(tileCfgsOf(start), std::move(containers), RoomBuilder::rectangle(100, 100, 600, 400));
+    if (walkableArea.empty()) walkableArea = RoomBuilder::rectangle(100, 100, 600, 400);
+    Value file = RoomBuilder::room(tileCfgsOf(start), std::move(containers), std::move(walkableArea));
     file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(kStartX, kStartY));
     start.file = file;
     plantRoom(world_, *rooms_, *repository_, start);

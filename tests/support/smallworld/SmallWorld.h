@@ -54,9 +54,9 @@ public:
     // Plants the user's own room again, holding the item containers: 1400 x 600 in its two tiles,
     // a room loft, the avatar's default place (200, 450), and the placeable area when given.
     void plantUserRoom(ValueList containers, Value placeableArea = Value());
-    // Plants the start room again, holding the item containers: its four tiles, its walkable area
-    // (100, 100) to (700, 500) and its default place (kStartX, kStartY).
-    void plantStartRoom(ValueList containers);
+    // Plants the start room again, holding the item containers: its four tiles, the walkable area
+    // given (none: (100, 100) to (700, 500)) and its default place (kStartX, kStartY).
+    void plantStartRoom(ValueList containers, ValueList walkableArea = {});
     // The client's locale bundles for "en_US": "toolbar", "world" and "cht", served from the client's
     // locale folder. The main context declares the three (so they are there before the first room
     // is entered), the world context "world" and the room chat "cht". The chat lists kWelcomeLine
