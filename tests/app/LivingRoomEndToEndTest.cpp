@@ -13,6 +13,7 @@
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
@@ -239,6 +240,27 @@ TEST_F(LivingRoomClientTest, TheSecondUsersWalkAndLineReachTheScreen) {
     const auto r = rows();
     EXPECT_NE(std::find(r.begin(), r.end(), std::string(LivingRoom::kVisitorName) + ": " + LivingRoom::kVisitorLine),
               r.end());
+}
+
+// The own avatar sent to the door walks to it, and the door leads into the user's own room.
+TEST_F(LivingRoomClientTest, TheDoorLeadsIntoTheOwnRoom) {
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered" && room() != nullptr; }))
+        << client.roomStatus();
+    settleFigures();
+    client.in([&] {
+        auto context = Contexts::available("com.kalvo.world::Room" + std::string(SmallWorld::kStartRoom));
+        auto view =
+            std::dynamic_pointer_cast<World2RoomMediator>(context->facade()->retrieveMediator(Text("Mediator")));
+        ASSERT_TRUE(view);
+        auto target = std::make_shared<P2D>();
+        target->setX(LivingRoom::kDoorX);
+        target->setY(LivingRoom::kDoorY - 5);
+        view->makeAvatarMove(target);
+    });
+    ASSERT_TRUE(client.settle([&] {
+        return client.hasContext("com.kalvo.world::Room" + std::string(SmallWorld::kUserRoom)) &&
+               client.roomStatus() == "roomEntered";
+    })) << client.roomStatus();
 }
 
 }  // namespace

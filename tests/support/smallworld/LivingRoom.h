@@ -14,16 +14,17 @@ namespace kalvo::testing {
 struct LivingRoom {
     // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
     // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,
-    // and no figure stands in front of an item.
+    // and it stands in front of no item.
     static constexpr double kFloorLeft = 240, kFloorTop = 230, kFloorWidth = 320, kFloorHeight = 100;
     static constexpr double kChairX = 150, kChairY = 200;
     static constexpr double kLampX = 650, kLampY = 200;
     static constexpr double kDoorX = 400, kDoorY = 70;
     static constexpr int32_t kVisitorId = 1002;
     static constexpr const char* kVisitorName = "Bobba";
-    // Where the visitor stands at first, and where its walks lead it in turn.
-    static constexpr double kVisitorX = 520, kVisitorY = 300;
-    static constexpr double kAwayX = 300, kAwayY = 250;
+    // Where the visitor stands at first, and where its walks lead it in turn: either side of the
+    // floor, where the own avatar never stands in front of it.
+    static constexpr double kVisitorX = 600, kVisitorY = 300;
+    static constexpr double kAwayX = 200, kAwayY = 260;
     static constexpr const char* kVisitorLine = "Hi! Have you seen the new lamp?";
 
     // Plants the room and adds the visitor to the profiles and the room.
