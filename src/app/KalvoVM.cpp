@@ -64,6 +64,7 @@
 #include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/properties/PropertiesClientClasses.gen.h"
 #include "module/properties/PropertyManager.h"
+#include "module/resources/KalvoResourceManager.h"
 #include "module/resources/LocaleBundleLoader.h"
 #include "module/resources/ResourcesClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
@@ -515,6 +516,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         httpHost_ = std::make_shared<HttpHost>(application_->page());
         contextManager_->setHttpHost(httpHost_);
         installScriptHost(*contextManager_);
+        // The locale bundles that contexts declare come from the locale folder like those of a
+        // selected locale.
+        contextManager_->setBundleLoader([](const Text& bundle) {
+            KalvoResourceManager::loadBundle(bundle, Text(KalvoResourceManager::DEFAULT_LOCALE));
+        });
         // 20.
         if (cachedContextData_) {
             std::string bytes = std::move(*cachedContextData_);

@@ -5,39 +5,20 @@
 
 #include "OwnRoomFixture.h"
 #include "domain/room/Avatars.gen.h"
+#include "support/world/FurnitureProducts.h"
 
 namespace kalvo::app {
 namespace {
 
-constexpr const char* kDoorProduct = "object:/Products/Door";
 constexpr double kDoorX = 400, kDoorY = 300;
 
-// The user's own room holds one door to the start room: a 60 x 40 picture standing on the item's
-// place, whose walk-in area covers the picture.
+// The user's own room holds one door to the start room, standing on the item's place.
 void plantDoorRoom(testing::TestWorld& world, SmallWorld& small) {
-    auto& repository = small.repositoryService();
-    const std::string picture = "resource:/Products/Door/N.png";
-    repository.putPicture(picture, 60, 40, 0x885522);
-    testing::PlantedProduct door;
-    door.uri = kDoorProduct;
-    Value part = testing::typedObject("com.kalvo.domain.World2Part",
-                                      {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                       {"offset", RoomBuilder::point(-30, -40)}});
-    auto corner = [](double x, double y) { return RoomBuilder::point(x, y); };
-    Value object = testing::typedObject(
-        "com.kalvo.domain.World2LinkObject",
-        {{"uid", Value(Text("D"))},
-         {"type", Value(Text("DoorObject"))},
-         {"destroom", Value(Text(SmallWorld::kStartRoom))},
-         {"position", RoomBuilder::point(0, 0)},
-         {"children", RoomBuilder::list({part})},
-         {"area", RoomBuilder::list({corner(-30, -40), corner(30, -40), corner(30, 0), corner(-30, 0)})},
-         {"frontier", RoomBuilder::list({corner(-30, 0), corner(30, 0)})}});
-    door.facings.push_back({"N", {object}, 0, 0});
-    testing::plantProduct(repository, world.classes(), door);
+    const std::string door =
+        testing::FurnitureProducts::plantDoor(small.repositoryService(), world.classes(), SmallWorld::kStartRoom);
     plantOwnRoomHolding(
         world, small,
-        RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", kDoorProduct, 78), kDoorX, kDoorY));
+        RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door, 78), kDoorX, kDoorY));
 }
 
 std::shared_ptr<IContextFacade> doorContext() {

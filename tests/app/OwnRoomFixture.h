@@ -26,6 +26,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/WorldClient.h"
+#include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
@@ -38,7 +39,7 @@ namespace kalvo::app {
 using testing::RoomBuilder;
 using testing::SmallWorld;
 
-inline constexpr const char* kProduct = "object:/Products/Lamp";
+inline constexpr const char* kProduct = testing::FurnitureProducts::kLamp;
 inline constexpr double kItemX = 400, kItemY = 300;
 
 inline std::shared_ptr<IContextFacade> roomContext(const std::string& isrn) {
@@ -68,27 +69,7 @@ inline void plantOwnRoomHolding(testing::TestWorld&, SmallWorld& small, Value co
 // The own room holds one lamp, facing "N", in a placeable area around the middle of the room. The
 // lamp's facings "N", "E" and "W" each show one 60 x 40 picture standing on the item's place.
 inline void plantOwnRoom(testing::TestWorld& world, SmallWorld& small) {
-    auto& repository = small.repositoryService();
-    testing::PlantedProduct lamp;
-    lamp.uri = kProduct;
-    for (const char* facing : {"N", "E", "W"}) {
-        const std::string picture = std::string("resource:/Products/Lamp/") + facing + ".png";
-        repository.putPicture(picture, 60, 40, facing[0] == 'N' ? 0xCC2222 : 0x22CC22);
-        Value part =
-            testing::typedObject("com.kalvo.domain.World2Part",
-                                 {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
-                                  {"offset", RoomBuilder::point(-30, -40)}});
-        Value object = testing::typedObject(
-            "com.kalvo.domain.World2Object",
-            {{"uid", Value(Text("A"))},
-             {"type", Value(Text("Object"))},
-             {"position", RoomBuilder::point(0, 0)},
-             {"children", RoomBuilder::list({part})},
-             {"frontier", RoomBuilder::list({RoomBuilder::point(-30, 0), RoomBuilder::point(30, 0)})}});
-        lamp.facings.push_back({facing, {object}, 0, 0});
-    }
-    testing::plantProduct(repository, world.classes(), lamp);
-
+    testing::FurnitureProducts::plantLamp(small.repositoryService(), world.classes());
     plantOwnRoomHolding(
         world, small,
         RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 77), kItemX, kItemY));

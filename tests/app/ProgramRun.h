@@ -61,7 +61,10 @@ inline ProgramRun runKalvo(const std::vector<std::string>& args) {
 // The built program against a small world in this process, as the run command starts it.
 class SmallWorldRunTest : public ::testing::Test {
 protected:
-    SmallWorldRunTest() { std::filesystem::create_directories(dir); }
+    // With roomChat the world is the run command's, which declares the room chat.
+    explicit SmallWorldRunTest(bool roomChat = false) : small{world, roomChat} {
+        std::filesystem::create_directories(dir);
+    }
     ~SmallWorldRunTest() override { std::filesystem::remove_all(dir); }
 
     // The lines that kalvo_world writes, over the given client base and connect rules.
@@ -102,7 +105,7 @@ protected:
     }
 
     testing::TestWorld world;
-    testing::SmallWorld small{world};
+    testing::SmallWorld small;
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kalvo-world-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -118,6 +118,9 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
                         name, [done](const EventPtr&) { done(); }, nullptr);
             });
         }
+        // The state's locale bundles are asked for; the context comes up without waiting for them.
+        if (const auto& loadBundle = manager->bundleLoader())
+            for (const auto& bundle : record->bundles) loadBundle(bundle);
         // Property bundles still loading answer with a pending-data error: wait for it.
         if (auto properties = Contexts::available(contexts::PropertyManager)) {
             for (const auto& bundle : record->propBundles) {

@@ -75,6 +75,11 @@ public:
     void setModuleLoader(ModuleLoader loader) { moduleLoader_ = std::move(loader); }
     const ModuleLoader& moduleLoader() const { return moduleLoader_; }
     static constexpr std::string_view kModuleExtension = ".swf";
+    // Locale bundles that declarations name (the locale manager plugs in here): each is asked for
+    // as its context comes up, and fetched when the default locale lacks it; no context waits.
+    using BundleLoader = std::function<void(const Text& bundleName)>;
+    void setBundleLoader(BundleLoader loader) { bundleLoader_ = std::move(loader); }
+    const BundleLoader& bundleLoader() const { return bundleLoader_; }
 
     IFacade& clientFacade() const { return clientFacade_; }
     const Value& stage() const { return stage_; }
@@ -120,6 +125,7 @@ private:
     NameMap<int32_t> timerByContextName_;
     ScriptRunner scriptRunner_;
     ModuleLoader moduleLoader_;
+    BundleLoader bundleLoader_;
     Text scriptsVersion_{"unknown"};
     std::set<std::string, std::less<>> declared_;
     // Last, so it expires first: loaders and waits outlive the manager.

@@ -60,20 +60,22 @@ void KalvoResourceManager::selectLanguage(Text language) {
     ProductHost::getInstance().changeLanguage();
 }
 
-void KalvoResourceManager::loadMissingBundles(const Text& locale) {
+void KalvoResourceManager::loadBundle(const Text& bundleName, const Text& locale) {
     auto& registry = ResourceManager::getInstance();
     const auto& loader = locales().loader;
-    // A locale of another shape would go unchecked into a bundle address; its texts fall back
-    // along the chain instead.
-    if (!loader || !isLocaleName(locale.view())) return;
-    const auto present = registry.getBundleNamesForLocale(locale);
+    // A locale or name of another shape would go unchecked into a bundle address; its texts fall
+    // back along the chain instead.
+    if (!loader || !isLocaleName(locale.view()) || !isWordName(bundleName.view())) return;
+    if (registry.getResourceBundle(locale, bundleName)) return;
+    loader(registry, bundleName, locale);
+}
+
+void KalvoResourceManager::loadMissingBundles(const Text& locale) {
     auto has = [](const std::vector<Text>& names, const Text& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    for (const auto& name : registry.getBundleNamesForLocale(Text(DEFAULT_LOCALE))) {
-        if (has(present, name) || has(defaultBundles_, name) || !isWordName(name.view())) continue;
-        loader(registry, name, locale);
-    }
+    for (const auto& name : ResourceManager::getInstance().getBundleNamesForLocale(Text(DEFAULT_LOCALE)))
+        if (!has(defaultBundles_, name)) loadBundle(name, locale);
 }
 
 Text KalvoResourceManager::currentLocale() {

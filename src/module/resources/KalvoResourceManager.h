@@ -29,6 +29,9 @@ public:
     // Who fetches the bundles a selected locale lacks; class-wide, none at first (then a missing
     // bundle falls back along the chain to "en_US").
     static void setBundleLoader(BundleLoader loader);
+    // Has the loader fetch one bundle for one locale unless the registry holds it already (or the
+    // names could not go into a bundle address); nothing without a loader.
+    static void loadBundle(const Text& bundleName, const Text& locale);
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

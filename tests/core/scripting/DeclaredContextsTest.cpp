@@ -202,6 +202,25 @@ TEST_F(DeclaredContextsTest, AContextWaitsForItsPropertyBundles) {
     EXPECT_TRUE(Contexts::has("t::NeedsBundle"));
 }
 
+// The locale bundles of a state are asked for, along the declarations' chain, as the context
+// comes up; it does not wait for them.
+TEST_F(DeclaredContextsTest, AContextAsksForItsLocaleBundlesWithoutWaiting) {
+    std::vector<std::string> asked;
+    manager().setBundleLoader([&](const Text& bundle) { asked.push_back(bundle.str()); });
+    DeclarationFile file;
+    auto base = declaration("t::Base");
+    state(*base, "initialized").bundles.push_back(Text("toolbar"));
+    auto chat = declaration("t::Chat", "t::Base");
+    state(*chat, "initialized").bundles = {Text("cht"), Text("world")};
+    state(*chat, "later").bundles.push_back(Text("shop"));  // another state's: not now
+    file.declarations = {base, chat};
+    attach(file);
+    EXPECT_TRUE(Contexts::load("t::Chat"));
+    EXPECT_TRUE(Contexts::has("t::Chat"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"toolbar", "cht", "world"}));
+    manager().setBundleLoader({});
+}
+
 class ScriptHostTest : public DeclaredContextsTest {
 protected:
     ScriptHostTest() {

@@ -76,5 +76,21 @@ TEST_F(LocaleChainTest, ABundleAModuleAddedIsFetchedOnceForTheSelectedLocale) {
     KalvoResourceManager::setBundleLoader({});
 }
 
+// A bundle a context declares is fetched for the default locale unless it is there; names and
+// locales that could not go into an address are never fetched.
+TEST_F(LocaleChainTest, ADeclaredBundleIsFetchedOnlyWhenTheLocaleLacksIt) {
+    std::vector<std::string> fetched;
+    KalvoResourceManager::setBundleLoader([&](ResourceManager&, const Text& name, const Text& locale) {
+        fetched.push_back(name.str() + "/" + locale.str());
+    });
+    const std::pair<const char*, const char*> cases[] = {
+        {"cht", "en_US"}, {"prfile", "en_US"}, {"../cht", "en_US"}, {"cht", "../en"}, {"world", "de_DE"}};
+    for (const auto& [name, locale] : cases) KalvoResourceManager::loadBundle(Text(name), Text(locale));
+    EXPECT_EQ(fetched, (std::vector<std::string>{"cht/en_US", "world/de_DE"}));
+    KalvoResourceManager::setBundleLoader({});
+    KalvoResourceManager::loadBundle(Text("cht"), Text("en_US"));  // no loader: nothing
+    EXPECT_EQ(fetched.size(), 2u);
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -2,6 +2,7 @@
 #include "platform/remoting/Consumer.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/Producer.h"
+#include "support/world/RoomVisitor.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/RoomManagementService.h"
@@ -124,6 +125,25 @@ TEST_F(TestWorldRoomsTest, AnAvatarChangeReachesTheOthersThroughTheRoomState) {
     EXPECT_TRUE(memberOf(players[0], "noSuchField").isUndefined()) << "only fields the avatar has";
     EXPECT_FALSE(memberOf(players[1], "hasWebcam").asBool());
     ASSERT_EQ(rooms.avatarChanges(kRoom).size(), 1u);
+}
+
+// A user without a client of its own is listed once, standing where its last walk led, for those
+// who enter later.
+TEST_F(TestWorldRoomsTest, AVisitorWithoutAClientStandsWhereItsLastWalkLed) {
+    kalvo::testing::RoomVisitor vic(world, rooms, kRoom, 21, "Vic", 100, 100);
+    vic.walkTo(300, 200);
+    vic.walkTo(320, 210);
+    Visitor ada = visitor(11);
+    reserve(ada);
+    enter(ada);
+    EXPECT_EQ(presentAsSeenBy(ada), (std::vector<int32_t>{21, 11}));
+    auto state = call(*ada.service, "getRoomState", {Value(Text(kRoom))});
+    ASSERT_TRUE(state->result);
+    const ValueList queue = itemsOf(memberOf(itemsOf(memberOf(state->result->result, "players"))[0], "actionQueue"));
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(memberOf(memberOf(queue[0], "position"), "x").asNumber(), 320);
+    EXPECT_EQ(memberOf(memberOf(queue[0], "position"), "y").asNumber(), 210);
+    EXPECT_EQ(textOf(memberOf(memberOf(queue[0], "type"), "val")), "IDLE");
 }
 
 TEST_F(TestWorldRoomsTest, RoomInformationIsServedForKnownRoomsAndAnUnknownOneIsTheRoomNotFoundFault) {

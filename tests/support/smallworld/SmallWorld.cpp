@@ -14,11 +14,14 @@
 #include "platform/value/Runtime.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
+#include "support/world/CurrencyPictures.h"
 #include "support/world/EmoteFiles.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
+#include "support/world/StateIconPictures.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
@@ -132,7 +135,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     DeclarationFile file;
     file.scriptsVersion = Text("7");
     auto declare = [&](const std::string& name, std::string script = {},
-                       std::vector<std::pair<std::string, std::string>> handlers = {}) {
+                       std::vector<std::pair<std::string, std::string>> handlers = {},
+                       std::vector<std::string> bundles = {}) {
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
         if (auto it = members.find(name); it != members.end()) {
@@ -155,18 +159,20 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             if (!features.empty()) script = "(seq" + features + (script.empty() ? "" : " " + script) + ")";
         }
         if (!script.empty()) handlers.insert(handlers.begin(), {"contextComplete", script});
-        if (!handlers.empty()) {
+        if (!handlers.empty() || !bundles.empty()) {
             ContextStateRecord state;
             for (const auto& [event, text] : handlers)
                 state.handlers.push_back({Text(event), Script::parse(text)->tree()});
+            for (const auto& bundle : bundles) state.bundles.emplace_back(bundle);
             d->states.push_back({Text("initialized"), std::move(state)});
         }
         file.declarations.push_back(d);
     };
     for (const auto& name : loadedContexts()) declare(name);
-    // The user's world starts once the user is logged in.
-    declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}});
-    declare(kWorldContext);
+    // The user's world starts once the user is logged in; the shell's texts come with the main context.
+    declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}},
+            {"toolbar", "world", "cht"});
+    declare(kWorldContext, {}, {}, {"world"});
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
@@ -178,7 +184,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         declare(name);
     // The room chat: its list before its mediator.
     if (roomChat)
-        declare(kChatContext, "(seq (add \"com.kalvo.chat::ChatProxy\") (add \"com.kalvo.chat::ChatMediator\"))");
+        declare(kChatContext, "(seq (add \"com.kalvo.chat::ChatProxy\") (add \"com.kalvo.chat::ChatMediator\"))", {},
+                {"cht"});
     // The pet controller: one per client.
     declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.
@@ -213,8 +220,14 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     const auto bytes = declarationFile(defaultMembers(), {}, roomChat, options);
     world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
     world_.addFile(std::string("/client/") + kManifest, std::string(kVersion) + " bootstrap.ctz\n", "text/plain");
-    // The emote animations, where the client looks for resource files the manifest leaves out.
+    // The emote animations, where the client looks for resource files the manifest leaves out, and
+    // the state-icon and currency pictures beside them.
     EmoteFiles::serve(world_);
+    StateIconPictures::serve(world_, EmoteFiles::kClientResourceBase);
+    CurrencyPictures::serve(world_, EmoteFiles::kClientResourceBase);
+    // The locale bundles, from the client's locale folder.
+    LocaleFiles locales(world_, world_.hosts().front());
+    for (const auto& bundle : localeBundles()) locales.add("en_US", bundle.name, bundle.entries);
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const LockService locks(world_);  // every name is free; the handlers keep the holders
@@ -299,6 +312,39 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
     profiles_->setUser(std::move(user));
 }
 
+const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
+    static const std::vector<PlantedRoom::Bundle> bundles{
+        {"toolbar",
+         {{"unknown", "Someone"},
+          {"deletedUserName", "Former user"},
+          {"roomRegion", "Region {0}"},
+          {"gratis", "Free"},
+          {"currencySeperator", ","},
+          {"defaultStyleName", "My style"},
+          {"time_hours", "{0} h"},
+          {"time_minutes", "{0} min"},
+          {"logoutWarning", "You will be logged out soon."},
+          {"sessionTimeOut", "Your session has ended. Please log in again."},
+          {"RoomEditorHelp", "Drag your items to place them; click an item for its menu."},
+          {"bubbleFullScreen", "Full screen"}}},
+        {"world",
+         {{"youAreHere", "You are here"},
+          {"owner", "Owner: {0}"},
+          {"linkLabel", "Go to {0}"},
+          {"corruptedRoom", "This room cannot be shown."},
+          {"levelTooLow", "You need level {0} to enter this room."},
+          {"RoomRestrictionVIP", "This room is for VIP members."},
+          {"privilegesMissing", "You may not do that here."},
+          {"ObjectNotAvailable", "This item is not available."},
+          {"buttonLabelRestart", "Restart"}}},
+        {"cht",
+         {{"welcomeMessage", kWelcomeLine},
+          {"blacklistedMessage", "You may not chat in this room."},
+          {"slotMachineWon", "{0} won {1} coins"}}},
+    };
+    return bundles;
+}
+
 const std::vector<PlantedRoom::Tile>& SmallWorld::startRoomTiles() {
     static const std::vector<PlantedRoom::Tile> tiles{{0, 0, 1000, 500, 0x4477AA},
                                                       {1000, 0, 1000, 500, 0x66AA44},
@@ -312,15 +358,35 @@ const std::vector<PlantedRoom::Tile>& SmallWorld::userRoomTiles() {
     return tiles;
 }
 
+namespace {
+
+// The room file's entries of a planted room's tiles (planted with the room before).
+ValueList tileCfgsOf(const PlantedRoom& room) {
+    ValueList tiles;
+    for (std::size_t i = 0; i < room.tiles.size(); ++i)
+        tiles.push_back(RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", room.tileObjectUri(i)), room.tiles[i].x,
+                                             room.tiles[i].y));
+    return tiles;
+}
+
+}  // namespace
+
+void SmallWorld::plantStartRoom(ValueList containers, ValueList walkableArea) {
+    PlantedRoom start;
+    start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
+    start.tiles = startRoomTiles();
+    if (walkableArea.empty()) walkableArea = RoomBuilder::rectangle(100, 100, 600, 400);
+    Value file = RoomBuilder::room(tileCfgsOf(start), std::move(containers), std::move(walkableArea));
+    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(kStartX, kStartY));
+    start.file = file;
+    plantRoom(world_, *rooms_, *repository_, start);
+}
+
 void SmallWorld::plantUserRoom(ValueList containers, Value placeableArea) {
     PlantedRoom own;
     own.info = {.isrn = kUserRoom, .name = "Smalla's room", .owner = kUserId, .worldId = 1};
     own.tiles = userRoomTiles();
-    ValueList tiles;
-    for (std::size_t i = 0; i < own.tiles.size(); ++i)
-        tiles.push_back(
-            RoomBuilder::tileCfg(RoomBuilder::inventoryInfo("", own.tileObjectUri(i)), own.tiles[i].x, own.tiles[i].y));
-    Value file = RoomBuilder::room(tiles, std::move(containers), RoomBuilder::rectangle(0, 0, 1400, 600),
+    Value file = RoomBuilder::room(tileCfgsOf(own), std::move(containers), RoomBuilder::rectangle(0, 0, 1400, 600),
                                    RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
     auto room = file.asObject();
     if (!placeableArea.isUndefined()) room->set(Text("placeableArea"), std::move(placeableArea));

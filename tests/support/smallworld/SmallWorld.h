@@ -62,6 +62,15 @@ public:
     // Plants the user's own room again, holding the item containers: 1400 x 600 in its two tiles,
     // a room loft, the avatar's default place (200, 450), and the placeable area when given.
     void plantUserRoom(ValueList containers, Value placeableArea = Value());
+    // Plants the start room again, holding the item containers: its four tiles, the walkable area
+    // given (none: (100, 100) to (700, 500)) and its default place (kStartX, kStartY).
+    void plantStartRoom(ValueList containers, ValueList walkableArea = {});
+    // The client's locale bundles for "en_US": "toolbar", "world" and "cht", served from the client's
+    // locale folder. The main context declares the three (so they are there before the first room
+    // is entered), the world context "world" and the room chat "cht". The chat lists kWelcomeLine
+    // in every room it enters.
+    static const std::vector<PlantedRoom::Bundle>& localeBundles();
+    static constexpr const char* kWelcomeLine = "Welcome to the Small square! Say hello to the others.";
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";

@@ -1,16 +1,59 @@
 // kalvo_world: the local test world with a small world in it, for the run command. Writes a
 // settings file for the client (the servers' addresses and how to reach them) and serves until
-// its standard input closes or it is stopped. With --room FILE it plants the room that the JSON
-// file describes (by default as the start room, which the client then enters).
+// its standard input closes or it is stopped. The start room is the living room, where a second
+// user walks every few seconds and now and then says a line; with --room FILE it is the room that
+// the JSON file describes (by default as the start room, which the client then enters).
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/RoomDescription.h"
+
+namespace {
+
+// The second user's life in the living room, on a thread of its own until it is stopped: a walk
+// to its other spot every few seconds, and a line after every second walk.
+class VisitorLife {
+public:
+    explicit VisitorLife(kalvo::testing::RoomVisitor& visitor) : thread_([this, &visitor] { live(visitor); }) {}
+    ~VisitorLife() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+private:
+    static constexpr std::chrono::seconds kPause{6};
+
+    void live(kalvo::testing::RoomVisitor& visitor) {
+        std::unique_lock lock(mutex_);
+        for (int walks = 1; !wake_.wait_for(lock, kPause, [this] { return stopped_; }); ++walks) {
+            const auto [x, y] = kalvo::testing::LivingRoom::nextSpot(visitor);
+            visitor.walkTo(x, y);
+            if (walks % 2 == 0) visitor.say(kalvo::testing::LivingRoom::kVisitorLine);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string roomFile;
@@ -42,9 +85,14 @@ int main(int argc, char** argv) {
     try {
         kalvo::testing::TestWorld world;
         kalvo::testing::SmallWorld small(world, /*roomChat=*/true);
+        std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),
                                                  *room);
+        else
+            visitor = kalvo::testing::LivingRoom::plant(world, small);
+        std::optional<VisitorLife> life;
+        if (visitor) life.emplace(*visitor);
         {
             std::ofstream out(settings);
             out << "# written by kalvo_world: the local test world\n"

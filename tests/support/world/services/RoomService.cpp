@@ -248,7 +248,13 @@ void RoomService::setPropertyState(const std::string& isrn, const std::string& k
 
 void RoomService::addPlayer(const std::string& isrn, Value avatar) {
     std::lock_guard lock(state_->mutex);
-    state_->rooms[isrn].players.push_back({profileIdOf(avatar), std::move(avatar)});
+    auto& players = state_->rooms[isrn].players;
+    const int32_t who = profileIdOf(avatar);
+    auto present = std::find_if(players.begin(), players.end(), [&](const Player& p) { return p.profileId == who; });
+    if (present != players.end())
+        present->avatar = std::move(avatar);
+    else
+        players.push_back({who, std::move(avatar)});
 }
 
 std::vector<RoomService::Call> RoomService::calls() const {

@@ -53,7 +53,8 @@ public:
     void setCapacity(const std::string& isrn, int places);
     // A shared property value that getRoomState reports (set again: replaced in its place).
     void setPropertyState(const std::string& isrn, const std::string& key, Value value);
-    // An avatar present in the room without a client of its own (a user of another server).
+    // An avatar present in the room without a client of its own (a user of another server); set
+    // again for the same profile: its record replaced in its place.
     void addPlayer(const std::string& isrn, Value avatar);
     // What getLastChatLogs and getAggregatedRoomActivities answer for the room.
     void setChatLogs(const std::string& isrn, Value chatLogs);

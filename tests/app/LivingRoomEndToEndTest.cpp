@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/chat/ChatMediator.h"
+#include "module/chat/ChatPanel.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/view/World2RoomMediator.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/render/PngCodec.h"
+#include "support/client/WorldClient.h"
+#include "support/smallworld/LivingRoom.h"
+#include "support/world/FurnitureProducts.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::FurnitureProducts;
+using testing::LivingRoom;
+using testing::SmallWorld;
+
+// The room is drawn at zoom 1.5.
+constexpr double kZoom = 1.5;
+
+struct Box {
+    int count = 0;
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    void add(int x, int y) {
+        ++count;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    double middleX() const { return (left + right) / 2.0; }
+};
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
+    return true;
+}
+
+// The pixels of the region that pass.
+template <class Pass>
+Box find(const platform::BitmapData& picture, Pass pass, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
+    Box box;
+    if (x1 < 0) x1 = picture.width();
+    if (y1 < 0) y1 = picture.height();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pass(picture.getPixel(x, y))) box.add(x, y);
+    return box;
+}
+
+// The colours of one look that the other has none near: what tells the two figures apart.
+std::vector<uint32_t> ownColours(int32_t user, int32_t other) {
+    const auto mine = SmallWorld::lookColours(user), theirs = SmallWorld::lookColours(other);
+    std::vector<uint32_t> out;
+    for (uint32_t c : mine)
+        if (!SmallWorld::nearColour(theirs, c, 40)) out.push_back(c);
+    return out;
+}
+
+// Where the room's pixels are that show a figure of the look: the screen above the chat panel and
+// the toolbar, below the top buttons.
+Box figure(const platform::BitmapData& picture, const std::vector<uint32_t>& colours) {
+    return find(
+        picture, [&](uint32_t p) { return SmallWorld::nearColour(colours, p); }, 0, 35, picture.width(), 480);
+}
+
+struct Furniture {
+    const char* what;
+    double x, y;  // the place, where the picture stands
+    int w, h;
+    uint32_t rgb;
+};
+const Furniture kFurniture[] = {
+    {"chair", LivingRoom::kChairX, LivingRoom::kChairY, FurnitureProducts::kChairSide, FurnitureProducts::kChairSide,
+     FurnitureProducts::kChairColour},
+    {"lamp", LivingRoom::kLampX, LivingRoom::kLampY, FurnitureProducts::kLampWidth, FurnitureProducts::kLampHeight,
+     FurnitureProducts::kLampNorth},
+    {"door", LivingRoom::kDoorX, LivingRoom::kDoorY, FurnitureProducts::kDoorWidth, FurnitureProducts::kDoorHeight,
+     FurnitureProducts::kDoorColour},
+};
+
+// The run command's world, whose start room is the living room.
+class LivingRoomRunTest : public SmallWorldRunTest {
+protected:
+    LivingRoomRunTest() : SmallWorldRunTest(/*roomChat=*/true) {}
+    std::unique_ptr<testing::RoomVisitor> visitor = LivingRoom::plant(world, small);
+};
+
+// The run's start room is the living room: its chair, lamp and door stand at their places (checked
+// against each other, from the view's offset that an item shown whole gives), both users' figures
+// show, the second one at its place, and the chat list shows the welcome line of the served chat
+// texts.
+TEST_F(LivingRoomRunTest, TheRunShowsTheFurnitureBothUsersAndTheWelcomeLine) {
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto picture = PngCodec::readFile(shot.string());
+    ASSERT_NE(picture, nullptr);
+
+    // Each item's picture: its colour's pixels, no more than its rectangle holds.
+    std::vector<Box> boxes;
+    for (const auto& f : kFurniture) {
+        boxes.push_back(find(*picture, [&](uint32_t p) { return near(p, f.rgb, 6); }));
+        const Box& b = boxes.back();
+        SCOPED_TRACE(f.what);
+        EXPECT_LE(b.width(), int(f.w * kZoom) + 2);
+        EXPECT_LE(b.height(), int(f.h * kZoom) + 2);
+        EXPECT_GE(b.count, f.w * f.h * kZoom * kZoom * 0.3) << "mostly hidden or not drawn\n" << run.out;
+    }
+    // The view's offset from an item shown whole.
+    const auto whole = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
+        const auto& f = kFurniture[&b - boxes.data()];
+        return std::abs(b.width() - f.w * kZoom) <= 2 && std::abs(b.height() - f.h * kZoom) <= 2;
+    });
+    ASSERT_NE(whole, boxes.end()) << "no item shown whole";
+    const auto& anchor = kFurniture[whole - boxes.begin()];
+    const double dx = whole->left - (anchor.x - anchor.w / 2.0) * kZoom;
+    const double dy = whole->bottom + 1 - anchor.y * kZoom;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& f = kFurniture[i];
+        SCOPED_TRACE(f.what);
+        EXPECT_GE(boxes[i].left, (f.x - f.w / 2.0) * kZoom + dx - 2);
+        EXPECT_LE(boxes[i].right, (f.x + f.w / 2.0) * kZoom + dx + 2);
+        EXPECT_GE(boxes[i].top, (f.y - f.h) * kZoom + dy - 2);
+        EXPECT_LE(boxes[i].bottom, f.y * kZoom + dy + 2);
+    }
+
+    // Two figures, each in its look's own colours; the visitor's stands at its place.
+    const Box own = figure(*picture, ownColours(SmallWorld::kUserId, LivingRoom::kVisitorId));
+    const Box other = figure(*picture, ownColours(LivingRoom::kVisitorId, SmallWorld::kUserId));
+    EXPECT_GE(own.count, 1500) << "no own figure\n" << run.out;
+    EXPECT_GE(other.count, 1500) << "no second figure\n" << run.out;
+    EXPECT_NEAR(other.middleX(), LivingRoom::kVisitorX * kZoom + dx, 40);
+    EXPECT_NEAR(other.bottom, LivingRoom::kVisitorY * kZoom + dy, 40);
+
+    // The chat list, docked at the bottom left: one line of dark text, the welcome line, as wide as
+    // its words.
+    const Box text = find(
+        *picture, [](uint32_t p) { return (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90; }, 0, 500,
+        400, 650);
+    EXPECT_GE(text.count, 150) << run.out;
+    EXPECT_GE(text.width(), 250);
+    EXPECT_LE(text.height(), 20);
+}
+
+// A client in the living room: the second user's walk and line, pushed by the world as the room
+// channel relays a client's own, move its figure across the screen and list the line.
+class LivingRoomClientTest : public ::testing::Test {
+protected:
+    std::shared_ptr<World2RoomImpl> room() {
+        auto context = Contexts::available("com.kalvo.world::Room" + std::string(SmallWorld::kStartRoom));
+        auto facade = context ? context->facade() : nullptr;
+        return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
+    }
+    std::shared_ptr<WorldBaseAvatar> avatar(int32_t id) {
+        auto r = room();
+        return r && r->avatarsById() ? r->avatarsById()->get("Avatar" + std::to_string(id)).as<WorldBaseAvatar>()
+                                     : nullptr;
+    }
+    std::vector<std::string> rows() {
+        return client.in([]() -> std::vector<std::string> {
+            auto context = Contexts::available(SmallWorld::kChatContext);
+            auto facade = context ? context->facade() : nullptr;
+            auto chat =
+                facade ? std::dynamic_pointer_cast<ChatMediator>(facade->retrieveMediator(Text(ChatMediator::NAME)))
+                       : nullptr;
+            return chat && chat->panel() ? chat->panel()->chatContainer()->rows() : std::vector<std::string>{};
+        });
+    }
+    std::shared_ptr<platform::BitmapData> screen() {
+        return client.in([&] {
+            auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
+                                                                  client.stage()->stageHeight(), false, 0xFF000000);
+            picture->draw(*client.stage());
+            return picture;
+        });
+    }
+    // Waits until both figures stand still where the room has them.
+    void settleFigures() {
+        for (int32_t id : {SmallWorld::kUserId, LivingRoom::kVisitorId})
+            ASSERT_TRUE(client.settleStill([&] {
+                return client.in([&] {
+                    auto a = avatar(id);
+                    auto p = a ? a->screenPosition() : nullptr;
+                    return p ? platform::Point{p->x(), p->y()} : platform::Point{-1, -1};
+                });
+            }));
+        client.advance(500);
+    }
+
+    testing::TestWorld world;  // outlives its client
+    SmallWorld small{world, /*roomChat=*/true};
+    std::unique_ptr<testing::RoomVisitor> visitor = LivingRoom::plant(world, small);
+    WorldClient client{small, "living"};
+};
+
+TEST_F(LivingRoomClientTest, TheSecondUsersWalkAndLineReachTheScreen) {
+    ASSERT_TRUE(client.settle([&] {
+        return client.roomStatus() == "roomEntered" &&
+               client.in([&] { return avatar(LivingRoom::kVisitorId) != nullptr; });
+    })) << client.roomStatus();
+    ASSERT_TRUE(client.settle([&] {
+        const auto r = rows();
+        return std::find(r.begin(), r.end(), SmallWorld::kWelcomeLine) != r.end();
+    }));
+    settleFigures();
+    const auto colours = ownColours(LivingRoom::kVisitorId, SmallWorld::kUserId);
+    const Box before = figure(*screen(), colours);
+    ASSERT_GE(before.count, 1500);
+
+    const auto [x, y] = LivingRoom::nextSpot(*visitor);
+    visitor->walkTo(x, y);
+    visitor->say(LivingRoom::kVisitorLine);
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto p = avatar(LivingRoom::kVisitorId)->screenPosition();
+            return p && p->x() == x && p->y() == y;
+        });
+    }));
+    settleFigures();
+    const Box after = figure(*screen(), colours);
+    ASSERT_GE(after.count, 1500);
+    // Some seconds later the figure stands where the walk led, as far across the screen as the
+    // walk was long.
+    EXPECT_NEAR(after.middleX() - before.middleX(), (x - LivingRoom::kVisitorX) * kZoom, 40);
+    EXPECT_NEAR(after.bottom - before.bottom, (y - LivingRoom::kVisitorY) * kZoom, 40);
+    const auto r = rows();
+    EXPECT_NE(std::find(r.begin(), r.end(), std::string(LivingRoom::kVisitorName) + ": " + LivingRoom::kVisitorLine),
+              r.end());
+}
+
+// The own avatar sent to the door walks to it, and the door leads into the user's own room.
+TEST_F(LivingRoomClientTest, TheDoorLeadsIntoTheOwnRoom) {
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered" && room() != nullptr; }))
+        << client.roomStatus();
+    settleFigures();
+    client.in([&] {
+        auto context = Contexts::available("com.kalvo.world::Room" + std::string(SmallWorld::kStartRoom));
+        auto view =
+            std::dynamic_pointer_cast<World2RoomMediator>(context->facade()->retrieveMediator(Text("Mediator")));
+        ASSERT_TRUE(view);
+        auto target = std::make_shared<P2D>();
+        target->setX(LivingRoom::kDoorX);
+        target->setY(LivingRoom::kDoorY - 5);
+        view->makeAvatarMove(target);
+    });
+    ASSERT_TRUE(client.settle([&] {
+        return client.hasContext("com.kalvo.world::Room" + std::string(SmallWorld::kUserRoom)) &&
+               client.roomStatus() == "roomEntered";
+    })) << client.roomStatus();
+}
+
+}  // namespace
+}  // namespace kalvo::app

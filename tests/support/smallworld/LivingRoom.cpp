@@ -1,0 +1,30 @@
+#include "support/smallworld/LivingRoom.h"
+
+#include "support/world/FurnitureProducts.h"
+#include "support/world/RoomBuilder.h"
+#include "support/world/services/RoomService.h"
+
+namespace kalvo::testing {
+
+std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& small) {
+    auto& repository = small.repositoryService();
+    const auto& classes = world.classes();
+    const std::string chair = FurnitureProducts::plantChair(repository, classes);
+    const std::string lamp = FurnitureProducts::plantLamp(repository, classes);
+    const std::string door = FurnitureProducts::plantDoor(repository, classes, SmallWorld::kUserRoom);
+    small.plantStartRoom(
+        {RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair), kChairX, kChairY),
+         RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", lamp), kLampX, kLampY),
+         RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door), kDoorX, kDoorY)},
+        RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
+    small.addUser(kVisitorId, kVisitorName);
+    return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,
+                                         kVisitorX, kVisitorY);
+}
+
+std::pair<double, double> LivingRoom::nextSpot(const RoomVisitor& visitor) {
+    const auto [x, y] = visitor.position();
+    return x == kVisitorX && y == kVisitorY ? std::pair{kAwayX, kAwayY} : std::pair{kVisitorX, kVisitorY};
+}
+
+}  // namespace kalvo::testing

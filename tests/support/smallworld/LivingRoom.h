@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "support/smallworld/SmallWorld.h"
+#include "support/world/RoomVisitor.h"
+#include "support/world/TestWorld.h"
+
+namespace kalvo::testing {
+
+// The run's start room: the small world's start room "1-3100-0" planted again, furnished from the
+// catalogue's furniture (a chair "C1", a lamp "L1" facing "N" and a door "D1" to the user's own
+// room), with a second user, Bobba (one of the small world's looks), standing in it.
+struct LivingRoom {
+    // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
+    // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,
+    // and it stands in front of no item.
+    static constexpr double kFloorLeft = 240, kFloorTop = 230, kFloorWidth = 320, kFloorHeight = 100;
+    static constexpr double kChairX = 150, kChairY = 200;
+    static constexpr double kLampX = 650, kLampY = 200;
+    static constexpr double kDoorX = 400, kDoorY = 70;
+    static constexpr int32_t kVisitorId = 1002;
+    static constexpr const char* kVisitorName = "Bobba";
+    // Where the visitor stands at first, and where its walks lead it in turn: either side of the
+    // floor, where the own avatar never stands in front of it.
+    static constexpr double kVisitorX = 600, kVisitorY = 300;
+    static constexpr double kAwayX = 200, kAwayY = 260;
+    static constexpr const char* kVisitorLine = "Hi! Have you seen the new lamp?";
+
+    // Plants the room and adds the visitor to the profiles and the room.
+    static std::unique_ptr<RoomVisitor> plant(TestWorld& world, SmallWorld& small);
+    // Where the visitor's next walk leads from where it stands: to the other of its two spots.
+    static std::pair<double, double> nextSpot(const RoomVisitor& visitor);
+};
+
+}  // namespace kalvo::testing
