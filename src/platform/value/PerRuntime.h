@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo::platform {
@@ -11,7 +10,7 @@ namespace kalvo::platform {
 // state a file keeps, so that two runtimes in one process never share it.
 template <class T>
 T& perRuntime() {
-    return platform::perRuntime<T>();
+    return Runtime::current().lazy<T>([] { return std::make_shared<T>(); });
 }
 
 }  // namespace kalvo::platform
