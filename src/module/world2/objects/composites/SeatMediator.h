@@ -102,6 +102,8 @@ public:
 
 private:
     void makeAvatarSit(Event& click);
+    // The pointer over the seat tints it.
+    void highlight(bool over);
 
     std::shared_ptr<World2ObjectSprite> objectView_;
     std::vector<Subscription> viewEvents_;
