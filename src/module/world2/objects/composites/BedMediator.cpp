@@ -131,9 +131,7 @@ void InteractiveBedMediator::initialize() {
 }
 
 void InteractiveBedMediator::highlight(bool over) {
-    if (objectView_)
-        objectView_->setColorTransform(over ? World2InteractiveObjectMediator::standardOverTransform()
-                                            : platform::ColorTransform{});
+    seating::tint(objectView_.get(), over);
 }
 
 void InteractiveBedMediator::dispose() {

@@ -90,6 +90,12 @@ void placeSitter(IWorldBaseAvatar& sitter, const std::shared_ptr<DisplayObject>&
     partDisplay->setY(target.y() - ay);
 }
 
+void tint(DisplayObject* view, bool over) {
+    if (view)
+        view->setColorTransform(over ? World2InteractiveObjectMediator::standardOverTransform()
+                                     : platform::ColorTransform{});
+}
+
 }  // namespace seating
 
 namespace {
@@ -213,9 +219,7 @@ void InteractiveSeatMediator::initialize() {
 }
 
 void InteractiveSeatMediator::highlight(bool over) {
-    if (objectView_)
-        objectView_->setColorTransform(over ? World2InteractiveObjectMediator::standardOverTransform()
-                                            : platform::ColorTransform{});
+    seating::tint(objectView_.get(), over);
 }
 
 void InteractiveSeatMediator::dispose() {
