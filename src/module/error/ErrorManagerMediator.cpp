@@ -135,12 +135,13 @@ ErrorManagerMediator::ErrorManagerMediator() = default;
 ErrorManagerMediator::~ErrorManagerMediator() = default;
 
 void ErrorManagerMediator::initialize() {
-    std::weak_ptr<ErrorManagerMediator> weak = std::static_pointer_cast<ErrorManagerMediator>(shared_from_this());
     // Whoever raises it: from then on the GUI manager shows no modal dialogs.
-    clientClose_ =
-        ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE), [weak](Event&) {
-            if (auto self = weak.lock()) self->canUseGui_ = false;
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&ErrorManagerMediator::clientClosing));
+}
+
+void ErrorManagerMediator::clientClosing() {
+    canUseGui_ = false;
 }
 
 Text ErrorManagerMediator::localeText(std::string_view bundle, std::string_view key,

@@ -83,6 +83,7 @@ public:
     void pressButton(const std::shared_ptr<Dialog>& dialog);
 
 private:
+    void clientClosing();
     void show(int32_t level, Text text, Text html, Text headline, bool showButton, Text buttonLabel, Text action,
               std::shared_ptr<Function> onButton);
     void countError(int32_t code);

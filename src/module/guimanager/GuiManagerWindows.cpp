@@ -446,8 +446,7 @@ void GuiManager::openNativeShellWindow(const std::shared_ptr<KalvoWindow>& windo
 }
 
 platform::NativeWindows* GuiManager::nativeWindowHost() {
-    Runtime* runtime = Runtime::currentOrNull();
-    return runtime ? runtime->instance<platform::NativeWindows>() : nullptr;
+    return runtime().instance<platform::NativeWindows>();
 }
 
 void GuiManager::closeNativeShellWindow(const std::shared_ptr<KalvoWindow>& window) {

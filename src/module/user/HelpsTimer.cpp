@@ -76,12 +76,14 @@ void HelpsTimer::stop() {
 
 void HelpsTimer::follow(const std::shared_ptr<ITickState>& state) {
     state_ = state;
-    auto on = [this, weakState = std::weak_ptr<ITickState>(state)](StateHandler handler) {
-        return weakly(this, &HelpsTimer::stateEvent, handler, weakState);
-    };
-    tick_ = state->addEventListener(Text(TickEvent::TICK), on(&HelpsTimer::onTick));
-    done_ = state->addEventListener(Text(TickEvent::DONE), on(&HelpsTimer::onDone));
-    unregistered_ = state->addEventListener(Text(TickEvent::UNREGISTERED), on(&HelpsTimer::onUnregistered));
+    // The listeners are stored in the state itself, so they hold it weakly.
+    const std::weak_ptr<ITickState> weakState = state;
+    tick_ = state->addEventListener(Text(TickEvent::TICK),
+                                    weakly(this, &HelpsTimer::stateEvent, &HelpsTimer::onTick, weakState));
+    done_ = state->addEventListener(Text(TickEvent::DONE),
+                                    weakly(this, &HelpsTimer::stateEvent, &HelpsTimer::onDone, weakState));
+    unregistered_ = state->addEventListener(
+        Text(TickEvent::UNREGISTERED), weakly(this, &HelpsTimer::stateEvent, &HelpsTimer::onUnregistered, weakState));
 }
 
 void HelpsTimer::stateEvent(StateHandler handler, const std::weak_ptr<ITickState>& state) {

@@ -56,8 +56,8 @@ const std::shared_ptr<IKalvoLogger>& logger() {
 }
 
 // The proxy of a context that is in the map now, initialised or not; null otherwise.
-std::shared_ptr<CallProxy> liveProxy(std::string_view name) {
-    auto* contexts = Runtime::current().instance<Contexts>();
+std::shared_ptr<CallProxy> liveProxy(const Runtime& runtime, std::string_view name) {
+    auto* contexts = runtime.instance<Contexts>();
     if (!contexts) return nullptr;
     auto context = contexts->manager().findLive(name);
     return context ? context->callProxy() : nullptr;
@@ -140,7 +140,7 @@ std::vector<Text> UserController::messageTypes() const {
 
 void UserController::initialize() {
     // 1. The profile cache.
-    profileCache_ = liveProxy(contexts::ProfileManager);
+    profileCache_ = liveProxy(runtime(), contexts::ProfileManager);
     // 2. The message table: each entry calls its handler while the controller lives.
     messageTable_ = makeObject();
     for (const auto& entry : messageTable()) {
@@ -569,7 +569,7 @@ void UserController::dispose() {
     cancelTransientBalanceRetry();
     loop().clearTimer(scheduledReconnect_);
     scheduledReconnect_ = {};
-    if (auto rpc = liveProxy(contexts::RPCManager)) {
+    if (auto rpc = liveProxy(runtime(), contexts::RPCManager)) {
         auto stub = rpc->as<IMessagingManager>();
         stub.disconnectUser();
         if (tableRegistered_) stub.removeUserHandlers(messageTable_, true);

@@ -20,8 +20,6 @@ namespace kalvo::roommodel {
 
 // A context that is there and initialized; none in a runtime without contexts.
 inline std::shared_ptr<CallProxy> availableContext(std::string_view name) {
-    Runtime* rt = Runtime::currentOrNull();
-    if (!rt || !rt->instance<Contexts>()) return nullptr;
     return Contexts::available(name);
 }
 

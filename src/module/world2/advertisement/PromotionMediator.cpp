@@ -96,12 +96,8 @@ void PromotionMediator::initialize() {
         bus->as<IBus>().registerInterest(Text("changeRoom"), facade()->getContext());
     fetch();
     currentLanguage_ = languageNow();
-    std::weak_ptr<PromotionMediator> weak = std::static_pointer_cast<PromotionMediator>(shared_from_this());
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
-                                                                              [weak](Event&) {
-                                                                                  if (auto self = weak.lock())
-                                                                                      self->localeChanged();
-                                                                              });
+    localeChange_ = platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE), weakly(&PromotionMediator::localeChanged));
 }
 
 void PromotionMediator::dispose() {
@@ -122,14 +118,15 @@ void PromotionMediator::fetch() {
         fetchFault(Value());
         return;
     }
-    std::weak_ptr<PromotionMediator> weak = std::static_pointer_cast<PromotionMediator>(shared_from_this());
-    profiles->getPromotions(std::make_shared<Responder>(
-        [weak](const Value& answer) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->fetchResult(answer);
-        },
-        [weak](const Value& fault) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->fetchFault(fault);
-        }));
+    profiles->getPromotions(responder(&PromotionMediator::promotionsAnswered, &PromotionMediator::promotionsFailed));
+}
+
+void PromotionMediator::promotionsAnswered(const Value& answer) {
+    if (!disposed_) fetchResult(answer);
+}
+
+void PromotionMediator::promotionsFailed(const Value& fault) {
+    if (!disposed_) fetchFault(fault);
 }
 
 bool PromotionMediator::isForTarget(const Promotion& promotion, const Text& target) {
@@ -271,10 +268,8 @@ void PromotionMediator::requestShowing() {
     dialog_->setPromotionList(makeArray(std::move(list)));
     dialog_->setPromotionOpenIndex(promotionIndex_);
     dialog_->setPromotion(galleryMode_ ? nullptr : taken);
-    std::weak_ptr<PromotionMediator> weak = std::static_pointer_cast<PromotionMediator>(shared_from_this());
-    dialogClose_ = dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-        if (auto self = weak.lock()) self->dialogClosed();
-    });
+    dialogClose_ =
+        dialog_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&PromotionMediator::dialogClosed));
     if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(dialog_, true);
     if (!promotionsForClientTime_.empty())
         promotionIndex_ = (promotionIndex_ + 1) % static_cast<uint32_t>(promotionsForClientTime_.size());

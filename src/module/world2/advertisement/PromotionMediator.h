@@ -58,6 +58,9 @@ public:
 
 private:
     void fetch();
+    // The answers of the promotions' fetch, dropped once disposed.
+    void promotionsAnswered(const Value& answer);
+    void promotionsFailed(const Value& fault);
     void fetchResult(const Value& answer);
     void fetchFault(const Value& fault);
     void localeChanged();

@@ -6,6 +6,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/IOErrorEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -59,25 +60,20 @@ void AppearanceEffectLoader::load(const Text& sku, AppearanceEffectType effectTy
         return;
     }
     loader_ = loader;
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto on = [weak](void (AppearanceEffectLoader::*step)()) {
-        return [weak, step](Event&) {
-            if (auto me = std::static_pointer_cast<AppearanceEffectLoader>(weak.lock())) ((*me).*step)();
-        };
-    };
     const auto& info = loader_->contentLoaderInfo();
-    listening_.push_back(info->addEventListener(Text(Event::COMPLETE), on(&AppearanceEffectLoader::complete)));
+    listening_.push_back(
+        info->addEventListener(Text(Event::COMPLETE), platform::weakly(this, &AppearanceEffectLoader::complete)));
     for (const char* failure : {IOErrorEvent::IO_ERROR, "securityError"})
-        listening_.push_back(info->addEventListener(Text(failure), on(&AppearanceEffectLoader::cancel)));
+        listening_.push_back(
+            info->addEventListener(Text(failure), platform::weakly(this, &AppearanceEffectLoader::cancel)));
 }
 
 void AppearanceEffectLoader::cancelLater() {
-    const uint64_t generation = generation_;
-    std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::current().later([weak, generation] {
-        auto me = std::static_pointer_cast<AppearanceEffectLoader>(weak.lock());
-        if (me && me->loading_ && me->generation_ == generation) me->cancel();
-    });
+    EventLoop::current().later(platform::weakly(this, &AppearanceEffectLoader::cancelIfStill, generation_));
+}
+
+void AppearanceEffectLoader::cancelIfStill(uint64_t generation) {
+    if (loading_ && generation_ == generation) cancel();
 }
 
 void AppearanceEffectLoader::complete() {

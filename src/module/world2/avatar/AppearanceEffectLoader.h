@@ -55,6 +55,8 @@ private:
     void complete();
     void cancel();
     void cancelLater();
+    // Cancels the load of that generation if it still runs.
+    void cancelIfStill(uint64_t generation);
 
     std::shared_ptr<ResourceRefImpl> ref_;
     LoaderPtr loader_;

@@ -21,6 +21,7 @@
 #include "platform/display/Shape.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/media/IOErrorEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/PerRuntime.h"
@@ -108,14 +109,14 @@ void BaseAvatarMC::dispatchNewAvatarDirOrAppearance() {
     // Several changes before the timer fires give one announcement.
     if (willDispatchNewAvatarDirOrAppearance_) return;
     willDispatchNewAvatarDirOrAppearance_ = true;
-    std::weak_ptr<Object> weak = weak_from_this();
-    announceTimer_ = EventLoop::current().setTimeout(1, [weak] {
-        auto self = std::static_pointer_cast<BaseAvatarMC>(weak.lock());
-        if (!self) return;
-        self->announceTimer_ = {};
-        self->dispatchEvent(std::make_shared<Event>(Text(NEW_AVATAR_DIR_OR_APPEARANCE)));
-        self->willDispatchNewAvatarDirOrAppearance_ = false;
-    });
+    announceTimer_ =
+        EventLoop::current().setTimeout(1, platform::weakly(this, &BaseAvatarMC::announceNewAvatarDirOrAppearance));
+}
+
+void BaseAvatarMC::announceNewAvatarDirOrAppearance() {
+    announceTimer_ = {};
+    dispatchEvent(std::make_shared<Event>(Text(NEW_AVATAR_DIR_OR_APPEARANCE)));
+    willDispatchNewAvatarDirOrAppearance_ = false;
 }
 
 void BaseAvatarMC::setActionDisplayData(std::shared_ptr<ActionDisplayData> data) {

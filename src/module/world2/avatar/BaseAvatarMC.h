@@ -154,6 +154,7 @@ private:
     using FileMap = std::map<std::string, LoadedFile>;
 
     void dispatchNewAvatarDirOrAppearance();
+    void announceNewAvatarDirOrAppearance();
     void retireFiles();
     void showAnimation(const MovieClipPtr& animation);
     void swfLoaded(const std::string& file, const Loader* loader, bool cacheOnly);

@@ -7,6 +7,7 @@
 #include "module/world2/avatar/overlay/OverlayCanvas.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -139,7 +140,6 @@ void OverlayUI::commitBadges() {
         }
         takeOut(view);
     }
-    const std::weak_ptr<Object> self = weak_from_this();
     while (!overlaysToAdd_.empty()) {
         const auto view = overlaysToAdd_.back();
         overlaysToAdd_.pop_back();
@@ -149,9 +149,8 @@ void OverlayUI::commitBadges() {
         const double h = heightOf(*view);
         for (const auto& older : badgeTweenProxies_) moves[older.get()] -= h;
         badgeTweenProxies_.push_back(proxy);
-        badgeMoves_.push_back(proxy->addEventListener(Text(TweenOverlayProxy::TWEEN_FINISHED), [self](Event&) {
-            if (auto alive = std::static_pointer_cast<OverlayUI>(self.lock())) alive->badgeMoveFinished();
-        }));
+        badgeMoves_.push_back(proxy->addEventListener(Text(TweenOverlayProxy::TWEEN_FINISHED),
+                                                      platform::weakly(this, &OverlayUI::badgeMoveFinished)));
     }
     for (const auto& proxy : badgeTweenProxies_) {
         const auto sum = moves.find(proxy.get());
@@ -220,10 +219,8 @@ void OverlayUI::hideInfoPanel() {
 }
 
 void OverlayUI::listenToContainerMove() {
-    const std::weak_ptr<Object> self = weak_from_this();
-    containerMove_ = badgesContainerProxy_->addEventListener(Text(TweenOverlayProxy::TWEEN_FINISHED), [self](Event&) {
-        if (auto alive = std::static_pointer_cast<OverlayUI>(self.lock())) alive->containerMoveFinished();
-    });
+    containerMove_ = badgesContainerProxy_->addEventListener(Text(TweenOverlayProxy::TWEEN_FINISHED),
+                                                             platform::weakly(this, &OverlayUI::containerMoveFinished));
 }
 
 void OverlayUI::containerMoveFinished() {
@@ -248,10 +245,8 @@ void OverlayUI::addYouAreHere(const std::shared_ptr<platform::UIComponent>& pane
 
 void OverlayUI::removeYouAreHere() {
     if (!youAreHereOverlay_ || !youAreHereTweenProxy_) return;
-    const std::weak_ptr<Object> self = weak_from_this();
-    youAreHereFade_ = youAreHereTweenProxy_->addEventListener(Text(TweenOverlayProxy::ALPHA_FINISHED), [self](Event&) {
-        if (auto alive = std::static_pointer_cast<OverlayUI>(self.lock())) alive->letGoOfYouAreHere();
-    });
+    youAreHereFade_ = youAreHereTweenProxy_->addEventListener(Text(TweenOverlayProxy::ALPHA_FINISHED),
+                                                              platform::weakly(this, &OverlayUI::letGoOfYouAreHere));
     youAreHereTweenProxy_->startAlphaEffect(1, 0);
 }
 

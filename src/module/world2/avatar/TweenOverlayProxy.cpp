@@ -1,6 +1,7 @@
 #include "module/world2/avatar/TweenOverlayProxy.h"
 
 #include "platform/ui/UIComponent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -28,31 +29,26 @@ void TweenOverlayProxy::startAlphaEffect(double from, double to) {
     if (!overlay_) return;
     if (fade_) fade_->kill();
     overlay_->setAlpha(from);
-    const std::weak_ptr<Object> self = weak_from_this();
     TweenOptions options;
     options.ease = platform::Easing::linear;
-    options.onComplete = [self] {
-        if (auto alive = std::static_pointer_cast<TweenOverlayProxy>(self.lock()))
-            alive->dispatchEvent(std::make_shared<Event>(Text(ALPHA_FINISHED)));
-    };
-    fade_ = Tweens::current()
-                .to(overlay_, FADE_SECONDS, {{.name = Text("alpha"), .to = to}}, std::move(options));
+    options.onComplete = platform::weakly(this, &TweenOverlayProxy::announce, ALPHA_FINISHED);
+    fade_ = Tweens::current().to(overlay_, FADE_SECONDS, {{.name = Text("alpha"), .to = to}}, std::move(options));
 }
 
 void TweenOverlayProxy::startMoveEffect(double dy) {
     if (!overlay_) return;
     if (move_) move_->kill();
-    const std::weak_ptr<Object> self = weak_from_this();
     TweenOptions options;
-    options.onComplete = [self] {
-        if (auto alive = std::static_pointer_cast<TweenOverlayProxy>(self.lock()))
-            alive->dispatchEvent(std::make_shared<Event>(Text(TWEEN_FINISHED)));
-    };
+    options.onComplete = platform::weakly(this, &TweenOverlayProxy::announce, TWEEN_FINISHED);
     TweenValue y{.name = Text("y"),
                  .to = overlay_->y() + dy,
                  .get = [](Object& target) { return static_cast<platform::DisplayObject&>(target).y(); },
                  .set = &setY};
     move_ = Tweens::current().to(overlay_, MOVE_SECONDS, {std::move(y)}, std::move(options));
+}
+
+void TweenOverlayProxy::announce(std::string_view type) {
+    dispatchEvent(std::make_shared<Event>(Text(type)));
 }
 
 void TweenOverlayProxy::dispose() {

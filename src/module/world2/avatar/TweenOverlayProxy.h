@@ -36,6 +36,9 @@ public:
     void dispose();
 
 private:
+    // An effect's end event.
+    void announce(std::string_view type);
+
     std::shared_ptr<platform::DisplayObject> overlay_;
     TweenPtr fade_;
     TweenPtr move_;

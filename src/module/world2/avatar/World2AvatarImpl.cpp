@@ -9,6 +9,7 @@
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -88,16 +89,14 @@ void World2AvatarImpl::setUserProfileData(std::shared_ptr<UserProfileData> recor
         return;
     }
     // Reading started the fetch: the profile follows with the record's event.
-    std::weak_ptr<Object> weak = weak_from_this();
-    baseProfileArrival_ = userProfileData_->addEventListener(
-        Text(UserProfileData::BASE_PROFILE_INFO_CHANGED),
-        [weak](Event&) {
-            if (auto self = std::static_pointer_cast<World2AvatarImpl>(weak.lock())) {
-                self->baseProfileArrival_ = Subscription();
-                self->copyBaseProfile();
-            }
-        },
-        weak);
+    baseProfileArrival_ =
+        userProfileData_->addEventListener(Text(UserProfileData::BASE_PROFILE_INFO_CHANGED),
+                                           platform::weakly(this, &World2AvatarImpl::baseProfileArrived), weakOf(this));
+}
+
+void World2AvatarImpl::baseProfileArrived() {
+    baseProfileArrival_ = Subscription();
+    copyBaseProfile();
 }
 
 void World2AvatarImpl::copyBaseProfile() {

@@ -56,6 +56,7 @@ public:
 
 private:
     void announce(std::string_view type);
+    void baseProfileArrived();
     void copyBaseProfile();
 
     std::shared_ptr<P2D> offScreen_;

@@ -84,8 +84,8 @@ bool isOneOf(std::string_view type, std::initializer_list<std::string_view> type
 }
 
 // A wire record of the shared model, made by its alias so that it travels under it.
-std::shared_ptr<Object> makeRecord(std::string_view alias) {
-    const ClassInfo* cls = platform::Runtime::current().classes().classForAlias(alias);
+std::shared_ptr<Object> makeRecord(const platform::ClassRegistry& classes, std::string_view alias) {
+    const ClassInfo* cls = classes.classForAlias(alias);
     if (!cls) throw Error("no class for " + std::string(alias));
     auto record = cls->create();
     if (!record) throw Error("cannot make " + std::string(alias));
@@ -170,18 +170,19 @@ void World2PetMediator::initialize() {
     try {
         pet_->setBaseProfile(profiles->as<IProfileHost>().getBasePetProfile(pet_->profileId()));
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<bool> alive = alive_;
-        pending.addResponder(makeResponder([alive, this](const Value& answer) {
-            if (alive.expired()) return;
-            // The cache answers with the profile or with a result event that carries it.
-            auto profile = answer.as<BasePetProfile>();
-            if (auto event = answer.as<platform::ResultEvent>(); !profile && event)
-                profile = event->result.as<BasePetProfile>();
-            if (!profile || !pet_) return;
-            pet_->setBaseProfile(profile);
-            applyBaseProfile();
-        }));
+        pending.addResponder(makeResponder(weakly(&World2PetMediator::basePetProfileArrived)));
     }
+}
+
+void World2PetMediator::basePetProfileArrived(const Value& answer) {
+    if (disposed_) return;
+    // The cache answers with the profile or with a result event that carries it.
+    auto profile = answer.as<BasePetProfile>();
+    if (auto event = answer.as<platform::ResultEvent>(); !profile && event)
+        profile = event->result.as<BasePetProfile>();
+    if (!profile || !pet_) return;
+    pet_->setBaseProfile(profile);
+    applyBaseProfile();
 }
 
 void World2PetMediator::applyBaseProfile() {
@@ -207,8 +208,7 @@ void World2PetMediator::screenPositionChanged(Event* event) {
 }
 
 void World2PetMediator::dispose() {
-    *alive_ = false;
-    alive_ = std::make_shared<bool>(false);
+    disposed_ = true;
     if (registered_ && pet_ && !roomEditing())
         if (auto controller = Contexts::available(PET_CONTROLLER)) controller->as<IPetController>().unregisterPet(pet_);
     registered_ = false;
@@ -454,7 +454,7 @@ void World2PetMediator::eat() {
     try {
         act({"PET_EAT"});
         step = 1;
-        auto notice = makeRecord("com.kalvo.domain.PetActionMessage");
+        auto notice = makeRecord(runtime().classes(), "com.kalvo.domain.PetActionMessage");
         notice->set(Text("petId"), Value(pet_ ? pet_->profileId() : Text()));
         notice->set(Text("senderId"), Value(authUserId()));
         notice->set(Text("action"), Value(Text(SHOW_FEED)));
@@ -492,7 +492,7 @@ void World2PetMediator::logEatFailure(const std::string& what, int step) {
 }
 
 void World2PetMediator::say(Text localeBundle, Text localeKey, std::shared_ptr<Array> keyParameters) {
-    auto line = makeRecord("com.kalvo.domain.PetChatMessage");
+    auto line = makeRecord(runtime().classes(), "com.kalvo.domain.PetChatMessage");
     line->set(Text("bundle"), Value(localeBundle));
     line->set(Text("resource"), Value(localeKey));
     line->set(Text("parameters"),

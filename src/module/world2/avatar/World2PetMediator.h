@@ -92,6 +92,7 @@ private:
     std::shared_ptr<IContextFacade> roomContext() const;
     bool roomEditing() const;
     std::shared_ptr<P2D> position() const;
+    void basePetProfileArrived(const Value& answer);
     void applyBaseProfile();
     void sendToRoom(std::string_view subtopicPrefix, std::string_view type, const std::shared_ptr<Object>& body);
     void logEatFailure(const std::string& what, int step);
@@ -104,8 +105,8 @@ private:
     std::shared_ptr<CallProxy> messagingManager_;
     std::shared_ptr<PetProfileData> petProfileData_;
     bool registered_ = false;
-    // Tells a late compact profile whether this mediator still stands.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A late compact profile is dropped once the mediator is disposed.
+    bool disposed_ = false;
 };
 
 }  // namespace kalvo

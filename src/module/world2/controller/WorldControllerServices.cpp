@@ -72,8 +72,7 @@ std::shared_ptr<LocalStores> localStores() {
 }
 
 // The remote-call manager member itself, through which the preview picture is stored.
-std::weak_ptr<IKalvoRPCManager> rpcMember() {
-    auto* contexts = Runtime::current().instance<Contexts>();
+std::weak_ptr<IKalvoRPCManager> rpcMember(const Contexts* contexts) {
     auto context = contexts ? contexts->manager().findLive(contexts::RPCManager) : nullptr;
     auto member = context ? context->member("RPCManager") : nullptr;
     return std::dynamic_pointer_cast<IKalvoRPCManager>(member);
@@ -375,7 +374,7 @@ void WorldController::onUserRoomCreated(const Text& isrn, const Value& answer) {
     auto stage = availableContext(contexts::StageView);
     if (!stage) return;
     stage->as<IStageView>().addRoomDescription(description);
-    auto manager = rpcMember();
+    auto manager = rpcMember(runtime().instance<Contexts>());
     if (!manager.expired()) RoomPreviewSaver::save(*description, manager);
 }
 

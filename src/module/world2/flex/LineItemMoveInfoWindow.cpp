@@ -9,10 +9,11 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/flex/ProductsBySku.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/flex/ProductsBySku.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -85,11 +86,8 @@ void LineItemMoveInfoWindow::createChildren() {
     okButton_ = std::make_shared<platform::Button>();
     okButton_->setLabel(Text("OK"));
     okButton_->setName(Text("okButton"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    ok_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock()))
-            self->dispatchEvent(std::make_shared<Event>(Text("close")));
-    });
+    ok_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                      platform::weakly(this, &LineItemMoveInfoWindow::askToClose));
     column->addChild(okButton_);
     addChild(column);
     showRows();
@@ -106,18 +104,20 @@ void LineItemMoveInfoWindow::loadStageView() {
     if (lineItemMoveInfos_.empty()) return;
     auto service = remoteService<RoomManagementService>("RoomManagementService");
     if (!service) return;
-    std::weak_ptr<Object> weak = weak_from_this();
-    const int number = loadNumber_;
-    service->getStageView(makeResponder(
-                              [weak, number](const Value& reply) {
-                                  auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock());
-                                  if (!self || number != self->loadNumber_) return;
-                                  self->stageViewDescription_ = resultOf(reply).as<StageViewDescription>();
-                                  self->matchRoomNames();
-                              },
-                              // The window stays, without room names.
-                              [](const Value&) {}),
+    service->getStageView(makeResponder(platform::weakly(this, &LineItemMoveInfoWindow::stageViewArrived, loadNumber_),
+                                        // The window stays, without room names.
+                                        [](const Value&) {}),
                           roommodel::signedOnProfileId());
+}
+
+void LineItemMoveInfoWindow::stageViewArrived(int number, const Value& reply) {
+    if (number != loadNumber_) return;
+    stageViewDescription_ = resultOf(reply).as<StageViewDescription>();
+    matchRoomNames();
+}
+
+void LineItemMoveInfoWindow::askToClose() {
+    dispatchEvent(std::make_shared<Event>(Text("close")));
 }
 
 void LineItemMoveInfoWindow::loadProducts() {
@@ -127,16 +127,12 @@ void LineItemMoveInfoWindow::loadProducts() {
     std::vector<Text> skus;
     for (const auto& item : lineItemMoveInfos_)
         if (auto info = item.as<LineItemMoveInfo>()) skus.push_back(info->sku());
-    std::weak_ptr<Object> weak = weak_from_this();
-    const int number = loadNumber_;
     // Without an answer the window stays, without rows.
-    roommodel::loadProductsBySku(skus, [weak, number](roommodel::ProductsBySku bySku) {
-        auto self = std::static_pointer_cast<LineItemMoveInfoWindow>(weak.lock());
-        if (self && number == self->loadNumber_) self->productsArrived(bySku);
-    });
+    roommodel::loadProductsBySku(skus, platform::weakly(this, &LineItemMoveInfoWindow::productsArrived, loadNumber_));
 }
 
-void LineItemMoveInfoWindow::productsArrived(const roommodel::ProductsBySku& bySku) {
+void LineItemMoveInfoWindow::productsArrived(int number, const roommodel::ProductsBySku& bySku) {
+    if (number != loadNumber_) return;
     auto rows = std::make_shared<std::vector<std::shared_ptr<LineItemMoveInfoWithLineItem>>>();
     for (const auto& item : lineItemMoveInfos_) {
         auto info = item.as<LineItemMoveInfo>();

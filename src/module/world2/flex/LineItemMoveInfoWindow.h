@@ -86,7 +86,10 @@ protected:
 private:
     void loadStageView();
     void loadProducts();
-    void productsArrived(const roommodel::ProductsBySku& bySku);
+    // Answers of load number `number`.
+    void stageViewArrived(int number, const Value& reply);
+    void productsArrived(int number, const roommodel::ProductsBySku& bySku);
+    void askToClose();
     void matchRoomNames();
     void showRows();
 

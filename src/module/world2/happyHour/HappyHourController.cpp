@@ -20,9 +20,7 @@
 
 namespace kalvo {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 HappyHourController::~HappyHourController() = default;
 
@@ -51,14 +49,19 @@ void HappyHourController::load() {
         loadFault();
         return;
     }
-    std::weak_ptr<HappyHourController> weak = std::static_pointer_cast<HappyHourController>(shared_from_this());
-    service->getHappyHours(std::make_shared<Responder>(
-        [weak](const Value& answer) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->loadResult(answer);
-        },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->loadFault();
-        }));
+    service->getHappyHours(responder(&HappyHourController::happyHoursAnswered, &HappyHourController::happyHoursFailed));
+}
+
+void HappyHourController::happyHoursAnswered(const Value& answer) {
+    if (!disposed_) loadResult(answer);
+}
+
+void HappyHourController::happyHoursFailed() {
+    if (!disposed_) loadFault();
+}
+
+void HappyHourController::reloadDue() {
+    if (!disposed_) load();
 }
 
 void HappyHourController::addRunning(double start, double end, const Text& factors) {
@@ -116,10 +119,7 @@ void HappyHourController::planReload(int64_t delayMs) {
     if (disposed_) return;
     if (reloadTimer_) loop().clearTimer(reloadTimer_);
     reloadDelay_ = std::max<int64_t>(delayMs, 1);
-    std::weak_ptr<HappyHourController> weak = std::static_pointer_cast<HappyHourController>(shared_from_this());
-    reloadTimer_ = loop().setInterval(reloadDelay_, [weak] {
-        if (auto self = weak.lock(); self && !self->disposed_) self->load();
-    });
+    reloadTimer_ = loop().setInterval(reloadDelay_, weakly(&HappyHourController::reloadDue));
 }
 
 void HappyHourController::answerAll() {

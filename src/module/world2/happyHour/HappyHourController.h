@@ -47,6 +47,10 @@ public:
 
 private:
     void load();
+    // The load's answers and the reload timer, dropped once disposed.
+    void happyHoursAnswered(const Value& answer);
+    void happyHoursFailed();
+    void reloadDue();
     void loadResult(const Value& answer);
     void loadFault();
     void planReload(int64_t delayMs);

@@ -3,6 +3,7 @@
 #include "module/world2/objects/SetEditingModeEvent.h"
 #include "module/world2/objects/editors/ObjectEditorView.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -88,7 +89,6 @@ void World2ObjectContainerContextMenu::layoutEntries() {
     while (entriesRow_->numChildren() > 0) entriesRow_->removeChildAt(0);
     buttons_.clear();
     const auto shown = entries();
-    std::weak_ptr<Object> weak = weak_from_this();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         auto button = std::make_shared<platform::Sprite>();
         button->setName(Text(shown[i]));
@@ -99,14 +99,16 @@ void World2ObjectContainerContextMenu::layoutEntries() {
         drawEntry(button->graphics(), kind, ENTRY_SIZE);
         button->setX(static_cast<double>(i) * (ENTRY_SIZE + 2));
         entriesRow_->addChild(button);
-        const Text mode(shown[i]);
-        auto click = button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, mode](Event& e) {
-            e.stopPropagation();
-            if (auto self = std::static_pointer_cast<World2ObjectContainerContextMenu>(weak.lock()))
-                self->changeEditingMode(mode);
-        });
+        auto click = button->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            platform::weakly(this, &World2ObjectContainerContextMenu::entryClicked, Text(shown[i])));
         buttons_.emplace_back(std::move(button), std::move(click));
     }
+}
+
+void World2ObjectContainerContextMenu::entryClicked(const Text& mode, Event& e) {
+    e.stopPropagation();
+    changeEditingMode(mode);
 }
 
 void World2ObjectContainerContextMenu::changeEditingMode(Text mode) {

@@ -63,6 +63,8 @@ public:
 
 private:
     void layoutEntries();
+    // An entry keeps its click to itself.
+    void entryClicked(const Text& mode, Event& e);
 
     bool hasRightToEditObject_ = false;
     bool objectIsLocked_ = false;

@@ -75,8 +75,6 @@ double now() {
 }
 
 std::shared_ptr<CallProxy> availableContext(std::string_view name) {
-    Runtime* rt = Runtime::currentOrNull();
-    if (!rt || !rt->instance<Contexts>()) return nullptr;
     return Contexts::available(name);
 }
 

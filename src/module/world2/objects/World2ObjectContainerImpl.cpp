@@ -11,6 +11,7 @@
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "module/world2/objects/World2ObjectModel.h"
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
@@ -63,7 +64,7 @@ void World2ObjectContainerImpl::setObjects(std::shared_ptr<ArrayCollection> obje
                 adopt(item);
             } catch (const std::exception& e) {
                 const auto* error = dynamic_cast<const Error*>(&e);
-                Trazer::traze(Value(weak_from_this().lock()),
+                Trazer::traze(Value(platform::weakOf(this).lock()),
                               {Value(Text(e.what())), Value(Text(error ? error->stackTrace() : std::string()))});
             }
         }
@@ -85,7 +86,7 @@ void World2ObjectContainerImpl::setObjects(std::shared_ptr<ArrayCollection> obje
 void World2ObjectContainerImpl::adopt(const Value& item) {
     auto object = item.as<World2Object>();
     if (!object) throw Error(Text("not a room object: " + toDisplayText(item).str()));
-    object->setParent(std::dynamic_pointer_cast<World2ObjectContainer>(weak_from_this().lock()));
+    object->setParent(platform::weakOf(this).lock());
     if (object->uid().empty()) object->setUid(ObjectUtil::getInstance().createShortUID());
     World2Object* raw = object.get();
     uidListeners_[raw] = object->addEventListener(Text("uidChanged"), [this, raw](Event&) { uidChanged(*raw); });
@@ -126,7 +127,7 @@ void World2ObjectContainerImpl::setUid(Text uid) {
 void World2ObjectContainerImpl::setInventoryInfo(std::shared_ptr<InventoryInfo> info) {
     if (const auto& previous = inventoryInfo()) previous->setParent(nullptr);
     World2ObjectContainer::setInventoryInfo(info);
-    if (info) info->setParent(weak_from_this().lock());
+    if (info) info->setParent(platform::weakOf(this).lock());
 }
 
 void World2ObjectContainerImpl::initDefaults() {
@@ -147,7 +148,7 @@ void World2ObjectContainerImpl::broadcastFunctionToChildren(std::string_view nam
     for (const auto& [uid, value] : entries) {
         auto* named = value.asPtr<INamedOperations>();
         if (named && named->callOperation(name, args)) continue;
-        Trazer::traze(Value(weak_from_this().lock()),
+        Trazer::traze(Value(platform::weakOf(this).lock()),
                       {Value(Text("child " + toDisplayText(value).str() + " has no method " + std::string(name)))});
     }
 }

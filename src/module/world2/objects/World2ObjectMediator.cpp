@@ -76,28 +76,26 @@ void World2ObjectMediator::initialize() {
     if (!object_) throw Error("the object context holds no object as \"Model\"");
     view_ = objectFactory(object_);
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    onComplete_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2ObjectMediator>(weakSelf.lock())) self->displayComplete();
-    });
+    onComplete_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE),
+                                          weakly(&World2ObjectMediator::displayComplete));
     auto container = object_->parent();
     auto room = container ? container->parent() : nullptr;
     roomContext_ = facadeOf(room.get());
     if (!roomContext_) return;
-    auto hook = [weakSelf](bool enter) {
-        return [weakSelf, enter](Event& e) {
-            auto self = std::static_pointer_cast<World2ObjectMediator>(weakSelf.lock());
-            auto* state = dynamic_cast<KalvoVMEvent*>(&e);
-            if (!self || !state) return;
-            if (enter)
-                self->roomEntersState(state->trgName);
-            else
-                self->roomExitsState(state->trgName);
-        };
-    };
-    roomEvents_.push_back(roomContext_->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), hook(true)));
-    roomEvents_.push_back(roomContext_->addEventListener(Text(KalvoVMEvent::CONTEXT_EXIT_STATE), hook(false)));
+    roomEvents_.push_back(roomContext_->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE),
+                                                         weakly(&World2ObjectMediator::roomStateEvent, true)));
+    roomEvents_.push_back(roomContext_->addEventListener(Text(KalvoVMEvent::CONTEXT_EXIT_STATE),
+                                                         weakly(&World2ObjectMediator::roomStateEvent, false)));
     roomEntersState(roomContext_->currentState());
+}
+
+void World2ObjectMediator::roomStateEvent(bool enter, Event& e) {
+    auto* state = dynamic_cast<KalvoVMEvent*>(&e);
+    if (!state) return;
+    if (enter)
+        roomEntersState(state->trgName);
+    else
+        roomExitsState(state->trgName);
 }
 
 void World2ObjectMediator::displayComplete() {
@@ -152,22 +150,19 @@ void World2ObjectMediator::setShadowContainer(const std::shared_ptr<DisplayObjec
     }
     shadowLayer_ = layer;
     placeShadow();
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    auto me = [weakSelf] { return std::static_pointer_cast<World2ObjectMediator>(weakSelf.lock()); };
-    shadowEvents_.push_back(container->addEventListener(Text("positionChanged"), [me](Event&) {
-        if (auto self = me()) self->placeShadow();
-    }));
-    shadowEvents_.push_back(container->addEventListener(Text("shadowChanged"), [me](Event&) {
-        auto self = me();
-        if (!self) return;
-        auto again = self->shadowLayer_.lock();
-        self->releaseShadow();
-        if (again) self->setShadowContainer(again);
-    }));
-    shadowEvents_.push_back(shadow_->contentLoaderInfo()->addEventListener(Text(Event::COMPLETE), [me](Event&) {
-        if (auto self = me()) self->shadowLoaded();
-    }));
+    shadowEvents_.push_back(
+        container->addEventListener(Text("positionChanged"), weakly(&World2ObjectMediator::placeShadow)));
+    shadowEvents_.push_back(
+        container->addEventListener(Text("shadowChanged"), weakly(&World2ObjectMediator::shadowChanged)));
+    shadowEvents_.push_back(shadow_->contentLoaderInfo()->addEventListener(
+        Text(Event::COMPLETE), weakly(&World2ObjectMediator::shadowLoaded)));
     layer->addChild(shadow_);
+}
+
+void World2ObjectMediator::shadowChanged() {
+    auto again = shadowLayer_.lock();
+    releaseShadow();
+    if (again) setShadowContainer(again);
 }
 
 void World2ObjectMediator::shadowLoaded() {
@@ -268,12 +263,13 @@ World2UserImageObjectMediator::World2UserImageObjectMediator() {
 
 void World2UserImageObjectMediator::initialize() {
     World2ObjectMediator::initialize();
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    click_ = view()->addEventListener(Text(MouseEvent::CLICK), [weakSelf](Event& e) {
-        // The room's floor must not take the click as a walk.
-        e.stopImmediatePropagation();
-        if (auto self = std::static_pointer_cast<World2UserImageObjectMediator>(weakSelf.lock())) self->showUserImage();
-    });
+    click_ = view()->addEventListener(Text(MouseEvent::CLICK), weakly(&World2UserImageObjectMediator::clicked));
+}
+
+void World2UserImageObjectMediator::clicked(Event& e) {
+    // The room's floor must not take the click as a walk.
+    e.stopImmediatePropagation();
+    showUserImage();
 }
 
 void World2UserImageObjectMediator::dispose() {
@@ -295,19 +291,17 @@ void World2UserImageObjectMediator::showUserImage() {
     auto loader = picture->getLoader<QueuedLoader>(std::make_shared<Object>(), 0);
     if (!loader) return;
     loader_ = loader;
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    auto me = [weakSelf] { return std::static_pointer_cast<World2UserImageObjectMediator>(weakSelf.lock()); };
     const auto& info = loader->contentLoaderInfo();
-    loading_.push_back(info->addEventListener(Text(Event::COMPLETE), [me](Event&) {
-        if (auto self = me()) self->pictureLoaded();
-    }));
+    loading_.push_back(
+        info->addEventListener(Text(Event::COMPLETE), weakly(&World2UserImageObjectMediator::pictureLoaded)));
     for (const char* failure : {IOErrorEvent::IO_ERROR, SecurityErrorEvent::SECURITY_ERROR})
-        loading_.push_back(info->addEventListener(Text(failure), [me](Event&) {
-            if (auto self = me()) {
-                self->stopLoading();
-                self->loader_.reset();
-            }
-        }));
+        loading_.push_back(
+            info->addEventListener(Text(failure), weakly(&World2UserImageObjectMediator::pictureFailed)));
+}
+
+void World2UserImageObjectMediator::pictureFailed() {
+    stopLoading();
+    loader_.reset();
 }
 
 void World2UserImageObjectMediator::pictureLoaded() {
@@ -328,11 +322,7 @@ void World2UserImageObjectMediator::pictureLoaded() {
     }
     if (!panel_) {
         panel_ = std::make_shared<UserImagePanel>();
-        std::weak_ptr<Object> weakSelf = shared_from_this();
-        panelClose_ = panel_->addEventListener(Text("close"), [weakSelf](Event&) {
-            if (auto self = std::static_pointer_cast<World2UserImageObjectMediator>(weakSelf.lock()))
-                self->closePanel();
-        });
+        panelClose_ = panel_->addEventListener(Text("close"), weakly(&World2UserImageObjectMediator::closePanel));
     }
     gui->as<IGuiManager>().addWindow(panel_);
     auto wrapped = std::make_shared<platform::UIComponent>();
@@ -360,10 +350,7 @@ void World2HttpLinkObjectMediator::initialize() {
     World2InteractiveObjectMediator::initialize();
     view()->setButtonMode(true);
     view()->setUseHandCursor(true);
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    click_ = view()->addEventListener(Text(MouseEvent::CLICK), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2HttpLinkObjectMediator>(weakSelf.lock())) self->openClickTag();
-    });
+    click_ = view()->addEventListener(Text(MouseEvent::CLICK), weakly(&World2HttpLinkObjectMediator::openClickTag));
 }
 
 void World2HttpLinkObjectMediator::dispose() {
@@ -414,16 +401,11 @@ World2DoorObjectMediator::World2DoorObjectMediator() {
 
 void World2DoorObjectMediator::initialize() {
     World2ObjectMediator::initialize();
-    std::weak_ptr<Object> weakSelf = shared_from_this();
     auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
-    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OVER), [weakSelf](Event& e) {
-        auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock());
-        auto* pointer = dynamic_cast<MouseEvent*>(&e);
-        if (self && pointer) self->showTooltip(pointer->stageX, pointer->stageY);
-    }));
-    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OUT), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock())) self->hideTooltip();
-    }));
+    pointer_.push_back(
+        view()->addEventListener(Text(MouseEvent::MOUSE_OVER), weakly(&World2DoorObjectMediator::pointerEntered)));
+    pointer_.push_back(
+        view()->addEventListener(Text(MouseEvent::MOUSE_OUT), weakly(&World2DoorObjectMediator::hideTooltip)));
     // A user door waits for its owner to choose where it leads; a shop preview has no room id.
     if (!door || std::dynamic_pointer_cast<World2UserLinkObject>(door)) return;
     auto container = door->parent();
@@ -441,10 +423,11 @@ void World2DoorObjectMediator::initialize() {
     }
     if (!destination.isNull() && !destination.empty()) return;
     // Each completion makes the display visible again; the door stays hidden after it.
-    hide_ = view()->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), [weakSelf](Event&) {
-        auto self = std::static_pointer_cast<World2DoorObjectMediator>(weakSelf.lock());
-        if (self && self->view()) self->view()->setVisible(false);
-    });
+    hide_ = view()->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), weakly(&World2DoorObjectMediator::hide));
+}
+
+void World2DoorObjectMediator::hide() {
+    if (view()) view()->setVisible(false);
 }
 
 void World2DoorObjectMediator::dispose() {
@@ -492,6 +475,10 @@ Text World2DoorObjectMediator::tooltipText() {
     return resources.getString(Text("world"), Text("linkLabel"), Args(&parameter, 1));
 }
 
+void World2DoorObjectMediator::pointerEntered(Event& e) {
+    if (auto* pointer = dynamic_cast<MouseEvent*>(&e)) showTooltip(pointer->stageX, pointer->stageY);
+}
+
 void World2DoorObjectMediator::showTooltip(double stageX, double stageY) {
     const Text text = tooltipText();
     if (text.isNull() || text.empty()) return;
@@ -535,17 +522,15 @@ ColorTransform World2InteractiveObjectMediator::standardOverTransform() {
 
 void World2InteractiveObjectMediator::initialize() {
     World2ObjectMediator::initialize();
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    auto pointer = [weakSelf](bool over) {
-        return [weakSelf, over](Event&) {
-            auto self = std::static_pointer_cast<World2InteractiveObjectMediator>(weakSelf.lock());
-            if (!self) return;
-            self->over_ = over;
-            self->setColorTransform(over ? self->overTransform_ : self->defaultTransform_);
-        };
-    };
-    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OVER), pointer(true)));
-    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OUT), pointer(false)));
+    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OVER),
+                                                weakly(&World2InteractiveObjectMediator::pointed, true)));
+    pointer_.push_back(view()->addEventListener(Text(MouseEvent::MOUSE_OUT),
+                                                weakly(&World2InteractiveObjectMediator::pointed, false)));
+}
+
+void World2InteractiveObjectMediator::pointed(bool over) {
+    over_ = over;
+    setColorTransform(over ? overTransform_ : defaultTransform_);
 }
 
 void World2InteractiveObjectMediator::dispose() {

@@ -63,9 +63,11 @@ protected:
     DisplayFactory objectFactory;
 
 private:
+    void roomStateEvent(bool enter, Event& e);
     void displayComplete();
     void releaseShadow();
     void placeShadow();
+    void shadowChanged();
     void shadowLoaded();
 
     std::shared_ptr<World2Object> object_;
@@ -120,6 +122,9 @@ public:
     static ColorTransform standardOverTransform();
 
 private:
+    // The pointer came over the object, or left it.
+    void pointed(bool over);
+
     ColorTransform overTransform_ = standardOverTransform();
     ColorTransform defaultTransform_;
     bool over_ = false;
@@ -158,6 +163,8 @@ public:
     // The hover text; empty when the door shows none.
     Text tooltipText();
     // Puts the shared tooltip above the stage point, at its own size whatever the zoom.
+    void pointerEntered(Event& e);
+    void hide();
     void showTooltip(double stageX, double stageY);
     void hideTooltip();
     // The tooltip all doors share, made on first use; null after a door's view was disposed.
@@ -185,7 +192,9 @@ public:
     const std::shared_ptr<Loader>& loader() const { return loader_; }
 
 private:
+    void clicked(Event& e);
     void pictureLoaded();
+    void pictureFailed();
     void stopLoading();
     void closePanel();
 

@@ -8,6 +8,7 @@
 #include "module/world2/objects/World2PartModel.h"
 #include "module/world2/objects/World2SeatObjectModel.h"
 #include "platform/ui/collections/CollectionEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 
@@ -26,7 +27,7 @@ void setPartParent(const Value& item, const std::shared_ptr<World2Object>& paren
 
 // Null for an object that no shared pointer owns: its parts then get no parent.
 std::shared_ptr<World2Object> selfOf(World2Object& object) {
-    return std::dynamic_pointer_cast<World2Object>(object.weak_from_this().lock());
+    return platform::weakOf(&object).lock();
 }
 
 template <class Part>
@@ -80,7 +81,7 @@ bool PartsParenting::adoptAll(World2Object& object, const ArrayCollection& parts
             setPartParent(item, self);
         } catch (const Error& e) {
             // The object keeps an empty list; the room editor's validation then names it.
-            Trazer::traze(Value(object.weak_from_this().lock()), {Value(e.message())});
+            Trazer::traze(Value(platform::weakOf(&object).lock()), {Value(e.message())});
             return false;
         }
     }

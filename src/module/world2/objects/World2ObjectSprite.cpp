@@ -12,6 +12,7 @@
 #include "module/world2/objects/World2PartSprite.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -41,16 +42,13 @@ void World2ObjectSprite::setHost(std::shared_ptr<IDepthSortable>) {
 }
 
 void World2ObjectSprite::construct() {
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    auto me = [weakSelf] { return std::static_pointer_cast<World2ObjectSprite>(weakSelf.lock()); };
-    objectEvents_.push_back(object_->addEventListener(Text("explicitMouseInteractivityChanged"), [me](Event&) {
-        if (auto self = me()) self->applyInteractivityRule();
-    }));
+    objectEvents_.push_back(
+        object_->addEventListener(Text("explicitMouseInteractivityChanged"),
+                                  platform::weakly(this, &World2ObjectSprite::applyInteractivityRule)));
     const auto& parts = object_->children();
     setVisible(!parts || parts->length() == 0);
-    objectEvents_.push_back(object_->addEventListener(Text("screenPositionChanged"), [me](Event&) {
-        if (auto self = me()) self->updatePosition();
-    }));
+    objectEvents_.push_back(object_->addEventListener(Text("screenPositionChanged"),
+                                                      platform::weakly(this, &World2ObjectSprite::updatePosition)));
     const auto& area = object_->hitArea();
     if (area && area->length() > 3) {
         hitPolygon_ = std::make_shared<Sprite>();
@@ -98,10 +96,8 @@ void World2ObjectSprite::construct() {
     }
     applyInteractivityRule();
     if (parts)
-        objectEvents_.push_back(
-            collectionEvents(*parts).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE), [me](Event& e) {
-                if (auto self = me()) self->partsChanged(e);
-            }));
+        objectEvents_.push_back(collectionEvents(*parts).addEventListener(
+            Text(CollectionEvent::COLLECTION_CHANGE), platform::weakly(this, &World2ObjectSprite::partsChanged)));
     updatePosition();
 }
 
@@ -110,12 +106,10 @@ DisplayObjectPtr World2ObjectSprite::buildPartDisplay(const Value& part) {
     if (!factory) throw Error("the part makes no display");
     DisplayObjectPtr display = factory->createPartDisplay();
     if (!display) throw Error("the part made no display");
-    std::weak_ptr<Object> weakSelf = shared_from_this();
     PartDisplay entry;
     entry.display = display;
-    entry.onLoaded = display->addEventListener(Text(RoomObjectEvents::WORLD_PART_RESOURCE_LOADED), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2ObjectSprite>(weakSelf.lock())) self->partLoaded();
-    });
+    entry.onLoaded = display->addEventListener(Text(RoomObjectEvents::WORLD_PART_RESOURCE_LOADED),
+                                               platform::weakly(this, &World2ObjectSprite::partLoaded));
     parts_.push_back(std::move(entry));
     return display;
 }

@@ -10,6 +10,7 @@
 #include "module/world2/objects/RoomObjectEvents.h"
 #include "platform/events/Event.h"
 #include "platform/geom/Matrix.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -60,7 +61,7 @@ protected:
     virtual PartDisplayKind displayKind() const = 0;
     // Makers are handed the part itself: a part that no shared pointer owns gets no display.
     std::shared_ptr<IHaveViewComponent> selfAsViewHolder() {
-        auto self = std::dynamic_pointer_cast<IHaveViewComponent>(this->weak_from_this().lock());
+        std::shared_ptr<IHaveViewComponent> self = platform::weakOf(this).lock();
         if (!self) throw Error(Text("a part display needs a shared part"));
         return self;
     }

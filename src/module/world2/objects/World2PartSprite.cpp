@@ -30,6 +30,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/SecurityErrorEvent.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
@@ -451,10 +452,8 @@ void World2ConstraintPartSprite::construct() {
     World2PartSprite::construct();
     auto* part = dynamic_cast<World2ConstraintPart*>(partModel());
     if (!part) return;
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    userImageChanged_ = part->addEventListener(Text("userImageChanged"), [weakSelf](Event&) {
-        if (auto self = std::static_pointer_cast<World2ConstraintPartSprite>(weakSelf.lock())) self->resourceChanged();
-    });
+    userImageChanged_ = part->addEventListener(Text("userImageChanged"),
+                                               platform::weakly(this, &World2ConstraintPartSprite::resourceChanged));
 }
 
 void World2ConstraintPartSprite::dispose() {

@@ -6,6 +6,7 @@
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Room.gen.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -51,7 +52,7 @@ Text World2PersistableObjectImpl::getPropertyDeclarationID() {
 }
 
 void World2PersistableObjectImpl::applyProductAttributes(std::shared_ptr<Object> attributes) {
-    PersistenceUtil::applyProductAttributes(attributes, ptype().view(), weak_from_this().lock());
+    PersistenceUtil::applyProductAttributes(attributes, ptype().view(), platform::weakOf(this).lock());
 }
 
 void World2PersistableObjectImpl::applyAttributes(std::shared_ptr<Object> attributes) {

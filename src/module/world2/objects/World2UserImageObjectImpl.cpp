@@ -17,6 +17,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/objects/IWorld2ContainerRoom.h"
 #include "module/world2/objects/World2ConstraintPartImpl.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -164,7 +165,7 @@ std::shared_ptr<ArrayCollection> World2UserImageObjectImpl::getRemovePropertyDec
 }
 
 void World2UserImageObjectImpl::applyProductAttributes(std::shared_ptr<Object> attributes) {
-    PersistenceUtil::applyProductAttributes(attributes, PERSISTENCE_TYPE, weak_from_this().lock());
+    PersistenceUtil::applyProductAttributes(attributes, PERSISTENCE_TYPE, platform::weakOf(this).lock());
 }
 
 void World2UserImageObjectImpl::addEditors(std::shared_ptr<Array> editors) {

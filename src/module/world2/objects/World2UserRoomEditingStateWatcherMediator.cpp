@@ -18,17 +18,15 @@ void World2UserRoomEditingStateWatcherMediator::initialize() {
     auto* member = dynamic_cast<WorldModelMember*>(room.get());
     auto roomContext = member ? member->facade() : nullptr;
     if (!roomContext) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    auto hook = [weak](bool entered) {
-        return [weak, entered](Event& e) {
-            auto self = std::static_pointer_cast<World2UserRoomEditingStateWatcherMediator>(weak.lock());
-            auto* state = dynamic_cast<KalvoVMEvent*>(&e);
-            if (self && state) self->roomState(state->trgName, entered);
-        };
-    };
-    roomEvents_.push_back(roomContext->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), hook(true)));
-    roomEvents_.push_back(roomContext->addEventListener(Text(KalvoVMEvent::CONTEXT_EXIT_STATE), hook(false)));
+    roomEvents_.push_back(roomContext->addEventListener(
+        Text(KalvoVMEvent::CONTEXT_ENTER_STATE), weakly(&World2UserRoomEditingStateWatcherMediator::stateEvent, true)));
+    roomEvents_.push_back(roomContext->addEventListener(
+        Text(KalvoVMEvent::CONTEXT_EXIT_STATE), weakly(&World2UserRoomEditingStateWatcherMediator::stateEvent, false)));
     roomState(roomContext->currentState(), true);
+}
+
+void World2UserRoomEditingStateWatcherMediator::stateEvent(bool entered, Event& e) {
+    if (auto* state = dynamic_cast<KalvoVMEvent*>(&e)) roomState(state->trgName, entered);
 }
 
 void World2UserRoomEditingStateWatcherMediator::roomState(const Text& state, bool entered) {

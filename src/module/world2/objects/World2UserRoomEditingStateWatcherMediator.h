@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/mvc/ControllerMediator.h"
+#include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -29,6 +30,7 @@ public:
     void dispose() override;
 
 private:
+    void stateEvent(bool entered, Event& e);
     void roomState(const Text& state, bool entered);
 
     std::shared_ptr<World2Object> object_;

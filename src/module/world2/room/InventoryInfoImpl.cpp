@@ -17,6 +17,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 
@@ -75,17 +76,9 @@ Value InventoryInfoImpl::data() {
     const ItemPendingError pending = *pending_;
     auto skus = makeArray();
     skus->push(Value(sku()));
-    std::weak_ptr<Object> weak = weak_from_this();
     try {
-        shop->getProductsBySku(makeResponder(
-                                   [weak](const Value& reply) {
-                                       if (auto self = std::static_pointer_cast<InventoryInfoImpl>(weak.lock()))
-                                           self->skuAnswered(reply);
-                                   },
-                                   [weak](const Value& fault) {
-                                       if (auto self = std::static_pointer_cast<InventoryInfoImpl>(weak.lock()))
-                                           self->faultWaiters(fault);
-                                   }),
+        shop->getProductsBySku(makeResponder(platform::weakly(this, &InventoryInfoImpl::skuAnswered),
+                                             platform::weakly(this, &InventoryInfoImpl::faultWaiters)),
                                skus);
     } catch (...) {
         // A call that could not even be sent leaves nothing to wait for.
@@ -115,15 +108,8 @@ bool InventoryInfoImpl::lookupByUri() {
 }
 
 void InventoryInfoImpl::addRefResponder(ItemPendingError& pending, bool fallbackAllowed) {
-    std::weak_ptr<Object> weak = weak_from_this();
-    pending.addResponder(makeResponder(
-        [weak](const Value& event) {
-            if (auto self = std::static_pointer_cast<InventoryInfoImpl>(weak.lock())) self->arrived(event);
-        },
-        [weak, fallbackAllowed](const Value& info) {
-            if (auto self = std::static_pointer_cast<InventoryInfoImpl>(weak.lock()))
-                self->failed(info, fallbackAllowed);
-        }));
+    pending.addResponder(makeResponder(platform::weakly(this, &InventoryInfoImpl::arrived),
+                                       platform::weakly(this, &InventoryInfoImpl::failed, fallbackAllowed)));
 }
 
 void InventoryInfoImpl::skuAnswered(const Value& reply) {
@@ -175,7 +161,7 @@ void InventoryInfoImpl::arrived(const Value& event) {
     serveWaiters();
 }
 
-void InventoryInfoImpl::failed(const Value& info, bool fallbackAllowed) {
+void InventoryInfoImpl::failed(bool fallbackAllowed, const Value& info) {
     ref_.reset();
     if (!fallbackAllowed) return faultWaiters(info);
     auto ref = std::make_shared<ObjectRefImpl>(uri());

@@ -50,7 +50,7 @@ private:
     bool lookupByUri();
     void skuAnswered(const Value& reply);
     void arrived(const Value& event);
-    void failed(const Value& info, bool fallbackAllowed);
+    void failed(bool fallbackAllowed, const Value& info);
     // Keeps a copy of what arrived; an object component gives its implementation for the facing.
     bool take(const Value& object);
     void serveWaiters();

@@ -322,7 +322,7 @@ private:
     void lineItemMoveInfoWindowClosed();
     void highlightRetaggedObjectContainers(const ValueList& moved);
     void onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2ObjectContainer>> taken);
-    void onSendCycleMessageFault(const Value& fault, bool unblock);
+    void onSendCycleMessageFault(const Value& fault);
     void afterCycleTasks();
     // --- adding products
     void placeComponent(World2ObjectComponent& component, IProduct& product, const std::shared_ptr<LineItem>& lineItem,

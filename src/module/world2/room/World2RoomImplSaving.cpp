@@ -53,6 +53,7 @@
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -81,6 +82,10 @@ FallBackLoaderHolder& fallBackLoader() {
 
 void setRoomStatus(std::string_view status) {
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().setRoomStatus(Text(status));
+}
+
+void unblockGui() {
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
 }
 
 void showError(int32_t level, const Text& text) {
@@ -615,13 +620,12 @@ void World2RoomImpl::highlightRetaggedObjectContainers(const ValueList& moved) {
     if (taken.empty()) return sendCycleMessage();
     setRoomStatus("");
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().blockGui();
-    // Not bound weakly: the blocked GUI is unblocked even when the room is gone by then.
-    std::weak_ptr<Object> weak = weak_from_this();
-    EventLoop::current().setTimeout(HIGHLIGHT_REMOVE_MS, [weak, taken] {
-        if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
+    // The blocked GUI is unblocked even when the room is gone by then.
+    EventLoop::current().setTimeout(HIGHLIGHT_REMOVE_MS, [room = platform::weakOf(this), taken] {
+        if (auto self = room.lock())
             self->onHighlightAndRemoveDone(taken);
-        else if (auto gui = availableContext(contexts::GuiManager))
-            gui->as<IGuiManager>().unblockGui();
+        else
+            unblockGui();
     });
 }
 
@@ -668,37 +672,26 @@ void World2RoomImpl::onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2
 void World2RoomImpl::sendCycleMessage(bool unblock) {
     saving_ = false;
     if (!inRoomContext()) {
-        if (unblock) {
-            if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
-        }
+        if (unblock) unblockGui();
         return;
     }
     auto event = std::make_shared<KalvoVMDataEvent>(Text(RoomMessages::SEND_MESSAGE),
                                                     Value(RoomMessages::cycleMessage(isrn(), signedOnProfileId())));
-    // Not bound weakly: the GUI is unblocked even when the room is gone before the answer.
-    std::weak_ptr<Object> weak = weak_from_this();
+    // The GUI is unblocked even when the room is gone before the answer.
     event->responder = makeResponder(
-        [weak, unblock](const Value&) {
-            auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock());
-            if (self) self->doAfterCycleMessage();
-            if (unblock) {
-                if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
-            }
+        [after = platform::weakly(this, &World2RoomImpl::doAfterCycleMessage), unblock](const Value&) mutable {
+            after();
+            if (unblock) unblockGui();
         },
-        [weak, unblock](const Value& fault) {
-            if (auto self = std::static_pointer_cast<World2RoomImpl>(weak.lock()))
-                self->onSendCycleMessageFault(fault, unblock);
-            else if (unblock) {
-                if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
-            }
+        [failed = platform::weakly(this, &World2RoomImpl::onSendCycleMessageFault),
+         unblock](const Value& fault) mutable {
+            if (unblock) unblockGui();
+            failed(fault);
         });
     facade()->dispatchEvent(event);
 }
 
-void World2RoomImpl::onSendCycleMessageFault(const Value& fault, bool unblock) {
-    if (unblock) {
-        if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().unblockGui();
-    }
+void World2RoomImpl::onSendCycleMessageFault(const Value& fault) {
     auto profile = ownProfile();
     sendTemplateLog("the client tried to send a cycle message to a userroom but the user is not in the room",
                     "\nisrn: " + isrn().str() + "\nprofile isrn: " + (profile ? profile->isrn().str() : "") +

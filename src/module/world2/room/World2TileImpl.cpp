@@ -2,6 +2,7 @@
 
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -16,7 +17,7 @@ void World2TileImpl::initDefaults() {
 void World2TileImpl::setInventoryInfo(std::shared_ptr<InventoryInfo> info) {
     if (const auto& previous = inventoryInfo()) previous->setParent(nullptr);
     World2Tile::setInventoryInfo(info);
-    if (info) info->setParent(weak_from_this().lock());
+    if (info) info->setParent(platform::weakOf(this).lock());
 }
 
 std::shared_ptr<Array> World2TileImpl::validate() {

@@ -8,6 +8,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/ui/DragEvent.h"
 #include "platform/ui/managers/DragManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -111,15 +112,16 @@ void World2RoomContainer::createChildren() {
     stillStateIcons_ = std::make_shared<Sprite>();
     still->addChild(stillStateIcons_);
 
-    std::weak_ptr<Object> weak = weak_from_this();
-    auto on = [weak](void (World2RoomContainer::*step)(platform::DragEvent&)) {
-        return [weak, step](Event& e) {
-            auto self = std::static_pointer_cast<World2RoomContainer>(weak.lock());
-            if (auto* drag = dynamic_cast<platform::DragEvent*>(&e); self && drag) ((*self).*step)(*drag);
-        };
-    };
-    dragEvents_.push_back(addEventListener(Text(platform::DragEvent::DRAG_ENTER), on(&World2RoomContainer::dragEnter)));
-    dragEvents_.push_back(addEventListener(Text(platform::DragEvent::DRAG_DROP), on(&World2RoomContainer::dragDrop)));
+    dragEvents_.push_back(
+        addEventListener(Text(platform::DragEvent::DRAG_ENTER),
+                         platform::weakly(this, &World2RoomContainer::dragged, &World2RoomContainer::dragEnter)));
+    dragEvents_.push_back(
+        addEventListener(Text(platform::DragEvent::DRAG_DROP),
+                         platform::weakly(this, &World2RoomContainer::dragged, &World2RoomContainer::dragDrop)));
+}
+
+void World2RoomContainer::dragged(DragStep step, Event& e) {
+    if (auto* drag = dynamic_cast<platform::DragEvent*>(&e)) (this->*step)(*drag);
 }
 
 void World2RoomContainer::addBubble(const UIComponentPtr& component) {
@@ -170,9 +172,8 @@ void World2RoomContainer::evaluateBobbing() {
     const bool hasIcons = animatedStateIcons_->numChildren() > 0;
     if (hasIcons && !bobbing_) {
         animatedStateIcons_->setY(0);
-        bobbing_ = Tweens::current()
-                       .to(animatedStateIcons_, kBobSeconds, {{.name = Text("y"), .to = kBobHeight}},
-                           {.repeat = -1, .yoyo = true});
+        bobbing_ = Tweens::current().to(animatedStateIcons_, kBobSeconds, {{.name = Text("y"), .to = kBobHeight}},
+                                        {.repeat = -1, .yoyo = true});
     } else if (!hasIcons && bobbing_) {
         stopBobbing();
     }

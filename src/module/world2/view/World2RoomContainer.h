@@ -130,6 +130,8 @@ private:
     void addLayer(UIComponent& parent, std::string_view id, std::shared_ptr<UIComponent> layer);
     void evaluateBobbing();
     void stopBobbing();
+    using DragStep = void (World2RoomContainer::*)(platform::DragEvent&);
+    void dragged(DragStep step, Event& e);
     void dragEnter(platform::DragEvent& e);
     void dragDrop(platform::DragEvent& e);
 

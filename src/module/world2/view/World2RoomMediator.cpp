@@ -223,7 +223,7 @@ bool World2RoomMediator::hasRoomId() const {
 }
 
 std::shared_ptr<IControllerMediator> World2RoomMediator::addMemberByClass(std::string_view className) {
-    const ClassInfo* cls = Runtime::current().classes().findClass(className);
+    const ClassInfo* cls = runtime().classes().findClass(className);
     if (!cls) {
         logger().debug("no member class " + std::string(className) + " in this client");
         return nullptr;

@@ -3,6 +3,7 @@
 #include "module/world2/avatar/OverlayUI.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -18,7 +19,7 @@ platform::EventLoop& loop() {
 OverlayAnimationManager::OverlayAnimationManager(const std::shared_ptr<OverlayUI>& overlay) : overlay_(overlay) {}
 
 void OverlayAnimationManager::queueOverlay(const std::shared_ptr<platform::UIComponent>& view, int timeMs, bool fade) {
-    if (!view || !alive_) return;
+    if (!view || disposed_) return;
     queue_.push_back({view, timeMs, fade});
     if (!current_) showNext();
 }
@@ -30,22 +31,26 @@ void OverlayAnimationManager::showNext() {
     queue_.pop_front();
     current_ = next.view;
     overlay->addChild(current_);
-    std::weak_ptr<bool> alive = alive_;
     auto& tweens = platform::Tweens::current();
     if (next.fade) {
         current_->setAlpha(0);
         tweens.to(current_, FADE_MS / 1000.0, {{Text("alpha"), 1}});
         if (next.timeMs > 2 * FADE_MS)
-            fadeTimer_ = loop().setTimeout(next.timeMs - FADE_MS, [this, alive] {
-                if (!alive.lock() || !current_) return;
-                platform::Tweens::current().to(current_, FADE_MS / 1000.0, {{Text("alpha"), 0}});
-            });
+            fadeTimer_ = loop().setTimeout(next.timeMs - FADE_MS,
+                                           platform::weakly(this, &OverlayAnimationManager::fadeOutCurrent));
     }
-    timer_ = loop().setTimeout(next.timeMs, [this, alive] {
-        if (!alive.lock()) return;
-        endCurrent();
-        showNext();
-    });
+    timer_ = loop().setTimeout(next.timeMs, platform::weakly(this, &OverlayAnimationManager::currentTimeUp));
+}
+
+void OverlayAnimationManager::fadeOutCurrent() {
+    if (disposed_ || !current_) return;
+    platform::Tweens::current().to(current_, FADE_MS / 1000.0, {{Text("alpha"), 0}});
+}
+
+void OverlayAnimationManager::currentTimeUp() {
+    if (disposed_) return;
+    endCurrent();
+    showNext();
 }
 
 void OverlayAnimationManager::endCurrent() {
@@ -56,8 +61,8 @@ void OverlayAnimationManager::endCurrent() {
 }
 
 void OverlayAnimationManager::dispose() {
-    if (!alive_) return;
-    alive_.reset();
+    if (disposed_) return;
+    disposed_ = true;
     loop().clearTimer(timer_);
     loop().clearTimer(fadeTimer_);
     endCurrent();

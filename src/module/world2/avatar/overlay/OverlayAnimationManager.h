@@ -16,7 +16,7 @@ class UIComponent;
 // overlay's origin for its time, then goes and the next one comes. With fade set a view fades
 // in at its start and out at its end. The manager holds the overlay weakly; dispose takes the
 // shown view away and drops the queue.
-class OverlayAnimationManager {
+class OverlayAnimationManager : public std::enable_shared_from_this<OverlayAnimationManager> {
 public:
     static constexpr int FADE_MS = 250;
 
@@ -39,6 +39,8 @@ private:
         bool fade;
     };
     void showNext();
+    void fadeOutCurrent();
+    void currentTimeUp();
     void endCurrent();
 
     std::weak_ptr<OverlayUI> overlay_;
@@ -46,7 +48,7 @@ private:
     std::shared_ptr<platform::UIComponent> current_;
     platform::TimerHandle timer_{};
     platform::TimerHandle fadeTimer_{};
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool disposed_ = false;
 };
 
 }  // namespace kalvo

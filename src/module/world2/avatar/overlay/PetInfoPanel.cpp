@@ -6,6 +6,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -27,21 +28,21 @@ void PetInfoPanel::createChildren() {
     label_ = std::make_shared<platform::Label>();
     label_->setText(getInfoText());
     addChild(label_);
-    std::weak_ptr<Object> weak = weak_from_this();
     for (const auto& trick : tricks()) {
         auto button = std::make_shared<platform::Button>();
         button->setName(Text("trick_" + trick));
         button->setLabel(Text(trick.substr(0, 2)));
         button->setToolTip(Text(trick));
-        subscriptions_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, trick](Event& e) {
-            e.stopPropagation();
-            if (auto self = std::static_pointer_cast<PetInfoPanel>(weak.lock()))
-                self->dispatchEvent(
-                    std::make_shared<World2PetActionEvent>(Text(World2PetActionEvent::DO_ACTION), Text(trick)));
-        }));
+        subscriptions_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                          platform::weakly(this, &PetInfoPanel::trickClicked, trick)));
         buttons_.emplace_back(trick, button);
         addChild(button);
     }
+}
+
+void PetInfoPanel::trickClicked(const std::string& trick, Event& e) {
+    e.stopPropagation();
+    dispatchEvent(std::make_shared<World2PetActionEvent>(Text(World2PetActionEvent::DO_ACTION), Text(trick)));
 }
 
 void PetInfoPanel::setText(const Text& text) {

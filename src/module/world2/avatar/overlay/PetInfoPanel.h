@@ -43,6 +43,9 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // A trick's button keeps its click to itself.
+    void trickClicked(const std::string& trick, Event& e);
+
     std::shared_ptr<platform::Label> label_;
     std::vector<std::pair<std::string, std::shared_ptr<platform::Button>>> buttons_;
     std::vector<Subscription> subscriptions_;

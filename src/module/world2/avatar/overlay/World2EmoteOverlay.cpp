@@ -10,25 +10,20 @@
 #include "platform/media/LoaderContext.h"
 #include "platform/media/LoaderInfo.h"
 #include "platform/media/SecurityErrorEvent.h"
-#include "platform/value/Runtime.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo {
 
 namespace {
 
 struct EmoteQueue {
-    std::shared_ptr<Queue> queue;
+    std::shared_ptr<Queue> queue = std::make_shared<Queue>(1, &EventLoop::current());
 };
 
 }  // namespace
 
 const std::shared_ptr<Queue>& World2EmoteOverlay::emoteQueue() {
-    Runtime& runtime = Runtime::current();
-    return runtime
-        .lazy<EmoteQueue>([&runtime] {
-            return std::make_shared<EmoteQueue>(EmoteQueue{std::make_shared<Queue>(1, &EventLoop::of(runtime))});
-        })
-        .queue;
+    return platform::perRuntime<EmoteQueue>().queue;
 }
 
 bool World2EmoteOverlay::isPlainName(std::string_view emoteType) {

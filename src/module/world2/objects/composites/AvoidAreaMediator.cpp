@@ -11,10 +11,7 @@ namespace kalvo {
 void AvoidAreaMediator::initialize() {
     auto context = facade();
     if (!context) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    auto take = [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AvoidAreaMediator>(weak.lock())) self->contextComplete();
-    };
+    const auto take = weakly(&AvoidAreaMediator::contextComplete);
     onComplete_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), take);
     // The declarations add their members while the context completes, so the view may come
     // after this member: it is taken as soon as it is there.
@@ -31,10 +28,8 @@ void AvoidAreaMediator::contextComplete() {
     if (!partDisplay_) return;
     onComplete_.reset();
     onMember_.reset();
-    std::weak_ptr<Object> weak = shared_from_this();
-    onLoaded_ = partDisplay_->addEventListener(Text(RoomObjectEvents::WORLD_PART_RESOURCE_LOADED), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<AvoidAreaMediator>(weak.lock())) self->partLoaded();
-    });
+    onLoaded_ = partDisplay_->addEventListener(Text(RoomObjectEvents::WORLD_PART_RESOURCE_LOADED),
+                                               weakly(&AvoidAreaMediator::partLoaded));
 }
 
 void AvoidAreaMediator::partLoaded() {

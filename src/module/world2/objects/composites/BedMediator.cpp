@@ -4,24 +4,19 @@
 #include "core/logging/Trazer.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/World2AvatarSleepContainerPartImpl.h"
 #include "module/world2/objects/World2BedObjectImpl.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 
 namespace kalvo {
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> self(const std::weak_ptr<Object>& weak) {
-    return std::static_pointer_cast<T>(weak.lock());
-}
 
 std::shared_ptr<IWorld2OverlayMediator> overlayOf(const IWorldBaseAvatar& avatar) {
     auto context = seating::contextOf(dynamic_cast<const Object*>(&avatar));
@@ -44,10 +39,7 @@ void BedMediator::initialize() {
         Trazer::traze(Value(Text(NO_BED_TRACE)));
         return;
     }
-    std::weak_ptr<Object> weak = shared_from_this();
-    sitterEvents_ = bed_->addEventListener(Text("sitterChanged"), [weak](Event&) {
-        if (auto s = self<BedMediator>(weak)) s->chillerChanged();
-    });
+    sitterEvents_ = bed_->addEventListener(Text("sitterChanged"), weakly(&BedMediator::chillerChanged));
     if (bed_->sitter()) chillerChanged();
 }
 
@@ -72,10 +64,7 @@ void BedMediator::chillerChanged() {
     auto sleep = bed_->getAvatarSleepContainerPart();
     if (!sleep || !seating::hasPosition(sleep->sleepPosition(), *bed_, "sleepPosition")) return;
     if (!sleep->viewComponent()) {
-        std::weak_ptr<Object> weak = shared_from_this();
-        partEvents_ = sleep->addEventListener(Text("addSitter"), [weak](Event&) {
-            if (auto s = self<BedMediator>(weak)) s->chillerChanged();
-        });
+        partEvents_ = sleep->addEventListener(Text("addSitter"), weakly(&BedMediator::chillerChanged));
         return;
     }
     partEvents_ = {};
@@ -86,10 +75,7 @@ void BedMediator::chillerChanged() {
         seating::moveInto(clip, sleep->viewComponent());
         if (bed_->hasAdopterPart())
             facade()->dispatchEvent(std::make_shared<Event>(Text(SeatMediator::OCCUPY_ADOPTER)));
-        std::weak_ptr<Object> weak = shared_from_this();
-        standUpEvents_ = bed_->addEventListener(Text("sitterChanged"), [weak](Event&) {
-            if (auto s = self<BedMediator>(weak)) s->onStandUp();
-        });
+        standUpEvents_ = bed_->addEventListener(Text("sitterChanged"), weakly(&BedMediator::onStandUp));
         seating::placeSitter(*sitter, sleep->viewComponent(), *bed_, *sleep->sleepPosition());
         if (auto overlay = wasLying ? nullptr : overlayOf(*sitter)) {
             overlay->setShadowVisible(false);
@@ -136,18 +122,16 @@ void InteractiveBedMediator::initialize() {
     auto mediator = std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")));
     objectView_ = mediator ? mediator->view() : nullptr;
     if (!objectView_) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::CLICK), [weak](Event& e) {
-        if (auto s = self<InteractiveBedMediator>(weak)) s->makeAvatarLieDown(e);
-    }));
-    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), [weak](Event&) {
-        auto s = self<InteractiveBedMediator>(weak);
-        if (!s || !s->objectView_) return;
-        s->objectView_->setColorTransform(World2InteractiveObjectMediator::standardOverTransform());
-    }));
-    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](Event&) {
-        if (auto s = self<InteractiveBedMediator>(weak); s && s->objectView_) s->objectView_->setColorTransform({});
-    }));
+    viewEvents_.push_back(
+        objectView_->addEventListener(Text(MouseEvent::CLICK), weakly(&InteractiveBedMediator::makeAvatarLieDown)));
+    viewEvents_.push_back(
+        objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), weakly(&InteractiveBedMediator::highlight, true)));
+    viewEvents_.push_back(
+        objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), weakly(&InteractiveBedMediator::highlight, false)));
+}
+
+void InteractiveBedMediator::highlight(bool over) {
+    seating::tint(objectView_.get(), over);
 }
 
 void InteractiveBedMediator::dispose() {

@@ -56,6 +56,8 @@ public:
 
 private:
     void makeAvatarLieDown(Event& click);
+    // The pointer over the bed tints it.
+    void highlight(bool over);
 
     std::shared_ptr<World2ObjectSprite> objectView_;
     std::vector<Subscription> viewEvents_;

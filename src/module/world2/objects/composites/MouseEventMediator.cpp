@@ -35,14 +35,8 @@ void MouseEventMediator::initialize() {
 void MouseEventMediator::listen() {
     listeners_.clear();
     if (!view_) return;
-    std::weak_ptr<Object> weak = shared_from_this();
     for (const char* type : relayedTypes())
-        listeners_.push_back(view_->addEventListener(
-            Text(type),
-            [weak](Event& e) {
-                if (auto self = std::static_pointer_cast<MouseEventMediator>(weak.lock())) self->relay(e);
-            },
-            capture_));
+        listeners_.push_back(view_->addEventListener(Text(type), weakly(&MouseEventMediator::relay), capture_));
 }
 
 void MouseEventMediator::relay(Event& event) {

@@ -16,10 +16,7 @@ void MovieClipMediator::initialize() {
         context->removeMediator(Text(NAME));
         return;
     }
-    std::weak_ptr<Object> weak = shared_from_this();
-    auto take = [weak](Event&) {
-        if (auto self = std::static_pointer_cast<MovieClipMediator>(weak.lock())) self->takeView();
-    };
+    const auto take = weakly(&MovieClipMediator::takeView);
     onComplete_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), take);
     // The declarations add their members while the context completes: the view may come later.
     onMember_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_MEMBER_ADDED), take);

@@ -90,14 +90,15 @@ void placeSitter(IWorldBaseAvatar& sitter, const std::shared_ptr<DisplayObject>&
     partDisplay->setY(target.y() - ay);
 }
 
+void tint(DisplayObject* view, bool over) {
+    if (view)
+        view->setColorTransform(over ? World2InteractiveObjectMediator::standardOverTransform()
+                                     : platform::ColorTransform{});
+}
+
 }  // namespace seating
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> self(const std::weak_ptr<Object>& weak) {
-    return std::static_pointer_cast<T>(weak.lock());
-}
 
 void dispatchOn(const std::shared_ptr<IContextFacade>& context, std::string_view type) {
     if (context) context->dispatchEvent(std::make_shared<Event>(Text(type)));
@@ -122,10 +123,7 @@ void SeatMediator::initialize() {
         Trazer::traze(Value(Text(NO_SEAT_TRACE)));
         return;
     }
-    std::weak_ptr<Object> weak = shared_from_this();
-    auto listener = [weak](Event&) {
-        if (auto s = self<SeatMediator>(weak)) s->sitterChanged();
-    };
+    const auto listener = weakly(&SeatMediator::sitterChanged);
     sitterEvents_ = chair_ ? chair_->addEventListener(Text("sitterChanged"), listener)
                            : bed_->addEventListener(Text("sitterChanged"), listener);
     if (chair_ ? chair_->sitter() : bed_->sitter()) sitterChanged();
@@ -168,10 +166,7 @@ void SeatMediator::sitterChanged() {
     auto part = seatPart();
     if (!part || !seating::hasPosition(part->sitPosition(), *seat, "sitPosition")) return;
     if (!part->viewComponent()) {
-        std::weak_ptr<Object> weak = shared_from_this();
-        partEvents_ = part->addEventListener(Text("addSitter"), [weak](Event&) {
-            if (auto s = self<SeatMediator>(weak)) s->sitterChanged();
-        });
+        partEvents_ = part->addEventListener(Text("addSitter"), weakly(&SeatMediator::sitterChanged));
         return;
     }
     partEvents_ = {};
@@ -215,17 +210,16 @@ void InteractiveSeatMediator::initialize() {
     }
     objectView_ = mediatorView();
     if (!objectView_) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::CLICK), [weak](Event& e) {
-        if (auto s = self<InteractiveSeatMediator>(weak)) s->makeAvatarSit(e);
-    }));
-    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), [weak](Event&) {
-        if (auto s = self<InteractiveSeatMediator>(weak); s && s->objectView_)
-            s->objectView_->setColorTransform(World2InteractiveObjectMediator::standardOverTransform());
-    }));
-    viewEvents_.push_back(objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](Event&) {
-        if (auto s = self<InteractiveSeatMediator>(weak); s && s->objectView_) s->objectView_->setColorTransform({});
-    }));
+    viewEvents_.push_back(
+        objectView_->addEventListener(Text(MouseEvent::CLICK), weakly(&InteractiveSeatMediator::makeAvatarSit)));
+    viewEvents_.push_back(
+        objectView_->addEventListener(Text(MouseEvent::ROLL_OVER), weakly(&InteractiveSeatMediator::highlight, true)));
+    viewEvents_.push_back(
+        objectView_->addEventListener(Text(MouseEvent::ROLL_OUT), weakly(&InteractiveSeatMediator::highlight, false)));
+}
+
+void InteractiveSeatMediator::highlight(bool over) {
+    seating::tint(objectView_.get(), over);
 }
 
 void InteractiveSeatMediator::dispose() {

@@ -53,6 +53,8 @@ void moveInto(const std::shared_ptr<DisplayObject>& clip, const std::shared_ptr<
 // part display, and moves the display to target - A.
 void placeSitter(IWorldBaseAvatar& sitter, const std::shared_ptr<DisplayObject>& partDisplay,
                  const World2Object& object, const P2D& target);
+// The pointer over a seat or a bed tints its view; none is left alone.
+void tint(DisplayObject* view, bool over);
 
 }  // namespace seating
 
@@ -102,6 +104,8 @@ public:
 
 private:
     void makeAvatarSit(Event& click);
+    // The pointer over the seat tints it.
+    void highlight(bool over);
 
     std::shared_ptr<World2ObjectSprite> objectView_;
     std::vector<Subscription> viewEvents_;

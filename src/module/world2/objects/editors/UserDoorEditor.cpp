@@ -2,10 +2,11 @@
 
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/World2ObjectContainerContextMenu.h"
 #include "module/world2/objects/editors/World2UserDoorEditorMediator.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/Button.h"
 #include "uikit/PatchedText.h"
 
@@ -31,22 +32,11 @@ void UserDoorEditor::buildRows() {
     closeButton->setStyleName(Text("buttonGrey"));
     closeButton->setName(Text("closeButton"));
     closeButton->setLabel(Text("Close"));
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    closeButton
-        ->addEventListener(Text(MouseEvent::CLICK),
-                           [weakSelf](Event&) {
-                               if (auto self = std::static_pointer_cast<UserDoorEditor>(weakSelf.lock())) self->close();
-                           })
-        .detach();
+    closeButton->addEventListener(Text(MouseEvent::CLICK), platform::weakly(this, &UserDoorEditor::close)).detach();
     auto targetButton = std::make_shared<uikit::Button>();
     targetButton->setName(Text("targetButton"));
     targetButton->setLabel(Text("Choose room"));
-    targetButton
-        ->addEventListener(Text(MouseEvent::CLICK),
-                           [weakSelf](Event&) {
-                               if (auto self = std::static_pointer_cast<UserDoorEditor>(weakSelf.lock()))
-                                   self->chooseTarget();
-                           })
+    targetButton->addEventListener(Text(MouseEvent::CLICK), platform::weakly(this, &UserDoorEditor::chooseTarget))
         .detach();
     auto row = std::make_shared<platform::GridRow>();
     for (const auto& button : {closeButton, targetButton}) {

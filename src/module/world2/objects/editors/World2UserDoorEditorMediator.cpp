@@ -95,19 +95,14 @@ void World2UserDoorEditorMediator::displayTargetSelectDialog() {
         return;
     }
     asking_ = true;
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    auto me = [weakSelf] { return std::static_pointer_cast<World2UserDoorEditorMediator>(weakSelf.lock()); };
-    service->getStageView(makeResponder(
-                              [me](const Value& answer) {
-                                  if (auto self = me()) self->roomsArrived(answer);
-                              },
-                              [me](const Value&) {
-                                  auto self = me();
-                                  if (!self) return;
-                                  self->asking_ = false;
-                                  logger()->warn("the rooms a door may lead to could not be fetched");
-                              }),
-                          authUser->profileId());
+    service->getStageView(
+        responder(&World2UserDoorEditorMediator::roomsArrived, &World2UserDoorEditorMediator::roomsNotFetched),
+        authUser->profileId());
+}
+
+void World2UserDoorEditorMediator::roomsNotFetched() {
+    asking_ = false;
+    logger()->warn("the rooms a door may lead to could not be fetched");
 }
 
 void World2UserDoorEditorMediator::roomsArrived(const Value& answer) {
@@ -129,14 +124,10 @@ void World2UserDoorEditorMediator::roomsArrived(const Value& answer) {
         }
     if (!dialog_) {
         dialog_ = std::make_shared<UserDoorTargetDialog>();
-        std::weak_ptr<Object> weakSelf = shared_from_this();
-        auto me = [weakSelf] { return std::static_pointer_cast<World2UserDoorEditorMediator>(weakSelf.lock()); };
-        dialogEvents_.push_back(dialog_->addEventListener(Text(UserDoorTargetDialog::TARGET_SELECTED), [me](Event&) {
-            if (auto self = me()) self->targetSelected();
-        }));
-        dialogEvents_.push_back(dialog_->addEventListener(Text("close"), [me](Event&) {
-            if (auto self = me()) self->finish();
-        }));
+        dialogEvents_.push_back(dialog_->addEventListener(Text(UserDoorTargetDialog::TARGET_SELECTED),
+                                                          weakly(&World2UserDoorEditorMediator::targetSelected)));
+        dialogEvents_.push_back(
+            dialog_->addEventListener(Text("close"), weakly(&World2UserDoorEditorMediator::finish)));
     }
     dialog_->setTargets(std::move(targets));
     gui->as<IGuiManager>().addWindow(dialog_);

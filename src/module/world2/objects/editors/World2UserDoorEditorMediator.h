@@ -73,6 +73,7 @@ public:
 
 private:
     void roomsArrived(const Value& answer);
+    void roomsNotFetched();
     void targetSelected();
     // Closes the choice and leaves the context.
     void finish();

@@ -124,7 +124,7 @@ std::set<std::string> WorldGameObjectResourceResolverMediator::libraryNames(std:
 
 const ClassInfo* WorldGameObjectResourceResolverMediator::definition(const std::string& name) const {
     if (!libraryNames_.count(name)) return nullptr;
-    return Runtime::current().classes().findClass(name);
+    return runtime().classes().findClass(name);
 }
 
 ItemPendingError& WorldGameObjectResourceResolverMediator::pendingOf(const std::string& name) {

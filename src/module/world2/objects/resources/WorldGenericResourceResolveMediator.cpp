@@ -53,11 +53,11 @@ void WorldGenericResourceResolveMediator::initialize() {
         cache_ = cache;
         return;
     }
-    std::weak_ptr<Object> weak = shared_from_this();
-    Contexts::resolve({Text(CACHE)}, [weak](const std::vector<Value>& proxies) {
-        auto self = std::static_pointer_cast<WorldGenericResourceResolveMediator>(weak.lock());
-        if (self && !self->disposed_ && !proxies.empty()) self->cacheArrived(proxies[0].as<CallProxy>());
-    });
+    Contexts::resolve({Text(CACHE)}, weakly(&WorldGenericResourceResolveMediator::cacheResolved));
+}
+
+void WorldGenericResourceResolveMediator::cacheResolved(const std::vector<Value>& proxies) {
+    if (!disposed_ && !proxies.empty()) cacheArrived(proxies[0].as<CallProxy>());
 }
 
 void WorldGenericResourceResolveMediator::dispose() {
@@ -87,16 +87,9 @@ std::shared_ptr<Object> WorldGenericResourceResolveMediator::getResources(std::s
         answered = cache_->as<IManageableResourceCacheManager>().getResource(request, resourceClass(), primeType());
     } catch (const ItemPendingError& cachePending) {
         log().debug("resource {0} is pending. Throw item pending error.", {Value(identifier_)});
-        std::weak_ptr<Object> weak = shared_from_this();
-        auto self = [weak] { return std::static_pointer_cast<WorldGenericResourceResolveMediator>(weak.lock()); };
         ItemPendingError(cachePending.state())
-            .addResponder(makeResponder(
-                [self](const Value& answer) {
-                    if (auto s = self()) s->cacheAnswered(answer, true);
-                },
-                [self](const Value& answer) {
-                    if (auto s = self()) s->cacheAnswered(answer, false);
-                }));
+            .addResponder(makeResponder(weakly(&WorldGenericResourceResolveMediator::cacheAnswered, true),
+                                        weakly(&WorldGenericResourceResolveMediator::cacheAnswered, false)));
         if (!pending_) pending_ = ObjectPoolManager::getItemPendingError(pendingText);
         throw *pending_;
     }
@@ -127,7 +120,7 @@ void WorldGenericResourceResolveMediator::cacheArrived(std::shared_ptr<CallProxy
     answerWaiting(resolverResult(Value(attributes)), true);
 }
 
-void WorldGenericResourceResolveMediator::cacheAnswered(const Value& answer, bool ok) {
+void WorldGenericResourceResolveMediator::cacheAnswered(bool ok, const Value& answer) {
     if (disposed_ || !pending_) return;
     if (!ok) {
         log().warn("manage able resource manager could not prime resource for: {0}", {Value(identifier_)});

@@ -50,8 +50,9 @@ protected:
 
 private:
     const Logger& log() const;
+    void cacheResolved(const std::vector<Value>& proxies);
     void cacheArrived(std::shared_ptr<CallProxy> cache);
-    void cacheAnswered(const Value& answer, bool ok);
+    void cacheAnswered(bool ok, const Value& answer);
     // Hands every waiting caller the result (or the fault) and returns the error to the pool.
     void answerWaiting(const Value& payload, bool ok);
 

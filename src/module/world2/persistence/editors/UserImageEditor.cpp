@@ -5,6 +5,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "uikit/Button.h"
 #include "uikit/LocalFileRetriever.h"
@@ -32,12 +33,8 @@ std::string UserImageEditor::usePicture(const std::shared_ptr<Object>& frame, co
 }
 
 void UserImageEditor::choosePicture() {
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    LocalFileRetriever::getInstance()->retrieveFileLocally(
-        [weakSelf](std::shared_ptr<ByteArray> bytes) {
-            if (auto self = std::static_pointer_cast<UserImageEditor>(weakSelf.lock())) self->chosen(bytes);
-        },
-        {{Text(FILTER_DESCRIPTION), Text(FILTER_EXTENSIONS)}});
+    LocalFileRetriever::getInstance()->retrieveFileLocally(platform::weakly(this, &UserImageEditor::chosen),
+                                                           {{Text(FILTER_DESCRIPTION), Text(FILTER_EXTENSIONS)}});
 }
 
 void UserImageEditor::chosen(const std::shared_ptr<ByteArray>& bytes) {
@@ -56,14 +53,7 @@ void UserImageEditor::buildRows() {
     auto button = std::make_shared<uikit::Button>();
     button->setName(Text("chooseButton"));
     button->setLabel(Text("Choose picture"));
-    std::weak_ptr<Object> weakSelf = shared_from_this();
-    button
-        ->addEventListener(Text(MouseEvent::CLICK),
-                           [weakSelf](Event&) {
-                               if (auto self = std::static_pointer_cast<UserImageEditor>(weakSelf.lock()))
-                                   self->choosePicture();
-                           })
-        .detach();
+    button->addEventListener(Text(MouseEvent::CLICK), platform::weakly(this, &UserImageEditor::choosePicture)).detach();
     auto row = std::make_shared<platform::GridRow>();
     row->setPercentWidth(100);
     auto item = std::make_shared<platform::GridItem>();

@@ -16,10 +16,7 @@ void MAVClickMediator::initialize() {
     registered_ = true;
     auto context = facade();
     if (!context) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    auto onClick = [weak](Event&) {
-        if (auto self = std::static_pointer_cast<MAVClickMediator>(weak.lock())) self->clicked();
-    };
+    const auto onClick = weakly(&MAVClickMediator::clicked);
     // A click counter takes the pointer although its view is a plain object view.
     auto object = std::dynamic_pointer_cast<World2PersistableObject>(composites::objectOf(context));
     if (object && object->ptype().view() == TYPE) object->setExplicitMouseInteractivity(true);
@@ -43,19 +40,17 @@ void MAVClickMediator::clicked() {
     if (!view_) view_ = composites::objectViewOf(facade());
     auto view = view_;
     if (!view) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    Contexts::resolve({Text(MANAGER_CONTEXT)}, [weak, object, view](const std::vector<Value>& proxies) {
-        auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (!manager) return;
-        try {
-            manager->as<IMAVManager>().mavClicked(object, view);
-        } catch (ItemPendingError& pending) {
-            // The own profile is on its way: the click counts once it is there.
-            pending.addResponder(makeResponder([weak](const Value&) {
-                if (auto self = std::static_pointer_cast<MAVClickMediator>(weak.lock())) self->clicked();
-            }));
-        }
-    });
+    Contexts::resolve({Text(MANAGER_CONTEXT)},
+                      [again = weakly(&MAVClickMediator::clicked), object, view](const std::vector<Value>& proxies) {
+                          auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+                          if (!manager) return;
+                          try {
+                              manager->as<IMAVManager>().mavClicked(object, view);
+                          } catch (ItemPendingError& pending) {
+                              // The own profile is on its way: the click counts once it is there.
+                              pending.addResponder(makeResponder(again));
+                          }
+                      });
 }
 
 }  // namespace kalvo

@@ -16,6 +16,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo {
@@ -103,13 +104,14 @@ void RoomItemTrashTile::createChildren() {
     remove_ = std::make_shared<platform::Button>();
     remove_->setLabel(Text("x"));
     remove_->setName(Text("removeButton"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    removeClick_ = remove_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event& e) {
-        e.stopPropagation();
-        if (auto self = std::static_pointer_cast<RoomItemTrashTile>(weak.lock()))
-            self->dispatchEvent(std::make_shared<Event>(Text(REMOVE_REQUEST)));
-    });
+    removeClick_ = remove_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                             platform::weakly(this, &RoomItemTrashTile::removeClicked));
     addChild(remove_);
+}
+
+void RoomItemTrashTile::removeClicked(Event& e) {
+    e.stopPropagation();
+    dispatchEvent(std::make_shared<Event>(Text(REMOVE_REQUEST)));
 }
 
 // --- the window
@@ -125,10 +127,6 @@ RoomItemTrashWindow::RoomItemTrashWindow() {
     listeners_.push_back(addEventListener(Text(platform::TitleWindow::CLOSE), [this](Event& e) {
         if (e.target() == this && e.type() == platform::TitleWindow::CLOSE) deny();
     }));
-}
-
-RoomItemTrashWindow::~RoomItemTrashWindow() {
-    *alive_ = false;
 }
 
 void RoomItemTrashWindow::createChildren() {
@@ -152,13 +150,10 @@ void RoomItemTrashWindow::createChildren() {
     deny_->setLabel(Text("Cancel"));
     deny_->setName(Text("denyButton"));
     deny_->setStyleName(Text("grey"));
-    std::weak_ptr<Object> weak = weak_from_this();
-    listeners_.push_back(confirm_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock())) self->confirm();
-    }));
-    listeners_.push_back(deny_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock())) self->deny();
-    }));
+    listeners_.push_back(confirm_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                    platform::weakly(this, &RoomItemTrashWindow::confirm)));
+    listeners_.push_back(
+        deny_->addEventListener(Text(platform::MouseEvent::CLICK), platform::weakly(this, &RoomItemTrashWindow::deny)));
     buttons->addChild(confirm_);
     buttons->addChild(deny_);
     column->addChild(buttons);
@@ -175,11 +170,8 @@ void RoomItemTrashWindow::loadProducts() {
     std::vector<Text> skus;
     for (const auto& item : inventoryInfos_->items())
         if (auto info = item.as<InventoryInfo>()) skus.push_back(info->sku());
-    std::weak_ptr<Object> weak = weak_from_this();
     // 4. Without an answer the window shows no tiles; confirming still hands over the list.
-    roommodel::loadProductsBySku(skus, [weak](roommodel::ProductsBySku bySku) {
-        if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock())) self->productsArrived(bySku);
-    });
+    roommodel::loadProductsBySku(skus, platform::weakly(this, &RoomItemTrashWindow::productsArrived));
 }
 
 void RoomItemTrashWindow::productsArrived(const roommodel::ProductsBySku& bySku) {
@@ -202,7 +194,6 @@ void RoomItemTrashWindow::buildTiles() {
     if (!rows_) return;
     rows_->removeAllChildren();
     std::shared_ptr<platform::HBox> row;
-    std::weak_ptr<Object> weak = weak_from_this();
     for (const auto& lineItem : lineItems_) {
         if (!row || row->numChildren() >= COLUMNS) {
             row = std::make_shared<platform::HBox>();
@@ -210,10 +201,9 @@ void RoomItemTrashWindow::buildTiles() {
         }
         auto tile = std::make_shared<RoomItemTrashTile>(lineItem);
         const int32_t id = lineItem->id();
-        tileListeners_.push_back(tile->addEventListener(Text(RoomItemTrashTile::REMOVE_REQUEST), [weak, id](Event&) {
-            if (auto self = std::static_pointer_cast<RoomItemTrashWindow>(weak.lock()))
-                self->onRemoveInventoryLineItem(id);
-        }));
+        tileListeners_.push_back(
+            tile->addEventListener(Text(RoomItemTrashTile::REMOVE_REQUEST),
+                                   platform::weakly(this, &RoomItemTrashWindow::onRemoveInventoryLineItem, id)));
         tiles_.push_back(tile);
         row->addChild(tile);
     }

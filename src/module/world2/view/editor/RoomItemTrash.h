@@ -64,6 +64,9 @@ protected:
     void createChildren() override;
 
 private:
+    // The remove control keeps its click to itself.
+    void removeClicked(Event& e);
+
     std::shared_ptr<LineItem> lineItem_;
     std::shared_ptr<platform::Label> name_;
     std::shared_ptr<platform::Button> remove_;
@@ -81,7 +84,6 @@ public:
     static constexpr int COLUMNS = 4;
 
     RoomItemTrashWindow();
-    ~RoomItemTrashWindow() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
@@ -118,7 +120,6 @@ private:
     std::shared_ptr<platform::VBox> rows_;
     std::vector<Subscription> listeners_;
     std::vector<Subscription> tileListeners_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kalvo

@@ -752,6 +752,26 @@ TEST_F(RoomSavingTest, MovedItemsLeaveTheSavedRoomByLineItemAtMostTwiceAndAreSho
     settle();
 }
 
+TEST_F(RoomSavingTest, TheGuiBlockedForTheMovedItemsIsUnblockedWhenTheRoomIsGoneBeforeTheyAreRemoved) {
+    rooms.setMovedItems(1, {{"UR_SOFA", "0-42-2", 100}});
+    enter(containers(2));
+    room->commitChanges();
+    ASSERT_TRUE(committed(1));
+    ASSERT_TRUE(saveUntil([&] { return room->lineItemMoveInfoWindow() != nullptr; }));
+    room->lineItemMoveInfoWindow()->dispatchEvent(std::make_shared<Event>(Text("close")));
+    ASSERT_EQ(gui->calls.back(), "block");
+    const std::weak_ptr<World2RoomImpl> gone = room;
+    leave();
+    room.reset();
+    worldController->room.reset();
+    ASSERT_TRUE(gone.expired());
+    gui->calls.clear();
+    loop->advance(World2RoomImpl::HIGHLIGHT_REMOVE_MS);
+    EXPECT_EQ(gui->calls, std::vector<std::string>{"unblock"});
+    EXPECT_TRUE(cycles.empty());
+    settle();
+}
+
 TEST_F(RoomSavingTest, TheTrashIsDeletedAndWhatTheShopReportsMovedIsShownWithTheSavesMovedItems) {
     rooms.setMovedItems(1, {{"UR_SOFA", "0-42-2", 100}});
     shop.setDeleteAnswer(1, {{"UR_CHAIR", "0-42-5", 502}});

@@ -66,14 +66,14 @@ HLONeedsPool::HLONeedsPool() = default;
 HLONeedsPool::~HLONeedsPool() = default;
 
 void HLONeedsPool::initialize() {
-    alive_ = std::make_shared<int>(0);
+    running_ = true;
 }
 
 void HLONeedsPool::dispose() {
     // Waiting readers are not told; their errors go back to the pool.
     descriptors_.releaseAll();
     helpers_.releaseAll();
-    alive_.reset();
+    running_ = false;
 }
 
 std::shared_ptr<HLObjectDescriptor> HLONeedsPool::getHLObjectDescriptor(Text sku) {
@@ -93,14 +93,7 @@ std::shared_ptr<HLObjectDescriptor> HLONeedsPool::getHelperHLObjectDescriptor(Te
         return helper;
     } catch (ItemPendingError& descriptorPending) {
         ItemPendingError helperPending = helpers_.startWait(key, Text(HELPER_PENDING));
-        std::weak_ptr<HLONeedsPool> weak = std::static_pointer_cast<HLONeedsPool>(shared_from_this());
-        descriptorPending.addResponder(makeResponder(
-            [weak, sku](const Value& answer) {
-                if (auto pool = weak.lock()) pool->helperArrived(sku, answer);
-            },
-            [weak, sku](const Value&) {
-                if (auto pool = weak.lock()) pool->helperFailed(sku);
-            }));
+        descriptorPending.addResponder(responder(&HLONeedsPool::helperArrived, &HLONeedsPool::helperFailed, sku));
         throw helperPending;
     }
 }
@@ -190,18 +183,7 @@ void HLONeedsPool::loadHLObjectDescriptors(std::shared_ptr<Array> skus, Text roo
         if (auto shop = hlo::shopService()) {
             auto list = std::make_shared<Array>();
             for (const auto& sku : request->skus) list->push(Value(Text(sku)));
-            std::weak_ptr<HLONeedsPool> weak = std::static_pointer_cast<HLONeedsPool>(shared_from_this());
-            std::weak_ptr<int> alive = alive_;
-            shop->getHLObjectDescriptors(makeResponder(
-                                             [weak, alive, request](const Value& answer) {
-                                                 auto pool = weak.lock();
-                                                 if (pool && !alive.expired()) pool->replied(request, answer);
-                                             },
-                                             [weak, alive, request](const Value&) {
-                                                 auto pool = weak.lock();
-                                                 if (pool && !alive.expired()) pool->failed(request);
-                                             }),
-                                         list);
+            shop->getHLObjectDescriptors(responder(&HLONeedsPool::replied, &HLONeedsPool::failed, request), list);
         }
         // The room's list is rebuilt from the reply.
         if (hasRoom)
@@ -217,6 +199,7 @@ void HLONeedsPool::loadHLObjectDescriptors(std::shared_ptr<Array> skus, Text roo
 }
 
 void HLONeedsPool::replied(const std::shared_ptr<Request>& request, const Value& answer) {
+    if (!running_) return;
     const auto map = resultOf(answer).asObject();
     std::vector<std::pair<ItemPendingError, std::shared_ptr<HLObjectDescriptor>>> waiting;
     std::vector<Text> collected;
@@ -247,6 +230,7 @@ void HLONeedsPool::replied(const std::shared_ptr<Request>& request, const Value&
 }
 
 void HLONeedsPool::failed(const std::shared_ptr<Request>& request) {
+    if (!running_) return;
     // Only entries still pending go: a descriptor another reply stored meanwhile is kept.
     for (const auto& sku : request->skus) {
         if (!descriptors_.isPending(sku)) continue;

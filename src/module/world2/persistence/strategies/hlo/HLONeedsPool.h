@@ -54,6 +54,7 @@ private:
     using Descriptors = std::vector<std::shared_ptr<HLObjectDescriptor>>;
     struct Request;
 
+    // Answers of a load; ignored unless running.
     void replied(const std::shared_ptr<Request>& request, const Value& answer);
     void failed(const std::shared_ptr<Request>& request);
     void helperArrived(const Text& sku, const Value& answer);
@@ -64,8 +65,8 @@ private:
     PendingTable<std::shared_ptr<HLObjectDescriptor>> descriptors_;
     PendingTable<std::shared_ptr<HLObjectDescriptor>> helpers_;
     std::shared_ptr<IRPCManager> rpc_;
-    // Bumped by dispose, so replies of requests sent before it are ignored.
-    std::shared_ptr<int> alive_;
+    // From initialize to dispose: replies that come after dispose are ignored.
+    bool running_ = false;
 };
 
 }  // namespace kalvo

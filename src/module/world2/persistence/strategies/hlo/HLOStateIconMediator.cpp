@@ -28,14 +28,16 @@ std::shared_ptr<IWorld2RoomContainer> roomViewOf(const World2Object& object) {
     auto room = container ? container->parent() : nullptr;
     auto* member = dynamic_cast<INotifier*>(room.get());
     auto roomContext = member ? member->facade() : nullptr;
-    auto mediator = roomContext ? std::dynamic_pointer_cast<IMediator>(roomContext->retrieveMediator(Text("Mediator")))
-                                : nullptr;
+    auto mediator =
+        roomContext ? std::dynamic_pointer_cast<IMediator>(roomContext->retrieveMediator(Text("Mediator"))) : nullptr;
     if (!mediator) return nullptr;
     const Value view = mediator->getViewComponent();
     return view.isObject() ? std::dynamic_pointer_cast<IWorld2RoomContainer>(view.asObject()) : nullptr;
 }
 
-bool isCoordinate(const Value& v) { return v.isNumber() && !std::isnan(v.asNumber()); }
+bool isCoordinate(const Value& v) {
+    return v.isNumber() && !std::isnan(v.asNumber());
+}
 
 // A reward that is no longer waiting needs no reminder.
 void cancelRewardTimeoutOf(const std::shared_ptr<World2Object>& object) {
@@ -49,10 +51,8 @@ void cancelRewardTimeoutOf(const std::shared_ptr<World2Object>& object) {
 void HLOStateIconMediator::initialize() {
     auto context = facade();
     if (!context) return;
-    std::weak_ptr<Object> weak = shared_from_this();
-    onComplete_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLOStateIconMediator>(weak.lock())) self->contextComplete();
-    });
+    onComplete_ =
+        context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), weakly(&HLOStateIconMediator::contextComplete));
     object_ = composites::objectOf(context);
     // Only an item standing in a room with an id gets an icon.
     if (object_ && !composites::inLiveRoom(*object_)) {
@@ -77,10 +77,7 @@ void HLOStateIconMediator::contextComplete() {
         const Text sku = strategy::skuOf(*object_);
         resolver_ = factory_ ? factory_(context, sku) : std::make_shared<HLOStateIconResolver>(sku);
     }
-    std::weak_ptr<Object> weak = shared_from_this();
-    onUpdate_ = context->addEventListener(Text(UPDATE_STATE), [weak](Event&) {
-        if (auto self = std::static_pointer_cast<HLOStateIconMediator>(weak.lock())) self->updateState();
-    });
+    onUpdate_ = context->addEventListener(Text(UPDATE_STATE), weakly(&HLOStateIconMediator::updateState));
 }
 
 void HLOStateIconMediator::updateState() {
@@ -105,11 +102,7 @@ void HLOStateIconMediator::updateState() {
         icon = resolver_->getHLOStateIcon(Text(state));
     } catch (ItemPendingError& pending) {
         // Asked again once the picture is there (or known to be missing).
-        std::weak_ptr<Object> weak = shared_from_this();
-        auto retry = [weak](const Value&) {
-            if (auto self = std::static_pointer_cast<HLOStateIconMediator>(weak.lock())) self->updateState();
-        };
-        pending.addResponder(makeResponder(retry, retry));
+        pending.addResponder(responder(&HLOStateIconMediator::updateState, &HLOStateIconMediator::updateState));
         hideIcon();
         return;
     }
@@ -120,7 +113,9 @@ void HLOStateIconMediator::updateState() {
         hideIcon();
 }
 
-bool HLOStateIconMediator::iconShown() const { return mark_ && mark_->parentRaw() != nullptr; }
+bool HLOStateIconMediator::iconShown() const {
+    return mark_ && mark_->parentRaw() != nullptr;
+}
 
 void HLOStateIconMediator::showIcon(const platform::DisplayObjectPtr& icon) {
     // The room's view may come after the item's context completed.

@@ -12,6 +12,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controls/CachedImage.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -22,11 +23,14 @@ constexpr std::array<std::string_view, 6> kStatesWithIcons = {"DISABLED", "FLOOR
 
 }  // namespace
 
-HLOStateIconResolver::~HLOStateIconResolver() { dispose(); }
+HLOStateIconResolver::~HLOStateIconResolver() {
+    dispose();
+}
 
 std::string HLOStateIconResolver::pictureUrl(std::string_view state) {
     for (std::string_view s : kStatesWithIcons)
-        if (s == state) return Versions::getVersionedResourcePath(std::string(PICTURE_FOLDER) + std::string(state) + ".png");
+        if (s == state)
+            return Versions::getVersionedResourcePath(std::string(PICTURE_FOLDER) + std::string(state) + ".png");
     return {};
 }
 
@@ -60,14 +64,11 @@ std::shared_ptr<HLOStateIconImpl> HLOStateIconResolver::iconOf(const Text& state
 void HLOStateIconResolver::load(const std::string& state, Entry& entry, const std::string& url) {
     entry.pending = ObjectPoolManager::getItemPendingError(Text(PENDING_MESSAGE));
     entry.loader = std::make_shared<platform::Loader>();
-    std::weak_ptr<Object> weak = shared_from_this();
     const auto& info = entry.loader->contentLoaderInfo();
-    entry.onComplete = info->addEventListener(Text(platform::Event::COMPLETE), [weak, state](Event&) {
-        if (auto self = std::static_pointer_cast<HLOStateIconResolver>(weak.lock())) self->loaded(state);
-    });
-    entry.onError = info->addEventListener(Text(platform::IOErrorEvent::IO_ERROR), [weak, state](Event&) {
-        if (auto self = std::static_pointer_cast<HLOStateIconResolver>(weak.lock())) self->failed(state);
-    });
+    entry.onComplete = info->addEventListener(Text(platform::Event::COMPLETE),
+                                              platform::weakly(this, &HLOStateIconResolver::loaded, state));
+    entry.onError = info->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
+                                           platform::weakly(this, &HLOStateIconResolver::failed, state));
     entry.loader->load(platform::URLRequest(url));
 }
 

@@ -46,16 +46,8 @@ void ProductCacheController::announce(const std::shared_ptr<ArrayCollection>& sk
     }
     auto list = std::make_shared<Array>();
     for (const auto& sku : request) list->push(Value(Text(sku)));
-    auto self = std::static_pointer_cast<ProductCacheController>(shared_from_this());
-    std::weak_ptr<ProductCacheController> weak = self;
-    shop->getHlosOrFisBySku(makeResponder(
-                                [weak, request](const Value& answer) {
-                                    if (auto cache = weak.lock()) cache->batchReplied(request, answer);
-                                },
-                                [weak, request](const Value& fault) {
-                                    if (auto cache = weak.lock()) cache->batchFailed(request, fault);
-                                }),
-                            list);
+    shop->getHlosOrFisBySku(
+        responder(&ProductCacheController::batchReplied, &ProductCacheController::batchFailed, request), list);
 }
 
 void ProductCacheController::storeProducts(const std::vector<std::shared_ptr<IProduct>>& products) {

@@ -6,6 +6,7 @@
 
 #include "module/world2/happyHour/HappyHourImpl.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 #include "uikit/RandomRewardBoxArt.h"
@@ -111,7 +112,8 @@ RandomRewardInfo generateRandomRewardInfo(const Object* rewards, IHappyHours* ha
 
 // --- RandomRewardBox
 
-RandomRewardBox::RandomRewardBox(Key, DisplayObjectPtr icon, Text color) : icon_(std::move(icon)), color_(std::move(color)) {}
+RandomRewardBox::RandomRewardBox(Key, DisplayObjectPtr icon, Text color)
+    : icon_(std::move(icon)), color_(std::move(color)) {}
 
 std::shared_ptr<RandomRewardBox> RandomRewardBox::create(DisplayObjectPtr icon, Text color) {
     auto box = std::make_shared<RandomRewardBox>(Key{}, std::move(icon), std::move(color));
@@ -160,11 +162,9 @@ void RandomRewardBox::open() {
     icon_->setCacheAsBitmap(false);
     addChildAt(icon_, 1);
     auto& tweens = platform::Tweens::current();
-    std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
     tweens.to(lid_, OPEN_STEP_SECONDS, {{"alpha", 0}, {"y", JUMP_Y}});
-    tweens.to(icon_, OPEN_STEP_SECONDS, {{"alpha", 1}}, {.onComplete = [self] {
-                                                           if (auto box = self.lock()) box->iconShown();
-                                                       }});
+    tweens.to(icon_, OPEN_STEP_SECONDS, {{"alpha", 1}},
+              {.onComplete = platform::weakly(this, &RandomRewardBox::iconShown)});
 }
 
 void RandomRewardBox::iconShown() {
@@ -174,19 +174,13 @@ void RandomRewardBox::iconShown() {
         lid_ = nullptr;
     }
     icon_->setCacheAsBitmap(true);
-    std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
-    platform::Tweens::current()
-        .to(icon_, OPEN_STEP_SECONDS, {{"y", JUMP_Y}}, {.onComplete = [self] {
-                                                           if (auto box = self.lock()) box->iconUp();
-                                                       }});
+    platform::Tweens::current().to(icon_, OPEN_STEP_SECONDS, {{"y", JUMP_Y}},
+                                   {.onComplete = platform::weakly(this, &RandomRewardBox::iconUp)});
 }
 
 void RandomRewardBox::iconUp() {
     auto& tweens = platform::Tweens::current();
-    std::weak_ptr<RandomRewardBox> self = std::static_pointer_cast<RandomRewardBox>(shared_from_this());
-    tweens.to(icon_, OPEN_STEP_SECONDS, {{"y", 0}}, {.onComplete = [self] {
-                                                      if (auto box = self.lock()) box->iconDown();
-                                                  }});
+    tweens.to(icon_, OPEN_STEP_SECONDS, {{"y", 0}}, {.onComplete = platform::weakly(this, &RandomRewardBox::iconDown)});
     setChildIndex(icon_, 1);
     tweens.to(back_, OPEN_STEP_SECONDS, {{"alpha", 0}});
     tweens.to(front_, OPEN_STEP_SECONDS, {{"alpha", 0}});

@@ -5,6 +5,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 #include "uikit/ToolbarItem.h"
 
@@ -54,13 +55,9 @@ void RewardContainer::takeToTopLayer(const platform::Point& global) {
 }
 
 void RewardContainer::flyTo(double x, double y) {
-    std::weak_ptr<RewardContainer> weak = std::static_pointer_cast<RewardContainer>(shared_from_this());
     TweenOptions options;
-    options.onComplete = [weak] {
-        if (auto self = weak.lock()) self->finish();
-    };
-    flight_ =
-        Tweens::current().to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
+    options.onComplete = platform::weakly(this, &RewardContainer::finish);
+    flight_ = Tweens::current().to(shared_from_this(), FLY_SECONDS, {{"x", x}, {"y", y}}, std::move(options));
 }
 
 void RewardContainer::playRewardCollectedAnimation() {

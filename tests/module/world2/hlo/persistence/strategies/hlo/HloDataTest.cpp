@@ -258,6 +258,17 @@ TEST_F(HloDataTest, OneLoadSendsOneRequestAndItsReplyStoresSetsTheRoomWakesThenP
               (std::vector<Texts>{{"A", "B", "wood", "energy", "help", "nail", "stone", "gem", "LAMP"}}));
 }
 
+TEST_F(HloDataTest, ALoadAnsweredAfterThePoolIsDisposedStoresNothingAndSetsNoRoom) {
+    pool->loadHLObjectDescriptors(skus({"A"}), Text("0-7-0"));
+    ASSERT_EQ(requests("getHLObjectDescriptors"), (std::vector<Texts>{{"A"}}));
+    pool->dispose();
+    answer(*callsOf("getHLObjectDescriptors")[0], descriptorMap({{"A", descriptor({need("wood")}, {})}}));
+    // The room's list, trashed by the load, stays pending: no late reply sets it.
+    EXPECT_THROW(roomList("0-7-0"), ItemPendingError);
+    EXPECT_TRUE(callsOf("getHlosOrFisBySku").empty());
+    EXPECT_THROW(pool->getHLObjectDescriptor(Text("A")), ItemPendingError);
+}
+
 TEST_F(HloDataTest, CachedLoadsSendNothingAndStillSetTheRoomAndPrefetch) {
     pool->loadHLObjectDescriptors(skus({"A"}));
     answer(*callsOf("getHLObjectDescriptors")[0],
