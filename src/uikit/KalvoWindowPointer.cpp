@@ -94,11 +94,11 @@ DisplayObject* roomPart(DisplayObjectContainer& gui) {
 
 void KalvoWindow::installPointerHandlers() {
     auto weak = weakOf(this);
-    // Held by the window and its header for their life, called only while the window lives.
+    // Held by the window and its header for their life, called only while the window partListeners_.push_back(lives.
     titleBar()
         ->addEventListener(
-            Text(MouseEvent::MOUSE_MOVE), [this](Event& e) { onHeaderMove(static_cast<MouseEvent&>(e)); }, weak)
-        .detach();
+            Text(MouseEvent::MOUSE_MOVE), [this](Event& e) {
+        onHeaderMove(static_cast<MouseEvent&>(e)); }, weak));
     addEventListener(
         Text(MouseEvent::MOUSE_MOVE), [this](Event& e) { onWindowMove(static_cast<MouseEvent&>(e)); }, weak)
         .detach();

@@ -119,7 +119,7 @@ void LinkToChangedUserContentDialog::createChildren() {
     linkField_->setPercentWidth(100);
     linkField_->setText(vanityLink_);
     copyButton_ = button("LinkToChangedUserContentCanvasCopyButton", "buttonGrey", 22);
-    copyButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { copy(); }).detach();
+    partListeners_.push_back(copyButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { copy(); }));
     linkRow_->addChild(linkField_);
     linkRow_->addChild(copyButton_);
     content->addChild(linkRow_);
@@ -135,9 +135,9 @@ void LinkToChangedUserContentDialog::createChildren() {
     buttons->setStyle(Text("horizontalGap"), Value(5));
     cancelButton_ = button("LinkToChangedUserContentCanvasCancelButton", "buttonDeluxeGrey", 48);
     cancelButton_->setLabel(ResourceManager::getInstance().getString(Text("general"), Text("cancel")));
-    cancelButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }).detach();
+    partListeners_.push_back(cancelButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }));
     postButton_ = button("LinkToChangedUserContentCanvasPostButton", "buttonDeluxeGreen", 48);
-    postButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { post(); }).detach();
+    partListeners_.push_back(postButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { post(); }));
     buttons->addChild(cancelButton_);
     buttons->addChild(postButton_);
     content->addChild(buttons);
@@ -147,7 +147,7 @@ void LinkToChangedUserContentDialog::createChildren() {
     closeButton_->setName(Text("closeButton"));
     closeButton_->setStyle(Text("top"), Value(3));
     closeButton_->setStyle(Text("right"), Value(3));
-    closeButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }).detach();
+    partListeners_.push_back(closeButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }));
     addChild(closeButton_);
 }
 

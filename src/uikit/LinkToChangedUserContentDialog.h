@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
@@ -91,6 +92,8 @@ private:
     std::shared_ptr<uikit::Button> cancelButton_;
     std::shared_ptr<uikit::Button> postButton_;
     std::shared_ptr<PatchedText> description_;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 using LinkToChangedUserContentDialogPtr = std::shared_ptr<LinkToChangedUserContentDialog>;

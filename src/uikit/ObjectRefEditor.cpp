@@ -69,21 +69,23 @@ void ObjectRefEditor::createChildren() {
     label->setText(Text("uri"));
     propUri_ = std::make_shared<TextInput>();
     propUri_->setPercentWidth(100);
-    propUri_->addEventListener(Text(TextInput::ENTER), [this](Event&) { commitUri(); }).detach();
-    propUri_->addEventListener(Text(FocusEvent::FOCUS_OUT), [this](Event&) { commitUri(); }).detach();
+    partListeners_.push_back(propUri_->addEventListener(Text(TextInput::ENTER), [this](Event&) { commitUri(); }));
+    partListeners_.push_back(propUri_->addEventListener(Text(FocusEvent::FOCUS_OUT), [this](Event&) { commitUri(); }));
     addButton_ = std::make_shared<uikit::Button>();
     addButton_->setLabel(Text("+"));
-    addButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { toggleTree(); }).detach();
+    partListeners_.push_back(addButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { toggleTree(); }));
     editButton_ = std::make_shared<uikit::Button>();
     editButton_->setLabel(Text("edit"));
-    editButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { editReference(); }).detach();
+    partListeners_.push_back(
+        editButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { editReference(); }));
     for (const std::shared_ptr<UIComponent>& c :
          std::initializer_list<std::shared_ptr<UIComponent>>{label, propUri_, addButton_, editButton_})
         uriRow->addChild(c);
 
     objectTree_ = std::make_shared<ORTree>();
     objectTree_->setPercentWidth(100);
-    objectTree_->addEventListener(Text(Event::CHANGE), [this](Event&) { treeSelectionChanged(); }).detach();
+    partListeners_.push_back(
+        objectTree_->addEventListener(Text(Event::CHANGE), [this](Event&) { treeSelectionChanged(); }));
     setShown(*objectTree_, false);
     wideRow(*this)->addChild(objectTree_);
     showUri();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/or/ObjectRefImpl.h"
@@ -83,6 +84,8 @@ private:
     std::shared_ptr<uikit::Button> addButton_;
     std::shared_ptr<uikit::Button> editButton_;
     std::shared_ptr<ORTree> objectTree_;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 using ObjectRefEditorPtr = std::shared_ptr<ObjectRefEditor>;

@@ -125,10 +125,9 @@ std::shared_ptr<platform::Button> GuiContainer::makeButton(const char* name, con
 
 void GuiContainer::relay(const std::shared_ptr<platform::Button>& button, const char* eventType) {
     const Text type(eventType);
-    button
-        ->addEventListener(Text(platform::MouseEvent::CLICK),
-                           [this, type](platform::Event&) { dispatchEvent(std::make_shared<platform::Event>(type)); })
-        .detach();
+    partListeners_.push_back(button->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        [this, type](platform::Event&) { dispatchEvent(std::make_shared<platform::Event>(type)); }));
 }
 
 void GuiContainer::handleScreenOrientationChanged() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "module/guimanager/MinimizeBar.h"
 #include "module/guimanager/RoomStatusIndicator.h"
@@ -76,6 +77,8 @@ private:
     void relay(const std::shared_ptr<platform::Button>& button, const char* eventType);
 
     platform::SpritePtr rawLayer_;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 using GuiContainerPtr = std::shared_ptr<GuiContainer>;

@@ -113,9 +113,8 @@ void Alert::createChildren() {
         auto b = std::make_shared<Button>();
         b->setLabel(*label);
         b->setMinWidth(kButtonWidth);
-        b->addEventListener(Text(MouseEvent::CLICK), [this, flag = flag](Event&) {
-             close(static_cast<int>(flag));
-         }).detach();
+        partListeners_.push_back(b->addEventListener(Text(MouseEvent::CLICK),
+                                                     [this, flag = flag](Event&) { close(static_cast<int>(flag)); }));
         addChild(b);
         buttons_.emplace_back(flag, b);
     }

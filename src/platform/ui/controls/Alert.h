@@ -103,6 +103,8 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<TextControl> message_;
     std::vector<std::pair<uint32_t, std::shared_ptr<Button>>> buttons_;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 using AlertPtr = std::shared_ptr<Alert>;

@@ -67,7 +67,8 @@ ComboBox::~ComboBox() {
 
 void ComboBox::createChildren() {
     face_ = std::make_shared<Button>();
-    face_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { isOpen() ? close() : open(); }).detach();
+    partListeners_.push_back(
+        face_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { isOpen() ? close() : open(); }));
     addChild(face_);
     showSelection();
 }
@@ -99,14 +100,11 @@ void ComboBox::open() {
     if (!dropdown_) {
         dropdown_ = std::make_shared<platform::List>();
         dropdown_->setDataProvider(items_);
-        dropdown_
-            ->addEventListener(Text(Event::CHANGE),
-                               [this](Event&) {
-                                   setSelectedIndex(dropdown_->selectedIndex());
-                                   close();
-                                   dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-                               })
-            .detach();
+        partListeners_.push_back(dropdown_->addEventListener(Text(Event::CHANGE), [this](Event&) {
+            setSelectedIndex(dropdown_->selectedIndex());
+            close();
+            dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        }));
     }
     dropdown_->setWidth(std::max(width(), 40.0));
     dropdown_->setRowCount(std::min<int>(static_cast<int>(items_->length()), 8));
@@ -153,7 +151,8 @@ void ColorPicker::createChildren() {
     addChild(swatch_);
     arrow_ = std::make_shared<Button>();
     arrow_->setLabel(Text("v"));
-    arrow_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { panel_ ? close() : open(); }).detach();
+    partListeners_.push_back(
+        arrow_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { panel_ ? close() : open(); }));
     addChild(arrow_);
 }
 
@@ -171,6 +170,7 @@ void ColorPicker::setSelectedColor(uint32_t rgb) {
 
 void ColorPicker::open() {
     if (panel_) return;
+    swatchListeners_.clear();  // those of the swatches of the last panel
     auto panel = std::make_shared<Box>(BoxDirection::Vertical);
     panel->setStyle(Text("verticalGap"), Value(1));
     panel->setStyle(Text("backgroundColor"), Value(0x333333));
@@ -186,14 +186,11 @@ void ColorPicker::open() {
         swatch->setWidth(SWATCH_SIZE);
         swatch->setHeight(SWATCH_SIZE);
         const uint32_t rgb = colors[i];
-        swatch
-            ->addEventListener(Text(MouseEvent::CLICK),
-                               [this, rgb](Event&) {
-                                   setSelectedColor(rgb);
-                                   close();
-                                   dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-                               })
-            .detach();
+        swatchListeners_.push_back(swatch->addEventListener(Text(MouseEvent::CLICK), [this, rgb](Event&) {
+            setSelectedColor(rgb);
+            close();
+            dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        }));
         row->addChild(swatch);
     }
     panel_ = panel;
@@ -233,10 +230,10 @@ ToggleButtonBar::ToggleButtonBar(int buttons) {
         auto b = std::make_shared<Button>();
         b->setToggle(true);
         b->setSelected(i == selectedIndex_);
-        b->addEventListener(Text(MouseEvent::CLICK), [this, i](Event&) {
-             setSelectedIndex(i);
-             dispatchEvent(std::make_shared<Event>(Text(ITEM_CLICK)));
-         }).detach();
+        partListeners_.push_back(b->addEventListener(Text(MouseEvent::CLICK), [this, i](Event&) {
+            setSelectedIndex(i);
+            dispatchEvent(std::make_shared<Event>(Text(ITEM_CLICK)));
+        }));
         buttons_.push_back(b);
     }
 }

@@ -47,6 +47,8 @@ private:
     bool editable_ = true;
     std::shared_ptr<Button> face_;
     std::shared_ptr<platform::List> dropdown_;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 // A colour chooser: a swatch of the chosen colour and an arrow button that opens a panel of
@@ -81,6 +83,10 @@ private:
     std::shared_ptr<UIComponent> swatch_;
     std::shared_ptr<Button> arrow_;
     std::shared_ptr<UIComponent> panel_;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
+    // Those on the open panel's swatches, ended with the next panel or with it.
+    std::vector<Subscription> swatchListeners_;
 };
 
 // A row of toggle buttons of which one is selected: the styles "buttonStyleName" and
@@ -106,6 +112,8 @@ private:
 
     std::vector<std::shared_ptr<Button>> buttons_;
     int selectedIndex_ = 0;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 }  // namespace kalvo::platform

@@ -87,20 +87,14 @@ void RichTextEditor::createChildren() {
     textArea_->setPercentHeight(100);
     const auto& field = textArea_->textField();
     for (const char* type : {MouseEvent::MOUSE_UP, KeyboardEvent::KEY_UP})
-        field
-            ->addEventListener(Text(type),
-                               [this](Event&) {
-                                   rememberSelection();
-                                   showSelectionFormat();
-                               })
-            .detach();
-    textArea_
-        ->addEventListener(Text(Event::CHANGE),
-                           [this](Event&) {
-                               rememberSelection();
-                               changed();
-                           })
-        .detach();
+        partListeners_.push_back(field->addEventListener(Text(type), [this](Event&) {
+            rememberSelection();
+            showSelectionFormat();
+        }));
+    partListeners_.push_back(textArea_->addEventListener(Text(Event::CHANGE), [this](Event&) {
+        rememberSelection();
+        changed();
+    }));
     addChild(textArea_);
 
     toolbar_ = std::make_shared<HBox>();
@@ -119,81 +113,60 @@ void RichTextEditor::createChildren() {
         for (const Text& f : fontFamilyArray) families.push_back(Value(f));
         fontFamilyCombo_->setDataProvider(std::make_shared<ArrayCollection>(std::move(families)));
     }
-    fontFamilyCombo_
-        ->addEventListener(
-            Text(Event::CHANGE),
-            [this](Event&) {
-                applyFormat(formatWith([&](TextFormat& f) { f.font = fontFamilyCombo_->selectedItem().asText(); }));
-            })
-        .detach();
+    partListeners_.push_back(fontFamilyCombo_->addEventListener(Text(Event::CHANGE), [this](Event&) {
+        applyFormat(formatWith([&](TextFormat& f) { f.font = fontFamilyCombo_->selectedItem().asText(); }));
+    }));
     fontSizeCombo_ = std::make_shared<ComboBox>();
     fontSizeCombo_->setDataProvider(itemsOf(fontSizeArray));
-    fontSizeCombo_
-        ->addEventListener(
-            Text(Event::CHANGE),
-            [this](Event&) {
-                applyFormat(formatWith([&](TextFormat& f) { f.size = fontSizeCombo_->selectedItem().asNumber(); }));
-            })
-        .detach();
+    partListeners_.push_back(fontSizeCombo_->addEventListener(Text(Event::CHANGE), [this](Event&) {
+        applyFormat(formatWith([&](TextFormat& f) { f.size = fontSizeCombo_->selectedItem().asNumber(); }));
+    }));
 
     toolBar2_ = std::make_shared<HBox>();
     toolBar2_->setStyle(Text("horizontalGap"), Value(1));
     boldButton_ = toggle("B");
-    boldButton_
-        ->addEventListener(
-            Text(MouseEvent::CLICK),
-            [this](Event&) { applyFormat(formatWith([&](TextFormat& f) { f.bold = boldButton_->selected(); })); })
-        .detach();
+    partListeners_.push_back(boldButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) {
+        applyFormat(formatWith([&](TextFormat& f) { f.bold = boldButton_->selected(); }));
+    }));
     italicButton_ = toggle("I");
-    italicButton_
-        ->addEventListener(
-            Text(MouseEvent::CLICK),
-            [this](Event&) { applyFormat(formatWith([&](TextFormat& f) { f.italic = italicButton_->selected(); })); })
-        .detach();
+    partListeners_.push_back(italicButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) {
+        applyFormat(formatWith([&](TextFormat& f) { f.italic = italicButton_->selected(); }));
+    }));
     underlineButton_ = toggle("U");
-    underlineButton_
-        ->addEventListener(
-            Text(MouseEvent::CLICK),
-            [this](Event&) {
-                applyFormat(formatWith([&](TextFormat& f) { f.underline = underlineButton_->selected(); }));
-            })
-        .detach();
+    partListeners_.push_back(underlineButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) {
+        applyFormat(formatWith([&](TextFormat& f) { f.underline = underlineButton_->selected(); }));
+    }));
     for (const auto& b : {boldButton_, italicButton_, underlineButton_}) toolBar2_->addChild(b);
 
     colorPicker_ = std::make_shared<ColorPicker>();
-    colorPicker_
-        ->addEventListener(Text(Event::CHANGE),
-                           [this](Event&) {
-                               applyFormat(formatWith([&](TextFormat& f) { f.color = colorPicker_->selectedColor(); }));
-                           })
-        .detach();
+    partListeners_.push_back(colorPicker_->addEventListener(Text(Event::CHANGE), [this](Event&) {
+        applyFormat(formatWith([&](TextFormat& f) { f.color = colorPicker_->selectedColor(); }));
+    }));
 
     alignButtons_ = std::make_shared<ToggleButtonBar>(4);
     const char* alignLabels[] = {"L", "C", "R", "J"};
     for (std::size_t i = 0; i < 4; ++i) alignButtons_->buttons()[i]->setLabel(Text(alignLabels[i]));
-    alignButtons_
-        ->addEventListener(Text(ToggleButtonBar::ITEM_CLICK),
-                           [this](Event&) {
+    partListeners_
+        .push_back(alignButtons_
+                       ->addEventListener(
+                           Text(ToggleButtonBar::ITEM_CLICK), [this](Event&) {
                                const TextFormatAlign aligns[] = {TextFormatAlign::Left, TextFormatAlign::Center,
                                                                  TextFormatAlign::Right, TextFormatAlign::Justify};
                                applyFormat(formatWith([&](TextFormat& f) {
                                    f.align = aligns[std::clamp(alignButtons_->selectedIndex(), 0, 3)];
                                }));
-                           })
-        .detach();
+                           }));
 
     bulletButton_ = toggle("*");
-    bulletButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { toggleBullets(); }).detach();
+    partListeners_.push_back(
+        bulletButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { toggleBullets(); }));
 
     linkTextInput_ = std::make_shared<TextInput>();
     linkTextInput_->setWidth(80);
-    linkTextInput_
-        ->addEventListener(Text(TextInput::ENTER),
-                           [this](Event&) {
-                               const Text url = linkTextInput_->text();
-                               applyFormat(formatWith([&](TextFormat& f) { f.url = url.isNull() ? Text("") : url; }));
-                           })
-        .detach();
+    partListeners_.push_back(linkTextInput_->addEventListener(Text(TextInput::ENTER), [this](Event&) {
+        const Text url = linkTextInput_->text();
+        applyFormat(formatWith([&](TextFormat& f) { f.url = url.isNull() ? Text("") : url; }));
+    }));
 
     for (const std::shared_ptr<UIComponent>& c : std::vector<std::shared_ptr<UIComponent>>{
              fontFamilyCombo_, fontSizeCombo_, rule(), toolBar2_, rule(), colorPicker_, rule(), alignButtons_, rule(),

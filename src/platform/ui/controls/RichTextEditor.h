@@ -83,6 +83,8 @@ private:
     std::shared_ptr<UIComponent> border_;
     int selectionBegin_ = 0;
     int selectionEnd_ = 0;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 }  // namespace kalvo::platform

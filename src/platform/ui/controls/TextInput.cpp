@@ -16,23 +16,17 @@ TextInput::TextInput() : field_(std::make_shared<TextField>()) {
     field_->setType(TextFieldType::Input);
     field_->setWordWrap(false);
     field_->setMultiline(false);
-    field_
-        ->addEventListener(Text(Event::CHANGE),
-                           [this](Event& e) {
-                               if (e.target() != field_.get()) return;
-                               e.stopPropagation();
-                               answerText();
-                               dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-                           })
-        .detach();
-    field_
-        ->addEventListener(Text(KeyboardEvent::KEY_DOWN),
-                           [this](Event& e) {
-                               auto& k = static_cast<KeyboardEvent&>(e);
-                               if (k.keyCode == 13 && !field_->multiline() && editable_ && enabled())
-                                   dispatchEvent(std::make_shared<Event>(Text(ENTER)));
-                           })
-        .detach();
+    partListeners_.push_back(field_->addEventListener(Text(Event::CHANGE), [this](Event& e) {
+        if (e.target() != field_.get()) return;
+        e.stopPropagation();
+        answerText();
+        dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+    }));
+    partListeners_.push_back(field_->addEventListener(Text(KeyboardEvent::KEY_DOWN), [this](Event& e) {
+        auto& k = static_cast<KeyboardEvent&>(e);
+        if (k.keyCode == 13 && !field_->multiline() && editable_ && enabled())
+            dispatchEvent(std::make_shared<Event>(Text(ENTER)));
+    }));
     answerText();
 }
 

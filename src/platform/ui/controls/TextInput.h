@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/display/TextField.h"
 #include "platform/ui/UIComponent.h"
@@ -61,6 +62,8 @@ private:
     TextFieldPtr field_;
     bool editable_ = true;
     bool formatsChanged_ = true;
+    // The listeners on its own parts, ended with it: a part may outlive it.
+    std::vector<Subscription> partListeners_;
 };
 
 using TextInputPtr = std::shared_ptr<TextInput>;
