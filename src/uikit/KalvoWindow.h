@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Canvas.h"
@@ -286,8 +285,6 @@ private:
     platform::Subscription stageLeave_;
     platform::Subscription rollOver_, rollOut_;
     std::weak_ptr<platform::SystemManager> cursorOwner_;
-    // The listeners on its own parts, ended with it: a part may outlive it.
-    std::vector<Subscription> partListeners_;
 };
 
 using KalvoWindowPtr = std::shared_ptr<KalvoWindow>;

@@ -94,11 +94,11 @@ DisplayObject* roomPart(DisplayObjectContainer& gui) {
 
 void KalvoWindow::installPointerHandlers() {
     auto weak = weakOf(this);
-    // Held by the window and its header for their life, called only while the window partListeners_.push_back(lives.
+    // Held by the window and its header for their life, called only while the window lives.
     titleBar()
         ->addEventListener(
-            Text(MouseEvent::MOUSE_MOVE), [this](Event& e) {
-        onHeaderMove(static_cast<MouseEvent&>(e)); }, weak));
+            Text(MouseEvent::MOUSE_MOVE), [this](Event& e) { onHeaderMove(static_cast<MouseEvent&>(e)); }, weak)
+        .detach();
     addEventListener(
         Text(MouseEvent::MOUSE_MOVE), [this](Event& e) { onWindowMove(static_cast<MouseEvent&>(e)); }, weak)
         .detach();

@@ -43,6 +43,7 @@ void Sample::run() {
     this->addEventListener(Text("close"), [this](Event&) { closed(); }).detach();
     kept_ = other_->addEventListener(Text("change"), [this](Event&) { changed(); });
     other_->addEventListener(Text("up"), [this](Event&) { up(); }, weak_from_this()).detach();
+    other_->addEventListener(Text("down"), [this](Event&) { down(); }, weakOwner).detach();
     other_->addEventListener(Text("change"), [weak = weak_](Event&) { changedLater(weak); }).detach();
     // catch (...) {} in a comment counts for nothing, nor "catch (...) {}" in a text.
     const char* text = "try { x(); } catch (...) {}";
