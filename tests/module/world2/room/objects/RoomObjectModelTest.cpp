@@ -637,7 +637,7 @@ TEST_F(RoomObjectModel, AnOffsetCarriesTheTransformAlongInANewMatrix) {
 
 TEST_F(RoomObjectModel, AMovedTransformFromARoomFileGoesOutAgainAsTheMatrixItWas) {
     auto sent = std::make_shared<UnknownAliasObject>(
-        Text("flash.geom.Matrix"),
+        Text("com.kalvo.test.StoredMatrix"),
         std::vector<Text>{Text("a"), Text("b"), Text("c"), Text("d"), Text("tx"), Text("ty")}, false);
     for (const auto& [name, v] : {std::pair{"a", 2.0}, {"b", 0.0}, {"c", 0.0}, {"d", 2.0}, {"tx", 30.0}, {"ty", 40.0}})
         sent->set(Text(name), Value(v));
@@ -647,7 +647,7 @@ TEST_F(RoomObjectModel, AMovedTransformFromARoomFileGoesOutAgainAsTheMatrixItWas
     part->setOffset(at(15, 5));
     auto back = decodeAmf3(encodeAmf3(part->transform(), registry), registry).as<UnknownAliasObject>();
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->alias(), "flash.geom.Matrix");
+    EXPECT_EQ(back->alias(), "com.kalvo.test.StoredMatrix");
     EXPECT_EQ(back->sealedNames().size(), 6u);
     EXPECT_EQ(toNumber(back->get("tx")), 35);
     EXPECT_EQ(toNumber(back->get("ty")), 35);
