@@ -287,7 +287,7 @@ void WorldController::suggestHloHelpWithRoomChange(Text objectKey, Text roomId, 
 
 void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalkLock, bool forceCycle, bool sendNoLeave,
                                          bool sendLeaveFromController, bool ignoreCachedInstance) {
-    // 1.
+    // A link without a target is only reported to the debug view.
     if (isEmpty(target)) {
         showErrorText(ErrorLevel::DEBUG, Text("this link has no target"));
         return;
@@ -312,7 +312,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
             logger()->warn("placeholders of {0} not replaced: {1}", {Value(target), Value(Text(e.what()))});
         }
     }
-    // 4. and 5.
+    // Fixed redirects, then a recent clone instance of the room, replace the target.
     target = roomchange::fixedRedirect(target);
     target = roomchange::reuseCloneInstance(isrnCloneMappings_, target, ignoreCachedInstance, loop().getTimer());
     // 6. The own first room is the room the own profile names, when it names one.
@@ -328,7 +328,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
                 alert->as<INotificationEnvelopeRemovalWatcher>().removeNotificationEnvelope(key);
         });
     }
-    // 8.
+    // A room change that may not start now is taken up again from here.
     auto replay = std::make_shared<Function>(weakly(&WorldController::replayEntry), Text("enterRoomByIdOrSku"));
     ValueList replayArgs{Value(target),
                          Value(isId),
@@ -338,7 +338,6 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
                          Value(sendLeaveFromController),
                          Value(ignoreCachedInstance)};
     if (!checkRoomChangePrecondition(replay, std::move(replayArgs), ignoreWalkLock, forceCycle)) return;
-    // 9.
     if (firstEnter_) {
         startAlertSync();
         firstEnter_ = false;
@@ -374,7 +373,6 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
             if (!std::dynamic_pointer_cast<INetworkedRoomController>(leaving)) requestInfoForNewRoom(true, isrn);
             return;
         }
-        // 12.
         requestInfoForNewRoom(isId, target);
     });
 }
@@ -393,7 +391,7 @@ bool WorldController::checkRoomChangePrecondition(std::shared_ptr<Function> repl
             return false;
         }
     }
-    // 3.
+    // 3. Another room change under way.
     return !roomChangeInProgress_;
 }
 
@@ -468,12 +466,12 @@ void WorldController::onRoomInfo(const Value& answer) {
         cancelRoomChange(nextIsrn_);
         return;
     }
-    // 2.
+    // Information for the room the user is in ends the change.
     if (!currentIsrn_.isNull() && info->isrn() == currentIsrn_) {
         cancelRoomChange(currentIsrn_, true, true);
         return;
     }
-    // 3.
+    // Someone else's adult room shows its notice first.
     if (info->adultContent() && info->owner() != ownProfileId()) {
         showAdultLayer(info);
         return;
@@ -632,7 +630,7 @@ void WorldController::applyRoomName(RoomInfo& info) {
 }
 
 void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
-    // 1. and 2.
+    // The cached room description takes the room's name, and its id becomes the room being entered.
     applyRoomName(*info);
     nextIsrn_ = info->isrn();
     const Text isrn = info->isrn();
@@ -652,14 +650,13 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
             return;
         }
     }
-    // 5.
     if (isrn == LOCAL_ROOM) info->setIsLocal(true);
-    // 6.
+    // The room the user is in is not entered again.
     if (!currentIsrn_.isNull() && isrn == currentIsrn_ && !feature("isAir")) {
         cancelRoomChange(isrn, true, true);
         return;
     }
-    // 7.
+    // With no room yet, the world becomes the room's world.
     if (authUser_ && isEmpty(authUser_->currentRoom())) busCall("changeWorld", {Value::fromUint(info->worldId())});
     // 8. Age.
     if (!holdsPrivilege(*info, "OVERRIDE_BARRIERS") && !holdsPrivilege(*info, "OVERRIDE_AGE_RESTRICTIONS")) {
@@ -699,7 +696,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
             return;
         }
     }
-    // 10. and 11.
+    // A local room and a room of this world each have their own controller.
     if (isrn == LOCAL_ROOM) {
         createLocalController(info);
         return;
@@ -827,16 +824,15 @@ void WorldController::commitRoomChange() {
 void WorldController::commitEnteredRoom() {
     if (worldGone()) return;
     auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
-    // 1.
     if (gui) gui->as<IGuiManager>().closeWrappedExternalClips();
-    // 2.
+    // The room left is remembered as a clone instance.
     rememberClone(lastIsrn_);
-    // 3.
+    // The last room's controller leaves its room and goes.
     if (auto last = lastIsrn_.isNull() ? nullptr : controllerOf(lastIsrn_)) {
         last->leaveRoom(nextIsrn_, sendNoLeave_, true);
         removeController(lastIsrn_, true, true);
     }
-    // 4.
+    // The room entered becomes the current one and hands on the messages held meanwhile.
     currentIsrn_ = nextIsrn_;
     roomChangeInProgress_ = false;
     auto current = controllerOf(currentIsrn_);
@@ -858,7 +854,7 @@ void WorldController::commitEnteredRoom() {
         }
         historyData_->addItemAt(Value(std::static_pointer_cast<Object>(info)), 0);
     }
-    // 6.
+    // The room status says the room was entered, unless it shows a fix.
     if (gui) {
         auto guiStub = gui->as<IGuiManager>();
         if (guiStub.getRoomStatus() != "fixing") guiStub.setRoomStatus(Text("roomEntered"));
@@ -879,7 +875,7 @@ void WorldController::commitEnteredRoom() {
         if (gui) gui->as<IGuiManager>().hideModuleLoaderWhenComplete(Text(kModuleLoaderName));
         if (feature("mobile") && DeviceHelper::isIphone()) showBetaWelcome();
     }
-    // 8.
+    // The change is done; the room entered is remembered as a clone instance.
     lastIsrn_ = Text();
     rememberClone(nextIsrn_);
     // 9. A failing task manager must not keep the entry from completing: it is logged.
@@ -893,9 +889,8 @@ void WorldController::commitEnteredRoom() {
             }
         }
     }
-    // 10.
     if (copy) sendRoomEnteredNotice(*copy);
-    // 11.
+    // The time log notes how long the entry took.
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(loop().getTimer() - inited_) / 1000.0);
     TimeLog::log(std::string("room enter complete after ") + seconds);
@@ -940,10 +935,10 @@ void WorldController::endCancelledChange(const Text& nonavailableRoom, bool doNo
         if (currentIsrn_.isNull() && !doNotShowChooser) showRoomChooser();
         if (auto restored = currentIsrn_.isNull() ? nullptr : controllerOf(currentIsrn_)) restored->enable();
     }
-    // 3.
+    // The room that could not be entered loses its controller, unless told otherwise.
     if (!nonavailableRoom.isNull() && !noTrgDestruction && controllerOf(nonavailableRoom.view()))
         removeController(nonavailableRoom, true, true);
-    // 4.
+    // The change ends; the world bus hears that it was cancelled.
     lastIsrn_ = Text();
     roomChangeInProgress_ = false;
     busCall("roomChangeCanceled", {Value(nonavailableRoom)});

@@ -132,16 +132,16 @@ void WorldController::readClientId() {
 }
 
 void WorldController::initialize() {
-    // 1.
+    // 1. The time the world started, for the time log.
     inited_ = loop().getTimer();
-    // 2.
+    // 2. The remote-call manager, the GUI manager and the signed-on user.
     rpcManager_ = availableContext(contexts::RPCManager);
     guiManager_ = availableContext(contexts::GuiManager);
     if (auto user = availableContext(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
     // 3. The client closing deletes the world, which disposes every controller in it.
     clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          weakly(&WorldController::clientClosed));
-    // 4.
+    // 4. The world bus, and this controller's operations on it.
     worldBus_ = Contexts::available(contexts::WorldBus);
     registerOnBus();
     // 5. and 6. Room content is data: nothing is loaded that could run, so it is held apart at once.
@@ -289,7 +289,7 @@ void WorldController::createAndJoinUserRoom(std::shared_ptr<ILineItem> roomItem,
                                             std::shared_ptr<Function> onFault, bool suppressRoomStatus) {
     // 1. An item the user no longer owns makes no room.
     if (roomItem && !roomItem->inPossession()) return;
-    // 3.
+    // 3. A room change that may not start now is taken up again from here.
     if (checkPrecondition) {
         auto replay =
             std::make_shared<Function>(weakly(&WorldController::replayUserRoomCreation), Text("createAndJoinUserRoom"));
@@ -306,9 +306,9 @@ void WorldController::createAndJoinUserRoom(std::shared_ptr<ILineItem> roomItem,
     }
     // 4. The default result handler enters the new room.
     if (!onResult) roomChangeInProgress_ = true;
-    // 5.
+    // 5. The room is created.
     createUserRoom(std::move(roomItem), std::move(interiorItems), slot, x, y, onResult, onFault);
-    // 6.
+    // 6. The caller hears that it started, or the room status says the room changes.
     if (onStarted)
         onStarted->call({});
     else

@@ -224,16 +224,15 @@ std::shared_ptr<AutoclickerPreventionCanvas> World2RoomControllerBase::autoclick
 // --- start-up
 
 void World2RoomControllerBase::initialize() {
-    // 1. and 2.
+    // The own avatar takes the signed-on user's profile id.
     if (auto user = signedOnUser()) userAvatar_->setProfileId(Text(std::to_string(user->profileId())));
-    // 3.
+    // The room data is awaited until the room file has loaded.
     roomDataPending_ = true;
     // 4. Stubs bound to this room id are made afresh for the new visit.
     if (auto rpc = availableContext(contexts::RPCManager))
         rpc->as<IRPCManager>().invalidateRoomDependendChannels(isrn_);
-    // 5.
     if (auto billing = availableContext(contexts::Billing)) billing->as<IBilling>().closeBillingScreen();
-    // 6.
+    // The room change starts: the room state, then the room file.
     initializeHollywood();
 }
 
@@ -286,18 +285,16 @@ void World2RoomControllerBase::setRoom(std::shared_ptr<World2RoomImpl> room) {
 // --- set-up
 
 void World2RoomControllerBase::initializeroom() {
-    // 1.
+    // Every set-up attempt drops the remembered help deltas.
     if (auto hlo = availableContext(HLO_MANAGER)) hlo->as<IHelpObjectController>().flush();
-    // 2.
     logToWindow(LogLevel::DEBUG, std::string("initializeroom ") + (roomChannelPending_ ? "true" : "false") + " " +
                                      (roomDataPending_ ? "true" : "false") + " ");
-    // 3.
+    // The set-up waits until room channel, room data and room state are all there.
     if (roomChannelPending_ || roomDataPending_ || !roomState_ || !room_ || disposed_) return;
     const auto state = std::move(roomState_);
     roomState_.reset();
-    // 4. to 8.
+    // The room state: property states, the model's own preparation, the other players.
     applyRoomState(state);
-    // 10.
     createRoomContext();
     // 11. The entry does not wait for the room view.
     internal_enter();
@@ -305,11 +302,11 @@ void World2RoomControllerBase::initializeroom() {
 
 void World2RoomControllerBase::applyRoomState(const std::shared_ptr<RoomState>& state) {
     try {
-        // 4.
+        // Every property state goes to the object that its key names.
         if (const auto& states = state->propertyStates())
             for (const Value& v : ValueList(states->items()))
                 if (auto propertyState = v.as<PropertyState>()) setPropertyState(room_, propertyState);
-        // 5.
+        // The model prepares itself; a failure is logged and the room still set up.
         try {
             room_->ensurePreInitialization();
         } catch (const std::exception& e) {
@@ -345,7 +342,6 @@ void World2RoomControllerBase::applyRoomState(const std::shared_ptr<RoomState>& 
         if (greet)
             for (const auto& pet : pets) pet->setDoGreet(true);
     } catch (const std::exception& e) {
-        // 8.
         sendLog("Exception while working on roomstate", "Error.RoomController.RoomState", LogSeverity::Warning_VALUE,
                 errorName(e), e.what(), false);
     }
@@ -454,9 +450,8 @@ void World2RoomControllerBase::addAvatar(std::shared_ptr<IWorldBaseAvatar> membe
     }
     if (!avatar->attitude()) avatar->setAttitude(std::make_shared<Attitude>());
     if (!room_->avatars()) room_->setAvatars(std::make_shared<ArrayCollection>());
-    // 3.
     room_->addAvatar(avatar);
-    // 4.
+    // A user's avatar: the profile cache learns where its user is, and the room lists the user.
     auto user = std::dynamic_pointer_cast<World2Avatar>(avatar);
     if (!user) return;
     const int32_t id = platform::toInt32(Value(user->profileId()));
@@ -537,31 +532,29 @@ void World2RoomControllerBase::internal_enter() {
 void World2RoomControllerBase::onRoomEnter(const Value&) {
     auto world = worldFacade();
     if (roomChangeCanceled_ || !world || disposed_) return;
-    // 1.
     if (auto* host = roomChangeHost()) host->commitRoomChange();
     if (disposed_) return;
-    // 2.
+    // The profile cache learns who is in the room.
     auto profiles = availableContext(contexts::ProfileManager);
     if (profiles) profiles->as<IProfileHost>().setRoomUserProfileIds(roomUserProfileIds_);
-    // 3.
+    // The user's privileges become those of this room.
     if (auto user = availableContext(contexts::User)) {
         auto privileges = std::make_shared<ArrayCollection>();
         if (roomInfo_ && roomInfo_->privileges())
             for (const Value& v : roomInfo_->privileges()->items()) privileges->addItem(v);
         user->as<IUserController>().updatePrivileges(privileges);
     }
-    // 4.
+    // The world bus hears of the room entered, unless the room is local.
     auto bus = availableContext(WORLD_BUS);
     const bool local = roomInfo_ && roomInfo_->isLocal();
     if (bus && !local) {
         bus->call("enterRoom", {Value(isrn_)});
         bus->call("updateRoomInfo", {Value(roomInfo_)});
     }
-    // 5.
+    // A context left from the own avatar's last room goes.
     if (auto earlier = userAvatar_->facade()) earlier->deleteContext();
-    // 6.
     logToWindow(LogLevel::ERROR, "onEnterRoom addAvatar " + userAvatar_->type().str() + userAvatar_->profileId().str());
-    // 7.
+    // The own avatar starts at the entry position.
     if (tempAvatarPosition_) {
         auto queue = std::make_shared<ArrayCollection>();
         queue->addItem(Value(tempAvatarPosition_));
@@ -589,37 +582,36 @@ void World2RoomControllerBase::onRoomEnter(const Value&) {
             }
         }
     }
-    // 8.
+    // Until its entry action has ended, the own avatar holds off a room change.
     if (const auto& current = userAvatar_->currentAction()) current->setIM(true);
-    // 9.
+    // The own avatar joins the room, unless it is already there.
     if (room_) {
         const auto& byId = room_->avatarsById();
         if (!byId || !byId->get(userAvatar_->type().str() + userAvatar_->profileId().str()).isObject())
             addAvatar(userAvatar_);
     }
-    // 10.
+    // The records held for the entry are done with.
     tempAvatarProperties_.clear();
     tempAvatarPosition_.reset();
-    // 11.
+    // The room chooser closes; a room of another world changes the world.
     if (bus) {
         bus->call("closeRoomChooser", {});
         auto user = signedOnUser();
         if (user && roomInfo_ && static_cast<uint32_t>(user->currentWorld()) != roomInfo_->worldId())
             bus->call("changeWorld", {Value(static_cast<int32_t>(roomInfo_->worldId()))});
     }
-    // 12.
+    // Every so many entries, a user suspected of auto-clicking has to show being there.
     auto& entries = roomEntries();
     ++entries.count;
     if (entries.count % AUTOCLICK_PREVENTION_COUNT == 1 && checkPrivilege(Text(AUTO_CLICKER)))
         showAutoclickerPrevention();
-    // 13.
+    // The own profile id joins the room's users.
     if (userAvatar_->type() == "Avatar") {
         const int32_t own = platform::toInt32(Value(userAvatar_->profileId()));
         bool known = false;
         for (const Value& v : roomUserProfileIds_->items()) known = known || platform::toInt32(v) == own;
         if (!known) roomUserProfileIds_->addItem(Value(own));
     }
-    // 14.
     enterComplete_ = true;
 }
 

@@ -114,20 +114,20 @@ std::shared_ptr<IContextFacade> World2UserRoomPanelMediator::roomContext() const
 void World2UserRoomPanelMediator::initialize() {
     registered_ = true;
     auto context = facade();
-    // 1.
+    // The GUI manager, and the room model of this context.
     guiManager_ = availableContext(contexts::GuiManager);
     if (!room_) room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text("Model")));
-    // 2.
+    // The panel, made once and bound to the room.
     if (!editorViewComponent_) {
         editorViewComponent_ = std::make_shared<World2UserRoomPanel>();
         listenToPanel();
         editorViewComponent_->setRoomInfo(room_ ? room_->roomInfo() : nullptr);
         editorViewComponent_->setRoom(room_);
     }
-    // 3.
+    // The panel shows as a window.
     viewComponent_ = Value(std::static_pointer_cast<Object>(editorViewComponent_));
     if (guiManager_) guiManager_->as<IGuiManager>().addWindow(editorViewComponent_, true);
-    // 4.
+    // In the own room: its functional items once the room is complete, its introduction and the panel's shortcuts.
     const auto info = room_ ? room_->roomInfo() : nullptr;
     const int32_t own = roommodel::signedOnProfileId();
     if (info && own != 0 && info->owner() == own) {
@@ -141,14 +141,14 @@ void World2UserRoomPanelMediator::initialize() {
         shortcutClicks_ = editorViewComponent_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                                  weakly(&World2UserRoomPanelMediator::panelClicked));
     }
-    // 5. and 6.
+    // The panel follows the context's editing state, and the world hears of it.
     const bool editing = context->currentState().view() == EDITING;
     if (editing) editorViewComponent_->goToEditing();
     reportEditingState(editing);
-    // 7.
+    // Later state changes are followed too.
     stateListener_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_ENTER_STATE),
                                                weakly(&World2UserRoomPanelMediator::contextEntersState));
-    // 8.
+    // The user's level decides whether the panel shows expanded.
     if (own == 0) return;
     if (auto cache = availableContext(contexts::ProfileManager)) {
         try {
@@ -430,7 +430,7 @@ void World2UserRoomPanelMediator::friendsOnlyFailed(bool sent) {
 void World2UserRoomPanelMediator::openShareDialog() {
     auto info = room_ ? room_->roomInfo() : nullptr;
     if (!info) return;
-    // 1.
+    // The room's picture: its stored thumbnail, or the template's preview for a room never saved.
     Text name;
     if (info->version().view() != "0") {
         name = Text("resource:" + info->roomBasePath().str() + "/" + std::string(ServerRoomDescription::PIC_THUMB));
@@ -438,11 +438,11 @@ void World2UserRoomPanelMediator::openShareDialog() {
         const Text sku = room_->inventoryInfo() ? room_->inventoryInfo()->sku() : Text();
         name = Text("resource:/RoomTemplates/Preview/" + sku.str());
     }
-    // 2.
+    // A fresh reference to it, resolved anew.
     sharePictureListeners_.clear();
     sharePicture_ = std::make_shared<ResourceRefImpl>(name);
     sharePicture_->invalidate();
-    // 3.
+    // The dialog is built once the picture's public address is known, or with none.
     sharePictureListeners_.push_back(sharePicture_->addEventListener(
         Text("publicUrlChanged"), weakly(&World2UserRoomPanelMediator::sharePictureArrived, true)));
     sharePictureListeners_.push_back(sharePicture_->addEventListener(
@@ -460,7 +460,7 @@ void World2UserRoomPanelMediator::sharePictureArrived(bool resolved) {
 }
 
 void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
-    // 4.
+    // The post of a room update.
     auto strategy = SocialNetworkUtils::getPostStrategy(WallPostType::ROOM_UPDATED);
     // Without an active social network there is nothing to post to; the dialog still shares the link.
     if (!strategy) strategy = std::make_shared<PostStrategy>(WallPostType::ROOM_UPDATED);
@@ -474,7 +474,7 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
     if (auto snapshot = view ? view->takeSnapShot(SHARE_SCALE, SHARE_SIZE, SHARE_SIZE) : nullptr)
         provider->setBitmap(Value(std::static_pointer_cast<Object>(snapshot)));
     provider->setDisposeBitmapOnExit(true);
-    // 5.
+    // The post's picture and its tracking.
     const std::string abbr = SocialNetworkUtils::socialNetworkInternalAbbr().str();
     strategy->imageId = pictureUrl;
     strategy->analyticsTrackPage = Text("/Client/" + abbr + "POST/UserroomOwn/Click");
@@ -482,7 +482,7 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
     strategy->analyticsTrackGenlogAction = TrackUserActionType::VIRAL_HOOK_CLICK;
     strategy->analyticsTrackGenlogObject = Text("roomSave");
     strategy->analyticsTrackGenlogFunnelMeta = Text("roomSave");
-    // 6.
+    // The share dialog, with the room's slot in its link.
     shareDialog_ = std::make_shared<LinkToChangedUserContentDialog>();
     shareDialog_->setPublishTarget(Text("roomView"));
     shareDialog_->setResourceProvider(provider);
@@ -508,11 +508,11 @@ void World2UserRoomPanelMediator::introduceOwnRoom() {
 }
 
 void World2UserRoomPanelMediator::showRoomIntroduction() {
-    // 1.
+    // One introduction at a time, and only for a room that has one.
     if (introductionScreen_ || !room_) return;
     const Text key = room_->roomIntroScreenKey();
     if (key.isNull() || key.empty()) return;
-    // 2.
+    // Its texts come from the "world" bundle; without all three there is none.
     const std::string prefix = "roomIntroduction_" + key.str();
     auto& resources = platform::ResourceManager::getInstance();
     const Text text = resources.getString(Text("world"), Text(prefix + "_Text"));
@@ -520,7 +520,7 @@ void World2UserRoomPanelMediator::showRoomIntroduction() {
     const Text button = resources.getString(Text("world"), Text(prefix + "_Button"));
     for (const Text* t : {&text, &title, &button})
         if (t->isNull() || t->empty()) return;
-    // 3.
+    // The introduction window with its picture, as a modal dialog.
     const Text picture(Versions::getVersionedResourcePath("intro/roomIntro_" + key.str() + ".jpg"));
     introductionScreen_ = std::make_shared<RoomIntroductionWindow>(key, text, title, button, picture);
     introductionClose_ = introductionScreen_->addEventListener(
@@ -529,7 +529,7 @@ void World2UserRoomPanelMediator::showRoomIntroduction() {
 }
 
 void World2UserRoomPanelMediator::introductionClosed() {
-    // 4.
+    // The living room's introduction, closed, counts as the first room's welcome.
     auto window = std::move(introductionScreen_);
     introductionClose_.reset();
     if (!window) return;

@@ -271,9 +271,9 @@ void World2RoomMediator::contextCompleted() {
 void World2RoomMediator::createChildren() {
     if (!contextComplete_ || !roomContainerComplete_ || !room_) return;
     auto context = facade();
-    // 1.
+    // A replacing model opens in editing.
     if (room_->isReplacing() && context->currentState() != EDITING) context->setCurrentState(Text(EDITING));
-    // 2.
+    // The tiles show, and follow the list of tiles.
     if (const auto& tiles = room_->backgrounds()) {
         backgroundsListener_ = collectionEvents(*tiles).addEventListener(
             Text(CollectionEvent::COLLECTION_CHANGE), weakly(&World2RoomMediator::backgroundsChanged));
@@ -282,11 +282,11 @@ void World2RoomMediator::createChildren() {
             addTileDisplay(tile);
         }
     }
-    // 3.
+    // The view follows the list of objects.
     if (const auto& objects = room_->objects())
         objectsListener_ = collectionEvents(*objects).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
                                                                        weakly(&World2RoomMediator::objectsChanged));
-    // 4.
+    // The avatars show, and the view follows their list; one that cannot be shown leaves it.
     if (const auto& avatars = room_->avatars()) {
         avatarsListener_ = collectionEvents(*avatars).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
                                                                        weakly(&World2RoomMediator::avatarsChanged));
@@ -310,26 +310,26 @@ void World2RoomMediator::createChildren() {
             avatars->removeItemAt(i);
         }
     }
-    // 5.
+    // The objects show.
     if (const auto& objects = room_->objects())
         for (const Value& item : ValueList(objects->items()))
             if (auto container = item.as<World2ObjectContainer>()) addObjectContainer(container);
-    // 6.
+    // A preview shows no more.
     if (isPreview()) return;
-    // 7.
+    // The room's owner, or an editor in a room without id, gets the room editor.
     const Text& isrn = room_->isrn();
     if ((room_->userIsOwner() && startsWith(isrn, "0")) || (isrn.empty() && room_->hasPrivilege(Text("EDIT_ROOMS")))) {
         if (!context->retrieveMediator(Text(ROOM_EDITOR_NAME))) addMemberByClass(ROOM_EDITOR);
         if (isrn.empty() && room_->facade() && room_->facade()->currentState() == EDITING)
             context->setCurrentState(Text(EDITING));
     }
-    // 8.
+    // A user's room gets its panel.
     if (startsWith(isrn, "0")) panelMediator_ = addMemberByClass(USER_ROOM_PANEL);
 }
 
 void World2RoomMediator::removeChildren() {
     if (!contextComplete_ || !roomContainerComplete_ || !room_) return;
-    // 1.
+    // The tiles go.
     backgroundsListener_.reset();
     if (auto background = container_ ? container_->roomBackground() : nullptr) {
         const std::size_t tiles = room_->backgrounds() ? room_->backgrounds()->length() : 0;
@@ -339,7 +339,7 @@ void World2RoomMediator::removeChildren() {
             if (auto* disposable = dynamic_cast<IDisposable*>(display.get())) disposable->dispose();
         }
     }
-    // 2.
+    // The objects go.
     objectsListener_.reset();
     auto takeOut = [this](const std::shared_ptr<ArrayCollection>& list) {
         if (!list) return;
@@ -351,10 +351,10 @@ void World2RoomMediator::removeChildren() {
         }
     };
     takeOut(room_->objects());
-    // 3.
+    // The pending objects go too.
     takeOut(room_->pendingObjectCollection());
     room_->setPendingObjectContainers(std::make_shared<Dictionary>());
-    // 4.
+    // The avatars go.
     avatarsListener_.reset();
     if (const auto& avatars = room_->avatars())
         for (const Value& item : ValueList(avatars->items())) removeAvatar(item);
@@ -652,9 +652,9 @@ double World2RoomMediator::turnedRoll(double roll, bool left) {
 }
 
 void World2RoomMediator::onKeyUp(KeyboardEvent& e) {
-    // 1., 2.
+    // Keys typed into a text are not the room's.
     if (disposed_ || typedIntoText(e)) return;
-    // 3.
+    // A first session's first arrow key tells the user to use the mouse.
     const uint32_t key = e.keyCode;
     const bool arrow = key >= KEY_LEFT && key <= KEY_DOWN;
     if (arrow && !hasSeenUseMouseAlert_) {
@@ -666,18 +666,18 @@ void World2RoomMediator::onKeyUp(KeyboardEvent& e) {
                 gui->as<IGuiManager>().addModalDialog(std::make_shared<UseMouseModalDialog>());
         }
     }
-    // 4.
+    // A key hides the avatar names.
     if (auto overlay = container_ ? container_->layer(World2RoomContainer::ROOM_OVERLAY) : nullptr)
         if (auto names = overlay->getChildByName("namesContainer")) overlay->removeChild(names);
-    // 5.
+    // Left and right turn the own avatar.
     if (key != KEY_LEFT && key != KEY_RIGHT) return;
-    // 6.
+    // Only while it stands idle.
     auto user = signedOnUser();
     auto avatar = std::dynamic_pointer_cast<World2AvatarImpl>(avatarByKey(ownAvatarKey_.view()));
     if (!avatar || !user || avatar->id() != user->profileId()) return;
     auto* current = dynamic_cast<IAvatarAction*>(avatar->currentAction().get());
     if (!current || !current->type() || current->type()->val() != AvatarActionType::IDLE_VALUE) return;
-    // 7., 8.
+    // It turns one step where it stands, played here and sent to the room.
     auto attitude = std::make_shared<Attitude>();
     attitude->setRoll(turnedRoll(avatar->attitude() ? avatar->attitude()->roll() : 0, key == KEY_LEFT));
     auto action = std::make_shared<AvatarPositionAction>();

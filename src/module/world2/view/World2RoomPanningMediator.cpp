@@ -79,12 +79,12 @@ const ClassInfo& World2RoomPanningMediator::classInfoStatic() {
 void World2RoomPanningMediator::initialize() {
     auto context = facade();
     if (!context) throw Error("the panning member needs its room context");
-    // 1.
+    // The background size calculator, the room model and the signed-on user.
     bgSizeCalculator_ = std::make_unique<BgSizeCalculator>();
     room_ = std::dynamic_pointer_cast<World2RoomImpl>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
     if (!room_) throw Error("the room context holds no room as \"Model\"");
     if (Contexts::has(contexts::User)) userData_ = Contexts::get(contexts::User)->as<IUserHost>().authUser();
-    // 2.
+    // A room without a size takes it from its tiles as they are added.
     if (room_->w() == 0 || room_->h() == 0) {
         room_->setW(0);
         room_->setH(0);
@@ -93,9 +93,8 @@ void World2RoomPanningMediator::initialize() {
     } else {
         panBackInitialized_ = true;
     }
-    // 3.
     takeContainer();
-    // 4.
+    // A press on the container starts a drag; the world bus's pan requests are followed.
     if (container_)
         onPress_ = container_->addEventListener(
             Text(MouseEvent::MOUSE_DOWN),
@@ -241,23 +240,23 @@ std::optional<World2RoomPanningMediator::Geometry> World2RoomPanningMediator::ge
 
 void World2RoomPanningMediator::panView(const P2D& p, bool optimised, bool withoutAnimation, bool windowResize) {
     try {
-        // 1.
+        // Nothing pans without the view's geometry, while dragging, or while panning is off.
         const auto g = geometry();
         const auto bg = container_ ? container_->roomBackground() : nullptr;
         if (!g || !bg || dragging_ || !room_ || !canMove_) return;
         const double W = g->W, H = g->H;
-        // 2.
+        // The point in zoomed room coordinates and on the stage.
         const double px = p.x() * g->zoomX;
         const double py = p.y() * g->zoomY;
         const double c = clientScale(*container_, *g->stage);
         const Point at = container_->localToGlobal({p.x() * c, p.y() * c});
-        // 3.
+        // The edge tolerances at the client's scale.
         const double topBottom = toUint32(kToleranceTopBottom * c);
         const double leftRight = toUint32(kToleranceLeftRight * c);
-        // 4.
+        // A point away from the edges pans only before the room is complete, or when the window changed size.
         const bool nearEdge = at.x >= W - leftRight || at.x <= leftRight || at.y <= topBottom || at.y >= H - topBottom;
         if (!nearEdge && room_->roomComplete() && !windowResize) return;
-        // 5.
+        // The target: the point centred, but no edge of the room inside the view.
         const double RW = toUint32((room_->w() > 0 ? room_->w() : bg->contentWidth()) * g->zoomX);
         const double RH = toUint32((room_->h() > 0 ? room_->h() : bg->contentHeight()) * g->zoomY);
         double tx = roundHalfUp(-px + W / 2);
@@ -276,12 +275,11 @@ void World2RoomPanningMediator::panView(const P2D& p, bool optimised, bool witho
                 centerOnMovementFinished_ = true;
             return;
         }
-        // 7.
+        // A room smaller than the view is centred in it.
         const double x = RW <= W ? roundHalfUp((W - RW) / 2) : tx;
         const double y = RH <= H ? roundHalfUp((H - RH) / 2) : ty;
         startPan(x, y, withoutAnimation);
     } catch (const std::exception& e) {
-        // 9.
         const auto* error = dynamic_cast<const Error*>(&e);
         logger().error("PAN VIEW FAILED\n{0}", {Value(Text(error ? error->stackTrace() : std::string(e.what())))});
     }

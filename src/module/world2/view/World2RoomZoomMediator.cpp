@@ -68,7 +68,7 @@ std::shared_ptr<World2RoomImpl> World2RoomZoomMediator::room() const {
 }
 
 void World2RoomZoomMediator::attach() {
-    // 1.
+    // The wheel zooms, or on mobile the pinch.
     auto viewArea = Geometry::viewArea(*container_);
     resizeTarget_ = viewArea;
     if (FeatureHost::getInstance().haveFeature("mobile"))
@@ -77,11 +77,11 @@ void World2RoomZoomMediator::attach() {
     else
         onInput_ = viewArea->addEventListener(Text(MouseEvent::MOUSE_WHEEL), weakly(&World2RoomZoomMediator::wheel));
     attached_ = true;
-    // 2.
+    // User rooms open at a larger zoom than public rooms.
     const auto model = room();
     const Text& isrn = model ? model->isrn() : Text();
     const double f = !isrn.isNull() && isrn.view().starts_with("0") ? DEFAULT_PRIVATE_FACTOR : DEFAULT_PUBLIC_FACTOR;
-    // 3.
+    // The room centred in the view area.
     const double W = Geometry::widthOf(*viewArea), H = Geometry::heightOf(*viewArea);
     const double w = model ? model->w() : 0, h = model ? model->h() : 0;
     double x = (W - w * f) / 2;
@@ -94,7 +94,6 @@ void World2RoomZoomMediator::attach() {
             y = H / 2 - d->y() * f;
         }
     }
-    // 5.
     container_->setX(x);
     container_->setY(y);
     container_->setScaleX(f);
@@ -135,10 +134,9 @@ void World2RoomZoomMediator::pinch(Event& e) {
     // 1. No pans and no new drags while the fingers are down.
     if (g->phase.view() == GesturePhase::BEGIN && panning_) panning_->setCanMove(false);
     if (g->phase.view() == GesturePhase::END && panning_) panning_->setCanMove(true);
-    // 2.
+    // The larger of the two scales when it grows, else the smaller.
     const double larger = std::max(g->scaleX, g->scaleY);
     const double change = larger > 1 ? larger : std::min(g->scaleX, g->scaleY);
-    // 3.
     if (change == 1) return;
     zoomAbout({g->stageX, g->stageY}, limited(change * zoom()));
 }

@@ -162,10 +162,10 @@ void RoomItemTrashWindow::createChildren() {
 }
 
 void RoomItemTrashWindow::loadProducts() {
-    // 1.
+    // 1. The window starts without line items.
     lineItems_.clear();
     buildTiles();
-    // 2.
+    // 2. The products of the listed items are looked up by SKU.
     if (!inventoryInfos_ || inventoryInfos_->length() == 0) return;
     std::vector<Text> skus;
     for (const auto& item : inventoryInfos_->items())
@@ -221,7 +221,7 @@ void RoomItemTrashWindow::onRemoveInventoryLineItem(int32_t lineItemId) {
             }
         }
     }
-    // 2.
+    // 2. The line item goes from the window.
     auto found = std::find_if(lineItems_.begin(), lineItems_.end(),
                               [&](const auto& lineItem) { return lineItem->id() == lineItemId; });
     if (found != lineItems_.end()) lineItems_.erase(found);

@@ -117,26 +117,25 @@ void World2RoomEditorMediator::initialize() {
 
 void World2RoomEditorMediator::dispose() {
     if (disposed_) return;
-    // 1.
+    // The trash goes.
     removeTrashBin();
     removeTrashWindow();
     setTrashList(nullptr);
-    // 2.
+    // The listeners on the room model go.
     objectsListener_.reset();
     placeableListener_.reset();
     placeableItemsListener_.reset();
     hasChangesListener_.reset();
     enterStateListener_.reset();
     exitStateListener_.reset();
-    // 3.
     stopQueue();
-    // 4.
+    // The editing contexts of the objects go, the last made first.
     contextListeners_.clear();
     auto contexts = std::move(activeEditingContexts_);
     activeEditingContexts_.clear();
     loadedContexts_.clear();
     for (auto it = contexts.rbegin(); it != contexts.rend(); ++it) (*it)->deleteContext();
-    // 5.
+    // The placeable area and its overlay go.
     hidePlaceableArea();
     placeableOverlay_.reset();
     mask_.reset();
@@ -173,7 +172,7 @@ void World2RoomEditorMediator::worldCall(std::string_view op, ValueList args) {
 // --- entering and leaving edit mode
 
 void World2RoomEditorMediator::enterEditing(bool full) {
-    // 1.
+    // The shop factory is fetched; every object without an editing context gets one.
     startQueue();
     if (room_ && room_->objects())
         for (const Value& item : ValueList(room_->objects()->items())) {
@@ -186,11 +185,11 @@ void World2RoomEditorMediator::enterEditing(bool full) {
             createObjectContainerEditingContext(container);
         }
     if (!full || !room_) return;
-    // 2.
+    // The world hears that the room is edited.
     if (auto bus = availableContext(WORLD_BUS)) bus->call("handleRoomEnterEditingMode", {});
-    // 3.
+    // The room goes into ghost mode.
     worldCall("setGhostMode", {Value(room_->isrn()), Value(true)});
-    // 4.
+    // Bubbles and help icons hide while the room view edits.
     if (!room_->isrn().empty())
         if (auto view = roomView()) {
             for (auto id : {World2RoomContainer::BUBBLES, World2RoomContainer::HLO_STATE_ICON_CONTAINER,
@@ -198,42 +197,40 @@ void World2RoomEditorMediator::enterEditing(bool full) {
                 if (auto layer = view->layer(id)) layer->setVisible(false);
             view->setIsEditing(true);
         }
-    // 5.
+    // The path grid shows its editing form.
     if (auto path =
             std::dynamic_pointer_cast<World2PathMediator>(facade()->retrieveMediator(Text(World2PathMediator::NAME))))
         path->drawEditing();
     // 6. Edit tags an earlier, unsaved edit left on the server go.
     if (const auto& shop = room_->shopService()) shop->clearEditTags(ignoring());
-    // 7.
     addTrashBin();
-    // 8.
+    // The trash starts empty.
     setTrashList(std::make_shared<ArrayCollection>());
 }
 
 void World2RoomEditorMediator::leaveEditing() {
-    // 1.
     stopQueue();
-    // 2.
+    // The editing contexts of the objects go.
     contextListeners_.clear();
     auto contexts = std::move(activeEditingContexts_);
     activeEditingContexts_.clear();
     loadedContexts_.clear();
     for (const auto& context : contexts) context->deleteContext();
-    // 3.
+    // The room leaves ghost mode.
     if (room_) worldCall("setGhostMode", {Value(room_->isrn()), Value(false)});
-    // 4.
+    // Bubbles and help icons show again.
     if (auto view = roomView()) {
         for (auto id : {World2RoomContainer::BUBBLES, World2RoomContainer::HLO_STATE_ICON_CONTAINER,
                         World2RoomContainer::HLO_STATE_ICONS_NO_ANI_CONTAINER})
             if (auto layer = view->layer(id)) layer->setVisible(true);
         view->setIsEditing(false);
     }
-    // 5.
+    // The path grid hides its editing form.
     if (auto context = facade())
         if (auto path = std::dynamic_pointer_cast<World2PathMediator>(
                 context->retrieveMediator(Text(World2PathMediator::NAME))))
             path->hideEditing();
-    // 6., 7.
+    // The trash goes.
     removeTrashBin();
     removeTrashWindow();
     setTrashList(nullptr);
@@ -364,7 +361,6 @@ void World2RoomEditorMediator::setObjectContainerPending(const std::shared_ptr<I
     auto container = command ? command->container() : nullptr;
     auto held = std::dynamic_pointer_cast<Object>(command);
     if (!room_ || !container || !held) return;
-    // 1.
     room_->setHasChanges(true);
     // 2. The command that waits is undone: at most one waits at a time.
     if (auto commands = std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers())) {
@@ -378,19 +374,16 @@ void World2RoomEditorMediator::setObjectContainerPending(const std::shared_ptr<I
             if (waitingCommand) waitingCommand->dispose();
         }
     }
-    // 3.
+    // The item waits as pending, out of the room's objects, with its command.
     container->setIsPending(true);
-    // 4.
     if (const auto& objects = room_->objects())
         if (auto at = indexOf(*objects, container.get())) objects->removeItemAt(*at);
-    // 5.
     auto commands = std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers());
     if (!commands) {
         commands = std::make_shared<Dictionary>();
         room_->setPendingObjectContainers(commands);
     }
     commands->set(valueOf(container), Value(held));
-    // 6.
     const auto& pending = room_->pendingObjectCollection();
     if (pending && !indexOf(*pending, container.get())) pending->addItem(valueOf(container));
 }
@@ -454,7 +447,7 @@ void World2RoomEditorMediator::deleteObjectContainer(const std::shared_ptr<World
         container->setIsPending(false);
         if (auto again = indexOf(*objects, container.get())) objects->removeItemAt(*again);
     }
-    // 3.
+    // It waits no longer.
     if (const auto& pending = room_->pendingObjectCollection())
         if (auto at = indexOf(*pending, container.get())) pending->removeItemAt(*at);
     if (auto commands = std::dynamic_pointer_cast<Dictionary>(room_->pendingObjectContainers()))

@@ -68,14 +68,13 @@ void World2RoomEditorMediator::highlightBin(bool on) {
 }
 
 void World2RoomEditorMediator::addObjectContainerToTrash(const std::shared_ptr<World2ObjectContainer>& container) {
-    // 1.
+    // A command still waiting with the item is dropped.
     dropCommand(container);
-    // 2.
+    // Its inventory information joins the list to delete.
     if (!inventoryInfosToDelete_) setTrashList(std::make_shared<ArrayCollection>());
     inventoryInfosToDelete_->addItem(Value(std::static_pointer_cast<Object>(container->inventoryInfo())));
-    // 3.
     deleteObjectContainer(container);
-    // 4.
+    // The bin is no longer highlighted and shows whether it is full.
     highlightBin(false);
     updateBinFull();
     isTrashing_ = false;
