@@ -292,7 +292,6 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     ResourceRefImpl::setResolver(resolver_);
     ObjectByUriLoader::setResolver(resolver_);
 
-    // 7.
     initializeChatColor();
 }
 
@@ -405,19 +404,18 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             security.allowInsecureDomain(settings_.videoPlayerHost);
             for (const auto& host : settings_.youtubeHosts) security.allowDomain(host);
         }
-        // 3.
+        // The start-up log names the application's address and the required service repository address.
         line("application: ", application_->url());
         line("serviceRepositoryUrl: ",
              parameters.serviceRepositoryUrl.isNull() ? "null" : parameters.serviceRepositoryUrl.str());
         if (parameters.serviceRepositoryUrl.isNull() || parameters.serviceRepositoryUrl.str().empty())
             throw Error("serviceRepositoryUrl is required");
-        // 4.
         registerClassAliases();
-        // 5.
+        // The client runs in its own sandbox when loaded from its own address and not as a partner network's app.
         const Text affiliate = application_->parameter("affiliate");
         ClientCloseDispatcher::setOwnSandbox(application_->url() == application_->loaderUrl() &&
                                              !(!affiliate.isNull() && affiliate.str() == "facebook"));
-        // 6.
+        // User alerts always show; the "loglevel" parameter adds more.
         uint32_t alertLevel = KalvoAlert::alertLevel() | LogLevel::USER;
         if (auto level = unsignedNumber(application_->parameter("loglevel"))) alertLevel |= *level;
         KalvoAlert::setAlertLevel(alertLevel);
@@ -434,10 +432,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                     ->warn("ignoring the unknown domainId {0}", {Value(domainId)});
             }
         }
-        // 8.
         userDataObject_ = createUserData(domain, parameters.languages);
         line("userData: ", describe(userDataObject_));
-        // 9.
+        // The main domain follows the service repository address: testing, staging or production.
         const std::string& urls = parameters.serviceRepositoryUrl.str();
         std::string mainDomain = settings_.productionDomain;
         if (urls.find(settings_.testingDomain) != std::string::npos) {
@@ -459,7 +456,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);
-        // 10.
+        // Warnings of the client's categories go to the server log.
         serverLogTarget_ = std::make_shared<GreyLoggingTarget>();
         serverLogTarget_->setFilters({"com.kalvo*"});
         serverLogTarget_->includeCategory = true;
@@ -468,12 +465,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             return Mapping::getInstance().runtimeVersionForLogs(held && held->installed());
         });
         Log::instance().setTargetLevel(serverLogTarget_, LogEventLevel::WARN);
-        // 11.
         rpcManager_ = createRPCManager(parameters.serviceRepositoryUrl, userDataObject_, serverLogTarget_);
         line("rpcManager: ", describe(rpcManager_));
         if (!parameters.mediaServerUrl.isNull() && !parameters.mediaServerUrl.str().empty())
             rpcManager_->setMediaServerUrl(parameters.mediaServerUrl);
-        // 12.
+        // Repository objects are edited through this manager.
         ObjectRefEditor::setRpcManager(rpcManager_);
         // Forms send through the context registry's remote-call manager, and a server's
         // violation finds its field's property through FormValidationUtil.
@@ -488,14 +484,11 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // An editing tool's mesh validation reminds, as a developer alert, to save a converted mesh's component.
         AvatarMeshImpl::setDebugAlert(
             [](const Text& text, const Text& title) { KalvoAlert::show(LogLevel::DEBUG, text, title); });
-        // 13.
         auto soundManager = std::make_shared<SoundManager>();
-        // 14.
         facade_ = createKalvoFacade(parameters.defaultLogLevel);
         line("facade: ", "[object KalvoFacade]");
-        // 15.
         ProfileHost::create(rpcManager_, application_->stage());
-        // 16.
+        // Repository objects are cached per instance and loaded through this manager.
         auto instanceCache = std::make_shared<InstanceCache>(std::weak_ptr<IKalvoRPCManager>(rpcManager_));
         ObjectRefImpl::setInstanceCache(instanceCache);
         // Failed names are invalidated at the repository through the same manager.
@@ -510,7 +503,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The locale manager fetches the bundles a selected locale lacks through the same queue.
         LocaleBundleLoader::install(queue);
         // 18. The manager reaches the facade through its context once it is registered there.
-        // 19.
+        // The context manager, with its HTTP host, script host and locale bundles.
         contextManager_ = &facade_->getContextManager();
         line("contextManager: ", "[object ContextManager]");
         httpHost_ = std::make_shared<HttpHost>(application_->page());
@@ -521,7 +514,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         contextManager_->setBundleLoader([](const Text& bundle) {
             KalvoResourceManager::loadBundle(bundle, Text(KalvoResourceManager::DEFAULT_LOCALE));
         });
-        // 20.
+        // Context declarations cached from an earlier run are applied.
         if (cachedContextData_) {
             std::string bytes = std::move(*cachedContextData_);
             cachedContextData_.reset();
@@ -535,19 +528,17 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
             }
         }
         // 21. (the live map is read from the manager when the record is made)
-        // 22.
+        // The module manager serves the context manager.
         moduleManager_ = &KalvoModuleManager::getInstance();
         moduleManager_->attachTo(*contextManager_);
         line("moduleManager: ", "[object KalvoModuleManager]");
-        // 23.
+        // The "forcePoll" parameter keeps the channels polling.
         const Text forcePoll = facade_->getParameter(Text("forcePoll"));
         if (!forcePoll.isNull() && !forcePoll.str().empty()) ChannelUtil::setForcePoll(true);
-        // 24.
+        // The login dialog sends through this manager and facade.
         LoginMediator::setRpcManager(rpcManager_);
         LoginMediator::setMainFacade(facade_);
-        // 25.
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
-        // 26.
         userDataObject_->setFacade(facade_);
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
@@ -570,7 +561,6 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The avatar creator's appearance effects come from the world's avatar code.
         ShopAppearanceEffectHost::install();
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
-        // 28.
         bootstrapBuiltinContexts(rpcManager_, soundManager);
         // The declarations have switched the setting's features while the contexts started: the
         // avatar configuration's class follows the switch as they left it (later switches change

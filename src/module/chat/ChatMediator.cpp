@@ -147,28 +147,27 @@ ChatMediator::~ChatMediator() = default;
 
 void ChatMediator::initialize() {
     contextName_ = facade() ? facade()->getContext() : Text(CONTEXT);
-    // 1.
+    // The signed-on user; the chat context ends when the client closes.
     if (auto user = available(contexts::User)) user_ = user->as<IUserHost>().authUser();
     clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          weakly(&ChatMediator::kicked));
-    // 2.
     createPanel();
     bindPanel();
-    // 3.
+    // The panel docks as the public chat.
     if (auto gui = available(contexts::GuiManager)) {
         gui->as<IGuiManager>().dockPublicChat(panel_);
         panel_->hasSidebar = gui->as<IGuiManager>().hasSidebar();
     }
-    // 4.
+    // The world bus relays the room events the chat follows.
     registerRelays(true);
-    // 5.
+    // The bubble manager shows lines over the avatars.
     bubbles_ = std::make_shared<ChatBubbleManager>();
     if (facade()) facade()->registerMediator(bubbles_);
-    // 6.
+    // Whether bubbles show comes from the chat's local store.
     readBubbleSwitch();
-    // 7.
+    // The handlers of the chat's message types.
     registerHandlers();
-    // 8.
+    // The task arrow follows the user's open task.
     listenToTasks();
     // Asked once the context is complete, so that the answer finds it.
     loop().later(weakly(&ChatMediator::askCurrentRoom));
@@ -365,11 +364,11 @@ void ChatMediator::panelSend(Event& e) {
 }
 
 void ChatMediator::doSendMessage(std::shared_ptr<IChatMessage> message, bool checkBadWords) {
-    // 1.
+    // The task arrow at the chat is placed anew for the current task.
     reevaluateTaskArrow();
-    // 2.
+    // Nothing goes out outside a room or during a room change.
     if (!message || !hasCurrentRoom() || roomChangeInProgress_) return;
-    // 3.
+    // A blacklisted user only sees the notice.
     if (disabled_) {
         if (const Text notice = bundleText("blacklistedMessage"); present(notice)) listLocal(notice);
         return;
@@ -385,23 +384,22 @@ void ChatMediator::doSendMessage(std::shared_ptr<IChatMessage> message, bool che
             if (!result.isBool() || !result.asBool()) return;
         }
     }
-    // 5.
+    // Listeners of all rooms hear the line but cannot veto it.
     if (auto it = chatListeners_.find(ALL_ROOMS_LISTENER); it != chatListeners_.end()) {
         const auto listeners = it->second;
         for (const auto& listener : listeners) listener->call(argument);
     }
     const std::string_view view = text.isNull() ? std::string_view() : text.view();
-    // 6.
+    // Chat commands: the time log window.
     if (view.starts_with("/showTimeLog") && TimeLog::cacheEnabled()) {
         if (auto gui = available(contexts::GuiManager)) gui->as<IGuiManager>().openTimeLogWindow();
         return;
     }
-    // 7.
+    // Chat commands: the help objects of the room, logged.
     if (view.starts_with("/help")) {
         if (auto world = available(contexts::World)) world->as<IWorldController>().logHLOs();
         return;
     }
-    // 8.
     filterAndSend(std::move(message), checkBadWords);
 }
 
@@ -476,17 +474,17 @@ void ChatMediator::currentRoomInfo(Text roomId) {
 
 void ChatMediator::enterRoom(Text roomId) {
     if (disposed_) return;
-    // 1.
+    // The room left no longer relays its room information.
     if (currentRoomInfoRegistered_) {
         if (auto bus = available(contexts::WorldBus))
             bus->as<IBus>().unregisterInterest(Text("currentRoomInfo"), contextName_);
         currentRoomInfoRegistered_ = false;
     }
-    // 2.
+    // The input opens for the room entered.
     panel_->setSendEnabled(true);
     panel_->field_textInput()->setEnabled(true);
     panel_->chatContainer()->autoScrollEnabled = true;
-    // 3.
+    // A new room: the list starts afresh with the welcome and the room's history.
     if (roomId != currentIsrn_) {
         const std::string own = "0-" + std::to_string(ownProfileId());
         const std::string id = roomId.isNull() ? std::string() : roomId.str();
@@ -501,7 +499,7 @@ void ChatMediator::enterRoom(Text roomId) {
         if (const Text welcome = bundleText("welcomeMessage"); present(welcome)) listLocal(welcome);
         loadHistory(roomId);
     }
-    // 4.
+    // The room change is over.
     disabled_ = false;
     roomChangeInProgress_ = false;
     if (!emoteListener_.active()) {
@@ -629,7 +627,7 @@ void ChatMediator::emoteChosen(Event& event) {
     auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
     const Text name = data && data->data.isText() ? data->data.asText() : Text();
     if (!present(name)) return;
-    // 1.
+    // The own avatar performs the emote.
     if (auto bus = available(contexts::WorldBus)) bus->as<IRoomControllerImpl>().performEmote(name);
     // 2. Listed when the room relays it back.
     auto emote = std::make_shared<PublicChatEmoteMessageImpl>();
@@ -638,7 +636,7 @@ void ChatMediator::emoteChosen(Event& event) {
     emote->setSenderId(ownProfileId());
     emote->setChatColor(static_cast<int32_t>(Mapping::getInstance().randomChatColor));
     sendToRoom(EMOTE, emote, Services::CHAT_SUBTOPIC_PREFIX);
-    // 3.
+    // The emote's sound plays.
     if (auto sounds = available(contexts::SoundEffect)) {
         const Text sound("uisounds/ui_emoticon_" + name.str() + ".mp3");
         auto effects = sounds->as<ISoundEffect>();
@@ -684,19 +682,18 @@ void ChatMediator::receive(const std::shared_ptr<platform::AsyncMessage>& messag
 }
 
 void ChatMediator::receiveLine(const std::shared_ptr<IChatMessage>& line) {
-    // 2.
+    // A line without a sender or text is dropped.
     if (!present(line->sender()) || !present(line->message())) return;
-    // 3.
+    // Too long a line is dropped.
     if (line->message().utf16Length() > MAX_RECEIVED_LENGTH) return;
     const int32_t senderId = line->senderId();
     // 4. The own lines were listed when sent.
     if (senderId != ownProfileId()) listUnderCachedName(line);
-    // 5.
+    // An object message goes to the room's objects, not to the list.
     if (auto objectMessage = std::dynamic_pointer_cast<PublicChatObjectMessage>(line)) {
         if (auto bus = available(contexts::WorldBus)) bus->as<IRoomControllerImpl>().applyObjectMessage(objectMessage);
         return;
     }
-    // 6.
     addChatBubble(line->message(), Text("Avatar"), Text(std::to_string(senderId)), ChatBubbleType::PUBLIC);
 }
 
@@ -718,12 +715,12 @@ void ChatMediator::listUnderCachedName(const std::shared_ptr<IChatMessage>& line
 // --- notices
 
 void ChatMediator::receivePurchase(const std::shared_ptr<Object>& body) {
-    // 2.
+    // Five purchase notices at most within the spam interval.
     if (purchaseMessageTimestamps_.size() >= 5) {
         if (loop().getTimer() < purchaseMessageTimestamps_.back() + MAX_PURCHASE_SPAMPROTECTION) return;
         purchaseMessageTimestamps_.pop_back();
     }
-    // 3.
+    // The purchased products are looked up for the notice.
     auto skus = std::make_shared<Array>();
     for (const Value& item : itemsOf(body->get("purchasedItems")))
         if (auto notification = item.asObject()) skus->push(notification->get("sku"));

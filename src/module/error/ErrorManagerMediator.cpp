@@ -256,11 +256,11 @@ void ErrorManagerMediator::countError(int32_t code) {
 void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headline, bool showButton, Text buttonLabel,
                                 Text action, std::shared_ptr<Function> onButton) {
     auto& mapping = Mapping::getInstance();
-    // 1.
+    // 1. Nothing shows while the client restarts.
     if (mapping.restartInProgress) return;
-    // 2.
+    // 2. Debug errors show only to users who may see them.
     if (level == ErrorLevel::DEBUG && !userMaySeeDebug()) return;
-    // 3.
+    // 3. A fatal error shows once and stops the remote calls.
     const bool fatal = level == ErrorLevel::FATAL;
     if (fatal) {
         if (hasOpenFatal_) return;
@@ -315,7 +315,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
             if (self && d) self->closeNonFatal(*d);
         };
     }
-    // 6.
+    // 6. The dialog's button.
     dialog->buttonLabel = buttonLabel.isNull() ? Text("") : buttonLabel;
     dialog->hasButton =
         showButton || !dialog->buttonLabel.empty() || (!action.isNull() && !action.empty()) || onButton != nullptr;
@@ -347,7 +347,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
             if (onButton) onButton->call({});
         };
     }
-    // 8.
+    // 8. Videos hide while the dialog shows.
     mapping.setDialogRequestsVideoHide(true);
 }
 

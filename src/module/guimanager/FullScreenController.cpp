@@ -163,12 +163,12 @@ Text FullScreenController::displayState() const {
 
 void FullScreenController::enterRoom(Text) {
     if (!checkOnNextRoom_ || displayState() == kInteractive) return;
-    // 1.
+    // With the bubble feature or after the teaser's sessions, the bubble; before, the teaser.
     if (FeatureHost::getInstance().haveFeature("fullscreenBubble") || signedOnSessionCount() > TEASER_MAX_SESSIONS)
         showBubble();
     else
         showTeaser();
-    // 2.
+    // Only the first room after asking.
     checkOnNextRoom_ = false;
 }
 
@@ -257,10 +257,10 @@ void FullScreenController::toggleFullscreen() {
     } catch (...) {
         reportFailure = std::current_exception();
     }
-    // 2.
+    // 2. The teaser and the bubble go.
     removeTeaser();
     removeBubble();
-    // 3.
+    // 3. The stage switches; on the desktop full screen comes with its info window.
     if (auto gui = guiManager_.lock()) {
         if (displayState() == kNormal) {
             if (FeatureHost::getInstance().haveFeature("isAir")) {

@@ -128,10 +128,10 @@ std::shared_ptr<platform::Stage> GuiManager::stage() const {
 }
 
 void GuiManager::initialize() {
-    // 1.
+    // A closed client shuts the GUI down.
     subscriptions_.push_back(ClientCloseDispatcher::getInstance().addEventListener(
         Text(ClientCloseDispatcher::CLOSE), [this](platform::Event&) { onClientClose(); }));
-    // 2.
+    // The layout follows the application's size.
     if (auto* sm = platform::SystemManager::topLevel())
         subscriptions_.push_back(
             sm->addEventListener(Text(platform::Event::RESIZE), [this](platform::Event&) { onApplicationResize(); }));
@@ -161,13 +161,12 @@ void GuiManager::followTasks() {
 void GuiManager::onGuiContainerComplete() {
     placedWidth_ = guiContainer_->width();
     placedHeight_ = guiContainer_->height();
-    // 1.
     showLoader();
     // 2. A custom preloader the application carried goes now.
     if (auto* sm = platform::SystemManager::topLevel())
         if (auto custom = sm->applicationLayer()->getChildByName(Text("preloaderCustom")))
             sm->applicationLayer()->removeChild(custom);
-    // 3.
+    // The toolbar's buttons open their windows.
     auto& toolbar = *guiContainer_->toolbar;
     subscriptions_.push_back(
         toolbar.addEventListener(Text(Toolbar::OPEN_VIP), [this](platform::Event& e) { onOpenVIP(e); }));
@@ -175,7 +174,7 @@ void GuiManager::onGuiContainerComplete() {
         toolbar.addEventListener(Text(Toolbar::OPEN_INVITE), [this](platform::Event& e) { onOpenInvite(e); }));
     subscriptions_.push_back(
         toolbar.addEventListener(Text(Toolbar::OPEN_PROMOTION), [this](platform::Event& e) { onOpenPromotion(e); }));
-    // 4.
+    // The invite icon is where the invite triggers point.
     if (auto invite = toolbar.getInviteIcon()) {
         const Text key("TRIGGER_INVITE_FRIENDS|TRIGGER_INVITE_CHAT_FRIENDS");
         toolbarTriggers_.erase(std::remove_if(toolbarTriggers_.begin(), toolbarTriggers_.end(),
@@ -183,9 +182,8 @@ void GuiManager::onGuiContainerComplete() {
                                toolbarTriggers_.end());
         toolbarTriggers_.emplace_back(key, invite);
     }
-    // 5.
+    // The client header sits among the links.
     addLink(std::make_shared<ClientHeader>());
-    // 6.
     if (sideBar_) addSideBar(sideBar_);
 }
 
@@ -506,11 +504,10 @@ void GuiManager::addUiInFrontOf(std::shared_ptr<platform::UIComponent> component
 
 void GuiManager::onClientClose() {
     clientClosed_ = true;
-    // 1.
     removeSideBar();
-    // 2.
+    // The mouse is off.
     setMouse(*guiContainer_, false);
-    // 3.
+    // Every part of the GUI hides.
     auto& c = *guiContainer_;
     for (const platform::DisplayObjectPtr& part :
          {platform::DisplayObjectPtr(c.room), platform::DisplayObjectPtr(c.links),
@@ -522,13 +519,12 @@ void GuiManager::onClientClose() {
           platform::DisplayObjectPtr(c.vipButton), platform::DisplayObjectPtr(c.videoToCoinsButton),
           platform::DisplayObjectPtr(topBarRef_), platform::DisplayObjectPtr(c.fullScreenEffect)})
         setVisible(part, false);
-    // 4.
+    // So do the extra components.
     while (!extraUIs_.empty()) {
         auto component = extraUIs_.back();
         extraUIs_.pop_back();
         component->setVisible(false);
     }
-    // 5.
     dropModalStack();
 }
 

@@ -119,21 +119,20 @@ void GuiManager::placeCentred(KalvoWindow& window, double layerW, double layerH,
 
 void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
     if (!window) throw Error(Text("addWindow needs a window"));
-    // 1.
+    // Mobile windows come without animation.
     if (have("mobile")) animate = false;
-    // 2.
+    // A modal window of the focus mode hides the modal windows it covers.
     if (window->isModalOnPopupFocus()) hideModalsIfNeeded();
-    // 3.
+    // On mobile, the window takes the size for the orientation.
     if (have("mobile")) {
         const bool landscape = have("landscape");
         window->setPortrait(!landscape);
         window->setWidth(landscape ? window->landscapeWidth() : window->portraitWidth());
         window->setHeight(landscape ? window->landscapeHeight() : window->portraitHeight());
     }
-    // 4.
     double w = window->width();
     double h = window->height();
-    // 5.
+    // Its layer; in the focus mode a modal window is scaled to fit it, and room objects and pointing arrow hide.
     WindowsCanvasPtr layer = layerOfWindow(*window);
     if (have("popupFocus") && window->isModalOnPopupFocus()) {
         // A window without a size keeps its scale (a scale from a division by 0 would lose it).
@@ -153,7 +152,7 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
         window->closingTween.reset();
         if (layer->getChildIndex(window) >= 0) doRemoveWindow(window);
     }
-    // 7.
+    // A window at the corner, or centred and not kept where it was, is centred in its layer.
     if ((window->x() <= 0 && window->y() <= 0) || (window->centered && !window->isPersistentLayout)) {
         window->centered = !window->isPersistentLayout && !window->isMoveable();
         double layerW = layer->width();
@@ -181,16 +180,13 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
                 other->close();
         }
     }
-    // 9.
     addWindowPositioned(window, window->stayOnTop(), window->useVideoLayer(), window->isModalOnPopupFocus());
-    // 10.
+    // It fades in.
     if (animate) {
         window->setAlpha(0);
         fade(window, FADE_SECONDS, 1);
     }
-    // 11.
     window->setIsPopUp(true);
-    // 12.
     moveWindowIfCloseButtonHidden(window);
 }
 
@@ -255,7 +251,7 @@ void GuiManager::removeWindowAfterAnimation(const std::weak_ptr<KalvoWindow>& fa
 }
 
 void GuiManager::doRemoveWindow(const std::shared_ptr<KalvoWindow>& window) {
-    // 1.
+    // Its layer; a modal window of the focus mode gives the room's objects and the pointing arrow back.
     WindowsCanvasPtr layer;
     if (have("popupFocus") && window->isModalOnPopupFocus()) {
         Mapping::getInstance().setModalDialogRequestsObjectHide(false);
@@ -264,10 +260,10 @@ void GuiManager::doRemoveWindow(const std::shared_ptr<KalvoWindow>& window) {
     } else {
         layer = window->useVideoLayer() ? guiContainer_->videoWindow : guiContainer_->windows;
     }
-    // 2.
+    // It leaves its layer, and the stage takes the focus.
     if (layer->getChildIndex(window) >= 0) layer->removeChild(window);
     focusStage(*guiContainer_);
-    // 3. - 6.
+    // The top window of the layer becomes the active one, and the videos show again as the windows allow.
     window->setIsPopUp(false);
     updateYoutubeVisibility(*layer);
     activateTopWindow(*layer);

@@ -58,12 +58,12 @@ void GuiManager::addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> di
     // 1. With "popupFocus" this also takes the dialog on screen off it.
     hideModalsIfNeeded();
     if (lastHiddenWindow_) dialogsHidingWindow_.push_back(object);
-    // 2.
+    // 2. The backdrop behind the dialog dims at 0.85, without a fade.
     if (auto* component = dynamic_cast<platform::UIComponent*>(object.get())) {
         component->setStyle(Text("modalTransparency"), Value(0.85));
         component->clearStyle(Text("modalTransparencyDuration"));
     }
-    // 3.
+    // 3. It goes on the stack of pop-ups and is told that it shows.
     const auto& stack = stackPopupManager();
     if (!stack) return;
     if (FeatureHost::getInstance().haveFeature("popupFocus")) isHidingAvatars = true;
@@ -119,7 +119,7 @@ void GuiManager::wrapExternalClipInModalDialog(std::shared_ptr<platform::Display
         width = static_cast<int32_t>(width * scale);
         height = static_cast<int32_t>(height * scale);
     }
-    // 2.-5.
+    // 2. to 5. The clip is wrapped, shown as a modal dialog and remembered as open.
     auto wrapper = std::make_shared<WrappedExternalClip>(clip, width, height);
     addModalDialog(wrapper, false, false, isHidingAvatars);
     auto& open = modalState().openWrappedExternalClips;

@@ -152,7 +152,7 @@ std::shared_ptr<platform::Stage> QualityController::stage() const {
 }
 
 void QualityController::initialize() {
-    // 1.
+    // 1. The toolbar's quality icon switches between high and low.
     if (auto toolbar = std::dynamic_pointer_cast<platform::EventDispatcher>(toolbarOf())) {
         toolbarSub_ = toolbar->addEventListener(Text("changeQualityEvent"), [this](platform::Event& e) {
             e.stopPropagation();
@@ -175,13 +175,13 @@ void QualityController::initialize() {
         logger().debug("error while reading globalVolume shared object: {0}", {Value(Text(e.what()))});
     }
     updateIcon();
-    // 3.
+    // 3. The frame rate is watched and logged until the store holds a quality.
     analytic_ = std::make_shared<FramerateAnalytic>(stage());
     logSub_ = analytic_->addEventListener(Text("framerateLog"), [this](platform::Event&) {
         report(TrackUserActionType::FRAMERATE_LOG);
         if (storeHoldsQuality() && analytic_) analytic_->unwatchFramerate();
     });
-    // 4.
+    // 4. A stored quality applies; without one, a drop of the frame rate suggests low.
     const Text stored = storedQuality(store_);
     if (stored.empty()) {
         dropSub_ = analytic_->addEventListener(Text("framerateDropped"), [this](platform::Event&) { onDropped(); });

@@ -160,16 +160,16 @@ void GuiManager::addTopBar(std::shared_ptr<platform::UIComponent> topBar) {
     if (!topBar) return;
     if (!roomsState_) roomsState_ = std::make_shared<RoomsState>();
     RoomsState& state = *roomsState_;
-    // 1.
+    // The top bar shows when the cockpit does.
     topBarRef_ = topBar;
     topBar->setVisible(guiContainer_->cockpit->visible());
-    // 2.
+    // It sits right above the links.
     const int links = guiContainer_->getChildIndex(guiContainer_->links);
     if (links >= 0)
         guiContainer_->addChildAt(topBar, links + 1);
     else
         guiContainer_->addChild(topBar);
-    // 3.
+    // The links follow the top bar's height, and the bar shows the user's balance.
     state.topBarBindings.clear();
     state.topBarBindings.push_back(BindingUtils::bindProperty(guiContainer_->links, Text("y"), topBar, "height"));
     auto user = authUser();
@@ -187,7 +187,7 @@ void GuiManager::addTopBar(std::shared_ptr<platform::UIComponent> topBar) {
     if (userEvents)
         state.balanceBinding = userEvents->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
                                                             [showBalance](Event&) { showBalance(); });
-    // 4.
+    // The profile shown follows the user's, now or once the user has a profile.
     if (user->profileId() != 0) return RoomsState::makeProfileBindings(*this);
     if (!userEvents) return;
     state.profileChanged = userEvents->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED),
@@ -292,11 +292,11 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
     if (!chatWindow) return;
     if (!roomsState_) roomsState_ = std::make_shared<RoomsState>();
     RoomsState& state = *roomsState_;
-    // 1.
+    // The chat window leaves the toolbar, without its docked position.
     clearPositionStyles(*chatWindow);
     guiContainer_->toolbar->unDockChat(chatWindow);
     if (feature("lessIsMoreUI")) {
-        // 2.1, 2.2
+        // The chat is a panel, with the height stored for portrait.
         chatPanel_ = chatWindow;
         if (!chatSharedObject_) {
             try {
@@ -315,7 +315,7 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
                 stored.asNumber() >= minimumPanelHeight(chatPanel_.get()))
                 chatPanelPortraitHeight_ = stored.asNumber();
         }
-        // 2.3
+        // It is laid out again when the device turns.
         state.landscapeChanged = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
                                                                              weakly(&GuiManager::relayoutChatPanel));
         RoomsState::layoutChatPanel(*this);
@@ -325,19 +325,18 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
         showBeside(guiContainer_->newsButton, false);
         showBeside(guiContainer_->youtubeButton, feature("youtube"));
         showBeside(guiContainer_->vipButton, feature("vip"));
-        // 2.5
+        // The GUI hears when the panel fades in.
         state.chatFadeIn = chatWindow->addEventListener(Text("fadeIn"), weakly(&GuiManager::chatFadedIn));
-        // 2.6
+        // The soft keyboard resizes the panel, where the device reports it.
         if (!DeviceHelper::isIphone() && !state.keyboardHandler) {
             state.keyboardHandler = std::make_shared<SoftKeyboardUpdate>(weakly(&GuiManager::handleSoftKeyboardUpdate));
             SoftKeyboardUtil::registerSoftKeyboardUpdate(state.keyboardHandler, true);
         }
     } else {
-        // 3.
+        // Otherwise the chat window sits near the top right.
         chatWindow->setStyle(Text("right"), Value(50));
         chatWindow->setStyle(Text("top"), Value(50));
     }
-    // 4.
     addWindow(chatWindow);
 }
 
@@ -365,10 +364,10 @@ void GuiManager::RoomsState::layoutChatPanel(GuiManager& gui) {
 
 void GuiManager::handleSoftKeyboardUpdate(int32_t y, int32_t shown) {
     if (shown == 0 || feature("landscape")) return;
-    // 1., 2.
+    // The panel reaches down to the keyboard, never below its minimum height.
     const platform::Point local = guiContainer_->globalToLocal({0, double(y)});
     chatPanelPortraitHeight_ = std::max(local.y - kPortraitTop, minimumPanelHeight(chatPanel_.get()));
-    // 3.
+    // The height is stored for the next session.
     if (chatSharedObject_) {
         chatSharedObject_->set(kPortraitHeightKey, Value(chatPanelPortraitHeight_));
         try {
@@ -378,7 +377,6 @@ void GuiManager::handleSoftKeyboardUpdate(int32_t y, int32_t shown) {
             logger().debug("error while flushing the ChatCookie store: {0}", {Value(Text(e.what()))});
         }
     }
-    // 4.
     if (chatPanel_) chatPanel_->setHeight(chatPanelPortraitHeight_);
 }
 

@@ -81,7 +81,7 @@ platform::Rectangle SnapShotController::fit(double boxWidth, double boxHeight, d
 std::shared_ptr<platform::BitmapData> SnapShotController::getSnapShot(bool modal) {
     const auto stage = application_ ? application_->stage() : nullptr;
     if (!stage) throw Error("no stage to take a snapshot of");
-    // 1.
+    // The stage, fitted into the largest snapshot size.
     const double stageWidth = stage->stageWidth();
     const double stageHeight = stage->stageHeight();
     const platform::Rectangle fitted = fit(MAX_WIDTH, MAX_HEIGHT, stageWidth, stageHeight);
@@ -90,13 +90,12 @@ std::shared_ptr<platform::BitmapData> SnapShotController::getSnapShot(bool modal
     if (width <= 0 || height <= 0) throw Error("no stage to take a snapshot of");
     const double scaleX = std::round(fitted.width) / stageWidth;
     const double scaleY = std::round(fitted.height) / stageHeight;
-    // 2.
+    // The picture, on the background colour.
     auto picture = std::make_shared<platform::BitmapData>(width, height, false, 0xFF000000 | BACKGROUND);
-    // 3. to 5.
+    // The stage is drawn without the video content.
     tellVideoContent("hideVideoContent");
     drawStage(*picture, scaleX, scaleY, modal);
     tellVideoContent("showVideoContent");
-    // 6.
     FilterEngine::blur(*picture, BLUR, BLUR, BLUR_PASSES);
     return picture;
 }

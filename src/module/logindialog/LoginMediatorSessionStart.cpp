@@ -268,7 +268,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     const bool reconnectMode = !reconnecting.isNull();
     auto user = std::dynamic_pointer_cast<UserData>(authUser ? authUser : sessionstart::authUser());
 
-    // 1 to 3
+    // 1 to 3: the login in the time log and the progress, the channels' credentials, the profile's language
     TimeLog::log("user logged in");
     StartUpProgress::setProgress("login", 2);
     setChannelCredentials();
@@ -315,7 +315,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         logger().warn("no own base profile at the session start: {0}", {Value(Text(e.what()))});
     }
 
-    // 8 and 9
+    // 8 and 9: the avatar's sex from the profile's; the activity stream open to everybody unless set
     const Text sex = profile->sex() ? profile->sex()->val() : Text();
     profile->setAvatarSex(sex == Sex::MALE_VALUE ? AvatarSex::MALE : AvatarSex::FEMALE);
     if (!profile->activityStreamPrivacySetting() || profile->activityStreamPrivacySetting()->val() == WireEnum::UNSET)
@@ -333,7 +333,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         // 11: the held profile stays the object everything is bound to
         refreshInPlace(user ? user->getRestrictedNamespace(UserDataAccess())->profile() : nullptr, profile);
     } else if (user) {
-        // 12
+        // 12: the user's record takes the profile and its domain
         auto record = user->getRestrictedNamespace(UserDataAccess());
         if (record->currentDomain() != profile->registeredDomainId())
             record->setCurrentDomain(profile->registeredDomainId());
@@ -361,7 +361,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         }
     }
 
-    // 13 to 15
+    // 13 to 15: a task held for after the login starts, the login screen closes, the hosting page hears
     if (delayedTaskAfterLogin) {
         auto task = delayedTaskAfterLogin;
         sessionStartState->delayedTaskDone =
@@ -371,7 +371,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     closeLoginScreen();
     if (informWebAfterLogin) HostingPage::callQuietly("loginHook", {});
 
-    // 16
+    // 16: the room again after a reconnect; else the avatar set-up of a first run, or the own avatar
     const uint32_t id = profile->profileId();
     if (reconnectMode) {
         Contexts::get(contexts::WorldBus)
@@ -401,7 +401,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         profile->setLoginRewardStatus(-1);
     }
 
-    // 17 to 20
+    // 17 to 20: an imported profile picture, the page tracking, the friends of the social network
     if (!reconnectMode && !profile->pictureUrlForImport().isNull() && !profile->pictureUrlForImport().empty())
         if (auto context = facade()) {
             const Text name(context->getContextUri().str() + "::SSOProfileImageCropAndUpload");

@@ -283,12 +283,12 @@ void UserController::disconnected() {
         showFatal(32);
         return;
     }
-    // 2.-4.
+    // 2. to 4. The online-state timer stops, the loss is counted and the user channel disconnects.
     loop().clearTimer(updateOnlineStateTimer_);
     updateOnlineStateTimer_ = {};
     ++reconnectConnectCount_;
     messaging().disconnectUser();
-    // 5.
+    // 5. Too many losses in a row end the session.
     if (reconnectConnectCount_ >= MAX_RECONNECTS) {
         showFatal(30);
         return;

@@ -438,7 +438,7 @@ TEST_F(CaptureTest, TheContrastStretchesRedGreenAndBlueAndKeepsAlpha) {
     owner_ = [this] {
         viewport_->clear();
         auto& p = *viewport_->picture();
-        p.setPixel32(200, 400, 0xFF64FA05);  // 100, 250, 5
+        p.setPixel32(200, 400, 0xFF64FA05);  // red 100, green 250, blue 5
         p.setPixel32(201, 400, 0xFF000000 | 0x05FA64);
         p.setPixel32(202, 400, 0x80646464);  // half transparent grey 100
         p.setPixel32(206, 404, 0xFFFFFFFF);
