@@ -12,7 +12,8 @@ REPO = os.path.join(HERE, "..", "..")
 SCRIPT = os.path.join(REPO, "scripts", "check-code")
 
 # What the check lets pass: failures said, rethrown or handed on; a component's listeners on itself; a
-# listener whose subscription is kept; the faults' own words inside comments and texts.
+# listener whose subscription is kept; the faults' own words inside comments and texts; steps described next to
+# their number, and numbers that are no steps (times, dates, a sentence going on to the next line).
 CLEAN = r'''#include "Sample.h"
 
 namespace kalvo {
@@ -48,6 +49,14 @@ void Sample::run() {
     // catch (...) {} in a comment counts for nothing, nor "catch (...) {}" in a text.
     const char* text = "try { x(); } catch (...) {}";
     use(text, '{');
+    // 4. Stubs bound to this room are made afresh.
+    // 10: the first room, unless the host named one
+    loop->advance(1500);  // 16500
+    const double day = 1262131200000.0;  // 2009-12-30
+    // While dragged it shows 200,1,1, well placed
+    // 25,25,25.
+    const char* step = "// 7.";
+    use(day, step);
 }
 
 }  // namespace kalvo
@@ -64,6 +73,18 @@ FAULTS = {
                       "        [this](Event&) { clicked(); }).detach();\n}\n", 2, "detached-this"),
     "detached all by reference": ("void W::f() {\n    stage()->addEventListener(Text(\"up\"), [&](Event&) { up(); })\n"
                                   "        .detach();\n}\n", 2, "detached-this"),
+    "bare step": ("void f() {\n    g();\n    // 7.\n    h();\n}\n", 3, "bare-step"),
+    "bare step range": ("void f() {\n    // 4. to 8.\n    g();\n}\n", 2, "bare-step"),
+    "bare steps listed": ("void f() {\n    // 2.1, 2.2\n    g();\n}\n", 2, "bare-step"),
+    "bare step after code": ("void f() {\n    g();  // 3)\n}\n", 2, "bare-step"),
+    "bare step in a block comment": ("void f() {\n    /* 5. */ g();\n}\n", 2, "bare-step"),
+    "bare step word": ("void f() {\n    // Step 6\n    g();\n}\n", 2, "bare-step"),
+    "bare step below a finished sentence": ("void f() {\n    // 18. The manager finds the facade.\n    // 19.\n"
+                                            "    g();\n}\n", 3, "bare-step"),
+    "bare step below code below an open sentence": ("void f() {\n    // the next call goes\n    g();\n    // 7.\n"
+                                                    "    h();\n}\n", 4, "bare-step"),
+    "bare step in a test": ("TEST(A, B) {\n    // 2. and 3.\n    g();\n}\n", 2, "bare-step",
+                            "tests/core/FaultTest.cpp"),
 }
 
 
@@ -87,11 +108,12 @@ class CheckCodeTest(unittest.TestCase):
         self.assertEqual((code, lines), (0, ["code check: clean (1 files)"]))
 
     def test_each_planted_fault_is_found_at_its_line(self):
-        for name, (text, line, rule) in FAULTS.items():
+        for name, (text, line, rule, *where) in FAULTS.items():
+            path = where[0] if where else "src/core/Fault.cpp"
             with self.subTest(name):
-                code, lines = self.run_script(self.tree({"src/core/Sample.cpp": CLEAN, "src/core/Fault.cpp": text}))
+                code, lines = self.run_script(self.tree({"src/core/Sample.cpp": CLEAN, path: text}))
                 self.assertEqual(code, 1)
-                self.assertEqual([l.split(": ")[:2] for l in lines[:-1]], [[f"src/core/Fault.cpp:{line}", rule]])
+                self.assertEqual([l.split(": ")[:2] for l in lines[:-1]], [[f"{path}:{line}", rule]])
                 self.assertEqual(lines[-1], "code check: 1 finding (2 files)")
 
     @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
