@@ -101,7 +101,7 @@ TEST_F(AliasTable, TypedBodiesRoundTripWithTheirFields) {
 
 TEST_F(AliasTable, MessageTypeNamesAllReadAsTheMessageClassAndTheLastRegistrationWins) {
     static const ClassInfo message(
-        {.qualifiedName = "mx.messaging.messages::AsyncMessage", .factory = [] { return makeObject(); }});
+        {.qualifiedName = "com.kalvo.test::PushedMessage", .factory = [] { return makeObject(); }});
     const auto names = DefaultClassMappings::messageTypeNames();
     EXPECT_EQ(names.size(), 56u);
     EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), 55u);
