@@ -295,10 +295,10 @@ private:
     void continueWithChanges();
     void commitFormOnly();
     void commitFullSave();
-    void commitChangesAddingPreview(SaveStep step);
-    void commitChangesTakingPersistables(SaveStep step);
-    void commitChangesPreparingForm(SaveStep step, const ValueList* taken);
-    void commitChangesSendingForm();
+    void commitChangesContinuation1(SaveStep step);
+    void commitChangesContinuation2(SaveStep step);
+    void commitChangesContinuation2_1(SaveStep step, const ValueList* taken);
+    void commitChangesContinuation3();
     void lineItemsLookedUp(SaveStep step, const ValueList& persistables, const Value& reply);
     void lineItemLookupFailed(const Value& fault);
     // Items known by SKU alone, grouped by it.

@@ -280,23 +280,23 @@ void World2RoomImpl::commitFullSave() {
     step.attachments->push(Value(std::static_pointer_cast<Object>(thumbnail)));
     if (auto inventory = availableContext(contexts::FunctionalItemInventory))
         inventory->as<IFunctionalItemInventoryController>().trashFunctionalItemSkusByIsrn(isrn());
-    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesAddingPreview, step));
+    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation1, step));
 }
 
-void World2RoomImpl::commitChangesAddingPreview(SaveStep step) {
+void World2RoomImpl::commitChangesContinuation1(SaveStep step) {
     if (!inRoomContext()) return;
     dispatchRoomEvent("hideVideoContent");
     const Text basePath = roomInfo_ ? roomInfo_->roomBasePath() : Text();
     step.attachments->push(
         Value(std::static_pointer_cast<Object>(attachment(basePath, "Preview", "preview.jpg", picture(false)))));
-    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesTakingPersistables, step));
+    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation2, step));
 }
 
-void World2RoomImpl::commitChangesTakingPersistables(SaveStep step) {
+void World2RoomImpl::commitChangesContinuation2(SaveStep step) {
     if (!inRoomContext()) return;
     ValueList persistables = getObjectsOfType(World2PersistableObjectImpl::classInfoStatic());
     for (auto& image : getObjectsOfType(World2UserImageObjectImpl::classInfoStatic())) persistables.push_back(image);
-    if (persistables.empty()) return commitChangesPreparingForm(std::move(step), nullptr);
+    if (persistables.empty()) return commitChangesContinuation2_1(std::move(step), nullptr);
     if (!shopService_) return abandonSave("no shop service to look up the line items of " + isrn().str());
     auto ids = makeArray();
     for (const auto& object : persistables) {
@@ -320,7 +320,7 @@ void World2RoomImpl::lineItemsLookedUp(SaveStep step, const ValueList& persistab
         for (const auto& object : persistables)
             if (lineItemIdOf(object) == lineItem->id()) taken.push_back(object);
     }
-    commitChangesPreparingForm(std::move(step), &taken);
+    commitChangesContinuation2_1(std::move(step), &taken);
 }
 
 void World2RoomImpl::lineItemLookupFailed(const Value& fault) {
@@ -328,7 +328,7 @@ void World2RoomImpl::lineItemLookupFailed(const Value& fault) {
     abandonSave("line item lookup failed: " + toDisplayText(fault).str());
 }
 
-void World2RoomImpl::commitChangesPreparingForm(SaveStep step, const ValueList* taken) {
+void World2RoomImpl::commitChangesContinuation2_1(SaveStep step, const ValueList* taken) {
     if (!inRoomContext()) return;
     collectBundles();
     if (!userRoomForm_) {
@@ -410,9 +410,9 @@ void World2RoomImpl::commitChangesPreparingForm(SaveStep step, const ValueList* 
         if (group == bySku.end()) group = bySku.insert(bySku.end(), {info->sku(), {}});
         group->second.push_back(info);
     }
-    if (skus->length() == 0 || !shopService_) return commitChangesSendingForm();
+    if (skus->length() == 0 || !shopService_) return commitChangesContinuation3();
     shopService_->getProductsBySku(makeResponder(weakly(this, &World2RoomImpl::productsBySkuArrived, std::move(bySku)),
-                                                 weakly(this, &World2RoomImpl::commitChangesSendingForm)),
+                                                 weakly(this, &World2RoomImpl::commitChangesContinuation3)),
                                    skus);
 }
 
@@ -426,10 +426,10 @@ void World2RoomImpl::productsBySkuArrived(const InfosBySku& bySku, const Value& 
             if (sku == product->sku())
                 for (const auto& info : group) info->setUri(impl->uri());
     }
-    commitChangesSendingForm();
+    commitChangesContinuation3();
 }
 
-void World2RoomImpl::commitChangesSendingForm() {
+void World2RoomImpl::commitChangesContinuation3() {
     repeatCount_ = 0;
     pendingLineItemMoveInfos_.clear();
     if (!userRoomForm_->commitForm()) return abandonSave("the room form of " + isrn().str() + " was not sent");
