@@ -42,6 +42,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/ProgressEvent.h"
 #include "platform/remoting/FaultEvent.h"
@@ -434,7 +435,7 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
                     },
                     [](const Value&) { logger()->debug("\n\tpendingConfigFault"); }));
             } catch (const std::exception&) {
-                // Other faults are left to the build, which skips what it cannot read.
+                swallow(*logger(), "left to the build, which skips what it cannot read");
             }
         }
     };

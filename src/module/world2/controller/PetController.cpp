@@ -31,6 +31,7 @@
 #include "module/world2/controller/PetEvents.h"
 #include "module/world2/controller/PetMessages.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Swallow.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/ParseNumber.h"
 #include "platform/value/ClassObject.h"
@@ -120,7 +121,8 @@ void PetController::registerGenericTypes() {
             try {
                 factory.registerPrototype(std::make_shared<ClassObject>(*cls));
             } catch (const Error&) {
-                // Registered before: the factory keeps the first registration.
+                swallow(*LogUtil::getLogger("com.kalvo.world2.controller::PetController"),
+                        "registered before: the factory keeps the first registration");
             }
         }
     });
@@ -284,7 +286,7 @@ void PetController::unregisterPet(std::shared_ptr<World2PetAvatar> pet) {
         nameListeners_.erase(id);
         removeOwnPet(pet, profile->name().str());
     } catch (const std::exception&) {
-        // Held but on its way again: the name is dropped when the pet registers anew.
+        swallow(*log_, "held but on its way again: the name is dropped when the pet registers anew");
     }
 }
 

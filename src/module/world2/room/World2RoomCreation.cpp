@@ -33,6 +33,7 @@
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
+#include "platform/log/Swallow.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/remoting/Fault.h"
@@ -608,6 +609,7 @@ std::string World2RoomCreation::profileLines() const {
         try {
             if (host.hasBaseProfileInfo(ownProfileId())) base = host.getBaseProfileInfo(ownProfileId());
         } catch (const std::exception&) {
+            swallow(*logger(), "the report goes without the compact profile");
             base = nullptr;
         }
     }
@@ -632,6 +634,7 @@ void World2RoomCreation::commitFault(const Value& fault) {
         report(7, "Error Roomcreation " + code.str() + profileLines() + "\n" + faultTextOf(fault));
         answerFault(asFaultEvent(fault));
     } catch (const std::exception&) {
+        swallow(*logger(), "the creation fault was not handled in full", LogEventLevel::WARN);
         report(8, "Error Roomcreation catched exception in handleFormCommitError");
         answerFault(asFaultEvent(fault));
     }

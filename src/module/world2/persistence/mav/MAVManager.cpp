@@ -30,6 +30,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/host/PageHost.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -100,6 +101,8 @@ bool socialNetworkConnected() {
     try {
         return platform::toBoolean(page->call("fb_connectStatus", Args()));
     } catch (const std::exception&) {
+        swallow(*Log::instance().getLogger("com.kalvo.world2.persistence.mav.MAVManager"),
+                "a page that cannot say counts as not connected");
         return false;
     }
 }
@@ -248,7 +251,7 @@ void MAVManager::showOwnerName(const platform::DisplayObject* owner, const std::
         pending.addResponder(makeResponder(
             weakly(&MAVManager::ownerNameCame, owner, std::weak_ptr<MAVBubbleContent>(content), ownerId)));
     } catch (const Error&) {
-        // Other failures leave the name empty.
+        swallow(log(), "the owner's name stays empty");
     }
 }
 

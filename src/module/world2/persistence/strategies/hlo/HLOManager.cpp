@@ -34,10 +34,12 @@
 #include "module/world2/persistence/strategies/hlo/HLOEnableBubbleMediator.h"
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubbleMediator.h"
 #include "platform/log/Log.h"
+#include "platform/log/Swallow.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "platform/value/VectorObject.h"
@@ -259,17 +261,16 @@ void HLOManager::roomCompleteLoadHLObjectDescriptors(Text roomId, std::shared_pt
         seen.push_back(sku.str());
         skus->push(Value(sku));
     }
-    Contexts::resolve({Text(contexts::HLONeedsPool), Text(contexts::FunctionalItemInventory)},
-                      [skus, roomId](const std::vector<Value>& proxies) {
-                          auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
-                          auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
-                          if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
-                          try {
-                              if (inventory) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
-                          } catch (ItemPendingError&) {
-                              // Only the start of the load was wanted.
-                          }
-                      });
+    Contexts::resolve(
+        {Text(contexts::HLONeedsPool), Text(contexts::FunctionalItemInventory)},
+        [skus, roomId](const std::vector<Value>& proxies) {
+            auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
+            auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
+            if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
+            // Only the start of the load was wanted.
+            if (inventory)
+                readIfLoaded([&] { inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku(); });
+        });
 }
 
 void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldValue, const Value& newValue) {
@@ -846,6 +847,7 @@ bool HLOManager::hasSkipTimeCost(const ObjectPtr& object) {
     } catch (ItemPendingError&) {
         return false;
     } catch (const Error&) {
+        swallow(log(), "an object without a skip cost cannot be skipped");
         return false;
     }
 }
