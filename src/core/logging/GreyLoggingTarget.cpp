@@ -106,7 +106,7 @@ void GreyLoggingTarget::deliver(ServerLogRecord record) {
         service->log(record);
     } catch (...) {
         // Fire and forget: a failed send is neither retried nor reported to the server.
-        swallow(*Log::instance().getLogger("com.kalvo.core.logging.GreyLoggingTarget"), "a log record was not sent");
+        swallow("com.kalvo.core.logging.GreyLoggingTarget", "a log record was not sent");
     }
 }
 
@@ -142,7 +142,7 @@ std::string GreyLoggingTarget::contextLines() const {
                 known = true;
             }
         } catch (...) {
-            swallow(*Log::instance().getLogger("com.kalvo.core.logging.GreyLoggingTarget"),
+            swallow("com.kalvo.core.logging.GreyLoggingTarget",
                     "a user context that cannot answer is as good as none for the record");
         }
     }

@@ -52,6 +52,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "uikit/LocaleText.h"
@@ -106,18 +107,10 @@ std::shared_ptr<AvatarMesh> meshOf(const std::shared_ptr<AvatarComponent>& compo
 
 // A component read without waiting: null while it loads.
 std::shared_ptr<AvatarComponent> componentNow(const std::shared_ptr<ILineItem>& item) {
-    try {
-        return componentOf(item);
-    } catch (ItemPendingError&) {
-        return nullptr;
-    }
+    return readOr([&] { return componentOf(item); }, nullptr);
 }
 std::shared_ptr<AvatarMesh> meshNow(const std::shared_ptr<AvatarComponent>& component) {
-    try {
-        return meshOf(component);
-    } catch (ItemPendingError&) {
-        return nullptr;
-    }
+    return readOr([&] { return meshOf(component); }, nullptr);
 }
 
 std::string lowerName(const Text& t) {

@@ -61,7 +61,7 @@ std::shared_ptr<ClientInteractionSendResult> InteractionSender::send(const Clien
         return ClientInteractionSendResult::SUCCESS;
     } catch (...) {
         // 6. The call was not made: nothing to wait for.
-        swallow(*Log::instance().getLogger("com.kalvo.domain.catalogue.InteractionSender"),
+        swallow("com.kalvo.domain.catalogue.InteractionSender",
                 "the interaction was not sent, the caller gets a fault");
         if (recorded) cooldowns_->sentAt.erase(pair);
         return ClientInteractionSendResult::FAULT_EXCEPTION;

@@ -29,7 +29,7 @@ void EmailLogService::log(const ServerLogRecord& record) {
         stub_->log(makeResponder(nullptr, nullptr), toLogMessage(record));
     } catch (...) {
         // Fire and forget: logging never fails the code that logs.
-        swallow(*Log::instance().getLogger("com.kalvo.domain.log.EmailLogService"), "a log record was not mailed");
+        swallow("com.kalvo.domain.log.EmailLogService", "a log record was not mailed");
     }
 }
 

@@ -707,14 +707,14 @@ void ChatMediator::listUnderCachedName(const std::shared_ptr<IChatMessage>& line
     auto cache = available(contexts::ProfileManager);
     if (!cache) return;
     const int32_t senderId = line->senderId();
-    try {
-        auto base = cache->as<IProfileHost>().getBaseProfileInfo(senderId);
-        if (!base) return;
-        line->setSender(base->name());
-        list(line);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&ChatMediator::listUnderCachedName, line)));
-    }
+    readOrRetry(
+        [&] {
+            auto base = cache->as<IProfileHost>().getBaseProfileInfo(senderId);
+            if (!base) return;
+            line->setSender(base->name());
+            list(line);
+        },
+        weakly(&ChatMediator::listUnderCachedName, line));
 }
 
 // --- notices

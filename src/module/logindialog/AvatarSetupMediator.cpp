@@ -33,6 +33,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -53,10 +54,7 @@ const Logger& logger() {
 void read(const std::shared_ptr<ObjectRefImpl>& ref, const Handler& arrived, const Handler& failed) {
     Value data;
     try {
-        data = ref->getData();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(withResult(arrived), failed));
-        return;
+        if (!readOrRetry([&] { data = ref->getData(); }, withResult(arrived), failed)) return;
     } catch (const std::exception& e) {
         platform::trace(Text("AvatarSetup: " + ref->uri().str() + " not read: " + e.what()));
         failed(Value());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/log/Log.h"
 #include "platform/value/Text.h"
@@ -17,13 +18,18 @@ Text currentErrorText();
 // why it is dropped and what was dropped, so nothing vanishes without a word. `log` is any
 // logger with the framework's log(level, message, params).
 template <class L>
-void swallow(const L& log, std::string_view why, LogEventLevel level = LogEventLevel::DEBUG) {
+requires(!std::is_convertible_v<const L&, std::string_view>) void swallow(const L& log, std::string_view why,
+                                                                          LogEventLevel level = LogEventLevel::DEBUG) {
     const std::array<Value, 2> params{Value(Text(why)), Value(currentErrorText())};
     if constexpr (requires { log.logArgs(level, why, Args(params)); })
         log.logArgs(level, "{0}: {1}", Args(params));
     else
         log.log(level, "{0}: {1}", Args(params));
 }
+
+// The same into the logger of `category` of the current runtime; code that may run outside any
+// runtime (plain value classes, their tests) says nothing there.
+void swallow(std::string_view category, std::string_view why, LogEventLevel level = LogEventLevel::DEBUG);
 
 }  // namespace kalvo::platform
 

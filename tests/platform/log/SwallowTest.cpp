@@ -65,5 +65,23 @@ TEST(SwallowTest, ServesAnyLoggerWithTheFrameworksLogOperation) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"DEBUG reading {0} later: Error: index 4"});
 }
 
+TEST(SwallowTest, ByCategoryLogsIntoTheCurrentRuntimeAndIsQuietOutsideAny) {
+    try {
+        throw std::runtime_error("no runtime");
+    } catch (const std::exception&) {
+        swallow("com.kalvo.Test", "outside");  // nothing to log into, and no error either
+    }
+    Runtime rt;
+    auto seen = std::make_shared<Recorder>();
+    seen->setFilters({"com.kalvo.Test"});
+    Log::instance().addTarget(seen);
+    try {
+        throw std::runtime_error("refused");
+    } catch (const std::exception&) {
+        swallow("com.kalvo.Test", "the send is dropped", LogEventLevel::WARN);
+    }
+    EXPECT_EQ(seen->lines, std::vector<std::string>{"WARN the send is dropped: Error: refused"});
+}
+
 }  // namespace
 }  // namespace kalvo::platform

@@ -37,6 +37,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 
 namespace kalvo {
 
@@ -246,9 +247,11 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
     callWatchers(id, true);
     if (cache && ownerOf(id) == authUserId_) {
         try {
-            if (auto profile = cache->getBasePetProfile(Text(id))) takeOwnPetName(pet, profile);
-        } catch (ItemPendingError& pending) {
-            pending.addResponder(makeResponder(weakly(&PetController::ownPetProfileCame, pet)));
+            readOrRetry(
+                [&] {
+                    if (auto profile = cache->getBasePetProfile(Text(id))) takeOwnPetName(pet, profile);
+                },
+                weakly(&PetController::ownPetProfileCame, pet));
         } catch (const std::exception& e) {
             log_->debug("PetController no compact profile of own pet {0}: {1}",
                         {Value(Text(id)), Value(Text(e.what()))});

@@ -42,6 +42,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
@@ -332,12 +333,10 @@ void World2RoomCreation::withRoomTemplate(std::shared_ptr<ILineItem> roomItem, s
     if (!product) return fail(2, "resolveProductImplFault no room product", emptyFaultEvent());
     Value data;
     try {
-        data = templateOf(*product);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(
-            makeResponder(weakly(this, &World2RoomCreation::withRoomTemplate, roomItem, interior),
-                          weakly(this, &World2RoomCreation::faulted, 2, std::string("resolveProductImplFault "))));
-        return;
+        if (!readOrRetry([&] { data = templateOf(*product); },
+                         weakly(this, &World2RoomCreation::withRoomTemplate, roomItem, interior),
+                         weakly(this, &World2RoomCreation::faulted, 2, std::string("resolveProductImplFault "))))
+            return;
     } catch (const std::exception& e) {
         return fail(2, std::string("resolveProductImplFault ") + e.what(), emptyFaultEvent());
     }

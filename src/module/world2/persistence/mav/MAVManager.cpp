@@ -35,6 +35,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "uikit/bubbles/IBubble.h"
@@ -101,8 +102,7 @@ bool socialNetworkConnected() {
     try {
         return platform::toBoolean(page->call("fb_connectStatus", Args()));
     } catch (const std::exception&) {
-        swallow(*Log::instance().getLogger("com.kalvo.world2.persistence.mav.MAVManager"),
-                "a page that cannot say counts as not connected");
+        swallow("com.kalvo.world2.persistence.mav.MAVManager", "a page that cannot say counts as not connected");
         return false;
     }
 }
@@ -245,11 +245,12 @@ void MAVManager::openBubble(const std::shared_ptr<World2PersistableObject>& obje
 void MAVManager::showOwnerName(const platform::DisplayObject* owner, const std::shared_ptr<MAVBubbleContent>& content,
                                int32_t ownerId) {
     try {
-        const auto profile = ProfileHost::getInstance()->getBaseProfileInfo(ownerId);
-        if (profile) content->setMavObjectOwner(profile->name());
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            weakly(&MAVManager::ownerNameCame, owner, std::weak_ptr<MAVBubbleContent>(content), ownerId)));
+        readOrRetry(
+            [&] {
+                const auto profile = ProfileHost::getInstance()->getBaseProfileInfo(ownerId);
+                if (profile) content->setMavObjectOwner(profile->name());
+            },
+            weakly(&MAVManager::ownerNameCame, owner, std::weak_ptr<MAVBubbleContent>(content), ownerId));
     } catch (const Error&) {
         swallow(log(), "the owner's name stays empty");
     }

@@ -745,11 +745,7 @@ void HLOManager::clickFloorOrIntermediate(ObjectPtr object) {
     if (hasPendingIntermediateStateOrClickTimeout(object)) {
         if (!hasSkipTimeCost(object)) return;
         std::shared_ptr<HLObjectDescriptor> descriptor;
-        try {
-            descriptor = descriptorOf(skuOf(*object));
-        } catch (ItemPendingError&) {
-            return;
-        }
+        if (!readIfLoaded([&] { descriptor = descriptorOf(skuOf(*object)); })) return;
         openSkipDialog(object, descriptor,
                        details->clickTimeout() != 0 ? details->clickTimeout() : details->finishDeltaPlain(),
                        details->creation());
@@ -785,11 +781,7 @@ void HLOManager::mouseOverCeiling(ObjectPtr object) {
 void HLOManager::clickCeiling(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasSkipTimeCost(object)) return;
     std::shared_ptr<HLObjectDescriptor> descriptor;
-    try {
-        descriptor = descriptorOf(skuOf(*object));
-    } catch (ItemPendingError&) {
-        return;
-    }
+    if (!readIfLoaded([&] { descriptor = descriptorOf(skuOf(*object)); })) return;
     openSkipDialog(object, descriptor, 0, 0);
 }
 
