@@ -135,11 +135,13 @@ void AvatarDirResetTool::resetAvatarDir() {
     templates_ = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     templates_->invalidate();
     try {
-        const Value data = templates_->getData();
-        selectedTemplatesResult(data);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(withResult(weakly(this, &AvatarDirResetTool::selectedTemplatesResult)),
-                                           weakly(this, &AvatarDirResetTool::finish)));
+        readOrRetry(
+            [&] {
+                const Value data = templates_->getData();
+                selectedTemplatesResult(data);
+            },
+            withResult(weakly(this, &AvatarDirResetTool::selectedTemplatesResult)),
+            weakly(this, &AvatarDirResetTool::finish));
     } catch (const std::exception& e) {
         platform::trace(Text(std::string("AvatarDirResetTool: templates not read: ") + e.what()));
         finish();

@@ -106,11 +106,9 @@ void AvatarSetupMediator::initialize() {
     pool_ = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     Value data;
     try {
-        data = pool_->getData();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(withResult(weakly(&AvatarSetupMediator::poolArrived)),
-                                           weakly(&AvatarSetupMediator::poolFailed)));
-        return;
+        if (!readOrRetry([&] { data = pool_->getData(); }, withResult(weakly(&AvatarSetupMediator::poolArrived)),
+                         weakly(&AvatarSetupMediator::poolFailed)))
+            return;
     } catch (const std::exception& e) {
         logger().error("Error loading avatar templates:\n{0}", {Value(Text(e.what()))});
         end();
@@ -339,11 +337,10 @@ void AvatarSetupMediator::applyBaseUriAnswer(const Value& event, const Text& bas
     };
     std::shared_ptr<AvatarDescription> description;
     try {
-        description = loader->getAvatarDescription();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            [update](const Value& answer) { update(resultOf(answer).as<AvatarDescription>()); }, [](const Value&) {}));
-        return;
+        if (!readOrRetry([&] { description = loader->getAvatarDescription(); },
+                         [update](const Value& answer) { update(resultOf(answer).as<AvatarDescription>()); },
+                         [](const Value&) {}))
+            return;
     } catch (const std::exception& e) {
         logger().debug("the avatar description of {0} was not read: {1}",
                        {Value(static_cast<double>(profileId)), Value(Text(e.what()))});

@@ -155,13 +155,13 @@ bool World2RoomImpl::addProduct(const Value& productOrLineItem, bool keepPositio
             return false;
         }
         if (auto component = impl.as<World2ObjectComponent>()) {
-            try {
-                placeComponent(*component, *product, lineItem, keepPosition, point, throwHomeValue, dragObjectOnInit,
-                               overrideTransients);
-            } catch (ItemPendingError& pending) {
-                pending.addResponder(makeResponder(retry, [](const Value&) {}));
-                return false;
-            }
+            const bool placed = readOrRetry(
+                [&] {
+                    placeComponent(*component, *product, lineItem, keepPosition, point, throwHomeValue,
+                                   dragObjectOnInit, overrideTransients);
+                },
+                retry, [](const Value&) {});
+            if (!placed) return false;
         } else if (auto tile = impl.as<World2Tile>()) {
             placeTile(*tile, *product, lineItem);
         } else if (impl.as<PetConfig>()) {
