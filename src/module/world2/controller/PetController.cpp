@@ -494,9 +494,10 @@ std::shared_ptr<PetProfile> PetController::profileForUpdate(const std::string& p
     auto cache = profileHost();
     if (!cache) return nullptr;
     try {
-        return cache->getPetProfile(Text(petId));
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&PetController::petProfileCame, petId)));
+        std::shared_ptr<PetProfile> profile;
+        readOrRetry([&] { profile = cache->getPetProfile(Text(petId)); },
+                    weakly(&PetController::petProfileCame, petId));
+        return profile;
     } catch (const std::exception& e) {
         log_->debug("PetController no full profile of pet {0}: {1}", {Value(Text(petId)), Value(Text(e.what()))});
     }

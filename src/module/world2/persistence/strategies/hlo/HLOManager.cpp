@@ -834,10 +834,12 @@ bool HLOManager::hasPendingIntermediateStateOrClickTimeout(const ObjectPtr& obje
 bool HLOManager::hasSkipTimeCost(const ObjectPtr& object) {
     if (!object || !hasInventoryInfo(*object)) return false;
     try {
-        auto descriptor = descriptorOf(skuOf(*object));
-        return descriptor && !rewardText(descriptor.get(), "server.skipTimeCost").empty();
-    } catch (ItemPendingError&) {
-        return false;
+        return readOr(
+            [&] {
+                auto descriptor = descriptorOf(skuOf(*object));
+                return descriptor && !rewardText(descriptor.get(), "server.skipTimeCost").empty();
+            },
+            false);
     } catch (const Error&) {
         swallow(log(), "an object without a skip cost cannot be skipped");
         return false;
