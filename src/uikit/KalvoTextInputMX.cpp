@@ -1,6 +1,7 @@
 #include "uikit/KalvoTextInputMX.h"
 
 #include "platform/ui/managers/FocusManager.h"
+#include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -25,12 +26,9 @@ Text KalvoTextInputMX::restrict() const {
 }
 
 platform::FocusManager* KalvoTextInputMX::focusManager() const {
-    try {
-        return &platform::FocusManager::getInstance();
-    } catch (const Error&) {
-        // No system manager (an input outside the application): no focus manager either.
-        return nullptr;
-    }
+    // No system manager (an input outside the application): no focus manager either.
+    platform::SystemManager* sm = platform::SystemManager::topLevel();
+    return sm ? &sm->focusManager() : nullptr;
 }
 
 }  // namespace kalvo

@@ -40,6 +40,16 @@ void Sample::run() {
     } catch (...) {
         responder_->fault(std::current_exception());
     }
+    try {
+        step();
+    } catch (const std::exception& e) {
+        failed(e.what());
+    }
+    try {
+        step();
+    } catch (const kalvo::Error&) {
+        swallow(log(), "a step that fails changes nothing");
+    }
     addEventListener(Text("click"), [this](Event&) { clicked(); }).detach();
     this->addEventListener(Text("close"), [this](Event&) { closed(); }).detach();
     kept_ = other_->addEventListener(Text("change"), [this](Event&) { changed(); });
@@ -59,6 +69,19 @@ void Sample::run() {
     use(day, step);
 }
 
+// Telling kinds of a held error apart drops nothing: it is still held.
+Text describe(const std::exception_ptr& held) {
+    try {
+        std::rethrow_exception(held);
+    } catch (const Error& e) {
+        return e.message();
+    } catch (const std::exception&) {
+        return Text("outside error");
+    } catch (...) {
+        return Text("unknown error");
+    }
+}
+
 }  // namespace kalvo
 '''
 
@@ -69,6 +92,14 @@ FAULTS = {
                      2, "empty-catch"),
     "blind": ("int f() {\n    try {\n        return g();\n    } catch (...) {\n        return -1;\n    }\n}\n",
               4, "blind-catch"),
+    "quiet std::exception": ("T* f() {\n    try {\n        return g();\n    } catch (const std::exception&) {\n"
+                             "        return nullptr;\n    }\n}\n", 4, "quiet-catch"),
+    "quiet kalvo::Error silenced by a cast": ("void f() {\n    try { g(); } catch (const kalvo::Error& e) {\n"
+                                              "        (void)e;\n        done_ = false;\n    }\n}\n",
+                                              2, "quiet-catch"),
+    "blind after a try that does more than rethrow a held error": (
+        "Text f(std::exception_ptr held) {\n    try {\n        std::rethrow_exception(held);\n        g();\n"
+        "    } catch (...) {\n        return Text();\n    }\n}\n", 5, "blind-catch"),
     "detached this": ("void W::f() {\n    button_->addEventListener(Text(\"click\"),\n"
                       "        [this](Event&) { clicked(); }).detach();\n}\n", 2, "detached-this"),
     "detached all by reference": ("void W::f() {\n    stage()->addEventListener(Text(\"up\"), [&](Event&) { up(); })\n"

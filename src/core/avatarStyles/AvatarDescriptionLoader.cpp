@@ -28,6 +28,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -57,13 +58,9 @@ void readFresh(const std::shared_ptr<ObjectRefImpl>& ref, int32_t priority, OnOb
     ref->invalidate();
     ref->setPriority(priority);
     Value object;
-    try {
-        object = ref->getData();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder([onObject](const Value& event) { onObject(resultOf(event)); },
-                                           [onFault](const Value& event) { onFault(event); }));
+    if (!readOrRetry([&] { object = ref->getData(); }, [onObject](const Value& event) { onObject(resultOf(event)); },
+                     [onFault](const Value& event) { onFault(event); }))
         return;
-    }
     onObject(object);
 }
 

@@ -6,6 +6,7 @@
 #include "core/adapter/ResourceManagerBundles.h"
 #include "core/logging/LogUtil.h"
 #include "platform/events/Event.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/util/WeakSelf.h"
@@ -126,7 +127,7 @@ void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAc
         access->start();
         return;
     } catch (const MobileDevice::PermissionError&) {
-        // Asked below.
+        swallow(logger(), "no permission yet: it is asked for below");
     } catch (const std::exception&) {
         logger().warn(Text(std::string(browsing ? "browsing the photo library" : "launching the camera") +
                            " failed: " + describeError()));

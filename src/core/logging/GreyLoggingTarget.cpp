@@ -6,6 +6,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "platform/log/Swallow.h"
 
 namespace kalvo {
 
@@ -104,7 +105,8 @@ void GreyLoggingTarget::deliver(ServerLogRecord record) {
     try {
         service->log(record);
     } catch (...) {
-        // Fire and forget: a failed send is neither retried nor reported.
+        // Fire and forget: a failed send is neither retried nor reported to the server.
+        swallow("com.kalvo.core.logging.GreyLoggingTarget", "a log record was not sent");
     }
 }
 
@@ -140,7 +142,8 @@ std::string GreyLoggingTarget::contextLines() const {
                 known = true;
             }
         } catch (...) {
-            // A user context that cannot answer is as good as none for the record.
+            swallow("com.kalvo.core.logging.GreyLoggingTarget",
+                    "a user context that cannot answer is as good as none for the record");
         }
     }
     if (!known) {

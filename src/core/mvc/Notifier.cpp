@@ -6,6 +6,7 @@
 #include "core/context/Contexts.h"
 #include "core/mvc/IControllerMediator.h"
 #include "platform/log/Log.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -68,7 +69,7 @@ std::string Notifier::memberName() const {
             return mediator->getMediatorName().str();
         if (const auto* proxy = dynamic_cast<const IProxy*>(this)) return proxy->getProxyName().str();
     } catch (const std::exception&) {
-        // A member without a name of its own is named by its class below.
+        swallow(log(), "a member without a name of its own is named by its class");
     }
     return std::string(classInfo().qualifiedName());
 }

@@ -25,6 +25,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 
@@ -105,16 +106,13 @@ void waitFor(std::string_view context, std::function<void(const std::shared_ptr<
 // the profile is still on its way.
 void setGiftReceiver(const std::shared_ptr<CallProxy>& giftShop, int32_t profileId) {
     std::shared_ptr<IBaseProfileInfo> receiver;
-    try {
-        receiver = ProfileHost::getInstance()->getBaseProfileInfo(profileId, true, false);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(
-            makeResponder([giftShop, profileId](const Value&) { setGiftReceiver(giftShop, profileId); },
-                          [profileId](const Value&) {
-                              logger().debug("gift link: the profile of {0} could not be loaded", {Value(profileId)});
-                          }));
-        return;
-    }
+    const bool loaded =
+        readOrRetry([&] { receiver = ProfileHost::getInstance()->getBaseProfileInfo(profileId, true, false); },
+                    [giftShop, profileId](const Value&) { setGiftReceiver(giftShop, profileId); },
+                    [profileId](const Value&) {
+                        logger().debug("gift link: the profile of {0} could not be loaded", {Value(profileId)});
+                    });
+    if (!loaded) return;
     IGiftShop::Stub(giftShop).setReceiver(std::dynamic_pointer_cast<BaseProfileInfo>(receiver));
 }
 

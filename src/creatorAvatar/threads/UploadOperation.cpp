@@ -15,6 +15,7 @@
 #include "domain/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
@@ -61,6 +62,7 @@ void countError() {
         try {
             profileId = signedOnProfileId();
         } catch (const std::exception&) {
+            swallow(*logger(), "the error counter goes without the profile id");
             profileId = 0;
         }
     }

@@ -27,6 +27,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -86,22 +87,19 @@ std::vector<std::shared_ptr<ILineItem>> animationItems(const IAvatarConfig& conf
 
 // The component of an item, or none while its product or component is still loading.
 std::shared_ptr<AvatarComponent> componentOf(const std::shared_ptr<ILineItem>& item) {
-    try {
-        return AppearanceRules::componentOf(Value(std::dynamic_pointer_cast<Object>(item)));
-    } catch (ItemPendingError&) {
-        return nullptr;
-    }
+    return readOr([&] { return AppearanceRules::componentOf(Value(std::dynamic_pointer_cast<Object>(item))); },
+                  nullptr);
 }
 
 Text meshAction(const std::shared_ptr<ILineItem>& item) {
     const auto component = componentOf(item);
     if (!component || !component->mesh()) return {};
-    try {
-        const auto mesh = AppearanceRules::referencedObject(*component->mesh()).as<AvatarMesh>();
-        return mesh && mesh->useAction() ? mesh->useAction()->val() : Text();
-    } catch (ItemPendingError&) {
-        return {};
-    }
+    return readOr(
+        [&] {
+            const auto mesh = AppearanceRules::referencedObject(*component->mesh()).as<AvatarMesh>();
+            return mesh && mesh->useAction() ? mesh->useAction()->val() : Text();
+        },
+        Text());
 }
 
 // The n-th (from 0) animation item whose mesh serves the action, or none.

@@ -9,6 +9,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/amf/Zlib.h"
+#include "platform/log/Swallow.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/threed/ColladaDocument.h"
@@ -240,6 +241,7 @@ void AnimationLoader::resourceArrived(const std::string& bytes) {
     try {
         text = platform::zlibInflate(bytesOf(bytes).subspan(2), kMaxInflated);
     } catch (const std::exception&) {
+        swallow(*logger(), "the animation file does not inflate: the fallback animation plays", LogEventLevel::WARN);
         fallback(misconfigured);
         return;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/logging/LogLevel.h"
+#include "core/logging/LogUtil.h"
 #include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
@@ -15,6 +16,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/render/FilterEngine.h"
 #include "platform/util/WeakSelf.h"
@@ -484,6 +486,8 @@ void AvatarRenderer::giveMergedChannels(platform::threed::ColladaDocument& docum
         // Every model gets channels of its own.
         channels = AnimationChanger::copyChannels(animationChanger_->animationChannels());
     } catch (const std::exception&) {
+        swallow(*LogUtil::getLogger("com.kalvo.module.avatarCreator.threeDee::AvatarRenderer"),
+                "the models keep their animation channels");
         KalvoAlert::show(LogLevel::WARNING, Text("applyAnimationIfNeeded newChannels == null"));
         return;
     }

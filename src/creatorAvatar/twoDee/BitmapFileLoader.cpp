@@ -20,6 +20,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -54,12 +55,11 @@ void BitmapFileLoader::load(std::shared_ptr<ILineItem> lineItem, std::shared_ptr
     lineItem_ = std::move(lineItem);
     queue_ = std::move(queue);
     const auto& product = lineItem_->product();
-    try {
+    // The creator view reads the component before it makes a loader; while loading it is simply absent.
+    readIfLoaded([&] {
         if (product && product->productImpl())
             component_ = AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>();
-    } catch (ItemPendingError&) {
-        // The creator view reads the component before it makes a loader; here it is simply absent.
-    }
+    });
     if (!component_) return;
     if (dynamic_cast<IConfigFactory*>(component_.get())) setUpColorConfig();
     const auto& texture = component_->texture();

@@ -42,6 +42,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/ProgressEvent.h"
 #include "platform/remoting/FaultEvent.h"
@@ -51,6 +52,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "uikit/LocaleText.h"
@@ -105,18 +107,10 @@ std::shared_ptr<AvatarMesh> meshOf(const std::shared_ptr<AvatarComponent>& compo
 
 // A component read without waiting: null while it loads.
 std::shared_ptr<AvatarComponent> componentNow(const std::shared_ptr<ILineItem>& item) {
-    try {
-        return componentOf(item);
-    } catch (ItemPendingError&) {
-        return nullptr;
-    }
+    return readOr([&] { return componentOf(item); }, nullptr);
 }
 std::shared_ptr<AvatarMesh> meshNow(const std::shared_ptr<AvatarComponent>& component) {
-    try {
-        return meshOf(component);
-    } catch (ItemPendingError&) {
-        return nullptr;
-    }
+    return readOr([&] { return meshOf(component); }, nullptr);
 }
 
 std::string lowerName(const Text& t) {
@@ -434,7 +428,7 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
                     },
                     [](const Value&) { logger()->debug("\n\tpendingConfigFault"); }));
             } catch (const std::exception&) {
-                // Other faults are left to the build, which skips what it cannot read.
+                swallow(*logger(), "left to the build, which skips what it cannot read");
             }
         }
     };

@@ -1,6 +1,7 @@
 #include "domain/catalogue/InteractionSender.h"
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "platform/log/Swallow.h"
 
 namespace kalvo {
 
@@ -60,6 +61,8 @@ std::shared_ptr<ClientInteractionSendResult> InteractionSender::send(const Clien
         return ClientInteractionSendResult::SUCCESS;
     } catch (...) {
         // 6. The call was not made: nothing to wait for.
+        swallow("com.kalvo.domain.catalogue.InteractionSender",
+                "the interaction was not sent, the caller gets a fault");
         if (recorded) cooldowns_->sentAt.erase(pair);
         return ClientInteractionSendResult::FAULT_EXCEPTION;
     }

@@ -2,6 +2,7 @@
 
 #include "domain/Log.gen.h"
 #include "domain/services/Services.gen.h"
+#include "platform/log/Swallow.h"
 
 namespace kalvo {
 
@@ -28,6 +29,7 @@ void EmailLogService::log(const ServerLogRecord& record) {
         stub_->log(makeResponder(nullptr, nullptr), toLogMessage(record));
     } catch (...) {
         // Fire and forget: logging never fails the code that logs.
+        swallow("com.kalvo.domain.log.EmailLogService", "a log record was not mailed");
     }
 }
 

@@ -12,16 +12,14 @@
 #include "domain/room/Geometry.gen.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
+#include "platform/log/Swallow.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
 
 using platform::Sprite;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ChatBubbleManager::ChatBubbleManager() : layer_(std::make_shared<Sprite>()) {
     layer_->setName(Text("chatBubbles"));
@@ -55,6 +53,7 @@ std::shared_ptr<ProfileBundle> ChatBubbleManager::profileOf(const std::string& a
         if (avatarType == "Pet") return cache->as<IProfileHost>().getPetProfileData(Text(profileId));
         return cache->as<IProfileHost>().getUserProfileData(platform::toInt32(Value(Text(profileId))));
     } catch (const std::exception&) {
+        swallow(log(), "a bubble without a profile shows no picture");
         return nullptr;
     }
 }

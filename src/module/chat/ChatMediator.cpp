@@ -42,6 +42,7 @@
 #include "module/chat/PublicChatObjectMessageImpl.h"
 #include "module/chat/PublicChatPurchaseMessageImpl.h"
 #include "platform/log/Log.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessageEvent.h"
@@ -51,6 +52,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "uikit/KalvoSound.h"
 #include "uikit/YellowArrow.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
@@ -250,6 +252,7 @@ void ChatMediator::readBubbleSwitch() {
         auto app = globals ? globals->application() : nullptr;
         if (app && app->localStores()) chatSharedObject_ = app->localStores()->getLocal(STORE_NAME, "/");
     } catch (const std::exception&) {
+        swallow(logger(), "no chat store: bubbles are shown");
         chatSharedObject_ = nullptr;
     }
     if (!chatSharedObject_) {
@@ -298,9 +301,8 @@ void ChatMediator::listenToTasks() {
         if (auto dispatcher = tasks->dispatcher())
             taskListener_ =
                 dispatcher->addEventListener(Text("openTaskChanged"), weakly(&ChatMediator::reevaluateTaskArrow));
-    } catch (const std::exception& e) {
-        // A task manager that cannot be followed leaves the chat without its arrow.
-        (void)e;
+    } catch (const std::exception&) {
+        swallow(logger(), "a task manager that cannot be followed leaves the chat without its arrow");
     }
 }
 
@@ -595,14 +597,14 @@ void ChatMediator::historyLoaded(const Value& answer) {
         } else {
             bool known = false;
             if (cache) {
-                try {
+                // A profile still loading leaves the sender unknown.
+                readIfLoaded([&] {
                     if (auto base = cache->as<IProfileHost>().getBaseProfileInfo(senderId)) {
                         line->setSender(base->name());
                         line->setMessage(Text(withName(text, base->name().isNull() ? "" : base->name().str())));
                         known = true;
                     }
-                } catch (const ItemPendingError&) {
-                }
+                });
             }
             if (!known) {
                 line->setSender(platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("unknown")));
@@ -702,14 +704,14 @@ void ChatMediator::listUnderCachedName(const std::shared_ptr<IChatMessage>& line
     auto cache = available(contexts::ProfileManager);
     if (!cache) return;
     const int32_t senderId = line->senderId();
-    try {
-        auto base = cache->as<IProfileHost>().getBaseProfileInfo(senderId);
-        if (!base) return;
-        line->setSender(base->name());
-        list(line);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&ChatMediator::listUnderCachedName, line)));
-    }
+    readOrRetry(
+        [&] {
+            auto base = cache->as<IProfileHost>().getBaseProfileInfo(senderId);
+            if (!base) return;
+            line->setSender(base->name());
+            list(line);
+        },
+        weakly(&ChatMediator::listUnderCachedName, line));
 }
 
 // --- notices

@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 
@@ -112,16 +113,18 @@ void AvatarDirResetTool::applyAvatarDir(int32_t profileId, const Text& avatarDir
     if (!host) return;
     // A profile that is not loaded comes with the new directory when it is.
     try {
-        if (auto base = host->getBaseProfileInfo(profileId)) base->setAvatarDir(avatarDir);
-    } catch (const ItemPendingError&) {
+        readIfLoaded([&] {
+            if (auto base = host->getBaseProfileInfo(profileId)) base->setAvatarDir(avatarDir);
+        });
     } catch (const std::exception& e) {
         logger().warn("the compact profile of {0} keeps its avatar directory: {1}",
                       {Value(static_cast<double>(profileId)), Value(Text(e.what()))});
     }
     try {
-        auto data = host->getUserProfileData(profileId);
-        if (auto profile = data ? data->profileInfo() : nullptr) profile->setAvatarThumb(thumbOf(avatarDir.view()));
-    } catch (const ItemPendingError&) {
+        readIfLoaded([&] {
+            auto data = host->getUserProfileData(profileId);
+            if (auto profile = data ? data->profileInfo() : nullptr) profile->setAvatarThumb(thumbOf(avatarDir.view()));
+        });
     } catch (const std::exception& e) {
         logger().warn("the profile of {0} keeps its avatar picture: {1}",
                       {Value(static_cast<double>(profileId)), Value(Text(e.what()))});
@@ -132,11 +135,13 @@ void AvatarDirResetTool::resetAvatarDir() {
     templates_ = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     templates_->invalidate();
     try {
-        const Value data = templates_->getData();
-        selectedTemplatesResult(data);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(withResult(weakly(this, &AvatarDirResetTool::selectedTemplatesResult)),
-                                           weakly(this, &AvatarDirResetTool::finish)));
+        readOrRetry(
+            [&] {
+                const Value data = templates_->getData();
+                selectedTemplatesResult(data);
+            },
+            withResult(weakly(this, &AvatarDirResetTool::selectedTemplatesResult)),
+            weakly(this, &AvatarDirResetTool::finish));
     } catch (const std::exception& e) {
         platform::trace(Text(std::string("AvatarDirResetTool: templates not read: ") + e.what()));
         finish();
@@ -146,10 +151,10 @@ void AvatarDirResetTool::resetAvatarDir() {
 void AvatarDirResetTool::sendLog() {
     const std::string id = std::to_string(profileId_);
     std::string oldDir;
-    try {
+    // A profile still loading sends no old directory.
+    readIfLoaded([&] {
         if (auto base = ProfileHost::getInstance()->getBaseProfileInfo(profileId_)) oldDir = base->avatarDir().str();
-    } catch (const ItemPendingError&) {
-    }
+    });
     const std::string shortMessage = std::string(kClassName) + ": User " + id + " has invalid AvatarDir";
     std::string message = shortMessage;
     const Text version = Mapping::getInstance().runtimeVersion;

@@ -33,6 +33,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -53,10 +54,7 @@ const Logger& logger() {
 void read(const std::shared_ptr<ObjectRefImpl>& ref, const Handler& arrived, const Handler& failed) {
     Value data;
     try {
-        data = ref->getData();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(withResult(arrived), failed));
-        return;
+        if (!readOrRetry([&] { data = ref->getData(); }, withResult(arrived), failed)) return;
     } catch (const std::exception& e) {
         platform::trace(Text("AvatarSetup: " + ref->uri().str() + " not read: " + e.what()));
         failed(Value());
@@ -108,11 +106,9 @@ void AvatarSetupMediator::initialize() {
     pool_ = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     Value data;
     try {
-        data = pool_->getData();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(withResult(weakly(&AvatarSetupMediator::poolArrived)),
-                                           weakly(&AvatarSetupMediator::poolFailed)));
-        return;
+        if (!readOrRetry([&] { data = pool_->getData(); }, withResult(weakly(&AvatarSetupMediator::poolArrived)),
+                         weakly(&AvatarSetupMediator::poolFailed)))
+            return;
     } catch (const std::exception& e) {
         logger().error("Error loading avatar templates:\n{0}", {Value(Text(e.what()))});
         end();
@@ -341,11 +337,10 @@ void AvatarSetupMediator::applyBaseUriAnswer(const Value& event, const Text& bas
     };
     std::shared_ptr<AvatarDescription> description;
     try {
-        description = loader->getAvatarDescription();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            [update](const Value& answer) { update(resultOf(answer).as<AvatarDescription>()); }, [](const Value&) {}));
-        return;
+        if (!readOrRetry([&] { description = loader->getAvatarDescription(); },
+                         [update](const Value& answer) { update(resultOf(answer).as<AvatarDescription>()); },
+                         [](const Value&) {}))
+            return;
     } catch (const std::exception& e) {
         logger().debug("the avatar description of {0} was not read: {1}",
                        {Value(static_cast<double>(profileId)), Value(Text(e.what()))});

@@ -18,6 +18,7 @@
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LoginTexts.h"
 #include "module/logindialog/SSOView.h"
+#include "platform/log/Swallow.h"
 #include "platform/store/LocalStores.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/PerRuntime.h"
@@ -151,7 +152,8 @@ void SSOMediator::startSSO(std::shared_ptr<UserImportDescription> offer, bool mo
         try {
             store = authStore();
         } catch (const std::exception&) {
-            store = nullptr;  // no store: the terms are asked for
+            swallow(log(), "no store: the terms are asked for");
+            store = nullptr;
         }
         const Value tos = store ? store->get(TOS_KEY) : Value();
         if (tos.isBool() && tos.asBool())
@@ -230,7 +232,7 @@ void SSOMediator::tosStored(Event& e) {
             store->flush();
         }
     } catch (const std::exception&) {
-        // A failed flush is ignored: the next registration asks again.
+        swallow(log(), "the accepted terms were not stored: the next registration asks again", LogEventLevel::WARN);
     }
     if (!applyResult(result)) return;
     if (offer_) offer_->setMustAcceptTos(false);

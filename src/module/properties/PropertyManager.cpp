@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -176,11 +177,8 @@ void PropertyManager::updateDomain(int32_t domainId) {
     if (auto it = domains_.find(previous); it != domains_.end())
         for (const auto& [name, bundle] : it->second) names.push_back(name);
     for (const auto& name : names) {
-        try {
-            ensureBundleDomain(Text(name), domainId);
-        } catch (const ItemPendingError&) {
-            // The load goes on; nobody waits for it here.
-        }
+        // The load goes on; nobody waits for it here.
+        readIfLoaded([&] { ensureBundleDomain(Text(name), domainId); });
     }
 }
 

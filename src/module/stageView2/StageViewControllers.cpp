@@ -36,6 +36,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 
 namespace kalvo {
 
@@ -202,13 +203,13 @@ void OtherStageViewController::takeOwnerProfile() {
     if (!data_) return;
     auto cache = Contexts::available(contexts::ProfileManager);
     if (!cache) return;
-    try {
-        if (auto profile = cache->as<IProfileHost>().getBaseProfileInfo(data_->ownerProfileId()))
-            ownerProfileArrived(profile);
-    } catch (ItemPendingError& pending) {
-        // A failed fetch is dropped: the house keeps its loaded name.
-        pending.addResponder(makeResponder(weakly(&OtherStageViewController::takeOwnerProfile)));
-    }
+    // A failed fetch is dropped: the house keeps its loaded name.
+    readOrRetry(
+        [&] {
+            if (auto profile = cache->as<IProfileHost>().getBaseProfileInfo(data_->ownerProfileId()))
+                ownerProfileArrived(profile);
+        },
+        weakly(&OtherStageViewController::takeOwnerProfile));
 }
 
 void OtherStageViewController::ownerProfileArrived(const std::shared_ptr<IBaseProfileInfo>& profile) {

@@ -27,6 +27,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
@@ -202,18 +203,18 @@ void UserController::handleHomeValueChanged(const PushedMessage& message) {
     if (!profileCache_) return;
     const int32_t id = ownProfileId();
     std::weak_ptr<IMyProfileInfo> weakProfile = profile;
-    try {
-        auto base = IProfileHost::Stub(profileCache_).getBaseProfileInfo(id);
-        if (base) base->setHomeValue(profile->homeValue());
-    } catch (ItemPendingError& pending) {
-        // Set when it arrives, to the home value of that moment; a failed fetch leaves it unset.
-        pending.addResponder(makeResponder([weakProfile](const Value& answer) {
+    // Set when it arrives, to the home value of that moment; a failed fetch leaves it unset.
+    readOrRetry(
+        [&] {
+            auto base = IProfileHost::Stub(profileCache_).getBaseProfileInfo(id);
+            if (base) base->setHomeValue(profile->homeValue());
+        },
+        [weakProfile](const Value& answer) {
             auto own = weakProfile.lock();
             auto event = answer.as<ResultEvent>();
             auto base = std::dynamic_pointer_cast<IBaseProfileInfo>((event ? event->result : answer).asObject());
             if (own && base) base->setHomeValue(own->homeValue());
-        }));
-    }
+        });
 }
 
 void UserController::handleFunctionalItemIncremented(const PushedMessage& message) {

@@ -28,6 +28,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "uikit/AvatarShopToolbarItem.h"
 #include "uikit/MarkgroupAssets.h"
@@ -298,16 +299,16 @@ void UserController::withOwnBaseProfile(std::function<void(const std::shared_ptr
     }
     auto cache = profileCache_ ? profileCache_ : Contexts::available(contexts::ProfileManager);
     if (!cache) return;
-    try {
-        if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(ownProfileId())) fn(profile);
-    } catch (ItemPendingError& pending) {
-        // A failed fetch leaves the entry off the toolbar.
-        pending.addResponder(makeResponder([fn](const Value& answer) {
+    // A failed fetch leaves the entry off the toolbar.
+    readOrRetry(
+        [&] {
+            if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(ownProfileId())) fn(profile);
+        },
+        [fn](const Value& answer) {
             auto event = answer.as<ResultEvent>();
             auto profile = std::dynamic_pointer_cast<IBaseProfileInfo>((event ? event->result : answer).asObject());
             if (profile) fn(profile);
-        }));
-    }
+        });
 }
 
 void UserController::followLevel(Subscription& slot, const std::shared_ptr<IBaseProfileInfo>& profile,

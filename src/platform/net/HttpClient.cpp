@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 
@@ -121,8 +122,8 @@ struct Transfer {
     bool inHeaderBlock = false;
     std::string body;
     uint64_t total = 0;
-    bool touched = false;  // bytes or headers arrived since the last look
-    bool recordFailed = false;
+    bool touched = false;              // bytes or headers arrived since the last look
+    std::exception_ptr recordFailure;  // what a callback could not record; the transfer fails with it
 
     bool statusPosted = false;
     bool progressQueued = false;
@@ -141,6 +142,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     CURL* cookieView = nullptr;  // reads and clears the shared jar
     std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers;
     std::unordered_map<curl_socket_t, WatchHandle> watches;
+    std::exception_ptr callbackFailure;  // why a socket or timer callback refused; the next failed transfer says it
     TimerHandle curlTimer;
     std::vector<std::string> connectToLines;
     std::shared_ptr<curl_slist> connectTo;
@@ -220,6 +222,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             self->watches.emplace(s, watch);
             return 0;
         } catch (...) {
+            self->callbackFailure = std::current_exception();
             return -1;
         }
     }
@@ -233,6 +236,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             self->curlTimer = self->loop.setRealTimeout(timeoutMs, weakly(self, &Impl::onTimeout));
             return 0;
         } catch (...) {
+            self->callbackFailure = std::current_exception();
             return -1;
         }
     }
@@ -244,7 +248,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             t->touched = true;
             return size * count;
         } catch (...) {
-            t->recordFailed = true;
+            t->recordFailure = std::current_exception();
             return CURL_WRITEFUNC_ERROR;
         }
     }
@@ -269,7 +273,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             t->touched = true;
             return size * count;
         } catch (...) {
-            t->recordFailed = true;
+            t->recordFailure = std::current_exception();
             return 0;
         }
     }
@@ -329,9 +333,15 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         t.finished = true;
         if (code != CURLE_OK) {
             HttpError e;
-            e.kind = t.recordFailed ? HttpErrorKind::Transfer : kindOf(code);
+            e.kind = t.recordFailure ? HttpErrorKind::Transfer : kindOf(code);
             e.curlCode = static_cast<int>(code);
-            std::string detail = t.recordFailed ? "out of memory while receiving" : t.errorBuffer;
+            std::string detail =
+                t.recordFailure ? "receiving failed: " + errorMessage(t.recordFailure).str() : t.errorBuffer;
+            if (callbackFailure) {
+                detail +=
+                    (detail.empty() ? "" : "; ") + ("the loop refused curl: " + errorMessage(callbackFailure).str());
+                callbackFailure = nullptr;
+            }
             if (detail.empty()) detail = curl_easy_strerror(code);
             e.message =
                 std::string(httpErrorKindName(e.kind)) + " (" + addressForMessages(t.request.url) + "): " + detail;

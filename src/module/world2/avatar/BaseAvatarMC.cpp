@@ -20,6 +20,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Swallow.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
@@ -364,7 +365,7 @@ void BaseAvatarMC::nextFrame() {
     try {
         mc_->gotoAndStop(label.view());
     } catch (const Error&) {
-        // A frame without a label has nowhere to go back to: it stays.
+        swallow(*logger(), "a frame without a label has nowhere to go back to: it stays");
     }
 }
 

@@ -35,6 +35,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -167,11 +168,8 @@ void World2PetMediator::initialize() {
         }
     }
     if (!profiles) return;
-    try {
-        pet_->setBaseProfile(profiles->as<IProfileHost>().getBasePetProfile(pet_->profileId()));
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&World2PetMediator::basePetProfileArrived)));
-    }
+    readOrRetry([&] { pet_->setBaseProfile(profiles->as<IProfileHost>().getBasePetProfile(pet_->profileId())); },
+                weakly(&World2PetMediator::basePetProfileArrived));
 }
 
 void World2PetMediator::basePetProfileArrived(const Value& answer) {

@@ -31,11 +31,13 @@
 #include "module/world2/controller/PetEvents.h"
 #include "module/world2/controller/PetMessages.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Swallow.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/util/ParseNumber.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 
 namespace kalvo {
 
@@ -120,7 +122,8 @@ void PetController::registerGenericTypes() {
             try {
                 factory.registerPrototype(std::make_shared<ClassObject>(*cls));
             } catch (const Error&) {
-                // Registered before: the factory keeps the first registration.
+                swallow(*LogUtil::getLogger("com.kalvo.world2.controller::PetController"),
+                        "registered before: the factory keeps the first registration");
             }
         }
     });
@@ -244,9 +247,11 @@ void PetController::registerPet(std::shared_ptr<World2PetAvatar> pet) {
     callWatchers(id, true);
     if (cache && ownerOf(id) == authUserId_) {
         try {
-            if (auto profile = cache->getBasePetProfile(Text(id))) takeOwnPetName(pet, profile);
-        } catch (ItemPendingError& pending) {
-            pending.addResponder(makeResponder(weakly(&PetController::ownPetProfileCame, pet)));
+            readOrRetry(
+                [&] {
+                    if (auto profile = cache->getBasePetProfile(Text(id))) takeOwnPetName(pet, profile);
+                },
+                weakly(&PetController::ownPetProfileCame, pet));
         } catch (const std::exception& e) {
             log_->debug("PetController no compact profile of own pet {0}: {1}",
                         {Value(Text(id)), Value(Text(e.what()))});
@@ -284,7 +289,7 @@ void PetController::unregisterPet(std::shared_ptr<World2PetAvatar> pet) {
         nameListeners_.erase(id);
         removeOwnPet(pet, profile->name().str());
     } catch (const std::exception&) {
-        // Held but on its way again: the name is dropped when the pet registers anew.
+        swallow(*log_, "held but on its way again: the name is dropped when the pet registers anew");
     }
 }
 
@@ -489,9 +494,10 @@ std::shared_ptr<PetProfile> PetController::profileForUpdate(const std::string& p
     auto cache = profileHost();
     if (!cache) return nullptr;
     try {
-        return cache->getPetProfile(Text(petId));
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&PetController::petProfileCame, petId)));
+        std::shared_ptr<PetProfile> profile;
+        readOrRetry([&] { profile = cache->getPetProfile(Text(petId)); },
+                    weakly(&PetController::petProfileCame, petId));
+        return profile;
     } catch (const std::exception& e) {
         log_->debug("PetController no full profile of pet {0}: {1}", {Value(Text(petId)), Value(Text(e.what()))});
     }

@@ -26,6 +26,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -194,10 +195,8 @@ bool PetTricks::isTrickAllowed(int32_t trickId, const Text& petId) {
         auto profiles = Contexts::available(contexts::ProfileManager);
         if (!profiles) return false;
         try {
-            profile = profiles->as<IProfileHost>().getPetProfile(petId);
-        } catch (ItemPendingError&) {
-            // The fetch has started: a later attempt can pass.
-            return false;
+            // While the fetch runs, a later attempt can pass.
+            if (!readIfLoaded([&] { profile = profiles->as<IProfileHost>().getPetProfile(petId); })) return false;
         } catch (const std::exception& e) {
             debug("no profile of pet " + petId.str() + ": " + e.what());
             return false;

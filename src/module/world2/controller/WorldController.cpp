@@ -46,6 +46,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -638,11 +639,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
     if (info->requiredLevel() > 0) {
         std::shared_ptr<IBaseProfileInfo> own;
         if (auto cache = availableContext(contexts::ProfileManager)) {
-            try {
-                own = cache->as<IProfileHost>().getBaseProfileInfo(ownProfileId());
-            } catch (const ItemPendingError&) {
-                own = nullptr;
-            }
+            own = readOr([&] { return cache->as<IProfileHost>().getBaseProfileInfo(ownProfileId()); }, nullptr);
         }
         if (own && static_cast<int64_t>(info->requiredLevel()) > own->level()) {
             showRoomChooser("levelTooLow", makeArray({Value::fromUint(info->requiredLevel())}));

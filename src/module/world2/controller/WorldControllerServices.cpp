@@ -43,6 +43,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
@@ -443,13 +444,12 @@ std::shared_ptr<Array> WorldController::getUserInfosOfCurrentRoom() {
     auto host = cache->as<IProfileHost>();
     for (const Value& id : ids->items()) {
         const int32_t profileId = platform::toInt32(id);
-        try {
-            if (!host.hasBaseProfileInfo(profileId)) continue;
+        // Not cached after all: skipped like the others.
+        readIfLoaded([&] {
+            if (!host.hasBaseProfileInfo(profileId)) return;
             if (auto profile = host.getBaseProfileInfo(profileId))
                 result->push(Value(std::dynamic_pointer_cast<Object>(profile)));
-        } catch (const ItemPendingError&) {
-            // Not cached after all: skipped like the others.
-        }
+        });
     }
     return result;
 }

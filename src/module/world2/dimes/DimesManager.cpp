@@ -29,6 +29,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -158,15 +159,14 @@ void DimesManager::waitForInventory() {
     const auto& menu = exchangeRates_->fiMenu();
     auto inventory = available(contexts::FunctionalItemInventory);
     if (!menu.empty() && inventory) {
-        try {
-            inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(
-                Text(SortedFunctionalItemsForDimesExchange::skuOf(*menu.front())));
-        } catch (ItemPendingError& pending) {
-            // A failed inventory load leaves the exchange closed.
-            pending.addResponder(
-                makeResponder(live(&DimesManager::waitForInventory), weakly(&DimesManager::exchangeLoadFailed)));
-            return;
-        }
+        // A failed inventory load leaves the exchange closed.
+        const bool loaded = readOrRetry(
+            [&] {
+                inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(
+                    Text(SortedFunctionalItemsForDimesExchange::skuOf(*menu.front())));
+            },
+            live(&DimesManager::waitForInventory), weakly(&DimesManager::exchangeLoadFailed));
+        if (!loaded) return;
     }
     ratesLoaded_ = exchangeRates_->addEventListener(Text(SortedFunctionalItemsForDimesExchange::ALL_RATES_LOADED),
                                                     live(&DimesManager::ratesLoaded));
@@ -365,12 +365,9 @@ void DimesManager::gotoDimexRoom() {
     }
     auto properties = available(contexts::PropertyManager);
     if (!properties) return;
-    try {
-        properties->as<IPropertyManager>().ensureBundle(Text(ROOMS_BUNDLE));
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(live(&DimesManager::gotoDimexRoom)));
+    if (!readOrRetry([&] { properties->as<IPropertyManager>().ensureBundle(Text(ROOMS_BUNDLE)); },
+                     live(&DimesManager::gotoDimexRoom)))
         return;
-    }
     if (exchangeWindow_) closeExchangeWindow();
     auto profile = ownProfile();
     const bool teen = profile && profile->age() < 18;

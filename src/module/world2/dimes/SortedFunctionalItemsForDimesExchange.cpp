@@ -10,6 +10,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "platform/events/Event.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -40,12 +41,9 @@ uint32_t SortedFunctionalItemsForDimesExchange::amountOf(const std::string& sku)
 bool SortedFunctionalItemsForDimesExchange::refreshAmount(const std::string& sku) {
     auto inventory = Contexts::available(contexts::FunctionalItemInventory);
     if (!inventory) return false;
-    try {
+    return readIfLoaded([&] {
         amounts_[sku] = inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(Text(sku));
-        return true;
-    } catch (const ItemPendingError&) {
-        return false;
-    }
+    });
 }
 
 void SortedFunctionalItemsForDimesExchange::loadAllRates() {

@@ -51,6 +51,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "uikit/bubbles/IBubble.h"
@@ -909,11 +910,7 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
     auto ref = product ? product->productImpl() : nullptr;
     Value data;
     if (ref) {
-        try {
-            data = dataOf(*ref);
-        } catch (ItemPendingError&) {
-            data = Value();
-        }
+        data = readOr([&] { return dataOf(*ref); }, Value());
     }
     auto component = data.as<World2ObjectComponent>();
     if (!component) return endTurn(false);

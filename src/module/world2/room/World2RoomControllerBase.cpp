@@ -34,6 +34,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2RoomLoader.h"
 #include "platform/log/Log.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/ParseNumber.h"
@@ -426,6 +427,7 @@ void World2RoomControllerBase::setPropertyState(const std::shared_ptr<Object>& t
                                                                          ValueList{Value(Text(subPath)), old, value}));
     } catch (...) {
         // 6. A path that cannot be walked or written changes nothing more.
+        swallow(logger(), "the property state changes nothing more");
     }
 }
 

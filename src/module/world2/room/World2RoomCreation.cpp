@@ -33,6 +33,7 @@
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
+#include "platform/log/Swallow.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/remoting/Fault.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 
@@ -331,12 +333,10 @@ void World2RoomCreation::withRoomTemplate(std::shared_ptr<ILineItem> roomItem, s
     if (!product) return fail(2, "resolveProductImplFault no room product", emptyFaultEvent());
     Value data;
     try {
-        data = templateOf(*product);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(
-            makeResponder(weakly(this, &World2RoomCreation::withRoomTemplate, roomItem, interior),
-                          weakly(this, &World2RoomCreation::faulted, 2, std::string("resolveProductImplFault "))));
-        return;
+        if (!readOrRetry([&] { data = templateOf(*product); },
+                         weakly(this, &World2RoomCreation::withRoomTemplate, roomItem, interior),
+                         weakly(this, &World2RoomCreation::faulted, 2, std::string("resolveProductImplFault "))))
+            return;
     } catch (const std::exception& e) {
         return fail(2, std::string("resolveProductImplFault ") + e.what(), emptyFaultEvent());
     }
@@ -608,6 +608,7 @@ std::string World2RoomCreation::profileLines() const {
         try {
             if (host.hasBaseProfileInfo(ownProfileId())) base = host.getBaseProfileInfo(ownProfileId());
         } catch (const std::exception&) {
+            swallow(*logger(), "the report goes without the compact profile");
             base = nullptr;
         }
     }
@@ -632,6 +633,7 @@ void World2RoomCreation::commitFault(const Value& fault) {
         report(7, "Error Roomcreation " + code.str() + profileLines() + "\n" + faultTextOf(fault));
         answerFault(asFaultEvent(fault));
     } catch (const std::exception&) {
+        swallow(*logger(), "the creation fault was not handled in full", LogEventLevel::WARN);
         report(8, "Error Roomcreation catched exception in handleFormCommitError");
         answerFault(asFaultEvent(fault));
     }

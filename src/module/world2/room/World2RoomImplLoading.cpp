@@ -28,6 +28,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -47,13 +48,7 @@ FirstCompletion& firstCompletion() {
 }
 
 std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
+    return platform::errorMessage(error).str();
 }
 
 }  // namespace
@@ -334,11 +329,9 @@ void World2RoomImpl::applyProductAttributes() {
             if (!inherits) continue;
             std::shared_ptr<IProduct> product;
             if (cache) {
-                try {
-                    product = cache->as<IProductCacheController>().getProductBySku(info->sku());
-                } catch (const ItemPendingError&) {
-                    // Still loading: fetched below like a product the cache does not have.
-                }
+                // Still loading: fetched below like a product the cache does not have.
+                product =
+                    readOr([&] { return cache->as<IProductCacheController>().getProductBySku(info->sku()); }, nullptr);
             }
             if (product) {
                 inherits->applyAttributes(product->attributes());

@@ -35,6 +35,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
 #include "uikit/KalvoAlert.h"
 
@@ -141,12 +142,9 @@ bool World2RoomImpl::addProduct(const Value& productOrLineItem, bool keepPositio
     auto retry = weakly(this, &World2RoomImpl::addProduct, productOrLineItem, keepPosition, point, throwHomeValue,
                         dragObjectOnInit, overrideTransients);
     Value impl;
-    try {
-        impl = dataOf(*product->productImpl());
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(retry, [](const Value& fault) { implFault(fault); }));
+    if (!readOrRetry([&] { impl = dataOf(*product->productImpl()); }, retry,
+                     [](const Value& fault) { implFault(fault); }))
         return false;
-    }
     try {
         const auto object = impl.asObject();
         if (object && object->classInfo().isSubclassOf(World2Room::classInfoStatic())) {
@@ -157,13 +155,13 @@ bool World2RoomImpl::addProduct(const Value& productOrLineItem, bool keepPositio
             return false;
         }
         if (auto component = impl.as<World2ObjectComponent>()) {
-            try {
-                placeComponent(*component, *product, lineItem, keepPosition, point, throwHomeValue, dragObjectOnInit,
-                               overrideTransients);
-            } catch (ItemPendingError& pending) {
-                pending.addResponder(makeResponder(retry, [](const Value&) {}));
-                return false;
-            }
+            const bool placed = readOrRetry(
+                [&] {
+                    placeComponent(*component, *product, lineItem, keepPosition, point, throwHomeValue,
+                                   dragObjectOnInit, overrideTransients);
+                },
+                retry, [](const Value&) {});
+            if (!placed) return false;
         } else if (auto tile = impl.as<World2Tile>()) {
             placeTile(*tile, *product, lineItem);
         } else if (impl.as<PetConfig>()) {

@@ -35,13 +35,7 @@ const Logger& logger() {
 }
 
 std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
+    return platform::errorMessage(error).str();
 }
 
 }  // namespace

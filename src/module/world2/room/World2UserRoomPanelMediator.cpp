@@ -44,6 +44,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
 
@@ -151,11 +152,11 @@ void World2UserRoomPanelMediator::initialize() {
     // The user's level decides whether the panel shows expanded.
     if (own == 0) return;
     if (auto cache = availableContext(contexts::ProfileManager)) {
-        try {
-            if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(own)) levelGate(profile);
-        } catch (ItemPendingError& pending) {
-            pending.addResponder(makeResponder(weakly(&World2UserRoomPanelMediator::profileArrived)));
-        }
+        readOrRetry(
+            [&] {
+                if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(own)) levelGate(profile);
+            },
+            weakly(&World2UserRoomPanelMediator::profileArrived));
     }
 }
 
@@ -575,15 +576,14 @@ void World2UserRoomPanelMediator::fetchFunctionalItems() {
     auto controller = availableContext(FUNCTIONAL_ITEMS);
     if (!controller) return;
     const Text isrn = room_->isrn();
-    try {
-        auto skus = IFunctionalItemInventoryController::Stub(controller).getFunctionalItemSkusByIsrn(isrn);
-        editorViewComponent_->setFunctionalItemSkus(
-            std::make_shared<ArrayCollection>(skus ? ValueList(skus->items()) : ValueList()));
-    } catch (ItemPendingError& pending) {
-        // Asked again once the room's items are known, for the same room; a fault drops it.
-        pending.addResponder(makeResponder(
-            weakly(&World2UserRoomPanelMediator::refetchFunctionalItems, std::weak_ptr<World2RoomImpl>(room_))));
-    }
+    // Asked again once the room's items are known, for the same room; a fault drops it.
+    readOrRetry(
+        [&] {
+            auto skus = IFunctionalItemInventoryController::Stub(controller).getFunctionalItemSkusByIsrn(isrn);
+            editorViewComponent_->setFunctionalItemSkus(
+                std::make_shared<ArrayCollection>(skus ? ValueList(skus->items()) : ValueList()));
+        },
+        weakly(&World2UserRoomPanelMediator::refetchFunctionalItems, std::weak_ptr<World2RoomImpl>(room_)));
 }
 
 void World2UserRoomPanelMediator::refetchFunctionalItems(const std::weak_ptr<World2RoomImpl>& asked) {

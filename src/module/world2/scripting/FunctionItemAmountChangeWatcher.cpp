@@ -9,6 +9,7 @@
 #include "module/world2/persistence/strategies/hlo/HloServices.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -64,15 +65,15 @@ void FunctionItemAmountChangeWatcher::tellWhenLoaded(const Text& sku, const Text
 void FunctionItemAmountChangeWatcher::tellAmount(const Text& sku, const Text& eventName,
                                                  const std::shared_ptr<CallProxy>& inventory) {
     if (disposed_) return;
-    try {
-        const auto amount =
-            static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
-        for (const auto& w : std::vector<Watch>(watches_))
-            if (w.sku == sku && w.eventName == eventName) raise(w, amount);
-    } catch (ItemPendingError& loading) {
-        // Only a watch still there hears of the counts.
-        loading.addResponder(makeResponder(weakly(&FunctionItemAmountChangeWatcher::tellAgain, sku, eventName)));
-    }
+    // Only a watch still there hears of the counts.
+    readOrRetry(
+        [&] {
+            const auto amount =
+                static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
+            for (const auto& w : std::vector<Watch>(watches_))
+                if (w.sku == sku && w.eventName == eventName) raise(w, amount);
+        },
+        weakly(&FunctionItemAmountChangeWatcher::tellAgain, sku, eventName));
 }
 
 void FunctionItemAmountChangeWatcher::tellAgain(const Text& sku, const Text& eventName) {

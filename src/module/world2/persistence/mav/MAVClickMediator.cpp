@@ -8,6 +8,7 @@
 #include "module/world2/objects/composites/CompositeSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -44,12 +45,8 @@ void MAVClickMediator::clicked() {
                       [again = weakly(&MAVClickMediator::clicked), object, view](const std::vector<Value>& proxies) {
                           auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
                           if (!manager) return;
-                          try {
-                              manager->as<IMAVManager>().mavClicked(object, view);
-                          } catch (ItemPendingError& pending) {
-                              // The own profile is on its way: the click counts once it is there.
-                              pending.addResponder(makeResponder(again));
-                          }
+                          // The own profile is on its way: the click counts once it is there.
+                          readOrRetry([&] { manager->as<IMAVManager>().mavClicked(object, view); }, again);
                       });
 }
 

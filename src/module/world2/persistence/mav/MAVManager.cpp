@@ -30,10 +30,12 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/host/PageHost.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "uikit/bubbles/IBubble.h"
@@ -100,6 +102,7 @@ bool socialNetworkConnected() {
     try {
         return platform::toBoolean(page->call("fb_connectStatus", Args()));
     } catch (const std::exception&) {
+        swallow("com.kalvo.world2.persistence.mav.MAVManager", "a page that cannot say counts as not connected");
         return false;
     }
 }
@@ -242,13 +245,14 @@ void MAVManager::openBubble(const std::shared_ptr<World2PersistableObject>& obje
 void MAVManager::showOwnerName(const platform::DisplayObject* owner, const std::shared_ptr<MAVBubbleContent>& content,
                                int32_t ownerId) {
     try {
-        const auto profile = ProfileHost::getInstance()->getBaseProfileInfo(ownerId);
-        if (profile) content->setMavObjectOwner(profile->name());
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(
-            weakly(&MAVManager::ownerNameCame, owner, std::weak_ptr<MAVBubbleContent>(content), ownerId)));
+        readOrRetry(
+            [&] {
+                const auto profile = ProfileHost::getInstance()->getBaseProfileInfo(ownerId);
+                if (profile) content->setMavObjectOwner(profile->name());
+            },
+            weakly(&MAVManager::ownerNameCame, owner, std::weak_ptr<MAVBubbleContent>(content), ownerId));
     } catch (const Error&) {
-        // Other failures leave the name empty.
+        swallow(log(), "the owner's name stays empty");
     }
 }
 

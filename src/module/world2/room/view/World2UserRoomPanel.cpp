@@ -21,6 +21,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "uikit/YellowArrow.h"
 
@@ -152,13 +153,13 @@ void World2UserRoomPanel::setRoomInfo(std::shared_ptr<RoomInfo> info) {
     auto cache = availableContext(contexts::ProfileManager);
     if (!cache) return;
     std::shared_ptr<RoomInfo> asked = roomInfo_;
-    try {
-        if (auto owner = IProfileHost::Stub(cache).getBaseProfileInfo(roomInfo_->owner()))
-            ownerProfileArrived(asked, owner);
-    } catch (ItemPendingError& pending) {
-        // A failed fetch leaves the panel without title and owner.
-        pending.addResponder(makeResponder(weakly(this, &World2UserRoomPanel::ownerProfileAnswered, asked)));
-    }
+    // A failed fetch leaves the panel without title and owner.
+    readOrRetry(
+        [&] {
+            if (auto owner = IProfileHost::Stub(cache).getBaseProfileInfo(roomInfo_->owner()))
+                ownerProfileArrived(asked, owner);
+        },
+        weakly(this, &World2UserRoomPanel::ownerProfileAnswered, asked));
 }
 
 void World2UserRoomPanel::ownerProfileAnswered(const std::shared_ptr<RoomInfo>& info, const Value& answer) {

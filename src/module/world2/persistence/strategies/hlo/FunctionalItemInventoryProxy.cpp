@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -73,20 +74,20 @@ void FunctionalItemInventoryProxy::readCounts() {
 // A copy of the inventory's counts once they are loaded; the inventory's own map stays its own.
 void FunctionalItemInventoryProxy::readCountsFrom(const std::shared_ptr<CallProxy>& inventory) {
     if (!inventory || !live_) return;
-    try {
-        auto counts = inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
-        auto copy = std::make_shared<Object>();
-        if (counts)
-            for (const auto& [key, v] : counts->members().entries()) copy->members().append(key, v);
-        setFunctionalItemCountBySku(copy);
-        // From now on every change of a count reaches the window.
-        if (!listening_) {
-            listening_ = true;
-            inventory->as<IFunctionalItemInventoryController>().addFunctionalItemAmountListener(Text("*"), self());
-        }
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(this, &FunctionalItemInventoryProxy::readCounts)));
-    }
+    readOrRetry(
+        [&] {
+            auto counts = inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
+            auto copy = std::make_shared<Object>();
+            if (counts)
+                for (const auto& [key, v] : counts->members().entries()) copy->members().append(key, v);
+            setFunctionalItemCountBySku(copy);
+            // From now on every change of a count reaches the window.
+            if (!listening_) {
+                listening_ = true;
+                inventory->as<IFunctionalItemInventoryController>().addFunctionalItemAmountListener(Text("*"), self());
+            }
+        },
+        weakly(this, &FunctionalItemInventoryProxy::readCounts));
 }
 
 }  // namespace kalvo

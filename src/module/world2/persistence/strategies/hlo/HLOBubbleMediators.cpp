@@ -9,6 +9,7 @@
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubble.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -19,12 +20,10 @@ namespace {
 std::shared_ptr<IProduct> productOr(BaseHLOBubbleMediator& bubble, std::function<void()> again) {
     auto cache = Contexts::available(HLOStatusBubble::PRODUCT_CACHE);
     if (!cache) return nullptr;
-    try {
-        return cache->as<IProductCacheController>().getProductBySku(bubble.sku());
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder([again](const Value&) { again(); }));
-        return nullptr;
-    }
+    std::shared_ptr<IProduct> product;
+    readOrRetry([&] { product = cache->as<IProductCacheController>().getProductBySku(bubble.sku()); },
+                [again](const Value&) { again(); });
+    return product;
 }
 
 std::string replaced(std::string text, std::string_view placeholder, const std::string& by) {

@@ -22,6 +22,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 
@@ -37,11 +38,12 @@ std::shared_ptr<IResponder> ignoring() {
 int32_t amountOf(const Text& sku) {
     auto inventory = Contexts::available(contexts::FunctionalItemInventory);
     if (!inventory) return 0;
-    try {
-        return static_cast<int32_t>(inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
-    } catch (ItemPendingError&) {
-        return 0;
-    }
+    return readOr(
+        [&] {
+            return static_cast<int32_t>(
+                inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
+        },
+        0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "uikit/ProductUtils.h"
 
@@ -56,18 +57,18 @@ void HLOEnableBubbleMediator::showHeadline() {
     auto cache = productCache();
     auto bubble = content();
     if (!cache || !bubble || !registered()) return;
-    try {
-        auto product = cache->as<IProductCacheController>().getProductBySku(sku());
-        bubble->setHloStatusBubbleHeadlineText(headlineOf(product, "client.textFloor"));
-        // Beside a shop tile or a list entry the product shows its promotion tags; an item in a room does not.
-        if (product && !dynamic_cast<IInteractive*>(view().get())) {
-            auto names = std::make_shared<Array>();
-            for (const Text& tag : promotionTags(*product)) names->push(Value(tag));
-            bubble->setPromotionArray(names);
-        }
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&HLOEnableBubbleMediator::showHeadline)));
-    }
+    readOrRetry(
+        [&] {
+            auto product = cache->as<IProductCacheController>().getProductBySku(sku());
+            bubble->setHloStatusBubbleHeadlineText(headlineOf(product, "client.textFloor"));
+            // Beside a shop tile or a list entry the product shows its promotion tags; an item in a room does not.
+            if (product && !dynamic_cast<IInteractive*>(view().get())) {
+                auto names = std::make_shared<Array>();
+                for (const Text& tag : promotionTags(*product)) names->push(Value(tag));
+                bubble->setPromotionArray(names);
+            }
+        },
+        weakly(&HLOEnableBubbleMediator::showHeadline));
 }
 
 std::vector<Text> HLOEnableBubbleMediator::promotionTags(const IProduct& product) {

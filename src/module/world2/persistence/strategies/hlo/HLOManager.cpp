@@ -34,10 +34,12 @@
 #include "module/world2/persistence/strategies/hlo/HLOEnableBubbleMediator.h"
 #include "module/world2/persistence/strategies/hlo/HLOStatusBubbleMediator.h"
 #include "platform/log/Log.h"
+#include "platform/log/Swallow.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "platform/value/VectorObject.h"
@@ -259,17 +261,16 @@ void HLOManager::roomCompleteLoadHLObjectDescriptors(Text roomId, std::shared_pt
         seen.push_back(sku.str());
         skus->push(Value(sku));
     }
-    Contexts::resolve({Text(contexts::HLONeedsPool), Text(contexts::FunctionalItemInventory)},
-                      [skus, roomId](const std::vector<Value>& proxies) {
-                          auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
-                          auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
-                          if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
-                          try {
-                              if (inventory) inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku();
-                          } catch (ItemPendingError&) {
-                              // Only the start of the load was wanted.
-                          }
-                      });
+    Contexts::resolve(
+        {Text(contexts::HLONeedsPool), Text(contexts::FunctionalItemInventory)},
+        [skus, roomId](const std::vector<Value>& proxies) {
+            auto pool = proxies.size() > 0 ? proxies[0].as<CallProxy>() : nullptr;
+            auto inventory = proxies.size() > 1 ? proxies[1].as<CallProxy>() : nullptr;
+            if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, roomId);
+            // Only the start of the load was wanted.
+            if (inventory)
+                readIfLoaded([&] { inventory->as<IFunctionalItemInventoryController>().functionalItemsBySku(); });
+        });
 }
 
 void HLOManager::hloPropertyChanged(const ObjectPtr& object, const Value& oldValue, const Value& newValue) {
@@ -744,11 +745,7 @@ void HLOManager::clickFloorOrIntermediate(ObjectPtr object) {
     if (hasPendingIntermediateStateOrClickTimeout(object)) {
         if (!hasSkipTimeCost(object)) return;
         std::shared_ptr<HLObjectDescriptor> descriptor;
-        try {
-            descriptor = descriptorOf(skuOf(*object));
-        } catch (ItemPendingError&) {
-            return;
-        }
+        if (!readIfLoaded([&] { descriptor = descriptorOf(skuOf(*object)); })) return;
         openSkipDialog(object, descriptor,
                        details->clickTimeout() != 0 ? details->clickTimeout() : details->finishDeltaPlain(),
                        details->creation());
@@ -784,11 +781,7 @@ void HLOManager::mouseOverCeiling(ObjectPtr object) {
 void HLOManager::clickCeiling(ObjectPtr object) {
     if (!object || isObjectPending(object) || !hasSkipTimeCost(object)) return;
     std::shared_ptr<HLObjectDescriptor> descriptor;
-    try {
-        descriptor = descriptorOf(skuOf(*object));
-    } catch (ItemPendingError&) {
-        return;
-    }
+    if (!readIfLoaded([&] { descriptor = descriptorOf(skuOf(*object)); })) return;
     openSkipDialog(object, descriptor, 0, 0);
 }
 
@@ -841,11 +834,14 @@ bool HLOManager::hasPendingIntermediateStateOrClickTimeout(const ObjectPtr& obje
 bool HLOManager::hasSkipTimeCost(const ObjectPtr& object) {
     if (!object || !hasInventoryInfo(*object)) return false;
     try {
-        auto descriptor = descriptorOf(skuOf(*object));
-        return descriptor && !rewardText(descriptor.get(), "server.skipTimeCost").empty();
-    } catch (ItemPendingError&) {
-        return false;
+        return readOr(
+            [&] {
+                auto descriptor = descriptorOf(skuOf(*object));
+                return descriptor && !rewardText(descriptor.get(), "server.skipTimeCost").empty();
+            },
+            false);
     } catch (const Error&) {
+        swallow(log(), "an object without a skip cost cannot be skipped");
         return false;
     }
 }

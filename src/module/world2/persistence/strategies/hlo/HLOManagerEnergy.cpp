@@ -25,6 +25,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -105,13 +106,9 @@ void HLOManager::fillEnergyDialog() {
     auto dialog = energyDialog_;
     if (!dialog) return;
     std::shared_ptr<IProduct> product;
-    try {
-        product = energyProduct();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(
-            responder(&HLOManager::refillEnergyDialog, nullptr, std::weak_ptr<HLOAquireEnergyDialog>(dialog)));
+    if (!readOrRetry([&] { product = energyProduct(); },
+                     responder(&HLOManager::refillEnergyDialog, nullptr, std::weak_ptr<HLOAquireEnergyDialog>(dialog))))
         return;
-    }
     if (!product) return;
     dialog->setPrice(energyPrice(*product));
     dialog->setProductText(Text(std::to_string(ENERGY_AMOUNT) + "x" + attribute(*product, "title").str()));
@@ -127,12 +124,7 @@ void HLOManager::refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& 
 void HLOManager::buyEnergy() {
     if (!registered_) return;
     std::shared_ptr<IProduct> product;
-    try {
-        product = energyProduct();
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(responder(&HLOManager::buyEnergy, nullptr));
-        return;
-    }
+    if (!readOrRetry([&] { product = energyProduct(); }, responder(&HLOManager::buyEnergy, nullptr))) return;
     auto user = authUser();
     if (product && (!user || user->balance() < energyPrice(*product))) {
         // The dialog stays open for when the coins are there.

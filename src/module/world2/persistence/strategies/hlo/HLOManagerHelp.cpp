@@ -30,6 +30,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "platform/value/VectorObject.h"
@@ -107,15 +108,15 @@ void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dial
     auto cache = Contexts::available(contexts::HelpProductCache);
     if (!cache) return;
     std::shared_ptr<ArrayCollection> bundles, extensions;
-    try {
-        auto products = cache->as<IHelpProductCacheController>();
-        bundles = products.getProductsByType2(ProductType2::HELP_BUNDLE);
-        extensions = products.getProductsByType2(ProductType2::MAXHELP_EXTENSION);
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(responder(&HLOManager::refillHelpDialog, &HLOManager::helpProductsFailed,
-                                       std::weak_ptr<HLOAquireHelpDialog>(dialog)));
-        return;
-    }
+    const bool loaded = readOrRetry(
+        [&] {
+            auto products = cache->as<IHelpProductCacheController>();
+            bundles = products.getProductsByType2(ProductType2::HELP_BUNDLE);
+            extensions = products.getProductsByType2(ProductType2::MAXHELP_EXTENSION);
+        },
+        responder(&HLOManager::refillHelpDialog, &HLOManager::helpProductsFailed,
+                  std::weak_ptr<HLOAquireHelpDialog>(dialog)));
+    if (!loaded) return;
     dialog->setHelpBundleProducts(bundles);
     dialog->setMaxhelpExtensionProducts(extensions);
     if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(modal(dialog));

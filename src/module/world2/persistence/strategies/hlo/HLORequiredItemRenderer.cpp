@@ -11,6 +11,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "uikit/ProductUtils.h"
 
@@ -59,12 +60,12 @@ void HLORequiredItemRenderer::lookUpTitle() {
     auto cache = Contexts::available(contexts::HLOFIProductCache);
     if (!cache) return;
     const Text sku = needStatus_->sku();
-    try {
-        auto product = cache->as<IProductCacheController>().getProductBySku(sku);
-        title_ = platform::coerceText(ProductUtils::getAttributeValue(product.get(), "title", Value(Text(""))));
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(this, &HLORequiredItemRenderer::titleArrived, sku)));
-    }
+    readOrRetry(
+        [&] {
+            auto product = cache->as<IProductCacheController>().getProductBySku(sku);
+            title_ = platform::coerceText(ProductUtils::getAttributeValue(product.get(), "title", Value(Text(""))));
+        },
+        weakly(this, &HLORequiredItemRenderer::titleArrived, sku));
 }
 
 }  // namespace kalvo

@@ -21,6 +21,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "uikit/PatchedText.h"
 #include "uikit/ProductUtils.h"
@@ -264,11 +265,8 @@ void HLOStatusBubble::lookUpProduct() {
     auto cache = Contexts::available(PRODUCT_CACHE);
     if (!cache) return;
     const Text sku = sku_;
-    try {
-        productArrived(cache->as<IProductCacheController>().getProductBySku(sku));
-    } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(this, &HLOStatusBubble::productCame, sku)));
-    }
+    readOrRetry([&] { productArrived(cache->as<IProductCacheController>().getProductBySku(sku)); },
+                weakly(this, &HLOStatusBubble::productCame, sku));
 }
 
 void HLOStatusBubble::productCame(const Text& sku) {
