@@ -295,6 +295,8 @@ private:
     void continueWithChanges();
     void commitFormOnly();
     void commitFullSave();
+    // The full save's paced steps, in order: adding the preview, taking the persistables,
+    // preparing the form, sending it.
     void commitChangesContinuation1(SaveStep step);
     void commitChangesContinuation2(SaveStep step);
     void commitChangesContinuation2_1(SaveStep step, const ValueList* taken);
