@@ -15,7 +15,6 @@
 #include "module/logindialog/DesktopLoginMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
-#include "platform/util/CallSlot.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -234,7 +233,7 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
 }
 
 void ClientHost::announceSettled() {
-    callSlot(onSettled);
+    settledListeners_.notify();
 }
 
 }  // namespace kalvo::app

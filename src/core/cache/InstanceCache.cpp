@@ -15,7 +15,6 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/util/CallSlot.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
@@ -194,7 +193,7 @@ void InstanceCache::onIoError(const Text& url, uint64_t id, const std::string& t
 void InstanceCache::setHttpStatus(int32_t status) {
     if (status == httpStatus_) return;
     httpStatus_ = status;
-    callSlot(onHttpStatusChanged, status);
+    httpStatusListeners_.notify(status);
 }
 
 Value InstanceCache::loadFromEmbeddedBytes(const std::string& bytes) {

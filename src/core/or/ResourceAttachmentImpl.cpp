@@ -6,7 +6,6 @@
 #include "core/or/ResourceRefImpl.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/util/CallSlot.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
@@ -59,7 +58,7 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
             return me->failed("read bytes from loaded data failed for: " + url + " - fix that content!");
         }
         me->setData(std::move(bytes));
-        callSlot(me->onComplete);
+        me->completeListeners_.notify();
     };
     loader->onIoError = [self, url](const URLLoaderError& error) {
         auto me = self();
@@ -84,7 +83,7 @@ void ResourceAttachmentImpl::failed(const std::string& warning) {
     if (auto ref = resourceRef_.lock()) ref->detachAttachment();
     resourceRef_.reset();
     // Listeners learn of the failure through onFailed; "complete" never comes.
-    callSlot(onFailed);
+    failedListeners_.notify();
 }
 
 void ResourceAttachmentImpl::dispose() {

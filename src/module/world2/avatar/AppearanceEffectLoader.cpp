@@ -26,7 +26,7 @@ bool plainSkuChar(char c) {
 
 std::shared_ptr<AppearanceEffectLoader> AppearanceEffectLoader::getLoader(std::function<void()> onFinish) {
     auto loader = std::make_shared<AppearanceEffectLoader>();
-    loader->onFinish = std::move(onFinish);
+    loader->onFinish_ = std::move(onFinish);
     return loader;
 }
 
