@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/KalvoVM.h"
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<KalvoVM> vm_;
     Subscription complete_;
     std::unique_ptr<platform::URLLoader> manifestLoader_;
+    std::vector<Subscription> manifestEvents_;
     bool started_ = false;
     Outcome outcome_ = Outcome::Starting;
     std::string failure_;

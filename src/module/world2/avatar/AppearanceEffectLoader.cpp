@@ -4,8 +4,8 @@
 #include "core/loader/QueuedLoader.h"
 #include "core/logging/LogUtil.h"
 #include "core/or/ResourceRefImpl.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
