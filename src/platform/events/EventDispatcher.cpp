@@ -39,9 +39,12 @@ struct EventDispatcher::Entry {
     }
 };
 
-// A dispatch still walking this node's listeners calls none after it.
+// A dispatch still walking this node's listeners calls none after it. Only marked: the lists go
+// with the state, once nothing can reach it (a listener's captures may end registrations here).
 EventDispatcher::~EventDispatcher() {
-    removeAllEventListeners();
+    if (!state_) return;
+    for (const auto& [type, list] : state_->lists)
+        for (const auto& e : *list) e->removed = true;
 }
 
 EventDispatcher::State& EventDispatcher::state() {
