@@ -13,9 +13,9 @@
 #include "core/rpc/RPCSettings.h"
 #include "core/versioning/Versions.h"
 #include "module/logindialog/DesktopLoginMediator.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
-#include "platform/util/CallSlot.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -135,15 +135,15 @@ void ClientHost::start() {
         return;
     }
     manifestLoader_ = std::make_unique<platform::URLLoader>(HttpClient::of(Runtime::current()));
-    manifestLoader_->onComplete = [this] {
+    manifestEvents_.push_back(manifestLoader_->addEventListener(Text(Event::COMPLETE), [this](Event&) {
         Versions::parseVersionManifest(manifestLoader_->text().str());
         startVM();
-    };
-    manifestLoader_->onIoError = [this](const platform::URLLoaderError& error) {
+    }));
+    manifestEvents_.push_back(manifestLoader_->addEventListener(Text(IOErrorEvent::IO_ERROR), [this](Event&) {
         // Without a manifest the client's files keep their plain addresses.
-        application_->addText(Text("version manifest not loaded: " + error.text));
+        application_->addText(Text("version manifest not loaded: " + manifestLoader_->error().text));
         startVM();
-    };
+    }));
     manifestLoader_->load(platform::URLRequest(options_.clientBase + options_.manifest));
 }
 
@@ -234,7 +234,7 @@ void ClientHost::settle(Outcome outcome, std::string failure) {
 }
 
 void ClientHost::announceSettled() {
-    callSlot(onSettled);
+    settledListeners_.notify();
 }
 
 }  // namespace kalvo::app

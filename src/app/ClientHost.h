@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/KalvoVM.h"
 #include "platform/net/URLLoader.h"
 #include "platform/ui/preloaders/FrameworkPreloader.h"
+#include "platform/util/Listeners.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo::app {
@@ -38,7 +40,9 @@ public:
     // The last step the start reached, for a report when it neither reached nor failed.
     const std::string& reached() const { return reached_; }
     // Called once, on a later turn, when the outcome is no longer Starting.
-    std::function<void()> onSettled;
+    [[nodiscard]] Subscription onSettled(std::function<void()> listener) {
+        return settledListeners_.add(std::move(listener));
+    }
 
     // The settings of the options over the defaults. Throws Error for a bad value.
     static StartupSettings settingsFrom(const AppOptions& options);
@@ -60,11 +64,13 @@ private:
     std::unique_ptr<KalvoVM> vm_;
     Subscription complete_;
     std::unique_ptr<platform::URLLoader> manifestLoader_;
+    std::vector<Subscription> manifestEvents_;
     bool started_ = false;
     Outcome outcome_ = Outcome::Starting;
     std::string failure_;
     std::string reached_ = "nothing yet";
     std::size_t contextsUp_ = 0;
+    Listeners<> settledListeners_;
     // Dropped with the host: callbacks that the contexts keep find it gone.
     WeakSelf<ClientHost> self_{*this};
 };

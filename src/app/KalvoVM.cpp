@@ -93,6 +93,7 @@
 #include "module/world2/scripting/SendMessageToRoom.h"
 #include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
 #include "module/world2/scripting/WatchFunctionalItemAmount.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
@@ -344,10 +345,11 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
     if (Mapping::getInstance().scriptBasePath.isNull() || Mapping::getInstance().scriptBasePath.str().empty()) {
         declarationLoader_ = std::make_unique<platform::URLLoader>(HttpClient::of(runtime));
         declarationLoader_->dataFormat = platform::URLLoaderDataFormat::Binary;
-        declarationLoader_->onComplete = [this] { declarationsArrived(); };
-        declarationLoader_->onIoError = [this](const platform::URLLoaderError& error) {
-            showFailure(Text("contextDeclarationFault [IOErrorEvent type=\"ioError\" text=\"" + error.text + "\"]"));
-        };
+        declarationArrival_ =
+            declarationLoader_->addEventListener(Text(Event::COMPLETE), [this](Event&) { declarationsArrived(); });
+        declarationFailure_ = declarationLoader_->addEventListener(Text(IOErrorEvent::IO_ERROR), [this](Event& e) {
+            showFailure(Text("contextDeclarationFault " + e.toString().str()));
+        });
         platform::URLRequest request(Versions::getVersionedURL(kDeclarationFile));
         declarationLoader_->load(request);
     } else {
@@ -363,9 +365,8 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
 void KalvoVM::declarationsArrived() {
     TimeLog::log("context declaration loaded");
     cachedContextData_ = declarationLoader_->bytes();
-    // Stops listening for arrival. This runs inside the loader's own callback, which the
-    // loader calls through a copy, so the slot may go here.
-    declarationLoader_->onComplete = nullptr;
+    // Stops listening for arrival; a registration may go inside its own call.
+    declarationArrival_.reset();
     contextCacheInitialized_ = true;
     checkInitComplete();
 }

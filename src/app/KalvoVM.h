@@ -19,7 +19,7 @@ namespace kalvo {
 namespace platform {
 class LogTarget;
 class URLLoader;
-}
+}  // namespace platform
 class ContextManager;
 class GreyLoggingTarget;
 class HttpHost;
@@ -113,6 +113,8 @@ private:
     std::optional<std::string> cachedContextData_;
     std::shared_ptr<EventDispatcher> initializationDispatcher_;
     std::unique_ptr<platform::URLLoader> declarationLoader_;
+    Subscription declarationArrival_;
+    Subscription declarationFailure_;
     std::shared_ptr<void> proxyRepository_;
     std::vector<Subscription> pageCallbacks_;
     std::shared_ptr<HttpHost> httpHost_;

@@ -107,8 +107,9 @@ int run(const kalvo::app::AppOptions& options) {
     if (window.headless() && !options.headless)
         std::cerr << "kalvo: running without a window (" << window.headlessReason() << ")\n";
     bool wrote = false;
+    kalvo::platform::Subscription settled;
     if (host) {
-        host->onSettled = [&] {
+        settled = host->onSettled([&] {
             const bool failed = host->outcome() == ClientHost::Outcome::Failed;
             // Headless, a failed start ends the run: nobody is there to read the window.
             const bool stop = (shotWhenSettled && (!untilSettled || failed)) || (failed && window.headless());
@@ -118,7 +119,7 @@ int run(const kalvo::app::AppOptions& options) {
                 wrote = true;
             }
             loop.stop();
-        };
+        });
     }
     kalvo::platform::Subscription settling;
     if (untilSettled) {

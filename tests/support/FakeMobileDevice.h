@@ -11,7 +11,7 @@
 namespace kalvo::testing {
 
 // A mobile device that a test plays: it records what the client asks, answers at once where
-// the test scripted it, and otherwise waits for the test to fire the listener slots.
+// the test scripted it, and otherwise waits for the test to tell the client's listeners.
 class FakeMobileDevice : public MobileDevice {
 public:
     using Status = PermissionStatus;
@@ -32,16 +32,10 @@ public:
             ++permissionRequests;
             if (requestFails) throw Error(Text("cannot ask"));
         }
-        bool listening() const { return onChosen || onCancel || onPermission; }
-        void choose(Media media) {
-            if (auto f = onChosen) f(media);
-        }
-        void cancel() {
-            if (auto f = onCancel) f();
-        }
-        void answer(Status s) {
-            if (auto f = onPermission) f(s);
-        }
+        bool listening() const { return hasListeners(); }
+        void choose(Media media) { chosen(media); }
+        void cancel() { cancelled(); }
+        void answer(Status s) { permissionAnswered(s); }
     };
 
     class FakeSource : public PermissionSource {
@@ -55,9 +49,7 @@ public:
             if (requestFails) throw Error(Text("cannot ask"));
         }
         std::string describe() const override { return "[camera " + name + "]"; }
-        void answer(Status s) {
-            if (auto f = onPermission) f(s);
-        }
+        void answer(Status s) { permissionAnswered(s); }
     };
 
     class FakeDateDialog : public DateDialog {
@@ -69,12 +61,8 @@ public:
         void setDate(int32_t y, int32_t m, int32_t d) override { presetDate = std::vector<int32_t>{y, m, d}; }
         void show() override { shown = true; }
         void dispose() override { disposed = true; }
-        void select(double timeMs) {
-            if (auto f = onSelect) f(timeMs);
-        }
-        void close() {
-            if (auto f = onClose) f();
-        }
+        void select(double timeMs) { selected(timeMs); }
+        void close() { closed(); }
     };
 
     // --- what the test sets
@@ -142,9 +130,7 @@ public:
         tokenFetches.erase(tokenFetches.begin());
         done(std::move(token));
     }
-    void activate() {
-        if (auto f = onActivate) f();
-    }
+    void activate() { activated(); }
 };
 
 }  // namespace kalvo::testing

@@ -10,12 +10,13 @@
 #include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/amf/Amf3Reader.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/util/CallSlot.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
@@ -99,9 +100,7 @@ class QueuedDownload final : public InstanceCache::Download {
 public:
     explicit QueuedDownload(std::shared_ptr<QueuedURLLoader> loader) : loader_(std::move(loader)) {}
     ~QueuedDownload() override {
-        loader_->onComplete = nullptr;
-        loader_->onIoError = nullptr;
-        loader_->onHttpStatus = nullptr;
+        loader_->removeAllEventListeners();
         loader_->close();
         EventLoop::current().later([keep = loader_] {});
     }
@@ -129,11 +128,22 @@ std::unique_ptr<InstanceCache::Download> InstanceCache::defaultDownload(const Te
     loader->dataFormat = URLLoaderDataFormat::Binary;
     loader->setQueuePriority(priority);
     std::weak_ptr<QueuedURLLoader> weak = loader;
-    loader->onComplete = [weak, done = callbacks.complete] {
-        if (auto l = weak.lock()) done(l->bytes());
-    };
-    loader->onIoError = [fail = callbacks.ioError](const URLLoaderError& e) { fail(e.text); };
-    loader->onHttpStatus = [status = callbacks.httpStatus](int s) { status(s); };
+    // The download owns the loader and removes these when it goes.
+    loader
+        ->addEventListener(Text(Event::COMPLETE),
+                           [weak, done = callbacks.complete](Event&) {
+                               if (auto l = weak.lock()) done(l->bytes());
+                           })
+        .detach();
+    loader
+        ->addEventListener(Text(IOErrorEvent::IO_ERROR),
+                           [fail = callbacks.ioError](Event& e) { fail(static_cast<IOErrorEvent&>(e).text.str()); })
+        .detach();
+    loader
+        ->addEventListener(
+            Text(HTTPStatusEvent::HTTP_STATUS),
+            [status = callbacks.httpStatus](Event& e) { status(static_cast<HTTPStatusEvent&>(e).status); })
+        .detach();
     loader->load(URLRequest(url.str()));
     return std::make_unique<QueuedDownload>(std::move(loader));
 }
@@ -194,7 +204,7 @@ void InstanceCache::onIoError(const Text& url, uint64_t id, const std::string& t
 void InstanceCache::setHttpStatus(int32_t status) {
     if (status == httpStatus_) return;
     httpStatus_ = status;
-    callSlot(onHttpStatusChanged, status);
+    httpStatusListeners_.notify(status);
 }
 
 Value InstanceCache::loadFromEmbeddedBytes(const std::string& bytes) {

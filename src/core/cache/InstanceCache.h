@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "core/cache/LRUCache.h"
-#include "platform/util/Subscription.h"
+#include "platform/util/Listeners.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Text.h"
 #include "platform/value/Value.h"
@@ -68,7 +68,9 @@ public:
     void addEmbeddedObjects(const std::unordered_map<Text, std::string>& objects);
 
     // Observes changes of httpStatus.
-    std::function<void(int32_t)> onHttpStatusChanged;
+    [[nodiscard]] Subscription onHttpStatusChanged(std::function<void(int32_t)> listener) {
+        return httpStatusListeners_.add(std::move(listener));
+    }
 
     bool isCached(const Text& url) const { return objects_.contains(url); }
     bool isDownloading(const Text& url) const { return itemPendings_.count(url) != 0; }
@@ -107,6 +109,7 @@ private:
     std::unordered_map<Text, Text> uriToUrlMapping_;
     std::unordered_map<Text, std::string> uriToEmbeddedMapping_;
     int32_t httpStatus_ = 0;
+    Listeners<int32_t> httpStatusListeners_;
     uint64_t nextId_ = 1;
 };
 

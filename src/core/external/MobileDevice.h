@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/util/Listeners.h"
 #include "platform/value/Error.h"
 #include "platform/value/Text.h"
 
 namespace kalvo {
 
 // The mobile device's own services, as MobileDeviceMedia drives them. The phone build plays it
-// with the operating system's services; tests with a scriptable fake. Each "on..." slot is the
-// client's listener: set while the client listens, empty otherwise; the device calls a copy of a
-// slot, and only while it is set (the client may clear or replace it from inside the call). Calls that fail throw;
-// PermissionError when the lack of a permission is why.
+// with the operating system's services; tests with a scriptable fake. Each "on..." registration
+// is a listener of the client, kept while its Subscription is (the client may drop it from inside
+// the call); the device tells its listeners through the protected notifications. Calls that fail
+// throw; PermissionError when the lack of a permission is why.
 class MobileDevice {
 public:
     enum class PermissionStatus { Unknown, Granted, WhileInUse, Denied };
@@ -45,9 +46,24 @@ public:
         // Starts browsing or launches the camera.
         virtual void start() = 0;
         virtual void requestPermission() = 0;
-        std::function<void(const Media&)> onChosen;
-        std::function<void()> onCancel;
-        std::function<void(PermissionStatus)> onPermission;
+        [[nodiscard]] Subscription onChosen(std::function<void(const Media&)> listener) {
+            return chosen_.add(std::move(listener));
+        }
+        [[nodiscard]] Subscription onCancel(std::function<void()> listener) { return cancel_.add(std::move(listener)); }
+        [[nodiscard]] Subscription onPermission(std::function<void(PermissionStatus)> listener) {
+            return permission_.add(std::move(listener));
+        }
+        bool hasListeners() const { return !chosen_.empty() || !cancel_.empty() || !permission_.empty(); }
+
+    protected:
+        void chosen(const Media& media) const { chosen_.notify(media); }
+        void cancelled() const { cancel_.notify(); }
+        void permissionAnswered(PermissionStatus status) const { permission_.notify(status); }
+
+    private:
+        Listeners<const Media&> chosen_;
+        Listeners<> cancel_;
+        Listeners<PermissionStatus> permission_;
     };
 
     // A microphone or a camera, as far as its permission goes.
@@ -56,7 +72,15 @@ public:
         virtual ~PermissionSource() = default;
         virtual void requestPermission() = 0;
         virtual std::string describe() const = 0;
-        std::function<void(PermissionStatus)> onPermission;
+        [[nodiscard]] Subscription onPermission(std::function<void(PermissionStatus)> listener) {
+            return permission_.add(std::move(listener));
+        }
+
+    protected:
+        void permissionAnswered(PermissionStatus status) const { permission_.notify(status); }
+
+    private:
+        Listeners<PermissionStatus> permission_;
     };
 
     struct DateDialogOptions {
@@ -73,8 +97,18 @@ public:
         virtual void setDate(int32_t year, int32_t month, int32_t day) = 0;
         virtual void show() = 0;
         virtual void dispose() = 0;
-        std::function<void(double timeMs)> onSelect;
-        std::function<void()> onClose;
+        [[nodiscard]] Subscription onSelect(std::function<void(double timeMs)> listener) {
+            return select_.add(std::move(listener));
+        }
+        [[nodiscard]] Subscription onClose(std::function<void()> listener) { return close_.add(std::move(listener)); }
+
+    protected:
+        void selected(double timeMs) const { select_.notify(timeMs); }
+        void closed() const { close_.notify(); }
+
+    private:
+        Listeners<double> select_;
+        Listeners<> close_;
     };
 
     virtual ~MobileDevice() = default;
@@ -94,7 +128,8 @@ public:
     virtual std::shared_ptr<PermissionSource> cameraAt(std::size_t index) = 0;
     virtual std::shared_ptr<PermissionSource> defaultCamera() = 0;
     // The application came back to the foreground.
-    std::function<void()> onActivate;
+    [[nodiscard]] Subscription onActivate(std::function<void()> listener) { return activate_.add(std::move(listener)); }
+    bool hasActivateListeners() const { return !activate_.empty(); }
 
     // Null when the device can build no native date dialog.
     virtual std::shared_ptr<DateDialog> makeDateDialog(const DateDialogOptions& options) = 0;
@@ -107,6 +142,12 @@ public:
     // Asks the signed-in Firebase user for its ID token; done is called once, with the token or
     // with none on failure.
     virtual void fetchFirebaseToken(bool forceRefresh, std::function<void(std::optional<Text> token)> done) = 0;
+
+protected:
+    void activated() const { activate_.notify(); }
+
+private:
+    Listeners<> activate_;
 };
 
 }  // namespace kalvo

@@ -6,9 +6,9 @@
 #include "core/adapter/ResourceManagerBundles.h"
 #include "core/logging/LogUtil.h"
 #include "platform/events/Event.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Date.h"
 #include "platform/value/Runtime.h"
@@ -66,10 +66,8 @@ std::shared_ptr<MobileDevice::MediaAccess> MobileDeviceMedia::cameraCapture() {
     return capture_;
 }
 
-void MobileDeviceMedia::stopListening(MobileDevice::MediaAccess& access) {
-    access.onChosen = nullptr;
-    access.onCancel = nullptr;
-    access.onPermission = nullptr;
+void MobileDeviceMedia::stopListening(const MobileDevice::MediaAccess& access) {
+    pickerListeners_.erase(&access);
 }
 
 void MobileDeviceMedia::forgetPictureCallbacks() {
@@ -98,20 +96,21 @@ void MobileDeviceMedia::pick(const std::shared_ptr<MobileDevice::MediaAccess>& a
     pictureCancel_ = std::move(cancel);
     auto weak = weakOf(this);
     std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
-    access->onChosen = [weak, weakAccess](const MobileDevice::Media& media) {
+    PickerListeners& listening = pickerListeners_[access.get()];
+    listening.chosen = access->onChosen([weak, weakAccess](const MobileDevice::Media& media) {
         auto self = weak.lock();
         auto picker = weakAccess.lock();
         if (!self || !picker) return;
-        stopListening(*picker);
+        self->stopListening(*picker);
         self->loadPicture(media);
-    };
-    access->onCancel = [weak, weakAccess] {
+    });
+    listening.cancel = access->onCancel([weak, weakAccess] {
         auto self = weak.lock();
         auto picker = weakAccess.lock();
         if (!self || !picker) return;
-        stopListening(*picker);
+        self->stopListening(*picker);
         self->cancelPicking();
-    };
+    });
     startPicking(access, browsing);
 }
 
@@ -137,19 +136,20 @@ void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAc
     }
     auto weak = weakOf(this);
     std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
-    access->onPermission = [weak, weakAccess, browsing](MobileDevice::PermissionStatus status) {
-        auto self = weak.lock();
-        auto picker = weakAccess.lock();
-        if (!self || !picker) return;
-        picker->onPermission = nullptr;
-        if (MobileDevice::isGranted(status)) {
-            self->startPicking(picker, browsing);
-            return;
-        }
-        // Refused: nobody is told, the picture just does not come.
-        stopListening(*picker);
-        self->forgetPictureCallbacks();
-    };
+    pickerListeners_[access.get()].permission =
+        access->onPermission([weak, weakAccess, browsing](MobileDevice::PermissionStatus status) {
+            auto self = weak.lock();
+            auto picker = weakAccess.lock();
+            if (!self || !picker) return;
+            self->pickerListeners_[picker.get()].permission.reset();
+            if (MobileDevice::isGranted(status)) {
+                self->startPicking(picker, browsing);
+                return;
+            }
+            // Refused: nobody is told, the picture just does not come.
+            self->stopListening(*picker);
+            self->forgetPictureCallbacks();
+        });
     try {
         access->requestPermission();
     } catch (const std::exception&) {
@@ -207,17 +207,17 @@ void MobileDeviceMedia::requestWebcamPermissions(Callback granted, Callback deni
     try {
         microphone_ = device_->defaultMicrophone();
         if (!microphone_) throw Error(Text("the device has no microphone"));
-        microphone_->onPermission = weakly(this, &MobileDeviceMedia::onMicrophoneAnswer);
+        microphoneAnswer_ = microphone_->onPermission(weakly(this, &MobileDeviceMedia::onMicrophoneAnswer));
         microphone_->requestPermission();
     } catch (const std::exception&) {
         logger().debug(Text("asking for the microphone permission failed: " + describeError()));
-        if (microphone_) microphone_->onPermission = nullptr;
+        microphoneAnswer_.reset();
         if (Callback refused = takeKept().denied) refused();
     }
 }
 
 void MobileDeviceMedia::onMicrophoneAnswer(MobileDevice::PermissionStatus status) {
-    if (microphone_) microphone_->onPermission = nullptr;
+    microphoneAnswer_.reset();
     Kept kept = takeKept();
     if (MobileDevice::isGranted(status)) {
         requestCameraPermission(std::move(kept.granted), std::move(kept.denied));
@@ -242,20 +242,20 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
         }
         if (!camera) camera = device_->defaultCamera();
         if (!camera) throw Error(Text("the device has no camera"));
-        camera->onPermission = weakly(this, &MobileDeviceMedia::onCameraAnswer);
+        // Replaces the listener on an earlier camera.
+        cameraAnswer_ = camera->onPermission(weakly(this, &MobileDeviceMedia::onCameraAnswer));
     } catch (const std::exception&) {
         warnNoCamera(names, camera ? camera->describe() : std::string("null"));
-        if (camera) camera->onPermission = nullptr;
+        if (camera && camera == camera_) cameraAnswer_.reset();
         if (Callback refused = takeKept().denied) refused();
         return;
     }
-    if (camera_ && camera_ != camera) camera_->onPermission = nullptr;
     camera_ = camera;
     try {
         camera->requestPermission();
     } catch (const std::exception&) {
         logger().debug(Text("asking for the camera permission failed: " + describeError()));
-        camera->onPermission = nullptr;
+        cameraAnswer_.reset();
         if (Callback refused = takeKept().denied) refused();
         return;
     }
@@ -267,7 +267,7 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
     activationTimer_ = loop.subscribe(loop.setTimeout(kActivationDelayMs, [weak] {
         auto self = weak.lock();
         if (!self) return;
-        self->device_->onActivate = weakly(weak, &MobileDeviceMedia::onActivated);
+        self->activation_ = self->device_->onActivate(weakly(weak, &MobileDeviceMedia::onActivated));
     }));
 }
 
@@ -287,11 +287,11 @@ void MobileDeviceMedia::warnNoCamera(const std::optional<std::vector<std::string
 
 void MobileDeviceMedia::stopActivationWatch() {
     activationTimer_.reset();
-    device_->onActivate = nullptr;
+    activation_.reset();
 }
 
 void MobileDeviceMedia::onCameraAnswer(MobileDevice::PermissionStatus status) {
-    if (camera_) camera_->onPermission = nullptr;
+    cameraAnswer_.reset();
     stopActivationWatch();
     if (!kept_) return;
     Kept kept = takeKept();
@@ -338,8 +338,8 @@ void MobileDeviceMedia::requestDate(std::shared_ptr<IResponder> responder, const
         dialog->setDate(static_cast<int32_t>(std::trunc(*year)), static_cast<int32_t>(std::trunc(month.value_or(0))),
                         static_cast<int32_t>(std::trunc(day.value_or(1))));
     }
-    dialog->onSelect = weakly(this, &MobileDeviceMedia::onDateSelected);
-    dialog->onClose = weakly(this, &MobileDeviceMedia::onDateClosed);
+    dateSelect_ = dialog->onSelect(weakly(this, &MobileDeviceMedia::onDateSelected));
+    dateClose_ = dialog->onClose(weakly(this, &MobileDeviceMedia::onDateClosed));
     dialog->show();
 }
 
@@ -347,8 +347,8 @@ void MobileDeviceMedia::closeDateDialog() {
     auto dialog = std::move(dateDialog_);
     dateDialog_.reset();
     if (!dialog) return;
-    dialog->onSelect = nullptr;
-    dialog->onClose = nullptr;
+    dateSelect_.reset();
+    dateClose_.reset();
     dialog->dispose();
 }
 

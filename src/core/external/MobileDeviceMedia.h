@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +50,11 @@ private:
         Callback granted;
         Callback denied;
     };
+    struct PickerListeners {
+        Subscription chosen;
+        Subscription cancel;
+        Subscription permission;
+    };
 
     std::shared_ptr<MobileDevice::MediaAccess> photoLibrary();
     std::shared_ptr<MobileDevice::MediaAccess> cameraCapture();
@@ -57,7 +63,7 @@ private:
               bool browsing);
     void startPicking(const std::shared_ptr<MobileDevice::MediaAccess>& access, bool browsing);
     void cancelPicking();
-    static void stopListening(MobileDevice::MediaAccess& access);
+    void stopListening(const MobileDevice::MediaAccess& access);
     void forgetPictureCallbacks();
     void loadPicture(const MobileDevice::Media& media);
 
@@ -81,6 +87,7 @@ private:
 
     std::shared_ptr<MobileDevice::MediaAccess> library_;
     std::shared_ptr<MobileDevice::MediaAccess> capture_;
+    std::map<const MobileDevice::MediaAccess*, PickerListeners> pickerListeners_;
     std::shared_ptr<Loader> pictureLoader_;
     std::vector<Subscription> loaderListeners_;
     PictureCallback pictureCompletion_;
@@ -89,9 +96,14 @@ private:
     std::optional<Kept> kept_;
     std::shared_ptr<MobileDevice::PermissionSource> microphone_;
     std::shared_ptr<MobileDevice::PermissionSource> camera_;
+    Subscription microphoneAnswer_;
+    Subscription cameraAnswer_;
+    Subscription activation_;
     Subscription activationTimer_;
 
     std::shared_ptr<MobileDevice::DateDialog> dateDialog_;
+    Subscription dateSelect_;
+    Subscription dateClose_;
     std::shared_ptr<IResponder> dateResponder_;
 
     std::optional<Text> token_;

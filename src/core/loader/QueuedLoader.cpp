@@ -6,9 +6,9 @@
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/loader/PersistentCache.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/SecurityErrorEvent.h"
 #include "platform/log/Log.h"
-#include "platform/media/IOErrorEvent.h"
-#include "platform/media/SecurityErrorEvent.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo {

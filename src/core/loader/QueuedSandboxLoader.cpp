@@ -6,9 +6,9 @@
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/loader/PersistentCache.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/util/WeakSelf.h"
@@ -61,9 +61,10 @@ void QueuedSandboxLoader::doQueueTask(const std::shared_ptr<IQueue>& queue) {
     try {
         bytes_ = std::make_unique<URLLoader>(client_ ? *client_ : HttpClient::of(Runtime::current()));
         bytes_->dataFormat = URLLoaderDataFormat::Binary;
-        // Owned here and retired before this goes, so the callbacks never outlive this.
-        bytes_->onComplete = [this] { bytesArrived(); };
-        bytes_->onIoError = [this](const URLLoaderError&) { bytesFailed(); };
+        // Owned here and retired (its listeners dropped) before this goes, so they never outlive this.
+        bytesEvents_.push_back(bytes_->addEventListener(Text(Event::COMPLETE), [this](Event&) { bytesArrived(); }));
+        bytesEvents_.push_back(
+            bytes_->addEventListener(Text(IOErrorEvent::IO_ERROR), [this](Event&) { bytesFailed(); }));
         PersistentCache::cache(PersistentCache::getStoreIDBy(request_->url), *request_, *bytes_);
         bytes_->load(*request_);
     } catch (const std::exception& e) {
@@ -75,6 +76,7 @@ void QueuedSandboxLoader::doQueueTask(const std::shared_ptr<IQueue>& queue) {
 }
 
 void QueuedSandboxLoader::retireBytes() {
+    bytesEvents_.clear();
     if (!bytes_) return;
     bytes_->close();
     std::shared_ptr<URLLoader> retired(std::move(bytes_));

@@ -57,6 +57,7 @@ private:
     Text randomId_;
     std::vector<Subscription> listening_;
     std::unique_ptr<URLLoader> bytes_;
+    std::vector<Subscription> bytesEvents_;
 };
 
 }  // namespace kalvo

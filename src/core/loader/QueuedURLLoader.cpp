@@ -30,7 +30,7 @@ void QueuedURLLoader::load(const URLRequest* request) {
     request_ = *request;
     if (!queue_) queue_ = LoaderSettings::get().sharedQueue();
     listening_ = true;
-    queue_->add(shared_from_this());
+    queue_->add(std::static_pointer_cast<QueuedURLLoader>(shared_from_this()));
 }
 
 void QueuedURLLoader::doQueueTask(const std::shared_ptr<IQueue>& queue) {

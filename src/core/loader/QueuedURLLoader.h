@@ -15,7 +15,7 @@ namespace kalvo {
 // callbacks and never talks to the queue; close() withdraws the loader from it.
 //
 // Made with std::make_shared (the queue keeps it while it waits or loads).
-class QueuedURLLoader : public URLLoader, public IQueueItem, public std::enable_shared_from_this<QueuedURLLoader> {
+class QueuedURLLoader : public URLLoader, public IQueueItem {
 public:
     // Without a queue the shared loading queue is taken at load(); without a client, the
     // current runtime's.

@@ -156,8 +156,8 @@ std::shared_ptr<ResourceAttachmentImpl> ObjectPublisher::package(const std::shar
     if (!ref->hasAttachmentData() && !attachment->data()) {
         if (!attachment->isLoading()) throw Error("ioError ResourceUpdateAttachment " + ref->heldUrl().str());
         ++waiting_;
-        attachment->onComplete = weakly(this, &ObjectPublisher::onBytes);
-        attachment->onFailed = weakly(this, &ObjectPublisher::onBytesFailed);
+        attachmentListeners_.push_back(attachment->onComplete(weakly(this, &ObjectPublisher::onBytes)));
+        attachmentListeners_.push_back(attachment->onFailed(weakly(this, &ObjectPublisher::onBytesFailed)));
     }
     return attachment;
 }

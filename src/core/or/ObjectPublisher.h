@@ -9,6 +9,7 @@
 #include "core/or/ObjectStoreDescription.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "platform/value/Object.h"
+#include "platform/util/Subscription.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {
@@ -57,6 +58,7 @@ private:
     std::vector<std::shared_ptr<ResourceRefImpl>> packaged_;
     std::unordered_set<const ResourceRefImpl*> packagedSet_;
     std::shared_ptr<ObjectPublisher> self_;  // kept while bytes load
+    std::vector<Subscription> attachmentListeners_;
 };
 
 }  // namespace kalvo

@@ -4,9 +4,9 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/logging/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/util/CallSlot.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
@@ -31,8 +31,7 @@ ResourceAttachmentImpl::ResourceAttachmentImpl() = default;
 
 ResourceAttachmentImpl::~ResourceAttachmentImpl() {
     if (loader_) {
-        loader_->onComplete = nullptr;
-        loader_->onIoError = nullptr;
+        loader_->removeAllEventListeners();
         loader_->close();
     }
 }
@@ -44,30 +43,42 @@ void ResourceAttachmentImpl::loadData(const Text& address) {
     auto self = [weak] { return weak.lock(); };
     // The warnings name the address loaded: the reference's public URL as it was read.
     const std::string url = address.str();
-    loader->onComplete = [self, url] {
-        auto me = self();
-        if (!me || !me->loader_) return;
-        // The loader may not be destroyed inside its own callback.
-        std::shared_ptr<QueuedURLLoader> loader = std::move(me->loader_);
-        EventLoop::current().later([loader] {});
-        std::shared_ptr<ByteArray> bytes;
-        try {
-            const std::string& body = loader->bytes();
-            bytes = std::make_shared<ByteArray>(std::vector<uint8_t>(body.begin(), body.end()));
-        } catch (const std::exception& e) {
-            logger().warn("reading the loaded data of {0} failed: {1}", {Value(Text(url)), Value(Text(e.what()))});
-            return me->failed("read bytes from loaded data failed for: " + url + " - fix that content!");
-        }
-        me->setData(std::move(bytes));
-        callSlot(me->onComplete);
-    };
-    loader->onIoError = [self, url](const URLLoaderError& error) {
-        auto me = self();
-        if (!me) return;
-        me->failed((isSecurityFailure(error) ? "securityError ResourceUpdateAttachment "
-                                             : "ioError ResourceUpdateAttachment ") +
-                   url + " fix then try to save again");
-    };
+    // The loader is this attachment's alone: its listeners go with it.
+    loader
+        ->addEventListener(
+            Text(Event::COMPLETE),
+            [self, url](Event&) {
+                auto me = self();
+                if (!me || !me->loader_) return;
+                // The loader may not be destroyed inside its own callback.
+                std::shared_ptr<QueuedURLLoader> loader = std::move(me->loader_);
+                EventLoop::current().later([loader] {});
+                std::shared_ptr<ByteArray> bytes;
+                try {
+                    const std::string& body = loader->bytes();
+                    bytes = std::make_shared<ByteArray>(std::vector<uint8_t>(body.begin(), body.end()));
+                } catch (const std::exception& e) {
+                    logger().warn("reading the loaded data of {0} failed: {1}",
+                                  {Value(Text(url)), Value(Text(e.what()))});
+                    return me->failed("read bytes from loaded data failed for: " + url + " - fix that content!");
+                }
+                me->setData(std::move(bytes));
+                me->completeListeners_.notify();
+            })
+        .detach();
+    std::weak_ptr<QueuedURLLoader> weakLoader = loader;
+    loader
+        ->addEventListener(
+            Text(IOErrorEvent::IO_ERROR),
+            [self, url, weakLoader](Event&) {
+                auto me = self();
+                auto failing = weakLoader.lock();
+                if (!me || !failing) return;
+                me->failed((isSecurityFailure(failing->error()) ? "securityError ResourceUpdateAttachment "
+                                                                : "ioError ResourceUpdateAttachment ") +
+                           url + " fix then try to save again");
+            })
+        .detach();
     loader_ = loader;
     try {
         loader->load(URLRequest(address.str()));
@@ -84,7 +95,7 @@ void ResourceAttachmentImpl::failed(const std::string& warning) {
     if (auto ref = resourceRef_.lock()) ref->detachAttachment();
     resourceRef_.reset();
     // Listeners learn of the failure through onFailed; "complete" never comes.
-    callSlot(onFailed);
+    failedListeners_.notify();
 }
 
 void ResourceAttachmentImpl::dispose() {

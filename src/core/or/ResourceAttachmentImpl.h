@@ -5,6 +5,7 @@
 #include <string>
 
 #include "domain/content/Attachments.gen.h"
+#include "platform/util/Listeners.h"
 
 namespace kalvo {
 
@@ -24,9 +25,13 @@ public:
     void setResourceRef(const std::shared_ptr<ResourceRefImpl>& ref) { resourceRef_ = ref; }
 
     // Called once the bytes of loadData are at hand ("complete").
-    std::function<void()> onComplete;
+    [[nodiscard]] Subscription onComplete(std::function<void()> listener) {
+        return completeListeners_.add(std::move(listener));
+    }
     // Called when loadData failed (the warning is already shown).
-    std::function<void()> onFailed;
+    [[nodiscard]] Subscription onFailed(std::function<void()> listener) {
+        return failedListeners_.add(std::move(listener));
+    }
 
     // Loads the bytes of address; on failure shows a warning through the error manager and
     // detaches from the reference, and onComplete is not called.
@@ -39,6 +44,8 @@ private:
 
     std::weak_ptr<ResourceRefImpl> resourceRef_;
     std::shared_ptr<QueuedURLLoader> loader_;
+    Listeners<> completeListeners_;
+    Listeners<> failedListeners_;
 };
 
 }  // namespace kalvo

@@ -9,6 +9,7 @@
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/versioning/Versions.h"
 #include "platform/events/Event.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/WeakSelf.h"
@@ -279,8 +280,8 @@ void ResourceRefImpl::failRegisteredLoaders() {
         const std::shared_ptr<void> keep = entry.loader;
         if (entry.display) {
             entry.display->load(URLRequest(address));
-        } else if (URLLoader* url = entry.url; url && url->onIoError) {
-            url->onIoError(URLLoaderError{"Stream error, URL: " + uri().str(), 0, std::nullopt});
+        } else if (URLLoader* url = entry.url; url && url->hasEventListener(IOErrorEvent::IO_ERROR)) {
+            url->reportIoError(URLLoaderError{"Stream error, URL: " + uri().str(), 0, std::nullopt});
         } else if (entry.load) {
             // A material is pointed at the placeholder, as a display loader is, so it ends too.
             entry.load(URLRequest(address));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/media/ProgressEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo {

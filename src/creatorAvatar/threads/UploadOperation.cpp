@@ -15,6 +15,7 @@
 #include "domain/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
@@ -69,10 +70,11 @@ void countError() {
     auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
     // The loader keeps itself until its answer is in.
     auto holder = std::make_shared<std::shared_ptr<platform::URLLoader>>(loader);
-    loader->onComplete = [holder] { platform::EventLoop::current().later([holder] { holder->reset(); }); };
-    loader->onIoError = [holder](const platform::URLLoaderError&) {
+    const auto release = [holder](platform::Event&) {
         platform::EventLoop::current().later([holder] { holder->reset(); });
     };
+    loader->addEventListener(Text(platform::Event::COMPLETE), release).detach();
+    loader->addEventListener(Text(platform::IOErrorEvent::IO_ERROR), release).detach();
     try {
         loader->load(platform::URLRequest(
             host + "/kalvo-web/client/errors/incr.do?err=" + std::to_string(UploadOperation::ERROR_COUNTER_CODE) +

@@ -9,6 +9,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/amf/Zlib.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Swallow.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
@@ -157,16 +158,23 @@ void AnimationLoader::fetchArchive(const Text& path) {
     fetch_ = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
     fetch_->dataFormat = platform::URLLoaderDataFormat::Binary;
     auto weak = weakOf(this);
-    fetch_->onComplete = [weak, path] {
-        if (auto self = weak.lock(); self && !self->disposed_ && self->fetch_) {
-            const std::string bytes = self->fetch_->bytes();
-            self->archiveArrived(path, bytes);
-        }
-    };
-    fetch_->onIoError = [weak, path](const platform::URLLoaderError&) {
-        if (auto self = weak.lock(); self && !self->disposed_)
-            self->fallback("external animation is missing at: " + path.str());
-    };
+    // Registered for the fetch's whole life: they reach this loader only weakly.
+    fetch_
+        ->addEventListener(Text(platform::Event::COMPLETE),
+                           [weak, path](platform::Event&) {
+                               if (auto self = weak.lock(); self && !self->disposed_ && self->fetch_) {
+                                   const std::string bytes = self->fetch_->bytes();
+                                   self->archiveArrived(path, bytes);
+                               }
+                           })
+        .detach();
+    fetch_
+        ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
+                           [weak, path](platform::Event&) {
+                               if (auto self = weak.lock(); self && !self->disposed_)
+                                   self->fallback("external animation is missing at: " + path.str());
+                           })
+        .detach();
     fetch_->load(platform::URLRequest(path.str()));
 }
 
@@ -211,8 +219,10 @@ void AnimationLoader::loadFromLineItem() {
     auto factory = [] {
         auto made = std::make_shared<AnimationDownload>(platform::HttpClient::of(Runtime::current()));
         std::weak_ptr<AnimationDownload> weak = made;
-        made->onComplete = weakly(weak, &AnimationDownload::finish, true);
-        made->onIoError = weakly(weak, &AnimationDownload::finish, false);
+        made->addEventListener(Text(platform::Event::COMPLETE), weakly(weak, &AnimationDownload::finish, true))
+            .detach();
+        made->addEventListener(Text(platform::IOErrorEvent::IO_ERROR), weakly(weak, &AnimationDownload::finish, false))
+            .detach();
         return made;
     };
     download_ = resource->getLoader<AnimationDownload>(owner, 0, nullptr, factory);

@@ -10,6 +10,7 @@
 #include "core/logging/LogUtil.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/catalogue/AppearanceRules.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
@@ -63,16 +64,24 @@ void DaeLoader::start() {
     auto factory = [weak] {
         auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
         loader->dataFormat = platform::URLLoaderDataFormat::Binary;
-        loader->onComplete = [weak] {
-            if (auto self = weak.lock(); self && !self->disposed_ && self->loader_)
-                self->arrived(self->loader_->bytes());
-        };
-        loader->onIoError = [weak](const platform::URLLoaderError& error) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            logger()->debug("ZIPERROR " + error.text);
-            self->fail("the mesh resource could not be fetched: " + error.text);
-        };
+        // Registered for the loader's whole life: they reach this loader only weakly.
+        loader
+            ->addEventListener(Text(platform::Event::COMPLETE),
+                               [weak](platform::Event&) {
+                                   if (auto self = weak.lock(); self && !self->disposed_ && self->loader_)
+                                       self->arrived(self->loader_->bytes());
+                               })
+            .detach();
+        loader
+            ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
+                               [weak](platform::Event& e) {
+                                   auto self = weak.lock();
+                                   if (!self || self->disposed_) return;
+                                   const std::string error = static_cast<platform::IOErrorEvent&>(e).text.str();
+                                   logger()->debug("ZIPERROR " + error);
+                                   self->fail("the mesh resource could not be fetched: " + error);
+                               })
+            .detach();
         return loader;
     };
     loader_ = resource_->getLoader<platform::URLLoader>(shared_from_this(), 0, nullptr, factory);

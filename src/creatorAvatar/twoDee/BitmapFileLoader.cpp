@@ -15,6 +15,7 @@
 #include "domain/catalogue/AppearanceRules.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/support/BaseInterfaces.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/swf/SwfMovie.h"
 #include "platform/util/WeakSelf.h"
@@ -218,27 +219,29 @@ void BitmapFileLoader::loadSWFOverlay(const std::shared_ptr<ResourceRefImpl>& re
     loads_.push_back(loader);
     auto weak = weakOf(this);
     std::weak_ptr<QueuedURLLoader> weakLoader = loader;
-    loader->onComplete = [weak, weakLoader] {
-        auto self = weak.lock();
-        auto l = weakLoader.lock();
-        if (!self || !l || self->disposed_) return;
-        // The file is read as data: the picture whose class the file names "bitmap".
-        BitmapDataPtr picture;
-        try {
-            const auto& bytes = l->bytes();
-            auto movie = platform::SwfMovie::read(
-                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-            if (movie)
-                for (const auto& [id, name] : movie->symbolClasses)
-                    if (name == "bitmap")
-                        if (auto it = movie->bitmaps.find(id); it != movie->bitmaps.end()) picture = it->second;
-        } catch (const std::exception& e) {
-            logger()->debug(std::string("overlay file cannot be read: ") + e.what());
-        }
-        if (!picture) return self->sendError();
-        self->overlay = std::make_shared<BitmapMaterial>(picture, true);
-    };
-    loader->onIoError = weakly(this, &BitmapFileLoader::sendError);
+    listening_.push_back(
+        loader->addEventListener(Text(platform::Event::COMPLETE), [weak, weakLoader](platform::Event&) {
+            auto self = weak.lock();
+            auto l = weakLoader.lock();
+            if (!self || !l || self->disposed_) return;
+            // The file is read as data: the picture whose class the file names "bitmap".
+            BitmapDataPtr picture;
+            try {
+                const auto& bytes = l->bytes();
+                auto movie = platform::SwfMovie::read(
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+                if (movie)
+                    for (const auto& [id, name] : movie->symbolClasses)
+                        if (name == "bitmap")
+                            if (auto it = movie->bitmaps.find(id); it != movie->bitmaps.end()) picture = it->second;
+            } catch (const std::exception& e) {
+                logger()->debug(std::string("overlay file cannot be read: ") + e.what());
+            }
+            if (!picture) return self->sendError();
+            self->overlay = std::make_shared<BitmapMaterial>(picture, true);
+        }));
+    listening_.push_back(
+        loader->addEventListener(Text(platform::IOErrorEvent::IO_ERROR), weakly(this, &BitmapFileLoader::sendError)));
 }
 
 void BitmapFileLoader::completeTexture(const BitmapMaterialPtr& material) {

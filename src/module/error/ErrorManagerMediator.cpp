@@ -243,8 +243,7 @@ void ErrorManagerMediator::countError(int32_t code) {
     platform::URLRequest request(host + kErrorCounterPath + "?err=" + std::to_string(code) +
                                  "&pid=" + std::to_string(profileId));
     auto loader = std::make_unique<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
-    // Failures are no news: the counter is the operator's statistics, not the user's concern.
-    loader->onIoError = [](const platform::URLLoaderError&) {};
+    // Nobody listens: the counter is the operator's statistics, not the user's concern.
     try {
         loader->load(request);
         counters_.push_back(std::move(loader));

@@ -12,6 +12,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/util/Listeners.h"
 
 namespace kalvo {
 
@@ -53,8 +54,11 @@ public:
 
     bool hasSidebar = false;
     double toolbarHeight() const { return Toolbar::HEIGHT; }
-    // Receives the chat panel's "fadeIn" event; none until the chat sets it.
-    std::function<void(platform::Event&)> onChatFadeIn;
+    // Listeners of the chat panel's "fadeIn" event, which the GUI manager hands on here.
+    [[nodiscard]] Subscription onChatFadeIn(std::function<void(platform::Event&)> listener) {
+        return chatFadeInListeners_.add(std::move(listener));
+    }
+    void chatFadedIn(platform::Event& e) const { chatFadeInListeners_.notify(e); }
     // Lays the container out anew for the current orientation.
     void handleScreenOrientationChanged();
 
@@ -79,6 +83,7 @@ private:
     platform::SpritePtr rawLayer_;
     // The listeners on its own parts, ended with it: a part may outlive it.
     std::vector<Subscription> partListeners_;
+    platform::Listeners<platform::Event&> chatFadeInListeners_;
 };
 
 using GuiContainerPtr = std::shared_ptr<GuiContainer>;

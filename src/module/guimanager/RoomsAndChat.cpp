@@ -23,7 +23,6 @@
 #include "platform/log/Log.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/binding/ChangeWatcher.h"
-#include "platform/util/CallSlot.h"
 #include "platform/value/Error.h"
 #include "uikit/SoftKeyboardUtil.h"
 
@@ -199,7 +198,7 @@ void GuiManager::remakeProfileBindings() {
 }
 
 void GuiManager::chatFadedIn(Event& e) {
-    callSlot(guiContainer_->onChatFadeIn, e);
+    guiContainer_->chatFadedIn(e);
 }
 
 void GuiManager::relayoutChatPanel() {

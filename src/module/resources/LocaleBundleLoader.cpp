@@ -3,6 +3,7 @@
 #include "core/loader/QueuedURLLoader.h"
 #include "core/versioning/Versions.h"
 #include "module/resources/KalvoResourceManager.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/resources/PropertiesFile.h"
@@ -46,14 +47,22 @@ void LocaleBundleLoader::load(ResourceManager& registry, const Text& bundleName,
     const std::string path = pathOf(KalvoResourceManager::localeFolder().view(), bundleName.view(), locale.view());
     auto loader = std::make_shared<QueuedURLLoader>(queue_);
     ResourceManager* target = &registry;
-    loader->onComplete = weakly(this, &LocaleBundleLoader::finished, key, target, bundleName, locale, true);
-    loader->onIoError = [bundleName, locale,
-                         failed = weakly(this, &LocaleBundleLoader::finished, key, target, bundleName, locale, false)](
-                            const URLLoaderError& error) mutable {
-        logger().warn("locale bundle {0} for {1} could not be loaded: {2}",
-                      {Value(bundleName), Value(locale), Value(Text(error.text))});
-        failed();
-    };
+    // Registered for the loader's whole life: they reach this only weakly.
+    loader
+        ->addEventListener(Text(Event::COMPLETE),
+                           weakly(this, &LocaleBundleLoader::finished, key, target, bundleName, locale, true))
+        .detach();
+    loader
+        ->addEventListener(
+            Text(IOErrorEvent::IO_ERROR),
+            [bundleName, locale,
+             failed = weakly(this, &LocaleBundleLoader::finished, key, target, bundleName, locale, false)](
+                Event& e) mutable {
+                logger().warn("locale bundle {0} for {1} could not be loaded: {2}",
+                              {Value(bundleName), Value(locale), Value(static_cast<IOErrorEvent&>(e).text)});
+                failed();
+            })
+        .detach();
     loads_.emplace(key, loader);
     try {
         loader->load(URLRequest(Versions::getVersionedURL(path)));

@@ -39,7 +39,13 @@ struct EventDispatcher::Entry {
     }
 };
 
-EventDispatcher::~EventDispatcher() = default;
+// A dispatch still walking this node's listeners calls none after it. Only marked: the lists go
+// with the state, once nothing can reach it (a listener's captures may end registrations here).
+EventDispatcher::~EventDispatcher() {
+    if (!state_) return;
+    for (const auto& [type, list] : state_->lists)
+        for (const auto& e : *list) e->removed = true;
+}
 
 EventDispatcher::State& EventDispatcher::state() {
     if (!state_) state_ = std::make_shared<State>();
@@ -200,8 +206,10 @@ bool EventDispatcher::willTrigger(std::string_view type) const {
 void EventDispatcher::eventAncestors(std::vector<std::shared_ptr<EventDispatcher>>&) const {}
 
 void EventDispatcher::notifyListeners(Event& event, EventPhase phase) {
-    if (!state_) return;
-    ListPtr list = state_->find(event.type().view());
+    // Held for the walk: a listener may destroy this node when no shared_ptr owns it.
+    const std::shared_ptr<State> state = state_;
+    if (!state) return;
+    ListPtr list = state->find(event.type().view());
     if (!list) return;
     const bool capture = phase == EventPhase::Capturing;
     event.setCurrentTarget(targetObject(), phase);
@@ -215,7 +223,7 @@ void EventDispatcher::notifyListeners(Event& event, EventPhase phase) {
         e->call(event);
         if (event.isImmediatePropagationStopped()) break;
     }
-    if (dead && state_) state_->prune(event.type().view());
+    if (dead) state->prune(event.type().view());
 }
 
 namespace {

@@ -119,8 +119,7 @@ void Log::trace(const Text& raw) {
         std::fprintf(stderr, "%s\n", line.data());
         return;
     }
-    auto listeners = traceListeners_;
-    for (const auto& [id, fn] : listeners) fn(line);
+    traceListeners_.notify(line);
 }
 
 void Log::setSecret(std::string_view name, std::string_view value) {
@@ -151,9 +150,7 @@ Text Log::scrub(const Text& text) const {
 }
 
 Subscription Log::onTrace(std::function<void(const Text&)> listener) {
-    int id = nextTraceId_++;
-    traceListeners_.emplace_back(id, std::move(listener));
-    return Subscription([this, id] { std::erase_if(traceListeners_, [id](const auto& p) { return p.first == id; }); });
+    return traceListeners_.add(std::move(listener));
 }
 
 void trace(const Text& line) { Log::instance().trace(line); }

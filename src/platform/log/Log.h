@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/util/Subscription.h"
+#include "platform/util/Listeners.h"
 #include "platform/value/Value.h"
 
 namespace kalvo::platform {
@@ -80,7 +80,7 @@ public:
 
     // Developer trace: listeners see each line; without listeners it goes to stderr.
     void trace(const Text& line);
-    Subscription onTrace(std::function<void(const Text&)> listener);
+    [[nodiscard]] Subscription onTrace(std::function<void(const Text&)> listener);
 
     // Secrets of the session (access code, sign-on token, passwords) under a name: every
     // occurrence is masked in entries and trace lines before anyone sees them. Setting a name
@@ -92,8 +92,7 @@ public:
 private:
     std::unordered_map<std::string, std::shared_ptr<Logger>> loggers_;
     std::vector<std::shared_ptr<LogTarget>> targets_;
-    std::vector<std::pair<int, std::function<void(const Text&)>>> traceListeners_;
-    int nextTraceId_ = 0;
+    Listeners<const Text&> traceListeners_;
     int dispatchDepth_ = 0;
     std::vector<std::pair<std::string, std::string>> secrets_;
 };

@@ -3,11 +3,11 @@
 #include <span>
 
 #include "platform/display/Bitmap.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/HTTPStatusEvent.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/media/ImageDecoder.h"
-#include "platform/media/ProgressEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/swf/SwfMovie.h"
@@ -76,25 +76,29 @@ void Loader::load(const URLRequest& request, LoaderContextPtr context) {
     begin(request.url, std::move(context));
     download_ = std::make_unique<URLLoader>(client());
     download_->dataFormat = URLLoaderDataFormat::Binary;
-    // The URL loader is owned here and retired (closed) before this loader goes, so its
-    // callbacks never outlive this.
-    download_->onHttpStatus = [this](int status) {
+    // The URL loader is owned here and retired (closed, its listeners dropped) before this
+    // loader goes, so its listeners never outlive this.
+    downloadEvents_.push_back(download_->addEventListener(Text(HTTPStatusEvent::HTTP_STATUS), [this](Event& e) {
+        const int status = static_cast<HTTPStatusEvent&>(e).status;
         info_->dispatchEvent(std::make_shared<HTTPStatusEvent>(Text(HTTPStatusEvent::HTTP_STATUS), status));
-    };
-    download_->onProgress = [this](uint64_t loaded, uint64_t total) {
-        info_->bytesLoaded_ = loaded;
-        info_->bytesTotal_ = total;
-        info_->dispatchEvent(std::make_shared<ProgressEvent>(Text(ProgressEvent::PROGRESS), loaded, total));
-    };
-    download_->onComplete = [this] {
+    }));
+    downloadEvents_.push_back(download_->addEventListener(Text(ProgressEvent::PROGRESS), [this](Event& e) {
+        const auto& progress = static_cast<ProgressEvent&>(e);
+        info_->bytesLoaded_ = progress.bytesLoaded;
+        info_->bytesTotal_ = progress.bytesTotal;
+        info_->dispatchEvent(
+            std::make_shared<ProgressEvent>(Text(ProgressEvent::PROGRESS), progress.bytesLoaded, progress.bytesTotal));
+    }));
+    downloadEvents_.push_back(download_->addEventListener(Text(Event::COMPLETE), [this](Event&) {
         std::string body = download_->bytes();
         retireDownload();
         finishWithBytes(std::vector<uint8_t>(body.begin(), body.end()));
-    };
-    download_->onIoError = [this](const URLLoaderError& error) {
+    }));
+    downloadEvents_.push_back(download_->addEventListener(Text(IOErrorEvent::IO_ERROR), [this](Event& e) {
+        const std::string error = static_cast<IOErrorEvent&>(e).text.str();
         retireDownload();
-        fail(kNotFoundText + withoutQuery(info_->url_) + " (" + error.text + ")", 0);
-    };
+        fail(kNotFoundText + withoutQuery(info_->url_) + " (" + error + ")", 0);
+    }));
     try {
         download_->load(request);
     } catch (const Error& e) {
@@ -177,6 +181,7 @@ void Loader::fail(const std::string& text, int errorID) {
 }
 
 void Loader::retireDownload() {
+    downloadEvents_.clear();
     if (!download_) return;
     download_->close();
     // Not destroyed here: this may run inside one of its own callbacks.

@@ -80,6 +80,7 @@ private:
     LoaderInfoPtr info_;
     LoaderContextPtr context_;
     std::unique_ptr<URLLoader> download_;
+    std::vector<Subscription> downloadEvents_;
     uint64_t generation_ = 0;  // a later load or unload makes earlier pending results stale
 };
 

@@ -3,6 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/value/ByteArray.h"
 
 namespace kalvo::platform {
@@ -16,6 +19,7 @@ void URLLoader::load(const URLRequest& request) {
     bytesLoaded_ = bytesTotal_ = 0;
     status_ = 0;
     responseHeaders_.clear();
+    error_ = {};
 
     // Capturing this is sound: close() (also run by the destructor) cancels the transfer,
     // and the client calls nothing after a cancel.
@@ -57,6 +61,23 @@ void URLLoader::load(const URLRequest& request) {
         dispatchIoError(e);
     };
     transfer_ = client_.start(request.toHttpRequest(), std::move(cb));
+}
+
+void URLLoader::dispatchHttpStatus(int status) {
+    dispatchEvent(std::make_shared<HTTPStatusEvent>(Text(HTTPStatusEvent::HTTP_STATUS), status));
+}
+
+void URLLoader::dispatchProgress(uint64_t loaded, uint64_t total) {
+    dispatchEvent(std::make_shared<ProgressEvent>(Text(ProgressEvent::PROGRESS), loaded, total));
+}
+
+void URLLoader::dispatchComplete() {
+    dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
+}
+
+void URLLoader::dispatchIoError(const URLLoaderError& error) {
+    error_ = error;
+    dispatchEvent(std::make_shared<IOErrorEvent>(Text(IOErrorEvent::IO_ERROR), Text(error.text)));
 }
 
 void URLLoader::reportStatus(int status) {

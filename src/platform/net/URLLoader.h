@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/events/EventDispatcher.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLRequest.h"
-#include "platform/util/CallSlot.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Value.h"
 
@@ -24,22 +24,18 @@ struct URLLoaderError {
 };
 
 // Loads one address as text or bytes through an HttpClient. Events, each in a loop turn of its
-// own: onHttpStatus once (0 when no answer came), onProgress, then onComplete (status 2xx) or
-// onIoError. load() while loading first closes the running load; close() ends it silently.
-// The client must outlive its loaders.
-class URLLoader {
+// own: "httpStatus" (HTTPStatusEvent) once, with 0 when no answer came; "progress"
+// (ProgressEvent); then "complete" (status 2xx) or "ioError" (IOErrorEvent with the error's
+// text; error() tells the rest). load() while loading first closes the running load; close()
+// ends it silently. A listener may drop the loader. The client must outlive its loaders.
+class URLLoader : public EventDispatcher {
 public:
     explicit URLLoader(HttpClient& client) : client_(client) {}
     URLLoader(const URLLoader&) = delete;
     URLLoader& operator=(const URLLoader&) = delete;
-    virtual ~URLLoader() { cancelTransfer(); }
+    ~URLLoader() override { cancelTransfer(); }
 
     URLLoaderDataFormat dataFormat = URLLoaderDataFormat::Text;
-
-    std::function<void(int status)> onHttpStatus;
-    std::function<void(uint64_t loaded, uint64_t total)> onProgress;
-    std::function<void()> onComplete;
-    std::function<void(const URLLoaderError& error)> onIoError;
 
     virtual void load(const URLRequest& request);
     virtual void close();
@@ -54,15 +50,19 @@ public:
     uint64_t bytesTotal() const noexcept { return bytesTotal_; }
     int status() const noexcept { return status_; }
     const HttpHeaders& responseHeaders() const noexcept { return responseHeaders_; }
+    // Why the last load failed, as its "ioError" said; empty text before any failure.
+    const URLLoaderError& error() const noexcept { return error_; }
+    // Tells the listeners of a failure found elsewhere (the address can no longer load), as an
+    // "ioError" of this loader; nothing else happens to the load.
+    void reportIoError(const URLLoaderError& error) { URLLoader::dispatchIoError(error); }
 
 protected:
-    // Where each event goes out to the owner's callbacks. A subclass that must act on an event
-    // first (a queued loader freeing its slot) overrides these and calls the base. Each slot is
-    // called through a copy, so a handler may reset or replace its own slot, or drop the loader.
-    virtual void dispatchHttpStatus(int status) { callSlot(onHttpStatus, status); }
-    virtual void dispatchProgress(uint64_t loaded, uint64_t total) { callSlot(onProgress, loaded, total); }
-    virtual void dispatchComplete() { callSlot(onComplete); }
-    virtual void dispatchIoError(const URLLoaderError& error) { callSlot(onIoError, error); }
+    // Where each event goes out to the listeners. A subclass that must act on an event first
+    // (a queued loader freeing its slot) overrides these and calls the base.
+    virtual void dispatchHttpStatus(int status);
+    virtual void dispatchProgress(uint64_t loaded, uint64_t total);
+    virtual void dispatchComplete();
+    virtual void dispatchIoError(const URLLoaderError& error);
 
 private:
     void reportStatus(int status);
@@ -77,6 +77,7 @@ private:
     uint64_t bytesTotal_ = 0;
     int status_ = 0;
     HttpHeaders responseHeaders_;
+    URLLoaderError error_;
     // Expires with the loader: an event that goes on after a handler can tell it was dropped.
     WeakSelf<URLLoader> self_{*this};
 };

@@ -1,7 +1,6 @@
 #include "platform/remoting/AbstractConsumer.h"
 
 #include "platform/remoting/MessageEvent.h"
-#include "platform/util/CallSlot.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
@@ -31,7 +30,7 @@ void AbstractConsumer::sendCommand(const std::shared_ptr<CommandMessage>& comman
         if (!self) return;
         if (subscribes) {
             self->setSubscribed(true);
-            callSlot(self->onSubscribed);
+            self->subscribedListeners_.notify();
         }
         if (acknowledged) acknowledged();
         self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, command));

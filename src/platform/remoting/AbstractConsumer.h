@@ -4,6 +4,7 @@
 
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/MessageAgent.h"
+#include "platform/util/Listeners.h"
 
 namespace kalvo::platform {
 
@@ -23,7 +24,9 @@ public:
     bool wantsPushedMessages() const override { return subscribed_; }
 
     // Called once for each acknowledged subscribe command, before the "acknowledge" event.
-    std::function<void()> onSubscribed;
+    [[nodiscard]] Subscription onSubscribed(std::function<void()> listener) {
+        return subscribedListeners_.add(std::move(listener));
+    }
 
 protected:
     // Sends a command of this agent; an acknowledgement marks it subscribed when asked to.
@@ -33,6 +36,7 @@ protected:
 
 private:
     bool subscribed_ = false;
+    Listeners<> subscribedListeners_;
 };
 
 }  // namespace kalvo::platform

@@ -153,9 +153,9 @@ TEST_F(DeviceMediaTest, CameraPermissionIsDecidedOnceByTheAnswerOrTheReturnToThe
     media->requestCameraPermission(note("granted"), note("denied"));
     EXPECT_EQ(device->defaultCam->permissionRequests, 1);
     loop->advance(100);
-    ASSERT_TRUE(device->onActivate);
+    ASSERT_TRUE(device->hasActivateListeners());
     device->defaultCam->answer(Status::Granted);
-    EXPECT_FALSE(device->onActivate);
+    EXPECT_FALSE(device->hasActivateListeners());
     device->activate();
     EXPECT_EQ(calls, (std::vector<std::string>{"granted"}));
 

@@ -1,7 +1,7 @@
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/loader/QueuedLoader.h"
 #include "core/loader/QueuedSandboxLoader.h"
-#include "platform/media/IOErrorEvent.h"
+#include "platform/events/IOErrorEvent.h"
 #include "support/client/LoaderTestFixture.h"
 
 namespace kalvo {

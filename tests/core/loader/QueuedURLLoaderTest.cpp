@@ -1,5 +1,7 @@
 #include "core/loader/PersistentCache.h"
 #include "core/loader/QueuedURLLoader.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Error.h"
 #include "support/client/LoaderTestFixture.h"
@@ -12,14 +14,19 @@ using testing::LoaderFixture;
 struct Outcome {
     std::vector<std::string> events;
     std::vector<int> statuses;
+    std::vector<Subscription> listening;
     bool done() const { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }
 };
 
 std::shared_ptr<QueuedURLLoader> makeLoader(Outcome& out, std::shared_ptr<IQueue> queue = nullptr) {
     auto l = std::make_shared<QueuedURLLoader>(std::move(queue));
-    l->onHttpStatus = [&out](int s) { out.statuses.push_back(s); };
-    l->onComplete = [&out] { out.events.push_back("complete"); };
-    l->onIoError = [&out](const URLLoaderError&) { out.events.push_back("ioError"); };
+    out.listening.push_back(l->addEventListener(Text(HTTPStatusEvent::HTTP_STATUS), [&out](Event& e) {
+        out.statuses.push_back(static_cast<HTTPStatusEvent&>(e).status);
+    }));
+    out.listening.push_back(
+        l->addEventListener(Text(Event::COMPLETE), [&out](Event&) { out.events.push_back("complete"); }));
+    out.listening.push_back(
+        l->addEventListener(Text(IOErrorEvent::IO_ERROR), [&out](Event&) { out.events.push_back("ioError"); }));
     return l;
 }
 

@@ -69,7 +69,7 @@ TEST_F(RepositoryMessagesTest, FailedUploadBytesWarnAndDetach) {
         ref->setPublicUrl(Text(c.address));
         bool completed = false;
         auto attachment = ref->createResourceAttachment(Text("/New"), false);
-        attachment->onComplete = [&] { completed = true; };
+        Subscription completion = attachment->onComplete([&] { completed = true; });
         ASSERT_TRUE(loop->runUntil([&] { return !errors->shown.empty(); }, 10000)) << c.address;
         EXPECT_EQ(errors->shown, std::vector<std::string>{c.shown});
         EXPECT_EQ(ref->attachment(), nullptr);

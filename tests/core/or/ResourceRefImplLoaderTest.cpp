@@ -11,6 +11,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/IQueue.h"
 #include "platform/amf/Amf3Writer.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Runtime.h"
@@ -223,7 +224,8 @@ TEST_F(ResourceRefImplLoaderTest, URLLoadersWaitForTheResolveAndStartOnce) {
     auto other = std::make_shared<ResourceRefImpl>(Text("resource:/missing"));
     auto waiting = other->getLoader<QueuedURLLoader>(owner);
     std::string failure;
-    waiting->onIoError = [&](const URLLoaderError& e) { failure = e.text; };
+    Subscription failing = waiting->addEventListener(
+        Text(IOErrorEvent::IO_ERROR), [&](Event& e) { failure = static_cast<IOErrorEvent&>(e).text.str(); });
     auto material = other->getLoader<Material>(std::make_shared<Object>());
     resolver->asked.at(2)->fault(Value());
     EXPECT_EQ(failure, "Stream error, URL: resource:/missing");

@@ -25,7 +25,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/display/Stage.h"
-#include "platform/media/ProgressEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/AvatarFigureWriter.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,6 +97,20 @@ TEST(EventDispatcherTest, ChangesDuringDispatchUseASnapshot) {
     EXPECT_EQ(order, "1!");
     d->dispatchEvent(ev("x"));
     EXPECT_EQ(order, "1!N");
+}
+
+// A dispatcher that no shared_ptr owns (a unique_ptr member) may be destroyed by its own listener:
+// the running listener finishes and no other one is called.
+TEST(EventDispatcherTest, AListenerMayDestroyADispatcherThatNoSharedPtrOwns) {
+    auto d = std::make_unique<EventDispatcher>();
+    std::string order;
+    Subscription first = d->addEventListener("x", [&](Event&) {
+        d.reset();
+        order += "1";
+    });
+    Subscription second = d->addEventListener("x", [&](Event&) { order += "2"; });
+    d->dispatchEvent(ev("x"));
+    EXPECT_EQ(order, "1");
 }
 
 TEST(EventDispatcherTest, RemovalOfANamedListenerDuringDispatchIsNotCalledAgain) {

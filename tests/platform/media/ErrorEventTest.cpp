@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/media/IOErrorEvent.h"
-#include "platform/media/SecurityErrorEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/SecurityErrorEvent.h"
 
 namespace kalvo::platform {
 namespace {

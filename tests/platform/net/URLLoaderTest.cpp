@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "LoopbackHttpServer.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/net/URLLoader.h"
@@ -22,6 +26,8 @@ protected:
     HttpClient client{loop};
     std::vector<std::string> events;
     std::optional<URLLoaderError> failure;
+    std::string failureText;  // what the "ioError" event said
+    std::vector<Subscription> listening;
 
     void SetUp() override {
         auto& s = http.server();
@@ -49,15 +55,19 @@ protected:
     }
 
     void listen(URLLoader& loader, const std::string& tag = "") {
-        loader.onHttpStatus = [this, tag](int status) { events.push_back(tag + "status " + std::to_string(status)); };
-        loader.onProgress = [this, tag](uint64_t, uint64_t) {
+        listening.push_back(loader.addEventListener(Text(HTTPStatusEvent::HTTP_STATUS), [this, tag](Event& e) {
+            events.push_back(tag + "status " + std::to_string(static_cast<HTTPStatusEvent&>(e).status));
+        }));
+        listening.push_back(loader.addEventListener(Text(ProgressEvent::PROGRESS), [this, tag](Event&) {
             if (events.empty() || events.back() != tag + "progress") events.push_back(tag + "progress");
-        };
-        loader.onComplete = [this, tag] { events.push_back(tag + "complete"); };
-        loader.onIoError = [this, tag](const URLLoaderError& e) {
+        }));
+        listening.push_back(loader.addEventListener(Text(Event::COMPLETE),
+                                                    [this, tag](Event&) { events.push_back(tag + "complete"); }));
+        listening.push_back(loader.addEventListener(Text(IOErrorEvent::IO_ERROR), [this, tag, &loader](Event& e) {
             events.push_back(tag + "ioError");
-            failure = e;
-        };
+            failure = loader.error();
+            failureText = static_cast<IOErrorEvent&>(e).text.str();
+        }));
     }
     bool ended(const std::string& tag = "") {
         return loop.runUntil(
@@ -122,6 +132,7 @@ TEST_F(URLLoaderTest, FailuresReachTheOwnerAsStatusThenIoError) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->status, c.failureStatus);
         EXPECT_EQ(failure->transport.has_value(), c.transport) << failure->text;
+        EXPECT_EQ(failureText, failure->text);
         EXPECT_TRUE(loader.data().isUndefined());
     }
 }
@@ -160,10 +171,10 @@ TEST_F(URLLoaderTest, ACookieSetForOneLoaderIsSentByAnotherToTheSameHost) {
     EXPECT_EQ(next.text(), "h\xC3\xA9llo ac=token123");
 }
 
-// A handler may reset or replace its own slot, or drop its loader, and still go on with what its
-// closure holds (here a text on the heap, which would be freed under it if the slot were called
-// in place).
-TEST_F(URLLoaderTest, AHandlerMayResetOrReplaceItsOwnSlotOrDropItsLoaderAndGoOn) {
+// A listener may drop or replace its own registration, or drop its loader (owned by no shared_ptr),
+// and still go on with what its closure holds (here a text on the heap, which would be freed under
+// it if the listener were destroyed while it runs); after a drop no other listener hears more.
+TEST_F(URLLoaderTest, AListenerMayDropOrReplaceItsOwnRegistrationOrDropItsLoaderAndGoOn) {
     enum class Act { Reset, Replace, Drop };
     struct Case {
         const char* path;
@@ -173,43 +184,37 @@ TEST_F(URLLoaderTest, AHandlerMayResetOrReplaceItsOwnSlotOrDropItsLoaderAndGoOn)
     };
     const std::string note(64, 'n');
     const std::vector<Case> cases = {
-        {"/text", "status", Act::Reset, {"status " + note, "complete"}},
+        {"/text", "status", Act::Reset, {"status " + note, "status too", "complete"}},
         {"/text", "status", Act::Drop, {"status " + note}},
-        {"/text", "complete", Act::Reset, {"status", "complete " + note}},
-        {"/text", "complete", Act::Replace, {"status", "complete " + note}},
+        {"/text", "complete", Act::Reset, {"status", "complete " + note, "complete too"}},
+        {"/text", "complete", Act::Replace, {"status", "complete " + note, "complete too"}},
         {"/text", "complete", Act::Drop, {"status", "complete " + note}},
-        {"/missing", "ioError", Act::Reset, {"status", "ioError " + note}},
+        {"/missing", "ioError", Act::Reset, {"status", "ioError " + note, "ioError too"}},
         {"/missing", "ioError", Act::Drop, {"status", "ioError " + note}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.slot + " " + std::to_string(static_cast<int>(c.act)));
         events.clear();
         auto loader = std::make_unique<URLLoader>(client);
-        auto act = [&loader, &c](auto& slot) {
-            if (c.act == Act::Reset) slot = nullptr;
-            if (c.act == Act::Replace) slot = [](auto&&...) {};
+        URLLoader& l = *loader;
+        const std::map<std::string, std::string> types = {{"status", HTTPStatusEvent::HTTP_STATUS},
+                                                          {"complete", Event::COMPLETE},
+                                                          {"ioError", IOErrorEvent::IO_ERROR}};
+        Subscription own;
+        auto act = [&loader, &l, &c, &own, &types] {
+            if (c.act == Act::Reset) own.reset();
+            if (c.act == Act::Replace) own = l.addEventListener(Text(types.at(c.slot)), [](Event&) {});
             if (c.act == Act::Drop) loader.reset();
         };
-        auto plain = [this](const std::string& event) { return [this, event](auto&&...) { events.push_back(event); }; };
-        loader->onHttpStatus = plain("status");
-        loader->onComplete = plain("complete");
-        loader->onIoError = plain("ioError");
-        URLLoader& l = *loader;
-        if (c.slot == "status")
-            l.onHttpStatus = [this, &l, act, note](int) {
-                act(l.onHttpStatus);
-                events.push_back("status " + note);
-            };
-        if (c.slot == "complete")
-            l.onComplete = [this, &l, act, note] {
-                act(l.onComplete);
-                events.push_back("complete " + note);
-            };
-        if (c.slot == "ioError")
-            l.onIoError = [this, &l, act, note](const URLLoaderError&) {
-                act(l.onIoError);
-                events.push_back("ioError " + note);
-            };
+        own = l.addEventListener(Text(types.at(c.slot)), [this, act, &c, note](Event&) {
+            act();
+            events.push_back(c.slot + " " + note);
+        });
+        // Registered after the acting listener: "too" hears the same event unless the loader went.
+        for (const auto& [name, type] : types) {
+            const std::string heard = name == c.slot ? name + " too" : name;
+            listening.push_back(l.addEventListener(Text(type), [this, heard](Event&) { events.push_back(heard); }));
+        }
         l.load(URLRequest(std::string("http://www.kalvo.example") + c.path));
         ASSERT_TRUE(
             loop.runUntil([&] { return events.size() == c.expected.size() && client.activeTransfers() == 0; }, 10000));

@@ -8,9 +8,9 @@
 #include "creatorAvatar/utils/swf/FileAttributesTag.h"
 #include "creatorAvatar/utils/swf/Shape2Tag.h"
 #include "creatorAvatar/utils/swf/SwfStructUtil.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/swf/SwfInput.h"
 #include "platform/util/WeakSelf.h"
@@ -59,10 +59,6 @@ Movie::Movie(bool deepShapeScan, std::span<const uint8_t> bytes) : deepShapeScan
 }
 
 Movie::~Movie() {
-    if (fileLoader_) {
-        fileLoader_->onComplete = nullptr;
-        fileLoader_->onIoError = nullptr;
-    }
     // Tags someone still holds no longer point here.
     for (const auto& tag : tags_) tag->movie_ = nullptr;
 }
@@ -73,22 +69,24 @@ void Movie::load(const URLRequest& request) {
     fileLoader_->dataFormat = URLLoaderDataFormat::Binary;
     // The loader's callbacks hold the movie only through loading_, dropped when the load ends.
     auto weak = weakOf(this);
-    fileLoader_->onComplete = [weak] {
+    fileEvents_.clear();
+    fileEvents_.push_back(fileLoader_->addEventListener(Text(platform::Event::COMPLETE), [weak](platform::Event&) {
         auto self = weak.lock();
         if (!self) return;
         const std::string& body = self->fileLoader_->bytes();
         const std::vector<uint8_t> bytes(body.begin(), body.end());
         self->release();
         self->loadBytes(bytes);
-    };
+    }));
     // A failed fetch leaves the display loader without a word; the movie's own listeners (the
     // pet job) hear of it, or they would wait for ever.
-    fileLoader_->onIoError = [weak](const URLLoaderError& error) {
+    fileEvents_.push_back(fileLoader_->addEventListener(Text(IOErrorEvent::IO_ERROR), [weak](platform::Event& e) {
         auto self = weak.lock();
         if (!self) return;
+        const std::string error = static_cast<IOErrorEvent&>(e).text.str();
         self->release();
-        self->fail(error.text.empty() ? std::string("the file could not be loaded") : error.text, false);
-    };
+        self->fail(error.empty() ? std::string("the file could not be loaded") : error, false);
+    }));
     loading_ = std::static_pointer_cast<Movie>(shared_from_this());
     PersistentCache::cache(Text(PersistentCache::MOVIE_STORE), request, *fileLoader_);
     try {
@@ -284,8 +282,7 @@ void Movie::clear() {
 void Movie::dispose() {
     if (fileLoader_) {
         fileLoader_->close();
-        fileLoader_->onComplete = nullptr;
-        fileLoader_->onIoError = nullptr;
+        fileEvents_.clear();
     }
     release();
     urlRequest_.reset();

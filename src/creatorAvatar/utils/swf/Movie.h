@@ -100,6 +100,7 @@ private:
 
     bool deepShapeScan_;
     std::shared_ptr<URLLoader> fileLoader_;
+    std::vector<Subscription> fileEvents_;
     LoaderPtr displayLoader_;
     std::optional<URLRequest> urlRequest_;
     uint8_t version_ = 0;

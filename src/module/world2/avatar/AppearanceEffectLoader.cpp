@@ -4,8 +4,8 @@
 #include "core/loader/QueuedLoader.h"
 #include "core/logging/LogUtil.h"
 #include "core/or/ResourceRefImpl.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
@@ -26,7 +26,7 @@ bool plainSkuChar(char c) {
 
 std::shared_ptr<AppearanceEffectLoader> AppearanceEffectLoader::getLoader(std::function<void()> onFinish) {
     auto loader = std::make_shared<AppearanceEffectLoader>();
-    loader->onFinish = std::move(onFinish);
+    loader->onFinish_ = std::move(onFinish);
     return loader;
 }
 

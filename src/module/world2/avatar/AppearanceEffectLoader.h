@@ -37,8 +37,8 @@ public:
     // The repository name of the product's file; null for an invalid sku.
     static Text uriOf(std::string_view sku);
 
-    // The finish function of the effect; null for none.
-    std::function<void()> onFinish;
+    // The finish function of the effect, as getLoader was given it; null for none.
+    const std::function<void()>& onFinish() const { return onFinish_; }
 
     // Starts loading; a load still running is stopped first. The outcome is always dispatched
     // after this call returns.
@@ -58,6 +58,7 @@ private:
     // Cancels the load of that generation if it still runs.
     void cancelIfStill(uint64_t generation);
 
+    std::function<void()> onFinish_;
     std::shared_ptr<ResourceRefImpl> ref_;
     LoaderPtr loader_;
     std::vector<Subscription> listening_;

@@ -102,9 +102,9 @@ void World2AvatarMediator::showAppearanceEffect(Text sku, AppearanceEffectType t
 }
 
 void World2AvatarMediator::onBeamInFinish() {
-    if (!appearanceEffectLoader_ || !appearanceEffectLoader_->onFinish) return;
+    if (!appearanceEffectLoader_ || !appearanceEffectLoader_->onFinish()) return;
     // The function may end the effect and with it the loader that holds it.
-    auto finish = appearanceEffectLoader_->onFinish;
+    auto finish = appearanceEffectLoader_->onFinish();
     try {
         finish();
     } catch (const std::exception& e) {
@@ -120,7 +120,7 @@ void World2AvatarMediator::onLoaderComplete() {
     if (!loader) return;
     if (const auto& clip = avatarMC()) {
         std::shared_ptr<Object> content = loader->loadedContent();
-        std::function<void()> finish = loader->onFinish;
+        std::function<void()> finish = loader->onFinish();
         clip->doAfterShadow(weakly(&World2AvatarMediator::addAppearance, content, finish));
     }
     loader->stop();

@@ -5,6 +5,7 @@
 
 #include "core/or/ResourceRefImpl.h"
 #include "platform/display/BitmapData.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
@@ -28,17 +29,24 @@ void RoomTemplatePicture::start() {
     auto factory = [weak] {
         auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
         loader->dataFormat = platform::URLLoaderDataFormat::Binary;
-        loader->onComplete = [weak] {
-            auto self = weak.lock();
-            if (!self || !self->loader_) return;
-            const std::string bytes = self->loader_->bytes();
-            // Outside bytes: what does not decode is no picture.
-            self->finish(platform::ImageDecoder::decode(
-                std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
-        };
-        loader->onIoError = [weak](const platform::URLLoaderError&) {
-            if (auto self = weak.lock()) self->finish(nullptr);
-        };
+        // Registered for the loader's whole life: they reach this picture only weakly.
+        loader
+            ->addEventListener(Text(platform::Event::COMPLETE),
+                               [weak](platform::Event&) {
+                                   auto self = weak.lock();
+                                   if (!self || !self->loader_) return;
+                                   const std::string bytes = self->loader_->bytes();
+                                   // Outside bytes: what does not decode is no picture.
+                                   self->finish(platform::ImageDecoder::decode(
+                                       std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+                               })
+            .detach();
+        loader
+            ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
+                               [weak](platform::Event&) {
+                                   if (auto self = weak.lock()) self->finish(nullptr);
+                               })
+            .detach();
         return loader;
     };
     loader_ = ref_->getLoader<platform::URLLoader>(self_, 0, nullptr, factory);

@@ -669,8 +669,7 @@ void World2RoomCreation::countError() {
     auto& counters = creationState().counters;
     std::erase_if(counters, [](const std::unique_ptr<platform::URLLoader>& l) { return !l->isLoading(); });
     auto loader = std::make_unique<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
-    // The counter is the operator's statistics: its answer and its failures are no news.
-    loader->onIoError = [](const platform::URLLoaderError&) {};
+    // Nobody listens: the counter is the operator's statistics, its answer and its failures no news.
     try {
         loader->load(platform::URLRequest(host + kErrorCounterPath + "?err=" + std::to_string(ERROR_COUNTER_CODE) +
                                           "&pid=" + std::to_string(ownProfileId())));

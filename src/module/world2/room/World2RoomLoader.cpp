@@ -20,6 +20,7 @@
 #include "module/world2/room/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/amf/Amf3Reader.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/net/URLLoader.h"
 #include "platform/value/Error.h"
@@ -67,12 +68,20 @@ void World2RoomLoader::start() {
     auto factory = [weak] {
         auto loader = std::make_shared<URLLoader>(HttpClient::of(Runtime::current()));
         loader->dataFormat = URLLoaderDataFormat::Binary;
-        loader->onComplete = [weak] {
-            if (auto self = weak.lock(); self && self->listening_) self->completed();
-        };
-        loader->onIoError = [weak](const URLLoaderError& error) {
-            if (auto self = weak.lock(); self && self->listening_) self->failed(error.text);
-        };
+        // Registered for the loader's whole life: they reach this loader only weakly.
+        loader
+            ->addEventListener(Text(Event::COMPLETE),
+                               [weak](Event&) {
+                                   if (auto self = weak.lock(); self && self->listening_) self->completed();
+                               })
+            .detach();
+        loader
+            ->addEventListener(Text(IOErrorEvent::IO_ERROR),
+                               [weak](Event& e) {
+                                   if (auto self = weak.lock(); self && self->listening_)
+                                       self->failed(static_cast<IOErrorEvent&>(e).text.str());
+                               })
+            .detach();
         return loader;
     };
     urlLoader_ = roomRef_->getLoader<URLLoader>(self_, 0, nullptr, factory);

@@ -1,7 +1,7 @@
 #include "platform/ui/preloaders/FrameworkPreloader.h"
 
-#include "platform/media/ErrorEvent.h"
-#include "platform/media/ProgressEvent.h"
+#include "platform/events/ErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {

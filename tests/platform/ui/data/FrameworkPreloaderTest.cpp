@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/ErrorEvent.h"
-#include "platform/media/ProgressEvent.h"
+#include "platform/events/ErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/ui/preloaders/FrameworkPreloader.h"
 
 namespace kalvo::platform {

@@ -5,11 +5,11 @@
 #include "core/queue/Queue.h"
 #include "core/versioning/Versions.h"
 #include "platform/events/Event.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/SecurityErrorEvent.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/media/IOErrorEvent.h"
 #include "platform/media/LoaderContext.h"
 #include "platform/media/LoaderInfo.h"
-#include "platform/media/SecurityErrorEvent.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {

@@ -16,6 +16,7 @@
 #include "module/world2/objects/World2PartImpl.h"
 #include "module/world2/objects/World2PartSprite.h"
 #include "module/world2/objects/composites/CompositeSupport.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -94,11 +95,8 @@ void WorldGameObjectResourceResolverMediator::dispose() {
     disposed_ = true;
     if (auto ref = gameResource() ? withContent(gameResource()->classLibrary()) : nullptr; ref && libraryOwner_)
         ref->disassociateObjectAndLoader(libraryOwner_);
-    if (configLoader_) {
-        configLoader_->onComplete = nullptr;
-        configLoader_->onIoError = nullptr;
-        configLoader_->close();
-    }
+    configEvents_.clear();
+    if (configLoader_) configLoader_->close();
     WorldGenericResourceResolveMediator::dispose();
     libraryDomain_.reset();
     libraryNames_.clear();
@@ -190,12 +188,13 @@ Value WorldGameObjectResourceResolverMediator::getDefinitionByName(Text name) {
         std::weak_ptr<Object> weak = shared_from_this();
         auto self = [weak] { return std::static_pointer_cast<WorldGameObjectResourceResolverMediator>(weak.lock()); };
         QueuedURLLoader* raw = loader.get();
-        loader->onComplete = [self, raw] {
+        libraryEvents_.clear();
+        libraryEvents_.push_back(loader->addEventListener(Text(Event::COMPLETE), [self, raw](Event&) {
             if (auto s = self()) s->libraryLoaded(true, raw->text().str());
-        };
-        loader->onIoError = [self](const URLLoaderError& error) {
-            if (auto s = self()) s->libraryLoaded(false, error.text);
-        };
+        }));
+        libraryEvents_.push_back(loader->addEventListener(Text(IOErrorEvent::IO_ERROR), [self](Event& e) {
+            if (auto s = self()) s->libraryLoaded(false, static_cast<IOErrorEvent&>(e).text.str());
+        }));
         pendingDomain_ = domain;
         showIndicator(CLASS_LIBRARY);
     }
@@ -257,12 +256,13 @@ Value WorldGameObjectResourceResolverMediator::getConfig() {
         std::weak_ptr<Object> weak = shared_from_this();
         auto self = [weak] { return std::static_pointer_cast<WorldGameObjectResourceResolverMediator>(weak.lock()); };
         URLLoader* raw = configLoader_.get();
-        configLoader_->onComplete = [self, raw] {
+        configEvents_.clear();
+        configEvents_.push_back(configLoader_->addEventListener(Text(Event::COMPLETE), [self, raw](Event&) {
             if (auto s = self()) s->configLoaded(true, raw->text());
-        };
-        configLoader_->onIoError = [self](const URLLoaderError& error) {
-            if (auto s = self()) s->configLoaded(false, Text(error.text));
-        };
+        }));
+        configEvents_.push_back(configLoader_->addEventListener(Text(IOErrorEvent::IO_ERROR), [self](Event& e) {
+            if (auto s = self()) s->configLoaded(false, static_cast<IOErrorEvent&>(e).text);
+        }));
     }
     showIndicator(CONFIG);
     throw *configPending_;

@@ -80,6 +80,8 @@ private:
     bool configLoaded_ = false;
     std::optional<ItemPendingError> configPending_;
     std::shared_ptr<URLLoader> configLoader_;
+    std::vector<Subscription> configEvents_;
+    std::vector<Subscription> libraryEvents_;
     // The loading indicators this resolver put up, each taken down only by itself.
     std::set<std::string> shownIndicators_;
     bool disposed_ = false;

@@ -317,7 +317,7 @@ TEST_F(AvatarAppearanceEffectTest, TheLoaderCompletesWithAnEffectAndCancelsEvery
         }
         EXPECT_EQ(effectRequests() - before, c.requests);
         EXPECT_FALSE(called) << "the finish function is the effect's, not the loader's";
-        ASSERT_TRUE(loader->onFinish);
+        ASSERT_TRUE(loader->onFinish());
     }
 }
 

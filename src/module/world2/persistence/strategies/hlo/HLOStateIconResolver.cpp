@@ -9,7 +9,7 @@
 #include "core/versioning/Versions.h"
 #include "domain/content/References.gen.h"
 #include "platform/display/Bitmap.h"
-#include "platform/media/IOErrorEvent.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/util/WeakSelf.h"

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "platform/media/ErrorEvent.h"
+#include "platform/events/ErrorEvent.h"
 
 namespace kalvo::platform {
 
-// A download or a decode failed.
-class IOErrorEvent : public ErrorEvent {
+// Access to content was refused.
+class SecurityErrorEvent : public ErrorEvent {
 public:
-    static constexpr const char* IO_ERROR = "ioError";
+    static constexpr const char* SECURITY_ERROR = "securityError";
 
     using ErrorEvent::ErrorEvent;
 
@@ -21,5 +21,5 @@ public:
 }  // namespace kalvo::platform
 
 namespace kalvo {
-using platform::IOErrorEvent;
+using platform::SecurityErrorEvent;
 }  // namespace kalvo

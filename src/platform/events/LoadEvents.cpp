@@ -1,10 +1,10 @@
 #include <string>
 
-#include "platform/media/ErrorEvent.h"
-#include "platform/media/HTTPStatusEvent.h"
-#include "platform/media/IOErrorEvent.h"
-#include "platform/media/ProgressEvent.h"
-#include "platform/media/SecurityErrorEvent.h"
+#include "platform/events/ErrorEvent.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
+#include "platform/events/SecurityErrorEvent.h"
 
 // The events of downloads, in one file: each is a type, its payload and its clone.
 namespace kalvo::platform {

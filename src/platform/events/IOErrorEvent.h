@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "platform/media/ErrorEvent.h"
+#include "platform/events/ErrorEvent.h"
 
 namespace kalvo::platform {
 
-// Access to content was refused.
-class SecurityErrorEvent : public ErrorEvent {
+// A download or a decode failed.
+class IOErrorEvent : public ErrorEvent {
 public:
-    static constexpr const char* SECURITY_ERROR = "securityError";
+    static constexpr const char* IO_ERROR = "ioError";
 
     using ErrorEvent::ErrorEvent;
 
@@ -21,5 +21,5 @@ public:
 }  // namespace kalvo::platform
 
 namespace kalvo {
-using platform::SecurityErrorEvent;
+using platform::IOErrorEvent;
 }  // namespace kalvo
