@@ -358,7 +358,7 @@ std::shared_ptr<EventDispatcher> KalvoVM::preInitialize() {
 
     initializationDispatcher_ = std::make_shared<EventDispatcher>();
     auto& loop = EventLoop::of(runtime);
-    initCheck_ = loop.subscribe(loop.setTimeout(1, [this] { checkInitComplete(); }));
+    initCheck_ = loop.setTimeout(1, [this] { checkInitComplete(); });
     return initializationDispatcher_;
 }
 

@@ -45,7 +45,7 @@ void ToolbarItemPopup::commitProperties() {
 void ToolbarItemPopup::removeOnTimeout(Event*) {
     timeout_.reset();
     auto& loop = platform::EventLoop::current();
-    timeout_ = loop.subscribe(loop.setTimeout(CLOSE_DELAY_MS, weakly(this, &ToolbarItemPopup::closeNow)));
+    timeout_ = loop.setTimeout(CLOSE_DELAY_MS, weakly(this, &ToolbarItemPopup::closeNow));
 }
 
 void ToolbarItemPopup::clearPopupTimeout(Event*) {

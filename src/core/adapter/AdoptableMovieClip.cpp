@@ -415,9 +415,7 @@ Value AdoptableMovieClip::getProp(const Text& path) {
 // --- still picture
 
 void AdoptableMovieClip::cancelDelayedStop() {
-    if (!delayedStop_) return;
-    if (auto* runtime = Runtime::currentOrNull()) EventLoop::of(*runtime).clearTimer(delayedStop_);
-    delayedStop_ = {};
+    delayedStop_.reset();
 }
 
 void AdoptableMovieClip::endSnapshotSteps() {

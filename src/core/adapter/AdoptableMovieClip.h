@@ -130,7 +130,7 @@ private:
     Text id_{""};
     bool firstStop_ = true;
     SpritePtr snapshotContainer_;
-    TimerHandle delayedStop_;
+    PendingTimer delayedStop_;
     uint32_t retries_ = 0;
     std::unordered_map<std::string, std::shared_ptr<Function>> callbacks_;
     std::unordered_map<std::string, Method> methods_;

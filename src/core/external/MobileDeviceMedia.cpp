@@ -264,11 +264,11 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
     // client decides then. Watched a moment later, so the asking itself does not count.
     auto weak = weakOf(this);
     EventLoop& loop = EventLoop::current();
-    activationTimer_ = loop.subscribe(loop.setTimeout(kActivationDelayMs, [weak] {
+    activationTimer_ = loop.setTimeout(kActivationDelayMs, [weak] {
         auto self = weak.lock();
         if (!self) return;
         self->activation_ = self->device_->onActivate(weakly(weak, &MobileDeviceMedia::onActivated));
-    }));
+    });
 }
 
 void MobileDeviceMedia::warnNoCamera(const std::optional<std::vector<std::string>>& names, const std::string& camera) {

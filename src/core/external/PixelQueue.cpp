@@ -22,7 +22,7 @@ void PixelQueue::loadPixel(const std::string& address) {
 }
 
 void PixelQueue::startTimer() {
-    timer_ = loop_.subscribe(loop_.setTimeout(kSpacingMs, self_.weakly(&PixelQueue::onTimer)));
+    timer_ = loop_.setTimeout(kSpacingMs, self_.weakly(&PixelQueue::onTimer));
 }
 
 void PixelQueue::onTimer() {

@@ -62,12 +62,12 @@ bool ReferenceResolver::isWaiting(const Text& uri) const {
 void ReferenceResolver::answerLater(std::shared_ptr<IResponder> responder, const Entry& entry) {
     const bool ok = entry.state == State::Resolved;
     Text url = entry.publicUrl;
-    loop_.setTimeout(mapAnswerDelayMs, [responder = std::move(responder), ok, url] {
+    answers_.add(loop_.setTimeout(mapAnswerDelayMs, [responder = std::move(responder), ok, url] {
         if (ok)
             responder->result(Value(url));
         else
             responder->fault(Value());
-    });
+    }));
 }
 
 void ReferenceResolver::sendBatch() {

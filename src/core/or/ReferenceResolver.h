@@ -9,6 +9,7 @@
 
 #include "core/or/IReferenceResolver.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -60,6 +61,7 @@ private:
     std::unordered_map<Text, Entry> publicUrlByUri_;
     std::vector<Text> resolveList_;
     Subscription frame_;
+    platform::PendingTimers answers_;  // the known answers on their way
 };
 
 }  // namespace kalvo

@@ -17,9 +17,7 @@ double roundHalfUp(double v) {
 
 KalvoPreloader::KalvoPreloader(EventLoop& loop, BarFactory makeBar) : loop_(loop), makeBar_(std::move(makeBar)) {}
 
-KalvoPreloader::~KalvoPreloader() {
-    loop_.clearTimer(completeTimer_);
-}
+KalvoPreloader::~KalvoPreloader() = default;
 
 void KalvoPreloader::setPreloader(const std::shared_ptr<FrameworkPreloader>& preloader) {
     preloaderEvents_.clear();

@@ -87,7 +87,7 @@ private:
     std::string label_;
     double stageWidth_ = 500;
     double stageHeight_ = 375;
-    TimerHandle completeTimer_;
+    PendingTimer completeTimer_;
     std::vector<Subscription> preloaderEvents_;
 };
 

@@ -240,10 +240,9 @@ std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
 void ProfileHost::startPolling() {
     EventLoop& loop = EventLoop::current();
     auto weak = weakSelf<ProfileHost>();
-    const TimerHandle timer = loop.setInterval(pollingInterval, [weak] {
+    pollTimer_ = loop.setInterval(pollingInterval, [weak] {
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text(POLL_NOTIFICATION)));
     });
-    pollTimer_ = loop.subscribe(timer);
 }
 
 std::shared_ptr<IUserData> ProfileHost::authUser() {

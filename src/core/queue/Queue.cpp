@@ -22,10 +22,7 @@ auto findIn(List& list, const IQueueItem& item) {
 Queue::Queue(uint32_t maxConcurrentTasks, EventLoop* loop)
     : loop_(loop ? *loop : EventLoop::current()), maxConcurrentTasks_(maxConcurrentTasks) {}
 
-Queue::~Queue() {
-    for (TimerHandle t : delayedStarts_) loop_.clearTimer(t);
-    stopHealer();
-}
+Queue::~Queue() = default;
 
 void Queue::add(const std::shared_ptr<IQueueItem>& item) {
     if (!item) return;
@@ -70,22 +67,19 @@ void Queue::startItem(const ItemPtr& item) {
     item->setQueueStartTime(std::nan(""));
     auto weak = weakOf(this);
     std::weak_ptr<IQueueItem> weakItem = item;
-    auto handle = std::make_shared<TimerHandle>();
-    *handle = loop_.setTimeout(startItemDelay_, [weak, weakItem, handle] {
+    delayedStarts_.add(loop_.setTimeout(startItemDelay_, [weak, weakItem] {
         auto self = weak.lock();
         if (!self) return;
-        std::erase(self->delayedStarts_, *handle);
         auto started = weakItem.lock();
         // A request withdrawn or ended while its start was delayed does not start any more.
         if (!started || self->findActive(*started) == self->activeItems_.end()) return;
         self->beginTask(started);
-    });
-    delayedStarts_.push_back(*handle);
+    }));
 }
 
 void Queue::beginTask(const ItemPtr& item) {
     item->setQueueStartTime(loop_.wallTimeMs());
-    if (!healer_) {
+    if (!healer_.pending()) {
         healer_ = loop_.setInterval(kHealerIntervalMs, weakly(this, &Queue::healerTick));
     }
     item->doQueueTask(shared_from_this());
@@ -158,7 +152,6 @@ void Queue::healerTick() {
 }
 
 void Queue::abandonAll() {
-    for (TimerHandle t : delayedStarts_) loop_.clearTimer(t);
     delayedStarts_.clear();
     stopHealer();
     // Moved out first: a request's destructor may call back into the queue.
@@ -171,8 +164,7 @@ void Queue::abandonAll() {
 }
 
 void Queue::stopHealer() {
-    if (healer_) loop_.clearTimer(healer_);
-    healer_ = {};
+    healer_.reset();
 }
 
 }  // namespace kalvo

@@ -8,6 +8,7 @@
 
 #include "core/queue/IQueue.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 
 namespace kalvo {
 
@@ -46,7 +47,7 @@ public:
     uint32_t maxConcurrentTasks() const noexcept { return maxConcurrentTasks_; }
     uint32_t startItemDelay() const noexcept { return startItemDelay_; }
     std::size_t activeCount() const noexcept { return activeItems_.size(); }
-    bool healerRunning() const noexcept { return static_cast<bool>(healer_); }
+    bool healerRunning() const noexcept { return healer_.pending(); }
 
 private:
     using ItemPtr = std::shared_ptr<IQueueItem>;
@@ -64,8 +65,8 @@ private:
     std::vector<ItemPtr> items_;        // one per id: the next of that id that has not started
     std::vector<ItemPtr> activeItems_;  // in the order they took a slot
     std::unordered_map<std::string, std::vector<ItemPtr>> queueItemsByIds_;
-    std::vector<TimerHandle> delayedStarts_;
-    TimerHandle healer_;
+    PendingTimers delayedStarts_;
+    PendingTimer healer_;
 };
 
 }  // namespace kalvo

@@ -14,9 +14,9 @@ void CallReplayer::replayCall(const CallRecordPtr& record, bool forced) {
     auto& loop = EventLoop::current();
     const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
     auto weak = manager_.weakSelf<RPCManagerBase>();
-    loop.setTimeout(delay, [weak, record, forced] {
+    replays_.add(loop.setTimeout(delay, [weak, record, forced] {
         if (auto self = weak.lock()) self->replayer_->replayCallImpl(record, forced);
-    });
+    }));
 }
 
 void CallReplayer::replayCallImpl(const CallRecordPtr& record, bool forced) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/rpc/CallRecord.h"
+#include "platform/loop/PendingTimers.h"
 
 namespace kalvo {
 
@@ -26,6 +27,7 @@ private:
 
     RPCManagerBase& manager_;
     uint32_t globalReplayCountForErrorLogging_ = 0;
+    platform::PendingTimers replays_;
 };
 
 }  // namespace kalvo

@@ -254,10 +254,10 @@ void ServiceLookup::lookupFailed(const FaultEventPtr& event, const Text& destina
     auto weak = manager_.weakSelf<RPCManagerBase>();
     auto retry = [&] {
         const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 3000));
-        loop.setTimeout(delay, [weak, destination] {
+        retries_.add(loop.setTimeout(delay, [weak, destination] {
             // The calls waiting for the destination keep waiting for this lookup.
             if (auto self = weak.lock()) self->lookup_->lookupDestination(destination, false);
-        });
+        }));
     };
     if (event && ErrorCheckUtil::isDuplicateSessionFault(*event->fault)) {
         retry();

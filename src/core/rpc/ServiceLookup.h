@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/rpc/DelayedCommand.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/RemoteObject.h"
 
@@ -74,6 +75,7 @@ private:
     platform::RemoteObjectPtr serviceRepository_;
     std::map<std::string, Entry> remoteObjectDictionary_;
     std::map<std::string, std::vector<std::string>> remoteObjectsByRoom_;
+    platform::PendingTimers retries_;  // the lookups to try again
 };
 
 }  // namespace kalvo

@@ -310,19 +310,20 @@ void ScriptHost::registerBuiltinCommands() {
     });
     // (createTimer delayMs repeatCount eventName): relays eventName on the scope's context at each
     // tick; a repeat count of 0 repeats until the context is deleted.
-    add("createTimer", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
+    // The host owns the timers, so their callbacks may reach it.
+    add("createTimer", [this](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
         const int32_t delay = toInt32(arg(a, 0));
         const int32_t repeat = toInt32(arg(a, 1));
         const Text event = textArg(a, 2);
-        auto& loop = platform::EventLoop::current();
         std::weak_ptr<Object> weakFacade = f;
         auto count = std::make_shared<int32_t>(0);
-        auto handle = std::make_shared<platform::TimerHandle>();
-        *handle = loop.setInterval(delay, [weakFacade, event, repeat, count, handle, &loop] {
-            auto facade = std::static_pointer_cast<IContextFacade>(weakFacade.lock());
-            if (!facade || (repeat > 0 && ++*count >= repeat)) loop.clearTimer(*handle);
-            if (facade) facade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, event));
-        });
+        const uint64_t key = nextScriptTimer_++;
+        scriptTimers_[key] =
+            platform::EventLoop::current().setInterval(delay, [this, weakFacade, event, repeat, count, key] {
+                auto facade = std::static_pointer_cast<IContextFacade>(weakFacade.lock());
+                if (!facade || (repeat > 0 && ++*count >= repeat)) scriptTimers_.erase(key);
+                if (facade) facade->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, event));
+            });
         return Value();
     });
     add("getBadge", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {

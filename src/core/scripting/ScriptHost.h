@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/mvc/IContextFacade.h"
 #include "core/scripting/Script.h"
+#include "platform/loop/EventLoop.h"
 
 namespace kalvo {
 
@@ -69,6 +72,9 @@ private:
     std::vector<std::pair<Text, std::shared_ptr<ICommandHost>>> commands_;
     std::vector<std::shared_ptr<IContextFacade>> scopes_;
     ResourceResolver resourceResolver_;
+    // The scripts' timers (createTimer), each stopped when its count is reached or its scope is gone.
+    std::unordered_map<uint64_t, platform::PendingTimer> scriptTimers_;
+    uint64_t nextScriptTimer_ = 1;
 };
 
 class ContextManager;

@@ -209,8 +209,7 @@ void ProtectedUserData::scheduleTick() {
     EventLoop& loop = EventLoop::current();
     const double due = countdownOriginMs_ + static_cast<double>(countdownTicks_ + 1) * countdownPeriodMs_;
     const auto delay = static_cast<int64_t>(std::ceil(due - static_cast<double>(loop.clock().nowMs())));
-    const TimerHandle timer = loop.setTimeout(delay, weakly(this, &ProtectedUserData::tick));
-    countdown_ = loop.subscribe(timer);
+    countdown_ = loop.setTimeout(delay, weakly(this, &ProtectedUserData::tick));
 }
 
 void ProtectedUserData::tick() {

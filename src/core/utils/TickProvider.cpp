@@ -52,7 +52,7 @@ public:
     // Starts the timer; the first tick comes one interval from now.
     void run() {
         EventLoop& loop = EventLoop::current();
-        timer_ = loop.subscribe(loop.setInterval(TickProvider::tickIntervalMs, weakly(this, &TickState::tick)));
+        timer_ = loop.setInterval(TickProvider::tickIntervalMs, weakly(this, &TickState::tick));
     }
 
     void unregistered() {

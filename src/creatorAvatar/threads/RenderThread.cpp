@@ -287,9 +287,9 @@ void RenderThread::onTemplateParsed() {
     imageIndex_ = 0;
     auto weak = weakOf(this);
     auto& loop = platform::EventLoop::current();
-    imageTimer_ = loop.subscribe(loop.setTimeout(kPetImageDelayMs, [weak] {
+    imageTimer_ = loop.setTimeout(kPetImageDelayMs, [weak] {
         if (auto self = weak.lock(); self && !self->disposed_) self->replaceNextImage();
-    }));
+    });
 }
 
 void RenderThread::replaceNextImage() {
@@ -319,9 +319,9 @@ void RenderThread::replaceNextImage() {
         ++imageIndex_;
         auto weak = weakOf(this);
         auto& loop = platform::EventLoop::current();
-        imageTimer_ = loop.subscribe(loop.setTimeout(kPetImageDelayMs, [weak] {
+        imageTimer_ = loop.setTimeout(kPetImageDelayMs, [weak] {
             if (auto self = weak.lock(); self && !self->disposed_) self->replaceNextImage();
-        }));
+        });
         return;
     }
     imageTimer_.reset();

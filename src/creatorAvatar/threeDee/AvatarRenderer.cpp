@@ -283,9 +283,9 @@ void AvatarRenderer::appendNext(std::size_t index) {
     }
     auto weak = weakOf(this);
     auto& loop = EventLoop::current();
-    appendTimer_ = loop.subscribe(loop.setTimeout(kAppendDelayMs, [weak, index] {
+    appendTimer_ = loop.setTimeout(kAppendDelayMs, [weak, index] {
         if (auto self = weak.lock()) self->appendNext(index + 1);
-    }));
+    });
 }
 
 void AvatarRenderer::appendEntry(std::size_t index) {

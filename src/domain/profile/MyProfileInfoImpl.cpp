@@ -188,9 +188,9 @@ void MyProfileInfoImpl::setMuteTime(int32_t seconds) {
     if (seconds > 0) {
         auto self = weakOf(this);
         EventLoop& l = loop();
-        muteTimeout_ = l.subscribe(l.setTimeout(static_cast<int64_t>(seconds) * 1000, [self] {
+        muteTimeout_ = l.setTimeout(static_cast<int64_t>(seconds) * 1000, [self] {
             if (auto me = self.lock()) raise(*me, "muteTimeChanged");
-        }));
+        });
     }
     raise(*this, "muteTimeChanged");
 }
@@ -240,14 +240,14 @@ void MyProfileInfoImpl::restartExpiry(Membership& membership, double delta, bool
         EventLoop& l = loop();
         // One second after the membership ends.
         const auto delay = static_cast<int64_t>(delta * 1000 + 1000);
-        membership.timeout = l.subscribe(l.setTimeout(delay, [self, gold] {
+        membership.timeout = l.setTimeout(delay, [self, gold] {
             auto me = self.lock();
             if (!me) return;
             if (gold)
                 me->post(std::make_shared<GoldVipStatusExpiredMessage>());
             else
                 me->post(std::make_shared<VipStatusExpiredMessage>());
-        }));
+        });
     }
     membership.started = loop().wallTimeMs();
 }

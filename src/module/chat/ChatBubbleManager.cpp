@@ -27,10 +27,7 @@ ChatBubbleManager::ChatBubbleManager() : layer_(std::make_shared<Sprite>()) {
     layer_->setMouseChildren(false);
 }
 
-ChatBubbleManager::~ChatBubbleManager() {
-    for (auto& [id, stack] : stacks_)
-        for (auto& bubble : stack.bubbles) loop().clearTimer(bubble.timer);
-}
+ChatBubbleManager::~ChatBubbleManager() = default;
 
 void ChatBubbleManager::dispose() {
     turnBubblesOff();
@@ -122,7 +119,6 @@ void ChatBubbleManager::addChatBubble(const Text& text, const Text& avatarType, 
     stack.view->addChild(bubble.view);
     stack.bubbles.push_back(std::move(bubble));
     while (stack.bubbles.size() > MAX_BUBBLES) {
-        loop().clearTimer(stack.bubbles.front().timer);
         stack.view->removeChild(stack.bubbles.front().view);
         stack.bubbles.erase(stack.bubbles.begin());
     }
@@ -168,7 +164,6 @@ void ChatBubbleManager::expire(const std::string& profileId, const std::shared_p
 void ChatBubbleManager::removeStack(const std::string& profileId) {
     auto it = stacks_.find(profileId);
     if (it == stacks_.end()) return;
-    for (auto& bubble : it->second.bubbles) loop().clearTimer(bubble.timer);
     layer_->removeChild(it->second.view);
     stacks_.erase(it);
 }

@@ -60,7 +60,7 @@ private:
     struct Bubble {
         std::shared_ptr<platform::Sprite> view;
         std::string text;
-        TimerHandle timer{};
+        PendingTimer timer{};
     };
     struct Stack {
         std::shared_ptr<platform::Sprite> view;

@@ -21,8 +21,7 @@ void BubbleTimeOutWatcher::start(int seconds) {
         removed_ = dispatcher->addEventListener(
             Text(Event::REMOVED), weakly(this, &BubbleTimeOutWatcher::bubbleRemoved, dispatcher->targetObject()));
     auto& loop = platform::EventLoop::current();
-    timer_ = loop.subscribe(
-        loop.setTimeout(static_cast<int64_t>(seconds) * 1000, weakly(this, &BubbleTimeOutWatcher::expired)));
+    timer_ = loop.setTimeout(static_cast<int64_t>(seconds) * 1000, weakly(this, &BubbleTimeOutWatcher::expired));
 }
 
 void BubbleTimeOutWatcher::bubbleRemoved(const Object* bubble, Event& e) {

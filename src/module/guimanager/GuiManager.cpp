@@ -449,7 +449,7 @@ void GuiManager::unsetSilentMode() {
     if (!isInSilentMode_) return;
     isInSilentMode_ = false;
     setFrameRateKeepingPhases(NORMAL_FRAME_RATE);
-    suggestionTimer_ = loop().subscribe(loop().setTimeout(SUGGESTION_DELAY_MS, weakly(&GuiManager::suggestQuality)));
+    suggestionTimer_ = loop().setTimeout(SUGGESTION_DELAY_MS, weakly(&GuiManager::suggestQuality));
     if (auto sound = Contexts::available(contexts::SoundManager))
         sound->as<ISoundManager>().setAmbientVolume(std::isnan(keptAmbientVolume_) ? 0 : keptAmbientVolume_);
 }

@@ -72,7 +72,7 @@ void PointingArrow::commitProperties() {
         timeoutChanged_ = false;
         timer_.reset();
         auto& loop = platform::EventLoop::current();
-        timer_ = loop.subscribe(loop.setTimeout(timeout_, weakly(this, &PointingArrow::removeSelf)));
+        timer_ = loop.setTimeout(timeout_, weakly(this, &PointingArrow::removeSelf));
     }
 }
 

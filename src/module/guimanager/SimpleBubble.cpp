@@ -94,7 +94,7 @@ void SimpleBubble::placeBubble() {
     keepOnScreen();
     if (FeatureHost::getInstance().haveFeature("mobile")) {
         auto& loop = platform::EventLoop::current();
-        refit_ = loop.subscribe(loop.setTimeout(MOBILE_REFIT_MS, weakly(this, &SimpleBubble::keepOnScreen)));
+        refit_ = loop.setTimeout(MOBILE_REFIT_MS, weakly(this, &SimpleBubble::keepOnScreen));
     }
 }
 

@@ -141,12 +141,11 @@ void LockManager::startRefresh() {
 }
 
 void LockManager::stopRefresh() {
-    if (refreshTimer_) loop().clearTimer(refreshTimer_);
-    refreshTimer_ = {};
+    refreshTimer_.reset();
 }
 
 bool LockManager::refreshRunning() const {
-    return refreshTimer_ && loop().isPending(refreshTimer_);
+    return refreshTimer_.pending();
 }
 
 void LockManager::showInfo(const std::string& text) {

@@ -59,7 +59,7 @@ private:
     std::set<std::string> held_;
     // Held names whose unlock is under way: they stay held, and refreshed, until its answer.
     std::set<std::string> releasing_;
-    TimerHandle refreshTimer_{};
+    PendingTimer refreshTimer_{};
 };
 
 }  // namespace kalvo

@@ -184,7 +184,7 @@ void LoginMediator::commonLinksResult(const Value& result) {
 }
 
 void LoginMediator::scheduleRetry(void (LoginMediator::*step)()) {
-    impl_->ssoRetryTimer = loop().subscribe(loop().setTimeout(SSO_RETRY_DELAY_MS, weakly(step)));
+    impl_->ssoRetryTimer = loop().setTimeout(SSO_RETRY_DELAY_MS, weakly(step));
 }
 
 void LoginMediator::commonLinksRetry() {
@@ -272,7 +272,7 @@ void LoginMediator::signOnFault(const Value& info) {
         // The broker ends the doubled session; the next attempt gets a new one. Not counted, and
         // after the same short random pause as every replay of a duplicate session.
         const auto delay = static_cast<int64_t>(std::floor(loop().random().next() * 1500)) + 1000;
-        impl_->ssoRetryTimer = loop().subscribe(loop().setTimeout(delay, weakly(&LoginMediator::signOn)));
+        impl_->ssoRetryTimer = loop().setTimeout(delay, weakly(&LoginMediator::signOn));
         return;
     }
     if (fault && fatalFault(fault->faultCode)) return;

@@ -358,7 +358,7 @@ void SSOMediator::finishSSO(std::shared_ptr<IMyProfileInfo> profile) {
 }
 
 void SSOMediator::ssoFailedRedoSignOn() {
-    redoTimers_.push_back(loop().subscribe(loop().setTimeout(REDO_DELAY_MS, weakly(&SSOMediator::redoSignOn))));
+    redoTimers_.push_back(loop().setTimeout(REDO_DELAY_MS, weakly(&SSOMediator::redoSignOn)));
 }
 
 void SSOMediator::redoSignOn() {

@@ -233,7 +233,6 @@ void UserController::connectResult() {
     reconnectConnectCount_ = 0;
     fetchTransientBalance();
     heartbeat();
-    loop().clearTimer(updateOnlineStateTimer_);
     updateOnlineStateTimer_ = loop().setInterval(UPDATE_ONLINE_STATE_INTERVAL_MS, weakly(&UserController::heartbeat));
 }
 
@@ -258,11 +257,11 @@ void UserController::reconnectDue() {
 }
 
 bool UserController::reconnectPending() const {
-    return scheduledReconnect_ && loop().isPending(scheduledReconnect_);
+    return scheduledReconnect_.pending();
 }
 
 bool UserController::heartbeatRunning() const {
-    return updateOnlineStateTimer_ && loop().isPending(updateOnlineStateTimer_);
+    return updateOnlineStateTimer_.pending();
 }
 
 int64_t UserController::sessionClockMs() const {
@@ -284,8 +283,7 @@ void UserController::disconnected() {
         return;
     }
     // 2. to 4. The online-state timer stops, the loss is counted and the user channel disconnects.
-    loop().clearTimer(updateOnlineStateTimer_);
-    updateOnlineStateTimer_ = {};
+    updateOnlineStateTimer_.reset();
     ++reconnectConnectCount_;
     messaging().disconnectUser();
     // 5. Too many losses in a row end the session.
@@ -300,8 +298,7 @@ void UserController::disconnected() {
 
 void UserController::showFatal(int32_t code) {
     ended_ = true;
-    loop().clearTimer(scheduledReconnect_);
-    scheduledReconnect_ = {};
+    scheduledReconnect_.reset();
     Contexts::get(contexts::ErrorManager)->as<IErrorManager>().showErrorCode(ErrorLevel::FATAL, code);
 }
 
@@ -309,7 +306,6 @@ void UserController::showFatal(int32_t code) {
 
 void UserController::updateOnlineState() {
     if (heartbeatRunning()) {
-        loop().clearTimer(updateOnlineStateTimer_);
         updateOnlineStateTimer_ =
             loop().setInterval(UPDATE_ONLINE_STATE_INTERVAL_MS, weakly(&UserController::heartbeat));
     }
@@ -567,8 +563,7 @@ void UserController::dispose() {
     localeChanged_.reset();
     pageCallbacks_.clear();
     cancelTransientBalanceRetry();
-    loop().clearTimer(scheduledReconnect_);
-    scheduledReconnect_ = {};
+    scheduledReconnect_.reset();
     if (auto rpc = liveProxy(runtime(), contexts::RPCManager)) {
         auto stub = rpc->as<IMessagingManager>();
         stub.disconnectUser();
@@ -578,8 +573,7 @@ void UserController::dispose() {
     writable_.reset();
     unregisterWorldBusInterests();
     clientClose_.reset();
-    loop().clearTimer(updateOnlineStateTimer_);
-    updateOnlineStateTimer_ = {};
+    updateOnlineStateTimer_.reset();
     profileCache_.reset();
     disposeHelpsTimer();
     authUser_.reset();

@@ -311,11 +311,11 @@ private:
     std::vector<Subscription> pageCallbacks_;
 
     // --- heartbeat, reconnect
-    platform::TimerHandle updateOnlineStateTimer_;
+    platform::PendingTimer updateOnlineStateTimer_;
     int64_t lastUpdateOnlineState_ = 0;
     Text lastUpdateOnlineStateIsrn_;
     int32_t reconnectConnectCount_ = 0;
-    platform::TimerHandle scheduledReconnect_;
+    platform::PendingTimer scheduledReconnect_;
     bool ended_ = false;  // a fatal code was shown: nothing more is scheduled
 
     // --- balances and counters
@@ -324,7 +324,7 @@ private:
     std::shared_ptr<DimesBalanceChangedMessage> lastDimesChange_;
     std::shared_ptr<GroupCoinsBalanceChangedMessage> lastGroupCoinsChange_;
     std::shared_ptr<HomeValueChangedMessage> lastHomeValueChange_;
-    platform::TimerHandle transientTimeout_;
+    platform::PendingTimer transientTimeout_;
     std::shared_ptr<HelpsTimer> helpsTimer_;
     Subscription helpInfoChanges_;
 

@@ -142,8 +142,7 @@ void UserController::retryTransientBalance() {
 }
 
 void UserController::cancelTransientBalanceRetry() {
-    if (transientTimeout_) loop().clearTimer(transientTimeout_);
-    transientTimeout_ = {};
+    transientTimeout_.reset();
 }
 
 // --- newest-wins counters

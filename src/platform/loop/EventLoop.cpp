@@ -93,14 +93,14 @@ struct EventLoop::State {
 
     std::set<TimerKey>& queueOf(const Timer& t) { return t.real ? realQueue : clockQueue; }
 
-    TimerHandle addTimer(int64_t delay, int64_t interval, bool real, Task fn) {
+    uint64_t addTimer(int64_t delay, int64_t interval, bool real, Task fn) {
         if (!fn) throw Error(Text("EventLoop: a timer needs a callback"));
         const uint64_t id = nextId++;
         const int64_t now = real ? SystemClock::steadyMs() : clock->nowMs();
         Timer t{now + std::max<int64_t>(delay, 0), nextSeq++, interval, real, std::make_shared<Task>(std::move(fn))};
         queueOf(t).emplace(t.due, t.seq, id);
         timers.emplace(id, std::move(t));
-        return TimerHandle{id};
+        return id;
     }
 
     bool clear(uint64_t id) noexcept {
@@ -284,32 +284,30 @@ Random& EventLoop::random() noexcept {
     return state_->random;
 }
 
-TimerHandle EventLoop::setTimeout(int64_t delayMs, Task fn) {
-    return state_->addTimer(delayMs, 0, false, std::move(fn));
+PendingTimer EventLoop::setTimeout(int64_t delayMs, Task fn) {
+    return PendingTimer(state_, state_->addTimer(delayMs, 0, false, std::move(fn)));
 }
 
-TimerHandle EventLoop::setInterval(int64_t intervalMs, Task fn) {
+PendingTimer EventLoop::setInterval(int64_t intervalMs, Task fn) {
     const int64_t interval = std::max<int64_t>(intervalMs, 1);
-    return state_->addTimer(interval, interval, false, std::move(fn));
+    return PendingTimer(state_, state_->addTimer(interval, interval, false, std::move(fn)));
 }
 
-TimerHandle EventLoop::setRealTimeout(int64_t delayMs, Task fn) {
-    return state_->addTimer(delayMs, 0, true, std::move(fn));
+PendingTimer EventLoop::setRealTimeout(int64_t delayMs, Task fn) {
+    return PendingTimer(state_, state_->addTimer(delayMs, 0, true, std::move(fn)));
 }
 
-bool EventLoop::clearTimer(TimerHandle timer) noexcept {
-    return state_->clear(timer.id);
-}
+PendingTimer::PendingTimer(const std::shared_ptr<EventLoop::State>& state, uint64_t id)
+    : Subscription([weak = std::weak_ptr<EventLoop::State>(state), id] {
+          if (auto s = weak.lock()) s->clear(id);
+      }),
+      state_(state),
+      id_(id) {}
 
-bool EventLoop::isPending(TimerHandle timer) const noexcept {
-    return state_->timers.count(timer.id) != 0;
-}
-
-Subscription EventLoop::subscribe(TimerHandle timer) {
-    std::weak_ptr<State> weak = state_;
-    return Subscription([weak, timer] {
-        if (auto s = weak.lock()) s->clear(timer.id);
-    });
+bool PendingTimer::pending() const noexcept {
+    if (!active()) return false;
+    const auto s = state_.lock();
+    return s && s->timers.count(id_) != 0;
 }
 
 double EventLoop::frameRate() const noexcept {

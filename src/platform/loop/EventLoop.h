@@ -12,13 +12,7 @@ namespace kalvo::platform {
 
 class ManualClock;
 class Runtime;
-
-// Names one timer of one loop; 0 names none. Stays valid (and harmless) after the timer ended.
-struct TimerHandle {
-    uint64_t id = 0;
-    explicit operator bool() const noexcept { return id != 0; }
-    friend bool operator==(TimerHandle, TimerHandle) = default;
-};
+class PendingTimer;
 
 // Names one file-descriptor watch of one loop; 0 names none.
 struct WatchHandle {
@@ -80,16 +74,11 @@ public:
     Random& random() noexcept;
 
     // --- timers. Delays below 0 count as 0; a repeating interval is at least 1 ms.
-    TimerHandle setTimeout(int64_t delayMs, Task fn);
-    TimerHandle setInterval(int64_t intervalMs, Task fn);
+    // The returned handle owns the timer: dropping it (or reset) clears it.
+    PendingTimer setTimeout(int64_t delayMs, Task fn);
+    PendingTimer setInterval(int64_t intervalMs, Task fn);
     // On the machine's steady clock whatever the loop's clock is (network timeouts).
-    TimerHandle setRealTimeout(int64_t delayMs, Task fn);
-    // True when the timer was still pending. A timer cleared during a turn does not fire
-    // in that turn, even if it was already due.
-    bool clearTimer(TimerHandle timer) noexcept;
-    bool isPending(TimerHandle timer) const noexcept;
-    // A subscription that clears the timer when dropped.
-    Subscription subscribe(TimerHandle timer);
+    PendingTimer setRealTimeout(int64_t delayMs, Task fn);
 
     // --- frames
     double frameRate() const noexcept;
@@ -126,14 +115,38 @@ public:
     std::size_t pendingLaterTasks() const noexcept;
 
 private:
+    friend class PendingTimer;
     struct State;
     std::shared_ptr<State> state_;
+};
+
+// Owns one timer of one loop: dropping it or calling reset clears the timer, so that a
+// timer never outlives the object its callback reaches. A timer cleared during a turn
+// does not fire in that turn, even if it was already due. It holds the loop weakly: it
+// may outlive its loop. Moved into a plain Subscription it keeps owning the timer.
+class [[nodiscard]] PendingTimer : public Subscription {
+public:
+    PendingTimer() = default;
+    PendingTimer(PendingTimer&&) noexcept = default;
+    PendingTimer& operator=(PendingTimer&&) noexcept = default;
+    ~PendingTimer() = default;
+
+    // True while the timer is still due: a one-shot that fired, a cleared timer and a
+    // handle whose ownership moved on are not.
+    bool pending() const noexcept;
+
+private:
+    friend class EventLoop;
+    PendingTimer(const std::shared_ptr<EventLoop::State>& state, uint64_t id);
+
+    std::weak_ptr<EventLoop::State> state_;
+    uint64_t id_ = 0;
 };
 
 }  // namespace kalvo::platform
 
 namespace kalvo {
 using platform::EventLoop;
-using platform::TimerHandle;
+using platform::PendingTimer;
 using platform::WatchHandle;
 }  // namespace kalvo

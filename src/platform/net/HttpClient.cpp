@@ -143,7 +143,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers;
     std::unordered_map<curl_socket_t, WatchHandle> watches;
     std::exception_ptr callbackFailure;  // why a socket or timer callback refused; the next failed transfer says it
-    TimerHandle curlTimer;
+    PendingTimer curlTimer;
     std::vector<std::string> connectToLines;
     std::shared_ptr<curl_slist> connectTo;
     std::string caPem;
@@ -182,7 +182,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         multi = nullptr;
         for (auto& [fd, watch] : watches) loop.unwatchFd(watch);
         watches.clear();
-        loop.clearTimer(curlTimer);
+        curlTimer.reset();
         if (cookieView) curl_easy_cleanup(cookieView);
         cookieView = nullptr;
         if (share) curl_share_cleanup(share);
@@ -229,8 +229,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
     static int onCurlTimer(CURLM*, long timeoutMs, void* userp) noexcept {
         auto* self = static_cast<Impl*>(userp);
-        self->loop.clearTimer(self->curlTimer);
-        self->curlTimer = {};
+        self->curlTimer.reset();
         if (timeoutMs < 0) return 0;  // -1: curl wants no timer
         try {
             self->curlTimer = self->loop.setRealTimeout(timeoutMs, weakly(self, &Impl::onTimeout));

@@ -33,9 +33,7 @@ ErrorMessagePtr sendFailed(const Text& detail) {
 
 ChannelSet::ChannelSet() : runtime_(&Runtime::current()) {}
 
-ChannelSet::~ChannelSet() {
-    EventLoop::of(*runtime_).clearTimer(pollTimer_);
-}
+ChannelSet::~ChannelSet() = default;
 
 void ChannelSet::addChannel(ChannelPtr channel) {
     if (channel && std::find(channels_.begin(), channels_.end(), channel) == channels_.end())
@@ -238,7 +236,7 @@ void ChannelSet::agentStateChanged() {
 
 void ChannelSet::schedulePoll() {
     auto& loop = EventLoop::of(*runtime_);
-    if (pollInFlight_ || loop.isPending(pollTimer_) || !wantsPolling()) return;
+    if (pollInFlight_ || pollTimer_.pending() || !wantsPolling()) return;
     pollTimer_ = loop.setTimeout(current_->pollingIntervalMs(), weakly(this, &ChannelSet::poll));
 }
 

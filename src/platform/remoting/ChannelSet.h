@@ -92,7 +92,7 @@ private:
     bool authenticated_ = false;
     std::vector<std::string> refusedHosts_;
     std::vector<std::weak_ptr<MessageAgent>> agents_;
-    TimerHandle pollTimer_;
+    PendingTimer pollTimer_;
     bool pollInFlight_ = false;
 };
 

@@ -238,9 +238,9 @@ void ToolTipManager::destroyToolTip(const ToolTipPtr& tip) {
 Subscription ToolTipManager::after(double ms, void (ToolTipManager::*fn)()) {
     auto self = weakOf(this);
     const auto delay = static_cast<int64_t>(std::ceil(std::min(ms, 1e15)));
-    return loop_.subscribe(loop_.setTimeout(delay, [self, fn] {
+    return loop_.setTimeout(delay, [self, fn] {
         if (auto m = self.lock()) ((*m).*fn)();
-    }));
+    });
 }
 
 }  // namespace kalvo::platform

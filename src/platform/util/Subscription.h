@@ -6,7 +6,7 @@
 namespace kalvo::platform {
 
 // Proof of one listener registration: dropping it (or calling reset) unregisters.
-class Subscription {
+class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}

@@ -185,7 +185,7 @@ TEST_F(NonBlockingTest, AHeldReplyBlocksNeitherTimersNorOtherTransfers) {
     slow->load(URLRequest(server.url("/data.txt")));
     fast->load(URLRequest(server.url("/other.txt")));
     bool fired = false;
-    loop->setTimeout(20, [&] { fired = true; });
+    auto timer = loop->setTimeout(20, [&] { fired = true; });
     ASSERT_TRUE(runUntil([&] { return fired && other.done(); }));
     EXPECT_TRUE(held.events.empty());
     EXPECT_EQ(server.waitingCount("/data.txt"), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -27,10 +29,10 @@ protected:
 using Fired = std::vector<std::pair<int32_t, std::string>>;
 
 TEST_F(ManualLoopTest, AdvanceFiresTimersInTimeOrderAtTheirOwnTime) {
-    loop.setTimeout(30, record("a"));
-    loop.setTimeout(10, record("b"));
-    loop.setTimeout(20, record("c"));
-    loop.setInterval(15, record("i"));
+    auto a = loop.setTimeout(30, record("a"));
+    auto b = loop.setTimeout(10, record("b"));
+    auto c = loop.setTimeout(20, record("c"));
+    auto i = loop.setInterval(15, record("i"));
     loop.advance(45);
     // At 30 the one-shot made first goes before the interval rescheduled at 15.
     EXPECT_EQ(fired, (Fired{{10, "b"}, {15, "i"}, {20, "c"}, {30, "a"}, {30, "i"}, {45, "i"}}));
@@ -40,7 +42,7 @@ TEST_F(ManualLoopTest, AdvanceFiresTimersInTimeOrderAtTheirOwnTime) {
 
 TEST_F(ManualLoopTest, LongIntervalsFireExactlyOncePerPeriod) {
     int beats = 0;
-    loop.setInterval(15000, [&] { ++beats; });
+    auto beat = loop.setInterval(15000, [&] { ++beats; });
     loop.advance(44999);
     EXPECT_EQ(beats, 2);
     loop.advance(1);
@@ -50,7 +52,7 @@ TEST_F(ManualLoopTest, LongIntervalsFireExactlyOncePerPeriod) {
 }
 
 TEST_F(ManualLoopTest, NothingRunsInsideTheCallThatScheduledIt) {
-    loop.setTimeout(0, record("timer"));
+    auto timer = loop.setTimeout(0, record("timer"));
     loop.later(record("later"));
     EXPECT_TRUE(fired.empty());
     loop.runOnce();
@@ -71,43 +73,164 @@ TEST_F(ManualLoopTest, LaterTasksAreFifoAndWhatTheyQueueWaitsForTheNextTurn) {
 }
 
 TEST_F(ManualLoopTest, TimerClearedByAnotherCallbackOfTheSameTurnDoesNotFire) {
-    TimerHandle second;
+    PendingTimer second;
     Subscription third;
-    loop.setTimeout(10, [&] {
+    auto first = loop.setTimeout(10, [&] {
         fired.emplace_back(loop.getTimer(), "first");
-        EXPECT_TRUE(loop.clearTimer(second));
+        EXPECT_TRUE(second.pending());
+        second.reset();
         third.reset();
     });
     second = loop.setTimeout(10, record("second"));
-    third = loop.subscribe(loop.setTimeout(10, record("third")));
+    third = loop.setTimeout(10, record("third"));
     loop.advance(100);
     EXPECT_EQ(fired, (Fired{{10, "first"}}));
-    EXPECT_FALSE(loop.clearTimer(second));
+    EXPECT_FALSE(second.pending());
     EXPECT_EQ(loop.pendingTimers(), 0u);
 }
 
 TEST_F(ManualLoopTest, RepeatingTimerCanStopItselfAndFiredOneShotIsNoLongerPending) {
     int ticks = 0;
-    TimerHandle self;
+    PendingTimer self;
     self = loop.setInterval(10, [&] {
-        if (++ticks == 3) loop.clearTimer(self);
+        if (++ticks == 3) self.reset();
     });
-    const TimerHandle once = loop.setTimeout(5, [] {});
-    EXPECT_TRUE(loop.isPending(once));
+    const PendingTimer once = loop.setTimeout(5, [] {});
+    EXPECT_TRUE(once.pending());
     loop.advance(100);
     EXPECT_EQ(ticks, 3);
-    EXPECT_FALSE(loop.isPending(once));
-    EXPECT_FALSE(loop.isPending(self));
+    EXPECT_FALSE(once.pending());
+    EXPECT_FALSE(self.pending());
+    EXPECT_EQ(loop.pendingTimers(), 0u);
 }
 
-TEST_F(ManualLoopTest, DroppingTheSubscriptionAfterTheLoopIsGoneIsHarmless) {
+TEST_F(ManualLoopTest, HandleThatOutlivesItsLoopIsHarmless) {
+    PendingTimer timer;
     Subscription sub;
     {
         EventLoop shortLived{std::make_shared<ManualClock>(), 1};
-        sub = shortLived.subscribe(shortLived.setTimeout(10, [] {}));
+        timer = shortLived.setInterval(10, [] {});
+        sub = shortLived.setTimeout(10, [] {});
+        EXPECT_TRUE(timer.pending());
     }
+    EXPECT_FALSE(timer.pending());
+    timer.reset();
     sub.reset();
-    SUCCEED();
+}
+
+// The kinds of timer the handle tests run over: each fires at 10 on the manual clock.
+struct TimerKind {
+    const char* name;
+    PendingTimer (*start)(EventLoop&, EventLoop::Task);
+};
+const TimerKind kTimerKinds[] = {
+    {"timeout", [](EventLoop& l, EventLoop::Task fn) { return l.setTimeout(10, std::move(fn)); }},
+    {"interval", [](EventLoop& l, EventLoop::Task fn) { return l.setInterval(10, std::move(fn)); }},
+};
+
+TEST_F(ManualLoopTest, DroppedHandleStopsItsTimer) {
+    for (const TimerKind& kind : kTimerKinds) {
+        SCOPED_TRACE(kind.name);
+        int calls = 0;
+        {
+            auto dropped = kind.start(loop, [&] { ++calls; });
+        }
+        auto reset = kind.start(loop, [&] { ++calls; });
+        reset.reset();
+        EXPECT_FALSE(reset.pending());
+        // Assigning a new timer to a handle stops the one it held.
+        auto replaced = kind.start(loop, [&] { calls += 100; });
+        replaced = kind.start(loop, [&] { ++calls; });
+        EXPECT_EQ(loop.pendingTimers(), 1u);
+        loop.advance(10);
+        EXPECT_EQ(calls, 1);
+        replaced.reset();
+    }
+    {
+        auto real = loop.setRealTimeout(0, [] { ADD_FAILURE() << "dropped real-time timer fired"; });
+    }
+    EXPECT_EQ(loop.pendingTimers(), 0u);
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 20));
+}
+
+TEST_F(ManualLoopTest, MovedHandleKeepsItsTimer) {
+    for (const TimerKind& kind : kTimerKinds) {
+        SCOPED_TRACE(kind.name);
+        int calls = 0;
+        auto first = kind.start(loop, [&] { ++calls; });
+        PendingTimer moved = std::move(first);
+        EXPECT_FALSE(first.pending());
+        EXPECT_TRUE(moved.pending());
+        first.reset();  // the moved-from handle owns nothing any more
+        // A plain subscription keeps owning it too.
+        Subscription held = std::move(moved);
+        EXPECT_FALSE(moved.pending());
+        loop.advance(10);
+        EXPECT_EQ(calls, 1);
+        held.reset();
+        loop.advance(100);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(loop.pendingTimers(), 0u);
+    }
+}
+
+// An object whose own timer reaches it through this, as members do.
+class TimerOwner {
+public:
+    explicit TimerOwner(int& calls) : calls_(calls) {}
+    void start(const TimerKind& kind, EventLoop& loop) {
+        timer_ = kind.start(loop, [this] { calls_ += static_cast<int>(seen_.size()); });
+    }
+
+private:
+    int& calls_;
+    std::vector<int> seen_{1, 2, 3};
+    PendingTimer timer_;
+};
+
+TEST_F(ManualLoopTest, ObjectDestroyedWhileItsTimerIsPendingIsNeverCalled) {
+    for (const TimerKind& kind : kTimerKinds) {
+        SCOPED_TRACE(kind.name);
+        int calls = 0;
+        auto owner = std::make_unique<TimerOwner>(calls);
+        owner->start(kind, loop);
+        loop.advance(10);
+        EXPECT_EQ(calls, 3);
+        owner->start(kind, loop);
+        owner.reset();  // a call after this would read freed memory
+        loop.advance(100);
+        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(loop.pendingTimers(), 0u);
+    }
+}
+
+TEST_F(ManualLoopTest, PendingTimersKeepsOnlyTheTimersStillDue) {
+    int calls = 0;
+    {
+        PendingTimers timers;
+        for (int i = 0; i < 3; ++i) timers.add(loop.setTimeout(10, [&] { ++calls; }));
+        timers.add(loop.setInterval(10, [&] { ++calls; }));
+        EXPECT_EQ(timers.size(), 4u);
+        loop.advance(10);
+        EXPECT_EQ(calls, 4);
+        EXPECT_EQ(timers.size(), 1u);
+        timers.add(loop.setTimeout(10, [&] { ++calls; }));
+        EXPECT_EQ(timers.size(), 2u);
+        loop.advance(10);
+        EXPECT_EQ(calls, 6);
+        timers.add(loop.setTimeout(10, [&] { calls += 100; }));
+    }
+    // Dropping the set stopped the interval and the last timeout.
+    EXPECT_EQ(loop.pendingTimers(), 0u);
+    loop.advance(100);
+    EXPECT_EQ(calls, 6);
+
+    PendingTimers cleared;
+    cleared.add(loop.setTimeout(10, [&] { calls += 100; }));
+    cleared.clear();
+    EXPECT_TRUE(cleared.empty());
+    loop.advance(100);
+    EXPECT_EQ(calls, 6);
 }
 
 TEST_F(ManualLoopTest, FramesTickAtTheFrameRate) {
@@ -136,10 +259,10 @@ TEST_F(ManualLoopTest, FrameListenerRemovedDuringATickIsNotCalled) {
 
 TEST_F(ManualLoopTest, ThrowingCallbackLeavesTheRunCallAndTheLoopStaysConsistent) {
     int repeats = 0;
-    loop.setInterval(10, [&] {
+    auto interval = loop.setInterval(10, [&] {
         if (++repeats == 1) throw std::runtime_error("interval broke");
     });
-    loop.setTimeout(10, record("same time, after the throw"));
+    auto timeout = loop.setTimeout(10, record("same time, after the throw"));
     EXPECT_THROW(loop.advance(10), std::runtime_error);
     EXPECT_TRUE(fired.empty());
     loop.advance(10);  // the rest of that time point, then the next tick
@@ -169,8 +292,8 @@ TEST_F(ManualLoopTest, AdvanceIsRefusedOnTheRealClockAndBackwards) {
 }
 
 TEST_F(ManualLoopTest, RealTimeTimersRunWhileTheManualClockStandsStill) {
-    loop.setRealTimeout(20, record("real"));
-    loop.setTimeout(20, record("clock"));
+    auto real = loop.setRealTimeout(20, record("real"));
+    auto clock = loop.setTimeout(20, record("clock"));
     ASSERT_TRUE(loop.runUntil([&] { return !fired.empty(); }, 5000));
     EXPECT_EQ(fired, (Fired{{0, "real"}}));
     EXPECT_FALSE(loop.runUntil([] { return false; }, 30));
@@ -213,7 +336,7 @@ TEST(EventLoopFdTest, ReadableDescriptorIsReportedUntilUnwatched) {
 TEST(EventLoopRealClockTest, RunStopsWhenACallbackSaysStop) {
     EventLoop loop;
     int ticks = 0;
-    loop.setInterval(5, [&] {
+    auto tick = loop.setInterval(5, [&] {
         if (++ticks == 3) loop.stop();
     });
     loop.run();

@@ -386,7 +386,7 @@ TEST(HttpClientRealClockTest, HeldReplyDoesNotStopTimersOrOtherTransfers) {
     client.start(get(http.url("/held")), held.callbacks());
     ASSERT_TRUE(loop.runUntil([&] { return http.gate().waiting() == 1; }, kWait));
     int ticks = 0;
-    loop.setInterval(5, [&] { ++ticks; });
+    auto tick = loop.setInterval(5, [&] { ++ticks; });
     client.start(get(http.url("/fast")), fast.callbacks());
     ASSERT_TRUE(loop.runUntil([&] { return fast.done() && ticks >= 5; }, kWait));
     EXPECT_TRUE(fast.response);

@@ -73,11 +73,7 @@ BaseAvatarMC::BaseAvatarMC(std::shared_ptr<IDepthSortable> host, std::shared_ptr
         addEventListener(Text(MouseEvent::CLICK), [this](Event& e) { pointerEvent(e, AvatarMouseEvent::CLICK); }));
 }
 
-BaseAvatarMC::~BaseAvatarMC() {
-    if (announceTimer_) {
-        if (Runtime* rt = Runtime::currentOrNull()) EventLoop::of(*rt).clearTimer(announceTimer_);
-    }
-}
+BaseAvatarMC::~BaseAvatarMC() = default;
 
 void BaseAvatarMC::setHost(std::shared_ptr<IDepthSortable>) {
     throw Error(kHostResetText);

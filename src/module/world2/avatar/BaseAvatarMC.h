@@ -199,7 +199,7 @@ private:
     std::map<std::string, std::shared_ptr<QueuedURLLoader>> mcLoaderByFileWithDirection_;
     std::vector<Subscription> pointerListeners_;
     Subscription directionListener_;
-    TimerHandle announceTimer_;
+    PendingTimer announceTimer_;
 };
 
 }  // namespace kalvo

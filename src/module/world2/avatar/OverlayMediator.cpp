@@ -301,7 +301,7 @@ void OverlayMediator::setDecoration(int32_t value) {
 }
 
 void OverlayMediator::scheduleParse(int32_t value) {
-    parseTimers_.push_back(loop().setTimeout(DECORATION_DELAY_MS, live(&OverlayMediator::parseAvatarMark, value)));
+    parseTimers_.add(loop().setTimeout(DECORATION_DELAY_MS, live(&OverlayMediator::parseAvatarMark, value)));
 }
 
 void OverlayMediator::parseAvatarMark(int32_t decoration) {
@@ -535,14 +535,15 @@ void OverlayMediator::onAction(const Text& subType) {
         winnerSign_->setHeight(symbol->height());
         madeBadges_.push_back(winnerSign_);
     }
+    // Earlier signs' timers keep running; only the latest one can be ended early.
+    if (currentWinnerTimer_.pending()) winnerTimers_.add(std::move(currentWinnerTimer_));
     currentWinnerTimer_ = loop().setTimeout(WINNER_MS, live(&OverlayMediator::winnerTimerFired));
-    winnerTimers_.push_back(currentWinnerTimer_);
     addBadge(winnerSign_, "winner", WINNER_X, OVERLAY_OFFSET_Y);
 }
 
 void OverlayMediator::winnerTimerFired() {
     // The first sign's timer ends it: a further win while it shows neither prolongs nor repeats it.
-    loop().clearTimer(currentWinnerTimer_);
+    currentWinnerTimer_.reset();
     removeBadge("winner");
 }
 
@@ -560,8 +561,7 @@ void OverlayMediator::dispose() {
         if (auto parent = emote->parent()) parent->removeChild(emote);
         emote->dispose();
     }
-    for (const auto timer : winnerTimers_) loop().clearTimer(timer);
-    for (const auto timer : parseTimers_) loop().clearTimer(timer);
+    currentWinnerTimer_.reset();
     winnerTimers_.clear();
     parseTimers_.clear();
     modelListeners_.clear();

@@ -11,6 +11,7 @@
 #include "module/world2/avatar/IRouletteOverlay.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 
 namespace kalvo {
 
@@ -132,9 +133,9 @@ private:
     std::vector<std::shared_ptr<platform::UIComponent>> madeBadges_;  // every badge view, disposed at the end
     std::shared_ptr<World2EmoteOverlay> emote_;
     Subscription emoteFinished_;
-    std::vector<platform::TimerHandle> winnerTimers_;
-    platform::TimerHandle currentWinnerTimer_;
-    std::vector<platform::TimerHandle> parseTimers_;
+    platform::PendingTimers winnerTimers_;
+    platform::PendingTimer currentWinnerTimer_;
+    platform::PendingTimers parseTimers_;
     std::shared_ptr<ResourceRefImpl> pictureReference_;
     Subscription pictureArrival_;
     std::vector<Subscription> modelListeners_;

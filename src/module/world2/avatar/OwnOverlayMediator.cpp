@@ -46,7 +46,7 @@ void OwnOverlayMediator::initShadow() {
 void OwnOverlayMediator::setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) {
     OverlayMediator::setContainer(layer);
     if (disposed_) return;
-    timers_.push_back(loop().setTimeout(YOU_ARE_HERE_DELAY_MS, weakly(&OwnOverlayMediator::showYouAreHere)));
+    timers_.add(loop().setTimeout(YOU_ARE_HERE_DELAY_MS, weakly(&OwnOverlayMediator::showYouAreHere)));
 }
 
 bool OwnOverlayMediator::inOwnRoom() const {
@@ -101,7 +101,7 @@ void OwnOverlayMediator::makeAvatarMove(std::shared_ptr<P2D>, std::shared_ptr<IW
     const auto profile = user ? user->profile() : nullptr;
     if (profile && profile->sessionCount() == 1) {
         // On the account's first visit the panel stays a little longer.
-        timers_.push_back(loop().setTimeout(FIRST_SESSION_STAY_MS, weakly(&OwnOverlayMediator::removeYouAreHere)));
+        timers_.add(loop().setTimeout(FIRST_SESSION_STAY_MS, weakly(&OwnOverlayMediator::removeYouAreHere)));
         return;
     }
     removeYouAreHere();
@@ -116,7 +116,6 @@ void OwnOverlayMediator::dispose() {
     if (disposed_) return;
     if (youAreHere_) removeYouAreHere();
     disposed_ = true;
-    for (const auto timer : timers_) loop().clearTimer(timer);
     timers_.clear();
     if (flash_) {
         flash_->kill();

@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "module/world2/avatar/OverlayMediator.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 
 namespace kalvo {
 
@@ -59,7 +60,7 @@ private:
     void removeYouAreHere();
 
     std::shared_ptr<FirstTimeYouAreHere> youAreHere_;
-    std::vector<platform::TimerHandle> timers_;
+    platform::PendingTimers timers_;
     std::shared_ptr<platform::Tween> flash_;
     bool disposed_ = false;
 };

@@ -245,7 +245,7 @@ void PetOverlayMediator::ownerArrived() {
 void PetOverlayMediator::rollOutPanel(Event* event) {
     isOverAvatar_ = false;
     BaseOverlayMediator::rollOutPanel(event);
-    if (contextMenu_ && !loop().isPending(hideTimer_)) restartHideTimer();
+    if (contextMenu_ && !hideTimer_.pending()) restartHideTimer();
 }
 
 void PetOverlayMediator::onAvatarClick(Event* event) {
@@ -297,16 +297,16 @@ void PetOverlayMediator::ensureContextMenu() {
 }
 
 void PetOverlayMediator::menuRolledOver() {
-    loop().clearTimer(hideTimer_);
+    hideTimer_.reset();
 }
 
 void PetOverlayMediator::menuRolledOut() {
-    if (!loop().isPending(hideTimer_)) restartHideTimer();
+    if (!hideTimer_.pending()) restartHideTimer();
 }
 
 void PetOverlayMediator::showContextMenu() {
     ensureContextMenu();
-    if (loop().isPending(showTimer_)) return;
+    if (showTimer_.pending()) return;
     showTimer_ = loop().setTimeout(MENU_DELAY_MS, live(&PetOverlayMediator::addContextMenu));
 }
 
@@ -315,7 +315,6 @@ void PetOverlayMediator::addContextMenu() {
 }
 
 void PetOverlayMediator::restartHideTimer() {
-    loop().clearTimer(hideTimer_);
     hideTimer_ = loop().setTimeout(MENU_DELAY_MS, live(&PetOverlayMediator::removeContextMenu));
 }
 
@@ -354,8 +353,8 @@ void PetOverlayMediator::dispose() {
     animations_.reset();
     if (contextMenu_) {
         menuListeners_.clear();
-        loop().clearTimer(showTimer_);
-        loop().clearTimer(hideTimer_);
+        showTimer_.reset();
+        hideTimer_.reset();
         contextMenu_->dispose();
         contextMenu_.reset();
     }

@@ -94,8 +94,8 @@ private:
     std::shared_ptr<OverlayAnimationManager> animations_;
     std::shared_ptr<PetContextMenu> contextMenu_;
     std::vector<Subscription> menuListeners_;
-    platform::TimerHandle showTimer_{};
-    platform::TimerHandle hideTimer_{};
+    platform::PendingTimer showTimer_{};
+    platform::PendingTimer hideTimer_{};
     bool isOverAvatar_ = false;
     std::shared_ptr<IBubble> warningBubble_;
     std::vector<Subscription> infoListeners_;

@@ -93,12 +93,11 @@ void World2OwnAvatarMediator::onRoomClick(Event& event) {
         handleClick(x, y);
         return;
     }
-    loop().clearTimer(roomClickTimeout_);
     roomClickTimeout_ = loop().setTimeout(MOBILE_CLICK_DELAY, weakly(&World2OwnAvatarMediator::handleClick, x, y));
 }
 
 void World2OwnAvatarMediator::onRoomDoubleClick() {
-    loop().clearTimer(roomClickTimeout_);
+    roomClickTimeout_.reset();
 }
 
 void World2OwnAvatarMediator::handleClick(double stageX, double stageY) {
@@ -209,7 +208,7 @@ void World2OwnAvatarMediator::dispose() {
     if (avatarImpl()) avatarImpl()->setWalkAtEnter(false);
     walkInWait_.reset();
     cameraWait_.reset();
-    loop().clearTimer(roomClickTimeout_);
+    roomClickTimeout_.reset();
     World2AvatarMediator::dispose();
     onClick_.reset();
     onDoubleClick_.reset();

@@ -67,7 +67,7 @@ private:
     ActionCreator* actionCreator_ = nullptr;
     int32_t lastClick_ = 0;
     bool anyClick_ = false;
-    TimerHandle roomClickTimeout_{};
+    PendingTimer roomClickTimeout_{};
     std::shared_ptr<platform::DisplayObjectContainer> container_;
     bool hasMoved_ = false;
     std::shared_ptr<IPathMediator> pathFinder_;

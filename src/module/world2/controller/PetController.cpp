@@ -132,8 +132,7 @@ void PetController::registerGenericTypes() {
 void PetController::dispose() {
     running_ = false;
     tricks_->stop();
-    loop().clearTimer(tickTimer_);
-    tickTimer_ = {};
+    tickTimer_.reset();
     if (handlers_)
         if (auto rpc = Contexts::available(contexts::RPCManager))
             rpc->as<IMessagingManager>().removeRoomHandlers(Text(), handlers_);

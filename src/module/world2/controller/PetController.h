@@ -139,7 +139,7 @@ private:
     std::shared_ptr<PetTricks> tricks_;
     bool running_ = false;
     int32_t authUserId_ = 0;
-    TimerHandle tickTimer_{};
+    PendingTimer tickTimer_{};
     std::shared_ptr<Object> handlers_;
     std::map<std::string, std::shared_ptr<World2PetAvatar>> currentRegisteredPets_;
     std::map<std::string, std::shared_ptr<World2PetAvatar>> currentControlledPets_;

@@ -259,7 +259,7 @@ private:
     uint32_t giftsDelay_ = DEFAULT_GIFTS_DELAY_MS;
     int64_t inited_ = 0;
     int64_t lastLog_ = -1;
-    platform::TimerHandle alertSync_;
+    platform::PendingTimer alertSync_;
 
     // --- neighbours taken at start
     std::shared_ptr<IUserData> authUser_;

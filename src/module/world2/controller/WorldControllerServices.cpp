@@ -182,7 +182,7 @@ void WorldController::dispose() {
     disposed_ = true;
     authUser_.reset();
     clientClose_.reset();
-    if (alertSync_) loop().clearTimer(alertSync_);
+    alertSync_.reset();
     adultLayerListeners_.clear();
     adultConfirmLayers_.clear();
     // The controllers still registered go now; those already removed were disposed then.

@@ -34,8 +34,7 @@ void HappyHourController::dispose() {
     disposed_ = true;
     active_.clear();
     responding_.clear();
-    if (reloadTimer_) loop().clearTimer(reloadTimer_);
-    reloadTimer_ = {};
+    reloadTimer_.reset();
 }
 
 void HappyHourController::load() {
@@ -117,7 +116,6 @@ void HappyHourController::loadFault() {
 
 void HappyHourController::planReload(int64_t delayMs) {
     if (disposed_) return;
-    if (reloadTimer_) loop().clearTimer(reloadTimer_);
     reloadDelay_ = std::max<int64_t>(delayMs, 1);
     reloadTimer_ = loop().setInterval(reloadDelay_, weakly(&HappyHourController::reloadDue));
 }

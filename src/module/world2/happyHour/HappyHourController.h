@@ -43,7 +43,7 @@ public:
     // --- state, for tests
     bool loaded() const { return loaded_; }
     // The delay of the reload timer; 0 while there is none.
-    int64_t reloadDelay() const { return reloadTimer_ ? reloadDelay_ : 0; }
+    int64_t reloadDelay() const { return reloadTimer_.pending() ? reloadDelay_ : 0; }
 
 private:
     void load();
@@ -63,7 +63,7 @@ private:
     std::vector<std::pair<std::string, std::vector<std::shared_ptr<IResponder>>>> responding_;
     bool loaded_ = false;
     bool disposed_ = false;
-    TimerHandle reloadTimer_{};
+    PendingTimer reloadTimer_{};
     int64_t reloadDelay_ = 0;
 };
 

@@ -225,15 +225,14 @@ void World2ObjectContainerEditingMediator::dispose() {
     menu_.reset();
     viewComponent_ = Value();
     container_.reset();
-    for (TimerHandle* timer : {&showTimer_, &hideTimer_, &validationTimer_, &retintTimer_}) stopTimer(*timer);
+    for (PendingTimer* timer : {&showTimer_, &hideTimer_, &validationTimer_, &retintTimer_}) stopTimer(*timer);
     directions_.clear();
     editors_.clear();
     passiveObjects_.clear();
 }
 
-void World2ObjectContainerEditingMediator::stopTimer(TimerHandle& timer) {
-    if (timer) loop().clearTimer(timer);
-    timer = {};
+void World2ObjectContainerEditingMediator::stopTimer(PendingTimer& timer) {
+    timer.reset();
 }
 
 void World2ObjectContainerEditingMediator::setContainer(
@@ -527,7 +526,7 @@ bool World2ObjectContainerEditingMediator::menuOnStage() const {
 }
 
 void World2ObjectContainerEditingMediator::rolledOverItem() {
-    if (isEditingAllowed_ && !loop().isPending(showTimer_))
+    if (isEditingAllowed_ && !showTimer_.pending())
         showTimer_ = loop().setTimeout(SHOW_DELAY_MS, live([](World2ObjectContainerEditingMediator& s) {
                                            s.showTimer_ = {};
                                            s.showTimerFired();
@@ -536,9 +535,9 @@ void World2ObjectContainerEditingMediator::rolledOverItem() {
 }
 
 void World2ObjectContainerEditingMediator::rolledOutOfItem() {
-    if (loop().isPending(showTimer_)) {
+    if (showTimer_.pending()) {
         stopTimer(showTimer_);
-    } else if (!loop().isPending(hideTimer_)) {
+    } else if (!hideTimer_.pending()) {
         hideTimer_ = loop().setTimeout(HIDE_DELAY_MS, live([](World2ObjectContainerEditingMediator& s) {
                                            s.hideTimer_ = {};
                                            s.hideTimerFired();
@@ -577,13 +576,12 @@ void World2ObjectContainerEditingMediator::showMenu() {
     menuRoll_.clear();
     menuRoll_.push_back(menu_->addEventListener(Text(MouseEvent::ROLL_OVER),
                                                 live([](World2ObjectContainerEditingMediator& self, Event&) {
-                                                    if (loop().isPending(self.hideTimer_))
-                                                        self.stopTimer(self.hideTimer_);
+                                                    if (self.hideTimer_.pending()) self.stopTimer(self.hideTimer_);
                                                     self.setHasRollOver(true);
                                                 })));
     menuRoll_.push_back(menu_->addEventListener(
         Text(MouseEvent::ROLL_OUT), live([](World2ObjectContainerEditingMediator& self, Event&) {
-            if (!loop().isPending(self.hideTimer_))
+            if (!self.hideTimer_.pending())
                 self.hideTimer_ =
                     loop().setTimeout(HIDE_DELAY_MS, self.live([](World2ObjectContainerEditingMediator& s) {
                         s.hideTimer_ = {};

@@ -194,16 +194,16 @@ private:
     void replaceContent(const std::shared_ptr<World2ObjectContainer>& target);
     void endTurn(bool waited);
 
-    void stopTimer(TimerHandle& timer);
+    void stopTimer(PendingTimer& timer);
 
     std::shared_ptr<IUserData> userData_;
     std::shared_ptr<World2ObjectContainer> container_;
     std::weak_ptr<platform::DisplayObjectContainer> proxyContainer_;
     std::shared_ptr<World2ObjectContainerContextMenu> menu_;
-    TimerHandle showTimer_{};
-    TimerHandle hideTimer_{};
-    TimerHandle validationTimer_{};
-    TimerHandle retintTimer_{};
+    PendingTimer showTimer_{};
+    PendingTimer hideTimer_{};
+    PendingTimer validationTimer_{};
+    PendingTimer retintTimer_{};
     bool isEditing_ = false;
     bool isEditingAllowed_ = false;
     bool hasRollOver_ = false;

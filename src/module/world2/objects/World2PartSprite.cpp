@@ -115,10 +115,7 @@ World2PartSprite::World2PartSprite(std::shared_ptr<IHaveViewComponent> part)
     if (part_.expired() || !partApi_) throw Error("a part display needs a part");
 }
 
-World2PartSprite::~World2PartSprite() {
-    // The wait holds the display weakly; it is cleared only while its runtime is still there.
-    if (Runtime* runtime = Runtime::currentOrNull(); wait_ && runtime) EventLoop::of(*runtime).clearTimer(wait_);
-}
+World2PartSprite::~World2PartSprite() = default;
 
 void World2PartSprite::construct() {
     if (const auto& offset = partApi_->offset()) {
@@ -228,7 +225,6 @@ World2PartSprite::Replacer& World2PartSprite::replacePlaceholders() {
 
 void World2PartSprite::reportAfterWait() {
     auto& loop = EventLoop::current();
-    if (wait_) loop.clearTimer(wait_);
     std::weak_ptr<Object> weakSelf = self();
     wait_ = loop.setTimeout(kNothingToLoadMs, [weakSelf] {
         auto me = std::static_pointer_cast<World2PartSprite>(weakSelf.lock());
@@ -415,10 +411,7 @@ void World2PartSprite::dispose() {
             context->removeMediator(member->getMediatorName());
     }
     releaseLoader();
-    if (wait_) {
-        EventLoop::current().clearTimer(wait_);
-        wait_ = {};
-    }
+    wait_.reset();
     partEvents_.clear();
     if (auto holder = holder_.lock(); holder && holder->viewComponent().get() == this)
         holder->setViewComponent(nullptr);

@@ -120,7 +120,7 @@ private:
     Text uuid_;
     std::vector<Subscription> partEvents_;
     std::vector<Subscription> loadEvents_;
-    TimerHandle wait_;
+    PendingTimer wait_;
     bool disposed_ = false;
 };
 

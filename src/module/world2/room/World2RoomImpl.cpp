@@ -135,11 +135,7 @@ World2RoomImpl::World2RoomImpl() {
             std::dynamic_pointer_cast<ShopService>(IRPCManager::Stub(rpc).getRemoteService(Text("ShopService")));
 }
 
-World2RoomImpl::~World2RoomImpl() {
-    if (chatTimeout_) {
-        if (Runtime* rt = Runtime::currentOrNull()) EventLoop::of(*rt).clearTimer(chatTimeout_);
-    }
-}
+World2RoomImpl::~World2RoomImpl() = default;
 
 // --- tiles
 
@@ -395,7 +391,7 @@ void World2RoomImpl::markHighestInRoom(std::vector<std::string_view> kinds) {
             if (std::find(retryKinds_.begin(), retryKinds_.end(), kind) == retryKinds_.end())
                 retryKinds_.push_back(kind);
         auto& loop = EventLoop::current();
-        if (chatTimeout_ && loop.isPending(chatTimeout_)) return;
+        if (chatTimeout_.pending()) return;
         chatTimeout_ = loop.setTimeout(HIGHEST_IN_ROOM_RETRY_MS, weakly(this, &World2RoomImpl::retryHighestInRoom));
         return;
     }
@@ -615,8 +611,7 @@ void World2RoomImpl::dispose() {
             hlo->call("roomDestroySyncedHLOStates", Args(args));
         }
     }
-    if (chatTimeout_) EventLoop::current().clearTimer(chatTimeout_);
-    chatTimeout_ = {};
+    chatTimeout_.reset();
     if (discardOnDispose_) discardRoomChanges(false);
     removeLeaveWindow();
     setAvatars(nullptr);

@@ -16,6 +16,7 @@
 #include "module/world2/objects/IWorld2ContainerRoom.h"
 #include "module/world2/pathfinding/IWorld2PathRoom.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
@@ -422,7 +423,8 @@ private:
     bool isReplacing_ = false;
     bool discardOnDispose_ = false;
     bool wasValid_ = true;
-    TimerHandle chatTimeout_{};
+    PendingTimer chatTimeout_{};
+    PendingTimers deferredSteps_;  // the save steps and the checks after loading
     std::vector<std::string_view> retryKinds_;
     Subscription tilesHandler_;
     Subscription objectsHandler_;

@@ -382,7 +382,8 @@ void World2RoomImpl::ensurePreInitialization() {
     if (pendingObjectDataCount_ == 0) {
         evaluateCompletion();
     } else if (pendingObjectFaults_ > 0) {
-        EventLoop::current().setTimeout(DEFERRED_STEP_MS, weakly(this, &World2RoomImpl::announceNoMetadataRetry));
+        deferredSteps_.add(
+            EventLoop::current().setTimeout(DEFERRED_STEP_MS, weakly(this, &World2RoomImpl::announceNoMetadataRetry)));
     }
 }
 
@@ -400,7 +401,8 @@ void World2RoomImpl::initialize() {
     if (userIsOwner()) {
         if (!isReplacing_) persistenceUtil_ = std::make_shared<PersistenceUtil>();
         if (roomComplete_) {
-            EventLoop::current().setTimeout(DEFERRED_STEP_MS, weakly(this, &World2RoomImpl::integrityCheck));
+            deferredSteps_.add(
+                EventLoop::current().setTimeout(DEFERRED_STEP_MS, weakly(this, &World2RoomImpl::integrityCheck)));
         }
     }
     if (roomComplete_) {

@@ -280,7 +280,8 @@ void World2RoomImpl::commitFullSave() {
     step.attachments->push(Value(std::static_pointer_cast<Object>(thumbnail)));
     if (auto inventory = availableContext(contexts::FunctionalItemInventory))
         inventory->as<IFunctionalItemInventoryController>().trashFunctionalItemSkusByIsrn(isrn());
-    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation1, step));
+    deferredSteps_.add(
+        EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation1, step)));
 }
 
 void World2RoomImpl::commitChangesContinuation1(SaveStep step) {
@@ -289,7 +290,8 @@ void World2RoomImpl::commitChangesContinuation1(SaveStep step) {
     const Text basePath = roomInfo_ ? roomInfo_->roomBasePath() : Text();
     step.attachments->push(
         Value(std::static_pointer_cast<Object>(attachment(basePath, "Preview", "preview.jpg", picture(false)))));
-    EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation2, step));
+    deferredSteps_.add(
+        EventLoop::current().setTimeout(SAVE_STEP_MS, weakly(this, &World2RoomImpl::commitChangesContinuation2, step)));
 }
 
 void World2RoomImpl::commitChangesContinuation2(SaveStep step) {
@@ -620,13 +622,17 @@ void World2RoomImpl::highlightRetaggedObjectContainers(const ValueList& moved) {
     if (taken.empty()) return sendCycleMessage();
     setRoomStatus("");
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().blockGui();
-    // The blocked GUI is unblocked even when the room is gone by then.
-    EventLoop::current().setTimeout(HIGHLIGHT_REMOVE_MS, [room = platform::weakOf(this), taken] {
-        if (auto self = room.lock())
-            self->onHighlightAndRemoveDone(taken);
-        else
-            unblockGui();
-    });
+    // The blocked GUI is unblocked even when the room is gone by then, so the timer outlives
+    // the room: it holds the room weakly and reaches the GUI through the runtime.
+    EventLoop::current()
+        .setTimeout(HIGHLIGHT_REMOVE_MS,
+                    [room = platform::weakOf(this), taken] {
+                        if (auto self = room.lock())
+                            self->onHighlightAndRemoveDone(taken);
+                        else
+                            unblockGui();
+                    })
+        .detach();
 }
 
 void World2RoomImpl::onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2ObjectContainer>> taken) {

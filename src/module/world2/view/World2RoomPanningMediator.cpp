@@ -339,7 +339,6 @@ void World2RoomPanningMediator::pressed(MouseEvent& e) {
     if (!canMove_) return;
     dragging_ = false;
     dragged_ = false;
-    if (dragTimeoutId_) loop().clearTimer(dragTimeoutId_);
     dragTimeoutId_ = loop().setTimeout(DRAG_WAITING_MS, weakly(&World2RoomPanningMediator::dragTimer));
     mouseIsDown_ = true;
 }
@@ -374,10 +373,7 @@ void World2RoomPanningMediator::pointerMoved(MouseEvent& e) {
 void World2RoomPanningMediator::endDrag() {
     if (container_) container_->setRewardAnimationsActive(true);
     mouseIsDown_ = false;
-    if (dragTimeoutId_) {
-        loop().clearTimer(dragTimeoutId_);
-        dragTimeoutId_ = {};
-    }
+    dragTimeoutId_.reset();
     if (cursorId_ != -1) {
         if (auto* sm = container_ ? platform::SystemManager::of(*container_) : nullptr)
             sm->cursorManager().removeCursor(cursorId_);

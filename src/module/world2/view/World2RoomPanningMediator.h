@@ -128,7 +128,7 @@ private:
     bool centerOnMovementFinished_ = false;
     bool canMove_ = true;
     bool mouseIsDown_ = false;
-    TimerHandle dragTimeoutId_;
+    PendingTimer dragTimeoutId_;
     bool dragging_ = false;
     bool dragged_ = false;
     int cursorId_ = -1;

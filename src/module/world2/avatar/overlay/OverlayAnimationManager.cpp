@@ -63,8 +63,8 @@ void OverlayAnimationManager::endCurrent() {
 void OverlayAnimationManager::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    loop().clearTimer(timer_);
-    loop().clearTimer(fadeTimer_);
+    timer_.reset();
+    fadeTimer_.reset();
     endCurrent();
     queue_.clear();
 }

@@ -46,8 +46,8 @@ private:
     std::weak_ptr<OverlayUI> overlay_;
     std::deque<Entry> queue_;
     std::shared_ptr<platform::UIComponent> current_;
-    platform::TimerHandle timer_{};
-    platform::TimerHandle fadeTimer_{};
+    platform::PendingTimer timer_{};
+    platform::PendingTimer fadeTimer_{};
     bool disposed_ = false;
 };
 

@@ -65,7 +65,7 @@ void SelfRemovingOverlay::onAddedToStage() {
     stageListener_.reset();
     if (playLoopAndRemoveAfterTime_ > 0) {
         auto& loop = EventLoop::current();
-        timer_ = loop.subscribe(loop.setTimeout(playLoopAndRemoveAfterTime_, [this] { end(); }));
+        timer_ = loop.setTimeout(playLoopAndRemoveAfterTime_, [this] { end(); });
     }
     MovieClip* clip = animation();
     if (!clip) return;

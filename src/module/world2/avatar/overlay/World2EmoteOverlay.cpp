@@ -111,10 +111,10 @@ void World2EmoteOverlay::loadFailed() {
 
 void World2EmoteOverlay::finishLater() {
     auto& loop = EventLoop::current();
-    later_ = loop.subscribe(loop.setTimeout(0, [this] {
+    later_ = loop.setTimeout(0, [this] {
         later_.reset();
         if (!disposed_) dispatchEvent(std::make_shared<Event>(Text(EMOTE_FINISHED)));
-    }));
+    });
 }
 
 void World2EmoteOverlay::dispose() {

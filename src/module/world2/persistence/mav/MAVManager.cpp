@@ -475,12 +475,8 @@ void MAVManager::closeAndForget(const platform::DisplayObject* owner) {
 }
 
 void MAVManager::reclick(const std::shared_ptr<World2PersistableObject>& object) {
-    // Timers that fired are dropped, so the list holds only the waiting ones.
-    std::erase_if(reclicks_,
-                  [](const std::pair<platform::TimerHandle, Subscription>& r) { return !loop().isPending(r.first); });
-    const auto timer =
-        loop().setTimeout(RECLICK_MS, weakly(&MAVManager::clickAgain, std::weak_ptr<World2PersistableObject>(object)));
-    reclicks_.emplace_back(timer, loop().subscribe(timer));
+    reclicks_.add(
+        loop().setTimeout(RECLICK_MS, weakly(&MAVManager::clickAgain, std::weak_ptr<World2PersistableObject>(object))));
 }
 
 void MAVManager::clickAgain(const std::weak_ptr<World2PersistableObject>& clicked) {

@@ -9,6 +9,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -119,7 +120,7 @@ private:
     std::vector<Open> open_;
     std::shared_ptr<MAVModalDialogBase> lastDialog_;
     Subscription accelerated_;
-    std::vector<std::pair<platform::TimerHandle, Subscription>> reclicks_;
+    PendingTimers reclicks_;
     bool disposed_ = false;
 };
 

@@ -53,6 +53,7 @@
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceBundle.h"
@@ -803,15 +804,16 @@ public:
                         (image.isNull() ? "" : " picture") + (closeable ? " closeable" : "") +
                         (onlyVisible ? " visible" : "") + (owner ? "" : " no owner"));
         std::weak_ptr<StageBubble> weak = bubble;
-        EventLoop::current().setTimeout(seconds * 1000, [weak] {
+        timeouts_.add(EventLoop::current().setTimeout(seconds * 1000, [weak] {
             if (auto b = weak.lock(); b && b->parent()) b->parent()->removeChild(b);
-        });
+        }));
         return bubble;
     }
     std::vector<std::string> shown;
 
 private:
     std::shared_ptr<platform::Stage> stage_;
+    PendingTimers timeouts_;
 };
 
 // The pet's view member: the tricks it was asked for.

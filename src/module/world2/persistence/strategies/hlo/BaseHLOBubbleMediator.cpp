@@ -71,7 +71,7 @@ void BaseHLOBubbleMediator::initialize() {
     shown.setButtonMode(true);
     shown.setUseHandCursor(true);
     if (!shown.stage()) return;
-    stageTimer_ = loop().subscribe(loop().setTimeout(1, weakly(&BaseHLOBubbleMediator::listenOnStage)));
+    stageTimer_ = loop().setTimeout(1, weakly(&BaseHLOBubbleMediator::listenOnStage));
 }
 
 void BaseHLOBubbleMediator::listenOnStage() {

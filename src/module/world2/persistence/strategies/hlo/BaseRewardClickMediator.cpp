@@ -224,8 +224,7 @@ void BaseRewardClickMediator::containerCreated(const RewardContainerPtr& contain
         Tweens::current(), std::move(clip),
         weakly(&BaseRewardClickMediator::withContainer, weakContainer, &BaseRewardClickMediator::landed));
 
-    collectionTimer_ = loop().setTimeout(COLLECTION_TIMEOUT_MS, weakly(&BaseRewardClickMediator::collectionTimeout));
-    timers_.push_back(collectionTimer_);
+    timers_.add(loop().setTimeout(COLLECTION_TIMEOUT_MS, weakly(&BaseRewardClickMediator::collectionTimeout)));
 }
 
 void BaseRewardClickMediator::landed(const RewardContainerPtr& container) {
@@ -313,9 +312,7 @@ void BaseRewardClickMediator::objectContextDeleted(Event& e) {
 }
 
 void BaseRewardClickMediator::dispose() {
-    for (TimerHandle timer : timers_) loop().clearTimer(timer);
     timers_.clear();
-    collectionTimer_ = {};
     objectContextDeleted_.reset();
     composites::watchBus(facade(), kChangeRoom, false);
     collectAll();

@@ -12,6 +12,7 @@
 #include "module/world2/persistence/strategies/hlo/RewardContainer.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/PendingTimers.h"
 #include "platform/ui/tweens/TweenTimeline.h"
 #include "platform/util/Subscription.h"
 
@@ -124,8 +125,7 @@ private:
     std::vector<Reward> rewards_;
     bool isCollecting_ = false;
     bool registered_ = false;
-    TimerHandle collectionTimer_;      // of the reward that jumped out last
-    std::vector<TimerHandle> timers_;  // every reward's own, all stopped on disposal
+    PendingTimers timers_;  // every reward's own, all stopped on disposal
     Subscription objectContextDeleted_;
 };
 

@@ -36,7 +36,7 @@ void HLOBubbleManager::showBubbleIfHLO(std::shared_ptr<platform::DisplayObjectCo
         return;
     }
     auto& loop = platform::EventLoop::current();
-    timer_ = loop.subscribe(loop.setTimeout(delay, weakly(this, &HLOBubbleManager::show, request)));
+    timer_ = loop.setTimeout(delay, weakly(this, &HLOBubbleManager::show, request));
 }
 
 void HLOBubbleManager::retryLater(Request request, const std::exception_ptr& pending) {

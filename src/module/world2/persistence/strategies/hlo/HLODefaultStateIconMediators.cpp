@@ -134,7 +134,7 @@ bool HLORewardClickMediator::canRemoveOnRewardTimeOut() const {
 }
 
 void HLORewardClickMediator::deliverCollectedLater() const {
-    later_ = loop().subscribe(loop().setTimeout(0, weakly(&HLORewardClickMediator::deliverCollected, false)));
+    later_ = loop().setTimeout(0, weakly(&HLORewardClickMediator::deliverCollected, false));
 }
 
 void HLORewardClickMediator::deliverCollected(bool all) {

@@ -238,8 +238,8 @@ void HLOManager::checkLater(const ObjectPtr& object) {
     auto it = watched_.find(object.get());
     if (it == watched_.end()) return;
     // After the event that set the transients, once the room applied what came with them.
-    it->second.lateCheck = loop().subscribe(
-        loop().setTimeout(LATE_CHECK_MS, weakly(&HLOManager::withObject, WeakObject(object), &HLOManager::lateCheck)));
+    it->second.lateCheck =
+        loop().setTimeout(LATE_CHECK_MS, weakly(&HLOManager::withObject, WeakObject(object), &HLOManager::lateCheck));
 }
 
 void HLOManager::lateCheck(const ObjectPtr& object) {
@@ -424,7 +424,7 @@ void HLOManager::queueDetailedStatusRequest(const ObjectPtr& object) {
     pendingDetails_.insert(object.get());
     queued_.push_back(object);
     if (queued_.size() != 1) return;
-    detailsTimer_ = loop().subscribe(loop().setTimeout(DETAILS_DELAY_MS, weakly(&HLOManager::requestQueuedDetails)));
+    detailsTimer_ = loop().setTimeout(DETAILS_DELAY_MS, weakly(&HLOManager::requestQueuedDetails));
 }
 
 void HLOManager::requestQueuedDetails() {

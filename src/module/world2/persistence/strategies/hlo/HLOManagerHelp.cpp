@@ -210,8 +210,8 @@ void HLOManager::checkSuggestedHloHelp(Text roomId, std::shared_ptr<VectorObject
             std::vector<std::weak_ptr<Object>> held;
             for (const Value& v : items)
                 if (v.isObject()) held.push_back(v.asObject());
-            suggestionRetries_[roomId.str()] = loop().subscribe(
-                loop().setTimeout(SUGGESTION_RETRY_MS, weakly(&HLOManager::retrySuggestedHloHelp, roomId, held)));
+            suggestionRetries_[roomId.str()] =
+                loop().setTimeout(SUGGESTION_RETRY_MS, weakly(&HLOManager::retrySuggestedHloHelp, roomId, held));
             return;
         }
     }

@@ -70,8 +70,7 @@ void HLOManager::startRewardTimeouts() {
                                 Value(std::make_shared<MessageHandlerDescriptor>(handler)));
     if (auto rpc = Contexts::available(contexts::RPCManager))
         rpc->as<IMessagingManager>().addUserHandlers(rewardTimeoutHandlers_);
-    rewardTimeoutTimer_ =
-        loop().subscribe(loop().setInterval(REWARD_TIMEOUT_CHECK_MS, weakly(&HLOManager::checkRewardTimeouts)));
+    rewardTimeoutTimer_ = loop().setInterval(REWARD_TIMEOUT_CHECK_MS, weakly(&HLOManager::checkRewardTimeouts));
     loadRewardTimeouts();
 }
 

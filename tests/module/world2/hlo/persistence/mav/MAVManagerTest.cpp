@@ -73,9 +73,9 @@ public:
         log.push_back("timeout " + std::to_string(seconds));
         std::weak_ptr<IBubble> weak = bubble;
         auto& loop = EventLoop::current();
-        timers.push_back(loop.subscribe(loop.setTimeout(seconds * 1000, [this, weak] {
+        timers.push_back(loop.setTimeout(seconds * 1000, [this, weak] {
             if (auto b = weak.lock()) removeBubble(b);
-        })));
+        }));
     }
     void removeBubble(std::shared_ptr<IBubble> bubble) override {
         auto it = std::find(shown.begin(), shown.end(), bubble);
