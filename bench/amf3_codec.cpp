@@ -56,11 +56,10 @@ public:
              .getter = [](const Object& o) { return self(o).child; },
              .setter = [](Object& o, const Value& v) { self(o).child = v; }},
         };
-        static const ClassInfo info(
-            {.qualifiedName = "bench::Item",
-             .base = &Object::classInfoStatic(),
-             .factory = [] { return std::static_pointer_cast<Object>(makeNode<Item>()); },
-             .properties = props});
+        static const ClassInfo info({.qualifiedName = "bench::Item",
+                                     .base = &Object::classInfoStatic(),
+                                     .factory = [] { return std::static_pointer_cast<Object>(makeNode<Item>()); },
+                                     .properties = props});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -23,7 +23,9 @@ public:
     void initialize() override {}
     void dispose() override {}
     void registerPrototype(std::shared_ptr<ClassObject>) override {}
-    Value createInstance(Text name, std::shared_ptr<Array>) override { return Value(static_cast<int32_t>(name.size())); }
+    Value createInstance(Text name, std::shared_ptr<Array>) override {
+        return Value(static_cast<int32_t>(name.size()));
+    }
 
 private:
     Text name_;

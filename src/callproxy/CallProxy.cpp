@@ -116,8 +116,7 @@ Value CallProxy::getProperty(std::string_view name) {
             Text(name)));
     }
     const PropOwner& owner = it->second;
-    if (owner.prop->access == Access::WriteOnly)
-        throw Error("property " + std::string(name) + " can only be set");
+    if (owner.prop->access == Access::WriteOnly) throw Error("property " + std::string(name) + " can only be set");
     auto member = owner.member.lock();
     if (!member || !owner.prop->get) return Value();
     return owner.prop->get(*member);
@@ -135,10 +134,15 @@ void CallProxy::setProperty(std::string_view name, const Value& value) {
 
 Value CallProxy::methodExecuted(uint32_t kind, Text name, Args arguments, const Value&) {
     switch (kind) {
-        case 1: return call(name.view(), arguments);
-        case 2: return getProperty(name.view());
-        case 3: setProperty(name.view(), arguments.empty() ? Value() : arguments[0]); return Value();
-        default: return Value();
+        case 1:
+            return call(name.view(), arguments);
+        case 2:
+            return getProperty(name.view());
+        case 3:
+            setProperty(name.view(), arguments.empty() ? Value() : arguments[0]);
+            return Value();
+        default:
+            return Value();
     }
 }
 
@@ -157,8 +161,12 @@ bool CallProxy::initialized() const {
     return f && f->initialized();
 }
 
-bool CallProxy::hasMethod(std::string_view qualifiedName) const { return receivers_.count(qualifiedName) > 0; }
-bool CallProxy::hasMethodName(std::string_view name) const { return receivers_.count(name) > 0; }
+bool CallProxy::hasMethod(std::string_view qualifiedName) const {
+    return receivers_.count(qualifiedName) > 0;
+}
+bool CallProxy::hasMethodName(std::string_view name) const {
+    return receivers_.count(name) > 0;
+}
 
 const std::vector<PropertyInfoRecord>& CallProxy::propertiesOf(const InterfaceDesc& i) {
     // Descriptors are static, so the cache is process-wide and never cleared.

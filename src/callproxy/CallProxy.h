@@ -85,13 +85,13 @@ public:
 
 private:
     struct Entry {
-        std::weak_ptr<Object> member;   // member entry
-        Object* memberKey = nullptr;    // identity of the member, valid while it is registered
+        std::weak_ptr<Object> member;  // member entry
+        Object* memberKey = nullptr;   // identity of the member, valid while it is registered
         const InterfaceDesc* via = nullptr;
         const OpDesc* op = nullptr;
-        void* target = nullptr;         // the member cast to `via`, made once at registration
+        void* target = nullptr;                    // the member cast to `via`, made once at registration
         std::shared_ptr<ICommandFactory> factory;  // command entry
-        std::shared_ptr<bool> removed;  // set when the entry leaves the list, so running walks skip it
+        std::shared_ptr<bool> removed;             // set when the entry leaves the list, so running walks skip it
     };
     using EntryList = std::shared_ptr<const std::vector<Entry>>;
     struct PropOwner {

@@ -4,9 +4,12 @@ namespace kalvo {
 
 std::string_view accessText(Access a) {
     switch (a) {
-        case Access::ReadOnly: return "readonly";
-        case Access::WriteOnly: return "writeonly";
-        case Access::ReadWrite: return "readwrite";
+        case Access::ReadOnly:
+            return "readonly";
+        case Access::WriteOnly:
+            return "writeonly";
+        case Access::ReadWrite:
+            return "readwrite";
     }
     return "readwrite";
 }

@@ -11,15 +11,15 @@ namespace kalvo {
 // in declaration order. The generator emits one static descriptor per interface.
 struct ParamDesc {
     std::string_view name;
-    std::string_view type;                 // the declared type as written: "text", "int", "IKalvoService" ...
-    Value (*defaultValue)() = nullptr;     // null: the argument is required
-    bool rest = false;                     // "args...": any number of further values
+    std::string_view type;              // the declared type as written: "text", "int", "IKalvoService" ...
+    Value (*defaultValue)() = nullptr;  // null: the argument is required
+    bool rest = false;                  // "args...": any number of further values
 };
 
 struct OpDesc {
     std::string_view name;
     std::span<const ParamDesc> params;
-    std::string_view result;               // "-" when the operation returns nothing
+    std::string_view result;  // "-" when the operation returns nothing
     // Unpacks the argument list onto a receiver that implements the interface: missing optional
     // arguments take the descriptor's defaults; a missing required or an extra argument, or a
     // receiver that does not implement the interface, throws Error.
@@ -37,12 +37,12 @@ struct PropDesc {
     std::string_view name;
     std::string_view type;
     Access access = Access::ReadWrite;
-    Value (*get)(Object& receiver) = nullptr;                    // null for write-only
-    void (*set)(Object& receiver, const Value& value) = nullptr; // null for read-only
+    Value (*get)(Object& receiver) = nullptr;                     // null for write-only
+    void (*set)(Object& receiver, const Value& value) = nullptr;  // null for read-only
 };
 
 struct InterfaceDesc {
-    std::string_view qualifiedName;        // "com.kalvo.core::IGenericFactory"
+    std::string_view qualifiedName;  // "com.kalvo.core::IGenericFactory"
     std::span<const InterfaceDesc* const> bases;
     std::span<const OpDesc> ops;
     std::span<const PropDesc> props;

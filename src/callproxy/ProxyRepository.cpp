@@ -10,7 +10,9 @@ ProxyRepository::ProxyRepository(ProxyClass proxyClass) : class_(std::move(proxy
     Runtime::current().claim<ProxyRepository>(this, "trying to reinstantiate ProxyRepository");
 }
 
-ProxyRepository::~ProxyRepository() { Runtime::current().release<ProxyRepository>(this); }
+ProxyRepository::~ProxyRepository() {
+    Runtime::current().release<ProxyRepository>(this);
+}
 
 ProxyRepository& ProxyRepository::getInstance() {
     auto* r = Runtime::current().instance<ProxyRepository>();

@@ -22,7 +22,9 @@ public:
 
     static ProxyRepository& getInstance();
     const ProxyClass& getGeneratedProxy() const { return class_; }
-    std::shared_ptr<CallProxy> makeProxy(std::shared_ptr<IContextFacade> facade) const { return class_(std::move(facade)); }
+    std::shared_ptr<CallProxy> makeProxy(std::shared_ptr<IContextFacade> facade) const {
+        return class_(std::move(facade));
+    }
     // Makes an instance from an argument list (the facade); the count must fit the constructor.
     std::shared_ptr<CallProxy> create(Args arguments) const;
 

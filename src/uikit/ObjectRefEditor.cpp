@@ -167,9 +167,8 @@ void ObjectRefEditor::checkType(const std::shared_ptr<ObjectRefImpl>& ref) {
         // Checked again when the object has come; a failed load leaves the reference alone.
         ItemPendingError wait = pending;
         std::weak_ptr<ObjectRefImpl> weakRef = ref;
-        wait.addResponder(std::make_shared<ItemPendingResponder>(
-            shared_from_this(),
-            [weakRef](const ObjectPtr& target, Args) {
+        wait.addResponder(
+            std::make_shared<ItemPendingResponder>(shared_from_this(), [weakRef](const ObjectPtr& target, Args) {
                 if (auto r = weakRef.lock()) std::static_pointer_cast<ObjectRefEditor>(target)->checkType(r);
             }));
         return;

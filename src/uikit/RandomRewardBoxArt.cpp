@@ -18,9 +18,9 @@ RandomRewardBoxBack::RandomRewardBoxBack() : RandomRewardBoxPicture(WIDTH, HEIGH
 RandomRewardBoxFront::RandomRewardBoxFront() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
 RandomRewardBoxTop::RandomRewardBoxTop() : RandomRewardBoxPicture(WIDTH, HEIGHT, COLOR) {}
 // Class info written by hand: this macro defines each art class, its class info included.
-#define KALVO_RANDOM_REWARD_BAND(NAME)                                                                       \
-    NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}     \
-    const ClassInfo& NAME::classInfoStatic() {                                                               \
+#define KALVO_RANDOM_REWARD_BAND(NAME)                                                                        \
+    NAME::NAME() : RandomRewardBoxPicture(RANDOM_REWARD_BAND_WIDTH, RANDOM_REWARD_BAND_HEIGHT, COLOR) {}      \
+    const ClassInfo& NAME::classInfoStatic() {                                                                \
         return kitArtInfo<NAME>("com.kalvo.uikit.assets::" #NAME, RandomRewardBoxPicture::classInfoStatic()); \
     }
 KALVO_RANDOM_REWARD_BAND(RandomRewardBoxFrontGray)

@@ -58,12 +58,12 @@ public:
 // The bands across the front wall, 40 x 6, one class per colour.
 inline constexpr double RANDOM_REWARD_BAND_WIDTH = 40, RANDOM_REWARD_BAND_HEIGHT = 6;
 
-#define KALVO_RANDOM_REWARD_BAND(NAME, RGB)                             \
-    class NAME : public RandomRewardBoxPicture {                         \
-    public:                                                              \
-        static constexpr uint32_t COLOR = RGB;                           \
-        NAME();                                                          \
-        static const ClassInfo& classInfoStatic();                       \
+#define KALVO_RANDOM_REWARD_BAND(NAME, RGB)                                       \
+    class NAME : public RandomRewardBoxPicture {                                  \
+    public:                                                                       \
+        static constexpr uint32_t COLOR = RGB;                                    \
+        NAME();                                                                   \
+        static const ClassInfo& classInfoStatic();                                \
         const ClassInfo& classInfo() const override { return classInfoStatic(); } \
     };
 KALVO_RANDOM_REWARD_BAND(RandomRewardBoxFrontGray, 0x9C9C9C)

@@ -70,8 +70,8 @@ protected:
 };
 
 // One descriptor request for both items, both stored before the waiting readers run in their order,
-// then one product request (the asked items, then what they need and give); hovering a tile shows the enable bubble 300 ms later with the needs, the
-// gives, the headline and the promotion pictures, the counts loaded once.
+// then one product request (the asked items, then what they need and give); hovering a tile shows the enable bubble 300
+// ms later with the needs, the gives, the headline and the promotion pictures, the counts loaded once.
 TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndTheInventory) {
     WorldClient client(small, "a");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
@@ -144,10 +144,12 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
     EXPECT_FALSE(client.in([&] { return bubbles->currentMediator(); })) << "nothing before the delay";
     std::shared_ptr<HLOEnableBubbleMediator> shown;
     ASSERT_TRUE(client.settle([&] {
-        shown = client.in([&] { return std::dynamic_pointer_cast<HLOEnableBubbleMediator>(bubbles->currentMediator()); });
+        shown =
+            client.in([&] { return std::dynamic_pointer_cast<HLOEnableBubbleMediator>(bubbles->currentMediator()); });
         return shown != nullptr;
     })) << "the enable bubble never came";
-    EXPECT_EQ(items.inventoryAttempts(), std::vector<int32_t>{0}) << "the counts load once (the item manager asks at the room's completion)";
+    EXPECT_EQ(items.inventoryAttempts(), std::vector<int32_t>{0})
+        << "the counts load once (the item manager asks at the room's completion)";
     auto content = client.in([&] { return shown->content(); });
     ASSERT_TRUE(content);
     client.in([&] {
@@ -169,11 +171,12 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
                 if (p->contentWidth() <= 0) return false;
             return true;
         });
-    })) << [&] {
-        std::string out;
-        for (const auto& r : world.fileRequests(SmallWorld::kHost)) out += r + "; ";
-        return out;
-    }();
+    })) <<
+        [&] {
+            std::string out;
+            for (const auto& r : world.fileRequests(SmallWorld::kHost)) out += r + "; ";
+            return out;
+        }();
     client.advance(100);
     client.in([&] {
         EXPECT_EQ(content->width(), 200);
@@ -186,8 +189,8 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
 
         // The screen as the headless host shows it: each picture's first and last column in its
         // colour, the gap after it in none of them.
-        auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
-                                                           client.stage()->stageHeight(), false, 0xFF000000);
+        auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
+                                                           false, 0xFF000000);
         shot->draw(*client.stage());
         const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
         for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -227,13 +230,15 @@ TEST_F(FunctionalItemTileEndToEndTest, TheInventoryWindowOpensThroughItsDeclared
     client.in([&] { windowContext->as<IFunctionalItemInventory>().openFunctionalItemInventory(); });
     ASSERT_TRUE(client.settle([&] {
         return client.in([&] {
-            return window->stage() != nullptr && window->lines() == std::vector<Text>{Text("seed: 4"), Text("water: 1")};
+            return window->stage() != nullptr &&
+                   window->lines() == std::vector<Text>{Text("seed: 4"), Text("water: 1")};
         });
-    })) << "the window never showed the counts: " << client.in([&] {
-        std::string out = window->stage() ? "on stage;" : "off stage;";
-        for (const Text& l : window->lines()) out += " " + l.str();
-        return out;
-    });
+    })) << "the window never showed the counts: "
+        << client.in([&] {
+               std::string out = window->stage() ? "on stage;" : "off stage;";
+               for (const Text& l : window->lines()) out += " " + l.str();
+               return out;
+           });
     EXPECT_EQ(small.functionalItemShop().inventoryAttempts(), std::vector<int32_t>{0});
 
     client.in([&] { window->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE), true)); });

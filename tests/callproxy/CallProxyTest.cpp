@@ -100,7 +100,8 @@ TEST_F(CallProxyTest, UnregisteredNamesWarnOnceExceptTheSilentOnes) {
     proxy->call("setCallInfos", {Value(1)});
     EXPECT_TRUE(traces.empty());
     EXPECT_TRUE(proxy->call("nobodyAnswers", {}).isUndefined());
-    EXPECT_EQ(traces, (std::vector<std::string>{"Warning: calling not registered function 'nobodyAnswers' on context 't::A'"}));
+    EXPECT_EQ(traces,
+              (std::vector<std::string>{"Warning: calling not registered function 'nobodyAnswers' on context 't::A'"}));
 }
 
 TEST_F(CallProxyTest, AnEmptiedNameAnswersSilentlyAndStaysKnown) {

@@ -19,7 +19,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.core.context.Context"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.core.context.Context");
+}
 
 double wallMillis() {
     using namespace std::chrono;
@@ -39,7 +41,9 @@ std::shared_ptr<Object> Context::member(std::string_view name) const {
     return nullptr;
 }
 
-void Context::addMember(Text name, std::shared_ptr<Object> member) { members_.emplace_back(std::move(name), std::move(member)); }
+void Context::addMember(Text name, std::shared_ptr<Object> member) {
+    members_.emplace_back(std::move(name), std::move(member));
+}
 
 bool Context::removeMember(std::string_view name) {
     for (auto it = members_.begin(); it != members_.end(); ++it) {

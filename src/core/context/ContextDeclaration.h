@@ -10,9 +10,9 @@ namespace kalvo {
 // What one state of a declaration needs: the contexts to set on the facade (key -> context name).
 struct ContextStateRecord {
     std::vector<std::pair<Text, Text>> dependencies = {};  // facade key -> context name
-    std::vector<Text> bundles = {};                       // locale resource bundles
-    std::vector<Text> propBundles = {};                   // property bundles
-    std::vector<std::pair<Text, Value>> handlers = {};    // event name -> script tree
+    std::vector<Text> bundles = {};                        // locale resource bundles
+    std::vector<Text> propBundles = {};                    // property bundles
+    std::vector<std::pair<Text, Value>> handlers = {};     // event name -> script tree
 
     const Value* handler(std::string_view event) const {
         for (const auto& [n, s] : handlers)

@@ -17,11 +17,12 @@ class DeclarationRecord : public Object {
 public:
     static const ClassInfo& classInfoStatic() {
         static const std::string name = "com.kalvo.core.context::" + std::string(Alias.substr(Alias.rfind('.') + 1));
-        static const ClassInfo info({.qualifiedName = name,
-                                     .alias = Alias,
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<DeclarationRecord>()); },
-                                     .dynamic = true});
+        static const ClassInfo info(
+            {.qualifiedName = name,
+             .alias = Alias,
+             .base = &Object::classInfoStatic(),
+             .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<DeclarationRecord>()); },
+             .dynamic = true});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -63,7 +64,8 @@ std::shared_ptr<ContextDeclaration> toDeclaration(const Object& record) {
         if (!s) continue;
         for (const auto& [key, dep] : entriesOf(s->get("dependencies"))) {
             // Only dependency descriptions name contexts; other values are ignored.
-            if (auto desc = dep.as<DependencyObject>()) state.dependencies.emplace_back(key, coerceText(desc->get("context")));
+            if (auto desc = dep.as<DependencyObject>())
+                state.dependencies.emplace_back(key, coerceText(desc->get("context")));
         }
         for (const auto& [key, v] : entriesOf(s->get("bundles"))) state.bundles.push_back(key);
         for (const auto& [key, v] : entriesOf(s->get("propBundles"))) state.propBundles.push_back(key);

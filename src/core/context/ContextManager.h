@@ -62,7 +62,8 @@ public:
     bool isDeclared(std::string_view name) const { return declared_.count(name) != 0; }
 
     // Runs the scripts a context collected for a relayed event (the script host plugs in here).
-    using ScriptRunner = std::function<Value(const std::shared_ptr<IContextFacade>& scope, const std::vector<Value>& scripts)>;
+    using ScriptRunner =
+        std::function<Value(const std::shared_ptr<IContextFacade>& scope, const std::vector<Value>& scripts)>;
     void setScriptRunner(ScriptRunner runner) { scriptRunner_ = std::move(runner); }
     const ScriptRunner& scriptRunner() const { return scriptRunner_; }
 

@@ -14,7 +14,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("ContextResolver"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("ContextResolver");
+}
 
 int64_t clientMillis() {
     using namespace std::chrono;

@@ -13,7 +13,9 @@ Contexts::Contexts(ContextManager& manager) : manager_(manager) {
     Runtime::current().claim<Contexts>(this, "trying to re instantiate singleton Contexts");
 }
 
-Contexts::~Contexts() { Runtime::current().release<Contexts>(this); }
+Contexts::~Contexts() {
+    Runtime::current().release<Contexts>(this);
+}
 
 Contexts& Contexts::getInstance() {
     auto* c = Runtime::current().instance<Contexts>();
@@ -21,13 +23,19 @@ Contexts& Contexts::getInstance() {
     return *c;
 }
 
-std::shared_ptr<CallProxy> Contexts::get(std::string_view name) { return getInstance().getContext(name); }
+std::shared_ptr<CallProxy> Contexts::get(std::string_view name) {
+    return getInstance().getContext(name);
+}
 std::shared_ptr<CallProxy> Contexts::available(std::string_view name) {
     auto* c = Runtime::currentOrNull() ? Runtime::current().instance<Contexts>() : nullptr;
     return c ? c->availableContext(name) : nullptr;
 }
-bool Contexts::has(std::string_view name) { return getInstance().hasContext(name); }
-bool Contexts::load(std::string_view name) { return getInstance().loadContext(name); }
+bool Contexts::has(std::string_view name) {
+    return getInstance().hasContext(name);
+}
+bool Contexts::load(std::string_view name) {
+    return getInstance().loadContext(name);
+}
 void Contexts::watch(std::string_view name, ContextCallback success, ContextCallback fault) {
     getInstance().watchContext(name, std::move(success), std::move(fault));
 }

@@ -1,5 +1,3 @@
 #include "core/events/KalvoVMEvent.h"
 
-namespace kalvo {
-
-}  // namespace kalvo
+namespace kalvo {}  // namespace kalvo

@@ -22,9 +22,7 @@ public:
         : Event(std::move(type), bubbles, cancelable), trgName(std::move(trgName)) {}
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    EventPtr clone() const override {
-        return std::make_shared<KalvoVMEvent>(type(), trgName, bubbles(), cancelable());
-    }
+    EventPtr clone() const override { return std::make_shared<KalvoVMEvent>(type(), trgName, bubbles(), cancelable()); }
 
     Text trgName;
 };

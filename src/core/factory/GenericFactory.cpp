@@ -6,7 +6,9 @@
 
 namespace kalvo {
 
-void GenericFactory::initialize() { registerClass(Object::classInfoStatic()); }
+void GenericFactory::initialize() {
+    registerClass(Object::classInfoStatic());
+}
 
 void GenericFactory::registerPrototype(std::shared_ptr<ClassObject> cls) {
     if (!cls) throw Error("registerPrototype needs a class");

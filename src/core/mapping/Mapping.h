@@ -92,7 +92,7 @@ public:
     Text animationTestPath(bool female, std::string_view action) const;
     // False for an action without a test path.
     bool setAnimationTestPath(bool female, std::string_view action, Text path);
-    static constexpr std::array<std::string_view, 8> animationActions{"still", "walk", "sit",   "lie",
+    static constexpr std::array<std::string_view, 8> animationActions{"still", "walk",  "sit",   "lie",
                                                                       "dance", "idle1", "idle2", "wave"};
 
     // --- secrets: kept out of every log line and trace while they are set

@@ -27,9 +27,15 @@ ContextFacade::ContextFacade(std::weak_ptr<Context> context, KalvoFacade& client
 
 ContextFacade::~ContextFacade() = default;
 
-void ContextFacade::registerProxy(const std::shared_ptr<IProxy>& proxy) { client_->registerProxy(name_, proxy); }
-std::shared_ptr<IProxy> ContextFacade::retrieveProxy(const Text& name) { return client_->retrieveProxy(name_, name); }
-void ContextFacade::removeProxy(const Text& name) { client_->removeProxy(name_, name); }
+void ContextFacade::registerProxy(const std::shared_ptr<IProxy>& proxy) {
+    client_->registerProxy(name_, proxy);
+}
+std::shared_ptr<IProxy> ContextFacade::retrieveProxy(const Text& name) {
+    return client_->retrieveProxy(name_, name);
+}
+void ContextFacade::removeProxy(const Text& name) {
+    client_->removeProxy(name_, name);
+}
 void ContextFacade::registerCommand(const Text& operation, std::shared_ptr<ICommandFactory> factory) {
     client_->registerCommand(name_, operation, std::move(factory));
 }
@@ -42,9 +48,13 @@ void ContextFacade::registerMediator(const std::shared_ptr<IControllerMediator>&
 std::shared_ptr<IControllerMediator> ContextFacade::retrieveMediator(const Text& name) {
     return client_->retrieveMediator(name_, name);
 }
-void ContextFacade::removeMediator(const Text& name) { client_->removeMediator(name_, name); }
+void ContextFacade::removeMediator(const Text& name) {
+    client_->removeMediator(name_, name);
+}
 
-void ContextFacade::deleteContext() { client_->deleteContext(name_); }
+void ContextFacade::deleteContext() {
+    client_->deleteContext(name_);
+}
 
 std::shared_ptr<IContextFacade> ContextFacade::createContext(
     const Text& name, const Text& baseName, const std::vector<std::shared_ptr<IProxy>>& dataMembers,
@@ -62,15 +72,21 @@ Text ContextFacade::getContextUri() const {
     return Text(std::string(n.substr(0, sep)) + "." + local);
 }
 
-bool ContextFacade::contextExists(const Text& name) { return client_->contextExists(name); }
-bool ContextFacade::contextExistsInitialized(const Text& name) { return client_->contextExistsInitialized(name); }
+bool ContextFacade::contextExists(const Text& name) {
+    return client_->contextExists(name);
+}
+bool ContextFacade::contextExistsInitialized(const Text& name) {
+    return client_->contextExistsInitialized(name);
+}
 void ContextFacade::watchContextInitialization(const Text& name, ContextCallback success, ContextCallback fault) {
     client_->watchContextInitialization(name, std::move(success), std::move(fault));
 }
 bool ContextFacade::instantiateContext(const Text& name) {
     return client_->getContextManager().loadAndInstantiateContext(name);
 }
-Text ContextFacade::getParameter(const Text& name) { return client_->getParameter(name); }
+Text ContextFacade::getParameter(const Text& name) {
+    return client_->getParameter(name);
+}
 
 void ContextFacade::setCurrentState(const Text& state) {
     if (auto c = context_.lock()) c->satisfyDependenciesAndChangeState(state);
@@ -85,8 +101,12 @@ void ContextFacade::applyState(const Text& state) {
     dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, Text(KalvoVMEvent::CONTEXT_ENTER_STATE)));
 }
 
-std::shared_ptr<Queue> ContextFacade::loadingQueue() const { return client_->loadingQueue; }
-Text ContextFacade::affiliate() const { return client_->getParameter(Text("affiliate")); }
+std::shared_ptr<Queue> ContextFacade::loadingQueue() const {
+    return client_->loadingQueue;
+}
+Text ContextFacade::affiliate() const {
+    return client_->getParameter(Text("affiliate"));
+}
 
 std::shared_ptr<Array> ContextFacade::availableLanguages() const {
     auto list = makeArray();
@@ -102,7 +122,9 @@ std::shared_ptr<Array> ContextFacade::availableLanguages() const {
     return list;
 }
 
-Contexts& ContextFacade::contexts() const { return client_->contexts(); }
+Contexts& ContextFacade::contexts() const {
+    return client_->contexts();
+}
 
 std::shared_ptr<CallProxy> ContextFacade::callProxy() const {
     auto c = context_.lock();
@@ -157,7 +179,9 @@ Value ContextFacade::getValue(std::string_view name) const {
     return Value();
 }
 
-void ContextFacade::setValue(const Text& name, Value value) { members().set(name, std::move(value)); }
+void ContextFacade::setValue(const Text& name, Value value) {
+    members().set(name, std::move(value));
+}
 
 void ContextFacade::dispose() {
     auto terminate = std::move(terminateables_);

@@ -17,11 +17,21 @@ namespace {
 Text ControllerMediator::getMediatorName() const {
     abstractMember("abstract method getMediatorName needs to be overridden");
 }
-void ControllerMediator::initialize() { abstractMember("abstract method initialize needs to be overridden"); }
-void ControllerMediator::dispose() { abstractMember("abstract method dispose needs to be overridden"); }
+void ControllerMediator::initialize() {
+    abstractMember("abstract method initialize needs to be overridden");
+}
+void ControllerMediator::dispose() {
+    abstractMember("abstract method dispose needs to be overridden");
+}
 
-Text Proxy::getProxyName() const { throw Error("abstract method getProxyName needs to be overriden"); }
-void Proxy::initialize() { throw Error("abstract method initialize has to be overriden"); }
-void Proxy::dispose() { throw Error("abstract method dispose needs to be overriden"); }
+Text Proxy::getProxyName() const {
+    throw Error("abstract method getProxyName needs to be overriden");
+}
+void Proxy::initialize() {
+    throw Error("abstract method initialize has to be overriden");
+}
+void Proxy::dispose() {
+    throw Error("abstract method dispose needs to be overriden");
+}
 
 }  // namespace kalvo

@@ -37,8 +37,7 @@ public:
 
     virtual void deleteContext() = 0;
     virtual std::shared_ptr<IContextFacade> createContext(
-        const Text& name, const Text& baseName = Text(),
-        const std::vector<std::shared_ptr<IProxy>>& dataMembers = {},
+        const Text& name, const Text& baseName = Text(), const std::vector<std::shared_ptr<IProxy>>& dataMembers = {},
         const std::vector<std::shared_ptr<IControllerMediator>>& mediators = {}) = 0;
     virtual Text getContext() const = 0;
     virtual Text getContextUri() const = 0;

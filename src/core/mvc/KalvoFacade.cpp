@@ -12,7 +12,9 @@
 
 namespace kalvo {
 
-Facade::Facade() { Runtime::current().claim<Facade>(this, "Facade Singleton already constructed!"); }
+Facade::Facade() {
+    Runtime::current().claim<Facade>(this, "Facade Singleton already constructed!");
+}
 
 Facade::~Facade() {
     // Members are disposed before the registries they live in go away.
@@ -56,18 +58,24 @@ void Facade::deleteContext(const Text& context) {
     manager_->gcContext(context);
 }
 
-std::shared_ptr<IContextFacade> Facade::createContext(const Text& name, const Text& baseName,
-                                                      const std::vector<std::shared_ptr<IProxy>>& dataMembers,
-                                                      const std::vector<std::shared_ptr<IControllerMediator>>& mediators) {
+std::shared_ptr<IContextFacade> Facade::createContext(
+    const Text& name, const Text& baseName, const std::vector<std::shared_ptr<IProxy>>& dataMembers,
+    const std::vector<std::shared_ptr<IControllerMediator>>& mediators) {
     if (manager_->findLive(name.view())) throw Error("context " + name + " already exists");
     auto c = manager_->createContext(name, baseName, dataMembers, mediators);
     manager_->instantiateContext(name);
     return std::static_pointer_cast<IContextFacade>(c->facade());
 }
 
-bool Facade::contextExists(const Text& name) { return manager_->contextExists(name.view()); }
-bool Facade::contextExistsInitialized(const Text& name) { return manager_->contextExistsInitialized(name.view()); }
-bool Facade::loadContext(const Text& name) { return manager_->loadAndInstantiateContext(name); }
+bool Facade::contextExists(const Text& name) {
+    return manager_->contextExists(name.view());
+}
+bool Facade::contextExistsInitialized(const Text& name) {
+    return manager_->contextExistsInitialized(name.view());
+}
+bool Facade::loadContext(const Text& name) {
+    return manager_->loadAndInstantiateContext(name);
+}
 void Facade::watchContextInitialization(const Text& name, ContextCallback success, ContextCallback fault) {
     manager_->watchContextInitialization(name, std::move(success), std::move(fault));
 }

@@ -43,7 +43,9 @@ void reportMemberError(const std::string& text, const std::exception_ptr& error)
 Model::Model(ContextManager& manager) : manager_(manager) {
     Runtime::current().claim<Model>(this, "Model Singleton already constructed!");
 }
-Model::~Model() { Runtime::current().release<Model>(this); }
+Model::~Model() {
+    Runtime::current().release<Model>(this);
+}
 
 void Model::registerProxy(const Text& context, const std::shared_ptr<IProxy>& proxy) {
     auto c = requireContext(manager_, context);
@@ -91,7 +93,9 @@ void Model::deleteContext(const Text& context) {
 View::View(ContextManager& manager) : manager_(manager) {
     Runtime::current().claim<View>(this, "View Singleton already constructed!");
 }
-View::~View() { Runtime::current().release<View>(this); }
+View::~View() {
+    Runtime::current().release<View>(this);
+}
 
 void View::registerMediator(const Text& context, const std::shared_ptr<IControllerMediator>& mediator) {
     auto c = requireContext(manager_, context);
@@ -157,7 +161,9 @@ void View::deleteContext(const Text& context) {
 Controller::Controller(ContextManager& manager, View&) : manager_(manager) {
     Runtime::current().claim<Controller>(this, "Controller Singleton already constructed!");
 }
-Controller::~Controller() { Runtime::current().release<Controller>(this); }
+Controller::~Controller() {
+    Runtime::current().release<Controller>(this);
+}
 
 void Controller::registerCommand(const Text& context, const Text& operation, std::shared_ptr<ICommandFactory> f) {
     auto c = requireContext(manager_, context);

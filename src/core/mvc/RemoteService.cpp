@@ -13,7 +13,6 @@ namespace kalvo {
 
 namespace {
 
-
 void report(platform::Logger* log, const std::string& text) {
     if (log) return log->warn(text);
     // Without a runtime there is no log to write to, and nothing to reach either.

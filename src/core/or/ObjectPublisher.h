@@ -8,8 +8,8 @@
 
 #include "core/or/ObjectStoreDescription.h"
 #include "domain/services/IKalvoRPCManager.h"
-#include "platform/value/Object.h"
 #include "platform/util/Subscription.h"
+#include "platform/value/Object.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {

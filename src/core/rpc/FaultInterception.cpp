@@ -20,8 +20,8 @@ using platform::FaultEventPtr;
 
 namespace {
 
-constexpr int32_t kStrategyLogout = 1;  // ServiceFaultStrategy LOGOUT
-constexpr int32_t kStrategyIgnore = 2;  // ServiceFaultStrategy IGNORE
+constexpr int32_t kStrategyLogout = 1;    // ServiceFaultStrategy LOGOUT
+constexpr int32_t kStrategyIgnore = 2;    // ServiceFaultStrategy IGNORE
 constexpr int32_t kStrategyNoReplay = 5;  // ServiceFaultStrategy NO_REPLAY
 // A destination no server knows would otherwise be looked up and called again for ever: the
 // third "No destination" fault of one call goes to its responder.

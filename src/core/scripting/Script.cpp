@@ -94,7 +94,8 @@ private:
         double d = 0;
         auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), d);
         if (ec == std::errc() && p == word.data() + word.size()) {
-            if (d == static_cast<int32_t>(d) && word.find('.') == std::string_view::npos) return Value(static_cast<int32_t>(d));
+            if (d == static_cast<int32_t>(d) && word.find('.') == std::string_view::npos)
+                return Value(static_cast<int32_t>(d));
             return Value(d);
         }
         // A bare word is a name: the head of a form or a text.
@@ -139,7 +140,9 @@ void print(const Value& v, std::string& out, int depth) {
 
 }  // namespace
 
-std::shared_ptr<Script> Script::parse(std::string_view text) { return std::make_shared<Script>(Parser(text).parseAll()); }
+std::shared_ptr<Script> Script::parse(std::string_view text) {
+    return std::make_shared<Script>(Parser(text).parseAll());
+}
 
 std::string printScriptTree(const Value& tree) {
     std::string out;
@@ -147,6 +150,8 @@ std::string printScriptTree(const Value& tree) {
     return out;
 }
 
-Text Script::toString() const { return Text(printScriptTree(tree_)); }
+Text Script::toString() const {
+    return Text(printScriptTree(tree_));
+}
 
 }  // namespace kalvo

@@ -8,7 +8,9 @@
 
 namespace kalvo {
 
-DaeMap::~DaeMap() { dispose(); }
+DaeMap::~DaeMap() {
+    dispose();
+}
 
 std::vector<std::pair<std::string, KalvoDAEPtr>>::iterator DaeMap::find(const std::string& key) {
     return std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& e) { return e.first == key; });
@@ -126,8 +128,8 @@ void DaeMap::deleteLoadedDAE(const Text& key) {
     if (dae->avatarComponent && dae->avatarComponent->mesh()) {
         auto mesh = AppearanceRules::referencedObject(*dae->avatarComponent->mesh()).as<AvatarMesh>();
         if (mesh && mesh->useAction())
-            dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(REMOVE_FROM_ANIMATION),
-                                                             Value(std::static_pointer_cast<Object>(dae->avatarComponent))));
+            dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                Text(REMOVE_FROM_ANIMATION), Value(std::static_pointer_cast<Object>(dae->avatarComponent))));
     }
     // The listener may have changed the table.
     it = find(key.str());

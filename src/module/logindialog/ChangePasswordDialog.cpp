@@ -75,12 +75,15 @@ ChangePasswordDialog::ChangePasswordDialog() {
     confirm_ = std::make_shared<KalvoTextInputMX>();
     confirm_->setName(Text("field_passwordConfirm"));
     confirm_->setDisplayAsPassword(true);
-    lowercase_ = std::make_shared<PasswordCheck>(Text("Password must contain a small letter"),
-                                                 [](const std::string& p, const std::string&) { return any(p, std::islower); });
-    uppercase_ = std::make_shared<PasswordCheck>(Text("Password must contain a capital letter"),
-                                                 [](const std::string& p, const std::string&) { return any(p, std::isupper); });
-    digit_ = std::make_shared<PasswordCheck>(Text("Password must contain a digit"),
-                                             [](const std::string& p, const std::string&) { return any(p, std::isdigit); });
+    lowercase_ =
+        std::make_shared<PasswordCheck>(Text("Password must contain a small letter"),
+                                        [](const std::string& p, const std::string&) { return any(p, std::islower); });
+    uppercase_ =
+        std::make_shared<PasswordCheck>(Text("Password must contain a capital letter"),
+                                        [](const std::string& p, const std::string&) { return any(p, std::isupper); });
+    digit_ =
+        std::make_shared<PasswordCheck>(Text("Password must contain a digit"),
+                                        [](const std::string& p, const std::string&) { return any(p, std::isdigit); });
     charLength_ = std::make_shared<PasswordCheck>(
         Text("Your password must be 5 to 20 characters long."),
         [](const std::string& p, const std::string&) { return p.size() >= MIN_LENGTH && p.size() <= MAX_LENGTH; });
@@ -98,17 +101,18 @@ ChangePasswordDialog::ChangePasswordDialog() {
     auto closeInfo = std::make_shared<uikit::Button>();
     closeInfo->setLabel(Text("OK"));
     infoPanel_->addChild(closeInfo);
-    for (const DisplayObjectPtr& child : {DisplayObjectPtr(password_), DisplayObjectPtr(confirm_),
-                                          DisplayObjectPtr(pwdChecks_), DisplayObjectPtr(submit_),
-                                          DisplayObjectPtr(infoPanel_)})
+    for (const DisplayObjectPtr& child :
+         {DisplayObjectPtr(password_), DisplayObjectPtr(confirm_), DisplayObjectPtr(pwdChecks_),
+          DisplayObjectPtr(submit_), DisplayObjectPtr(infoPanel_)})
         body_->addChild(child);
 
     subscriptions_.push_back(password_->addEventListener(Text(Event::CHANGE), [this](Event&) { textsChanged(); }));
     subscriptions_.push_back(confirm_->addEventListener(Text(Event::CHANGE), [this](Event&) { textsChanged(); }));
     subscriptions_.push_back(submit_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { submit(); }));
-    subscriptions_.push_back(closeInfo->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { setShowInfo(false); }));
-    for (const std::shared_ptr<PasswordCheck>& c : {lowercase_, uppercase_, digit_, charLength_,
-                                                    std::static_pointer_cast<PasswordCheck>(diver_)})
+    subscriptions_.push_back(
+        closeInfo->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { setShowInfo(false); }));
+    for (const std::shared_ptr<PasswordCheck>& c :
+         {lowercase_, uppercase_, digit_, charLength_, std::static_pointer_cast<PasswordCheck>(diver_)})
         subscriptions_.push_back(
             c->addEventListener(Text(PasswordCheck::CONFIRMED_CHANGED), [this](Event&) { updatePasswordStyle(); }));
     subscriptions_.push_back(confirmation_->addEventListener(Text(PasswordCheck::CONFIRMED_CHANGED), [this](Event&) {
@@ -160,7 +164,9 @@ void ChangePasswordDialog::updateConfirmStyle() {
     confirm_->setStyleName(Text(confirmation_->confirmed() ? STYLE_OK : STYLE_ERROR));
 }
 
-void ChangePasswordDialog::stopListening() { formListeners_.clear(); }
+void ChangePasswordDialog::stopListening() {
+    formListeners_.clear();
+}
 
 void ChangePasswordDialog::submit() {
     const bool all = lowercase_->confirmed() && uppercase_->confirmed() && digit_->confirmed() &&
@@ -198,6 +204,8 @@ void ChangePasswordDialog::committed() {
     dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
 }
 
-void ChangePasswordDialog::commitFailed() { stopListening(); }
+void ChangePasswordDialog::commitFailed() {
+    stopListening();
+}
 
 }  // namespace kalvo

@@ -18,7 +18,9 @@ TokenState& tokenState() {
 
 }  // namespace
 
-void DesktopLoginMediator::setTokenRequest(TokenRequest request) { tokenState().request = std::move(request); }
+void DesktopLoginMediator::setTokenRequest(TokenRequest request) {
+    tokenState().request = std::move(request);
+}
 
 void DesktopLoginMediator::restartSignOn() {
     // Once: a start whose fresh token fails as well stays where it is.

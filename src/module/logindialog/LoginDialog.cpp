@@ -25,7 +25,8 @@ protected:
         if (text.empty()) return {{true, Text(), Text("requiredField"), Text("This field is required.")}};
         if (email_) {
             const auto at = text.find('@');
-            if (at == 0 || at == std::string::npos || at + 1 >= text.size() || text.find('@', at + 1) != std::string::npos)
+            if (at == 0 || at == std::string::npos || at + 1 >= text.size() ||
+                text.find('@', at + 1) != std::string::npos)
                 return {{true, Text(), Text("invalidEmail"), Text("Please enter a valid e-mail address.")}};
         }
         return {};
@@ -57,7 +58,9 @@ LoginDialog::LoginDialog() {
 
 LoginDialog::~LoginDialog() = default;
 
-double LoginDialog::yOffset() const { return -LoginMediator::DIALOG_OFFSET_Y(); }
+double LoginDialog::yOffset() const {
+    return -LoginMediator::DIALOG_OFFSET_Y();
+}
 
 void LoginDialog::build() {
     form_ = std::make_shared<VBox>();
@@ -105,10 +108,9 @@ void LoginDialog::build() {
     subscriptions_.push_back(fNick_->addEventListener(Text(Event::CHANGE), [this](Event&) { fieldChanged(); }));
     subscriptions_.push_back(fPwd_->addEventListener(Text(Event::CHANGE), [this](Event&) { fieldChanged(); }));
     subscriptions_.push_back(fPwd_->addEventListener(Text(TextInput::ENTER), [this](Event&) { send(); }));
+    subscriptions_.push_back(loginButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { send(); }));
     subscriptions_.push_back(
-        loginButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { send(); }));
-    subscriptions_.push_back(addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE),
-                                              [this](Event&) { stateChanged(); }));
+        addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE), [this](Event&) { stateChanged(); }));
 }
 
 void LoginDialog::createChildren() {

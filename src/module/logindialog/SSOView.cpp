@@ -45,7 +45,9 @@ void SSOLoginPopup::createChildren() {
     addChild(password_);
 }
 
-SSOTosPopup::SSOTosPopup() { setAutomationName(Text("SSOTosPopup")); }
+SSOTosPopup::SSOTosPopup() {
+    setAutomationName(Text("SSOTosPopup"));
+}
 
 UserImportDescriptionTestTool::UserImportDescriptionTestTool() {
     setAutomationName(Text("UserImportDescriptionTestTool"));

@@ -58,7 +58,9 @@ public:
     static constexpr const char* MOCK_SELECTED = "ssoMockSelected";
     SSOMockEvent(Text type, std::shared_ptr<UserImportDescription> offer)
         : Event(std::move(type)), userImportDescription(std::move(offer)) {}
-    std::shared_ptr<Event> clone() const override { return std::make_shared<SSOMockEvent>(type(), userImportDescription); }
+    std::shared_ptr<Event> clone() const override {
+        return std::make_shared<SSOMockEvent>(type(), userImportDescription);
+    }
     std::shared_ptr<UserImportDescription> userImportDescription;
 };
 

@@ -32,9 +32,7 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IPropertyManager::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IPropertyManager::desc}; }
     // The current domain becomes the signed-on user's.
     void initialize() override;
     // Loads under way finish for the readers that wait on them.
@@ -59,8 +57,8 @@ public:
 
 private:
     struct Bundle {
-        std::shared_ptr<Object> entries;        // once loaded
-        std::shared_ptr<ObjectRefImpl> ref;     // while loading: kept alive for its answer
+        std::shared_ptr<Object> entries;     // once loaded
+        std::shared_ptr<ObjectRefImpl> ref;  // while loading: kept alive for its answer
         std::optional<ItemPendingError> pending;
     };
     using Bundles = std::map<std::string, Bundle, std::less<>>;

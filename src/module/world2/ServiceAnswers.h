@@ -6,7 +6,6 @@
 
 namespace kalvo::worldservices {
 
-
 // The items of a list of either kind (array or array collection); none for anything else.
 inline ValueList listItems(const Value& list) {
     if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());

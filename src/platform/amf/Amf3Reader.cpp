@@ -128,7 +128,8 @@ const Text& Amf3Reader::readKey() {
 void Amf3Reader::failReference(std::string_view table, std::string_view entries, uint32_t idx, std::size_t size,
                                std::size_t at) const {
     // "string reference 1 out of range (0 strings)"
-    fail(std::string(table) + " reference " + num(idx) + " out of range (" + num(size) + " " + std::string(entries) + ")",
+    fail(std::string(table) + " reference " + num(idx) + " out of range (" + num(size) + " " + std::string(entries) +
+             ")",
          at);
 }
 

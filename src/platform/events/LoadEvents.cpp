@@ -17,7 +17,9 @@ Text ProgressEvent::toString() const {
                 " bytesTotal=" + std::to_string(bytesTotal) + "]");
 }
 
-std::shared_ptr<Event> ErrorEvent::clone() const { return std::make_shared<ErrorEvent>(type(), text, errorID); }
+std::shared_ptr<Event> ErrorEvent::clone() const {
+    return std::make_shared<ErrorEvent>(type(), text, errorID);
+}
 Text ErrorEvent::toString() const {
     return Text("[" + std::string(classInfo().simpleName()) + " type=\"" + type().str() + "\" text=\"" + text.str() +
                 "\"]");

@@ -164,8 +164,7 @@ struct StageWindow::Impl : NativeWindows {
     Impl& operator=(const Impl&) = delete;
 
     ~Impl() override {
-        if (nativeRuntime && Runtime::currentOrNull() == nativeRuntime)
-            nativeRuntime->release<NativeWindows>(this);
+        if (nativeRuntime && Runtime::currentOrNull() == nativeRuntime) nativeRuntime->release<NativeWindows>(this);
         closeWindow();
     }
 

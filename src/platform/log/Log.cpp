@@ -10,12 +10,18 @@ namespace kalvo::platform {
 
 std::string_view levelName(LogEventLevel level) {
     switch (level) {
-        case LogEventLevel::DEBUG: return "DEBUG";
-        case LogEventLevel::INFO: return "INFO";
-        case LogEventLevel::WARN: return "WARN";
-        case LogEventLevel::ERROR: return "ERROR";
-        case LogEventLevel::FATAL: return "FATAL";
-        default: return "ALL";
+        case LogEventLevel::DEBUG:
+            return "DEBUG";
+        case LogEventLevel::INFO:
+            return "INFO";
+        case LogEventLevel::WARN:
+            return "WARN";
+        case LogEventLevel::ERROR:
+            return "ERROR";
+        case LogEventLevel::FATAL:
+            return "FATAL";
+        default:
+            return "ALL";
     }
 }
 
@@ -153,6 +159,8 @@ Subscription Log::onTrace(std::function<void(const Text&)> listener) {
     return traceListeners_.add(std::move(listener));
 }
 
-void trace(const Text& line) { Log::instance().trace(line); }
+void trace(const Text& line) {
+    Log::instance().trace(line);
+}
 
 }  // namespace kalvo::platform

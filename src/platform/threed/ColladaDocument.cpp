@@ -1,18 +1,21 @@
 #include "platform/threed/ColladaDocument.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <pugixml.hpp>
 
 namespace kalvo::platform::threed {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& reason) { throw ColladaError("COLLADA: " + reason); }
+[[noreturn]] void fail(const std::string& reason) {
+    throw ColladaError("COLLADA: " + reason);
+}
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Whitespace-separated numbers, read the same on every machine (no locale).
 std::vector<double> numbers(const char* text, std::size_t limit = ColladaDocument::kMaxValues) {
@@ -66,14 +69,19 @@ std::vector<std::string> words(const char* text) {
 }
 
 // "#id" to "id"; other references stay as they are.
-std::string local(const char* url) { return url[0] == '#' ? std::string(url + 1) : std::string(url); }
+std::string local(const char* url) {
+    return url[0] == '#' ? std::string(url + 1) : std::string(url);
+}
 
 ColladaSource readSource(const pugi::xml_node& node) {
     ColladaSource s;
     s.id = node.attribute("id").value();
-    if (auto a = node.child("float_array")) s.floats = numbers(a.child_value());
-    else if (auto n = node.child("Name_array")) s.names = words(n.child_value());
-    else if (auto r = node.child("IDREF_array")) s.names = words(r.child_value());
+    if (auto a = node.child("float_array"))
+        s.floats = numbers(a.child_value());
+    else if (auto n = node.child("Name_array"))
+        s.names = words(n.child_value());
+    else if (auto r = node.child("IDREF_array"))
+        s.names = words(r.child_value());
     const auto accessor = node.child("technique_common").child("accessor");
     const int stride = accessor ? accessor.attribute("stride").as_int(1) : 1;
     if (stride < 1 || stride > 16) fail("source " + s.id + " has a stride of " + std::to_string(stride));
@@ -107,7 +115,8 @@ void readGeometry(const pugi::xml_node& node, ColladaGeometry& g) {
     if (auto v = mesh.child("vertices")) {
         verticesId = v.attribute("id").value();
         for (auto in : v.children("input"))
-            if (std::string_view(in.attribute("semantic").value()) == "POSITION") positionsId = local(in.attribute("source").value());
+            if (std::string_view(in.attribute("semantic").value()) == "POSITION")
+                positionsId = local(in.attribute("source").value());
     }
     if (positionsId.empty()) fail("geometry " + g.id + " has no positions");
     const auto& pos = sourceRef(sources, positionsId);
@@ -122,15 +131,18 @@ void readGeometry(const pugi::xml_node& node, ColladaGeometry& g) {
         for (auto in : prim.children("input")) {
             const std::string_view semantic = in.attribute("semantic").value();
             const int offset = in.attribute("offset").as_int(0);
-            if (offset < 0 || offset > 32) fail("geometry " + g.id + " has an input offset of " + std::to_string(offset));
+            if (offset < 0 || offset > 32)
+                fail("geometry " + g.id + " has an input offset of " + std::to_string(offset));
             inputs = std::max(inputs, offset + 1);
             if (semantic == "VERTEX") vertexOffset = offset;
             // One set of texture coordinates: the first.
             if (semantic == "TEXCOORD" && uvOffset < 0) {
                 uvOffset = offset;
                 const std::string id = local(in.attribute("source").value());
-                if (uvId.empty()) uvId = id;
-                else if (uvId != id) fail("geometry " + g.id + " uses two texture coordinate sources");
+                if (uvId.empty())
+                    uvId = id;
+                else if (uvId != id)
+                    fail("geometry " + g.id + " uses two texture coordinate sources");
             }
         }
         if (vertexOffset < 0) fail("geometry " + g.id + " has triangles without vertices");
@@ -193,7 +205,8 @@ void readSkin(const pugi::xml_node& controller, ColladaSkin& s) {
     const auto skin = controller.child("skin");
     if (!skin) fail("controller " + s.id + " is no skin");
     s.geometry = local(skin.attribute("source").value());
-    if (auto b = skin.child("bind_shape_matrix")) s.bindShape = matrixOf(numbers(b.child_value()), 0, "bind shape of " + s.id);
+    if (auto b = skin.child("bind_shape_matrix"))
+        s.bindShape = matrixOf(numbers(b.child_value()), 0, "bind shape of " + s.id);
     const auto sources = sourcesOf(skin);
     std::string jointsId, inverseId;
     for (auto in : skin.child("joints").children("input")) {
@@ -234,7 +247,8 @@ void readSkin(const pugi::xml_node& controller, ColladaSkin& s) {
             const int weight = v[at + std::size_t(weightOffset)];
             at += std::size_t(inputs);
             if (joint < -1 || joint >= int(s.joints.size())) fail("skin " + s.id + " names a joint that is not there");
-            if (weight < 0 || std::size_t(weight) >= weights.size()) fail("skin " + s.id + " names a weight that is not there");
+            if (weight < 0 || std::size_t(weight) >= weights.size())
+                fail("skin " + s.id + " names a weight that is not there");
             // Joint -1 is the bind shape itself, which the skin does not move: it carries no joint.
             if (joint >= 0) influences.emplace_back(joint, weights[std::size_t(weight)]);
         }
@@ -254,20 +268,28 @@ void readNode(const pugi::xml_node& xml, int parent, int depth, ColladaDocument&
         n.parent = parent;
         doc.nodes.push_back(std::move(n));
     }
-    if (parent >= 0) doc.nodes[std::size_t(parent)].children.push_back(index);
-    else doc.roots.push_back(index);
+    if (parent >= 0)
+        doc.nodes[std::size_t(parent)].children.push_back(index);
+    else
+        doc.roots.push_back(index);
     for (auto child : xml.children()) {
         const std::string_view kind = child.name();
         ColladaTransform t;
         t.sid = child.attribute("sid").value();
         std::size_t expected = 0;
-        if (kind == "matrix") t.kind = ColladaTransform::Kind::Matrix, expected = 16;
-        else if (kind == "translate") t.kind = ColladaTransform::Kind::Translate, expected = 3;
-        else if (kind == "rotate") t.kind = ColladaTransform::Kind::Rotate, expected = 4;
-        else if (kind == "scale") t.kind = ColladaTransform::Kind::Scale, expected = 3;
+        if (kind == "matrix")
+            t.kind = ColladaTransform::Kind::Matrix, expected = 16;
+        else if (kind == "translate")
+            t.kind = ColladaTransform::Kind::Translate, expected = 3;
+        else if (kind == "rotate")
+            t.kind = ColladaTransform::Kind::Rotate, expected = 4;
+        else if (kind == "scale")
+            t.kind = ColladaTransform::Kind::Scale, expected = 3;
         if (expected) {
             const auto values = numbers(child.child_value(), 16);
-            if (values.size() != expected) fail(std::string(kind) + " of node " + doc.nodes[std::size_t(index)].id + " has " + std::to_string(values.size()) + " values");
+            if (values.size() != expected)
+                fail(std::string(kind) + " of node " + doc.nodes[std::size_t(index)].id + " has " +
+                     std::to_string(values.size()) + " values");
             std::copy(values.begin(), values.end(), t.values.begin());
             doc.nodes[std::size_t(index)].transforms.push_back(t);
             continue;
@@ -292,7 +314,8 @@ void readAnimation(const pugi::xml_node& xml, ColladaAnimation& a, int depth) {
     for (auto s : xml.children("sampler")) {
         ColladaSampler sampler;
         sampler.id = s.attribute("id").value();
-        for (auto in : s.children("input")) sampler.inputs[in.attribute("semantic").value()] = local(in.attribute("source").value());
+        for (auto in : s.children("input"))
+            sampler.inputs[in.attribute("semantic").value()] = local(in.attribute("source").value());
         a.samplers.push_back(std::move(sampler));
     }
     for (auto c : xml.children("channel"))
@@ -395,7 +418,8 @@ std::shared_ptr<ColladaDocument> ColladaDocument::parse(std::string_view xml) {
     if (!root) fail("no COLLADA element");
     auto doc = std::make_shared<ColladaDocument>();
     std::map<std::string, std::string> images;  // image id to its file
-    for (auto i : root.child("library_images").children("image")) images[i.attribute("id").value()] = i.child_value("init_from");
+    for (auto i : root.child("library_images").children("image"))
+        images[i.attribute("id").value()] = i.child_value("init_from");
     std::map<std::string, std::string> effectImages;
     for (auto e : root.child("library_effects").children("effect")) {
         // The picture of the effect's first surface.
@@ -434,7 +458,8 @@ std::shared_ptr<ColladaDocument> ColladaDocument::parse(std::string_view xml) {
         const auto& skin = doc->skins.back();
         const auto* g = doc->geometry(skin.geometry);
         if (!g) fail("skin " + skin.id + " names no geometry of the document");
-        if (skin.weights.size() != g->positions.size()) fail("skin " + skin.id + " has not one weight list per position");
+        if (skin.weights.size() != g->positions.size())
+            fail("skin " + skin.id + " has not one weight list per position");
     }
     // The scene the document names, else the first.
     std::string sceneId = local(root.child("scene").child("instance_visual_scene").attribute("url").value());

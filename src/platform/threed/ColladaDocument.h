@@ -36,7 +36,7 @@ struct ColladaSource {
 struct TargetAddress {
     std::string nodeId;
     std::string sid;
-    std::string member;    // "X", "ANGLE", … or empty
+    std::string member;        // "X", "ANGLE", … or empty
     std::vector<int> indices;  // (i) or (i)(j), else empty
 
     static TargetAddress parse(std::string_view target);
@@ -106,7 +106,7 @@ struct ColladaTransform {
 
 struct ColladaInstance {
     bool controller = false;
-    std::string url;                                // id of the geometry or controller
+    std::string url;                               // id of the geometry or controller
     std::map<std::string, std::string> materials;  // symbol to material id
 };
 

@@ -9,10 +9,22 @@ Mat4 Mat4::rotation(const Vec3& axis, double degrees) {
     const double r = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(r), s = std::sin(r), t = 1 - c;
     Mat4 out;
-    out.m = {t * a.x * a.x + c,       t * a.x * a.y - s * a.z, t * a.x * a.z + s * a.y, 0,
-             t * a.x * a.y + s * a.z, t * a.y * a.y + c,       t * a.y * a.z - s * a.x, 0,
-             t * a.x * a.z - s * a.y, t * a.y * a.z + s * a.x, t * a.z * a.z + c,       0,
-             0,                       0,                       0,                       1};
+    out.m = {t * a.x * a.x + c,
+             t * a.x * a.y - s * a.z,
+             t * a.x * a.z + s * a.y,
+             0,
+             t * a.x * a.y + s * a.z,
+             t * a.y * a.y + c,
+             t * a.y * a.z - s * a.x,
+             0,
+             t * a.x * a.z - s * a.y,
+             t * a.y * a.z + s * a.x,
+             t * a.z * a.z + c,
+             0,
+             0,
+             0,
+             0,
+             1};
     return out;
 }
 

@@ -30,8 +30,10 @@ MeshContainer MeshContainer::read(std::span<const uint8_t> bytes) {
     }
     if (!bytes.empty() && bytes[0] == '<') {
         out.kind = Kind::Text;
-        if (bytes.size() > kMaxText) out.failure = "the text is too long";
-        else out.text = std::string(bytes.begin(), bytes.end());
+        if (bytes.size() > kMaxText)
+            out.failure = "the text is too long";
+        else
+            out.text = std::string(bytes.begin(), bytes.end());
         return out;
     }
     out.kind = Kind::Archive;

@@ -186,8 +186,9 @@ void forEachMesh(const ColladaDocument& doc, const std::vector<Mat4>& world, con
 
 std::vector<std::vector<Vec3>> Model::posedPositions() const {
     std::vector<std::vector<Vec3>> all;
-    forEachMesh(*document_, worldMatrices(), placement(),
-                [&](const ColladaGeometry&, const ColladaInstance&, std::vector<Vec3>& p) { all.push_back(std::move(p)); });
+    forEachMesh(
+        *document_, worldMatrices(), placement(),
+        [&](const ColladaGeometry&, const ColladaInstance&, std::vector<Vec3>& p) { all.push_back(std::move(p)); });
     return all;
 }
 
@@ -219,7 +220,9 @@ void Model::removeFromParent() {
     if (parent_) parent_->removeChild(*this);
 }
 
-Node3D::~Node3D() { removeAll(); }
+Node3D::~Node3D() {
+    removeAll();
+}
 
 void Node3D::addChild(const std::shared_ptr<Model>& model) {
     if (!model || model->parent_ == this) return;
@@ -328,7 +331,8 @@ void renderModels(const std::vector<const Model*>& models, const Camera& camera,
             const Vec3 d = t.p[i] - camera.position;
             const double sx = originX + d.dot(camera.right()) * k;
             const double sy = originY - d.dot(camera.up()) * k;
-            if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > limit || std::abs(sy) > limit) usable = false;
+            if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > limit || std::abs(sy) > limit)
+                usable = false;
             s[i] = {std::llround(sx * kSub), std::llround(sy * kSub), d.dot(camera.forward()), t.u[i], t.v[i]};
         }
         if (!usable) continue;

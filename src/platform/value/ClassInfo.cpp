@@ -62,7 +62,9 @@ std::shared_ptr<Object> ClassInfo::create(Args arguments) const {
                      std::to_string(arguments.size()) + "."));
 }
 
-void ClassRegistry::registerClass(const ClassInfo& cls) { byName_[std::string(cls.qualifiedName())] = &cls; }
+void ClassRegistry::registerClass(const ClassInfo& cls) {
+    byName_[std::string(cls.qualifiedName())] = &cls;
+}
 
 const ClassInfo* ClassRegistry::findClass(std::string_view qualifiedName) const {
     auto it = byName_.find(qualifiedName);

@@ -17,7 +17,7 @@ struct PropertyInfo {
     std::string_view name;
     std::string_view type;  // the declared type's name, "any" for untyped
     bool transient = false;
-    Value (*getter)(const Object&) = nullptr;  // null: write-only
+    Value (*getter)(const Object&) = nullptr;         // null: write-only
     void (*setter)(Object&, const Value&) = nullptr;  // null: read-only
 
     bool readable() const { return getter != nullptr; }
@@ -34,11 +34,11 @@ public:
 
     struct Init {
         std::string_view qualifiedName = {};  // "com.kalvo.domain::P2D"; bare for classes outside a package
-        std::string_view alias = {};     // declared alias; empty for none
+        std::string_view alias = {};          // declared alias; empty for none
         const ClassInfo* base = nullptr;
-        Factory factory = nullptr;       // null: not constructible by name
+        Factory factory = nullptr;  // null: not constructible by name
         std::span<const PropertyInfo> properties = {};
-        bool dynamic = false;            // keeps members it does not declare
+        bool dynamic = false;  // keeps members it does not declare
         bool externalizable = false;
         Constructor construct = nullptr;  // null: only the no-argument factory
     };

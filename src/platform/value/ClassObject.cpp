@@ -2,6 +2,8 @@
 
 namespace kalvo::platform {
 
-Text ClassObject::toString() const { return Text("[class " + std::string(cls_->simpleName()) + "]"); }
+Text ClassObject::toString() const {
+    return Text("[class " + std::string(cls_->simpleName()) + "]");
+}
 
 }  // namespace kalvo::platform

@@ -18,7 +18,9 @@ private:
     const ClassInfo* cls_;
 };
 
-inline Value classValue(const ClassInfo& cls) { return Value(std::make_shared<ClassObject>(cls)); }
+inline Value classValue(const ClassInfo& cls) {
+    return Value(std::make_shared<ClassObject>(cls));
+}
 
 }  // namespace kalvo::platform
 

@@ -11,7 +11,9 @@ namespace kalvo::platform {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 double parseNumber(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -40,18 +42,26 @@ double parseNumber(std::string_view s) {
 
 double detail::toNumberOther(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Undefined: return std::numeric_limits<double>::quiet_NaN();
-        case Value::Kind::Null: return 0;
-        case Value::Kind::Bool: return v.asBool() ? 1 : 0;
+        case Value::Kind::Undefined:
+            return std::numeric_limits<double>::quiet_NaN();
+        case Value::Kind::Null:
+            return 0;
+        case Value::Kind::Bool:
+            return v.asBool() ? 1 : 0;
         case Value::Kind::Int:
-        case Value::Kind::Double: return v.asNumber();
-        case Value::Kind::Text: return parseNumber(v.asText().view());
-        case Value::Kind::Object: return parseNumber(v.asObject()->toString().view());
+        case Value::Kind::Double:
+            return v.asNumber();
+        case Value::Kind::Text:
+            return parseNumber(v.asText().view());
+        case Value::Kind::Object:
+            return parseNumber(v.asObject()->toString().view());
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
 
-int32_t toInt32(double d) { return static_cast<int32_t>(toUint32(d)); }
+int32_t toInt32(double d) {
+    return static_cast<int32_t>(toUint32(d));
+}
 
 uint32_t toUint32(double d) {
     if (!std::isfinite(d)) return 0;
@@ -63,12 +73,18 @@ uint32_t toUint32(double d) {
 
 bool detail::toBooleanOther(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Bool: return v.asBool();
-        case Value::Kind::Int: return v.asInt() != 0;
-        case Value::Kind::Double: return v.asNumber() != 0 && !std::isnan(v.asNumber());
-        case Value::Kind::Text: return !v.asText().empty();
-        case Value::Kind::Object: return true;
-        default: return false;
+        case Value::Kind::Bool:
+            return v.asBool();
+        case Value::Kind::Int:
+            return v.asInt() != 0;
+        case Value::Kind::Double:
+            return v.asNumber() != 0 && !std::isnan(v.asNumber());
+        case Value::Kind::Text:
+            return !v.asText().empty();
+        case Value::Kind::Object:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -110,13 +126,20 @@ std::string numberToString(double d) {
 
 Text toDisplayText(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Undefined: return Text("undefined");
-        case Value::Kind::Null: return Text("null");
-        case Value::Kind::Bool: return Text(v.asBool() ? "true" : "false");
-        case Value::Kind::Int: return Text(std::to_string(v.asInt()));
-        case Value::Kind::Double: return Text(numberToString(v.asNumber()));
-        case Value::Kind::Text: return v.asText();
-        case Value::Kind::Object: return v.asObject()->toString();
+        case Value::Kind::Undefined:
+            return Text("undefined");
+        case Value::Kind::Null:
+            return Text("null");
+        case Value::Kind::Bool:
+            return Text(v.asBool() ? "true" : "false");
+        case Value::Kind::Int:
+            return Text(std::to_string(v.asInt()));
+        case Value::Kind::Double:
+            return Text(numberToString(v.asNumber()));
+        case Value::Kind::Text:
+            return v.asText();
+        case Value::Kind::Object:
+            return v.asObject()->toString();
     }
     return Text("");
 }

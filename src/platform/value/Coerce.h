@@ -19,7 +19,7 @@ Text coerceTextOther(const Value& v);
 inline double toNumber(const Value& v) {
     return v.isNumber() ? v.asNumber() : detail::toNumberOther(v);
 }
-int32_t toInt32(double d);                // modulo 2^32, NaN and infinities give 0
+int32_t toInt32(double d);  // modulo 2^32, NaN and infinities give 0
 uint32_t toUint32(double d);
 // null: 0
 inline int32_t toInt32(const Value& v) {

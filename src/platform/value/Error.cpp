@@ -25,8 +25,12 @@ std::string Error::stackTrace() const {
     return out;
 }
 
-Text ErrorObject::message() const { return errorMessage(error_); }
-std::string ErrorObject::stackTrace() const { return errorStackTrace(error_); }
+Text ErrorObject::message() const {
+    return errorMessage(error_);
+}
+std::string ErrorObject::stackTrace() const {
+    return errorStackTrace(error_);
+}
 
 Text errorMessage(const std::exception_ptr& e) {
     if (!e) return Text("");
@@ -54,6 +58,8 @@ std::string errorStackTrace(const std::exception_ptr& e) {
     }
 }
 
-Value errorValue(std::exception_ptr e) { return Value(std::make_shared<ErrorObject>(std::move(e))); }
+Value errorValue(std::exception_ptr e) {
+    return Value(std::make_shared<ErrorObject>(std::move(e)));
+}
 
 }  // namespace kalvo::platform

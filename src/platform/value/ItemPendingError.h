@@ -19,8 +19,7 @@ struct PendingState {
 // every reader of one pending item sees the same error; rethrow with `throw;`.
 class ItemPendingError : public Error {
 public:
-    explicit ItemPendingError(std::shared_ptr<PendingState> state)
-        : Error(state->message), state_(std::move(state)) {}
+    explicit ItemPendingError(std::shared_ptr<PendingState> state) : Error(state->message), state_(std::move(state)) {}
 
     const std::shared_ptr<PendingState>& state() const noexcept { return state_; }
     // The message lives in the shared state, so every copy shows what the pool set last.

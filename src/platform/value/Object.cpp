@@ -57,7 +57,9 @@ bool Object::has(std::string_view name) const {
     return classInfo().findProperty(name) != nullptr || members_.find(name) != nullptr;
 }
 
-Text Object::toString() const { return Text("[object " + std::string(classInfo().simpleName()) + "]"); }
+Text Object::toString() const {
+    return Text("[object " + std::string(classInfo().simpleName()) + "]");
+}
 
 // Class info written by hand: its factory makes the runtime's array node.
 const ClassInfo& Array::classInfoStatic() {
@@ -68,7 +70,9 @@ const ClassInfo& Array::classInfoStatic() {
     return info;
 }
 
-std::shared_ptr<Array> makeArray(ValueList items) { return makeNode<Array>(std::move(items)); }
+std::shared_ptr<Array> makeArray(ValueList items) {
+    return makeNode<Array>(std::move(items));
+}
 
 void forEachChild(const Object& o, const std::function<void(const Value&)>& visit) {
     for (const auto* p : o.classInfo().allProperties())

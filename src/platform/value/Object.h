@@ -70,7 +70,9 @@ private:
 using ObjectPtr = std::shared_ptr<Object>;
 
 // Makes a new empty dynamic object.
-inline ObjectPtr makeObject() { return makeNode<Object>(); }
+inline ObjectPtr makeObject() {
+    return makeNode<Object>();
+}
 
 // A callable value: what reading an operation's name on a dynamic proxy gives, and every
 // callback that crosses the dynamic boundary.

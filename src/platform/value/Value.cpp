@@ -29,11 +29,16 @@ bool strictEquals(const Value& a, const Value& b) noexcept {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
         case Value::Kind::Undefined:
-        case Value::Kind::Null: return true;
-        case Value::Kind::Bool: return a.asBool() == b.asBool();
-        case Value::Kind::Text: return a.asText() == b.asText();
-        case Value::Kind::Object: return a.identity() == b.identity();
-        default: return false;
+        case Value::Kind::Null:
+            return true;
+        case Value::Kind::Bool:
+            return a.asBool() == b.asBool();
+        case Value::Kind::Text:
+            return a.asText() == b.asText();
+        case Value::Kind::Object:
+            return a.identity() == b.identity();
+        default:
+            return false;
     }
 }
 

@@ -36,7 +36,7 @@ public:
     // No accidental bools from pointers, no silent narrowing from other integer types.
     Value(const void*) = delete;
     template <class T, class = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                                                 !std::is_same_v<T, int32_t>>>
+                                                !std::is_same_v<T, int32_t>>>
     Value(T) = delete;
 
     static Value null() noexcept { return Value(nullptr); }
@@ -139,8 +139,12 @@ inline Value::Value(std::shared_ptr<Object> o, int) noexcept : kind_(Kind::Objec
     new (&u_.o) std::shared_ptr<Object>(std::move(o));
 }
 
-inline Value::Value(const Value& o) noexcept : kind_(Kind::Undefined) { copyFrom(o); }
-inline Value::Value(Value&& o) noexcept : kind_(Kind::Undefined) { moveFrom(std::move(o)); }
+inline Value::Value(const Value& o) noexcept : kind_(Kind::Undefined) {
+    copyFrom(o);
+}
+inline Value::Value(Value&& o) noexcept : kind_(Kind::Undefined) {
+    moveFrom(std::move(o));
+}
 
 inline Value& Value::operator=(const Value& o) noexcept {
     if (this != &o) {
@@ -171,12 +175,23 @@ inline void Value::destroy() noexcept {
 inline void Value::copyFrom(const Value& o) noexcept {
     kind_ = o.kind_;
     switch (o.kind_) {
-        case Kind::Text: new (&u_.t) Text(o.u_.t); break;
-        case Kind::Object: new (&u_.o) std::shared_ptr<Object>(o.u_.o); break;
-        case Kind::Bool: u_.b = o.u_.b; break;
-        case Kind::Int: u_.i = o.u_.i; break;
-        case Kind::Double: u_.d = o.u_.d; break;
-        default: break;
+        case Kind::Text:
+            new (&u_.t) Text(o.u_.t);
+            break;
+        case Kind::Object:
+            new (&u_.o) std::shared_ptr<Object>(o.u_.o);
+            break;
+        case Kind::Bool:
+            u_.b = o.u_.b;
+            break;
+        case Kind::Int:
+            u_.i = o.u_.i;
+            break;
+        case Kind::Double:
+            u_.d = o.u_.d;
+            break;
+        default:
+            break;
     }
 }
 
@@ -185,12 +200,23 @@ inline void Value::moveFrom(Value&& o) noexcept {
     // source is left undefined without running its destructor: what a move leaves there is empty.
     kind_ = o.kind_;
     switch (o.kind_) {
-        case Kind::Text: new (&u_.t) Text(std::move(o.u_.t)); break;
-        case Kind::Object: new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o)); break;
-        case Kind::Bool: u_.b = o.u_.b; break;
-        case Kind::Int: u_.i = o.u_.i; break;
-        case Kind::Double: u_.d = o.u_.d; break;
-        default: break;
+        case Kind::Text:
+            new (&u_.t) Text(std::move(o.u_.t));
+            break;
+        case Kind::Object:
+            new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o));
+            break;
+        case Kind::Bool:
+            u_.b = o.u_.b;
+            break;
+        case Kind::Int:
+            u_.i = o.u_.i;
+            break;
+        case Kind::Double:
+            u_.d = o.u_.d;
+            break;
+        default:
+            break;
     }
     o.kind_ = Kind::Undefined;
 }

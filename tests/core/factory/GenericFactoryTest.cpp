@@ -15,13 +15,15 @@ class Point : public Object {
 public:
     Point(double x, double y) : x(x), y(y) {}
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "com.kalvo.domain::P2D",
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Point>(0, 0)); },
-                                     .construct = [](Args a) {
-                                         return std::static_pointer_cast<Object>(std::make_shared<Point>(
-                                             a.size() > 0 ? toNumber(a[0]) : 0, a.size() > 1 ? toNumber(a[1]) : 0));
-                                     }});
+        static const ClassInfo info(
+            {.qualifiedName = "com.kalvo.domain::P2D",
+             .base = &Object::classInfoStatic(),
+             .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<Point>(0, 0)); },
+             .construct =
+                 [](Args a) {
+                     return std::static_pointer_cast<Object>(
+                         std::make_shared<Point>(a.size() > 0 ? toNumber(a[0]) : 0, a.size() > 1 ? toNumber(a[1]) : 0));
+                 }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

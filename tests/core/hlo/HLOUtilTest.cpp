@@ -115,8 +115,8 @@ TEST_F(HLOUtilTest, RewardAmountsShowRandomRangesAndAtLeastOne) {
         {"{kalvo.rnd(50;100)}", false, true, "50-100"},  // six characters: no break
         {"{kalvo.rnd(500;1000)}", false, true, "500-\n1000"},
         {"{kalvo.rnd(500;1000)}", false, false, "500-1000"},
-        {"{kalvo.rnd(500;1000)}", true, false, "500-1000"},                 // a range is never "at least one"
-        {"kalvo.rnd", false, false, "kalvo.rnd"},                            // too short: as it came
+        {"{kalvo.rnd(500;1000)}", true, false, "500-1000"},                // a range is never "at least one"
+        {"kalvo.rnd", false, false, "kalvo.rnd"},                          // too short: as it came
         {"{kalvo.rnd(500-1000)}", false, false, "{kalvo.rnd(500-1000)}"},  // no separator
         {"0", true, false, "1"},
         {"7", true, false, "7"},

@@ -12,9 +12,10 @@ namespace {
 class ModuleMember : public ControllerMediator {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test.chat::ChatMediator",
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ModuleMember>()); }});
+        static const ClassInfo info(
+            {.qualifiedName = "test.chat::ChatMediator", .base = &Object::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<ModuleMember>());
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -34,7 +35,9 @@ protected:
         });
     }
     KalvoModuleManager& modules() { return KalvoModuleManager::getInstance(); }
-    void drain() { loop().runUntil([] { return false; }, 50); }
+    void drain() {
+        loop().runUntil([] { return false; }, 50);
+    }
     platform::EventLoop& loop() { return platform::EventLoop::of(runtime); }
     int made = 0;
 };

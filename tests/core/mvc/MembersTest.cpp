@@ -41,9 +41,8 @@ TEST_F(MembersTest, AddingAMemberEntersItAndRegistersItBeforeInitializeThenAnnou
     facade->createContext(Text("t::A"));
     auto ctx = Contexts::get("t::A")->facade();
     std::vector<std::string> events;
-    auto sub = ctx->addEventListener(Text(KalvoVMEvent::CONTEXT_MEMBER_ADDED), [&](Event& e) {
-        events.push_back(static_cast<KalvoVMEvent&>(e).trgName.str());
-    });
+    auto sub = ctx->addEventListener(Text(KalvoVMEvent::CONTEXT_MEMBER_ADDED),
+                                     [&](Event& e) { events.push_back(static_cast<KalvoVMEvent&>(e).trgName.str()); });
     auto m = std::make_shared<Answerer>(Text("M"));
     Value duringInit;
     m->onInitialize = [&] {
@@ -90,7 +89,7 @@ TEST_F(MembersTest, FailingInitializeIsReportedAndTheMemberStays) {
 
     auto m = std::make_shared<Answerer>(Text("M"));
     m->onInitialize = [] { throw Error("mediator broke"); };
-    EXPECT_THROW(ctx->registerMediator(m), Error);  // a mediator's failure reaches the caller
+    EXPECT_THROW(ctx->registerMediator(m), Error);                   // a mediator's failure reaches the caller
     EXPECT_EQ(Contexts::get("t::A")->as<IOther>().f(3).asInt(), 3);  // ... and it still answers
     EXPECT_EQ(log->texts, (std::vector<std::string>{"intialize proxy D (t::A)|data broke",
                                                     "initialize mediator M (t::A)|mediator broke"}));

@@ -151,9 +151,8 @@ TEST_F(MessagingManagerTest, MessagesSentTogetherReachTheBrokerInTheirOrder) {
     for (const auto& line : lines)
         answers.push_back(
             connect([&](auto r) { mine().sendToRoom(Text(kRoomId), Text(chat), message(kChat, line.c_str()), r); }));
-    ASSERT_TRUE(advanceUntil([&] {
-        return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->done(); });
-    }));
+    ASSERT_TRUE(advanceUntil(
+        [&] { return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->done(); }); }));
     std::vector<std::string> arrived;
     for (const auto& p : world.published())
         if (p.subtopic == chat)

@@ -21,9 +21,10 @@ using testing::CoreTest;
 class ScriptedMember : public ControllerMediator {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test::ScriptedMember",
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<ScriptedMember>()); }});
+        static const ClassInfo info(
+            {.qualifiedName = "test::ScriptedMember", .base = &Object::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<ScriptedMember>());
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -35,9 +36,10 @@ public:
 class PlainThing : public Object {
 public:
     static const ClassInfo& classInfoStatic() {
-        static const ClassInfo info({.qualifiedName = "test::PlainThing",
-                                     .base = &Object::classInfoStatic(),
-                                     .factory = [] { return std::static_pointer_cast<Object>(std::make_shared<PlainThing>()); }});
+        static const ClassInfo info(
+            {.qualifiedName = "test::PlainThing", .base = &Object::classInfoStatic(), .factory = [] {
+                 return std::static_pointer_cast<Object>(std::make_shared<PlainThing>());
+             }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -142,11 +144,13 @@ TEST_F(DeclaredContextsTest, ADamagedFileIsAnError) {
 TEST_F(DeclaredContextsTest, ScriptsAddMembersAndRunOwnBeforeBase) {
     DeclarationFile file;
     auto base = declaration("t::Base");
-    state(*base, "initialized").handlers.push_back(
-        {Text("contextComplete"), script("(set \"order\" (replace (get \"order\") \"own\" \"own,base\"))")});
+    state(*base, "initialized")
+        .handlers.push_back(
+            {Text("contextComplete"), script("(set \"order\" (replace (get \"order\") \"own\" \"own,base\"))")});
     auto child = declaration("t::Child", "t::Base");
     state(*child, "initialized")
-        .handlers.push_back({Text("contextComplete"), script("(seq (add \"test::ScriptedMember\") (set \"order\" \"own\"))")});
+        .handlers.push_back(
+            {Text("contextComplete"), script("(seq (add \"test::ScriptedMember\") (set \"order\" \"own\"))")});
     file.declarations = {base, child};
     attach(file);
     ASSERT_TRUE(Contexts::load("t::Child"));
@@ -241,20 +245,23 @@ TEST_F(ScriptHostTest, AFailingChainIsReportedOnceAndRunsNothingFurther) {
     auto errors = std::make_shared<ErrorRecorder>();
     errors->setLevel(LogEventLevel::ERROR);
     Log::instance().addTarget(errors);
-    ScriptChain chain{Script::parse("(set \"a\" 1)"), Script::parse("(noSuchCommand 1)"), Script::parse("(set \"b\" 2)")};
+    ScriptChain chain{Script::parse("(set \"a\" 1)"), Script::parse("(noSuchCommand 1)"),
+                      Script::parse("(set \"b\" 2)")};
     const auto depth = ScriptHost::getInstance().scopeDepth();
     EXPECT_TRUE(ScriptHost::getInstance().interpret(scope, chain).isUndefined());
     EXPECT_EQ(ScriptHost::getInstance().scopeDepth(), depth);
     EXPECT_EQ(scope->getValue("a").asInt(), 1);
     EXPECT_TRUE(scope->getValue("b").isUndefined());
     ASSERT_EQ(errors->lines.size(), 1u);
-    EXPECT_EQ(errors->lines[0].rfind("com.kalvo.core.scripting.ScriptHost|Error: unknown script command noSuchCommand", 0), 0u);
+    EXPECT_EQ(
+        errors->lines[0].rfind("com.kalvo.core.scripting.ScriptHost|Error: unknown script command noSuchCommand", 0),
+        0u);
 }
 
 TEST_F(ScriptHostTest, CommandsRegisterOnceAndReturnValuesToScripts) {
     try {
-        ScriptHost::getInstance().registerCommand(Text("loadContext"), std::make_shared<FunctionCommand>(
-                                                                          [](const auto&, Args) { return Value(); }));
+        ScriptHost::getInstance().registerCommand(
+            Text("loadContext"), std::make_shared<FunctionCommand>([](const auto&, Args) { return Value(); }));
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "command loadContext already registered in ScriptHost");

@@ -167,10 +167,10 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
             EXPECT_EQ(call.interceptable, !f.uninterceptable.contains(op.name)) << where;
             if (!call.interceptable) seenUninterceptable.insert(op.name);
             const bool purchase = f.purchases.contains(op.name);
-            EXPECT_EQ(service->getFaultStrategyIdForMethod(op.name),
-                      purchase                            ? ServiceFaultStrategy::LOGOUT
-                      : f.moneyMoves.contains(op.name) ? ServiceFaultStrategy::NO_REPLAY
-                                                          : ServiceFaultStrategy::REPLAY)
+            EXPECT_EQ(service->getFaultStrategyIdForMethod(op.name), purchase ? ServiceFaultStrategy::LOGOUT
+                                                                     : f.moneyMoves.contains(op.name)
+                                                                         ? ServiceFaultStrategy::NO_REPLAY
+                                                                         : ServiceFaultStrategy::REPLAY)
                 << where;
             EXPECT_EQ(service->getErrorCodeForMethod(op.name), purchase ? 29 : 0) << where;
         }

@@ -77,9 +77,9 @@ protected:
     std::shared_ptr<QualityController> controller;
     std::shared_ptr<LocalStores> stores;
     std::shared_ptr<KalvoVMGlobals> globals;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("kalvo-quality-" + std::to_string(::getpid()) +
-                                 "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("kalvo-quality-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
 };
 
 struct StartCase {

@@ -124,7 +124,8 @@ TEST_F(LoginDialogTest, ANewPasswordReplacesTheRememberedOneOnlyBesideAnEmail) {
         const char* password;
         bool replaced;
     };
-    const Case cases[] = {{"ada@kalvo.test", "Old-1", true}, {"ada@kalvo.test", nullptr, false}, {nullptr, "Old-1", false}};
+    const Case cases[] = {
+        {"ada@kalvo.test", "Old-1", true}, {"ada@kalvo.test", nullptr, false}, {nullptr, "Old-1", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.email ? c.email : "-") + "/" + (c.password ? c.password : "-"));
         client->in([&] {
@@ -144,14 +145,11 @@ TEST_F(LoginDialogTest, APasswordChangeIsSentOnlyOnceEveryRuleIsMet) {
         const char* repetition;
         bool passwordOk, repetitionOk;
     };
-    const Case cases[] = {{"Abcde1", "Abcde2", true, false},
-                          {"abcde1", "abcde1", false, true},
-                          {"ABCDE1", "ABCDE1", false, true},
-                          {"Abcdef", "Abcdef", false, true},
-                          {"Ab1", "Ab1", false, true},
-                          {"Abcdefghij1234567890x", "Abcdefghij1234567890x", false, true},
-                          {"Abc de1", "Abc de1", false, true},
-                          {"Abc!de1", "Abc!de1", true, true}};
+    const Case cases[] = {
+        {"Abcde1", "Abcde2", true, false},   {"abcde1", "abcde1", false, true},
+        {"ABCDE1", "ABCDE1", false, true},   {"Abcdef", "Abcdef", false, true},
+        {"Ab1", "Ab1", false, true},         {"Abcdefghij1234567890x", "Abcdefghij1234567890x", false, true},
+        {"Abc de1", "Abc de1", false, true}, {"Abc!de1", "Abc!de1", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
         client->in([&] {

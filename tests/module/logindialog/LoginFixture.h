@@ -51,7 +51,9 @@ using testing::TestWorld;
 using testing::WorldReply;
 
 // A text as compared in the tests: null reads as empty.
-inline std::string str(const Text& t) { return t.isNull() ? std::string() : t.str(); }
+inline std::string str(const Text& t) {
+    return t.isNull() ? std::string() : t.str();
+}
 
 // The GUI manager as far as the login uses it: the modal stack, in order.
 class ModalStack : public ControllerMediator, public IGuiManager::Unbuilt {
@@ -250,11 +252,12 @@ protected:
     static constexpr const char* kEmail = "ada@kalvo.test";
     static constexpr const char* kPassword = "Typed-Secret-1";
 
-    explicit LoginWorldTest(std::string baseUrl = "http://www.kalvo.test") : signOn(world), auth(world, std::move(baseUrl)) {
+    explicit LoginWorldTest(std::string baseUrl = "http://www.kalvo.test")
+        : signOn(world), auth(world, std::move(baseUrl)) {
         world.addListener("s1.kalvo.test");
-        folder = std::filesystem::temp_directory_path() /
-                 ("kalvo-login-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("kalvo-login-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
     }
     ~LoginWorldTest() override {

@@ -4,10 +4,10 @@
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
+#include "domain/profile/SocialNetwork.gen.h"
 #include "module/logindialog/AvatarSetupView.h"
 #include "module/logindialog/ChangePasswordDialog.h"
 #include "module/logindialog/LoginFixture.h"
-#include "domain/profile/SocialNetwork.gen.h"
 #include "support/world/WorldValues.h"
 #include "uikit/StandardDialog.h"
 
@@ -23,7 +23,10 @@ public:
         ::tzset();
     }
     ~TimeZone() {
-        if (old_.empty()) ::unsetenv("TZ"); else ::setenv("TZ", old_.c_str(), 1);
+        if (old_.empty())
+            ::unsetenv("TZ");
+        else
+            ::setenv("TZ", old_.c_str(), 1);
         ::tzset();
     }
 
@@ -87,11 +90,11 @@ TEST_F(LoginWorldTest, TheSignedOnProfileStartsAnOrdinaryOrAFirstSession) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        signOn.setReply(kToken, WorldReply::ok(testing::typedObject(
-                                    "com.kalvo.domain.MyProfileInfo", {{"profileId", Value(4711.0)},
-                                                                       {"name", Value(Text("Ada"))},
-                                                                       {"ac", Value(Text("ac-of-ada"))},
-                                                                       {"avatarThumb", Value(Text(k.thumb))}})));
+        signOn.setReply(kToken, WorldReply::ok(testing::typedObject("com.kalvo.domain.MyProfileInfo",
+                                                                    {{"profileId", Value(4711.0)},
+                                                                     {"name", Value(Text("Ada"))},
+                                                                     {"ac", Value(Text("ac-of-ada"))},
+                                                                     {"avatarThumb", Value(Text(k.thumb))}})));
         auto& c = makeClient();
         c.start();
         ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
@@ -220,8 +223,8 @@ TEST_F(LoginWorldTest, APasswordHashMismatchOpensTheDialogEvenWithARememberedLog
 TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSecretLeaks) {
     const std::string ac = "access-code-5e1d";
     const std::string newPassword = "BrandNew2x";
-    auth.addAccount({kEmail, kPassword, AuthenticationService::loginResult(ac, true),
-                     SignOnService::profile(4711, "Ada", ac)});
+    auth.addAccount(
+        {kEmail, kPassword, AuthenticationService::loginResult(ac, true), SignOnService::profile(4711, "Ada", ac)});
     auto& c = makeClient();
     c.start();
     ASSERT_TRUE(c.settle([&] { return c.modal->top<LoginDialog>() != nullptr; }));
@@ -264,8 +267,8 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
     for (const auto& user : logins) EXPECT_EQ(user, LoginClient::kChannelUser);
     for (const auto& line : c.traces) EXPECT_EQ(line.find("credentials were not handed over"), std::string::npos);
 
-    const std::vector<std::string> secrets{kPassword, newPassword, kToken, kSecret, ac, LoginClient::kChannelPassword,
-                                           LoginClient::kChannelUser};
+    const std::vector<std::string> secrets{
+        kPassword, newPassword, kToken, kSecret, ac, LoginClient::kChannelPassword, LoginClient::kChannelUser};
     const std::string stored = c.storedBytes();
     for (const auto& secret : secrets) {
         SCOPED_TRACE(secret);
@@ -279,13 +282,15 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
 // (only a demanded change brings the password dialog); no answer takes the failed path.
 TEST_F(LoginWorldTest, ABareTextAnswerIsTheAccessCodeAndNoAnswerFailsTheLogin) {
     // The profile of the session carries the code the login gave.
-    auth.addAccount({kEmail, kPassword, Value(Text("bare-code-77")), SignOnService::profile(4711, "Ada", "bare-code-77")});
+    auth.addAccount(
+        {kEmail, kPassword, Value(Text("bare-code-77")), SignOnService::profile(4711, "Ada", "bare-code-77")});
     auto& c = makeClient();
     c.start();
     ASSERT_TRUE(c.settle([&] { return c.modal->top<LoginDialog>() != nullptr; }));
 
     typeAndSend(kEmail, "wrong-password");
-    ASSERT_TRUE(c.settle([&] { return c.has("error 10 The e-mail address or the password is wrong. Please try again."); }));
+    ASSERT_TRUE(
+        c.settle([&] { return c.has("error 10 The e-mail address or the password is wrong. Please try again."); }));
     c.in([&] {
         EXPECT_EQ(str(c.modal->top<LoginDialog>()->currentState()), "");
         EXPECT_FALSE(c.manager->credentialsSet);

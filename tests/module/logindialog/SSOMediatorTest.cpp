@@ -1,6 +1,6 @@
 #include "domain/profile/BaseProfile.gen.h"
-#include "domain/profile/SocialNetwork.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/SocialNetwork.gen.h"
 #include "module/logindialog/LoginFixture.h"
 #include "module/logindialog/SSOMediator.h"
 #include "module/logindialog/SSOView.h"
@@ -62,7 +62,10 @@ TEST_F(SSOMediatorTest, ViewStatesFollowTheOfferAfterEachStep) {
         {"avatars, sex to choose", {"chooseSex"}, false, SSOEvent::FINISHED_AVATARS, ""},
         {"avatars, nothing else", {}, false, SSOEvent::FINISHED_AVATARS, SSOView::STATE_NICKNAME_BIRTHDAY},
         {"birthday, nothing else", {}, false, SSOEvent::FINISHED_BIRTHDAY, SSOView::STATE_NICKNAME_BIRTHDAY},
-        {"test path, avatars, birthday asked", {"chooseBirthday"}, true, SSOEvent::FINISHED_AVATARS,
+        {"test path, avatars, birthday asked",
+         {"chooseBirthday"},
+         true,
+         SSOEvent::FINISHED_AVATARS,
          SSOView::STATE_NICKNAME_BIRTHDAY},
         {"test path, avatars, e-mail asked", {"changeEmail"}, true, SSOEvent::FINISHED_AVATARS, ""},
         {"test path, avatars, nothing asked", {}, true, SSOEvent::FINISHED_AVATARS, "finished"},
@@ -91,9 +94,7 @@ TEST_F(SSOMediatorTest, ViewStatesFollowTheOfferAfterEachStep) {
 
 TEST_F(SSOMediatorTest, AProfileResultEndsTheRegistrationAtOnce) {
     auto m = start({"changeEmail", "chooseBirthday"});
-    client->in([&] {
-        ASSERT_TRUE(client->facade->retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)));
-    });
+    client->in([&] { ASSERT_TRUE(client->facade->retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME))); });
     const Value profile = client->in([] {
         auto p = std::make_shared<MyProfileInfoImpl>();
         p->setProfileId(5);
@@ -134,7 +135,8 @@ TEST_F(SSOMediatorTest, StoredTermsAreAcceptedAtOnceAndARefusalOpensTheTermsPopu
                 EXPECT_EQ(str(m->view()->currentState()), "");
             });
         }
-        c.in([&] { EXPECT_TRUE(c.stores->getLocal(SSOMediator::AUTH_STORE, "/")->get(SSOMediator::TOS_KEY).asBool()); });
+        c.in(
+            [&] { EXPECT_TRUE(c.stores->getLocal(SSOMediator::AUTH_STORE, "/")->get(SSOMediator::TOS_KEY).asBool()); });
         client.reset();
         std::filesystem::remove_all(folder);
     }

@@ -1,6 +1,4 @@
 // The fixture comes first: the application header must precede the window headers.
-#include "module/logindialog/SessionStartFixture.h"
-
 #include "core/external/PixelQueue.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/profile/FameLevelTable.h"
@@ -12,6 +10,7 @@
 #include "module/logindialog/AvatarSetupView.h"
 #include "module/logindialog/DorvasMediator.h"
 #include "module/logindialog/DorvasPanel.h"
+#include "module/logindialog/SessionStartFixture.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/Object.h"
 #include "uikit/Button.h"
@@ -175,9 +174,13 @@ TEST_F(SessionStart, AFirstSessionSetsTheTemplateUpThenBuysStarterItemsAndMakesT
     config->setCompressedSkus(slots);
     put("object:/Shared/AvatarTemplates/T1", config);
     // Free clothes and a free decoration; a priced and a leveled one stay out.
-    shop.addProduct({.id = 1, .sku = "F_AC_Basic_trouser_capri01", .type2 = "FEMALE_TROUSER", .attributes = {{"price", "0"}}});
+    shop.addProduct(
+        {.id = 1, .sku = "F_AC_Basic_trouser_capri01", .type2 = "FEMALE_TROUSER", .attributes = {{"price", "0"}}});
     shop.addProduct({.id = 2, .sku = "F_AC_Hair_Bob_05", .type2 = "FEMALE_HAIR", .attributes = {{"price", "5"}}});
-    shop.addProduct({.id = 3, .sku = "F_Extra_Bracelet06", .type2 = "FEMALE_EXTRA", .attributes = {{"price", "0"}, {"reqLevel", "3"}}});
+    shop.addProduct({.id = 3,
+                     .sku = "F_Extra_Bracelet06",
+                     .type2 = "FEMALE_EXTRA",
+                     .attributes = {{"price", "0"}, {"reqLevel", "3"}}});
     shop.addProduct({.id = 4, .sku = "UR_DEC_Vase_Bambus_01", .type2 = "DECORATION", .attributes = {{"price", "0"}}});
     worldController->roomAnswer = Value(Text("0-1234567-0"));  // the room was there already
 

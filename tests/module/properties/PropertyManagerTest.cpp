@@ -46,9 +46,7 @@ protected:
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
         facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {properties});
     }
-    IPropertyManager::Stub bundles() {
-        return Contexts::get("com.kalvo::PropertyManager")->as<IPropertyManager>();
-    }
+    IPropertyManager::Stub bundles() { return Contexts::get("com.kalvo::PropertyManager")->as<IPropertyManager>(); }
     // The resolver sends at frame ticks, which a manual clock only gives when moved.
     bool waitFrames(const std::function<bool()>& until) {
         for (int i = 0; i < 400 && !until(); ++i) {
@@ -218,7 +216,7 @@ TEST_F(PropertyManagerTest, UpdateDomainLoadsTheKnownBundlesThere) {
     EXPECT_EQ(fetches("rooms", 5), 1);
     EXPECT_EQ(fetches("links", 5), 1);
 
-    bundles().updateDomain(5);  // the same domain: nothing more is loaded
+    bundles().updateDomain(5);         // the same domain: nothing more is loaded
     bundles().setDomain(kUserDomain);  // current again, without a load
     EXPECT_EQ(bundles().getBundleProp(Text("rooms"), Text("lobby")).str(), "1-0-7");
     repository.release(RepositoryService::propertyBundleUri("links", kUserDomain));

@@ -55,7 +55,9 @@ protected:
     std::string text(const char* name, const char* key) { return bundles.getString(Text(name), Text(key)).str(); }
     bool wait(const std::function<bool()>& until) { return loop->runUntil(until, 10000); }
     // Long enough for a request the client wrongly made to reach the world.
-    void settle() { loop->runUntil([] { return false; }, 200); }
+    void settle() {
+        loop->runUntil([] { return false; }, 200);
+    }
 
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 5);
     LocaleFiles locales;

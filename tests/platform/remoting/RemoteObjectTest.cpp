@@ -210,7 +210,8 @@ TEST_F(RemotingWorldTest, AClientThatGoesWhileConnectingLeavesNothingBehind) {
     std::weak_ptr<ChannelSet> set = ro->channelSet();
     std::weak_ptr<Channel> channel = ro->channelSet()->channels().at(0);
     auto token = ro->call(Text("op"), {});
-    ASSERT_TRUE(loop->runUntil([&] { return world.requestCount("s1.kalvo.test", kalvo::testing::TestWorld::brokerPath) > 0; }, kWait));
+    ASSERT_TRUE(loop->runUntil(
+        [&] { return world.requestCount("s1.kalvo.test", kalvo::testing::TestWorld::brokerPath) > 0; }, kWait));
     // The connect command never gets an answer; the owner lets go.
     token.reset();
     ro.reset();

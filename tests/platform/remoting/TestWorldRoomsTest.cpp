@@ -31,9 +31,7 @@ protected:
         Value reservation;
     };
     // A room's service is reached at the room's own address, as the lookup gives it.
-    Visitor visitor(int32_t id) {
-        return {id, remote(RoomService::destination, {{s1() + "?room=" + kRoom}}), Value()};
-    }
+    Visitor visitor(int32_t id) { return {id, remote(RoomService::destination, {{s1() + "?room=" + kRoom}}), Value()}; }
     // Reserves and remembers the reservation; the fault code, empty on success.
     std::string reserve(Visitor& v) {
         // The room being left is a room id too, and not the room of the call.

@@ -30,7 +30,8 @@ std::string figure(const std::string& extraMesh = "", const std::string& weights
    <input semantic="VERTEX" source="#quad-vtx" offset="0"/>
    <input semantic="TEXCOORD" source="#quad-uv" offset="1" set="0"/>
    <vcount>4</vcount><p>0 0 1 1 3 3 2 2</p>
-  </polylist>)" + extraMesh + R"(
+  </polylist>)" +
+           extraMesh + R"(
  </mesh></geometry></library_geometries>
  <library_controllers><controller id="quad-skin"><skin source="#quad">
   <bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>
@@ -40,7 +41,8 @@ std::string figure(const std::string& extraMesh = "", const std::string& weights
   <source id="w"><float_array count="5">1 1 1 0.5 0.5</float_array></source>
   <joints><input semantic="JOINT" source="#j"/><input semantic="INV_BIND_MATRIX" source="#ibm"/></joints>
   <vertex_weights count="4"><input semantic="JOINT" source="#j" offset="0"/><input semantic="WEIGHT" source="#w" offset="1"/>
-   <vcount>1 1 1 2</vcount><v>)" + weightsV + R"(</v></vertex_weights>
+   <vcount>1 1 1 2</vcount><v>)" +
+           weightsV + R"(</v></vertex_weights>
  </skin></controller></library_controllers>
  <library_animations><animation id="arm-anim">
   <source id="t"><float_array count="3">0 1 2</float_array></source>
@@ -107,11 +109,10 @@ TEST(ColladaDocumentTest, TargetAddressesReadAndWriteBack) {
         const char* member;
         std::vector<int> indices;
     };
-    for (const Case& c : {Case{"arm-node/matrix", "arm-node", "matrix", "", {}},
-                          Case{"Bip01/transform", "Bip01", "transform", "", {}},
-                          Case{"n/rotateY.ANGLE", "n", "rotateY", "ANGLE", {}},
-                          Case{"n/translate.X", "n", "translate", "X", {}},
-                          Case{"n/matrix(1)(3)", "n", "matrix", "", {1, 3}}, Case{"lonely", "lonely", "", "", {}}}) {
+    for (const Case& c :
+         {Case{"arm-node/matrix", "arm-node", "matrix", "", {}}, Case{"Bip01/transform", "Bip01", "transform", "", {}},
+          Case{"n/rotateY.ANGLE", "n", "rotateY", "ANGLE", {}}, Case{"n/translate.X", "n", "translate", "X", {}},
+          Case{"n/matrix(1)(3)", "n", "matrix", "", {1, 3}}, Case{"lonely", "lonely", "", "", {}}}) {
         const auto t = TargetAddress::parse(c.text);
         EXPECT_EQ(t.nodeId, c.node) << c.text;
         EXPECT_EQ(t.sid, c.sid) << c.text;
@@ -137,16 +138,21 @@ TEST(ColladaDocumentTest, BrokenDocumentsFailWithAReason) {
         {"not XML", "<COLLADA", "not XML"},
         {"another root", "<X/>", "no COLLADA element"},
         {"a document type", "<!DOCTYPE COLLADA [<!ENTITY e \"x\">]><COLLADA/>", "document type"},
-        {"a position past the list", replaced("<p>0 0 1 1 3 3 2 2</p>", "<p>0 0 1 1 9 3 2 2</p>"), "position that is not there"},
+        {"a position past the list", replaced("<p>0 0 1 1 3 3 2 2</p>", "<p>0 0 1 1 9 3 2 2</p>"),
+         "position that is not there"},
         {"a short index list", replaced("<p>0 0 1 1 3 3 2 2</p>", "<p>0 0 1 1 3</p>"), "short index list"},
-        {"texture coordinates past the list", replaced("<p>0 0 1 1 3 3 2 2</p>", "<p>0 0 1 7 3 3 2 2</p>"), "texture coordinates"},
+        {"texture coordinates past the list", replaced("<p>0 0 1 1 3 3 2 2</p>", "<p>0 0 1 7 3 3 2 2</p>"),
+         "texture coordinates"},
         {"a word among numbers", replaced("-5 0 0  5 0 0", "-5 0 x  5 0 0"), "not a number"},
         {"a stride of 0", replaced("count=\"4\" stride=\"3\"", "count=\"4\" stride=\"0\""), "stride"},
         {"a weight past the list", figure("", "0 0 0 1 1 2 0 3 1 9"), "weight that is not there"},
         {"a joint past the list", figure("", "0 0 0 1 5 2 0 3 1 4"), "joint that is not there"},
         {"a short weight list", figure("", "0 0 0 1 1 2 0 3"), "short weight list"},
         {"a missing controller", replaced("url=\"#quad-skin\"", "url=\"#gone\""), "lacks"},
-        {"two coordinate sources", figure(R"(<triangles material="x" count="1"><input semantic="VERTEX" source="#quad-vtx" offset="0"/><input semantic="TEXCOORD" source="#other" offset="1"/><p>0 0 1 1 2 2</p></triangles>)"), "two texture coordinate sources"},
+        {"two coordinate sources",
+         figure(
+             R"(<triangles material="x" count="1"><input semantic="VERTEX" source="#quad-vtx" offset="0"/><input semantic="TEXCOORD" source="#other" offset="1"/><p>0 0 1 1 2 2</p></triangles>)"),
+         "two texture coordinate sources"},
     };
     for (const auto& c : cases) {
         try {

@@ -13,7 +13,9 @@ namespace {
 
 const std::string kText = "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"/>";
 
-std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> compressed(const std::string& s) {
     auto z = zlibDeflate(bytes(s));
@@ -38,7 +40,8 @@ TEST(MeshContainerTest, TheFirstBytesTellTheContainer) {
         {"the root element first", bytes("<COLLADA/>"), Kind::Text, std::string("<COLLADA/>"), ""},
         {"a ZIP with BODY.DAE", testing::makeZip({{"readme.txt", "x"}, {"BODY.DAE", kText}}), Kind::Archive, kText, ""},
         {"a ZIP with a lower-case entry", testing::makeZip({{"figure/body.dae", kText}}), Kind::Archive, kText, ""},
-        {"a ZIP of only x.xml", testing::makeZip({{"x.xml", kText}}), Kind::Archive, std::nullopt, "dae missing in zip"},
+        {"a ZIP of only x.xml", testing::makeZip({{"x.xml", kText}}), Kind::Archive, std::nullopt,
+         "dae missing in zip"},
         {"a damaged stream", damaged, Kind::Compressed, std::nullopt, "zlib"},
         {"neither", bytes("PK but not really"), Kind::Archive, std::nullopt, "no zip archive"},
         {"nothing", {}, Kind::Archive, std::nullopt, "no zip archive"},

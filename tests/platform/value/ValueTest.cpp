@@ -41,14 +41,10 @@ TEST(ValueTest, StrictEqualsAcrossNumberKinds) {
         Value a, b;
         bool equal;
     } cases[] = {
-        {Value(1), Value(1.0), true},
-        {Value(0.0), Value(-0.0), true},
-        {Value(nan), Value(nan), false},
-        {Value::fromUint(4000000000u), Value(4000000000.0), true},
-        {Value("a"), Value("a"), true},
-        {Value("1"), Value(1), false},
-        {Value(), Value(nullptr), false},
-        {Value(nullptr), Value(nullptr), true},
+        {Value(1), Value(1.0), true},     {Value(0.0), Value(-0.0), true},
+        {Value(nan), Value(nan), false},  {Value::fromUint(4000000000u), Value(4000000000.0), true},
+        {Value("a"), Value("a"), true},   {Value("1"), Value(1), false},
+        {Value(), Value(nullptr), false}, {Value(nullptr), Value(nullptr), true},
         {Value(true), Value(1), false},
     };
     for (const auto& c : cases) EXPECT_EQ(strictEquals(c.a, c.b), c.equal);

@@ -83,9 +83,8 @@ void OwnOverlayMediator::flashAvatar() {
     options.onComplete = [weakClip] {
         if (auto c = weakClip.lock()) c->setColorTransform({});
     };
-    flash_ = platform::Tweens::current()
-                 .to(clip, FLASH_SECONDS, {{Text("redOffset"), FLASH_RED}, {Text("greenOffset"), FLASH_GREEN}},
-                     std::move(options));
+    flash_ = platform::Tweens::current().to(
+        clip, FLASH_SECONDS, {{Text("redOffset"), FLASH_RED}, {Text("greenOffset"), FLASH_GREEN}}, std::move(options));
 }
 
 void OwnOverlayMediator::removeYouAreHere() {

@@ -8,12 +8,12 @@
 namespace kalvo {
 
 void PetScript::registerCommand(ScriptHost& host) {
-    host.registerCommand(Text(CHANCE), std::make_shared<FunctionCommand>(
-                                           [](const std::shared_ptr<IContextFacade>&, Args args) -> Value {
-                                               const double p = args.empty() ? 0 : platform::toNumber(args[0]);
-                                               auto& random = platform::EventLoop::current().random();
-                                               return Value(random.next() < p);
-                                           }));
+    host.registerCommand(
+        Text(CHANCE), std::make_shared<FunctionCommand>([](const std::shared_ptr<IContextFacade>&, Args args) -> Value {
+            const double p = args.empty() ? 0 : platform::toNumber(args[0]);
+            auto& random = platform::EventLoop::current().random();
+            return Value(random.next() < p);
+        }));
 }
 
 }  // namespace kalvo

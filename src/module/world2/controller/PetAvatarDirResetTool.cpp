@@ -71,15 +71,16 @@ void PetAvatarDirResetTool::start(const std::shared_ptr<BasePetProfile>& profile
     auto profiles = profile ? service<ProfileService>(Services::PROFILE) : nullptr;
     if (!profiles) return;
     const Text petId = profile->profileId();
-    profiles->setPetBaseUri(makeResponder([profile, senderId](const Value& answer) {
-                                const Value stored = roommodel::resultOf(answer);
-                                if (!stored.isText()) return;
-                                profile->setAvatarDir(stored.asText());
-                                announce(profile->profileId(), stored.asText(), senderId);
-                            },
-                                          [](const Value&) {
-                                              // The profile stays as it was; the next registration checks again.
-                                          }),
+    profiles->setPetBaseUri(makeResponder(
+                                [profile, senderId](const Value& answer) {
+                                    const Value stored = roommodel::resultOf(answer);
+                                    if (!stored.isText()) return;
+                                    profile->setAvatarDir(stored.asText());
+                                    announce(profile->profileId(), stored.asText(), senderId);
+                                },
+                                [](const Value&) {
+                                    // The profile stays as it was; the next registration checks again.
+                                }),
                             petId, Text(SHADOW_PET_DIR));
     sendLog(petId.str(), profile->avatarDir().str());
 }

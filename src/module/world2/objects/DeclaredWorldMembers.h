@@ -110,7 +110,8 @@ struct DeclaredWorldMembers {
     static constexpr auto scripts = std::to_array<DeclaredWorldScript>({
         {"com.kalvo.world2::DoorObject", "complete", "areaMatched", "(enterDestination)"},
         {"com.kalvo.world2::UserDoorObject", "complete", "areaMatched", "(enterDestination)"},
-        {"com.kalvo.world2::Pet", "initialized", "tick", "(if (chance 0.75) (call \"walkToRandom\") (call \"basket\"))"},
+        {"com.kalvo.world2::Pet", "initialized", "tick",
+         "(if (chance 0.75) (call \"walkToRandom\") (call \"basket\"))"},
         {"com.kalvo.world2::Pet", "initialized", "greetUser", "(call \"comeHere\")"},
         {"com.kalvo.world2::Pet", "initialized", "down", "(call \"lie\")"},
         {"com.kalvo.world2::Pet", "initialized", "sit", "(call \"sit\")"},

@@ -5,9 +5,9 @@
 
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/RoomKindRules.h"
 #include "module/world2/objects/RoomObjectEvents.h"
-#include "module/world2/WorldModelMember.h"
 #include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"

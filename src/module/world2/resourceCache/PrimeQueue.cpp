@@ -1,12 +1,12 @@
 #include "module/world2/resourceCache/PrimeQueue.h"
 
-#include "module/world2/ServiceAnswers.h"
 #include <algorithm>
 #include <map>
 #include <string>
 
 #include "domain/WorldServices.gen.h"
 #include "domain/support/BaseInterfaces.h"
+#include "module/world2/ServiceAnswers.h"
 #include "module/world2/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -25,7 +25,6 @@ std::string lowerIdentifier(const Value& item) {
     for (auto& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return id;
 }
-
 
 }  // namespace
 
@@ -91,7 +90,8 @@ std::shared_ptr<IResponder> PrimeQueue::responderFor(std::vector<PrimeQueueToken
     return std::make_shared<Responder>(
         [shared](const Value& answer) {
             std::map<std::string, Value> byIdentifier;
-            for (const Value& item : worldservices::answerItems(answer)) byIdentifier.emplace(lowerIdentifier(item), item);
+            for (const Value& item : worldservices::answerItems(answer))
+                byIdentifier.emplace(lowerIdentifier(item), item);
             for (const auto& token : *shared) {
                 ValueList own;
                 for (const Value& asked : token.items)

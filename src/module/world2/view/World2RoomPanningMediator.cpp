@@ -305,8 +305,8 @@ void World2RoomPanningMediator::startPan(double x, double y, bool withoutAnimati
     TweenOptions options;
     options.ease = Easing::quartOut;
     options.onComplete = weakly(&World2RoomPanningMediator::panEnded);
-    pan_ = Tweens::current()
-               .to(container_, kPanSeconds, {{Text("x"), x, getX, setX}, {Text("y"), y, getY, setY}}, options);
+    pan_ = Tweens::current().to(container_, kPanSeconds, {{Text("x"), x, getX, setX}, {Text("y"), y, getY, setY}},
+                                options);
 }
 
 void World2RoomPanningMediator::stopPan() {

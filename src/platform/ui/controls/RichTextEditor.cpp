@@ -146,16 +146,12 @@ void RichTextEditor::createChildren() {
     alignButtons_ = std::make_shared<ToggleButtonBar>(4);
     const char* alignLabels[] = {"L", "C", "R", "J"};
     for (std::size_t i = 0; i < 4; ++i) alignButtons_->buttons()[i]->setLabel(Text(alignLabels[i]));
-    partListeners_
-        .push_back(alignButtons_
-                       ->addEventListener(
-                           Text(ToggleButtonBar::ITEM_CLICK), [this](Event&) {
-                               const TextFormatAlign aligns[] = {TextFormatAlign::Left, TextFormatAlign::Center,
-                                                                 TextFormatAlign::Right, TextFormatAlign::Justify};
-                               applyFormat(formatWith([&](TextFormat& f) {
-                                   f.align = aligns[std::clamp(alignButtons_->selectedIndex(), 0, 3)];
-                               }));
-                           }));
+    partListeners_.push_back(alignButtons_->addEventListener(Text(ToggleButtonBar::ITEM_CLICK), [this](Event&) {
+        const TextFormatAlign aligns[] = {TextFormatAlign::Left, TextFormatAlign::Center, TextFormatAlign::Right,
+                                          TextFormatAlign::Justify};
+        applyFormat(
+            formatWith([&](TextFormat& f) { f.align = aligns[std::clamp(alignButtons_->selectedIndex(), 0, 3)]; }));
+    }));
 
     bulletButton_ = toggle("*");
     partListeners_.push_back(

@@ -60,10 +60,18 @@ std::size_t unescape(const std::string& line, std::size_t at, bool key, std::str
         const char e = line[at + 1];
         at += 2;
         switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 uint32_t unit = 0;
                 int digits = 0;
@@ -94,7 +102,8 @@ std::size_t unescape(const std::string& line, std::size_t at, bool key, std::str
                 appendUtf8(out, static_cast<char32_t>(unit));
                 break;
             }
-            default: out += e;
+            default:
+                out += e;
         }
     }
     return at;

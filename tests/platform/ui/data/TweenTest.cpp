@@ -34,12 +34,11 @@ protected:
 };
 
 TEST_F(TweenTest, EveryEasingEndsExactlyOnItsEndValuesAndCompletesOnce) {
-    const Ease eases[] = {Easing::linear,    Easing::quadIn,     Easing::quadOut,    Easing::quadInOut,
-                          Easing::cubicIn,   Easing::cubicOut,   Easing::cubicInOut, Easing::quartIn,
-                          Easing::quartOut,  Easing::quartInOut, Easing::sineIn,     Easing::sineOut,
-                          Easing::sineInOut, Easing::expoIn,     Easing::expoOut,    Easing::expoInOut,
-                          Easing::backIn,    Easing::backOut,    Easing::backInOut,  Easing::bounceIn,
-                          Easing::bounceOut, Easing::bounceInOut};
+    const Ease eases[] = {
+        Easing::linear,     Easing::quadIn,   Easing::quadOut,   Easing::quadInOut,  Easing::cubicIn, Easing::cubicOut,
+        Easing::cubicInOut, Easing::quartIn,  Easing::quartOut,  Easing::quartInOut, Easing::sineIn,  Easing::sineOut,
+        Easing::sineInOut,  Easing::expoIn,   Easing::expoOut,   Easing::expoInOut,  Easing::backIn,  Easing::backOut,
+        Easing::backInOut,  Easing::bounceIn, Easing::bounceOut, Easing::bounceInOut};
     for (Ease ease : eases) {
         EXPECT_EQ(ease(0), 0);
         EXPECT_EQ(ease(1), 1);
@@ -80,8 +79,8 @@ TEST(EasingTest, BounceOutTouchesTheEndBetweenItsBounces) {
     // quarter of the height of the one before.
     struct Case {
         double t, value;
-    } cases[] = {{1 / 2.75, 1}, {2 / 2.75, 1}, {2.5 / 2.75, 1}, {0.5, 0.765625}, {1.5 / 2.75, 0.75},
-                 {2.25 / 2.75, 0.9375}, {2.625 / 2.75, 0.984375}};
+    } cases[] = {{1 / 2.75, 1},      {2 / 2.75, 1},         {2.5 / 2.75, 1},         {0.5, 0.765625},
+                 {1.5 / 2.75, 0.75}, {2.25 / 2.75, 0.9375}, {2.625 / 2.75, 0.984375}};
     for (const Case& c : cases) EXPECT_NEAR(Easing::bounceOut(c.t), c.value, 1e-12) << c.t;
     for (double t = 0; t <= 1; t += 0.01) {
         EXPECT_LE(Easing::bounceOut(t), 1 + 1e-12) << t;
@@ -289,8 +288,8 @@ TEST_F(TweenTest, TimelinesRunSequencesAfterEachOtherAndGroupsTogether) {
     auto other = std::make_shared<Sprite>();
     box->setY(100);
     const auto clip = TweenClip::parallel({
-        TweenClip::sequence({TweenClip::tween(box, 0.2, {{"y", 40}}),
-                             TweenClip::tween(box, 0.3, {{"y", 180}}, Easing::linear)}),
+        TweenClip::sequence(
+            {TweenClip::tween(box, 0.2, {{"y", 40}}), TweenClip::tween(box, 0.3, {{"y", 180}}, Easing::linear)}),
         TweenClip::tween(other, 0.4, {{"x", 50}}, Easing::linear),
     });
     auto timeline = TweenTimeline::play(tweens, clip, [this] { ++completions; });
@@ -318,8 +317,7 @@ TEST_F(TweenTest, TimelinesRunSequencesAfterEachOtherAndGroupsTogether) {
 TEST_F(TweenTest, AKilledOrOverwrittenTimelineNeverCompletes) {
     box->setX(0);
     auto killed = TweenTimeline::play(
-        tweens,
-        TweenClip::sequence({TweenClip::tween(box, 0.1, {{"x", 10}}), TweenClip::tween(box, 0.1, {{"x", 20}})}),
+        tweens, TweenClip::sequence({TweenClip::tween(box, 0.1, {{"x", 10}}), TweenClip::tween(box, 0.1, {{"x", 20}})}),
         [this] { ++completions; });
     loop.advance(50);
     killed->kill();

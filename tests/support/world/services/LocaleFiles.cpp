@@ -9,16 +9,29 @@ std::string escaped(const std::string& text, bool key) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             case '=':
             case ':':
             case '#':
-            case '!': out += key ? std::string("\\") + c : std::string(1, c); break;
-            case ' ': out += key || i == 0 ? "\\ " : " "; break;
-            default: out += c;
+            case '!':
+                out += key ? std::string("\\") + c : std::string(1, c);
+                break;
+            case ' ':
+                out += key || i == 0 ? "\\ " : " ";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

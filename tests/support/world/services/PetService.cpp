@@ -112,13 +112,12 @@ PetService::PetService(TestWorld& world, RoomService& rooms, ProfileService& pro
 }
 
 void PetService::addPet(Pet pet) {
-    rooms_.addPlayer(pet.room, typedObject("com.kalvo.domain.World2PetAvatar",
-                                           {{"profileId", Value(Text(pet.id))},
-                                            {"type", Value(Text("Pet"))},
-                                            {"actionQueue", Value::null()},
-                                            {"petClass", Value(Text(pet.petClass))},
-                                            {"isFollowing", Value(false)},
-                                            {"homeIsrn", Value(Text(pet.room))}}));
+    rooms_.addPlayer(pet.room, typedObject("com.kalvo.domain.World2PetAvatar", {{"profileId", Value(Text(pet.id))},
+                                                                                {"type", Value(Text("Pet"))},
+                                                                                {"actionQueue", Value::null()},
+                                                                                {"petClass", Value(Text(pet.petClass))},
+                                                                                {"isFollowing", Value(false)},
+                                                                                {"homeIsrn", Value(Text(pet.room))}}));
     profiles_.setPet({.id = pet.id, .name = pet.name, .level = pet.level, .room = pet.room});
     std::lock_guard lock(state_->mutex);
     state_->pets[pet.id] = std::move(pet);

@@ -13,8 +13,8 @@ namespace kalvo::testing {
 
 // The object repository of the test world: "getRefs" answers from the entries put here, "store"
 // records its attachments, "invalidate" records the name; "listFolders" and "list" give the
-// folders (as names) and the objects (as references) directly below a path among the entries; stored content is served as a file
-// under "/repository" on the listener it was put for, and that address is the entry's public URL.
+// folders (as names) and the objects (as references) directly below a path among the entries; stored content is served
+// as a file under "/repository" on the listener it was put for, and that address is the entry's public URL.
 class RepositoryService {
 public:
     // Installs the handlers; files are served by host.

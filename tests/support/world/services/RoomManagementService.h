@@ -91,7 +91,7 @@ public:
         std::vector<Resource> resources;
         std::vector<std::pair<double, double>> microphones;
         bool hasPropertyDeclarations = false, hasPetDeclarations = false;
-        std::vector<std::string> propertyUpdates;  // keys of the update declarations
+        std::vector<std::string> propertyUpdates;                // keys of the update declarations
         std::vector<std::string> propertyAdds, propertyRemoves;  // keys of the add and remove declarations
         std::vector<std::string> petAdds, petRemoves;
     };

@@ -42,9 +42,9 @@ std::vector<SignOnService::SignOn> SignOnService::signOns() const {
 }
 
 Value SignOnService::profile(int32_t id, const std::string& name, const std::string& ac) {
-    return typedObject("com.kalvo.domain.MyProfileInfo", {{"profileId", Value(static_cast<double>(id))},
-                                                          {"name", Value(Text(name))},
-                                                          {"ac", Value(Text(ac))}});
+    return typedObject(
+        "com.kalvo.domain.MyProfileInfo",
+        {{"profileId", Value(static_cast<double>(id))}, {"name", Value(Text(name))}, {"ac", Value(Text(ac))}});
 }
 
 Value SignOnService::offer(const std::vector<std::string>& flags, const std::string& sex) {

@@ -165,18 +165,17 @@ void World2RoomEditorMediator::toolBarHeightChanged(double height) {
     if (binTween_) binTween_->kill();
     binTween_.reset();
     if (!trashBin_) return;
-    binTween_ =
-        platform::Tweens::current()
-            .to(trashBin_, BIN_MOVE_SECONDS,
-                {{.name = Text("bottom"),
-                  .to = binBottom(),
-                  .get = [](Object& o) { return toNumber(static_cast<UIComponent&>(o).getStyle("bottom")); },
-                  .set =
-                      [forget = weakly(&World2RoomEditorMediator::forgetTrashBinRect)](Object& o, double v) mutable {
-                          static_cast<UIComponent&>(o).setStyle(Text("bottom"), Value(v));
-                          // The drop test reads the bin where it stands now.
-                          forget();
-                      }}});
+    binTween_ = platform::Tweens::current().to(
+        trashBin_, BIN_MOVE_SECONDS,
+        {{.name = Text("bottom"),
+          .to = binBottom(),
+          .get = [](Object& o) { return toNumber(static_cast<UIComponent&>(o).getStyle("bottom")); },
+          .set =
+              [forget = weakly(&World2RoomEditorMediator::forgetTrashBinRect)](Object& o, double v) mutable {
+                  static_cast<UIComponent&>(o).setStyle(Text("bottom"), Value(v));
+                  // The drop test reads the bin where it stands now.
+                  forget();
+              }}});
 }
 
 // --- the list and the window

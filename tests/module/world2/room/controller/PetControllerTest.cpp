@@ -166,10 +166,10 @@ public:
 
 const std::vector<std::string>& petEvents() {
     static const std::vector<std::string> names{
-        "tick",   "initPetMove", "greetUser",       "down",       "sit",          "walk",         "comeHere",
-        "playDead", "basket",    "beg",             "speak",      "jump",         "dance",        "eat",
-        "stroke", "standUp",     "showStroke",      "autoReachingMax", "levelChanged", "fameChanged", "playSoundImpl",
-        "refuseTrick"};
+        "tick",         "initPetMove", "greetUser",     "down",       "sit",        "walk",
+        "comeHere",     "playDead",    "basket",        "beg",        "speak",      "jump",
+        "dance",        "eat",         "stroke",        "standUp",    "showStroke", "autoReachingMax",
+        "levelChanged", "fameChanged", "playSoundImpl", "refuseTrick"};
     return names;
 }
 
@@ -200,8 +200,8 @@ protected:
         model->setPetClass(Text("Dog"));
         model->setParent(in);
         if (!withContext) return model;
-        const std::string name =
-            RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), id).str() + "_" + std::to_string(++made_);
+        const std::string name = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), id).str() +
+                                 "_" + std::to_string(++made_);
         auto petFacade = facade->createContext(Text(name), Text(), {model});
         for (const auto& type : petEvents())
             listeners_.push_back(petFacade->addEventListener(Text(type), [this, id, type](Event& e) {
@@ -233,7 +233,8 @@ protected:
         m->setHeader(platform::AsyncMessage::SUBTOPIC_HEADER, Value(Text("room." + roomId)));
         return m;
     }
-    void server(std::string_view type, std::vector<std::shared_ptr<Object>> bodyItems, const std::string& roomId = kRoom) {
+    void server(std::string_view type, std::vector<std::shared_ptr<Object>> bodyItems,
+                const std::string& roomId = kRoom) {
         ValueList items;
         for (auto& item : bodyItems) items.push_back(Value(item));
         rpc->deliver(message(type, Value(makeArray(std::move(items))), roomId));
@@ -400,8 +401,8 @@ TEST_F(PetControllerTest, AutoReachingMaxOnlyWhenAControlledPetRisesFromBelowToT
         bool controlled;
         bool raised;
     } const cases[] = {
-        {50, 50, 100, 50, true, true},  {1, 50, 100, 50, true, true},    {50, 99, 50, 100, true, true},
-        {0, 50, 100, 50, true, false},  {100, 50, 100, 50, true, false}, {50, 50, 99, 50, true, false},
+        {50, 50, 100, 50, true, true},   {1, 50, 100, 50, true, true},    {50, 99, 50, 100, true, true},
+        {0, 50, 100, 50, true, false},   {100, 50, 100, 50, true, false}, {50, 50, 99, 50, true, false},
         {50, 50, 100, 50, false, false},
     };
     int n = 0;
@@ -658,8 +659,8 @@ TEST_F(PetControllerTest, OwnPetDirectoriesAreKeptOrRepaired) {
               std::string::npos);
     EXPECT_TRUE(rpc->sent.empty());
 
-    set->responder->result(Value(std::make_shared<platform::ResultEvent>(
-        Value(Text(PetAvatarDirResetTool::SHADOW_PET_DIR)), nullptr, nullptr)));
+    set->responder->result(Value(
+        std::make_shared<platform::ResultEvent>(Value(Text(PetAvatarDirResetTool::SHADOW_PET_DIR)), nullptr, nullptr)));
     EXPECT_EQ(base->avatarDir(), Text(PetAvatarDirResetTool::SHADOW_PET_DIR));
     ASSERT_EQ(sentTypes(), (std::vector<std::string>{std::string(PetController::basePetProfileChangedType)}));
     EXPECT_EQ(rpc->sent[0].subtopic, "room.1-3100-0");

@@ -78,8 +78,8 @@ public:
     std::vector<std::shared_ptr<Function>> listeners;
 };
 
-const char* kTrickNames[] = {"down", "sit", "walk", "come here", "play dead", "follow me", "dont follow",
-                             "jump", "beg", "speak", "basket", "dance"};
+const char* kTrickNames[] = {"down",        "sit",  "walk", "come here", "play dead", "follow me",
+                             "dont follow", "jump", "beg",  "speak",     "basket",    "dance"};
 
 class PetTricksTest : public testing::World2Test {
 protected:
@@ -119,7 +119,8 @@ protected:
         return p;
     }
     // An own pet under its chat name.
-    std::shared_ptr<World2PetAvatarImplImpl> ownPet(const std::string& id, const std::string& name, int32_t level = 10) {
+    std::shared_ptr<World2PetAvatarImplImpl> ownPet(const std::string& id, const std::string& name,
+                                                    int32_t level = 10) {
         auto p = pet(id, level);
         const std::string lower = PetCommandMatcher::lower(name);
         if (!host.own.count(lower)) host.names.push_back(lower);
@@ -159,13 +160,20 @@ TEST(PetCommandsTable, LevelsAndEventsByTrick) {
         std::string_view event;
     };
     const Case cases[] = {
-        {PetCommands::DOWN, 0, "down"},          {PetCommands::SIT, 2, "sit"},
-        {PetCommands::WALK, 3, "walk"},          {PetCommands::COME_HERE, 4, "comeHere"},
-        {PetCommands::PLAY_DEAD, 5, "playDead"}, {PetCommands::FOLLOW_ME, 6, ""},
-        {PetCommands::DONT_FOLLOW, 6, ""},       {PetCommands::JUMP, 10, "jump"},
-        {PetCommands::BEG, 8, "beg"},            {PetCommands::SPEAK, 9, "speak"},
-        {PetCommands::BASKET, 7, "basket"},      {PetCommands::DANCE, 0, "dance"},
-        {-1, 0, ""},                             {12, 0, ""},
+        {PetCommands::DOWN, 0, "down"},
+        {PetCommands::SIT, 2, "sit"},
+        {PetCommands::WALK, 3, "walk"},
+        {PetCommands::COME_HERE, 4, "comeHere"},
+        {PetCommands::PLAY_DEAD, 5, "playDead"},
+        {PetCommands::FOLLOW_ME, 6, ""},
+        {PetCommands::DONT_FOLLOW, 6, ""},
+        {PetCommands::JUMP, 10, "jump"},
+        {PetCommands::BEG, 8, "beg"},
+        {PetCommands::SPEAK, 9, "speak"},
+        {PetCommands::BASKET, 7, "basket"},
+        {PetCommands::DANCE, 0, "dance"},
+        {-1, 0, ""},
+        {12, 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PetTricks::getRequiredLevelForTrick(c.id), c.level) << c.id;
@@ -185,24 +193,15 @@ TEST_F(PetTricksTest, ChatLinesCommandOwnPetsByNameAndTrick) {
         const char* sent;  // null: no command
     };
     const Case cases[] = {
-        {"rex sit", "1001-7 1"},
-        {"Rex sit", "1001-7 1"},
-        {"REX SIT", "1001-7 1"},
-        {"rex sit down", "1001-7 1"},
-        {"rex sits", "1001-7 1"},
-        {"rex come here", "1001-7 3"},
-        {"rex  sit", nullptr},
-        {" rex sit", nullptr},
-        {"my rex sit", nullptr},
-        {"rex", nullptr},
-        {"rexsit", nullptr},
-        {"rex fly", nullptr},
-        {"mr.x sit", "1001-8 1"},
-        {"mrax sit", nullptr},
-        {"a{2} dance", "1001-9 11"},
-        {"aa dance", nullptr},
-        {"x( jump", "1001-10 7"},
-        {"x jump", nullptr},
+        {"rex sit", "1001-7 1"},     {"Rex sit", "1001-7 1"},
+        {"REX SIT", "1001-7 1"},     {"rex sit down", "1001-7 1"},
+        {"rex sits", "1001-7 1"},    {"rex come here", "1001-7 3"},
+        {"rex  sit", nullptr},       {" rex sit", nullptr},
+        {"my rex sit", nullptr},     {"rex", nullptr},
+        {"rexsit", nullptr},         {"rex fly", nullptr},
+        {"mr.x sit", "1001-8 1"},    {"mrax sit", nullptr},
+        {"a{2} dance", "1001-9 11"}, {"aa dance", nullptr},
+        {"x( jump", "1001-10 7"},    {"x jump", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -220,7 +219,8 @@ TEST_F(PetTricksTest, OneLineCommandsEveryOwnPetOfThatNameAndNoOtherUsersPet) {
     ownPet("1001-8", "rex");
     pet("1002-3");  // Bob's pet, registered but not Ann's
     chat->type("rex sit");
-    EXPECT_EQ(tricksSent(), (std::vector<std::string>{"RoomService(1-3100-0) 1001-7 1", "RoomService(1-3100-0) 1001-8 1"}));
+    EXPECT_EQ(tricksSent(),
+              (std::vector<std::string>{"RoomService(1-3100-0) 1001-7 1", "RoomService(1-3100-0) 1001-8 1"}));
     rpc->calls.clear();
     tricks->playTrick(Text("1002-3"), PetCommands::SIT);
     EXPECT_TRUE(tricksSent().empty()) << "another user's pet takes no tricks from this client";

@@ -17,7 +17,8 @@ class HLOHelpBubbleMediator : public BaseHLOBubbleMediator {
 public:
     static constexpr std::string_view NAME = "HLOHelpBubble";
     HLOHelpBubbleMediator(std::shared_ptr<platform::DisplayObjectContainer> view, Text sku, Text objectKey,
-                          int32_t helpDelta, std::shared_ptr<HLObjectDescriptor> helperDescriptor, bool isOthers = true);
+                          int32_t helpDelta, std::shared_ptr<HLObjectDescriptor> helperDescriptor,
+                          bool isOthers = true);
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     Text getMediatorName() const override { return Text(NAME); }

@@ -243,8 +243,8 @@ void HLODefaultStateIconMediatorOther::removeMark(bool fade, bool release) {
     }
     platform::TweenOptions options;
     options.onComplete = weakly(&HLODefaultStateIconMediatorOther::faded, release);
-    fade_ = platform::Tweens::current()
-                .to(holder_, FADE_SECONDS, {{.name = Text("alpha"), .to = 0}}, std::move(options));
+    fade_ =
+        platform::Tweens::current().to(holder_, FADE_SECONDS, {{.name = Text("alpha"), .to = 0}}, std::move(options));
 }
 
 void HLODefaultStateIconMediatorOther::faded(bool release) {

@@ -12,10 +12,7 @@
 
 namespace kalvo {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 HomeValueAnimator& HomeValueAnimator::getInstance() {
     return platform::perRuntime<HomeValueAnimator>();

@@ -11,8 +11,6 @@
 
 namespace kalvo {
 
-
-
 // Whether a reward that arrived was one a functional item hands out only by chance, and that
 // chance in percent; the colour of its box tells how rare it is.
 class RandomRewardInfo {

@@ -98,10 +98,11 @@ protected:
     }
 
     void open() {
-        mediator = std::make_shared<HLOStateIconMediator>([this](const std::shared_ptr<IContextFacade>&, const Text& sku) {
-            resolver = std::make_shared<CountingResolver>(sku);
-            return resolver;
-        });
+        mediator =
+            std::make_shared<HLOStateIconMediator>([this](const std::shared_ptr<IContextFacade>&, const Text& sku) {
+                resolver = std::make_shared<CountingResolver>(sku);
+                return resolver;
+            });
         context = facade->createContext(
             Text("com.kalvo.world.room1-3100::C1_O1"), Text(), {std::dynamic_pointer_cast<IProxy>(object)},
             {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(objectView))), mediator});

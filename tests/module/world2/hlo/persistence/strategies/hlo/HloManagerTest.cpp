@@ -182,8 +182,9 @@ protected:
     }
     void answerInventory() {
         for (auto* call : callsOf("getFunctionalItemInventory"))
-            if (call->responder) std::exchange(call->responder, nullptr)->result(
-                Value(std::make_shared<platform::ResultEvent>(Value(makeObject()), nullptr, nullptr)));
+            if (call->responder)
+                std::exchange(call->responder, nullptr)
+                    ->result(Value(std::make_shared<platform::ResultEvent>(Value(makeObject()), nullptr, nullptr)));
     }
     std::shared_ptr<PropertyUpdateCommand> command(std::size_t i) {
         return callsOf("updateProperty").at(i)->args.at(0).as<PropertyUpdateCommand>();
@@ -201,9 +202,8 @@ protected:
         return out;
     }
     // The own room completes with these items, and the server answers their extended statuses.
-    void giveDetails(
-        const std::vector<std::pair<std::shared_ptr<World2PersistableObjectImpl>, std::shared_ptr<HLObjectExtendedStatus>>>&
-            entries) {
+    void giveDetails(const std::vector<std::pair<std::shared_ptr<World2PersistableObjectImpl>,
+                                                 std::shared_ptr<HLObjectExtendedStatus>>>& entries) {
         std::vector<std::shared_ptr<World2PersistableObjectImpl>> objects;
         ValueList replies;
         for (const auto& [object, details] : entries) {
@@ -225,7 +225,8 @@ protected:
         return b ? b->getMediatorName().str() : std::string("none");
     }
 
-    std::shared_ptr<FunctionalItemInventoryController> inventory = std::make_shared<FunctionalItemInventoryController>();
+    std::shared_ptr<FunctionalItemInventoryController> inventory =
+        std::make_shared<FunctionalItemInventoryController>();
     std::shared_ptr<ProductCacheController> cache = std::make_shared<ProductCacheController>();
     std::shared_ptr<HLONeedsPool> pool = std::make_shared<HLONeedsPool>();
     std::shared_ptr<HelpObjectController> helps = std::make_shared<HelpObjectController>();
@@ -356,8 +357,8 @@ TEST_F(HloManagerTest, FaultsReachTheCallerFirstAndThenLogOrReloadTheInventoryBy
         fail(*callsOf("updateProperty").back(), c.code);
         EXPECT_EQ(log, Texts{"caller fault"}) << c.code;
         EXPECT_FALSE(manager->isObjectPending(lamp)) << c.code;
-        const std::string expected = std::string(c.code) + " | HLOManager: Update hlo property failed: " + c.code +
-                                     "//refused/LAMP";
+        const std::string expected =
+            std::string(c.code) + " | HLOManager: Update hlo property failed: " + c.code + "//refused/LAMP";
         EXPECT_EQ(serverLogs(), c.logs ? Texts{expected} : Texts{}) << c.code;
         EXPECT_EQ(callsOf("getFunctionalItemInventory").size(), c.reloads ? 1u : 0u) << c.code;
     }
@@ -401,13 +402,13 @@ TEST_F(HloManagerTest, TimeIsRunningByClickTimeoutThenBoostThenTime) {
         bool running;
     };
     const Case cases[] = {
-        {"FLOOR", 4, 90, 0, 89999, true},            // the click timeout runs
-        {"FLOOR", 4, 90, 0, 90000, false},           // and has run out
-        {"INTERMEDIATE", 10, 0, 60, 1000, false},    // BOOST allowed: never running by time
-        {"INTERMEDIATE", 8, 0, 60, 59999, true},     // TIME with time left
-        {"INTERMEDIATE", 8, 0, 60, 70000, true},     // past its time, still intermediate
-        {"FLOOR", 8, 0, 60, 70000, false},           // past its time on the floor
-        {"INTERMEDIATE", 4, 0, 60, 1000, false},     // no TIME
+        {"FLOOR", 4, 90, 0, 89999, true},          // the click timeout runs
+        {"FLOOR", 4, 90, 0, 90000, false},         // and has run out
+        {"INTERMEDIATE", 10, 0, 60, 1000, false},  // BOOST allowed: never running by time
+        {"INTERMEDIATE", 8, 0, 60, 59999, true},   // TIME with time left
+        {"INTERMEDIATE", 8, 0, 60, 70000, true},   // past its time, still intermediate
+        {"FLOOR", 8, 0, 60, 70000, false},         // past its time on the floor
+        {"INTERMEDIATE", 4, 0, 60, 1000, false},   // no TIME
     };
     for (const Case& c : cases) {
         auto lamp = item("0-4711-0", c.state);
@@ -503,8 +504,8 @@ TEST_F(HloManagerTest, ASecondClickOnAnExpiredItemWithItsDialogOpenDoesNothingAn
     ASSERT_TRUE(dialog);
     manager->clickRewardExpired(lamp);
     EXPECT_EQ(manager->currentHLOClickMediator(), dialog);
-    EXPECT_EQ(std::count(gui->log.begin(), gui->log.end(), "add HLORewardExpiredClick" +
-                                                               HLOManager::createObjectKey(*lamp).str()),
+    EXPECT_EQ(std::count(gui->log.begin(), gui->log.end(),
+                         "add HLORewardExpiredClick" + HLOManager::createObjectKey(*lamp).str()),
               1);
     ASSERT_TRUE(dialog->dialog()->press("resetHLObject"));
     ASSERT_EQ(callsOf("updateProperty").size(), 1u);

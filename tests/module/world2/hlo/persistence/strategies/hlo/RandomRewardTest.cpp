@@ -41,9 +41,9 @@ public:
 };
 
 TEST(RandomRewardInfoTest, TheColourTellsHowRareTheRewardIs) {
-    const std::pair<double, const char*> cases[] = {{0.5, "red"},  {1, "yellow"}, {9.99, "yellow"}, {10, "green"},
-                                                    {25, "blue"},  {50, "gray"},  {100, "gray"},    {0, "red"},
-                                                    {std::nan(""), "red"}};
+    const std::pair<double, const char*> cases[] = {{0.5, "red"},  {1, "yellow"}, {9.99, "yellow"},
+                                                    {10, "green"}, {25, "blue"},  {50, "gray"},
+                                                    {100, "gray"}, {0, "red"},    {std::nan(""), "red"}};
     for (const auto& [percent, color] : cases) EXPECT_EQ(RandomRewardInfo(true, percent).color(), color) << percent;
     RandomRewardInfo info(true);
     EXPECT_TRUE(std::isnan(info.percent()));
@@ -117,7 +117,15 @@ TEST(RandomRewardInfoTest, ARewardIsRandomWhenARandomEntryGivesExactlyIt) {
          false,
          NAN,
          {"boosts"}},
-        {"capitals in the leading rr", {{"server.reward1", "RR:10%:fi:energy:5"}}, {}, kEnergy, 5, "", true, 10, {"boosts"}},
+        {"capitals in the leading rr",
+         {{"server.reward1", "RR:10%:fi:energy:5"}},
+         {},
+         kEnergy,
+         5,
+         "",
+         true,
+         10,
+         {"boosts"}},
         {"a reward text inside a larger reward is no match",
          {{"server.reward1", "rr:3%:fi:energy:50"}},
          {},
@@ -127,9 +135,33 @@ TEST(RandomRewardInfoTest, ARewardIsRandomWhenARandomEntryGivesExactlyIt) {
          false,
          NAN,
          {"boosts"}},
-        {"the larger reward itself", {{"server.reward1", "rr:3%:fi:energy:50"}}, {}, kEnergy, 50, "", true, 3, {"boosts"}},
-        {"a plain entry is never random", {{"server.reward1", "fi:energy:5"}}, {}, kEnergy, 5, "", false, NAN, {"boosts"}},
-        {"a chance that is no number", {{"server.reward1", "rr:many%:fi:energy:5"}}, {}, kEnergy, 5, "", true, NAN, {"boosts"}},
+        {"the larger reward itself",
+         {{"server.reward1", "rr:3%:fi:energy:50"}},
+         {},
+         kEnergy,
+         50,
+         "",
+         true,
+         3,
+         {"boosts"}},
+        {"a plain entry is never random",
+         {{"server.reward1", "fi:energy:5"}},
+         {},
+         kEnergy,
+         5,
+         "",
+         false,
+         NAN,
+         {"boosts"}},
+        {"a chance that is no number",
+         {{"server.reward1", "rr:many%:fi:energy:5"}},
+         {},
+         kEnergy,
+         5,
+         "",
+         true,
+         NAN,
+         {"boosts"}},
         {"coins ask for no happy hour", {{"server.reward1", "rr:25%:coins:100"}}, {}, kCoins, 100, "", true, 25, {}},
         {"an item's happy hour is that of its sku",
          {{"server.reward1", "rr:50%:fi:water:3"}},
@@ -141,7 +173,15 @@ TEST(RandomRewardInfoTest, ARewardIsRandomWhenARandomEntryGivesExactlyIt) {
          50,
          {"fi:water"}},
         {"helps", {{"server.reward1", "rr:1%:fi:helps:2"}}, {{"fi:helps", 2}}, kHelps, 4, "", true, 1, {"fi:helps"}},
-        {"a notification gives its sku", {{"server.reward1", "rr:0.5%:sku:BOX"}}, {}, kNotification, 0, "BOX", true, 0.5, {}},
+        {"a notification gives its sku",
+         {{"server.reward1", "rr:0.5%:sku:BOX"}},
+         {},
+         kNotification,
+         0,
+         "BOX",
+         true,
+         0.5,
+         {}},
         {"a message that is no reward",
          {{"server.reward1", "rr:10%:fi:energy:5"}},
          {},
@@ -204,9 +244,9 @@ TEST_F(RandomRewardBoxTest, TheBandShowsTheColourOfTheChance) {
     struct Case {
         const char* color;
         uint32_t pixel;
-    } cases[] = {{"gray", RandomRewardBoxFrontGray::COLOR},     {"blue", RandomRewardBoxFrontBlue::COLOR},
-                 {"green", RandomRewardBoxFrontGreen::COLOR},   {"yellow", RandomRewardBoxFrontYellow::COLOR},
-                 {"red", RandomRewardBoxFrontRed::COLOR},       {"purple", RandomRewardBoxFrontGray::COLOR},
+    } cases[] = {{"gray", RandomRewardBoxFrontGray::COLOR},   {"blue", RandomRewardBoxFrontBlue::COLOR},
+                 {"green", RandomRewardBoxFrontGreen::COLOR}, {"yellow", RandomRewardBoxFrontYellow::COLOR},
+                 {"red", RandomRewardBoxFrontRed::COLOR},     {"purple", RandomRewardBoxFrontGray::COLOR},
                  {"", RandomRewardBoxFrontGray::COLOR}};
     for (const Case& c : cases) {
         auto box = boxed(icon(20, 20), c.color);
