@@ -1,3 +1,3 @@
 #include "core/CoreHelper.h"
-#include "core/user/User.h"
 #include "support/client/Fixture.h"
+#include "core/user/User.h"

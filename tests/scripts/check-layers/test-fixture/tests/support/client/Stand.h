@@ -1,3 +1,3 @@
 #pragma once
-#include "../../core/CoreHelper.h"
 #include "Fixture.h"
+#include "../../core/CoreHelper.h"
