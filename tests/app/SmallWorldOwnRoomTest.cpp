@@ -343,10 +343,13 @@ TEST_F(OwnRoomEndToEndTest, AMovedChestIsShownTintedThenFadesOutAndLeavesTheRoom
     EXPECT_EQ(hex(now.kept), hex(kKeptColor));
     EXPECT_TRUE(guiBlocked(client));
 
-    passClock(client, 440);  // 2.94 s: all but faded out, not yet removed
+    // 2.94 s: all but faded out, not yet removed. The fade starts on a frame tick, and where the
+    // ticks fall depends on when the save's answer came in, so a frame's slack is allowed.
+    passClock(client, 440);
     now = look();
-    EXPECT_LT(now.alpha, 0.01);
-    EXPECT_TRUE(near(now.moved, kLeftTile, 2)) << hex(now.moved);
+    EXPECT_LT(now.alpha, 0.05);
+    EXPECT_TRUE(near(now.moved, blend(tinted(kMovedColor), kLeftTile, now.alpha), 2))
+        << hex(now.moved) << " at alpha " << now.alpha;
     EXPECT_TRUE(client.in([&] { return containerOf(*model, kMovedItem) != nullptr; }));
     EXPECT_TRUE(guiBlocked(client));
 
