@@ -214,6 +214,10 @@ public:
 
 protected:
     void assignMoveable(bool v) { isMoveable_ = v; }
+    // The size assigned for an orientation, NaN while unset (the public reads fall back to the
+    // current size).
+    double assignedWidth(bool forPortrait) const { return forPortrait ? portraitWidth_ : landscapeWidth_; }
+    double assignedHeight(bool forPortrait) const { return forPortrait ? portraitHeight_ : landscapeHeight_; }
     void createChildren() override;
     void layoutChrome(double w, double h) override;
     void updateDisplayList(double w, double h) override;
