@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/ui/collections/Sort.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "support/ui/UITestStage.h"
 #include "uikit/AbstractPageableData.h"
 #include "uikit/ArrayCollectionPageableData.h"
+#include "uikit/PageableDataPager.h"
+#include "uikit/PagerEvent.h"
 
 namespace kalvo {
 namespace {
@@ -286,6 +290,99 @@ TEST(LocalPaging, RefreshAppliesTheSortOfTheListOnceAndKeepsOneDataList) {
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(data->data(), list) << "a view bound to data keeps its list";
     EXPECT_THROW(data->setItemsPerPage(0), Error);
+}
+
+struct BarCase {
+    int items;  // by 1 per page: as many pages
+    int32_t page;
+    bool firstAndLast;
+    std::vector<std::string> numbers;
+    std::string marked;
+    bool backEnabled, forwardEnabled;
+};
+
+std::vector<std::string> labels(const std::vector<platform::ButtonPtr>& links) {
+    std::vector<std::string> out;
+    for (const auto& link : links) out.emplace_back(link->label().view());
+    return out;
+}
+
+TEST(PageableDataPager, ShowsAWindowOfPagerPagesNumbersAroundTheCurrentPage) {
+    const std::vector<BarCase> cases = {
+        {1, 0, false, {"1"}, "1", false, false},          {3, 0, true, {"1", "2", "3"}, "1", false, true},
+        {3, 2, false, {"1", "2", "3"}, "3", true, false}, {12, 0, true, {"1", "2", "3"}, "1", false, true},
+        {12, 5, true, {"5", "6", "7"}, "6", true, true},  {12, 11, true, {"10", "11", "12"}, "12", true, false},
+    };
+    for (const BarCase& c : cases) {
+        const std::string name = std::to_string(c.items) + " pages at " + std::to_string(c.page);
+        testing::UITestStage ui(600, 100);
+        auto data = ArrayCollectionPageableData::create(numbers(c.items), 1);
+        data->pageTo(c.page);
+        auto pager = ui.add(std::make_shared<PageableDataPager>());
+        pager->setPagerPages(3);
+        pager->setHasFirstAndLastPageLink(c.firstAndLast);
+        pager->setPageableData(data);
+        ui.validate();
+
+        const auto links = pager->pageLinks();
+        EXPECT_EQ(labels(links), c.numbers) << name;
+        for (const auto& link : links)
+            EXPECT_EQ(link->selected(), std::string(link->label().view()) == c.marked)
+                << name << " " << link->label().view();
+        EXPECT_EQ(pager->previousPageLink()->enabled(), c.backEnabled) << name;
+        EXPECT_EQ(pager->nextPageLink()->enabled(), c.forwardEnabled) << name;
+        EXPECT_EQ(pager->firstPageLink()->parent() != nullptr, c.firstAndLast) << name;
+        EXPECT_EQ(pager->lastPageLink()->parent() != nullptr, c.firstAndLast) << name;
+        if (c.firstAndLast) {
+            EXPECT_EQ(pager->firstPageLink()->enabled(), c.backEnabled) << name;
+            EXPECT_EQ(pager->lastPageLink()->enabled(), c.forwardEnabled) << name;
+        }
+    }
+}
+
+TEST(PageableDataPager, AClickRaisesThePageChosenAndMovesTheDataUnlessPrevented) {
+    testing::UITestStage ui(600, 100);
+    auto data = ArrayCollectionPageableData::create(numbers(12), 1);
+    auto pager = ui.add(std::make_shared<PageableDataPager>());
+    pager->setPagerPages(3);
+    pager->setHasFirstAndLastPageLink(true);
+    pager->setPageableData(data);
+    ui.validate();
+
+    std::vector<int32_t> chosen;
+    bool prevent = false;
+    auto heard = pager->addEventListener(Text(PagerEvent::PAGE_CHANGE), [&](Event& e) {
+        chosen.push_back(static_cast<PagerEvent&>(e).nextPage);
+        if (prevent) e.preventDefault();
+    });
+    const auto clickOn = [&](const platform::ButtonPtr& link) {
+        const auto at = link->localToGlobal({link->width() / 2, link->height() / 2});
+        ui.click(at.x, at.y);
+        ui.validate();
+    };
+
+    clickOn(pager->pageLinks()[2]);
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2}));
+    EXPECT_EQ(data->currentPage(), 2);
+    EXPECT_EQ(labels(pager->pageLinks()), (std::vector<std::string>{"2", "3", "4"})) << "the bar follows the data";
+
+    clickOn(pager->pageLinks()[1]);
+    EXPECT_EQ(chosen.size(), 1u) << "the current page takes no click";
+    clickOn(pager->lastPageLink());
+    clickOn(pager->previousPageLink());
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 11, 10}));
+    EXPECT_EQ(data->currentPage(), 10);
+
+    prevent = true;
+    clickOn(pager->firstPageLink());
+    EXPECT_EQ(chosen.back(), 0);
+    EXPECT_EQ(data->currentPage(), 10) << "a prevented choice keeps the page";
+
+    data->setAllItems(numbers(0));
+    ui.validate();
+    EXPECT_TRUE(pager->pageLinks().empty());
+    EXPECT_FALSE(pager->nextPageLink()->enabled());
+    EXPECT_FALSE(pager->previousPageLink()->enabled());
 }
 
 }  // namespace
