@@ -262,6 +262,25 @@ TEST(IconToggleButtonBar, ItemClickReportsTheClickedTabWithItsSelectionSet) {
     const std::vector<std::pair<std::string, int>> expected = {{"itemRollOver", 1}, {"itemRollOut", 1}};
     EXPECT_EQ(hovers, expected);
 
+    // A new list makes new buttons; the old ones report nothing any more, and the selection
+    // stays at its index.
+    const auto oldButton = bar->buttons()[0];
+    auto again = std::make_shared<TabConfigCollection>();
+    again->addItem(Value(tab("friendsTab")));
+    again->addItem(Value(tab("groupsTab")));
+    bar->setTabConfigs(again);
+    ui.validate();
+    clicks.clear();
+    oldButton->dispatchEvent(std::make_shared<Event>(Text("click")));
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_NE(bar->buttons()[0], oldButton);
+    EXPECT_EQ(bar->numChildren(), 2) << "the old buttons are gone from the bar";
+    EXPECT_EQ(bar->selectedIndex(), 1);
+    EXPECT_TRUE(bar->buttons()[1]->selected());
+    ui.click(25, 15);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].item.as<TabConfig>(), again->tabAt(0));
+
     // After dispose nothing is reported and nothing is shown.
     bar->dispose();
     clicks.clear();

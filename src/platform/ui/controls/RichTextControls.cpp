@@ -238,8 +238,9 @@ void ToggleButtonBar::createChildren() {
 
 void ToggleButtonBar::setButtons(std::vector<std::shared_ptr<Button>> buttons) {
     partListeners_.clear();
+    // The buttons live in the content pane, so ask the container, not the display parent.
     for (const auto& b : buttons_)
-        if (b->parentRaw() == this) removeChild(b);
+        if (getChildIndex(b) >= 0) removeChild(b);
     buttons_ = std::move(buttons);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const auto& b = buttons_[i];
