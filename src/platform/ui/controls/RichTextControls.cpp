@@ -226,21 +226,36 @@ void ColorPicker::updateDisplayList(double w, double h) {
 
 ToggleButtonBar::ToggleButtonBar(int buttons) {
     setStyle(Text("horizontalGap"), Value(0));
-    for (int i = 0; i < buttons; ++i) {
-        auto b = std::make_shared<Button>();
-        b->setToggle(true);
-        b->setSelected(i == selectedIndex_);
-        partListeners_.push_back(b->addEventListener(Text(MouseEvent::CLICK), [this, i](Event&) {
-            setSelectedIndex(i);
-            dispatchEvent(std::make_shared<Event>(Text(ITEM_CLICK)));
-        }));
-        buttons_.push_back(b);
-    }
+    std::vector<std::shared_ptr<Button>> made;
+    for (int i = 0; i < buttons; ++i) made.push_back(std::make_shared<Button>());
+    setButtons(std::move(made));
 }
 
 void ToggleButtonBar::createChildren() {
     HBox::createChildren();
     for (const auto& b : buttons_) addChild(b);
+}
+
+void ToggleButtonBar::setButtons(std::vector<std::shared_ptr<Button>> buttons) {
+    partListeners_.clear();
+    // The buttons live in the content pane, so ask the container, not the display parent.
+    for (const auto& b : buttons_)
+        if (getChildIndex(b) >= 0) removeChild(b);
+    buttons_ = std::move(buttons);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const auto& b = buttons_[i];
+        b->setToggle(true);
+        partListeners_.push_back(
+            b->addEventListener(Text(MouseEvent::CLICK), [this, i](Event&) { buttonClicked(static_cast<int>(i)); }));
+        if (initialized()) addChild(b);
+    }
+    setSelectedIndex(selectedIndex_);
+    if (initialized()) styleButtons();
+}
+
+void ToggleButtonBar::buttonClicked(int index) {
+    setSelectedIndex(index);
+    dispatchEvent(std::make_shared<Event>(Text(ITEM_CLICK)));
 }
 
 void ToggleButtonBar::setSelectedIndex(int index) {

@@ -91,6 +91,7 @@ private:
 
 // A row of toggle buttons of which one is selected: the styles "buttonStyleName" and
 // "buttonWidth" reach every button. A click selects its button and dispatches "itemClick".
+// A subclass may give it buttons of its own making and hear each click first.
 class ToggleButtonBar : public HBox {
 public:
     static constexpr const char* ITEM_CLICK = "itemClick";
@@ -106,6 +107,10 @@ public:
 
 protected:
     void createChildren() override;
+    // Replaces every button (and the listeners on the old ones); the selection is kept by index.
+    void setButtons(std::vector<std::shared_ptr<Button>> buttons);
+    // A click on the button at index: selects it and dispatches "itemClick".
+    virtual void buttonClicked(int index);
 
 private:
     void styleButtons();
