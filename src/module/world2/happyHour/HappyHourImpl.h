@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "platform/value/Object.h"
+#include "uikit/IHappyHourFactor.h"
 
 namespace kalvo {
 
 // One running happy hour of one kind of reward: from start to end (server time in ms) the
 // reward counts `factor` times.
-class HappyHourImpl : public Object {
+class HappyHourImpl : public Object, public IHappyHourFactor {
 public:
     static constexpr std::string_view KIND_FAMEPOINTS = "fp";
     static constexpr std::string_view KIND_SOCIALPOINTS = "sp";
@@ -25,7 +26,7 @@ public:
 
     double start() const { return start_; }
     double end() const { return end_; }
-    double factor() const { return factor_; }
+    double factor() const override { return factor_; }
 
 private:
     double start_;

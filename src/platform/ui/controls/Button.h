@@ -41,8 +41,9 @@ public:
     void setSelected(bool v);
     void setEnabled(bool v) override;
 
-    // The name of the state shown now ("up", "selectedOver", ...).
-    Text skinState() const;
+    // The name of the state shown now ("up", "selectedOver", ...): its skin is the style of
+    // that name and "Skin". A subclass may name its states otherwise.
+    virtual Text skinState() const;
     // The skin shown, null while the button draws its own.
     const DisplayObjectPtr& currentSkin() const { return currentSkin_; }
     const TextFieldPtr& textField() const { return field_; }
@@ -54,12 +55,13 @@ protected:
     void commitProperties() override;
     void measure() override;
     void updateDisplayList(double w, double h) override;
+    // The look drawn when no skin style is set.
+    virtual void drawOwnSkin(double w, double h);
 
 private:
     enum class Phase { Up, Over, Down };
     void setPhase(Phase p);
     void onClick();
-    void drawOwnSkin(double w, double h);
     DisplayObjectPtr skinFor(const Text& state);
 
     Text label_;

@@ -69,16 +69,22 @@ ListBase::~ListBase() = default;
 void ListBase::onKeyDown(const KeyboardEvent& e) {
     if (length() == 0) return;
     double rh = rowHeight();
-    int page = std::max(1, rh > 0 ? static_cast<int>(std::floor(viewHeight() / rh)) : 1);
-    int from = caretIndex_ >= 0 ? caretIndex_ : verticalScrollPosition_ - 1;
+    const int columns = columnsPerRow();
+    int page = std::max(1, rh > 0 ? static_cast<int>(std::floor(viewHeight() / rh)) : 1) * columns;
+    int from = caretIndex_ >= 0 ? caretIndex_ : firstInView() - 1;
     int to;
     switch (e.keyCode) {
         case 38:
-            to = from - 1;
+            to = from - columns;
             break;  // up
         case 40:
-            to = from + 1;
+            to = from + columns;
             break;  // down
+        case 37:    // left and right move along the row where a row holds several items
+        case 39:
+            if (columns == 1) return;
+            to = e.keyCode == 37 ? from - 1 : from + 1;
+            break;
         case 33:
             to = from - page;
             break;  // page up
@@ -178,10 +184,15 @@ int ListBase::rowsInView() const {
     return rh > 0 ? static_cast<int>(std::ceil(viewHeight() / rh)) : 0;
 }
 
+int ListBase::rowTotal() const {
+    const int columns = columnsPerRow();
+    return (length() + columns - 1) / columns;
+}
+
 int ListBase::maxVerticalScrollPosition() const {
     double rh = rowHeight();
     int whole = rh > 0 ? static_cast<int>(std::floor(viewHeight() / rh)) : 0;
-    return std::max(0, length() - std::max(1, whole));
+    return std::max(0, rowTotal() - std::max(1, whole));
 }
 
 void ListBase::setVerticalScrollPosition(int row) {
@@ -197,10 +208,11 @@ bool ListBase::scrollToIndex(int index) {
     double rh = rowHeight();
     int whole = std::max(1, rh > 0 ? static_cast<int>(std::floor(viewHeight() / rh)) : 1);
     int before = verticalScrollPosition_;
-    if (index < verticalScrollPosition_)
-        setVerticalScrollPosition(index);
-    else if (index >= verticalScrollPosition_ + whole)
-        setVerticalScrollPosition(index - whole + 1);
+    const int row = index / columnsPerRow();
+    if (row < verticalScrollPosition_)
+        setVerticalScrollPosition(row);
+    else if (row >= verticalScrollPosition_ + whole)
+        setVerticalScrollPosition(row - whole + 1);
     return verticalScrollPosition_ != before;
 }
 
@@ -326,15 +338,23 @@ void ListBase::collectionChanged(const Text& kind, int location, int count) {
 }
 
 std::shared_ptr<UIComponent> ListBase::indexToItemRenderer(int index) const {
-    int row = index - verticalScrollPosition_;
-    return row >= 0 && row < static_cast<int>(active_.size()) ? active_[static_cast<std::size_t>(row)] : nullptr;
+    int slot = index - firstInView();
+    return slot >= 0 && slot < static_cast<int>(active_.size()) ? active_[static_cast<std::size_t>(slot)] : nullptr;
 }
 
 int ListBase::rowAtPoint(double x, double y) const {
     double border = borderSkinMetrics(*this).left;
     double rh = rowHeight();
     if (x < 0 || x >= width() || y < border || y >= height() - border || rh <= 0) return -1;
-    int index = verticalScrollPosition_ + static_cast<int>(std::floor((y - border) / rh));
+    const int columns = columnsPerRow();
+    int column = 0;
+    if (columns > 1) {
+        const double cw = cellWidth(std::max(0.0, width() - 2 * border));
+        if (x < border || cw <= 0) return -1;
+        column = static_cast<int>(std::floor((x - border) / cw));
+        if (column >= columns) return -1;
+    }
+    int index = (verticalScrollPosition_ + static_cast<int>(std::floor((y - border) / rh))) * columns + column;
     return index < length() ? index : -1;
 }
 
@@ -389,8 +409,11 @@ void ListBase::updateDisplayList(double w, double h) {
     double border = borderSkinMetrics(*this).left;
     double rh = rowHeight();
     double rowW = std::max(0.0, w - 2 * border);
+    const int columns = columnsPerRow();
+    const double cw = cellWidth(rowW);
     verticalScrollPosition_ = std::max(0, std::min(verticalScrollPosition_, maxVerticalScrollPosition()));
-    int n = std::max(0, std::min(rowsInView(), length() - verticalScrollPosition_));
+    const int first = firstInView();
+    int n = std::max(0, std::min(rowsInView() * columns, length() - first));
 
     // A row keeps its renderer while its item wants the same factory; renderers past the rows
     // in view wait, hidden, for rows that want their factory later.
@@ -399,7 +422,7 @@ void ListBase::updateDisplayList(double w, double h) {
         active_.pop_back();
     }
     for (int i = 0; i < n; ++i) {
-        Value item = itemAt(verticalScrollPosition_ + i);
+        Value item = itemAt(first + i);
         ItemRendererFactoryPtr factory = getItemRendererFactory(item);
         if (!factory) factory = defaultFactory_;
         auto slot = static_cast<std::size_t>(i);
@@ -415,19 +438,20 @@ void ListBase::updateDisplayList(double w, double h) {
         // item for a frame. Its layout follows in this pass, as its size is set below.
         r->validateProperties();
         r->validateSize();
-        r->move(border, border + i * rh);
-        r->setActualSize(rowW, rh);
+        r->move(border + (i % columns) * cw, border + (i / columns) * rh);
+        r->setActualSize(cw, rh);
     }
 
     Graphics& g = graphics();
     g.clear();
     drawBorderSkin(g, *this, w, h);
-    auto rowTop = [&](int index) { return border + (index - verticalScrollPosition_) * rh; };
-    auto inView = [&](int index) { return index >= verticalScrollPosition_ && index < verticalScrollPosition_ + n; };
-    if (inView(highlightIndex_)) drawHighlightIndicator(g, border, rowTop(highlightIndex_), rowW, rh);
+    auto cellLeft = [&](int index) { return border + ((index - first) % columns) * cw; };
+    auto cellTop = [&](int index) { return border + ((index - first) / columns) * rh; };
+    auto inView = [&](int index) { return index >= first && index < first + n; };
+    if (inView(highlightIndex_)) drawHighlightIndicator(g, cellLeft(highlightIndex_), cellTop(highlightIndex_), cw, rh);
     for (int i : selectedIndices_)
-        if (inView(i)) drawSelectionIndicator(g, border, rowTop(i), rowW, rh);
-    if (inView(caretIndex_)) drawCaretIndicator(g, border, rowTop(caretIndex_), rowW, rh);
+        if (inView(i)) drawSelectionIndicator(g, cellLeft(i), cellTop(i), cw, rh);
+    if (inView(caretIndex_)) drawCaretIndicator(g, cellLeft(caretIndex_), cellTop(caretIndex_), cw, rh);
     // Rows cut by the bottom edge show only their part inside the border.
     setScrollRect(Rectangle{0, 0, w, h});
 }

@@ -112,6 +112,13 @@ protected:
     virtual void drawCaretIndicator(Graphics& g, double x, double y, double w, double h);
     // A selection by the user of the row index with the keys held.
     virtual void selectItem(int index, bool shiftKey, bool ctrlKey);
+    // Items side by side in one row, left to right: 1 in a list; a tile list lays out more.
+    // Scrolling, paging and the keys go by these rows.
+    virtual int columnsPerRow() const { return 1; }
+    // The width of one item's cell in a row whose inner width is rowWidth.
+    virtual double cellWidth(double rowWidth) const { return rowWidth; }
+    // The rows that hold all items.
+    int rowTotal() const;
 
 private:
     void onKeyDown(const KeyboardEvent& e);
@@ -121,6 +128,8 @@ private:
     double viewHeight() const;
     // Rows whose top lies in view.
     int rowsInView() const;
+    // The index of the first item in view.
+    int firstInView() const { return verticalScrollPosition_ * columnsPerRow(); }
     std::shared_ptr<UIComponent> takeRenderer(const ItemRendererFactoryPtr& factory);
     // Hides a renderer until a row wants its factory again.
     void park(std::shared_ptr<UIComponent> renderer);
