@@ -22,6 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/value/ClassObject.h"
 #include "support/PictureBytes.h"
+#include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
 #include "support/world/FileServer.h"
@@ -44,24 +45,7 @@ public:
     Text parameter(std::string_view) const override { return Text(); }
 };
 
-// The remote-call manager as the profile cache sees it: its profile service only records.
-class FakeRpc : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit FakeRpc(std::shared_ptr<testing::RecordingRPCManager> recorder) : recorder_(std::move(recorder)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        if (name != "ProfileService") return nullptr;
-        auto stub = std::make_shared<ProfileService>();
-        stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(recorder_));
-        return stub;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> recorder_;
-};
+using FakeRpc = testing::ProfileServiceRpc;
 
 // The repository's resolver: names of the files the server holds resolve to their address, in
 // a later turn of the loop; "resource:/User/..." names map onto the server's "/User/...".
