@@ -51,6 +51,10 @@
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/activity/ActivityClientClasses.gen.h"
+#include "module/alert/AlertClientClasses.gen.h"
+#include "module/alert/AlertTypeBridges.h"
+#include "module/alert/providers/AlertProvider.h"
 #include "module/builtin/BuiltinClientClasses.gen.h"
 #include "module/chat/ChatClientClasses.gen.h"
 #include "module/error/ErrorClientClasses.gen.h"
@@ -72,6 +76,7 @@
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
+#include "module/tasks/TasksClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
@@ -207,6 +212,8 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerPathFindingTypeBridges(TypeBridges::of(runtime));
     registerHappyHourTypeBridges(TypeBridges::of(runtime));
     registerRoomChooserTypeBridges(TypeBridges::of(runtime));
+    registerAlertTypeBridges(TypeBridges::of(runtime));
+    registerAlertProviderTypeBridges(TypeBridges::of(runtime));
     registerHloTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
@@ -554,7 +561,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerWorld2Avatar,  &registerWorld2Room,
                                                   &registerCreatorAvatar, &registerLogindialog,
                                                   &registerStageView2,    &registerRoomchooser2,
-                                                  &registerChat})
+                                                  &registerChat,          &registerActivity,
+                                                  &registerAlert,         &registerTasks})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -18,7 +18,7 @@ struct PictureSpec {
     int glyph;  // the white mark on the badge, 0 to 4
 };
 
-enum class Family { MarkGroup, Emote, MenuItem, Teaser, GroupFrame, Animation, Toolbar };
+enum class Family { MarkGroup, Emote, MenuItem, Teaser, GroupFrame, Animation, Toolbar, Icon };
 
 struct KeySpec {
     Family family;
@@ -186,6 +186,16 @@ constexpr PictureSpec kPictures[] = {
     {"com.kalvo.uikit.icons::ToolbarIconRoomShop", 40, 40, 0x9B59B6, 4},
     {"com.kalvo.uikit.icons::ToolbarIconWorldShop", 40, 40, 0x2ECC71, 0},
     {"com.kalvo.uikit.icons::ToolbarIconAvatarShop", 40, 40, 0xE74C3C, 1},
+    // The notification centre: its toolbar entry, its tabs and its hint bubble.
+    {"com.kalvo.uikit.icons::ToolbarIconNotification", 40, 40, 0x2980B9, 0},
+    {"com.kalvo.uikit.icons::IconHelpNeededInRoom", 24, 24, 0xF39C12, 3},
+    {"com.kalvo.uikit.icons::FriendshipIcon", 24, 24, 0xE84A8A, 0},
+    {"com.kalvo.uikit.icons::IconMegaphone24x24", 24, 24, 0x16A0C5, 1},
+    {"com.kalvo.uikit.icons::NotificationIcon", 24, 24, 0x3C8DDB, 4},
+    {"com.kalvo.uikit.icons::EventIcon", 24, 24, 0xC0398B, 2},
+    {"com.kalvo.uikit.icons::GroupFeature_Icon_24x24", 24, 24, 0x2FAE5F, 3},
+    {"com.kalvo.uikit.icons::BuddyIcon", 24, 24, 0x8E6CC8, 0},
+    {"com.kalvo.uikit.icons::BubbleGeneric", 40, 40, 0x4BA3E3, 1},
 };
 
 constexpr KeySpec kKeys[] = {
@@ -378,6 +388,15 @@ constexpr KeySpec kKeys[] = {
     {Family::Toolbar, "ToolbarIconRoomShop", 154},
     {Family::Toolbar, "ToolbarIconWorldShop", 155},
     {Family::Toolbar, "ToolbarIconAvatarShop", 156},
+    {Family::Toolbar, "ToolbarIconNotification", 157},
+    {Family::Icon, "IconHelpNeededInRoom", 158},
+    {Family::Icon, "FriendshipIcon", 159},
+    {Family::Icon, "IconMegaphone24x24", 160},
+    {Family::Icon, "NotificationIcon", 161},
+    {Family::Icon, "EventIcon", 162},
+    {Family::Icon, "GroupFeature_Icon_24x24", 163},
+    {Family::Icon, "BuddyIcon", 164},
+    {Family::Icon, "BubbleGeneric", 165},
 };
 
 constexpr std::size_t kPictureCount = std::size(kPictures);
@@ -474,6 +493,8 @@ MarkgroupAssets::MarkgroupAssets() {
                     return groupFrames_;
                 case Family::Toolbar:
                     return toolbarIcons_;
+                case Family::Icon:
+                    return icons_;
                 case Family::Animation:
                     break;
             }

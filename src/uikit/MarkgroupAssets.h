@@ -34,6 +34,8 @@ public:
     // The pictures of the toolbar's entries by their picture name ("ToolbarIconSearch",
     // "Lautstaerke1", ...).
     const ClassInfo* toolbarIconByID(std::string_view key) const { return find(toolbarIcons_, key); }
+    // The pictures that tabs, alerts and bubbles name ("FriendshipIcon", "BubbleGeneric", ...).
+    const ClassInfo* iconByID(std::string_view key) const { return find(icons_, key); }
     // "still", "walk", ... give the dance picture, "wave" the waving one.
     static const ClassInfo* getAnimationByType(std::string_view type) { return find(instance().animations_, type); }
 
@@ -42,7 +44,7 @@ private:
     MarkgroupAssets();
     static const ClassInfo* find(const Map& map, std::string_view key);
 
-    Map markGroups_, emotes_, menuItems_, teasers_, groupFrames_, animations_, toolbarIcons_;
+    Map markGroups_, emotes_, menuItems_, teasers_, groupFrames_, animations_, toolbarIcons_, icons_;
 };
 
 // The base of the catalogue's pictures: a badge of its own size and colour drawn by code.

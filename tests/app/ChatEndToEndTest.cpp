@@ -821,6 +821,9 @@ TEST_F(ChatEndToEndTest, TheTaskArrowPointsAtTheInputWhileTheTaskIsToChat) {
     WorldClient ann(small, "ann");
     auto tasks = std::make_shared<TaskManager>();
     enter(ann, [&] {
+        // The world's own task manager gives way to one whose current task the test sets.
+        if (Contexts::has("com.kalvo::UserTaskManager"))
+            KalvoFacade::getInstance().deleteContext(Text("com.kalvo::UserTaskManager"));
         ASSERT_FALSE(Contexts::available("com.kalvo::UserTaskManager"));
         KalvoFacade::getInstance().createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
     });

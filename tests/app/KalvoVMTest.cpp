@@ -628,6 +628,15 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
     ASSERT_NO_FATAL_FAILURE(startWithoutDeclarationFile(result));
 
     static const char* const kMembers[] = {
+        "com.kalvo.activity::ActivityController",
+        "com.kalvo.activity::ActivityMessagingData",
+        "com.kalvo.activity::ActivityOtherInstMediator",
+        "com.kalvo.activity::ActivityOwnInstMediator",
+        "com.kalvo.activity::ActivityWindowMediator",
+        "com.kalvo.alert::AlertsMediator",
+        "com.kalvo.alert::MessagingData",
+        "com.kalvo.alert::MessagingMediator",
+        "com.kalvo.alert::NotificationMediator",
         "com.kalvo.chat::ChatBubbleManager",
         "com.kalvo.chat::ChatMediator",
         "com.kalvo.chat::ChatProxy",
@@ -683,6 +692,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.stageView2::OwnStageViewProxy",
         "com.kalvo.module.stageView2::StageViewWindow",
         "com.kalvo.module.state::LocalStateManager",
+        "com.kalvo.module.tasks::OpenUserTasks",
+        "com.kalvo.module.tasks::UserTaskManager",
         "com.kalvo.module.user::UserController",
         "com.kalvo.module.world2::WorldController",
         "com.kalvo.uikit::SoundManager",

@@ -7,13 +7,17 @@
 #include "OwnRoomFixture.h"
 #include "module/world2/objects/World2ObjectContainerContextMenu.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/world/services/UserTaskService.h"
 
 namespace kalvo::app {
 namespace {
 
-// The owner enters edit mode from the panel, moves and turns the lamp with the pointer, saves, and
-// a second client entering the room finds the lamp where it was left.
+// The owner enters edit mode from the panel, moves and turns the lamp with the pointer, saves
+// (which completes her two furnishing tasks, in order), and a second client entering the room
+// finds the lamp where it was left.
 TEST_F(OwnRoomEditEndToEndTest, TheOwnerMovesTurnsAndSavesAnItemThatASecondClientThenSees) {
+    small.taskService().setTasks(SmallWorld::kUserId, {{.id = 31, .trigger = "triggerFIRSTUserRoomEdit", .order = 1},
+                                                       {.id = 30, .trigger = "triggerEditUserroom", .order = 2}});
     WorldClient owner(small, "owner");
     enterOwnRoom(owner);
     Pointer pointer{owner};
@@ -120,6 +124,11 @@ TEST_F(OwnRoomEditEndToEndTest, TheOwnerMovesTurnsAndSavesAnItemThatASecondClien
     EXPECT_EQ(update.isrn, isrn);
     EXPECT_TRUE(update.hasRoomTemplate);
     EXPECT_EQ(update.templateLineItems, (std::vector<int32_t>{77}));
+    ASSERT_TRUE(owner.settle([&] { return small.taskService().completions(SmallWorld::kUserId).size() == 2; }));
+    // The two triggers' calls are separate requests: the world may take them in either order.
+    auto completed = small.taskService().completions(SmallWorld::kUserId);
+    std::sort(completed.begin(), completed.end());
+    EXPECT_EQ(completed, (std::vector<int32_t>{30, 31})) << "the room edit and the first room edit";
     struct Picture {
         const char* name;
         int width, height;

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/IContextFacade.h"
 #include "core/mvc/IProxy.h"
 #include "domain/Messages.gen.h"
 #include "domain/content/DictionaryCollection.h"
+#include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
+#include "module/alert/MessagingData.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "support/client/WorldClient.h"
 #include "support/world/services/FunctionalItemRooms.h"
@@ -40,30 +44,19 @@ std::string combinedKey(int i) {
 }
 
 // The notification centre of "com.kalvo::Alert": the reward reminders added and removed.
-class PostOffice : public ControllerMediator, public IMessagingPostOffice::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("MessagingMediator"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IMessagingPostOffice::desc};
-    }
-    std::shared_ptr<NotificationEnvelope> createNotificationEnvelope(std::shared_ptr<IMessage> content) override {
-        auto envelope = std::make_shared<NotificationEnvelope>();
-        envelope->setContent(Value(std::dynamic_pointer_cast<Object>(content)));
-        return envelope;
-    }
-    void addNotificationEnvelope(std::shared_ptr<NotificationEnvelope> envelope, bool) override {
-        auto message = envelope->content().as<LocalRewardActiveMessage>();
-        log.push_back("add " + (message ? message->combinedKey().str() : std::string("?")));
-    }
-    // Entering a room removes that room's activity note: only the reminders count here.
-    void removeNotificationEnvelope(Text key) override {
-        if (key.view().starts_with(NotificationPrefix::REWARD_ACTIVE)) log.push_back("remove " + key.str());
-    }
-    void syncMessages() override {}
-    Texts log;
-};
+// The keys of the notices of rewards in the client's notification centre, in the order of its
+// alert stack.
+Texts reminders() {
+    Texts out;
+    auto alert = Contexts::available(contexts::Alert);
+    auto data = alert ? std::dynamic_pointer_cast<MessagingData>(alert->facade()->retrieveProxy(Text("MessagingData")))
+                      : nullptr;
+    if (!data) return out;
+    for (const Value& v : data->alertStack()->items())
+        if (auto e = v.as<NotificationEnvelope>(); e && e->content().as<LocalRewardActiveMessage>())
+            out.push_back(e->key().str());
+    return out;
+}
 
 // The own room of the small world's user holds two items of one product in REWARD_ACTIVE, in
 // containers "L0" and "L1", each with object "A"; collecting L0 ("acceptReward") makes it DISABLED.
@@ -123,7 +116,6 @@ protected:
     SmallWorld small{world};
     FunctionalItemRooms items{world, small.roomService()};
     RewardTimeouts timeouts{world};
-    std::shared_ptr<PostOffice> office = std::make_shared<PostOffice>();
 };
 
 TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndACollectedOneWithdrawn) {
@@ -132,7 +124,6 @@ TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndA
     ASSERT_TRUE(client.settle([&] { return !timeouts.requests().empty(); }));
     EXPECT_EQ(timeouts.requests(), std::vector<int32_t>{5}) << "five hours ahead, at start";
     const int64_t started = client.in([] { return static_cast<int64_t>(manager()->lastRewardTimeoutRetrieval()); });
-    client.in([&] { KalvoFacade::getInstance().createContext(Text("com.kalvo::Alert"), Text(), {}, {office}); });
 
     // Pushed on the user channel: a timeout of 0 for an item without an entry is ignored, the
     // same item's 120 s become due.
@@ -141,12 +132,15 @@ TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndA
     ASSERT_TRUE(client.settle([&] { return client.in(active).size() == 1u; }));
     EXPECT_EQ(client.in(active), Texts{combinedKey(0)});
 
-    // The user is in the start room: the check reminds of the reward once.
+    // The user is in the start room: the check reminds of the reward once, in the notification
+    // centre under the key a cancel removes.
+    const std::string key = "REWARDACTIVE_" + combinedKey(0);
     toNextCheck(client, started);
-    EXPECT_EQ(office->log, Texts{"add " + combinedKey(0)});
+    ASSERT_TRUE(client.settle([&] { return !client.in(reminders).empty(); }));
+    EXPECT_EQ(client.in(reminders), Texts{key});
     EXPECT_TRUE(client.in(active).empty());
     toNextCheck(client, started);
-    EXPECT_EQ(office->log.size(), 1u);
+    EXPECT_EQ(client.in(reminders), Texts{key});
 
     // In the item's room a due reward goes without a reminder.
     client.in([&] {
@@ -163,7 +157,7 @@ TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndA
     RewardTimeouts::push(world, SmallWorld::kUserId, {SmallWorld::kUserRoom, pathOf(1), "A", kSku, 30});
     ASSERT_TRUE(client.settle([&] { return client.in(active).size() == 1u; }));
     toNextCheck(client, started);
-    EXPECT_EQ(office->log.size(), 1u);
+    EXPECT_EQ(client.in(reminders), Texts{key});
     EXPECT_TRUE(client.in(active).empty());
 
     // Collecting the announced reward moves the item out of REWARD_ACTIVE: its reminder goes.
@@ -171,8 +165,7 @@ TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndA
         manager()->doAction(item(0), Text("acceptReward"), nullptr,
                             makeResponder([](const Value&) {}, [](const Value&) {}));
     });
-    ASSERT_TRUE(client.settle([&] { return office->log.size() == 2u; })) << items.commands().size();
-    EXPECT_EQ(office->log[1], "remove REWARDACTIVE_" + combinedKey(0));
+    ASSERT_TRUE(client.settle([&] { return client.in(reminders).empty(); })) << items.commands().size();
     EXPECT_EQ(client.in([] { return HLOManager::stateOf(*item(0)).str(); }), "DISABLED");
 }
 
@@ -182,7 +175,6 @@ TEST_F(RewardTimeoutEndToEndTest, TheListIsLoadedAgainAtTheFirstCheckAfter177000
     WorldClient client(small, "a");
     ASSERT_TRUE(client.settle([&] { return timeouts.requests().size() == 1u; }));
     const int64_t started = client.in([] { return static_cast<int64_t>(manager()->lastRewardTimeoutRetrieval()); });
-    client.in([&] { KalvoFacade::getInstance().createContext(Text("com.kalvo::Alert"), Text(), {}, {office}); });
     timeouts.set({{SmallWorld::kUserRoom, pathOf(1), "A", kSku, 4000}});
     // Frames are not what this waits for: one a minute keeps the long run short.
     client.in([&] {

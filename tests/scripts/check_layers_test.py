@@ -27,6 +27,10 @@ CASES = {
     "area-root": [(W2 + "RootShared.h:1", "area-root", "area pathfinding")],
     "feature-interface": [
         ("src/module/chat/AvatarLook.h:1", "feature-interface", "creatorAvatar/view/AvatarView.h")],
+    # The centre builds on the stream's classes (BUILDS_ON), not the other way round.
+    "feature-builds-on": [
+        ("src/module/activity/Back.h:1", "feature-interface", "module/activity includes module/alert/CentreData.h"),
+        ("src/module/activity/Back.h:1", "include-cycle", "module/activity -> module/alert")],
     "feature-cycle": [("src/creatorAvatar/view/IChatHost.h:1", "include-cycle",
                        "creatorAvatar -> module/chat (src/creatorAvatar/view/IChatHost.h:1) -> "
                        "creatorAvatar (src/module/chat/ChatPanel.h:1)")],

@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kTypeHeader = "KalvoType";
 
 // Sent by the servers alone: on a room subtopic, where every client may publish, they are forged.
-constexpr std::array<std::string_view, 10> kServerOnlyTypes = {
+constexpr std::array<std::string_view, 12> kServerOnlyTypes = {
     "com.kalvo.auth.AuthCookieChangedMessage",
     "com.kalvo.service.usrmsg.ServerStateChangedMessage",
     "com.kalvo.service.room.message.EnergyChangedMessage",
@@ -47,6 +47,10 @@ constexpr std::array<std::string_view, 10> kServerOnlyTypes = {
     "com.kalvo.service.room.message.MyProfileChangedMessage",
     "com.kalvo.service.usrmsg.ReprimandMessage",
     "com.kalvo.client.DumpInfoMessage",
+    // Notices and activities: a peer's copy could close the coin screen as paid, set a VIP
+    // status or mute, whatever its body.
+    "com.kalvo.service.notification.UserNotificationMessage",
+    "com.kalvo.activity.ActivityEnvelopeMessage",
 };
 
 std::shared_ptr<FaultEvent> faultEventOf(const platform::ErrorMessagePtr& error) {

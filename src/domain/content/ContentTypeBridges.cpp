@@ -2,6 +2,7 @@
 // declaration only; their objects cross a call proxy through these bridges.
 #include "callproxy/TypeBridge.h"
 #include "domain/DomainTypeBridges.h"
+#include "domain/Shared.api.h"
 #include "domain/content/AttachmentInterfaces.h"
 #include "domain/content/HashCollection.h"
 #include "domain/content/IChatMessage.h"
@@ -15,6 +16,7 @@ namespace kalvo {
 void registerContentTypeBridges(TypeBridges& bridges) {
     bridges.registerType<IChatMessage>("kalvo::IChatMessage");
     bridges.registerType<IMessage>("kalvo::IMessage");
+    bridges.registerType<ILocalTaskCompletedMessage>("kalvo::ILocalTaskCompletedMessage");
     bridges.registerType<IClientOriginatingMessage>("kalvo::IClientOriginatingMessage");
     bridges.registerType<IServerOriginatingMessage>("kalvo::IServerOriginatingMessage");
     bridges.registerType<IReference>("kalvo::IReference");

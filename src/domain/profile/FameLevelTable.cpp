@@ -1,9 +1,9 @@
 #include "domain/profile/FameLevelTable.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
+
+#include "domain/profile/LevelWalk.h"
 
 namespace kalvo {
 
@@ -84,24 +84,11 @@ std::optional<double> FameLevelTable::entry(std::string_view name) {
 }
 
 int FameLevelTable::levelOf(double total) {
-    if (std::isnan(total) || total < 0) return 0;
-    // The first entry greater than the total begins the level above it.
-    auto it = std::upper_bound(kEntries.begin(), kEntries.end(), total);
-    if (it == kEntries.end()) return maxLevel;
-    return static_cast<int>(it - kEntries.begin()) - 1;
+    return LevelWalk::stepOf(kEntries, total);
 }
 
 int FameLevelTable::levelAfterChange(int knownLevel, double oldTotal, double newTotal) {
-    if (!(newTotal > oldTotal) && !(newTotal < oldTotal)) return knownLevel;
-    if (knownLevel < 0 || knownLevel > maxLevel) return levelOf(newTotal);
-    if (newTotal > oldTotal) {
-        for (int k = knownLevel + 1; k <= maxLevel; ++k)
-            if (kEntries[static_cast<std::size_t>(k)] > newTotal) return k - 1;
-        return maxLevel;
-    }
-    for (int k = knownLevel; k >= 1; --k)
-        if (kEntries[static_cast<std::size_t>(k)] <= newTotal) return k;
-    return 0;
+    return LevelWalk::afterChange(kEntries, knownLevel, oldTotal, newTotal);
 }
 
 std::optional<double> FameLevelTable::pointsToNextLevel(int level, double total) {

@@ -22,6 +22,15 @@ public:
     virtual ~IMessage() = default;
 };
 
+// Marks a class whose instances may be the content of an activity stream entry; activityId is
+// the server's id of the activity.
+class IActivity {
+public:
+    virtual ~IActivity() = default;
+    virtual const Text& activityId() const = 0;
+    virtual void setActivityId(Text value) = 0;
+};
+
 // A message that one client sends to others through the server; senderId is the sending user's
 // profile id.
 class IClientOriginatingMessage {

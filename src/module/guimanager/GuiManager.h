@@ -14,6 +14,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/util/Subscription.h"
 #include "uikit/KalvoWindow.h"
+#include "uikit/StreamBarSize.h"
 
 namespace kalvo {
 
@@ -47,7 +48,7 @@ public:
     static constexpr double TOOLBAR_RESERVE = 45;
     static constexpr double SIDEBAR_RESERVE = 37;
     // The width the side bar takes on mobile screens (its mobile layout).
-    static constexpr double SIDEBAR_MOBILE_RESERVE = 80;
+    static constexpr double SIDEBAR_MOBILE_RESERVE = StreamBarSize::MOBILE_SIZE;
     static constexpr double NATIVE_WIDTH = 500;
     static constexpr double NATIVE_HEIGHT = 400;
     static constexpr int PHASED_FRAMES_LIMIT = 24;

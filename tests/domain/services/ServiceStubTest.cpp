@@ -51,7 +51,7 @@ const std::vector<ServiceFacts>& facts() {
         {"AdService", 0, {}, {}},
         {"AuthenticationService", 6, {"login", "getFirebaseToken"}, {}},
         {"AdminService", 2, {}, {}},
-        {"NotificationService", 14, {}, {}},
+        {"NotificationService", 14, {}, {}, {"postComment"}},
         {"AvatarContestService", 10, {}, {}},
         {"AvatarContestAdminService", 1, {}, {}},
         {"BadgeAdminService", 0, {}, {}},

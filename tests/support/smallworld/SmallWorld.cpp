@@ -19,16 +19,19 @@
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/StateIconPictures.h"
+#include "support/world/services/ActivityStreams.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
+#include "support/world/services/NotificationService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "support/world/services/UserTaskService.h"
 
 namespace kalvo::testing {
 
@@ -96,6 +99,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.hlo::FunctionalItemInventory",
          "com.kalvo.hlo::FunctionalItemInventoryProxy com.kalvo.hlo::FunctionalItemInventoryMediator"},
         {"com.kalvo.world2::HLOManager", "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
+        // The user's tasks: the list before the manager, which takes it at its start.
+        {kTasksContext, "com.kalvo.module.tasks::OpenUserTasks com.kalvo.module.tasks::UserTaskManager"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
@@ -169,9 +174,13 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         file.declarations.push_back(d);
     };
     for (const auto& name : loadedContexts()) declare(name);
-    // The user's world starts once the user is logged in; the shell's texts come with the main context.
-    declare(kMainContext, {}, {{"login", std::string("(loadContext \"") + kWorldContext + "\")"}},
+    // The user's world and tasks start once the user is logged in; the shell's texts come with the
+    // main context.
+    declare(kMainContext, {},
+            {{"login",
+              std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext + "\"))"}},
             {"toolbar", "world", "cht"});
+    declare(kTasksContext, {}, {}, {"tasks"});
     declare(kWorldContext, {}, {}, {"world"});
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
@@ -186,6 +195,15 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     if (roomChat)
         declare(kChatContext, "(seq (add \"com.kalvo.chat::ChatProxy\") (add \"com.kalvo.chat::ChatMediator\"))", {},
                 {"cht"});
+    // The notification centre, loaded on first use: its data before its post office, then the
+    // alert stack, the notification panel and the activity controller.
+    declare(kAlertContext,
+            "(seq (add \"com.kalvo.alert::MessagingData\") (add \"com.kalvo.alert::MessagingMediator\")"
+            " (add \"com.kalvo.alert::AlertsMediator\") (add \"com.kalvo.alert::NotificationMediator\")"
+            " (add \"com.kalvo.activity::ActivityController\"))",
+            {}, {"alert"});
+    // Another user's activity stream, made by the activity controller with its model: its window.
+    declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The pet controller: one per client.
     declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.
@@ -247,6 +265,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     roomService_ = std::make_unique<RoomService>(world_);
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
+    notifications_ = std::make_unique<NotificationService>(world_);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -264,7 +283,38 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // service addresses and split a client's session between two brokers.
     avatars_ = std::make_unique<AvatarFiles>(world_, world_.hosts().front());
     profiles_ = std::make_unique<ProfileService>(world_);
+    activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
+    tasks_ = std::make_unique<UserTaskService>(world_, profiles_.get());
+}
+
+void SmallWorld::plantTasks() {
+    profiles_->setProgress(kUserId, 30, 14650);
+    signOn_->setReply(kSignOnToken, WorldReply::ok(profiles_->ownProfile(kUserId)));
+    tasks_->setTasks(kUserId, {{.id = 1,
+                                .trigger = "triggerUsePublicChat",
+                                .repeats = 2,
+                                .order = 1,
+                                .shortDescription = "Say hello twice",
+                                .rewardDescription = "20 fame points",
+                                .famePoints = 20},
+                               {.id = 2,
+                                .trigger = "triggerEnterOwnRoom",
+                                .order = 2,
+                                .shortDescription = "Visit your own room",
+                                .rewardDescription = "A plant"},
+                               {.id = 3,
+                                .trigger = "triggerEditUserroom",
+                                .order = 3,
+                                .openDialog = true,
+                                .shortDescription = "Furnish your room",
+                                .rewardDescription = "50 coins"},
+                               {.id = 4,
+                                .trigger = "triggerFIRSTUserRoomEdit",
+                                .order = 4,
+                                .hidden = true,
+                                .shortDescription = "Your first furnishing",
+                                .rewardDescription = "A lamp"}});
 }
 
 std::string SmallWorld::avatarPath(int32_t userId) {
@@ -347,10 +397,135 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"privilegesMissing", "You may not do that here."},
           {"ObjectNotAvailable", "This item is not available."},
           {"buttonLabelRestart", "Restart"}}},
+        {"tasks",
+         {{"TabTitleTasks", "My Tasks"},
+          {"TabTitleBadges", "My Badges"},
+          {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
+          {"Group_CoinsToolTipInTopBar", "Group Coins"},
+          {"levelInfoTopLevel", "You have reached the highest Level! "},
+          {"levelReward", "Reward:"},
+          {"prestigeInfoTopLevel", "You have reached the highest Prestige!"},
+          {"helpInfoTopLevel", "You have reached the highest amount of Helps!"},
+          {"rewardLevel1", "A beautiful garden for your 3D Home!"},
+          {"rewardLevel10", "A new living room with more space!"}}},
         {"cht",
          {{"welcomeMessage", kWelcomeLine},
           {"blacklistedMessage", "You may not chat in this room."},
           {"slotMachineWon", "{0} won {1} coins"}}},
+        {"alert",
+         {{"CommentAlertTitle", "New Comment"},
+          {"CommentAlertText", "{0} sent you a comment! Check it out!"},
+          {"CommentAlertOpenButton", "Open Stream"},
+          {"AlertBadgeTitle", "New Badge!"},
+          {"AlertBadgeContext", "You received the {0} badge"},
+          {"AlertBadgeShareButton", "Show Friends"},
+          {"AlertButtonToBadgeDialog", "More Badges"},
+          {"AvatarContestAlertTitle", "Style Contest"},
+          {"AvatarContestAlertDescription_1hour",
+           "Only 1 hour left to vote for the {0} contest, get your last votes in now!"},
+          {"AvatarContestAlertDescription_Start",
+           "The next style contest has just started, rate styles now or enter your own style for the next contest!"},
+          {"AvatarContestAlertDescription_ended",
+           "Contest voting is complete! Go to the {0} now, the winner will be announced in 15 minutes"},
+          {"AvatarContestAlertButton", "Go to Contest"},
+          {"AvatarContestAlertDefaultName", "style contest"},
+          {"Group_Invitation_Alert_Headline", "Group Invitation"},
+          {"Group_Invitation_Alert_Text", "The Group {0} invites you to join them."},
+          {"Group_Invitation_Alert_Button_Accept", "Accept"},
+          {"Group_Invitation_Alert_Button_Ignore", "Ignore"},
+          {"Group_Invitation_Alert_Button_View", "View"},
+          {"Group_Deleted_Alert_Headline", "Group Deleted"},
+          {"Group_Deleted_Alert_Text", "Your group has been deleted!"},
+          {"Group_Disabled_Alert_Headline", "Group Disabled"},
+          {"Group_Disabled_Alert_Text", "Your group has been disabled!"},
+          {"Group_Disqualified_Alert_Headline", "Group Disqualified"},
+          {"Group_Disqualified_Alert_Text", "Your group has been disqualified!"},
+          {"Group_ChallengeEnded_Alert_Headline", "Challenge Ended"},
+          {"Group_ChallengeEnded_Alert_Text", "The challenge has ended."},
+          {"Group_Kicked_Alert_Headline", "Removed From Group"},
+          {"Group_Kicked_Alert_Text", "You are no longer a member of the group."},
+          {"TopChallengerAlertTitle", "Top Challenger"},
+          {"TopChallengerAlertText", "Your group is one of the top challengers!"},
+          {"FriendshipOfferAlertTitle", "Friendship Request"},
+          {"FriendshipOfferAlertText", "{0} wants to be your friend."},
+          {"FriendshipOfferAlertAccept", "Accept"},
+          {"FriendshipOfferAlertDecline", "Decline"},
+          {"FriendshipAcceptedAlertTitle", "New Friend"},
+          {"FriendshipAcceptedAlertText", "{0} is now your friend."},
+          {"FriendEnteredRoomAlertTitle", "Friend Nearby"},
+          {"FriendEnteredRoomAlertText", "{0} has entered the room."},
+          {"PrivateChatAlertTitle", "New Message"},
+          {"PrivateChatAlertText", "{0} sent you a message."},
+          {"InteractionAlertTitle", "Interaction"},
+          {"InteractionAlertText", "{0} did something with you!"},
+          {"AlertButtonProfile", "Profile"},
+          {"AlertButtonReply", "Reply"},
+          {"EventInvitationAlertTitle", "Event Invitation"},
+          {"EventInvitationAlertText", "{0} invites you to an event."},
+          {"EventReminderAlertTitle", "Event Reminder"},
+          {"EventReminderAlertText", "An event you are going to starts soon."},
+          {"TopEventReminderAlertTitle", "Top Event"},
+          {"TopEventReminderAlertText", "A top event starts soon. Don't miss it!"},
+          {"AlertButtonShowEvent", "Show Event"},
+          {"GiftAcceptedAlertTitle", "Gift Accepted"},
+          {"GiftAcceptedAlertText", "{0} accepted your gift."},
+          {"GiftReceivedAlertTitle", "New Gift"},
+          {"GiftReceivedAlertText", "{0} sent you a gift!"},
+          {"FunctionalGiftAlertText", "{0} sent you a gift for your room!"},
+          {"AlertButtonShowGift", "Show"},
+          {"DebitAlertTitle", "Payment"},
+          {"DebitAlertText", "Coins have been taken from your account."},
+          {"TopUpAlertTitle", "Coins Received"},
+          {"TopUpAlertText", "{0} coins have been added to your account."},
+          {"BuyableBoughtAlertTitle", "Purchase"},
+          {"BuyableBoughtAlertText", "Your purchase was successful."},
+          {"RewardActiveAlertTitle", "Reward Waiting"},
+          {"RewardActiveAlertText", "A reward is waiting for you in another room."},
+          {"AlertButtonGoThere", "Go There"},
+          {"VipExpiredAlertTitle", "VIP Membership"},
+          {"VipExpiredAlertText", "Your VIP membership has ended."},
+          {"VipExpiredAlertButton", "Renew"},
+          {"UserRoomEnteredAlertTitle", "Visitor"},
+          {"UserRoomEnteredAlertText", "{0} is visiting your room {1}."},
+          {"UserProfileVisitedAlertTitle", "Visitor"},
+          {"UserProfileVisitedAlertText", "{0} is looking at your profile."},
+          {"WaitingRoomAlertTitle", "New Room"},
+          {"WaitingRoomAlertText", "A new room is waiting for you in your 3D Home."},
+          {"WaitingRoomAlertButton", "3D Home"},
+          {"AskForHelpAlertTitle", "Help Wanted"},
+          {"AskForHelpAlertText", "A friend needs your help!"},
+          {"AlertButtonHelp", "Help"},
+          {"HelpCompletedAlertTitle", "Thank You"},
+          {"HelpCompletedAlertText", "{0} helped you with {1} in {2}."},
+          {"TaskCompletedAlertTitle", "Task Completed"},
+          {"TaskCompletedAlertShowButton", "Tasks"},
+          {"TaskCompletedAlertShareButton", "Share"},
+          {"UserMutedAlertTitle", "Muted"},
+          {"UserMutedAlertText", "You cannot chat for {0} seconds."},
+          {"OutdatedPlayerAlertTitle", "Update"},
+          {"OutdatedPlayerAlertText", "A new version of the client is available. Please restart it."},
+          {"GenericAlertTitle", "Notice"},
+          {"notification_toolbarLabel", "Notifications"},
+          {"notification_panelTitle", "Notifications"},
+          {"StreamTabTitle", "Activity"},
+          {"notification_messagesTabTooltip", "Messages"},
+          {"notification_helpTabTooltip", "Help requests"},
+          {"notification_eventsTabTooltip", "Events"},
+          {"notification_friendshipsTabTooltip", "Friendships"},
+          {"notification_groupsTabTooltip", "Groups"},
+          {"notification_tracesTabTooltip", "Visitors"},
+          {"notification_newNotificationAvailableHint", "You have new notifications!"},
+          {"notification_tracesLoading", "Loading visitors ..."},
+          {"notification_tracesVipHint", "VIP members see every visitor."},
+          {"notification_tracesRoomHeadline", "Visitors of your rooms"},
+          {"notification_tracesProfileHeadline", "Visitors of your profile"},
+          {"StreamWindowTitle", "{0}'s Stream"},
+          {"streamFloodProtection", "You are writing too fast. Please wait a moment before you comment again."},
+          {"generalServerError", "Something went wrong. Please try again later."},
+          {"DeleteConfirmation", "This item will be deleted!"},
+          {"defaultHLOTitleHelpCompleted", "an item"},
+          {"EmotigramShopAcceptButton", "Choose"},
+          {"EmotigramShopCategory1", "Love and Friendship"}}},
     };
     return bundles;
 }

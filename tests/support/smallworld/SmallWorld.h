@@ -11,14 +11,17 @@
 
 namespace kalvo::testing {
 
+class ActivityStreams;
 class AuthenticationService;
 class AvatarFiles;
+class NotificationService;
 class ProfileService;
 class RepositoryService;
 class RoomManagementService;
 class RoomService;
 class SignOnService;
 class ShopService;
+class UserTaskService;
 class FunctionalItemShop;
 
 // Which client a small world's declarations make: a desktop one by default (the features "mobile"
@@ -65,7 +68,7 @@ public:
     // Plants the start room again, holding the item containers: its four tiles, the walkable area
     // given (none: (100, 100) to (700, 500)) and its default place (kStartX, kStartY).
     void plantStartRoom(ValueList containers, ValueList walkableArea = {});
-    // The client's locale bundles for "en_US": "toolbar", "world" and "cht", served from the client's
+    // The client's locale bundles for "en_US": "toolbar", "world", "cht" and "alert", served from the client's
     // locale folder. The main context declares the three (so they are there before the first room
     // is entered), the world context "world" and the room chat "cht". The chat lists kWelcomeLine
     // in every room it enters.
@@ -75,6 +78,12 @@ public:
     // own scripts enter the start room once its members are in.
     static constexpr const char* kWorldContext = "com.kalvo::World";
     static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
+    static constexpr const char* kTasksContext = "com.kalvo::UserTaskManager";
+    // The notification centre: its data member first, then the post office; texts of "alert".
+    static constexpr const char* kAlertContext = "com.kalvo::Alert";
+    // The type of another user's activity stream context (one per stream owner, named after the
+    // Alert context with "::Activity_" and the id): the stream's window, which adds the stream view.
+    static constexpr const char* kOtherActivityContext = "com.kalvo.activity::OtherActivity";
     static constexpr const char* kPetController = "com.kalvo.world2::PetController";
 
     // Every user the small world knows has a look: the folder a save of it through the client's
@@ -149,7 +158,17 @@ public:
     // The base profiles: the small world's user, and each user added here; every domain's bad-word
     // list is empty until a test sets one.
     ProfileService& profileService() { return *profiles_; }
+    // The user tasks: none open unless a test or plantTasks sets them.
+    UserTaskService& taskService() { return *tasks_; }
+    // The run's progress of the small world's user: level 30, 20 fame points short of level 31,
+    // with open tasks (two chat lines, the own room, one that opens the tasks window, one hidden);
+    // the fame points of the chat task make level 31.
+    void plantTasks();
+    // The stored notifications and read marks: none stored at first.
+    NotificationService& notificationService() { return *notifications_; }
     AvatarFiles& avatarFiles() { return *avatars_; }
+    // The users' activity streams (the stream operations of "NotificationService"): empty at first.
+    ActivityStreams& activityStreams() { return *activityStreams_; }
     // A user the profile service knows, with its saved look on the avatar file host (one of
     // looks()); throws when the looks' folder holds none for the user.
     void addUser(int32_t userId, const std::string& name);
@@ -167,6 +186,9 @@ private:
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<AvatarFiles> avatars_;
     std::unique_ptr<ProfileService> profiles_;
+    std::unique_ptr<UserTaskService> tasks_;
+    std::unique_ptr<NotificationService> notifications_;
+    std::unique_ptr<ActivityStreams> activityStreams_;
 };
 
 }  // namespace kalvo::testing

@@ -18,6 +18,10 @@
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/RoomDescription.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/ActivityStreams.h"
+#include "support/world/services/NotificationService.h"
+#include "support/world/services/ProfileService.h"
 
 namespace {
 
@@ -55,6 +59,28 @@ private:
 
 }  // namespace
 
+// Smalla's stored notices, as the notification centre loads them after the first room: Carl's
+// friendship offer, Bobba's private-message notice and a generic notice; and Bobba's visit of her
+// room, which the panel's visitors page lists.
+void storeNotices(kalvo::testing::SmallWorld& small) {
+    using kalvo::Value;
+    using kalvo::testing::typedObject;
+    const double now =
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto& notices = small.notificationService();
+    const int32_t smalla = kalvo::testing::SmallWorld::kUserId;
+    // Carl has no look here: only his name is known, which his offer's alert shows.
+    small.profileService().setUser({.id = 1003, .name = "Carl"});
+    notices.store(smalla, "FRIENDSHIP_1003",
+                  typedObject("com.kalvo.domain.FriendshipOfferMessage", {{"profileId", Value(1003)}}), now - 3600000);
+    notices.store(
+        smalla, "CONVERSATION_1002",
+        typedObject("com.kalvo.domain.MessageNotification", {{"profileId", Value(1002)}, {"lastReadId", Value(0)}}),
+        now - 600000);
+    notices.store(smalla, "GN_57", typedObject("com.kalvo.domain.GenericUserNotification", {}), now - 86400000);
+    small.profileService().setTraces({{.viewerId = 1002, .timestamp = now - 1800000}}, {});
+}
+
 int main(int argc, char** argv) {
     std::string roomFile;
     std::string settings;
@@ -85,6 +111,14 @@ int main(int argc, char** argv) {
     try {
         kalvo::testing::TestWorld world;
         kalvo::testing::SmallWorld small(world, /*roomChat=*/true);
+        storeNotices(small);
+        // Smalla's stream holds a comment of Bobba's.
+        small.activityStreams().add(kalvo::testing::SmallWorld::kUserId,
+                                    {"bobba-comment-1", kalvo::testing::ActivityStreams::readTime - 60000,
+                                     kalvo::testing::ActivityStreams::commentActivity(
+                                         "bobba-comment-1", 1002, "Nice room, Smalla! Come and visit mine."),
+                                     true});
+        small.plantTasks();
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),

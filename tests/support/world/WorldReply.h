@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,6 +88,15 @@ struct WorldCall {
     std::string loggedInUser;  // the session's login, empty without one
     int32_t profileId = 0;     // the profile the session signed on as (WorldReply::signsOnAs), else 0
     std::string boundRoom;     // the room of a room-bound destination's address, else empty
+
+    // The profile the session signed on as, else its login read as a profile id; 0 for neither.
+    int32_t caller() const {
+        if (profileId != 0) return profileId;
+        int32_t id = 0;
+        const char* end = loggedInUser.data() + loggedInUser.size();
+        const auto parsed = std::from_chars(loggedInUser.data(), end, id);
+        return parsed.ec == std::errc() && parsed.ptr == end ? id : 0;
+    }
 };
 
 using WorldHandler = std::function<WorldReply(const WorldCall&)>;

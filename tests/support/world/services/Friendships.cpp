@@ -73,8 +73,9 @@ WorldReply Friendships::request(const WorldCall& call) {
     if (offers_.erase({other, me})) {
         friends_.insert(pairOf(me, other));
         notify(other,
-               typedObject("com.kalvo.domain.FriendshipOfferAcceptanceMessage",
-                           {{"profileId", Value(me)}, {"level", Value(users_[me].level)}}),
+               typedObject(
+                   "com.kalvo.domain.FriendshipOfferAcceptanceMessage",
+                   {{"profileId", Value(me)}, {"friendshipAcceptorId", Value(me)}, {"level", Value(users_[me].level)}}),
                me);
         return WorldReply::ok(offeredResult("FRIENDS", found->second.level));
     }

@@ -21,7 +21,8 @@ namespace kalvo::testing {
 // channel (subtopic "user." and its id): a notification envelope, under
 // "com.kalvo.service.notification.UserNotificationMessage", whose content is a
 // FriendshipOfferMessage {profileId, message} or a FriendshipOfferAcceptanceMessage
-// {profileId, level} naming the caller, keyed "FRIENDSHIP_" and the caller's id.
+// {profileId, friendshipAcceptorId, level} naming the caller (who accepted), keyed "FRIENDSHIP_"
+// and the caller's id.
 // "cancelFriendShip" (profile id) ends the friendship and any offer either way and sends a
 // FriendshipCanceledMessage {profileId}.
 //

@@ -26,6 +26,7 @@ Value compactProfile(const ProfileService::User& u) {
                         {"name", textOrNull(u.name)},
                         {"pictureVersion", Value(u.pictureVersion)},
                         {"level", Value(u.level)},
+                        {"prestige", Value(u.prestige)},
                         {"isrn", textOrNull(u.room)},
                         {"avatarDir", textOrNull(u.avatarDir)},
                         {"appearanceEffectSku", textOrNull(u.appearanceEffectSku)}});
@@ -38,6 +39,48 @@ Value fullProfile(const ProfileService::User& u) {
 }
 
 }  // namespace
+
+Value ProfileService::ownProfile(int32_t profileId, const std::string& ac) const {
+    std::lock_guard lock(mutex_);
+    const auto found = users_.find(profileId);
+    const User none;
+    const User& u = found == users_.end() ? none : found->second;
+    return typedObject("com.kalvo.domain.MyProfileInfo",
+                       {{"profileId", Value(static_cast<double>(profileId))},
+                        {"name", Value(Text(u.name))},
+                        {"ac", Value(Text(ac))},
+                        {"famePoints", Value(u.famePoints)},
+                        {"socialPoints", Value(u.socialPoints)},
+                        {"fameDetails", typedObject("com.kalvo.domain.FameDetails", {})},
+                        {"socialDetails", typedObject("com.kalvo.domain.SocialDetails", {})}});
+}
+
+void ProfileService::setProgress(int32_t profileId, int32_t level, double famePoints, int32_t prestige,
+                                 int32_t socialPoints) {
+    std::lock_guard lock(mutex_);
+    User& u = users_[profileId];
+    u.id = profileId;
+    u.level = level;
+    u.famePoints = famePoints;
+    u.prestige = prestige;
+    u.socialPoints = socialPoints;
+}
+
+double ProfileService::addFamePoints(int32_t profileId, double points) {
+    std::lock_guard lock(mutex_);
+    User& u = users_[profileId];
+    u.id = profileId;
+    u.famePoints += points;
+    return u.famePoints;
+}
+
+int32_t ProfileService::addSocialPoints(int32_t profileId, int32_t points) {
+    std::lock_guard lock(mutex_);
+    User& u = users_[profileId];
+    u.id = profileId;
+    u.socialPoints += points;
+    return u.socialPoints;
+}
 
 ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(world) {
     for (const char* operation : kOperations)
@@ -87,6 +130,20 @@ void ProfileService::addWorldServiceHandlers() {
                             {{"start", Value(r.start)}, {"end", Value(r.end)}, {"factors", Value(Text(r.factors))}}));
         return WorldReply::ok(Value(list));
     });
+    world_.setHandler(destination, "getTraces", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        const auto traces = [](const std::vector<Visit>& visits) {
+            auto list = std::make_shared<platform::ArrayCollection>();
+            for (const auto& v : visits)
+                list->addItem(typedObject(
+                    "com.kalvo.domain.Trace",
+                    {{"viewerId", Value(static_cast<double>(v.viewerId))}, {"timestamp", Value(v.timestamp)}}));
+            return Value(list);
+        };
+        return WorldReply::ok(typedObject(
+            "com.kalvo.domain.Traces",
+            {{"userRoomTraces", traces(roomVisitors_)}, {"avatarContextTraces", traces(profileVisitors_)}}));
+    });
     world_.setHandler(destination, "getPromotions", [this](const WorldCall&) {
         std::lock_guard lock(mutex_);
         auto list = std::make_shared<platform::ArrayCollection>();
@@ -109,6 +166,12 @@ void ProfileService::addWorldServiceHandlers() {
         }
         return WorldReply::ok(Value(list));
     });
+}
+
+void ProfileService::setTraces(std::vector<Visit> roomVisitors, std::vector<Visit> profileVisitors) {
+    std::lock_guard lock(mutex_);
+    roomVisitors_ = std::move(roomVisitors);
+    profileVisitors_ = std::move(profileVisitors);
 }
 
 void ProfileService::setRewards(std::vector<std::string> rewards) {

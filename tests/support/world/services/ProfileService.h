@@ -24,6 +24,8 @@ namespace kalvo::testing {
 //   offline; unknown ids and those left out are not in it.
 // - "getProfileInfo": the full profile; "IllegalState.AccessDenied" for a user hidden from
 //   others, "IllegalArgument.UnknownUser" for an unknown id. "getPetProfile" likewise.
+// - "getBaseProfileInfos" carries each user's level and prestige; the fame and social totals
+//   are in ownProfile(), which the sign-on answers.
 // - "getLevels" (ids): a map from each known id asked for (decimal text) to its level.
 // - "getUserIdsByExternalUserId" (affiliate, ids): a map from each known external id to its
 //   profile id. "getExternalUserId" (profile id, affiliate): the external id, "" when none.
@@ -37,6 +39,11 @@ namespace kalvo::testing {
 // "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf".
 //
 // The world services: "getHappyHours" and "getPromotions" answer the records set here.
+//
+// The visitors: "getTraces" answers a Traces record with the visitors of the user's rooms
+// (userRoomTraces) and of the user's profile (avatarContextTraces) set here, each a list of
+// Trace records with the visitor's id (viewerId) and the time of the visit (timestamp), in the
+// order given; both lists are empty by default.
 //
 // Replies come from the tables as they stand when a call arrives; the world's scripts hold or
 // fail a call by number (TestWorld::script with WorldReply::asUsual().held(key)).
@@ -54,6 +61,11 @@ public:
         // The address of the user's avatar files (AvatarFiles::directory); empty: none sent.
         std::string avatarDir = {};
         std::string appearanceEffectSku = {};  // empty: none
+        // The progress totals: the compact profile carries level and prestige, the own profile
+        // (ownProfile) the points.
+        double famePoints = 0;
+        int32_t socialPoints = 0;
+        int32_t prestige = 0;
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id
@@ -68,6 +80,16 @@ public:
     void setUser(User user);
     void setPet(Pet pet);
     void setExternalId(const std::string& affiliate, const std::string& externalId, int32_t profileId);
+    // The own profile that a user's sign-on answers: SignOnService::profile with the user's fame
+    // and social totals and empty fame and social counters.
+    Value ownProfile(int32_t profileId, const std::string& ac = "ac-of-the-session") const;
+    // Sets a known user's level and totals, keeping the rest of the user.
+    void setProgress(int32_t profileId, int32_t level, double famePoints, int32_t prestige = 0,
+                     int32_t socialPoints = 0);
+    // Adds to the user's fame or social total and gives the new total (level and prestige stay
+    // as set: the client works them out).
+    double addFamePoints(int32_t profileId, double points);
+    int32_t addSocialPoints(int32_t profileId, int32_t points);
     // Ids (profile ids in decimal, or pet ids) that every reply leaves out from now on.
     void leaveOut(const std::string& id);
 
@@ -93,6 +115,14 @@ public:
     void setHappyHours(std::vector<HappyHourRecord> records);
     void setPromotions(std::vector<PromotionRecord> promotions);
 
+    // --- visitors
+    struct Visit {
+        int32_t viewerId = 0;
+        double timestamp = 0;  // ms since 1970
+    };
+    // What "getTraces" answers from now on.
+    void setTraces(std::vector<Visit> roomVisitors, std::vector<Visit> profileVisitors);
+
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
@@ -114,6 +144,8 @@ private:
     std::map<std::string, std::vector<std::vector<std::string>>> requests_;
     std::vector<HappyHourRecord> happyHours_;
     std::vector<PromotionRecord> promotions_;
+    std::vector<Visit> roomVisitors_;
+    std::vector<Visit> profileVisitors_;
     BadWordLists badWords_;
     Friendships friendships_;
     ActionTracking tracking_;

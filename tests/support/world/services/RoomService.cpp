@@ -219,6 +219,11 @@ RoomService::RoomService(TestWorld& world) : world_(&world) {
         if (!activities.isObject()) activities = Value(std::make_shared<platform::ArrayCollection>());
         return record(*state, call, c, WorldReply::ok(activities));
     });
+    // The own membership changed: the servers tell the room's users; here only recorded.
+    world.setHandler(destination, "informUsersAboutVipChange", [state, identify, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        return record(*state, call, identify(*state, call), WorldReply::ok());
+    });
 }
 
 void RoomService::setChatLogs(const std::string& isrn, Value chatLogs) {

@@ -36,6 +36,7 @@ namespace kalvo::testing {
 // - "getLastChatLogs" and "getAggregatedRoomActivities": the room's chat history
 //   ("com.kalvo.domain.ChatLogs") and recent activities (a list of "com.kalvo.domain.RoomActivity")
 //   set here; an empty ChatLogs and an empty list for a room without them.
+// - "informUsersAboutVipChange": answers nothing; the call is the test's to see.
 //
 // Every call is recorded with its room and caller. Holds and faults by call number go through
 // TestWorld::script under the bare destination. The handlers keep the state alive, so the world

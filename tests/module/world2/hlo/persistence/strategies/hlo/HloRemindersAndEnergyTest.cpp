@@ -14,8 +14,11 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/content/DictionaryCollection.h"
+#include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/room/Room.gen.h"
+#include "module/alert/MessagingData.h"
+#include "module/alert/MessagingMediator.h"
 #include "module/world2/ServiceAnswers.h"
 #include "module/world2/WorldServicesFixture.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
@@ -62,28 +65,6 @@ public:
 
 // The notification centre: envelopes made, added and removed, in order. The envelope is keyed as
 // the centre keys a reward reminder.
-class PostOffice : public ControllerMediator, public IMessagingPostOffice::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("MessagingMediator"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IMessagingPostOffice::desc};
-    }
-    std::shared_ptr<NotificationEnvelope> createNotificationEnvelope(std::shared_ptr<IMessage> content) override {
-        auto envelope = std::make_shared<NotificationEnvelope>();
-        envelope->setContent(Value(std::dynamic_pointer_cast<Object>(content)));
-        return envelope;
-    }
-    void addNotificationEnvelope(std::shared_ptr<NotificationEnvelope> envelope, bool) override {
-        added.push_back(envelope->content().as<LocalRewardActiveMessage>());
-        log.push_back("add");
-    }
-    void removeNotificationEnvelope(Text key) override { log.push_back("remove " + key.str()); }
-    std::vector<std::shared_ptr<LocalRewardActiveMessage>> added;
-    Texts log;
-};
-
 class Billing : public ControllerMediator, public IBilling::Unbuilt {
 public:
     Text getMediatorName() const override { return Text("BillingMediator"); }
@@ -143,7 +124,7 @@ protected:
                               {std::make_shared<FunctionalItemInventoryController>()});
         facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
         facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {std::make_shared<HLONeedsPool>()});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {office});
+        facade->createContext(Text("com.kalvo::Alert"), Text(), {data}, {office});
         facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
         facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
         facade->createContext(Text("com.google::Analytics"), Text(), {}, {pages});
@@ -188,7 +169,20 @@ protected:
 
     std::shared_ptr<UserChannel> channel = std::make_shared<UserChannel>();
     std::shared_ptr<ProductCacheController> cache = std::make_shared<ProductCacheController>();
-    std::shared_ptr<PostOffice> office = std::make_shared<PostOffice>();
+    // The reminders in the notification centre's alert stack: their keys, then their messages.
+    Texts reminders() const {
+        Texts keys;
+        for (const Value& v : data->alertStack()->items())
+            if (auto e = v.as<NotificationEnvelope>()) keys.push_back(e->key().str());
+        return keys;
+    }
+    std::shared_ptr<LocalRewardActiveMessage> reminder(std::size_t i) const {
+        auto e = data->alertStack()->getItemAt(i).as<NotificationEnvelope>();
+        return e ? e->content().as<LocalRewardActiveMessage>() : nullptr;
+    }
+
+    std::shared_ptr<MessagingData> data = std::make_shared<MessagingData>();
+    std::shared_ptr<MessagingMediator> office = std::make_shared<MessagingMediator>();
     std::shared_ptr<Billing> billing = std::make_shared<Billing>();
     std::shared_ptr<Inventory> inventory = std::make_shared<Inventory>();
     std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
@@ -228,7 +222,7 @@ TEST_F(HloRemindersTest, APushedTimeoutOfZeroForAnUnknownItemIsIgnoredAndOneOf12
     push(timeoutValue("0-4711-0", "children.C0", "O0", 0));
     EXPECT_EQ(active(), (std::vector<std::pair<std::string, double>>{{"0-4711-0children.C0O0", 3000.0}}));
     loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 3000);
-    EXPECT_EQ(office->added.size(), 1u);
+    EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"});
     EXPECT_TRUE(active().empty());
 }
 
@@ -236,10 +230,10 @@ TEST_F(HloRemindersTest, TheFiveMinuteCheckRemindsOnceOfADueRewardElsewhereAndDr
     answerLoad(0, {timeoutValue("0-4711-0", "children.C0", "O0", 60), timeoutValue("1-3100-0", "children.C1", "O1", 60),
                    timeoutValue("0-4711-0", "children.C2", "O2", 500)});
     loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 1);
-    EXPECT_TRUE(office->log.empty());
+    EXPECT_TRUE(reminders().empty());
     loop->advance(1);
-    ASSERT_EQ(office->log, Texts{"add"});
-    auto message = office->added.at(0);
+    ASSERT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"}) << "keyed as a cancel removes it";
+    auto message = reminder(0);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->isrn().str(), "0-4711-0");
     EXPECT_EQ(message->path().str(), "children.C0");
@@ -252,7 +246,7 @@ TEST_F(HloRemindersTest, TheFiveMinuteCheckRemindsOnceOfADueRewardElsewhereAndDr
     // The user went to that room meanwhile: its reward runs out without a reminder.
     user->room = Text("0-4711-0");
     loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
-    EXPECT_EQ(office->log, Texts{"add"});
+    EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"});
     EXPECT_TRUE(active().empty());
 }
 
@@ -285,16 +279,17 @@ TEST_F(HloRemindersTest, CancellingRemovesAWaitingEntryOrElseTheReminderOfTheIte
     answerLoad(0,
                {timeoutValue("0-4711-0", "children.C0", "O0", 600), timeoutValue("0-4711-0", "children.C1", "O1", 60)});
     loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
-    ASSERT_EQ(office->log, Texts{"add"});
+    ASSERT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C1O1"});
     ASSERT_EQ(waiting->getPath().str(), "children.C0");
 
     manager->cancelRewardTimeout(waiting);
     EXPECT_TRUE(active().empty());
-    EXPECT_EQ(office->log, Texts{"add"}) << "a waiting entry has no reminder to remove";
+    EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C1O1"}) << "a waiting entry has no reminder to remove";
 
     manager->cancelRewardTimeout(alerted);
     manager->cancelRewardTimeout(outside);
-    EXPECT_EQ(office->log, (Texts{"add", "remove REWARDACTIVE_0-4711-0children.C1O1"}));
+    loop->runOnce();
+    EXPECT_TRUE(reminders().empty());
 }
 
 // --- energy

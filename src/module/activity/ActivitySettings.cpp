@@ -1,0 +1,52 @@
+#include "module/activity/ActivitySettings.h"
+
+#include "module/activity/ActivityTexts.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
+
+namespace kalvo {
+
+ActivitySettings::ActivitySettings() {
+    setName(Text("activitySettings"));
+    setWidth(260);
+}
+
+void ActivitySettings::setPrivacySetting(Text setting) {
+    privacySetting_ = std::move(setting);
+    markChoice();
+}
+
+void ActivitySettings::createChildren() {
+    platform::VBox::createChildren();
+    auto headline = std::make_shared<platform::Label>();
+    headline->setText(activityText("activityStreamSettingsTitle"));
+    addChild(headline);
+    for (const char* choice : CHOICES) {
+        auto button = std::make_shared<platform::Button>();
+        button->setName(Text(choice));
+        button->setLabel(activityText(std::string("activityStreamPrivacy_") + choice));
+        button->setToggle(true);
+        // The setting is the server's: the panel shows it, the profile settings change it.
+        button->setEnabled(false);
+        choices_.push_back(button);
+        addChild(button);
+    }
+    close_ = std::make_shared<platform::Button>();
+    close_->setName(Text("closeButton"));
+    close_->setLabel(activityText("toolbar", "generalOkayButtonLabel"));
+    closeClick_ =
+        close_->addEventListener(Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActivitySettings::closed));
+    addChild(close_);
+    markChoice();
+}
+
+void ActivitySettings::closed() {
+    dispatchEvent(std::make_shared<Event>(Text(CLOSE)));
+}
+
+void ActivitySettings::markChoice() {
+    for (const auto& button : choices_) button->setSelected(button->name() == privacySetting_);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,95 @@
+#include "module/alert/providers/AlertProvider.h"
+
+#include <algorithm>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "domain/Shared.api.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "module/alert/providers/AlertTexts.h"
+#include "module/alert/providers/AlertView.h"
+#include "platform/log/Log.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Pending.h"
+
+namespace kalvo {
+
+AlertProvider::AlertProvider(const Value& message, const std::shared_ptr<IContextFacade>& facade)
+    : message_(message.asObject()), facade_(facade) {}
+
+AlertProvider::~AlertProvider() = default;
+
+AlertLook AlertProvider::look() {
+    AlertLook look;
+    describe(look);
+    return look;
+}
+
+std::shared_ptr<platform::DisplayObject> AlertProvider::createAlert() {
+    auto self = std::static_pointer_cast<AlertProvider>(shared_from_this());
+    auto view = std::make_shared<AlertView>(self);
+    std::erase_if(views_, [](const auto& weak) { return weak.expired(); });
+    views_.push_back(view);
+    return view;
+}
+
+bool AlertProvider::press(std::size_t index) {
+    if (index >= look().buttons.size()) return false;
+    return act(index);
+}
+
+bool AlertProvider::act(std::size_t) {
+    return true;
+}
+
+Text AlertProvider::text(std::string_view key, ValueList params) {
+    return alertText(key, std::move(params));
+}
+
+Text AlertProvider::userName(int32_t profileId) {
+    const Text unknown = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("unknown"));
+    auto cache = Contexts::available(contexts::ProfileManager);
+    if (!cache || profileId <= 1) return unknown;
+    Text name;
+    const bool loaded = readOrRetry(
+        [&] {
+            if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(profileId)) name = profile->name();
+        },
+        [weak = std::weak_ptr<Object>(shared_from_this())](const Value&) {
+            if (auto self = std::static_pointer_cast<AlertProvider>(weak.lock())) self->refreshViews();
+        });
+    if (!loaded) return unknown;
+    return name.isNull() || name.empty() ? unknown : name;
+}
+
+void AlertProvider::runAction(const std::string& link) {
+    auto util = Contexts::available(contexts::ActionUtil);
+    if (!util) return;
+    util->as<IActionUtil>().executeAction(Text(link));
+}
+
+Text AlertProvider::extraText(std::string_view name) const {
+    if (!message_) return Text();
+    const Value v = message_->get(name);
+    return v.isNullish() ? Text() : platform::toDisplayText(v);
+}
+
+std::shared_ptr<IUserData> AlertProvider::ownUser() {
+    auto host = Contexts::available(contexts::User);
+    return host ? host->as<IUserHost>().authUser() : nullptr;
+}
+
+void AlertProvider::refreshViews() {
+    for (const auto& weak : views_)
+        if (auto view = weak.lock()) view->showLook();
+}
+
+void registerAlertProviderTypeBridges(TypeBridges& bridges) {
+    bridges.registerType<ILocalTaskCompletedMessage>("kalvo::ILocalTaskCompletedMessage");
+}
+
+}  // namespace kalvo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/ControllerMediator.h"
+#include "platform/util/Subscription.h"
+
+namespace kalvo {
+
+namespace platform {
+class Event;
+}
+class IGuiManager;
+class OpenTaskTeaserContainer;
+class OpenUserTask;
+class OpenUserTasks;
+class ProgressionDialog;
+class ProgressPointAnimator;
+class ProgressPointAnimatorWithMaxProgress;
+class ProgressPoints;
+
+// The member "TasksUI" of "com.kalvo::UserTaskManager": what the user sees of tasks and
+// progression. It announces completed tasks through the post office, shows the level-up and
+// prestige-up dialogs (a prestige-up that comes while a level-up shows waits beneath it) and
+// counts the top-bar amounts with its point animators.
+class TasksMediator : public ControllerMediator, public ITasksUi::Unbuilt, public IChangeRoomEditingStateListener {
+public:
+    static constexpr std::string_view NAME = "TasksUI";
+
+    TasksMediator();
+    ~TasksMediator() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    Text getMediatorName() const override { return Text(NAME); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&ITasksUi::desc, &IChangeRoomEditingStateListener::desc};
+    }
+    void initialize() override;
+    void dispose() override;
+
+    void handleTaskCompleted(std::shared_ptr<UserTask> task, Text rewardKey, bool popUnder) override;
+    void showLevelUpBubble(int32_t level, int32_t oldLevel) override;
+    void showPrestigeUpBubble(int32_t prestige, int32_t oldPrestige) override;
+    void animateFamePoints(double oldValue, double newValue) override;
+    void animateSocialPoints(uint32_t oldValue, uint32_t newValue) override;
+    void animateHelps(uint32_t oldValue, uint32_t newValue, uint32_t maximum) override;
+    void animateMaxHelps(uint32_t oldValue, uint32_t newValue, uint32_t current) override;
+    // The teasers of the next open tasks, at (10, 90) (115 with "lessIsMoreUI"), while the
+    // feature "tasksView" is on; hidden while the own room is edited.
+    void showTaskTeasers() override;
+    void closeTaskTeaser();
+    void changeRoomEditingState(bool editing) override;
+    // One task while the task named by "taskTeaserDisplayThreeItemsAfterTask" is open, else
+    // three: the first by order that may be teasers.
+    std::vector<std::shared_ptr<OpenUserTask>> getNextOpenTasksForTaskTeasers() const;
+    const std::shared_ptr<OpenTaskTeaserContainer>& teasers() const { return teasers_; }
+
+    bool isLevelUpVisible() const { return isLevelUpVisible_; }
+    // The top-bar amounts the animators count.
+    const std::shared_ptr<ProgressPoints>& famePoints() const { return famePoints_; }
+    const std::shared_ptr<ProgressPoints>& socialPoints() const { return socialPoints_; }
+    const std::shared_ptr<ProgressPoints>& helps() const { return helps_; }
+    // A completion message that may still offer the post dialog, and its task.
+    std::shared_ptr<UserTask> taskOfMessage(const std::shared_ptr<Object>& message) const;
+
+    static constexpr double kTeaserX = 10;
+    static constexpr double kTeaserY = 90;
+    static constexpr double kTeaserYLessIsMore = 115;
+
+private:
+    void refreshTeasers();
+    void teaserClicked(platform::Event& event);
+    std::shared_ptr<IGuiManager> gui() const;
+    void levelUpClosed(const std::weak_ptr<ProgressionDialog>& dialog);
+    void prestigeUpClosed(const std::weak_ptr<ProgressionDialog>& dialog);
+    void listen(const std::shared_ptr<ProgressionDialog>& dialog, bool levelUp);
+
+    std::shared_ptr<ProgressPoints> famePoints_, socialPoints_, helps_;
+    std::shared_ptr<ProgressPointAnimator> fameAnimator_, socialAnimator_;
+    std::shared_ptr<ProgressPointAnimatorWithMaxProgress> helpsAnimator_;
+    bool isLevelUpVisible_ = false;
+    bool isOpenTaskDialogOpen_ = false;
+    std::shared_ptr<OpenUserTasks> openTasks_;
+    std::shared_ptr<OpenTaskTeaserContainer> teasers_;
+    Subscription taskListChanges_;
+    Subscription teaserClicks_;
+    std::map<const ProgressionDialog*, std::vector<Subscription>> dialogListeners_;
+    std::map<std::shared_ptr<Object>, std::shared_ptr<UserTask>> localMessageToTaskDict_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,105 @@
+// The notification centre of a whole client in the small world: the stored notices load after the
+// first room, and a notice pushed later under a stored key pops up as the kept envelope.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "core/context/Contexts.h"
+#include "domain/content/EnvelopeDictionaryCollection.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/content/NotificationTarget.h"
+#include "module/alert/MessagingData.h"
+#include "module/alert/MessagingMediator.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "support/client/WorldClient.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/NotificationService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::SmallWorld;
+using testing::typedObject;
+using Target = NotificationTarget;
+
+constexpr const char* kAlert = "com.kalvo::Alert";
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::shared_ptr<MessagingData> centreData() {
+    auto context = Contexts::available(kAlert);
+    if (!context || !context->facade()->initialized()) return nullptr;
+    return std::dynamic_pointer_cast<MessagingData>(context->facade()->retrieveProxy(Text("MessagingData")));
+}
+
+std::shared_ptr<MessagingMediator> postOffice() {
+    auto context = Contexts::available(kAlert);
+    if (!context || !context->facade()->initialized()) return nullptr;
+    return std::dynamic_pointer_cast<MessagingMediator>(context->facade()->retrieveMediator(Text("MessagingMediator")));
+}
+
+TEST(NotificationCentre, StoredNoticesLoadIntoThePanelAfterTheFirstRoomAndALivePushOfTheirKeyJoinsTheStack) {
+    testing::TestWorld world;
+    SmallWorld small(world, false, SmallWorld::savedLooksFolder());
+    const double now = nowMs();
+    small.notificationService().store(
+        SmallWorld::kUserId, "FRIENDSHIP_1003",
+        typedObject("com.kalvo.domain.FriendshipOfferMessage", {{"profileId", Value(1003)}}), now - 3600000);
+    small.notificationService().store(SmallWorld::kUserId, "GN_57",
+                                      typedObject("com.kalvo.domain.GenericUserNotification", {}), now - 86400000);
+
+    WorldClient client(small, "ann");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    // Nothing is asked for before the world's 5000 ms after the first room change.
+    client.advance(4000);
+    EXPECT_TRUE(client.in([&] {
+        auto office = postOffice();
+        return !office || !office->notificationInitiallyLoaded();
+    }));
+    ASSERT_TRUE(client.settle([&] {
+        auto office = postOffice();
+        return office && office->notificationInitiallyLoaded();
+    }));
+
+    client.in([&] {
+        auto data = centreData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->list(Target::FRIENDSHIP_NOTIFICATION_LIST)->hasKey(Text("FRIENDSHIP_1003")));
+        EXPECT_TRUE(data->list(Target::MESSAGE_NOTIFICATION_LIST)->hasKey(Text("GN_57")));
+        EXPECT_EQ(data->list(Target::ALERT_STACK)->length(), 0u) << "stored notices never pop up";
+        EXPECT_EQ(data->friendshipNotificationListUnreadCount(), 1);
+        EXPECT_EQ(data->alertStackUnreadCount(), 0);
+    });
+
+    // The server pushes the same offer again: the kept envelope enters the stack itself.
+    auto message = std::make_shared<platform::AsyncMessage>();
+    message->setHeader("KalvoType", Value("com.kalvo.service.notification.UserNotificationMessage"));
+    message->body =
+        typedObject("com.kalvo.domain.NotificationEnvelope",
+                    {{"timestamp", Value(now)},
+                     {"content", typedObject("com.kalvo.domain.FriendshipOfferMessage", {{"profileId", Value(1003)}})},
+                     {"isRead", Value(false)},
+                     {"key", Value(Text("FRIENDSHIP_1003"))}});
+    world.push("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId), Value(std::move(message)));
+    ASSERT_TRUE(client.settle([&] {
+        auto data = centreData();
+        return data && data->list(Target::ALERT_STACK)->hasKey(Text("FRIENDSHIP_1003"));
+    }));
+    client.in([&] {
+        auto data = centreData();
+        EXPECT_EQ(data->list(Target::ALERT_STACK)->elementByKey(Text("FRIENDSHIP_1003")),
+                  data->list(Target::FRIENDSHIP_NOTIFICATION_LIST)->elementByKey(Text("FRIENDSHIP_1003")))
+            << "one envelope per key";
+        EXPECT_EQ(data->list(Target::FRIENDSHIP_NOTIFICATION_LIST)->length(), 1u);
+        EXPECT_EQ(data->friendshipNotificationListUnreadCount(), 1);
+        EXPECT_EQ(data->alertStackUnreadCount(), 1);
+    });
+}
+
+}  // namespace
+}  // namespace kalvo::app

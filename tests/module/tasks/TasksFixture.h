@@ -1,0 +1,185 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallLog.h"
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "domain/DefaultClassMappings.gen.h"
+#include "domain/DomainTypeBridges.h"
+#include "domain/Log.gen.h"
+#include "domain/Messages.gen.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "domain/profile/UserTask.gen.h"
+#include "domain/services/CallerServices.gen.h"
+#include "domain/services/ProfileService.gen.h"
+#include "domain/services/Services.gen.h"
+#include "module/tasks/OpenUserTasks.h"
+#include "module/tasks/UserTaskManager.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingRPCManager.h"
+
+namespace kalvo::taskstest {
+
+// "com.kalvo::RPCManager": the stubs it hands out and the calls made through it land in one
+// recording manager, in order.
+class Rpc : public ControllerMediator, public Recording<IRPCManager> {
+public:
+    explicit Rpc(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
+    Text getMediatorName() const override { return Text("RPCManager"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
+    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
+        std::shared_ptr<KalvoService> service;
+        if (name == "UserTaskService") service = std::make_shared<UserTaskService>();
+        if (name == "EmailService") service = std::make_shared<EmailService>();
+        if (name == "ProfileService") service = std::make_shared<ProfileService>();
+        if (service) service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
+        return service;
+    }
+    void callRemoteMethod(Text service, Text method, std::shared_ptr<IResponder> responder, Args args) override {
+        calls_->callRemoteMethod(std::move(service), std::move(method), std::move(responder), args);
+    }
+
+private:
+    std::shared_ptr<testing::RecordingRPCManager> calls_;
+};
+
+// The own compact profile, as the profile cache holds it.
+class Profiles : public ControllerMediator, public Recording<IProfileHost> {
+public:
+    Text getMediatorName() const override { return Text("ProfileHost"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
+    std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t, bool, bool) override { return base; }
+    std::shared_ptr<BaseProfileInfo> base = std::make_shared<BaseProfileInfo>();
+};
+
+// The member "TasksUI": every call the manager makes of it, in order.
+class TasksUi : public ControllerMediator, public Recording<ITasksUi> {
+public:
+    explicit TasksUi(std::shared_ptr<CallLog> log) : Recording<ITasksUi>(std::move(log)) {}
+    Text getMediatorName() const override { return Text("TasksUI"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ITasksUi::desc}; }
+};
+
+struct TaskSpec {
+    int32_t id;
+    const char* trigger;
+    int32_t repeats = 1;
+    int32_t order = 0;
+    bool hidden = false;
+    bool teaser = true;
+    const char* action = "";
+    bool openDialog = false;
+};
+
+inline std::shared_ptr<OpenUserTask> task(const TaskSpec& s) {
+    auto t = std::make_shared<OpenUserTask>();
+    t->setId(s.id);
+    t->setCompletionTrigger(Text(s.trigger));
+    t->setRepeats(s.repeats);
+    t->setOrder(s.order);
+    t->setHidden(s.hidden);
+    t->setShowTaskTeaser(s.teaser);
+    t->setAction(Text(s.action));
+    t->setOpenDialog(s.openDialog);
+    return t;
+}
+
+// The task context (its list, the manager and a recording tasks UI) beside the signed-on user,
+// the compact profile and a remote side whose calls the test answers.
+class TasksTest : public testing::CoreTest {
+protected:
+    static constexpr int32_t kOwnId = 4711;
+
+    TasksTest() {
+        EventLoop::install(runtime, loop);
+        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
+        registerCoreTypeBridges(TypeBridges::of(runtime));
+        registerServiceTypeBridges(TypeBridges::of(runtime));
+        profile->setProfileId(static_cast<uint32_t>(kOwnId));
+        profile->setHelpInfo(std::make_shared<HelpInfo>());
+        profile->setFameDetails(std::make_shared<FameDetails>());
+        profile->setSocialDetails(std::make_shared<SocialDetails>());
+        profile->setMySocialNetworkFriendInfo(std::make_shared<SocialNetworkFriendInfo>());
+        record->setProfile(profile);
+        record->setProfileId(kOwnId);
+        profiles->base->setProfileId(static_cast<uint32_t>(kOwnId));
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc)});
+        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(user);
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    }
+
+    void start() { facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {ui, manager}); }
+    IUserTaskManager::Stub tasks() { return Contexts::get("com.kalvo::UserTaskManager")->as<IUserTaskManager>(); }
+
+    // The calls sent so far as "operation argument..." lines.
+    std::vector<std::string> sent(const std::string& destination = "UserTaskService") const {
+        std::vector<std::string> out;
+        for (const auto& call : rpc->calls) {
+            if (call.destination != destination) continue;
+            std::string line = call.operation;
+            for (const auto& a : call.args) line += " " + platform::toDisplayText(a).str();
+            out.push_back(line);
+        }
+        return out;
+    }
+    // Answers the n-th call (0 the first) of the operation.
+    testing::RecordingRPCManager::Call& call(const std::string& operation, std::size_t n = 0) {
+        for (auto& c : rpc->calls)
+            if (c.operation == operation && n-- == 0) return c;
+        throw std::runtime_error("no call " + operation);
+    }
+    void answerTasks(const std::vector<std::shared_ptr<OpenUserTask>>& list, std::size_t n = 0) {
+        ValueList items;
+        for (const auto& t : list) items.push_back(Value(std::static_pointer_cast<Object>(t)));
+        call("getOpenTasks", n).responder->result(Value(std::make_shared<ArrayCollection>(items)));
+    }
+    void answerCompletion(std::size_t n, int32_t remaining, const char* rku = "") {
+        auto result = std::make_shared<UserTaskCompletionResult>();
+        result->setRemainingRepetitions(remaining);
+        result->setRku(Text(rku));
+        call("taskCompleted", n).responder->result(Value(result));
+    }
+    std::vector<std::string> triggers(const platform::ListCollectionView& view) const {
+        std::vector<std::string> out;
+        for (const auto& v : view.toArray()) out.push_back(v.as<OpenUserTask>()->completionTrigger().str());
+        return out;
+    }
+
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 7);
+    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
+    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
+    std::shared_ptr<Profiles> profiles = std::make_shared<Profiles>();
+    std::shared_ptr<CallLog> uiLog = std::make_shared<CallLog>();
+    std::shared_ptr<TasksUi> ui = std::make_shared<TasksUi>(uiLog);
+    std::shared_ptr<OpenUserTasks> openTasks = std::make_shared<OpenUserTasks>();
+    std::shared_ptr<UserTaskManager> manager = std::make_shared<UserTaskManager>();
+};
+
+}  // namespace kalvo::taskstest
