@@ -63,9 +63,12 @@ void TasksMediator::initialize() {
     fameAnimator_ = std::make_shared<ProgressPointAnimator>(famePoints_, shell);
     socialAnimator_ = std::make_shared<ProgressPointAnimator>(socialPoints_, shell);
     helpsAnimator_ = std::make_shared<ProgressPointAnimatorWithMaxProgress>(helps_, shell);
+    worldBusInterest(true);
 }
 
 void TasksMediator::dispose() {
+    worldBusInterest(false);
+    disposeWindow();
     taskListChanges_.reset();
     teaserClicks_.reset();
     dialogListeners_.clear();
@@ -96,6 +99,7 @@ void TasksMediator::handleTaskCompleted(std::shared_ptr<UserTask> task, Text rew
             office.addNotificationEnvelope(office.createNotificationEnvelope(message));
         });
     }
+    afterCompletion(task);
     refreshTeasers();
     if (auto gate = available<IFTE>(contexts::UserStreamBarActivation)) gate->handleCompletedTask();
 }

@@ -17,6 +17,8 @@ class Event;
 }
 class IGuiManager;
 class OpenTaskTeaserContainer;
+class OpenTasksWindow;
+class TaskCompletedModalDialog;
 class OpenUserTask;
 class OpenUserTasks;
 class ProgressionDialog;
@@ -28,7 +30,10 @@ class ProgressPoints;
 // progression. It announces completed tasks through the post office, shows the level-up and
 // prestige-up dialogs (a prestige-up that comes while a level-up shows waits beneath it) and
 // counts the top-bar amounts with its point animators.
-class TasksMediator : public ControllerMediator, public ITasksUi::Unbuilt, public IChangeRoomEditingStateListener {
+class TasksMediator : public ControllerMediator,
+                      public ITasksUi::Unbuilt,
+                      public IChangeRoomEditingStateListener,
+                      public IRoomChangeListener {
 public:
     static constexpr std::string_view NAME = "TasksUI";
 
@@ -39,7 +44,7 @@ public:
 
     Text getMediatorName() const override { return Text(NAME); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&ITasksUi::desc, &IChangeRoomEditingStateListener::desc};
+        return {&ITasksUi::desc, &IChangeRoomEditingStateListener::desc, &IRoomChangeListener::desc};
     }
     void initialize() override;
     void dispose() override;
@@ -69,6 +74,29 @@ public:
     // A completion message that may still offer the post dialog, and its task.
     std::shared_ptr<UserTask> taskOfMessage(const std::shared_ptr<Object>& message) const;
 
+    // --- the tasks window and the post dialog (TasksMediatorWindow.cpp)
+    // Opens the window on the list, or on the first visible task's details when asked and
+    // there is one (that task is the answer); nothing while "tasksView" is off.
+    std::shared_ptr<OpenUserTask> showOpenTasks(bool showFirstTask,
+                                                std::shared_ptr<ILocalTaskCompletedMessage> message) override;
+    void showBadges() override;
+    void showTaskDetails(std::shared_ptr<UserTask> task) override;
+    void showTaskDetailsByTrigger(Text trigger) override;
+    void closeOpenTasks() override;
+    void showFeedDialog(std::shared_ptr<ILocalTaskCompletedMessage> message) override;
+    // Switches the window to the tab at index as the user's click does, or keeps the index for
+    // a tab bar not made yet.
+    void autoselectCategory(int32_t index);
+    void enterRoom(Text roomId) override;
+    void changeRoom(Text, Text) override {}
+    void currentRoomInfo(Text) override {}
+    void leaveRoom(Text) override {}
+    void leaveBlacklisted() override {}
+    void roomChangeCanceled(Text) override {}
+    const std::shared_ptr<OpenTasksWindow>& tasksWindow() const { return tasksWindow_; }
+    bool isOpenTaskDialogOpen() const { return isOpenTaskDialogOpen_; }
+    const std::shared_ptr<TaskCompletedModalDialog>& feedDialog() const { return feedDialog_; }
+
     static constexpr double kTeaserX = 10;
     static constexpr double kTeaserY = 90;
     static constexpr double kTeaserYLessIsMore = 115;
@@ -92,6 +120,23 @@ private:
     Subscription teaserClicks_;
     std::map<const ProgressionDialog*, std::vector<Subscription>> dialogListeners_;
     std::map<std::shared_ptr<Object>, std::shared_ptr<UserTask>> localMessageToTaskDict_;
+
+    // --- the tasks window and the post dialog (TasksMediatorWindow.cpp)
+    // What showOpenTasks does, its failures as they are.
+    std::shared_ptr<OpenUserTask> openTasksFor(bool showFirstTask, const std::shared_ptr<Object>& message);
+    void openOpenTasks();
+    bool isTasksWindowOnScreen() const;
+    void tasksWindowClosing(platform::Event& event);
+    void runTaskAction();
+    void afterCompletion(const std::shared_ptr<UserTask>& task);
+    void worldBusInterest(bool registering);
+    void feedDialogDone(bool post);
+    void disposeWindow();
+    std::shared_ptr<OpenTasksWindow> tasksWindow_;
+    std::vector<Subscription> tasksWindowListeners_;
+    std::shared_ptr<TaskCompletedModalDialog> feedDialog_;
+    std::shared_ptr<UserTask> feedDialogTask_;
+    std::vector<Subscription> feedDialogListeners_;
 };
 
 }  // namespace kalvo

@@ -9,6 +9,7 @@
 #include "callproxy/CallLog.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/user/ProtectedUserData.h"
@@ -30,6 +31,10 @@
 #include "module/tasks/UserTaskManager.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Sprite.h"
+#include "platform/value/Error.h"
+#include "uikit/KalvoWindow.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
@@ -180,6 +185,67 @@ protected:
     std::shared_ptr<TasksUi> ui = std::make_shared<TasksUi>(uiLog);
     std::shared_ptr<OpenUserTasks> openTasks = std::make_shared<OpenUserTasks>();
     std::shared_ptr<UserTaskManager> manager = std::make_shared<UserTaskManager>();
+};
+
+// A member of the given name that records every call of the interface I.
+template <class I>
+class RecordingMember : public ControllerMediator, public Recording<I> {
+public:
+    RecordingMember(const char* name, std::shared_ptr<CallLog> log) : Recording<I>(std::move(log)), name_(name) {}
+    Text getMediatorName() const override { return Text(name_); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
+
+private:
+    const char* name_;
+};
+
+// "com.kalvo::GuiManager" as the tasks window sees it: windows and chromeless windows go on
+// (and off) a screen of its own, modal dialogs on a stack; every call is recorded. With
+// `attaching` false, added windows stay off screen (their children are not made); with
+// `failure` set, adding a window or a modal dialog throws.
+class WindowShell : public RecordingMember<IGuiManager> {
+public:
+    explicit WindowShell(std::shared_ptr<CallLog> log) : RecordingMember<IGuiManager>("GuiManager", std::move(log)) {
+        stage->addChild(screen);
+    }
+    void addWindow(std::shared_ptr<KalvoWindow> window, bool animate) override {
+        Recording<IGuiManager>::addWindow(window, animate);
+        if (!failure.empty()) throw Error(Text(failure));
+        if (attaching) screen->addChild(window);
+    }
+    void removeWindow(std::shared_ptr<KalvoWindow> window, bool animate) override {
+        Recording<IGuiManager>::removeWindow(window, animate);
+        if (window && window->parent()) screen->removeChild(window);
+    }
+    void addChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool animate,
+                             std::shared_ptr<platform::UIComponent> owner) override {
+        Recording<IGuiManager>::addChromelessWindow(c, animate, owner);
+        screen->addChild(c);
+    }
+    void removeChromelessWindow(std::shared_ptr<platform::UIComponent> c, bool animate) override {
+        Recording<IGuiManager>::removeChromelessWindow(c, animate);
+        if (c && c->parent()) screen->removeChild(c);
+    }
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool first, bool a, bool b,
+                        bool c) override {
+        Recording<IGuiManager>::addModalDialog(dialog, first, a, b, c);
+        if (!failure.empty()) throw Error(Text(failure));
+        dialogs.push_back(dialog);
+    }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) override {
+        Recording<IGuiManager>::removeModalDialog(dialog);
+        std::erase(dialogs, dialog);
+    }
+    bool onScreen(const platform::DisplayObject& d) const { return d.parentRaw() == screen.get(); }
+
+    bool attaching = true;
+    // When set, adding a window or a modal dialog fails with this text.
+    std::string failure;
+    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>();
+    std::shared_ptr<platform::Sprite> screen = std::make_shared<platform::Sprite>();
+    std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
 };
 
 }  // namespace kalvo::taskstest
