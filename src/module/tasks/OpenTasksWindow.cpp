@@ -230,7 +230,8 @@ void OpenTasksWindow::showDetail() {
     detailTitle_->setText(task ? task->shortDescription() : Text(""));
     detailDescription_->setText(task ? task->longDescription() : Text(""));
     const bool rewarded = task && !isEmpty(task->rewardDescription());
-    detailReward_->setText(rewarded ? Text(tasksText("levelReward").str() + " " + task->rewardDescription().str())
+    const Text label = tasksText("levelReward");
+    detailReward_->setText(rewarded ? Text((isEmpty(label) ? "" : label.str() + " ") + task->rewardDescription().str())
                                     : Text(""));
     taskButton_->setLabel(task ? task->actionName() : Text(""));
     show(*taskButton_, taskButtonVisible_);

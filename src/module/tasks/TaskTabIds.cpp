@@ -1,12 +1,30 @@
 #include "module/tasks/TaskTabIds.h"
 
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/ClassObject.h"
+
 namespace kalvo {
 
 namespace {
 
 constexpr double kSize = 24;
 
+std::shared_ptr<TabConfig> tab(const char* label, const ClassInfo& icon, int32_t id) {
+    auto config = std::make_shared<TabConfig>(Text(label));
+    config->toolTip = platform::ResourceManager::getInstance().getString(Text("tasks"), Text(label));
+    config->tabIcon = Value(std::make_shared<ClassObject>(icon));
+    config->id = id;
+    return config;
+}
+
 }  // namespace
+
+std::shared_ptr<TabConfigCollection> TaskTabIds::tabConfigs() {
+    auto tabs = std::make_shared<TabConfigCollection>();
+    tabs->addItem(Value(tab("TabTitleTasks", IconTasks24x24::classInfoStatic(), TASKS)));
+    tabs->addItem(Value(tab("TabTitleBadges", IconBadges24x24::classInfoStatic(), BADGES)));
+    return tabs;
+}
 
 IconTasks24x24::IconTasks24x24() {
     auto& g = graphics();

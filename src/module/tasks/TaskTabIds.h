@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/display/Sprite.h"
+#include "uikit/TabConfigCollection.h"
 
 namespace kalvo {
 
@@ -10,6 +12,10 @@ namespace kalvo {
 struct TaskTabIds {
     static constexpr int32_t TASKS = 0;
     static constexpr int32_t BADGES = 1;
+
+    // The window's tabs in order: "TabTitleTasks" with IconTasks24x24, then "TabTitleBadges"
+    // with IconBadges24x24, their labels looked up in the bundle "tasks".
+    static std::shared_ptr<TabConfigCollection> tabConfigs();
 };
 
 // The tasks tab's icon: a checklist, drawn by code.

@@ -21,7 +21,6 @@
 #include "module/tasks/TasksMediator.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -36,14 +35,6 @@ bool tasksView() {
 
 Text tasksText(const char* key, Args params = {}) {
     return platform::ResourceManager::getInstance().getString(Text("tasks"), Text(key), params);
-}
-
-std::shared_ptr<TabConfig> tab(const char* label, const ClassInfo& icon, int32_t id) {
-    auto config = std::make_shared<TabConfig>(Text(label));
-    config->toolTip = tasksText(label);
-    config->tabIcon = Value(std::make_shared<ClassObject>(icon));
-    config->id = id;
-    return config;
 }
 
 }  // namespace
@@ -78,10 +69,7 @@ std::shared_ptr<OpenUserTask> TasksMediator::openTasksFor(bool showFirstTask, co
 
 void TasksMediator::openOpenTasks() {
     if (!tasksWindow_) {
-        auto tabs = std::make_shared<TabConfigCollection>();
-        tabs->addItem(Value(tab("TabTitleTasks", IconTasks24x24::classInfoStatic(), TaskTabIds::TASKS)));
-        tabs->addItem(Value(tab("TabTitleBadges", IconBadges24x24::classInfoStatic(), TaskTabIds::BADGES)));
-        tasksWindow_ = std::make_shared<OpenTasksWindow>(openTasks_, tabs);
+        tasksWindow_ = std::make_shared<OpenTasksWindow>(openTasks_, TaskTabIds::tabConfigs());
         tasksWindowListeners_.push_back(tasksWindow_->addEventListener(
             Text(OpenTasksWindow::CLOSE), weakly(&TasksMediator::tasksWindowClosing)));
         tasksWindowListeners_.push_back(tasksWindow_->addEventListener(Text(OpenTasksWindow::TASK_ACTION),
@@ -138,6 +126,8 @@ void TasksMediator::autoselectCategory(int32_t index) {
 void TasksMediator::showTaskDetails(std::shared_ptr<UserTask> task) {
     if (!isTasksWindowOnScreen()) openTasksFor(false, nullptr);
     if (!tasksWindow_) return;
+    // Details show on the tasks tab: left on the badges tab, they would stay hidden.
+    autoselectCategory(0);
     tasksWindow_->setSelectedTask(std::move(task));
     tasksWindow_->setCurrentState(Text(OpenTasksWindow::DETAIL_STATE));
 }

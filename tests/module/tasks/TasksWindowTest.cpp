@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,12 +24,15 @@
 #include "module/tasks/TasksMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "support/RecordingPageHost.h"
 #include "support/RecordingPostOffice.h"
+#include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::taskstest {
@@ -42,6 +46,7 @@ class TasksWindowTest : public TasksTest {
 protected:
     TasksWindowTest() {
         registerClientTypeBridges(TypeBridges::of(runtime));
+        registerContentTypeBridges(TypeBridges::of(runtime));
         auto app = std::make_shared<Application>(std::make_shared<platform::Stage>(),
                                                  std::map<std::string, std::string>{}, page);
         globals = KalvoVMGlobals::create(app, app->systemManager(), user);
@@ -98,6 +103,7 @@ protected:
         return out;
     }
     Lines logged(const char* operation) { return log->of(operation); }
+    ITasksUi::Stub tasksUi() { return Contexts::get("com.kalvo::UserTaskManager")->as<ITasksUi>(); }
     // The completion alert's message of a completed task, as the post office got it.
     std::shared_ptr<LocalTaskCompletedMessage> complete(const std::shared_ptr<OpenUserTask>& t) {
         openTasks->remove(t);
@@ -198,7 +204,7 @@ TEST_F(TasksWindowTest, TabsSwitchAsTheUsersClickWould) {
     add({.id = 1, .trigger = "a"});
 
     // Through the context, as the toolbar's badges entry and the badge alert call it.
-    Contexts::get("com.kalvo::UserTaskManager")->as<ITasksUi>().showBadges();
+    tasksUi().showBadges();
     ASSERT_TRUE(windowOnScreen());
     auto bar = window().toggleButtonBar();
     ASSERT_TRUE(bar);
@@ -239,6 +245,7 @@ TEST_F(TasksWindowTest, ClosingResetsTabAndStateAndBringsTheTeasersBack) {
     mediator->showBadges();
     mediator->showTaskDetails(t);
     ASSERT_EQ(window().currentState(), OpenTasksWindow::DETAIL_STATE);
+    EXPECT_EQ(page_(), "detail") << "the details take the window back to the tasks tab";
     Lines clicks;
     auto clickListener = window().toggleButtonBar()->addEventListener(
         Text(platform::ToggleButtonBar::ITEM_CLICK), [&](platform::Event&) { clicks.push_back("click"); });
@@ -336,7 +343,8 @@ TEST_F(TasksWindowTest, TheFeedDialogShowsAtMostOnceAndOnlyForTasksThatOfferIt) 
     EXPECT_TRUE(shell->dialogs.empty()) << "no page to reach the network";
     page->pageAvailable = true;
 
-    mediator->showFeedDialog(offered);
+    // Through the context, as the completion alert's share button asks.
+    tasksUi().showFeedDialog(offered);
     ASSERT_EQ(shell->dialogs.size(), 1u);
     auto dialog = std::dynamic_pointer_cast<TaskCompletedModalDialog>(shell->dialogs[0]);
     ASSERT_TRUE(dialog);
@@ -347,7 +355,7 @@ TEST_F(TasksWindowTest, TheFeedDialogShowsAtMostOnceAndOnlyForTasksThatOfferIt) 
     mediator->showFeedDialog(offered);  // used already
     mediator->showFeedDialog(notOffered);
     // Opening the window for a message takes its offer away.
-    mediator->showOpenTasks(false, openedFromAlert);
+    tasksUi().showOpenTasks(false, openedFromAlert);
     mediator->showFeedDialog(openedFromAlert);
     EXPECT_EQ(logged("addModalDialog").size(), 1u);
 
@@ -409,6 +417,70 @@ TEST_F(TasksWindowTest, TheWorldBusReportsEnteredRoomsAndRoomEditing) {
     EXPECT_FALSE(teasersOnScreen());
     bus->call("changeRoomEditingState", {Value(false)});
     EXPECT_TRUE(teasersOnScreen());
+}
+
+// How many pixels of the object's box in the picture are near the colour.
+int pixelsOf(const platform::BitmapData& shot, const platform::DisplayObject& object, uint32_t color) {
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
+                return false;
+        return true;
+    };
+    const auto at = object.localToGlobal({0, 0});
+    int n = 0;
+    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + object.height()); ++y)
+        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + object.width()); ++x)
+            if (x >= 0 && y >= 0 && x < shot.width() && y < shot.height()) n += near(shot.getPixel(x, y), color);
+    return n;
+}
+
+// The window drawn on a stage of its own: the tab icons, the rows of the list, then a task's
+// details.
+TEST(OpenTasksWindowLookTest, TheTabIconsTheListAndTheDetailsAreDrawn) {
+    testing::UITestStage ui(520, 480);
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
+    for (const auto& [key, text] : {std::pair{"TabTitleTasks", "My Tasks"}, {"TabTitleBadges", "My Badges"},
+                                    {"DialogTitle", "Tasks&Badges"}, {"moreTasks", "More tasks"}})
+        texts->set(Text(key), Value(Text(text)));
+    platform::ResourceManager::getInstance().addResourceBundle(texts);
+    auto tasks = std::make_shared<OpenUserTasks>();
+    for (const auto& [trigger, text] : {std::pair{"a", "Say hello in the public chat"}, {"b", "Visit your room"}}) {
+        auto t = task({.id = 1, .trigger = trigger, .action = "action://joinroom/0-1-2"});
+        t->setShortDescription(Text(text));
+        t->setLongDescription(Text("Type a line in the chat and press enter."));
+        t->setRewardDescription(Text("20 fame points"));
+        t->setActionName(Text("Go"));
+        tasks->add(t);
+    }
+    auto window = ui.add(std::make_shared<OpenTasksWindow>(tasks, TaskTabIds::tabConfigs()));
+    window->move(10, 10);
+    platform::Renderer renderer;
+    const auto shoot = [&](const char* name) {
+        ui.runFrames(3);
+        auto shot = renderer.snapshot(ui.stage());
+        if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+            platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+        return shot;
+    };
+
+    auto list = shoot("tasks-window-list");
+    const auto& buttons = window->toggleButtonBar()->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_GT(pixelsOf(*list, *buttons[0], 0xF5A623), 50) << "the tasks icon";
+    EXPECT_GT(pixelsOf(*list, *buttons[1], 0x1ABC9C), 50) << "the badges icon";
+    ASSERT_EQ(window->taskRows().size(), 2u);
+    for (const auto& row : window->taskRows()) {
+        EXPECT_GT(row->width(), 100);
+        EXPECT_GT(pixelsOf(*list, *row, testing::UITestStage::kTextColor), 20) << row->text().str();
+    }
+
+    window->clickTaskRow(1);
+    auto detail = shoot("tasks-window-detail");
+    EXPECT_FALSE(window->taskRows()[0]->stage() && window->listView()->visible());
+    EXPECT_EQ(window->detailTitle()->text(), "Visit your room");
+    EXPECT_GT(pixelsOf(*detail, *window->detailTitle(), testing::UITestStage::kTextColor), 20);
+    EXPECT_GT(pixelsOf(*detail, *window->taskButton(), testing::UITestStage::kTextColor), 5) << "the action button";
 }
 
 }  // namespace
