@@ -19,6 +19,9 @@ TopBarMediator::~TopBarMediator() = default;
 
 void TopBarMediator::initialize() {
     topBar_ = std::make_shared<TopBar>();
+    // The shell's links stand at the top left and the room status at the top right: the amounts
+    // take the middle.
+    topBar_->setStyle(Text("horizontalAlign"), Value(Text("center")));
     // The GUI manager is among the contexts start-up loads first; it places the bar.
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addTopBar(topBar_);
 }

@@ -101,11 +101,7 @@ void ProgressPoints::createChildren() {
             icon_ = std::make_shared<Buoy>();
             break;
     }
-    if (auto badge = std::dynamic_pointer_cast<BaseLevelComponent>(icon_)) {
-        badge->setWidth(ICON_SIZE);
-        // The top bar has no room for the badge's bar.
-        badge->setShowBar(false);
-    }
+    if (auto badge = std::dynamic_pointer_cast<BaseLevelComponent>(icon_)) badge->setWidth(ICON_SIZE);
     addChild(icon_);
     label_ = std::make_shared<platform::Label>();
     addChild(label_);
@@ -119,8 +115,14 @@ void ProgressPoints::commitProperties() {
 
 void ProgressPoints::measure() {
     if (!label_) return;
-    setMeasuredWidth(ICON_SIZE + ICON_GAP + label_->getExplicitOrMeasuredWidth());
+    setMeasuredWidth(iconWidth() + ICON_GAP + label_->getExplicitOrMeasuredWidth());
     setMeasuredHeight(std::max(ICON_SIZE, label_->getExplicitOrMeasuredHeight()));
+}
+
+double ProgressPoints::iconWidth() const {
+    // The prestige badge writes its number on a bar to its right: the amount follows the bar.
+    const double drawn = icon_ ? icon_->getBounds(this).width : 0;
+    return std::ceil(std::max(ICON_SIZE, drawn));
 }
 
 void ProgressPoints::updateDisplayList(double w, double h) {
@@ -132,8 +134,9 @@ void ProgressPoints::updateDisplayList(double w, double h) {
     }
     if (!label_) return;
     const double labelHeight = label_->getExplicitOrMeasuredHeight();
-    label_->move(ICON_SIZE + ICON_GAP, std::floor((h - labelHeight) / 2));
-    label_->setActualSize(std::max(0.0, w - ICON_SIZE - ICON_GAP), labelHeight);
+    const double left = iconWidth() + ICON_GAP;
+    label_->move(left, std::floor((h - labelHeight) / 2));
+    label_->setActualSize(std::max(0.0, w - left), labelHeight);
 }
 
 }  // namespace kalvo

@@ -55,6 +55,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    double iconWidth() const;
+
     Kind kind_;
     double points_ = 0;
     double maxProgress_ = kNotSet;
