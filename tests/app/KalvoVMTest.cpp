@@ -674,6 +674,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.guimanager::GuiManager",
         "com.kalvo.module.guimanager::QualityController",
         "com.kalvo.module.guimanager::SnapShotController",
+        "com.kalvo.module.guimanager::TopBarMediator",
         "com.kalvo.module.lock::LockManager",
         "com.kalvo.module.logging::LogManager",
         "com.kalvo.module.logindialog::DesktopLoginMediator",

@@ -59,6 +59,7 @@ void TasksMediator::initialize() {
         taskListChanges_ = openTasks_->filteredTaskList()->addEventListener(
             Text("collectionChange"),
             [refresh = weakly(&TasksMediator::refreshTeasers)](platform::Event&) mutable { refresh(); });
+    initializeTopbar();
     auto shell = gui();
     fameAnimator_ = std::make_shared<ProgressPointAnimator>(famePoints_, shell);
     socialAnimator_ = std::make_shared<ProgressPointAnimator>(socialPoints_, shell);
@@ -69,6 +70,7 @@ void TasksMediator::initialize() {
 void TasksMediator::dispose() {
     worldBusInterest(false);
     disposeWindow();
+    disposeTopbar();
     taskListChanges_.reset();
     teaserClicks_.reset();
     dialogListeners_.clear();
@@ -215,18 +217,22 @@ void TasksMediator::changeRoomEditingState(bool editing) {
 // --- counting
 
 void TasksMediator::animateFamePoints(double oldValue, double newValue) {
+    closeInfoBubble();
     if (fameAnimator_) fameAnimator_->animatePoints(oldValue, newValue);
 }
 
 void TasksMediator::animateSocialPoints(uint32_t oldValue, uint32_t newValue) {
+    closeInfoBubble();
     if (socialAnimator_) socialAnimator_->animatePoints(oldValue, newValue);
 }
 
 void TasksMediator::animateHelps(uint32_t oldValue, uint32_t newValue, uint32_t maximum) {
+    closeInfoBubble();
     if (helpsAnimator_) helpsAnimator_->animateProgress(oldValue, newValue, maximum);
 }
 
 void TasksMediator::animateMaxHelps(uint32_t oldValue, uint32_t newValue, uint32_t current) {
+    closeInfoBubble();
     if (helpsAnimator_) helpsAnimator_->animateMaxProgress(oldValue, newValue, current);
 }
 

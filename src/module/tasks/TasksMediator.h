@@ -15,7 +15,11 @@ namespace kalvo {
 namespace platform {
 class Event;
 }
+class IBaseProfileInfo;
+class IBubble;
 class IGuiManager;
+class LevelInfo;
+class TasksTopbarUI;
 class OpenTaskTeaserContainer;
 class OpenTasksWindow;
 class TaskCompletedModalDialog;
@@ -96,6 +100,22 @@ public:
     const std::shared_ptr<OpenTasksWindow>& tasksWindow() const { return tasksWindow_; }
     bool isOpenTaskDialogOpen() const { return isOpenTaskDialogOpen_; }
     const std::shared_ptr<TaskCompletedModalDialog>& feedDialog() const { return feedDialog_; }
+    // --- the top bar's part and its information bubbles (TasksMediatorInfo.cpp)
+    // The group-coins bubble at the anchor.
+    void showGroupsInfo(std::shared_ptr<platform::DisplayObjectContainer> owner) override;
+    // The bounds of the level star, the prestige badge and the help buoy in the target's
+    // coordinates, for rewards that fly to them; empty before the top bar's children exist.
+    platform::Rectangle getFamepointBounds(std::shared_ptr<platform::DisplayObject> target) override;
+    platform::Rectangle getSocialpointBounds(std::shared_ptr<platform::DisplayObject> target) override;
+    platform::Rectangle getHelpBounds(std::shared_ptr<platform::DisplayObject> target) override;
+    const std::shared_ptr<TasksTopbarUI>& topbar() const { return topbar_; }
+    // The one information bubble on screen and its content; null while none shows.
+    const std::shared_ptr<IBubble>& infoBubble() const { return infoBubble_; }
+    const std::shared_ptr<LevelInfo>& infoContent() const { return infoContent_; }
+    void closeInfoBubble();
+    // A help interval as the help bubble says it: the whole minutes, then ":" and the seconds
+    // in two digits unless they are 0 (300 s "5", 90 s "1:30", 3605 s "60:05").
+    static Text helpIntervalText(int32_t seconds);
 
     static constexpr double kTeaserX = 10;
     static constexpr double kTeaserY = 90;
@@ -108,6 +128,28 @@ private:
     void levelUpClosed(const std::weak_ptr<ProgressionDialog>& dialog);
     void prestigeUpClosed(const std::weak_ptr<ProgressionDialog>& dialog);
     void listen(const std::shared_ptr<ProgressionDialog>& dialog, bool levelUp);
+
+    // --- the top bar's part and its information bubbles (TasksMediatorInfo.cpp)
+    void initializeTopbar();
+    void disposeTopbar();
+    // Carries out an information request once the own compact profile is there.
+    void withOwnProfile(void (TasksMediator::*show)(const IBaseProfileInfo&));
+    void requestLevelInfo();
+    void requestPrestigeInfo();
+    void requestHelpInfo();
+    void showLevelInfo(const IBaseProfileInfo& own);
+    void showPrestigeInfo(const IBaseProfileInfo& own);
+    void showHelpInfo(const IBaseProfileInfo& own);
+    void showInfoBubble(const std::shared_ptr<LevelInfo>& info,
+                        const std::shared_ptr<platform::DisplayObjectContainer>& anchor, const char* style);
+    void infoBubbleClosed();
+    void moreTasksRequested();
+    std::shared_ptr<TasksTopbarUI> topbar_;
+    std::vector<Subscription> topbarListeners_;
+    Subscription landscapeChanged_;
+    std::shared_ptr<IBubble> infoBubble_;
+    std::shared_ptr<LevelInfo> infoContent_;
+    std::vector<Subscription> infoListeners_;
 
     std::shared_ptr<ProgressPoints> famePoints_, socialPoints_, helps_;
     std::shared_ptr<ProgressPointAnimator> fameAnimator_, socialAnimator_;

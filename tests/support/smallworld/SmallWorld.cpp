@@ -101,6 +101,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.world2::HLOManager", "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
         // The user's tasks: the list before the manager, which takes it at its start.
         {kTasksContext, "com.kalvo.module.tasks::OpenUserTasks com.kalvo.module.tasks::UserTaskManager"},
+        // The top bar, which the tasks load to show their progress in it.
+        {"com.kalvo::TopBar", "com.kalvo.module.guimanager::TopBarMediator"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
@@ -204,6 +206,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"alert"});
     // Another user's activity stream, made by the activity controller with its model: its window.
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
+    // The top bar, loaded when the tasks hand it their progress display.
+    declare("com.kalvo::TopBar");
     // The pet controller: one per client.
     declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.
@@ -406,6 +410,19 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"levelReward", "Reward:"},
           {"prestigeInfoTopLevel", "You have reached the highest Prestige!"},
           {"helpInfoTopLevel", "You have reached the highest amount of Helps!"},
+          {"levelInfoDescription",
+           "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level {1}</font>."},
+          {"prestigeInfoDescription",
+           "You still need <font color='#44DDFF'>{0}</font>,<br /> to reach <font color='#44DDFF'>Prestige "
+           "{1}</font>."},
+          {"helpInfoDescription",
+           "You have <font color='#ff3838'>{0}</font> of <font color='#ff3838'>{1}</font>.<br />You receive <font "
+           "color='#ff3838'>{2}</font> every <font color='#ff3838'>{3} minutes</font>."},
+          {"helpInfoLevelToLow", "You have to reach level {4}, before you can start helping your friends."},
+          {"levelDisplayTooltip", "Click here for information about the Level you've achieved"},
+          {"prestigeDisplayTooltip", "Click here for information about Kalvos and the Prestige you've achieved."},
+          {"helpDisplayTooltip", "Click here for information about Helps"},
+          {"moreTasks", "More tasks"},
           {"rewardLevel1", "A beautiful garden for your 3D Home!"},
           {"rewardLevel10", "A new living room with more space!"}}},
         {"cht",
