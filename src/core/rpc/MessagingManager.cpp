@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kTypeHeader = "KalvoType";
 
 // Sent by the servers alone: on a room subtopic, where every client may publish, they are forged.
-constexpr std::array<std::string_view, 12> kServerOnlyTypes = {
+constexpr std::array<std::string_view, 13> kServerOnlyTypes = {
     "com.kalvo.auth.AuthCookieChangedMessage",
     "com.kalvo.service.usrmsg.ServerStateChangedMessage",
     "com.kalvo.service.room.message.EnergyChangedMessage",
@@ -51,6 +51,8 @@ constexpr std::array<std::string_view, 12> kServerOnlyTypes = {
     // status or mute, whatever its body.
     "com.kalvo.service.notification.UserNotificationMessage",
     "com.kalvo.activity.ActivityEnvelopeMessage",
+    // A peer's copy could set any video or stream on a room's screens, or start and lock them.
+    "com.kalvo.service.videoroom.VideoRoomMessage",
 };
 
 std::shared_ptr<FaultEvent> faultEventOf(const platform::ErrorMessagePtr& error) {
