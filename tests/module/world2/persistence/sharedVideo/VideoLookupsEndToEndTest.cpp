@@ -57,14 +57,15 @@ protected:
     Outcome lookUp(const char* id, Value token, bool checkDuration = false) {
         auto client = std::make_shared<YoutubeVideoDataClient>(checkDuration);
         Outcome outcome;
-        auto ok = client->addEventListener(Text(YoutubeVideoDataSuccessEvent::VIDEO_DATA_SUCCESS), [&outcome](Event& e) {
-            auto& success = static_cast<YoutubeVideoDataSuccessEvent&>(e);
-            outcome.data = success.videoData;
-            outcome.token = success.token;
-        });
-        auto refused = client->addEventListener(Text(YoutubeVideoDataFaultEvent::VIDEO_DATA_FAULT), [&outcome](Event& e) {
-            outcome.fault = static_cast<YoutubeVideoDataFaultEvent&>(e).reasonCode.str();
-        });
+        auto ok =
+            client->addEventListener(Text(YoutubeVideoDataSuccessEvent::VIDEO_DATA_SUCCESS), [&outcome](Event& e) {
+                auto& success = static_cast<YoutubeVideoDataSuccessEvent&>(e);
+                outcome.data = success.videoData;
+                outcome.token = success.token;
+            });
+        auto refused = client->addEventListener(
+            Text(YoutubeVideoDataFaultEvent::VIDEO_DATA_FAULT),
+            [&outcome](Event& e) { outcome.fault = static_cast<YoutubeVideoDataFaultEvent&>(e).reasonCode.str(); });
         client->restriction = Text("DE");
         client->getVideoData(Text(id), std::move(token));
         EXPECT_TRUE(loop->runUntil([&outcome] { return outcome.done(); }, kWait)) << id;
@@ -119,8 +120,9 @@ TEST_F(VideoLookupsEndToEndTest, APhotoLinkGivesThePicturesFarmAddress) {
     parser->parseFlickrUrl(Text("https://www.flickr.com/photos/name/01234/in/album-5"));
     ASSERT_TRUE(loop->runUntil([&urls] { return !urls.empty(); }, kWait));
     EXPECT_EQ(urls, (std::vector<std::string>{"http://farm3.photos.kalvo.test/65/1234_ab12_d.jpg"}));
-    EXPECT_EQ(world.pageRequests(VideoDataService::photosPath),
-              (std::vector<std::string>{"https://api_key=photo-key&method=flickr.photos.getInfo&photo_id=1234&secret=&"}));
+    EXPECT_EQ(
+        world.pageRequests(VideoDataService::photosPath),
+        (std::vector<std::string>{"https://api_key=photo-key&method=flickr.photos.getInfo&photo_id=1234&secret=&"}));
 
     // An unknown photo is answered with a failure, which is not announced; a link without a
     // number asks nothing.
