@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/mapping/Mapping.h"
+#include "domain/DomainTypeBridges.h"
+#include "domain/Log.gen.h"
+#include "module/world2/persistence/sharedVideo/VideoRoomFakes.h"
 #include "module/world2/sharedVideo/KalvoFlickrEvent.h"
 #include "module/world2/sharedVideo/VideoFlickrParser.h"
 #include "module/world2/sharedVideo/YoutubeRestrictedCodes.h"
@@ -107,6 +113,51 @@ TEST_F(VideoLookupsEndToEndTest, RefusalsAndFailuresAnnounceTheirCode) {
     EXPECT_EQ(lookUp("abc123", Value()).fault, YoutubeRestrictedCodes::UNKNOWN);
     world.stopListener(kHost);
     EXPECT_EQ(lookUp("abc123", Value()).fault, YoutubeRestrictedCodes::UNKNOWN);
+}
+
+// The signed-on user as the debug record reads it.
+class LookupUser : public LambdaMediator, public IUserHost::Unbuilt {
+public:
+    class Data : public IUserData::Unbuilt {
+    public:
+        int32_t profileId() override { return 4711; }
+    };
+    LookupUser() : LambdaMediator(Text("LookupUser"), {&IUserHost::desc}) {}
+    std::shared_ptr<IUserData> authUser() override { return data; }
+    std::shared_ptr<Data> data = std::make_shared<Data>();
+};
+
+TEST_F(VideoLookupsEndToEndTest, ARefusalOfADebugUsersLookUpGoesToTheServerLogWithoutTheAddress) {
+    registerDomainTypeBridges(TypeBridges::of(runtime));
+    registerCoreTypeBridges(TypeBridges::of(runtime));
+    auto rpc = std::make_shared<VideoRoomRpc>();
+    facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<LookupUser>()});
+    lookUp("abc123", Value());
+    EXPECT_TRUE(rpc->of("log").empty()) << "a found video is no record";
+    lookUp("old", Value());
+    EXPECT_TRUE(rpc->of("log").empty()) << "not a debug user";
+
+    Mapping::getInstance().productiveErrorUsers = {4711};
+    auto client = std::make_shared<YoutubeVideoDataClient>(false);
+    client->restriction = Text("192.0.2.7");
+    bool refused = false;
+    auto sub = client->addEventListener(Text(YoutubeVideoDataFaultEvent::VIDEO_DATA_FAULT),
+                                        [&refused](Event&) { refused = true; });
+    client->getVideoData(Text("old"));
+    ASSERT_TRUE(loop->runUntil([&refused] { return refused; }, kWait));
+    const auto logs = rpc->of("log");
+    ASSERT_EQ(logs.size(), 1u);
+    auto record = logs[0].args.at(0).as<LogMessage>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->shortMessage(), "YoutubeVideoDataClient::VideoData.isRestricted");
+    EXPECT_EQ(record->faultCode(), "Error.YoutubePlayer.VideoIsRestricted");
+    EXPECT_EQ(record->logSeverity()->val(), "Warning");
+    const std::string text = record->message().str();
+    EXPECT_NE(text.find("\nprofileId: 4711\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nDataClient restrict: withheld\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nrestrictionCode: youtubeRestricted_ageRestricted"), std::string::npos) << text;
+    EXPECT_EQ(text.find("192.0.2.7"), std::string::npos) << "the address stays out: " << text;
 }
 
 TEST_F(VideoLookupsEndToEndTest, APhotoLinkGivesThePicturesFarmAddress) {

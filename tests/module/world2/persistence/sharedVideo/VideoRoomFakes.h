@@ -8,6 +8,7 @@
 #include "core/mvc/ControllerMediator.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "domain/services/CallerServices.gen.h"
+#include "domain/services/Services.gen.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/MessageEvent.h"
@@ -15,8 +16,9 @@
 
 namespace kalvo::testing {
 
-// "com.kalvo::RPCManager" for the video screens: room-bound VideoRoomService stubs whose calls it
-// records, and the room channel's handler maps and subtopics (acknowledged when the test says).
+// "com.kalvo::RPCManager" for the video screens: room-bound VideoRoomService stubs and the
+// EmailService stub, whose calls it records, and the room channel's handler maps and subtopics
+// (acknowledged when the test says).
 class VideoRoomRpc : public ControllerMediator, public IRPCManager::Unbuilt, public IMessagingManager::Unbuilt {
 public:
     struct Call {
@@ -49,8 +51,10 @@ public:
     std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
         const std::string full = name.str();
         const auto open = full.find('(');
-        if (full.substr(0, open) != VideoRoomService::NAME) return nullptr;
-        auto stub = std::make_shared<VideoRoomService>();
+        std::shared_ptr<KalvoService> stub;
+        if (full.substr(0, open) == VideoRoomService::NAME) stub = std::make_shared<VideoRoomService>();
+        if (full == EmailService::NAME) stub = std::make_shared<EmailService>();
+        if (!stub) return nullptr;
         stub->setRPCManager(std::weak_ptr<IRPCManager>(std::dynamic_pointer_cast<IRPCManager>(shared_from_this())));
         if (open != std::string::npos) stub->setServiceIsrn(Text(full.substr(open + 1, full.size() - open - 2)));
         return stub;
