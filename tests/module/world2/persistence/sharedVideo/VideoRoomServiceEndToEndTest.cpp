@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,36 @@ TEST_F(VideoRoomServiceEndToEndTest, AQueuedVideoIsSetThenPlayedFromTheStartOnce
     client->videoDone(state->videoId());
     ASSERT_TRUE(advanceUntil([this] { return heard("response videoUnset"); })) << testing::join(events);
     EXPECT_FALSE(videos.current(kScreen));
+}
+
+TEST_F(VideoRoomServiceEndToEndTest, AScreenJoiningLateStartsWhereTheVideoHasGot) {
+    auto clock = std::make_shared<std::atomic<int64_t>>(1000);
+    videos.setClock([clock] { return clock->load(); });
+    startInRoom();
+    real->setCredentials(Text("55"), Text("secret"));  // the caller is profile 55
+    client->connect();
+    ASSERT_TRUE(advanceUntil([this] { return heard("video connected"); })) << testing::join(events);
+    client->enqueueVideo(Text("abc123"), VideoType::YOUTUBE, Text("Sunset"), 200);
+    ASSERT_TRUE(advanceUntil([this] { return heard("response videoSet"); })) << testing::join(events);
+    state->setVideoId(platform::toNumber(last["videoSet"]->get("videoId")));
+    client->ready2Play(state->videoId());
+    ASSERT_TRUE(advanceUntil([this] { return heard("response onPlay"); })) << testing::join(events);
+
+    // The screen leaves the room's sequence and comes back 12 s into the video.
+    client->disconnect();
+    ASSERT_TRUE(advanceUntil([this] { return videos.joined(kScreen).empty(); }));
+    clock->store(13000);
+    events.clear();
+    client->connect();
+    ASSERT_TRUE(advanceUntil([this] { return heard("response onPlay"); })) << testing::join(events);
+    // The joiner's own copies of the set and the play, in that order (the join's answer may come
+    // before or after them).
+    std::vector<std::string> copies;
+    for (const auto& e : events)
+        if (e.rfind("response ", 0) == 0) copies.push_back(e);
+    EXPECT_EQ(copies, (std::vector<std::string>{"response videoSet", "response onPlay"}));
+    EXPECT_EQ(platform::toNumber(last["onPlay"]->get("playTime")), 12000);
+    EXPECT_EQ(videos.joined(kScreen), (std::set<int32_t>{55}));
 }
 
 TEST_F(VideoRoomServiceEndToEndTest, AScreenMessageThatAClientPublishedIsDropped) {
