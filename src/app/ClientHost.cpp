@@ -16,6 +16,7 @@
 #include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/util/ParseNumber.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -61,7 +62,25 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
             s.videoPlayerHost = value;
         else if (key == "youtube-hosts")
             s.youtubeHosts = splitList(value);
-        else if (key == "production-avatar-host")
+        else if (key == "video-data-host")
+            s.videoLookups.videoDataHost = value;
+        else if (key == "video-data-key")
+            s.videoLookups.videoDataKey = value;
+        else if (key == "photo-api-host")
+            s.videoLookups.photoApiHost = value;
+        else if (key == "photo-api-key")
+            s.videoLookups.photoApiKey = value;
+        else if (key == "photo-file-domain")
+            s.videoLookups.photoFileDomain = value;
+        else if (key == "video-short-link-domain")
+            s.videoLookups.videoShortLinkDomain = value;
+        else if (key == "photo-service-domain")
+            s.videoLookups.photoServiceDomain = value;
+        else if (key == "video-max-unchecked-duration") {
+            auto seconds = platform::parseInteger<int>(value);
+            if (!seconds || *seconds < 0) throw Error("video-max-unchecked-duration: expected a number of seconds");
+            s.videoLookups.maxUncheckedDurationSeconds = *seconds;
+        } else if (key == "production-avatar-host")
             s.productionAvatarHost = value;
         else if (key == "fixes-content-host")
             s.fixesContentHost = value;

@@ -456,6 +456,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         mapping.productionDomain = Text(settings_.productionDomain);
         mapping.fixesDomain = Text(settings_.fixesDomain);
         mapping.errorCounterHost = Text(settings_.errorCounterHost);
+        mapping.videoLookups = settings_.videoLookups;
         mapping.webHost = Text(settings_.webHostPrefix + mainDomain);
         // A link handed to others: https by default.
         mapping.userRoomPageBase =

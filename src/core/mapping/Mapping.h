@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/mapping/VideoLookupSettings.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/Value.h"
 
@@ -79,6 +80,8 @@ public:
     uint32_t randomChatColor = 0;
     bool restartInProgress = false;
     std::vector<int32_t> productiveErrorUsers;
+    // Hosts, keys and link domains of the video and photo look-ups.
+    VideoLookupSettings videoLookups;
     static constexpr std::string_view repositorySku = "OBJECTFROMREPOSITORY";
 
     // --- developer settings of the avatar renderer

@@ -53,6 +53,18 @@ constexpr std::array<std::string_view, 12> kServerOnlyTypes = {
     "com.kalvo.activity.ActivityEnvelopeMessage",
 };
 
+// Sent by the servers on a room's channel, where clients publish too: a copy with a publisher's
+// stamp is forged. A peer's video screen message could set any video or stream on the room's
+// screens, or start and lock them.
+constexpr std::array<std::string_view, 1> kServerRoomTypes = {
+    "com.kalvo.service.videoroom.VideoRoomMessage",
+};
+
+bool isServerRoomType(const Text& type) {
+    return !type.isNull() &&
+           std::find(kServerRoomTypes.begin(), kServerRoomTypes.end(), type.view()) != kServerRoomTypes.end();
+}
+
 std::shared_ptr<FaultEvent> faultEventOf(const platform::ErrorMessagePtr& error) {
     return FaultEvent::fromErrorMessage(error ? error : ErrorMessage::make(Text("Client.Error"), Text("failed")),
                                         nullptr);
@@ -507,7 +519,8 @@ const char* MessagingManager::forgeryOf(const AsyncMessage& message) {
     const int32_t publisher = platform::toInt32(stamp);
     const Text type = message.header(kTypeHeader).asText();
     const Object* body = message.body.asObject().get();
-    if ((!type.isNull() && isServerOnlyType(type.view())) || dynamic_cast<const IServerOriginatingMessage*>(body))
+    if ((!type.isNull() && isServerOnlyType(type.view())) || isServerRoomType(type) ||
+        dynamic_cast<const IServerOriginatingMessage*>(body))
         return "only the servers send it";
     const Value source = message.header("srcProfileId");
     if (!source.isUndefined() && !source.isNull() && platform::toInt32(source) != publisher)
@@ -531,6 +544,11 @@ void MessagingManager::dispatchRoom(const std::string& roomId, const std::shared
     if (!type.isNull() && isServerOnlyType(type.view())) {
         log_->warn("dropped {0} on the room channel of {1}: only the servers send it",
                    {Value(type), Value(Text(roomId))});
+        return;
+    }
+    if (isServerRoomType(type) && forgeryOf(*message)) {
+        log_->warn("dropped {0} from client {1} on the room channel of {2}: only the servers send it",
+                   {Value(type), message->header(SENDER_HEADER), Value(Text(roomId))});
         return;
     }
     std::vector<std::shared_ptr<Object>> maps = anyRoomMaps_;

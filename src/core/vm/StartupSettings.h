@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/mapping/VideoLookupSettings.h"
+
 namespace kalvo {
 
 // The host names and domains start-up works with, by role. They are settings: the host reads
@@ -24,6 +26,8 @@ struct StartupSettings {
     // hosts (the ordinary grant).
     std::string videoPlayerHost = "player.kalvo-video.com";
     std::vector<std::string> youtubeHosts{"www.youtube.com", "youtube.com", "s.ytimg.com", "i.ytimg.com"};
+    // Where pasted video and photo links are looked up (hosts, keys, link domains).
+    VideoLookupSettings videoLookups;
     // Avatar file hosts per environment: production (also photos), fixes content (also photos),
     // and the staging storage host for any other environment (avatars only).
     std::string productionAvatarHost = "avatars.kalvo.com";

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/net/HttpClient.h"
@@ -247,6 +248,25 @@ void TestWorld::handleGet(WorldListener& l, const httplib::Request& req, httplib
             return;
         }
     }
+    PageHandler page;
+    {
+        std::lock_guard lock(sync_.mutex);
+        if (auto it = pages_.find(req.path); it != pages_.end()) {
+            page = it->second;
+            const auto query = req.target.find('?');
+            pageRequests_[req.path].push_back(
+                (l.https ? "https://" : "http://") +
+                (query == std::string::npos ? std::string() : req.target.substr(query + 1)));
+        }
+    }
+    if (page) {
+        std::map<std::string, std::string> query;
+        for (const auto& [key, value] : req.params) query.emplace(key, value);
+        const PageReply reply = page(query);
+        res.status = reply.status;
+        res.set_content(reply.body, reply.contentType);
+        return;
+    }
     if (req.path == "/crossdomain.xml") {
         res.set_content(
             "<?xml version=\"1.0\"?><cross-domain-policy><allow-access-from domain=\"*\"/></cross-domain-policy>",
@@ -254,6 +274,18 @@ void TestWorld::handleGet(WorldListener& l, const httplib::Request& req, httplib
         return;
     }
     files_.serve(req, res, l.host);
+}
+
+void TestWorld::setPageHandler(const std::string& path, PageHandler handler) {
+    std::lock_guard lock(sync_.mutex);
+    if (pages_.count(path)) throw std::logic_error("a page handler for " + path + " is set already");
+    pages_[path] = std::move(handler);
+}
+
+std::vector<std::string> TestWorld::pageRequests(const std::string& path) const {
+    std::lock_guard lock(sync_.mutex);
+    auto it = pageRequests_.find(path);
+    return it == pageRequests_.end() ? std::vector<std::string>() : it->second;
 }
 
 void TestWorld::dropSubscribers(const std::string& destination) {

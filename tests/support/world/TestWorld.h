@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +181,21 @@ public:
     // The queries ("err=30&pid=7") of the error counter requests host received, in order.
     std::vector<std::string> errorCounterQueries(const std::string& host) const;
 
+    // --- pages that answer by their query (outside web services' stand-ins)
+    struct PageReply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "text/plain";
+    };
+    // The query's parameters, decoded.
+    using PageHandler = std::function<PageReply(const std::map<std::string, std::string>& query)>;
+    // Answers every GET of path, on every listener, with the handler; one handler per path
+    // (a second throws std::logic_error).
+    void setPageHandler(const std::string& path, PageHandler handler);
+    // The raw queries of the GETs of path that arrived, in order, with the scheme they came by
+    // ("https://" or "http://") in front.
+    std::vector<std::string> pageRequests(const std::string& path) const;
+
     // The world's own class registry (the messaging classes are registered in it).
     const ClassRegistry& classes() const { return runtime_->classes(); }
     // For services that exchange wire classes: register them before the first call arrives.
@@ -197,6 +214,8 @@ private:
     std::unique_ptr<WorldListeners> listeners_;
     bool roomAddresses_ = false;
     std::unique_ptr<LookupService> lookup_;
+    std::map<std::string, PageHandler> pages_;
+    std::map<std::string, std::vector<std::string>> pageRequests_;
 };
 
 }  // namespace kalvo::testing
