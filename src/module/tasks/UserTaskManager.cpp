@@ -137,10 +137,8 @@ void UserTaskManager::loadOpenTasks() {
 void UserTaskManager::tasksFailed(const Value&) {
     // The load is tried again a few times, each wait twice the last; then the session goes on
     // without tasks and the triggers keep queuing (the newest only).
-    if (retries_ >= kMaxRetries) return;
-    const int64_t wait = std::min(kMaxRetryMs, kFirstRetryMs << retries_);
-    ++retries_;
-    retry_ = loop().setTimeout(wait, weakly(&UserTaskManager::loadOpenTasks));
+    if (const auto wait = retries_.nextWait())
+        retry_ = loop().setTimeout(*wait, weakly(&UserTaskManager::loadOpenTasks));
 }
 
 std::optional<UserTaskManager::Placeholder> UserTaskManager::firstPlaceholder(std::string_view action) {
@@ -165,7 +163,7 @@ bool UserTaskManager::safeParameter(std::string_view value) {
 }
 
 void UserTaskManager::tasksArrived(const Value& answer) {
-    retries_ = 0;
+    retries_.reset();
     auto tasks = tasksOf(resultOf(answer));
     std::vector<std::string> bundles;
     for (const auto& task : tasks) {

@@ -11,6 +11,7 @@
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/mvc/ControllerMediator.h"
+#include "core/utils/RetrySchedule.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
 
@@ -37,9 +38,6 @@ public:
     // The triggers waiting for the load or for their call in flight: the newest are kept.
     static constexpr std::size_t kMaxQueuedTriggers = 100;
     // A failed load is asked again after 5 s, each wait twice the last, at most 5 minutes, five times.
-    static constexpr int64_t kFirstRetryMs = 5000;
-    static constexpr int64_t kMaxRetryMs = 5 * 60 * 1000;
-    static constexpr int kMaxRetries = 5;
 
     UserTaskManager();
     static const ClassInfo& classInfoStatic();
@@ -120,7 +118,7 @@ private:
     std::deque<Text> queued_;
     Text currentTaskTrigger_;
     std::string lastStep_ = "handleFameChange START";
-    int retries_ = 0;
+    RetrySchedule retries_;
     PendingTimer retry_;
 };
 

@@ -135,7 +135,7 @@ void VideoRoomBlazeProxy::requestSubTopic() {
 }
 
 void VideoRoomBlazeProxy::subTopicArrived(const Value& answer) {
-    subTopicFailures_ = 0;
+    subTopicRetries_.reset();
     subtopic_ = toDisplayText(platform::resultOf(answer));
     auto manager = rpc();
     if (!manager || !videoScreenState_) return;
@@ -153,15 +153,14 @@ void VideoRoomBlazeProxy::subTopicFailed(const Value&) {
     if (!videoScreenState_) return;
     // Without a subtopic the screen would stay dead without a word: ask again a few times,
     // then let the owner show its default error.
-    if (subTopicFailures_ >= kSubTopicRetries) {
-        subTopicFailures_ = 0;
+    const auto wait = subTopicRetries_.nextWait();
+    if (!wait) {
+        subTopicRetries_.reset();
         sendVideoEvent(KalvoVideoEvents::ERROR_VIDEO_DEFAULT);
         return;
     }
-    const int64_t wait = std::min(kMaxSubTopicRetryMs, kFirstSubTopicRetryMs << subTopicFailures_);
-    ++subTopicFailures_;
     subTopicRetry_ =
-        EventLoop::current().setTimeout(wait, platform::weakly(this, &VideoRoomBlazeProxy::requestSubTopic));
+        EventLoop::current().setTimeout(*wait, platform::weakly(this, &VideoRoomBlazeProxy::requestSubTopic));
 }
 
 void VideoRoomBlazeProxy::acknowledged() {

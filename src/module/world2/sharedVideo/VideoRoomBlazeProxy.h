@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/utils/RetrySchedule.h"
 #include "module/world2/sharedVideo/VideoRoomBaseProxy.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Responder.h"
@@ -31,9 +32,6 @@ public:
     static constexpr const char* TRIGGER_POST_A_VIDEO = "triggerPostAVideo";
     // A failed subtopic request is asked again after 5 s, each wait twice the last (at most
     // 5 minutes), five times in a row; then the screen reports its default error.
-    static constexpr int64_t kFirstSubTopicRetryMs = 5000;
-    static constexpr int64_t kMaxSubTopicRetryMs = 5 * 60 * 1000;
-    static constexpr int kSubTopicRetries = 5;
 
     // Made through create: the first request needs the client's own weak handle.
     static std::shared_ptr<VideoRoomBlazeProxy> create(std::shared_ptr<VideoScreenState> state,
@@ -116,7 +114,7 @@ private:
     bool acknowledged_ = false;
     bool connectPending_ = false;
     bool connected_ = false;
-    int subTopicFailures_ = 0;
+    RetrySchedule subTopicRetries_;
     platform::PendingTimer subTopicRetry_;
     std::shared_ptr<Object> handlers_;
     std::map<std::string, Handling, std::less<>> messageTable_;
