@@ -694,6 +694,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.stageView2::StageViewWindow",
         "com.kalvo.module.state::LocalStateManager",
         "com.kalvo.module.tasks::OpenUserTasks",
+        "com.kalvo.module.tasks::TasksMediator",
         "com.kalvo.module.tasks::UserTaskManager",
         "com.kalvo.module.user::UserController",
         "com.kalvo.module.world2::WorldController",

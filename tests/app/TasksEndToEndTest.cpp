@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnRoomFixture.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -16,6 +17,8 @@
 #include "domain/profile/UserTask.gen.h"
 #include "module/chat/PublicChatMessageImpl.h"
 #include "module/tasks/OpenUserTasks.h"
+#include "module/tasks/ProgressionDialog.h"
+#include "module/tasks/TasksMediator.h"
 #include "module/tasks/UserTaskManager.h"
 #include "platform/value/Pending.h"
 #include "support/client/WorldClient.h"
@@ -69,6 +72,14 @@ protected:
         });
     }
     std::vector<int32_t> completions() { return small.taskService().completions(kSmalla); }
+    // The level-up dialog on the client's stage, if one shows.
+    static std::shared_ptr<DialogLevelUp> levelUpOn(const platform::DisplayObjectPtr& display) {
+        if (auto dialog = std::dynamic_pointer_cast<DialogLevelUp>(display)) return dialog;
+        auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(display);
+        for (int i = 0; container && i < container->numChildren(); ++i)
+            if (auto found = levelUpOn(container->getChildAt(i))) return found;
+        return nullptr;
+    }
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world, /*roomChat=*/true};
@@ -112,6 +123,69 @@ TEST_F(TasksEndToEndTest, AChatLineCompletesItsTaskAndTheFamePushRaisesTheLevel)
         auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
         EXPECT_EQ(user->profile()->famePoints(), 14690);
     });
+    // The push that made level 31 shows its dialog, with the reward of that level.
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return levelUpOn(smalla.stage()) != nullptr; }); }));
+    smalla.in([&] {
+        auto dialog = levelUpOn(smalla.stage());
+        EXPECT_EQ(dialog->level(), 31);
+        EXPECT_NE(dialog->pic().str().find("levelUpGifts/031.png"), std::string::npos) << dialog->pic().str();
+        EXPECT_EQ(dialog->rewardText(), "A fountain for your garden");
+        auto ui = std::dynamic_pointer_cast<TasksMediator>(Contexts::get(SmallWorld::kTasksContext)
+                                                               ->facade()
+                                                               ->retrieveMediator(Text(TasksMediator::NAME)));
+        ASSERT_TRUE(ui);
+        EXPECT_TRUE(ui->isLevelUpVisible());
+        // Its OK button takes it away.
+        dialog->close();
+        EXPECT_FALSE(ui->isLevelUpVisible());
+        EXPECT_EQ(levelUpOn(smalla.stage()), nullptr);
+    });
+}
+
+// Saving her own room reports the room edit, then the first room edit; both wait at the task
+// service meanwhile, so the client's calls in flight show the order they were sent in.
+class TasksOwnRoomEndToEndTest : public OwnRoomEditEndToEndTest {
+protected:
+    TasksOwnRoomEndToEndTest() { small.plantTasks(); }
+    static std::vector<std::string> inFlight() {
+        auto tasks = Contexts::available(SmallWorld::kTasksContext);
+        auto manager = tasks ? std::dynamic_pointer_cast<UserTaskManager>(
+                                   tasks->facade()->retrieveMediator(Text(UserTaskManager::NAME)))
+                             : nullptr;
+        std::vector<std::string> out;
+        if (manager)
+            for (const auto& trigger : manager->currentlyPendingTriggers()) out.push_back(trigger.str());
+        return out;
+    }
+};
+
+TEST_F(TasksOwnRoomEndToEndTest, SavingTheOwnRoomSendsTheRoomEditThenTheFirstRoomEdit) {
+    // The first completion is the visit of the own room; the two of the save wait.
+    for (int call = 2; call <= 3; ++call)
+        world.script(UserTaskService::destination, "taskCompleted", call, WorldReply::asUsual().held("tasks"));
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner);
+    ASSERT_TRUE(owner.settle([&] { return small.taskService().completions(SmallWorld::kUserId).size() == 1; }));
+    // The tasks window that her task with openDialog opened at the load steps aside.
+    owner.in([] { Contexts::get(SmallWorld::kTasksContext)->as<ITasksUi>().closeOpenTasks(); });
+    // A change saved as the panel's save button saves it.
+    owner.in([] {
+        auto room = roomModel(SmallWorld::kUserRoom);
+        room->setHasChanges(true);
+        room->commitChanges();
+    });
+    ASSERT_TRUE(owner.settle([&] { return small.roomManagementService().userRoomUpdates().size() == 1; }));
+    ASSERT_TRUE(owner.settle([&] {
+        const auto sent = owner.in([] { return inFlight(); });
+        return std::count(sent.begin(), sent.end(), "triggerFIRSTUserRoomEdit") == 1;
+    }));
+    EXPECT_EQ(owner.in([] { return inFlight(); }), (std::vector<std::string>{"triggerEditUserroom", "triggerFIRSTUserRoomEdit"}));
+    world.release("tasks");
+    ASSERT_TRUE(owner.settle([&] {
+        const auto done = small.taskService().completions(SmallWorld::kUserId);
+        return std::count(done.begin(), done.end(), 3) == 1 && std::count(done.begin(), done.end(), 4) == 1;
+    }));
+    ASSERT_TRUE(owner.settle([&] { return owner.in([] { return inFlight().empty(); }); }));
 }
 
 }  // namespace

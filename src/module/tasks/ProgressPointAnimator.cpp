@@ -4,12 +4,25 @@
 #include <cmath>
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/external/HostingPage.h"
 #include "module/tasks/ProgressPoints.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/WeakSelf.h"
+#include "platform/value/Coerce.h"
 
 namespace kalvo {
+
+namespace {
+
+// A line for the hosting page's console, where the popup's placing is followed.
+void consoleLine(std::string_view label, double y) {
+    if (!HostingPage::current()) return;
+    const Value line(Text(std::string(label) + platform::toDisplayText(Value(y)).str()));
+    HostingPage::callQuietly("console.log", {&line, 1});
+}
+
+}  // namespace
 
 ProgressPointAnimator::ProgressPointAnimator(std::shared_ptr<ProgressPoints> component,
                                              std::shared_ptr<IGuiManager> gui)
@@ -55,6 +68,8 @@ void ProgressPointAnimator::popupCreated() {
     origWidth_ = component_->width();
     origHeight_ = component_->height();
     origScale_ = popup_->scaleX();
+    consoleLine("progressPointPopup Y: ", popup_->y());
+    consoleLine("origY: ", origY_);
     created();
     component_->setVisible(false);
     zoomTo(origScale_ * 2, [](ProgressPointAnimator& self) {
@@ -91,6 +106,7 @@ void ProgressPointAnimator::zoomStep(double scale) {
     const double height = origHeight_ * scale / origScale_;
     popup_->setX(origX_ - (width - origWidth_));
     popup_->setY(std::max(1.0, origY_ + (height - origHeight_) / 2));
+    consoleLine("progress update Y: ", popup_->y());
 }
 
 void ProgressPointAnimator::countFrame() {

@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "uikit/BaseDialog.h"
+#include "uikit/StandardDialog.h"
 
 namespace kalvo {
 
 // What the level-up and prestige-up dialogs share: the step reached, its picture (a versioned resource path
-// "levelUpGifts/NNN.png" or "prestigeUpGifts/NNN.png") and its reward text. Its close control
-// raises "close", its share button "viral"; whoever showed it removes it.
-class ProgressionDialog : public BaseDialog {
+// "levelUpGifts/NNN.png" or "prestigeUpGifts/NNN.png") and its reward text. Its OK button
+// raises "close", its share button (there while a social network is active) "viral"; whoever
+// showed it removes it.
+class ProgressionDialog : public MultipleChoicesDialog {
 public:
     enum class Kind { LevelUp, PrestigeUp };
     static constexpr const char* CLOSE = "close";
@@ -31,6 +32,9 @@ public:
 
     void close();
     void share();
+
+protected:
+    void createChildren() override;
 
 private:
     Kind kind_;

@@ -74,6 +74,7 @@ void TasksMediator::dispose() {
     taskListChanges_.reset();
     teaserClicks_.reset();
     dialogListeners_.clear();
+    reactivationListeners_.clear();
     fameAnimator_.reset();
     socialAnimator_.reset();
     helpsAnimator_.reset();
@@ -120,12 +121,12 @@ void TasksMediator::listen(const std::shared_ptr<ProgressionDialog>& dialog, boo
         Text(ProgressionDialog::CLOSE),
         levelUp ? weakly(&TasksMediator::levelUpClosed, weak) : weakly(&TasksMediator::prestigeUpClosed, weak)));
     // Sharing posts to the active social network; without one it only closes the dialog.
-    listeners.push_back(dialog->addEventListener(Text(ProgressionDialog::VIRAL), [weak](platform::Event&) {
-        if (auto d = weak.lock()) d->close();
-    }));
+    listeners.push_back(
+        dialog->addEventListener(Text(ProgressionDialog::VIRAL), weakly(&TasksMediator::shareDialog, weak)));
 }
 
 void TasksMediator::showLevelUpBubble(int32_t level, int32_t) {
+    closeTasksWindow();
     auto dialog = std::make_shared<DialogLevelUp>(level, tasksText("rewardLevel" + std::to_string(level)));
     listen(dialog, true);
     if (auto shell = gui()) shell->addModalDialog(dialog, false, false, false, true);
@@ -139,6 +140,7 @@ void TasksMediator::showLevelUpBubble(int32_t level, int32_t) {
 }
 
 void TasksMediator::showPrestigeUpBubble(int32_t prestige, int32_t) {
+    closeTasksWindow();
     auto dialog = std::make_shared<DialogPrestigeUp>(prestige, tasksText("rewardPrestige" + std::to_string(prestige)));
     listen(dialog, false);
     // Beneath a level-up that shows, so it follows it; otherwise on top.

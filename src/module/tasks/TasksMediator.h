@@ -2,12 +2,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/ControllerMediator.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -20,6 +23,9 @@ class IBubble;
 class IGuiManager;
 class LevelInfo;
 class TasksTopbarUI;
+class DialogReactivation;
+class IGuiManager;
+class IProduct;
 class OpenTaskTeaserContainer;
 class OpenTasksWindow;
 class TaskCompletedModalDialog;
@@ -29,6 +35,7 @@ class ProgressionDialog;
 class ProgressPointAnimator;
 class ProgressPointAnimatorWithMaxProgress;
 class ProgressPoints;
+class Reward;
 
 // The member "TasksUI" of "com.kalvo::UserTaskManager": what the user sees of tasks and
 // progression. It announces completed tasks through the post office, shows the level-up and
@@ -121,6 +128,22 @@ public:
     static constexpr double kTeaserY = 90;
     static constexpr double kTeaserYLessIsMore = 115;
 
+    // --- the pet level-up and reactivation dialogs and the sharing of a level or prestige
+    void showPetLevelUpBubble(int32_t level, int32_t oldLevel, Text petId, Text petClass) override;
+    void showReactivationPopup(std::shared_ptr<ArrayCollection> rewards) override;
+    // The reward picture's place in the reactivation dialog: functional items ("FI...") stand,
+    // other gifts lie.
+    static constexpr platform::Rectangle kFunctionalItemPicture{75, 55, 40, 50};
+    static constexpr platform::Rectangle kGiftPicture{70, 55, 50, 40};
+    // What the reactivation dialog shows of one reward: its picture, its place (only when
+    // products were looked up) and its text from bundle "toolbar".
+    struct RewardEntry {
+        Text pic;
+        std::optional<platform::Rectangle> dimension;
+        Text rewardText;
+    };
+    static RewardEntry rewardEntry(const Reward& reward, const std::map<std::string, std::shared_ptr<IProduct>>* products);
+
 private:
     void refreshTeasers();
     void teaserClicked(platform::Event& event);
@@ -179,6 +202,15 @@ private:
     std::shared_ptr<TaskCompletedModalDialog> feedDialog_;
     std::shared_ptr<UserTask> feedDialogTask_;
     std::vector<Subscription> feedDialogListeners_;
+    // --- the pet level-up and reactivation dialogs and the sharing of a level or prestige
+    void closeTasksWindow();
+    void shareDialog(const std::weak_ptr<ProgressionDialog>& dialog);
+    void reactivationProducts(const std::vector<std::shared_ptr<Reward>>& rewards, const Value& answer);
+    void reactivationLookupFailed(const std::vector<std::shared_ptr<Reward>>& rewards, const Value& fault);
+    void showReactivation(const std::vector<std::shared_ptr<Reward>>& rewards,
+                          const std::map<std::string, std::shared_ptr<IProduct>>* products);
+    void reactivationClosed(const std::weak_ptr<DialogReactivation>& dialog);
+    std::map<const DialogReactivation*, Subscription> reactivationListeners_;
 };
 
 }  // namespace kalvo

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "callproxy/interfaces/gui/Gui.rec.h"
+#include "core/vm/Application.h"
+#include "core/vm/KalvoVMGlobals.h"
 #include "module/tasks/ProgressPointAnimator.h"
 #include "module/tasks/ProgressPoints.h"
+#include "support/RecordingPageHost.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {
@@ -148,6 +151,28 @@ TEST_F(ProgressPointAnimatorTest, APopupAboveTheScreenIsPlacedOnItsFirstRow) {
     ui.runFrames(1);
     ASSERT_TRUE(animator.popup());
     EXPECT_GE(animator.popup()->y(), 1);
+}
+
+// In a hosting page the popup's placing goes to the page's console: where it was put and
+// remembered, then its place at each step of the zoom.
+TEST_F(ProgressPointAnimatorTest, InAHostingPageThePlacingIsWrittenToItsConsole) {
+    auto page = std::make_shared<testing::RecordingPageHost>();
+    auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
+    KalvoVMGlobals::create(app, app->systemManager(), nullptr);
+    component->setY(-20);
+    auto animator = std::make_shared<ProgressPointAnimator>(component, gui);
+    animator->animatePoints(100, 200);
+    play(*animator);
+    std::vector<std::string> lines;
+    for (const auto& call : page->calls) {
+        ASSERT_EQ(call.function, "console.log");
+        ASSERT_EQ(call.args.size(), 1u);
+        lines.push_back(call.args[0].asText().str());
+    }
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "progressPointPopup Y: 1");
+    EXPECT_EQ(lines[1], "origY: 1");
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("progress update Y: ", 0), 0u) << lines[i];
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
+#include "domain/services/ShopService.gen.h"
 #include "module/tasks/OpenUserTasks.h"
 #include "module/tasks/UserTaskManager.h"
 #include "platform/display/Sprite.h"
@@ -56,6 +57,7 @@ public:
         if (name == "UserTaskService") service = std::make_shared<UserTaskService>();
         if (name == "EmailService") service = std::make_shared<EmailService>();
         if (name == "ProfileService") service = std::make_shared<ProfileService>();
+        if (name == "ShopService") service = std::make_shared<ShopService>();
         if (service) service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
         return service;
     }

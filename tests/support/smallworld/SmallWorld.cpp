@@ -99,8 +99,10 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo.hlo::FunctionalItemInventory",
          "com.kalvo.hlo::FunctionalItemInventoryProxy com.kalvo.hlo::FunctionalItemInventoryMediator"},
         {"com.kalvo.world2::HLOManager", "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
-        // The user's tasks: the list before the manager, which takes it at its start.
-        {kTasksContext, "com.kalvo.module.tasks::OpenUserTasks com.kalvo.module.tasks::UserTaskManager"},
+        // The user's tasks: the list before the manager and the tasks UI, which take it at their start.
+        {kTasksContext,
+         "com.kalvo.module.tasks::OpenUserTasks com.kalvo.module.tasks::UserTaskManager "
+         "com.kalvo.module.tasks::TasksMediator"},
         // The top bar, which the tasks load to show their progress in it.
         {"com.kalvo::TopBar", "com.kalvo.module.guimanager::TopBarMediator"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
@@ -405,6 +407,8 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
          {{"TabTitleTasks", "My Tasks"},
           {"TabTitleBadges", "My Badges"},
           {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
+          {"levelUpBubbleText", "You have reached Level {0} "},
+          {"rewardLevel31", "A fountain for your garden"},
           {"Group_CoinsToolTipInTopBar", "Group Coins"},
           {"levelInfoTopLevel", "You have reached the highest Level! "},
           {"levelReward", "Reward:"},
