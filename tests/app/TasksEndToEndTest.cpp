@@ -130,9 +130,8 @@ TEST_F(TasksEndToEndTest, AChatLineCompletesItsTaskAndTheFamePushRaisesTheLevel)
         EXPECT_EQ(dialog->level(), 31);
         EXPECT_NE(dialog->pic().str().find("levelUpGifts/031.png"), std::string::npos) << dialog->pic().str();
         EXPECT_EQ(dialog->rewardText(), "A fountain for your garden");
-        auto ui = std::dynamic_pointer_cast<TasksMediator>(Contexts::get(SmallWorld::kTasksContext)
-                                                               ->facade()
-                                                               ->retrieveMediator(Text(TasksMediator::NAME)));
+        auto ui = std::dynamic_pointer_cast<TasksMediator>(
+            Contexts::get(SmallWorld::kTasksContext)->facade()->retrieveMediator(Text(TasksMediator::NAME)));
         ASSERT_TRUE(ui);
         EXPECT_TRUE(ui->isLevelUpVisible());
         // Its OK button takes it away.
@@ -179,7 +178,8 @@ TEST_F(TasksOwnRoomEndToEndTest, SavingTheOwnRoomSendsTheRoomEditThenTheFirstRoo
         const auto sent = owner.in([] { return inFlight(); });
         return std::count(sent.begin(), sent.end(), "triggerFIRSTUserRoomEdit") == 1;
     }));
-    EXPECT_EQ(owner.in([] { return inFlight(); }), (std::vector<std::string>{"triggerEditUserroom", "triggerFIRSTUserRoomEdit"}));
+    EXPECT_EQ(owner.in([] { return inFlight(); }),
+              (std::vector<std::string>{"triggerEditUserroom", "triggerFIRSTUserRoomEdit"}));
     world.release("tasks");
     ASSERT_TRUE(owner.settle([&] {
         const auto done = small.taskService().completions(SmallWorld::kUserId);

@@ -28,15 +28,15 @@ ProgressionDialog::ProgressionDialog(Kind kind, int32_t level, Text rewardText)
 
 void ProgressionDialog::createChildren() {
     std::weak_ptr<ProgressionDialog> self = std::static_pointer_cast<ProgressionDialog>(shared_from_this());
-    Buttons buttons{std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"),
-                                                                  [self] {
-                                                                      if (auto d = self.lock()) d->close();
-                                                                  })};
+    Buttons buttons{
+        std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"), [self] {
+            if (auto d = self.lock()) d->close();
+        })};
     if (SocialNetworkUtils::activeController())
-        buttons.push_back(std::make_shared<MultipleChoicesDialogButton>(Text("tasks"), Text("TaskDialogPostButton"),
-                                                                        [self] {
-                                                                            if (auto d = self.lock()) d->share();
-                                                                        }));
+        buttons.push_back(
+            std::make_shared<MultipleChoicesDialogButton>(Text("tasks"), Text("TaskDialogPostButton"), [self] {
+                if (auto d = self.lock()) d->share();
+            }));
     setButtons(std::move(buttons));
     MultipleChoicesDialog::createChildren();
 }

@@ -142,7 +142,8 @@ public:
         std::optional<platform::Rectangle> dimension;
         Text rewardText;
     };
-    static RewardEntry rewardEntry(const Reward& reward, const std::map<std::string, std::shared_ptr<IProduct>>* products);
+    static RewardEntry rewardEntry(const Reward& reward,
+                                   const std::map<std::string, std::shared_ptr<IProduct>>* products);
 
 private:
     void refreshTeasers();

@@ -91,7 +91,8 @@ void TasksMediator::closeTasksWindow() {
 
 void TasksMediator::showPetLevelUpBubble(int32_t level, int32_t oldLevel, Text petId, Text petClass) {
     closeTasksWindow();
-    auto dialog = std::make_shared<PetLevelUpModalDialog>(level, level - oldLevel, std::move(petId), std::move(petClass));
+    auto dialog =
+        std::make_shared<PetLevelUpModalDialog>(level, level - oldLevel, std::move(petId), std::move(petClass));
     if (auto shell = gui()) shell->addModalDialog(dialog);
 }
 
@@ -109,8 +110,7 @@ void TasksMediator::shareDialog(const std::weak_ptr<ProgressionDialog>& weak) {
         const std::string name = levelUp ? "levelUp" : "prestigeUp";
         strategy->imageId = dialog->pic();
         strategy->analyticsTrackPage = Text("/Client/" + abbr + (levelUp ? "POST/LevelUp" : "POST/PrestigeUp"));
-        strategy->analyticsTrackingPath =
-            Text("/js/" + abbr + (levelUp ? "Post/levelup_" : "Post/prestigeup_") + abbr);
+        strategy->analyticsTrackingPath = Text("/js/" + abbr + (levelUp ? "Post/levelup_" : "Post/prestigeup_") + abbr);
         strategy->analyticsTrackGenlogAction = TrackUserActionType::VIRAL_HOOK_CLICK;
         strategy->analyticsTrackGenlogObject = Text(name);
         strategy->analyticsTrackGenlogFunnelMeta = Text(name);
@@ -123,8 +123,8 @@ void TasksMediator::shareDialog(const std::weak_ptr<ProgressionDialog>& weak) {
 
 // --- reactivation
 
-TasksMediator::RewardEntry TasksMediator::rewardEntry(const Reward& reward,
-                                                      const std::map<std::string, std::shared_ptr<IProduct>>* products) {
+TasksMediator::RewardEntry TasksMediator::rewardEntry(
+    const Reward& reward, const std::map<std::string, std::shared_ptr<IProduct>>* products) {
     RewardEntry entry;
     const std::string_view kind = kindOf(reward);
     const double amount = reward.amount();
@@ -213,9 +213,9 @@ void TasksMediator::showReactivation(const std::vector<std::shared_ptr<Reward>>&
         dialog->rewardTexts.push_back(entry.rewardText);
         if (products) dialog->dimensions->push_back(entry.dimension);
     }
-    reactivationListeners_[dialog.get()] = dialog->addEventListener(
-        Text(DialogReactivation::CLOSE),
-        weakly(&TasksMediator::reactivationClosed, std::weak_ptr<DialogReactivation>(dialog)));
+    reactivationListeners_[dialog.get()] =
+        dialog->addEventListener(Text(DialogReactivation::CLOSE),
+                                 weakly(&TasksMediator::reactivationClosed, std::weak_ptr<DialogReactivation>(dialog)));
     if (auto shell = gui()) shell->addModalDialog(dialog, false, false, false, true);
 }
 

@@ -76,14 +76,14 @@ class TasksDialogsTest : public TasksTest {
 protected:
     TasksDialogsTest() {
         auto toolbar = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
-        for (const auto& [key, text] : std::vector<std::pair<const char*, const char*>>{
-                 {"amount_coins", "{0} Coins"},
-                 {"amount_coins_1", "{0} Coin"},
-                 {"amount_dimes", "{0} Dimes"},
-                 {"amount_famepoints", "{0} Fame Points"},
-                 {"amount_vip", "{0} days VIP"},
-                 {"amount_energy", "{0} Energy"},
-                 {"amount_gift", "{0} x {1}"}})
+        for (const auto& [key, text] :
+             std::vector<std::pair<const char*, const char*>>{{"amount_coins", "{0} Coins"},
+                                                              {"amount_coins_1", "{0} Coin"},
+                                                              {"amount_dimes", "{0} Dimes"},
+                                                              {"amount_famepoints", "{0} Fame Points"},
+                                                              {"amount_vip", "{0} days VIP"},
+                                                              {"amount_energy", "{0} Energy"},
+                                                              {"amount_gift", "{0} x {1}"}})
             toolbar->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(toolbar);
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
@@ -143,12 +143,11 @@ protected:
 // Gifts with a product are looked up once; each reward shows its picture, its place and its text,
 // the single one under the "_1" key where the bundle has it.
 TEST_F(TasksDialogsTest, TheReactivationDialogShowsEachRewardWithTheLookedUpProducts) {
-    mediator->showReactivationPopup(list({reward(RewardType::COINS_VALUE, 1), reward(RewardType::DIMES_VALUE, 500),
-                                          reward(RewardType::GIFT_VALUE, 2, "energy"),
-                                          reward(RewardType::FUNCTIONAL_ITEM_VALUE, 3),
-                                          reward(RewardType::GIFT_VALUE, 1, "FI_LAMP"),
-                                          reward(RewardType::GIFT_VALUE, 4, "SOFA"),
-                                          reward(RewardType::VIP_STATUS_VALUE, 7), reward("NO_SUCH_KIND", 9)}));
+    mediator->showReactivationPopup(
+        list({reward(RewardType::COINS_VALUE, 1), reward(RewardType::DIMES_VALUE, 500),
+              reward(RewardType::GIFT_VALUE, 2, "energy"), reward(RewardType::FUNCTIONAL_ITEM_VALUE, 3),
+              reward(RewardType::GIFT_VALUE, 1, "FI_LAMP"), reward(RewardType::GIFT_VALUE, 4, "SOFA"),
+              reward(RewardType::VIP_STATUS_VALUE, 7), reward("NO_SUCH_KIND", 9)}));
     EXPECT_TRUE(modals->shown.empty()) << "it waits for the products";
     ASSERT_EQ(sent("ShopService").size(), 1u);
     const auto skus = call("getProductsBySku").args.at(0).as<Array>();
@@ -163,12 +162,11 @@ TEST_F(TasksDialogsTest, TheReactivationDialogShowsEachRewardWithTheLookedUpProd
     call("getProductsBySku").responder->result(Value(products));
     auto dialog = modals->top<DialogReactivation>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(entries(*dialog), (Lines{"reactivationRewards/coins.png | - | 1 Coin",
-                                       "reactivationRewards/dimes.png | - | 500 Dimes",
-                                       "reactivationRewards/energy.png | - | 2 Energy",
-                                       "reactivationRewards/energy.png | - | 3 Energy",
-                                       "http://cdn.kalvo.test/lamp.png | 75,55,40,50 | 1 x Lamp",
-                                       " | 70,55,50,40 | 4 x ", "reactivationRewards/vipstatus.png | - | 7 days VIP"}));
+    EXPECT_EQ(entries(*dialog),
+              (Lines{"reactivationRewards/coins.png | - | 1 Coin", "reactivationRewards/dimes.png | - | 500 Dimes",
+                     "reactivationRewards/energy.png | - | 2 Energy", "reactivationRewards/energy.png | - | 3 Energy",
+                     "http://cdn.kalvo.test/lamp.png | 75,55,40,50 | 1 x Lamp", " | 70,55,50,40 | 4 x ",
+                     "reactivationRewards/vipstatus.png | - | 7 days VIP"}));
     EXPECT_EQ(modals->flags, Lines{"false false false true"});
 
     dialog->close();
@@ -179,7 +177,8 @@ TEST_F(TasksDialogsTest, TheReactivationDialogShowsEachRewardWithTheLookedUpProd
 // Without a gift to look up the dialog shows at once and gives no places; a lookup fault still
 // shows it, the gifts bare, and the fault itself only to users who see debug information.
 TEST_F(TasksDialogsTest, TheReactivationDialogShowsWithoutALookupAndAfterAFailedOne) {
-    mediator->showReactivationPopup(list({reward(RewardType::COINS_VALUE, 20), reward(RewardType::GIFT_VALUE, 1, "energy")}));
+    mediator->showReactivationPopup(
+        list({reward(RewardType::COINS_VALUE, 20), reward(RewardType::GIFT_VALUE, 1, "energy")}));
     EXPECT_TRUE(sent("ShopService").empty());
     auto dialog = modals->top<DialogReactivation>();
     ASSERT_TRUE(dialog);
@@ -192,7 +191,9 @@ TEST_F(TasksDialogsTest, TheReactivationDialogShowsWithoutALookupAndAfterAFailed
         SCOPED_TRACE(debug ? "debug" : "plain");
         errors->shown.clear();
         auto privileges = std::make_shared<ArrayCollection>();
-        if (debug) privileges->addItem(Value(std::static_pointer_cast<Object>(std::make_shared<Privilege>(Text("SHOW_DEBUG_INFO")))));
+        if (debug)
+            privileges->addItem(
+                Value(std::static_pointer_cast<Object>(std::make_shared<Privilege>(Text("SHOW_DEBUG_INFO")))));
         record->setPrivileges(privileges);
         mediator->showReactivationPopup(
             list({reward(RewardType::GIFT_VALUE, 2, "SOFA"), reward(RewardType::DIMES_VALUE, 5)}));
@@ -202,8 +203,9 @@ TEST_F(TasksDialogsTest, TheReactivationDialogShowsWithoutALookupAndAfterAFailed
         dialog = modals->top<DialogReactivation>();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(entries(*dialog), (Lines{" | - | 2 x ", "reactivationRewards/dimes.png | - | 5 Dimes"}));
-        EXPECT_EQ(errors->shown,
-                  debug ? Lines{std::to_string(ErrorLevel::WARNING) + " skuLookupFault in BuySku: shop down"} : Lines{});
+        EXPECT_EQ(
+            errors->shown,
+            debug ? Lines{std::to_string(ErrorLevel::WARNING) + " skuLookupFault in BuySku: shop down"} : Lines{});
         dialog->close();
     }
 }
@@ -336,8 +338,9 @@ TEST_F(TasksDialogsTest, AFailedBundleLoadLeavesItsLogRecordAndTheTasksLoad) {
     EXPECT_EQ(record->faultCode(), "IllegalState.PropertyLoadError");
     ASSERT_TRUE(record->logSeverity());
     EXPECT_EQ(record->logSeverity()->val(), LogSeverity::Warning_VALUE);
-    EXPECT_EQ(record->message(), "Error while loading property bundle\nclass: [object PropertyBundleLoader]\n"
-                                 "profileId: 4711\nbundle: tasks\n error: not found");
+    EXPECT_EQ(record->message(),
+              "Error while loading property bundle\nclass: [object PropertyBundleLoader]\n"
+              "profileId: 4711\nbundle: tasks\n error: not found");
 }
 
 // "com.kalvo::Inventory" and "com.kalvo::ActionUtil", as the launch parameters reach them.
