@@ -162,6 +162,8 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
                                         : align == TextFormatAlign::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_LEFT);
     if (align == TextFormatAlign::Justify) pango_layout_set_justify(l.get(), TRUE);
+    if (!field.wordWrap() && align != TextFormatAlign::Left)
+        pango_layout_set_width(l.get(), int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE));
 
     PangoAttrList* attrs = pango_attr_list_new();
     auto add = [&](PangoAttribute* a, int b, int e) {
@@ -190,14 +192,6 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
     pango_layout_set_attributes(l.get(), attrs);
     pango_attr_list_unref(attrs);
     if (leading != 0) pango_layout_set_spacing(l.get(), int(leading * PANGO_SCALE));
-    if (!field.wordWrap() && align != TextFormatAlign::Left) {
-        // The width only places the lines: a layout narrower than its longest line would wrap
-        // it, so it is never less than the text's own width.
-        PangoRectangle natural;
-        pango_layout_get_extents(l.get(), nullptr, &natural);
-        const int room = int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE);
-        pango_layout_set_width(l.get(), std::max(room, natural.width));
-    }
     return l;
 }
 

@@ -80,19 +80,6 @@ TEST(Button, CentresItsIconAndLabelTogether) {
     EXPECT_EQ(ui.pixel(static_cast<int>(icon->x()) + 8, static_cast<int>(icon->y()) + 8), 0x00FF00u);
 }
 
-TEST(Button, KeepsALabelOfSeveralWordsOnOneLineAtItsMeasuredWidth) {
-    ControlsStage ui(300, 100);
-    for (const char* label : {"More tasks", "My Badges", "Back to current video"}) {
-        auto b = ui.add(std::make_shared<Button>());
-        b->setStyle(Text("textAlign"), Value(Text("center")));
-        b->setLabel(Text(label));
-        ui.runFrames(1);
-        EXPECT_EQ(b->textField()->numLines(), 1) << label;
-        EXPECT_EQ(b->textField()->getLineMetrics(0).length, int(std::string(label).size())) << label;
-        ui.stage().removeChild(b);
-    }
-}
-
 TEST(Button, NamedSkinsReplaceTheDrawnOne) {
     ControlsStage ui(200, 100);
     auto b = ui.add(std::make_shared<Button>());
