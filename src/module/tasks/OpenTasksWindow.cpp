@@ -128,9 +128,10 @@ void OpenTasksWindow::createChildren() {
     detailReward_ = line(Text(""), "taskReward");
     taskButton_ = std::make_shared<platform::Button>();
     taskButton_->setName(Text("taskButton"));
-    partListeners_.push_back(taskButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-        if (auto window = self.lock()) window->dispatchEvent(std::make_shared<Event>(Text(TASK_ACTION)));
-    }));
+    partListeners_.push_back(
+        taskButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
+            if (auto window = self.lock()) window->dispatchEvent(std::make_shared<Event>(Text(TASK_ACTION)));
+        }));
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backButton"));
     backButton_->setLabel(tasksText("moreTasks"));

@@ -70,10 +70,10 @@ std::shared_ptr<OpenUserTask> TasksMediator::openTasksFor(bool showFirstTask, co
 void TasksMediator::openOpenTasks() {
     if (!tasksWindow_) {
         tasksWindow_ = std::make_shared<OpenTasksWindow>(openTasks_, TaskTabIds::tabConfigs());
-        tasksWindowListeners_.push_back(tasksWindow_->addEventListener(
-            Text(OpenTasksWindow::CLOSE), weakly(&TasksMediator::tasksWindowClosing)));
-        tasksWindowListeners_.push_back(tasksWindow_->addEventListener(Text(OpenTasksWindow::TASK_ACTION),
-                                                                       weakly(&TasksMediator::runTaskAction)));
+        tasksWindowListeners_.push_back(
+            tasksWindow_->addEventListener(Text(OpenTasksWindow::CLOSE), weakly(&TasksMediator::tasksWindowClosing)));
+        tasksWindowListeners_.push_back(
+            tasksWindow_->addEventListener(Text(OpenTasksWindow::TASK_ACTION), weakly(&TasksMediator::runTaskAction)));
     }
     // The badges page shows the own badges as the profile holds them.
     if (auto users = available<IUserHost>(contexts::User))
@@ -160,7 +160,8 @@ void TasksMediator::tasksWindowClosing(platform::Event& event) {
         // Leaving a task's details in the first session tells which task lost the newcomer.
         if (profile && profile->sessionCount() == 1)
             if (auto analytics = available<IAnalytics>(contexts::Analytics))
-                analytics->trackPage(Text("/Client/TaskDialog/" + task->completionTrigger().str() + "/Click/ExitCross"));
+                analytics->trackPage(
+                    Text("/Client/TaskDialog/" + task->completionTrigger().str() + "/Click/ExitCross"));
     }
     closeOpenTasks();
 }
@@ -204,10 +205,10 @@ void TasksMediator::showFeedDialog(std::shared_ptr<ILocalTaskCompletedMessage> m
         if (feedDialog_) feedDialogDone(false);
         feedDialog_ = std::make_shared<TaskCompletedModalDialog>(task->shortDescription());
         feedDialogTask_ = task;
-        feedDialogListeners_.push_back(feedDialog_->addEventListener(
-            Text(TaskCompletedModalDialog::POST), weakly(&TasksMediator::feedDialogDone, true)));
-        feedDialogListeners_.push_back(feedDialog_->addEventListener(
-            Text(TaskCompletedModalDialog::CLOSE), weakly(&TasksMediator::feedDialogDone, false)));
+        feedDialogListeners_.push_back(feedDialog_->addEventListener(Text(TaskCompletedModalDialog::POST),
+                                                                     weakly(&TasksMediator::feedDialogDone, true)));
+        feedDialogListeners_.push_back(feedDialog_->addEventListener(Text(TaskCompletedModalDialog::CLOSE),
+                                                                     weakly(&TasksMediator::feedDialogDone, false)));
         shell->addModalDialog(feedDialog_);
     } catch (...) {
         throw Error(Text(platform::errorMessage(std::current_exception()).str() + " " + toString().str() +

@@ -30,16 +30,16 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/tasks/OpenUserTasks.h"
 #include "module/tasks/UserTaskManager.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Sprite.h"
-#include "platform/value/Error.h"
-#include "uikit/KalvoWindow.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingRPCManager.h"
+#include "uikit/KalvoWindow.h"
 
 namespace kalvo::taskstest {
 

@@ -51,13 +51,13 @@ protected:
                                                  std::map<std::string, std::string>{}, page);
         globals = KalvoVMGlobals::create(app, app->systemManager(), user);
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
-        for (const auto& [key, text] : std::map<std::string, std::string>{
-                 {"TabTitleTasks", "My Tasks"},
-                 {"TabTitleBadges", "My Badges"},
-                 {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
-                 {"levelReward", "Reward:"},
-                 {"RankingGold", "(Gold)"},
-                 {"fb_TaskCaption", "has completed the following task on Kalvo: {0}"}})
+        for (const auto& [key, text] :
+             std::map<std::string, std::string>{{"TabTitleTasks", "My Tasks"},
+                                                {"TabTitleBadges", "My Badges"},
+                                                {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
+                                                {"levelReward", "Reward:"},
+                                                {"RankingGold", "(Gold)"},
+                                                {"fb_TaskCaption", "has completed the following task on Kalvo: {0}"}})
             texts->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
         FeatureHost::getInstance().enableFeature("tasksView");
@@ -211,7 +211,8 @@ TEST_F(TasksWindowTest, TabsSwitchAsTheUsersClickWould) {
     Lines clicks;
     auto clickListener = bar->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [&](platform::Event& e) {
         auto& click = static_cast<TabBarItemEvent&>(e);
-        clicks.push_back(std::to_string(click.index) + ":" + std::to_string(TabConfigCollection::asTab(click.item)->id));
+        clicks.push_back(std::to_string(click.index) + ":" +
+                         std::to_string(TabConfigCollection::asTab(click.item)->id));
     });
     EXPECT_EQ(bar->selectedIndex(), 1);
     EXPECT_EQ(page_(), "badges");
@@ -276,12 +277,12 @@ TEST_F(TasksWindowTest, TheCloseControlTracksLeavingATasksDetailsInTheFirstSessi
         bool cancelled;
         bool tracked;
     };
-    const Case cases[] = {{1, true, false, true}, {2, true, false, false}, {1, false, false, false},
-                          {1, true, true, false}};
+    const Case cases[] = {
+        {1, true, false, true}, {2, true, false, false}, {1, false, false, false}, {1, true, true, false}};
     add({.id = 1, .trigger = "triggerUsePublicChat"});
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.sessionCount << (c.detail ? " detail" : " list")
-                                        << (c.cancelled ? " cancelled" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << c.sessionCount << (c.detail ? " detail" : " list") << (c.cancelled ? " cancelled" : ""));
         log->clear();
         profile->setSessionCount(c.sessionCount);
         mediator->showOpenTasks(c.detail, nullptr);
@@ -440,8 +441,10 @@ int pixelsOf(const platform::BitmapData& shot, const platform::DisplayObject& ob
 TEST(OpenTasksWindowLookTest, TheTabIconsTheListAndTheDetailsAreDrawn) {
     testing::UITestStage ui(520, 480);
     auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
-    for (const auto& [key, text] : {std::pair{"TabTitleTasks", "My Tasks"}, {"TabTitleBadges", "My Badges"},
-                                    {"DialogTitle", "Tasks&Badges"}, {"moreTasks", "More tasks"}})
+    for (const auto& [key, text] : {std::pair{"TabTitleTasks", "My Tasks"},
+                                    {"TabTitleBadges", "My Badges"},
+                                    {"DialogTitle", "Tasks&Badges"},
+                                    {"moreTasks", "More tasks"}})
         texts->set(Text(key), Value(Text(text)));
     platform::ResourceManager::getInstance().addResourceBundle(texts);
     auto tasks = std::make_shared<OpenUserTasks>();
