@@ -9,9 +9,9 @@ namespace {
 
 // The controller behind an open window in the start room; the player is a recording one, set
 // only when a test says so.
-class ControllerTest : public YoutubeTest {
+class YoutubeControllerTest : public YoutubeTest {
 protected:
-    ControllerTest() {
+    YoutubeControllerTest() {
         start();
         youtube().toggleYoutubeWindow();
         mediator->enterRoom(Text(kRoom));
@@ -23,7 +23,7 @@ protected:
     std::shared_ptr<RecordingPlayer> player = std::make_shared<RecordingPlayer>();
 };
 
-TEST_F(ControllerTest, ResponsesBeforeThePlayerArePlayedToItInOrder) {
+TEST_F(YoutubeControllerTest, ResponsesBeforeThePlayerArePlayedToItInOrder) {
     controller().setScreen(nullptr);
     respond(VideoResponseEvent::ONVIDEO_SET, video("abc123", 2002));
     respond(VideoResponseEvent::ON_PLAY, play(12000));
@@ -38,7 +38,7 @@ TEST_F(ControllerTest, ResponsesBeforeThePlayerArePlayedToItInOrder) {
     EXPECT_EQ(player->calls, (std::vector<std::string>{"playTime 0", "resume"}));
 }
 
-TEST_F(ControllerTest, TheOwnVideoStartedFromTheBeginningIsAnnouncedOnceThroughTheFilter) {
+TEST_F(YoutubeControllerTest, TheOwnVideoStartedFromTheBeginningIsAnnouncedOnceThroughTheFilter) {
     useRecordingPlayer();
     respond(VideoResponseEvent::ONVIDEO_SET, video("abc123", kOwnId, "Sunset"));
     respond(VideoResponseEvent::ON_PLAY, play(0));
@@ -58,7 +58,7 @@ TEST_F(ControllerTest, TheOwnVideoStartedFromTheBeginningIsAnnouncedOnceThroughT
     EXPECT_EQ(chat->lines.size(), 1u);
 }
 
-TEST_F(ControllerTest, PausingLeavesTheRoomsVideoUntilItEnds) {
+TEST_F(YoutubeControllerTest, PausingLeavesTheRoomsVideoUntilItEnds) {
     useRecordingPlayer();
     respond(VideoResponseEvent::ONVIDEO_SET, video("abc123", 2002));
     respond(VideoResponseEvent::ON_PLAY, play(0));
@@ -91,7 +91,7 @@ TEST_F(ControllerTest, PausingLeavesTheRoomsVideoUntilItEnds) {
 }
 
 // Typed texts that go no further than the view: the error each one shows.
-TEST_F(ControllerTest, TypedTextsTheWindowRefusesShowTheirError) {
+TEST_F(YoutubeControllerTest, TypedTextsTheWindowRefusesShowTheirError) {
     struct Case {
         const char* typed;
         const char* shown;  // the hint line after it

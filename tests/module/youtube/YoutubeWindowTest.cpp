@@ -7,9 +7,9 @@
 namespace kalvo::youtubetest {
 namespace {
 
-using WindowTest = YoutubeTest;
+using YoutubeWindowTest = YoutubeTest;
 
-TEST_F(WindowTest, TheToolbarButtonOpensTheWindowAndTheOpenStateReturnsAtTheNextStart) {
+TEST_F(YoutubeWindowTest, TheToolbarButtonOpensTheWindowAndTheOpenStateReturnsAtTheNextStart) {
     start();
     auto button = mediator->toolbarButton();
     ASSERT_TRUE(button);
@@ -49,7 +49,7 @@ TEST_F(WindowTest, TheToolbarButtonOpensTheWindowAndTheOpenStateReturnsAtTheNext
     EXPECT_FALSE(controller().connectAtEnterRoom);
 }
 
-TEST_F(WindowTest, OnAPhoneThereIsNoButtonAndTheWindowStartsClosed) {
+TEST_F(YoutubeWindowTest, OnAPhoneThereIsNoButtonAndTheWindowStartsClosed) {
     auto store = stores->getLocal("youtube", "/");
     store->set("isOpen", Value(true));
     store->flush();
@@ -61,7 +61,7 @@ TEST_F(WindowTest, OnAPhoneThereIsNoButtonAndTheWindowStartsClosed) {
     FeatureHost::getInstance().disableFeature("mobile");
 }
 
-TEST_F(WindowTest, HideHoldersAreCountedOneByOneAndTheWindowComesBackAsItWas) {
+TEST_F(YoutubeWindowTest, HideHoldersAreCountedOneByOneAndTheWindowComesBackAsItWas) {
     start();
     youtube().toggleYoutubeWindow();
     ui.runFrames(2);
@@ -97,7 +97,7 @@ TEST_F(WindowTest, HideHoldersAreCountedOneByOneAndTheWindowComesBackAsItWas) {
     EXPECT_FALSE(shown());
 }
 
-TEST_F(WindowTest, TheExpandedVideoFillsTheScreenUntilAToolbarClick) {
+TEST_F(YoutubeWindowTest, TheExpandedVideoFillsTheScreenUntilAToolbarClick) {
     start();
     youtube().toggleYoutubeWindow();
     ui.runFrames(2);
@@ -130,7 +130,7 @@ TEST_F(WindowTest, TheExpandedVideoFillsTheScreenUntilAToolbarClick) {
     EXPECT_EQ(view().x(), 50);
 }
 
-TEST_F(WindowTest, TheWindowFollowsOnlyTheFirstCurrentRoomAnswerAndKeepsItsControlsOffBetweenRooms) {
+TEST_F(YoutubeWindowTest, TheWindowFollowsOnlyTheFirstCurrentRoomAnswerAndKeepsItsControlsOffBetweenRooms) {
     start();
     EXPECT_EQ(calls->count("registerInterest"), 5u);
     EXPECT_EQ(calls->count("requestCurrentRoom"), 1u);
