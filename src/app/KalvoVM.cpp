@@ -77,6 +77,7 @@
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
 #include "module/tasks/TasksClientClasses.gen.h"
+#include "module/youtube/YoutubeClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
@@ -563,7 +564,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerCreatorAvatar, &registerLogindialog,
                                                   &registerStageView2,    &registerRoomchooser2,
                                                   &registerChat,          &registerActivity,
-                                                  &registerAlert,         &registerTasks})
+                                                  &registerAlert,         &registerTasks,
+                                                  &registerYoutube})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

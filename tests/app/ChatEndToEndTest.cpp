@@ -1000,6 +1000,9 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
     auto mediator = chat(ann);
     auto video = std::make_shared<VideoWindow>();
     ann.in([&] {
+        // The small world's own video window gives way to the recording one.
+        if (Contexts::has("com.kalvo.youtube::Youtube"))
+            KalvoFacade::getInstance().deleteContext(Text("com.kalvo.youtube::Youtube"));
         KalvoFacade::getInstance().createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {video});
         FeatureHost::getInstance().disableFeature("lessIsMoreUI");
         FeatureHost::getInstance().disableFeature("landscape");

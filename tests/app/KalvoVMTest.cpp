@@ -746,6 +746,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.world2::World2UserRoomPanelMediator",
         "com.kalvo.world2::WorldGameObjectResourceResolverMediator",
         "com.kalvo.world2::WorldGenericResourceResolveMediator",
+        "com.kalvo.youtube::YoutubeMediator",
+        "com.kalvo.youtube::YoutubeProxy",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

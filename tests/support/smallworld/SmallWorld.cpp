@@ -32,6 +32,8 @@
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
+#include "support/world/services/VideoDataService.h"
+#include "support/world/services/VideoRoomService.h"
 
 namespace kalvo::testing {
 
@@ -182,9 +184,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // main context.
     declare(kMainContext, {},
             {{"login",
-              std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext + "\"))"}},
+              std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
+                  "\") (loadContext \"" + kYoutubeContext + "\"))"}},
             {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
+    declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     declare(kWorldContext, {}, {}, {"world"});
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
@@ -292,6 +296,12 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
     tasks_ = std::make_unique<UserTaskService>(world_, profiles_.get());
+    videoRooms_ = std::make_unique<VideoRoomService>(world_);
+    videoRooms_->setScreen(kYoutubeScreen, {"YOUTUBE"});
+    videoRooms_->setNick(kUserId, kUserName);
+    videoData_ = std::make_unique<VideoDataService>(world_, kVideoDataKey, std::string());
+    videoData_->addVideo(kKnownVideo, {.title = kKnownVideoTitle, .duration = "PT3M20S"});
+    videoData_->addVideo(kSecondVideo, {.title = kSecondVideoTitle, .duration = "PT1M5S"});
 }
 
 void SmallWorld::plantTasks() {
@@ -403,6 +413,35 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"privilegesMissing", "You may not do that here."},
           {"ObjectNotAvailable", "This item is not available."},
           {"buttonLabelRestart", "Restart"}}},
+        {"youtube",
+         {{"windowTitle", "YouTube"},
+          {"addUrl", "Add YouTube URL here..."},
+          {"tutorial_1", "Copy any YouTube video URL."},
+          {"tutorial_2", "Paste the URL here to start the YouTube player."},
+          {"mobileTutorial_1", "Open the YouTube app"},
+          {"mobileTutorial_2", "Share the video you would like to play"},
+          {"mobileTutorial_3", "Copy link"},
+          {"mobileTutorial_4", "Press this button to play the video"},
+          {"pasteToPlayButtonLabel", "Paste Link and play Video"},
+          {"pasteToAddButtonLabel", "Paste Link and add Video"},
+          {"startVideo", "Play a video now!"},
+          {"buffering", "Buffering video..."},
+          {"queuePosition", "{0} videos will be played before your video."},
+          {"queueNext", "Your video will be played as next."},
+          {"playButtonTooltip", "Play video in this room"},
+          {"playlistButtonTooltip", "Add video to the playlist of this room"},
+          {"stopButtonTooltip", "Stop video"},
+          {"muteButtonTooltip", "Mute video"},
+          {"unmuteButtonTooltip", "Unmute video"},
+          {"settingButtonTooltip", "Administrate"},
+          {"notAvailableInFullScreen", "Videos are not available in full screen mode."},
+          {"reconnectButtonLabel", "Back to current video"},
+          {"reconnectButtonTooltip",
+           "By interrupting the video of the room, or changing the timeline of it, you were disconnected from the "
+           "video playlist of the room. You can continue watching the video as you want by your own. At the end of "
+           "the video, or by clicking this button, you will be reconnected to the video playlist of the room."},
+          {"reconnectedToRoomHint", "Please wait until everybody has finished the video\u2026"},
+          {"chatVideoMessage", "I am playing a new video, check it out: {0}"}}},
         {"tasks",
          {{"TabTitleTasks", "My Tasks"},
           {"TabTitleBadges", "My Badges"},

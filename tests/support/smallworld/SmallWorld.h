@@ -22,6 +22,8 @@ class RoomService;
 class SignOnService;
 class ShopService;
 class UserTaskService;
+class VideoDataService;
+class VideoRoomService;
 class FunctionalItemShop;
 
 // Which client a small world's declarations make: a desktop one by default (the features "mobile"
@@ -79,6 +81,16 @@ public:
     static constexpr const char* kWorldContext = "com.kalvo::World";
     static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
     static constexpr const char* kTasksContext = "com.kalvo::UserTaskManager";
+    // The room video window, loaded after sign-on; the start room's window screen allows YouTube
+    // videos, and the video data stand-in knows two (its key below; a test that looks them up
+    // adds an HTTPS listener and points the client's settings at it).
+    static constexpr const char* kYoutubeContext = "com.kalvo.youtube::Youtube";
+    static constexpr const char* kYoutubeScreen = "1-3100-0_youtube";
+    static constexpr const char* kVideoDataKey = "small-world-video-key";
+    static constexpr const char* kKnownVideo = "kalvoVid001";
+    static constexpr const char* kKnownVideoTitle = "Sunset over the square";
+    static constexpr const char* kSecondVideo = "kalvoVid002";
+    static constexpr const char* kSecondVideoTitle = "Dancing in the rain";
     // The notification centre: its data member first, then the post office; texts of "alert".
     static constexpr const char* kAlertContext = "com.kalvo::Alert";
     // The type of another user's activity stream context (one per stream owner, named after the
@@ -169,6 +181,9 @@ public:
     AvatarFiles& avatarFiles() { return *avatars_; }
     // The users' activity streams (the stream operations of "NotificationService"): empty at first.
     ActivityStreams& activityStreams() { return *activityStreams_; }
+    // The rooms' video screens and the video data stand-in.
+    VideoRoomService& videoRoomService() { return *videoRooms_; }
+    VideoDataService& videoDataService() { return *videoData_; }
     // A user the profile service knows, with its saved look on the avatar file host (one of
     // looks()); throws when the looks' folder holds none for the user.
     void addUser(int32_t userId, const std::string& name);
@@ -189,6 +204,8 @@ private:
     std::unique_ptr<UserTaskService> tasks_;
     std::unique_ptr<NotificationService> notifications_;
     std::unique_ptr<ActivityStreams> activityStreams_;
+    std::unique_ptr<VideoRoomService> videoRooms_;
+    std::unique_ptr<VideoDataService> videoData_;
 };
 
 }  // namespace kalvo::testing

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ui/ShellFixture.h"
+// Then the window and its neighbours.
+#include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
+#include "core/user/UserHost.h"
+#include "domain/content/IChatMessage.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "module/chat/ChatClientClasses.gen.h"
+#include "module/world2/sharedVideo/KalvoVideoEvents.h"
+#include "module/world2/sharedVideo/VideoResponseEvent.h"
+#include "module/world2/sharedVideo/VideoRoomBlazeProxy.h"
+#include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/youtube/IYoutubeVideoScreen.h"
+#include "module/youtube/YoutubeController.h"
+#include "module/youtube/YoutubeMediator.h"
+#include "module/youtube/YoutubePanel.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Object.h"
+
+namespace kalvo::youtubetest {
+
+constexpr int32_t kOwnId = 1001;
+constexpr const char* kOwnName = "Ann";
+constexpr const char* kRoom = "1-3100-0";
+
+// A member answering interface I whose calls go to a shared log ("operation args").
+template <class I>
+class Recorder : public ControllerMediator, public Recording<I> {
+public:
+    Recorder(std::shared_ptr<CallLog> log, const char* name) : Recording<I>(std::move(log)), name_(name) {}
+    Text getMediatorName() const override { return Text(name_); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
+
+private:
+    const char* name_;
+};
+
+// "com.kalvo.chat::Chat": keeps the lines sent and whether they passed the bad-word filter.
+class RecordingChat : public Recorder<IChat> {
+public:
+    explicit RecordingChat(std::shared_ptr<CallLog> log) : Recorder(std::move(log), "ChatMediator") {}
+    void doSendMessage(std::shared_ptr<IChatMessage> message, bool checkBadWords) override {
+        lines.push_back(message);
+        filtered.push_back(checkBadWords);
+    }
+    std::vector<std::shared_ptr<IChatMessage>> lines;
+    std::vector<bool> filtered;
+};
+
+// The window's player, recording what the controller asks of it, in order.
+class RecordingPlayer : public IYoutubeVideoScreen {
+public:
+    void setVideoId(Text id) override { calls.push_back("setVideoId " + id.str()); }
+    void setPlayTime(double ms) override { calls.push_back("playTime " + std::to_string(static_cast<int64_t>(ms))); }
+    void resume() override { calls.push_back("resume"); }
+    void stopVideo() override { calls.push_back("stopVideo"); }
+    void setVisible(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
+    void setReconnected(bool reconnected) override { calls.push_back(reconnected ? "reconnected" : "notReconnected"); }
+    void mute() override { calls.push_back("mute"); }
+    void unMute() override { calls.push_back("unMute"); }
+    std::vector<std::string> calls;
+};
+
+// The room video window's context beside the real GUI manager on the 800 x 600 stage, with the
+// local stores; the world bus, the world and the chat record on one log; the user is Ann.
+class YoutubeTest : public testing::ShellTest {
+protected:
+    YoutubeTest() {
+        auto profile = std::make_shared<MyProfileInfoImpl>();
+        profile->setProfileId(static_cast<uint32_t>(kOwnId));
+        profile->setName(Text(kOwnName));
+        record->setProfile(profile);
+        record->setProfileId(kOwnId);
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(user);
+        facade->createContext(Text(contexts::User), Text(), {}, {host});
+        facade->createContext(Text(contexts::WorldBus), Text(), {},
+                              {std::make_shared<Recorder<IBus>>(calls, "Bus"),
+                               std::make_shared<Recorder<IWorldController>>(calls, "WorldBus")});
+        facade->createContext(Text(contexts::World), Text(), {},
+                              {std::make_shared<Recorder<IWorldController>>(calls, "WorldController")});
+        chat = std::make_shared<RecordingChat>(calls);
+        facade->createContext(Text(contexts::Chat), Text(), {}, {chat});
+        ChatClientClasses::registerClientClasses(ui.runtime().classes());
+        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("youtube"));
+        texts->set(Text("windowTitle"), Value(Text("YouTube")));
+        texts->set(Text("chatVideoMessage"), Value(Text("I am playing a new video, check it out: {0}")));
+        platform::ResourceManager::getInstance().addResourceBundle(texts);
+        auto world = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
+        world->set(Text("wrongVideo"), Value(Text("wrong")));
+        world->set(Text("indexedVideo"), Value(Text("indexed")));
+        platform::ResourceManager::getInstance().addResourceBundle(world);
+    }
+    ~YoutubeTest() override {
+        if (Contexts::has(contexts::Youtube)) facade->deleteContext(Text(contexts::Youtube));
+    }
+
+    // Starts the window's context, as the declarations do after sign-on.
+    void start() {
+        mediator = std::make_shared<YoutubeMediator>();
+        facade->createContext(Text(contexts::Youtube), Text(), {}, {mediator});
+        ui.runFrames(2);
+    }
+    // Ends it, as the client's close does.
+    void stop() {
+        facade->deleteContext(Text(contexts::Youtube));
+        mediator.reset();
+        ui.runFrames(1);
+    }
+    IYoutube::Stub youtube() { return Contexts::get(contexts::Youtube)->as<IYoutube>(); }
+    YoutubePanel& view() { return *mediator->view(); }
+    YoutubeController& controller() { return *mediator->controller(); }
+    // On screen and not fading out.
+    bool shown() const { return mediator->view()->parent() != nullptr && !mediator->view()->closingTween; }
+    bool inBar() const { return mediator->minimizedItem()->parent() != nullptr; }
+    Value storedOpen() { return stores->getLocal("youtube", "/")->get("isOpen"); }
+
+    // A service response as the window's service client announces it.
+    void respond(const char* type, std::shared_ptr<Object> body) {
+        ASSERT_TRUE(controller().client());
+        controller().client()->dispatchEvent(std::make_shared<VideoResponseEvent>(
+            Text(VideoResponseEvent::KALVO_VIDEOROOM_RESPONSE), Text(type), std::move(body)));
+    }
+    static std::shared_ptr<Object> video(const char* youTubeId, int32_t requesterId, const char* title = "Sunset") {
+        auto body = std::make_shared<Object>();
+        body->set(Text("videoId"), Value(7));
+        body->set(Text("youTubeId"), Value(Text(youTubeId)));
+        body->set(Text("title"), Value(Text(title)));
+        body->set(Text("duration"), Value(200));
+        body->set(Text("requesterNick"), Value(Text(kOwnName)));
+        body->set(Text("requesterId"), Value(requesterId));
+        return body;
+    }
+    static std::shared_ptr<Object> play(double playTime) {
+        auto body = std::make_shared<Object>();
+        body->set(Text("videoId"), Value(7));
+        body->set(Text("playTime"), Value(playTime));
+        return body;
+    }
+    // A player's news, raised on the window as the player's are.
+    void playerSays(const char* notification) {
+        view().dispatchEvent(
+            std::make_shared<KalvoVideoEvents>(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT), Text(notification)));
+    }
+
+    std::shared_ptr<CallLog> calls = std::make_shared<CallLog>();
+    std::shared_ptr<RecordingChat> chat;
+    std::shared_ptr<YoutubeMediator> mediator;
+};
+
+}  // namespace kalvo::youtubetest
