@@ -10,7 +10,6 @@
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/DeviceHelper.h"
-#include "core/profile/ProfileHost.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
@@ -185,7 +184,10 @@ PaymentUserSettings PaymentUserSettings::ofClient() {
     PaymentUserSettings settings;
     settings.mobile = FeatureHost::getInstance().haveFeature("mobile");
     settings.iphone = settings.mobile && DeviceHelper::isIphone();
-    if (auto profiles = ProfileHost::getInstance()) settings.paymentCountry = profiles->getPaymentCountryVal();
+    // The profile cache never gives an empty country; without it the fallback is the same "US".
+    settings.paymentCountry = Text("US");
+    if (auto profiles = Contexts::available(contexts::ProfileManager))
+        settings.paymentCountry = profiles->as<IProfileHost>().getPaymentCountryVal();
     if (auto users = Contexts::available(contexts::User)) {
         if (auto user = users->as<IUserHost>().authUser()) {
             settings.currentDomain = user->currentDomain();
