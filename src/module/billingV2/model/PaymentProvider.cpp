@@ -8,15 +8,60 @@
 
 namespace kalvo::billing {
 
+namespace {
+
+const PaymentProvider& provider(const Object& o) {
+    return static_cast<const PaymentProvider&>(o);
+}
+PaymentProvider& provider(Object& o) {
+    return static_cast<PaymentProvider&>(o);
+}
+Text textOf(const Value& v) {
+    return v.isText() ? v.asText() : Text{};
+}
+Value objectOrNull(std::shared_ptr<Object> object) {
+    return object ? Value(std::move(object)) : Value::null();
+}
+
+// What views bind to and scripts read; the observable fields announce their changes.
+const PropertyInfo kProviderProperties[] = {
+    {"paymentMethod", "text", false, [](const Object& o) { return Value(provider(o).paymentMethod()); },
+     [](Object& o, const Value& v) { provider(o).setPaymentMethod(textOf(v)); }},
+    {"bundleRequestMethodName", "text", false,
+     [](const Object& o) { return Value(provider(o).bundleRequestMethodName()); },
+     [](Object& o, const Value& v) { provider(o).setBundleRequestMethodName(textOf(v)); }},
+    {"paymentURL", "text", false, [](const Object& o) { return Value(provider(o).paymentURL()); },
+     [](Object& o, const Value& v) { provider(o).setPaymentURL(textOf(v)); }},
+    {"hasLoadingError", "flag", false, [](const Object& o) { return Value(provider(o).hasLoadingError()); },
+     [](Object& o, const Value& v) { provider(o).setHasLoadingError(v.isBool() && v.asBool()); }},
+    {"webDimensions", "FirebaseWebDimensions", false,
+     [](const Object& o) {
+         return objectOrNull(std::const_pointer_cast<FirebaseWebDimensions>(provider(o).webDimensions()));
+     },
+     nullptr},
+};
+
+const PropertyInfo kFacebookProperties[] = {
+    {"facebookParam", "Object", false,
+     [](const Object& o) { return objectOrNull(static_cast<const PaymentProviderFacebook&>(o).facebookParam()); },
+     nullptr},
+};
+
+}  // namespace
+
+// Class infos written by hand: their property tables are code, and the server model has a class
+// of this name already.
 const ClassInfo& PaymentProvider::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.module.billingV2.model::PaymentProvider",
-                                 .base = &platform::EventDispatcher::classInfoStatic()});
+                                 .base = &platform::EventDispatcher::classInfoStatic(),
+                                 .properties = kProviderProperties});
     return info;
 }
 
 const ClassInfo& PaymentProviderFacebook::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.module.billingV2.model::PaymentProviderFacebook",
-                                 .base = &PaymentProvider::classInfoStatic()});
+                                 .base = &PaymentProvider::classInfoStatic(),
+                                 .properties = kFacebookProperties});
     return info;
 }
 
