@@ -67,7 +67,7 @@ const std::vector<ServiceFacts>& facts() {
         {"EmailService", 3, {"sendMail", "log", "validateEmail"}, {}},
         {"UserMessagingService", 0, {}, {}},
         {"ManageableResourceService", 1, {}, {}},
-        {"PaymentService", 22, {}, {}},
+        {"PaymentService", 23, {}, {}},
         {"ProfileService", 84, {"updateProfile"}, {}},
         {"QuizService", 0, {}, {}},
         {"ObjectRepository", 11, {}, {}},
@@ -176,7 +176,7 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
         }
         EXPECT_EQ(seenUninterceptable, f.uninterceptable) << f.service;
     }
-    EXPECT_EQ(total, 368u);
+    EXPECT_EQ(total, 369u);
 }
 
 TEST_F(ServiceStubs, RoomBoundStubsSendToTheRoomsDestinationAndUnboundOnesToThePlainName) {
