@@ -74,10 +74,10 @@ void YoutubeController::initialize() {
     if (auto context = facade()) context->registerProxy(model_);
     auto* view = dynamic_cast<platform::EventDispatcher*>(controls_.get());
     if (!view) return;
-    viewListening_.push_back(view->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
-                                                    weakly(&YoutubeController::viewVideoEvent)));
-    viewListening_.push_back(view->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
-                                                    weakly(&YoutubeController::controlEvent)));
+    viewListening_.push_back(
+        view->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT), weakly(&YoutubeController::viewVideoEvent)));
+    viewListening_.push_back(
+        view->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT), weakly(&YoutubeController::controlEvent)));
 }
 
 void YoutubeController::dispose() {
@@ -236,8 +236,8 @@ void YoutubeController::clientVideoEvent(platform::Event& e) {
         const bool configure = state_->videoClientUserData && state_->videoClientUserData->hasPlaylistConfigureRight;
         if (controls_) controls_->setShowPlaylistButton(playlist || configure);
         if (auto context = facade())
-            if (auto mediator = std::dynamic_pointer_cast<YoutubeMediator>(
-                    context->retrieveMediator(Text(YoutubeMediator::NAME))))
+            if (auto mediator =
+                    std::dynamic_pointer_cast<YoutubeMediator>(context->retrieveMediator(Text(YoutubeMediator::NAME))))
                 mediator->handleRoomInfoDelivered();
     } else if (notification == Text(KalvoVideoEvents::ERROR_NOT_FOUND)) {
         if (controls_) controls_->showWrongVideoError();
@@ -542,7 +542,8 @@ void YoutubeController::lookupFailed(platform::Event& e) {
     auto* event = dynamic_cast<YoutubeVideoDataFaultEvent*>(&e);
     state_->isPreparingVideo = false;
     lookupListening_.clear();
-    if (event && controls_) controls_->showError(ResourceManager::getInstance().getString(Text("world"), event->reasonCode));
+    if (event && controls_)
+        controls_->showError(ResourceManager::getInstance().getString(Text("world"), event->reasonCode));
 }
 
 void YoutubeController::sendRequest(const Text& token, const VideoData& data) {

@@ -47,9 +47,7 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IYoutubeController::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IYoutubeController::desc}; }
     void initialize() override;
     void dispose() override;
 

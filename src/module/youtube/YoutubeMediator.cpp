@@ -147,7 +147,8 @@ void YoutubeMediator::initialize() {
         // The tooltip follows a change of language.
         localeChanges_ = ResourceManager::getInstance().addEventListener(
             Text(ResourceManager::CHANGE), [weak = weakSelf<YoutubeMediator>()](platform::Event&) {
-                if (auto self = weak.lock(); self && self->toolbarButton_) self->toolbarButton_->setLabel(windowTitle());
+                if (auto self = weak.lock(); self && self->toolbarButton_)
+                    self->toolbarButton_->setLabel(windowTitle());
             });
         if (gui) gui->addToolbarItem(toolbarButton_);
     }
@@ -157,8 +158,10 @@ void YoutubeMediator::initialize() {
         gui->addWindow(view_);
     }
     // The window's own events and the application's size.
-    listening_.push_back(view_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&YoutubeMediator::minimizeWindow)));
-    listening_.push_back(view_->addEventListener(Text(KalvoWindow::MAXIMIZE), weakly(&YoutubeMediator::onMaximizeClick)));
+    listening_.push_back(
+        view_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&YoutubeMediator::minimizeWindow)));
+    listening_.push_back(
+        view_->addEventListener(Text(KalvoWindow::MAXIMIZE), weakly(&YoutubeMediator::onMaximizeClick)));
     listening_.push_back(view_->addEventListener(Text("close"), weakly(&YoutubeMediator::closeWindow)));
     if (auto* sm = platform::SystemManager::topLevel())
         listening_.push_back(sm->addEventListener(Text(platform::Event::RESIZE), weakly(&YoutubeMediator::resized)));

@@ -47,8 +47,8 @@ Text YoutubePanel::text(const char* key) {
 void YoutubePanel::createChildren() {
     KalvoWindow::createChildren();
     const auto weak = weakOf(this);
-    listening_.push_back(linkBox_->addEventListener(Text(platform::TextInput::ENTER),
-                                                    weakly(weak, &YoutubePanel::submitLink)));
+    listening_.push_back(
+        linkBox_->addEventListener(Text(platform::TextInput::ENTER), weakly(weak, &YoutubePanel::submitLink)));
     listening_.push_back(reconnect_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),

@@ -30,8 +30,8 @@ TEST_F(YoutubeControllerTest, ResponsesBeforeThePlayerArePlayedToItInOrder) {
     respond(VideoResponseEvent::ONRED5_VIDEOSTOP, std::make_shared<Object>());
     EXPECT_TRUE(player->calls.empty());
     useRecordingPlayer();
-    EXPECT_EQ(player->calls, (std::vector<std::string>{"setVideoId abc123", "playTime 12000", "resume", "stopVideo",
-                                                        "hide"}));
+    EXPECT_EQ(player->calls,
+              (std::vector<std::string>{"setVideoId abc123", "playTime 12000", "resume", "stopVideo", "hide"}));
     // Once set, the player gets the news at once.
     player->calls.clear();
     respond(VideoResponseEvent::ON_PLAY, play(0));
@@ -97,7 +97,7 @@ TEST_F(YoutubeControllerTest, TypedTextsTheWindowRefusesShowTheirError) {
         const char* shown;  // the hint line after it
     };
     auto types = std::make_shared<Array>(ValueList{Value(std::static_pointer_cast<Object>(VideoType::YOUTUBE)),
-                                                             Value(std::static_pointer_cast<Object>(VideoType::FLICKR))});
+                                                   Value(std::static_pointer_cast<Object>(VideoType::FLICKR))});
     controller().getVideoScreenState()->setAllowedTypes(types);
     const Case cases[] = {
         // The window knows no programme guide: the word is a link, and no link.

@@ -183,9 +183,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
     declare(kMainContext, {},
-            {{"login",
-              std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
-                  "\") (loadContext \"" + kYoutubeContext + "\"))"}},
+            {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
+                           "\") (loadContext \"" + kYoutubeContext + "\"))"}},
             {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});

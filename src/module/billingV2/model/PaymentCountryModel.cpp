@@ -38,8 +38,8 @@ constexpr std::array<std::string_view, 0> kNowhere = {};
 
 constexpr std::array<std::string_view, 5> kBegin = {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL,
                                                     M::SPONSOR_PAY_FREE_COINS};
-constexpr std::array<std::string_view, 5> kBeginUs = {M::MONEY_BOOKER_CREDIT_CARD, M::SMS, M::PAYPAL,
-                                                      M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS};
+constexpr std::array<std::string_view, 5> kBeginUs = {M::MONEY_BOOKER_CREDIT_CARD, M::SMS, M::PAYPAL, M::PAY_PER_CALL,
+                                                      M::SPONSOR_PAY_FREE_COINS};
 constexpr std::array<std::string_view, 1> kEnd = {M::MONEY_BOOKER_GENERAL};
 
 struct Listed {
@@ -85,11 +85,9 @@ const std::vector<Listed>& latinAmericaLists() {
         {"PE", {M::BOA_COMPRA_TRANSFER, M::SPONSOR_PAY_FREE_COINS}},
         {"VE", {M::SMS, M::SPONSOR_PAY_FREE_COINS}},
         {"UY",
-         {M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS,
-          M::MONEY_BOOKER_GENERAL}},
+         {M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::MONEY_BOOKER_GENERAL}},
         {"EC",
-         {M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS,
-          M::MONEY_BOOKER_GENERAL}},
+         {M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::MONEY_BOOKER_GENERAL}},
     };
     return lists;
 }

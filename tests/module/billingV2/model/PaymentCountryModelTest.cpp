@@ -58,8 +58,9 @@ Methods withFacebookCredits(Methods methods) {
 }
 const Methods kGermanyWithFacebook = withFacebookCredits(kGermany);
 const Methods kFenlo = {M::FENLO, M::PAYMENT_WALL, M::FENLO_MOBILE, M::PAYSAFE, M::SPONSOR_PAY_FREE_COINS};
-const Methods kBrazil = {M::BOA_COMPRA_CARD,     M::BOA_COMPRA_CASH, M::BOA_COMPRA_TRANSFER,
-                         M::BOA_COMPRA_WALLET,   M::SMS,             M::SPONSOR_PAY_FREE_COINS};
+const Methods kBrazil = {
+    M::BOA_COMPRA_CARD,       M::BOA_COMPRA_CASH, M::BOA_COMPRA_TRANSFER, M::BOA_COMPRA_WALLET, M::SMS,
+    M::SPONSOR_PAY_FREE_COINS};
 
 struct ListCase {
     const char* name;
@@ -79,31 +80,39 @@ std::vector<ListCase> listCases() {
     return {
         // The worked rows of the composed list.
         {"DE", user("DE"), kGermany},
-        {"PL", user("PL"),
+        {"PL",
+         user("PL"),
          {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS,
           M::MONEY_BOOKER_PRZELEWY, M::PAYSAFE, M::MONEY_BOOKER_RAPID, M::MONEY_BOOKER_GENERAL}},
-        {"GR", user("GR"),
+        {"GR",
+         user("GR"),
          {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::PAYSAFE,
           M::VIVA, M::MONEY_BOOKER_GENERAL}},
-        {"US", user("US"),
+        {"US",
+         user("US"),
          {M::MONEY_BOOKER_CREDIT_CARD, M::SMS, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::PAYSAFE,
           M::MONEY_BOOKER_GENERAL}},
-        {"TR on domain 11", with(user("TR"), domain11),
+        {"TR on domain 11",
+         with(user("TR"), domain11),
          {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::PAYSAFE,
           M::MONEY_BOOKER_GENERAL}},
-        {"JP", user("JP"),
+        {"JP",
+         user("JP"),
          {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS,
           M::MONEY_BOOKER_GENERAL}},
         // PayPal goes only for Turkey on the fenlo domain.
-        {"TR elsewhere", user("TR"),
+        {"TR elsewhere",
+         user("TR"),
          {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::PAYSAFE,
           M::MONEY_BOOKER_GENERAL}},
         // The fallback country "US" does not bring the US begin list: only the current country does.
-        {"no country", with(user("US"), [](PaymentUserSettings& s) { s.currentCountry = Text(""); }),
+        {"no country",
+         with(user("US"), [](PaymentUserSettings& s) { s.currentCountry = Text(""); }),
          {M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::PAYSAFE,
           M::MONEY_BOOKER_GENERAL}},
         {"DE with Facebook", with(user("DE"), facebook), kGermanyWithFacebook},
-        {"bromvesklar in DE", with(user("DE"), bromvesklar),
+        {"bromvesklar in DE",
+         with(user("DE"), bromvesklar),
          {M::BROM_VESKLAR, M::SMS, M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS,
           M::PAYSAFE, M::MONEY_BOOKER_RAPID, M::MONEY_BOOKER_DIRECT_PAY, M::MONEY_BOOKER_ELV, M::MONEY_BOOKER_GIRO_PAY,
           M::MONEY_BOOKER_ONLINE_BANK_TRANSFER, M::MONEY_BOOKER_GENERAL}},
@@ -113,13 +122,14 @@ std::vector<ListCase> listCases() {
         {"BR", user("BR"), kBrazil},
         {"BR with Facebook, bromvesklar", with(with(user("BR"), facebook), bromvesklar), kBrazil},
         {"AR", user("AR"), {M::BOA_COMPRA_CASH, M::SMS, M::SPONSOR_PAY_FREE_COINS}},
-        {"CO", user("CO"),
+        {"CO",
+         user("CO"),
          {M::BOA_COMPRA_WALLET, M::BOA_COMPRA_CASH, M::BOA_COMPRA_TRANSFER, M::BOA_COMPRA_CARD,
           M::SPONSOR_PAY_FREE_COINS}},
         {"PE", user("PE"), {M::BOA_COMPRA_TRANSFER, M::SPONSOR_PAY_FREE_COINS}},
-        {"UY", user("UY"),
-         {M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS,
-          M::MONEY_BOOKER_GENERAL}},
+        {"UY",
+         user("UY"),
+         {M::MONEY_BOOKER_CREDIT_CARD, M::PAYPAL, M::PAY_PER_CALL, M::SPONSOR_PAY_FREE_COINS, M::MONEY_BOOKER_GENERAL}},
         // Partner editions.
         {"fenlo DE", edition("fenlo", "DE"), kFenlo},
         {"fenlo TR on domain 11", with(edition("fenlo", "TR"), domain11), kFenlo},
@@ -160,14 +170,16 @@ TEST(PaymentCountryModel, MethodsByPlatformEditionAndCountry) {
 }
 
 TEST(PaymentCountryModel, VivaOnlyInGreeceAndIspAndPeanutLabsNowhere) {
-    for (const char* country : {"AT", "AR", "BE", "BR", "CA", "CH", "CL", "CY", "DE", "DK", "EC", "ES", "FI", "FR",
-                                "GB", "GR", "HR", "ID", "IE", "IT", "LU", "MX", "MY", "NL", "NO", "PL", "PT", "SE",
-                                "TH", "TR", "US", "UY", "VE", "OTHER", "XX"}) {
+    for (const char* country :
+         {"AT", "AR", "BE", "BR", "CA", "CH", "CL", "CY", "DE", "DK", "EC", "ES", "FI", "FR", "GB", "GR",    "HR", "ID",
+          "IE", "IT", "LU", "MX", "MY", "NL", "NO", "PL", "PT", "SE", "TH", "TR", "US", "UY", "VE", "OTHER", "XX"}) {
         for (bool facebook : {false, true}) {
             auto settings = user(country);
             settings.facebookConnected = facebook;
             const auto methods = PaymentCountryModel(settings).paymentMethodsForUser();
-            auto has = [&](std::string_view m) { return std::find(methods.begin(), methods.end(), m) != methods.end(); };
+            auto has = [&](std::string_view m) {
+                return std::find(methods.begin(), methods.end(), m) != methods.end();
+            };
             EXPECT_EQ(has(M::VIVA), std::string_view(country) == "GR") << country;
             EXPECT_FALSE(has(M::ISP)) << country;
             EXPECT_FALSE(has(M::PEANUT_LABS)) << country;
@@ -192,9 +204,8 @@ TEST(PaymentCountryModel, RecordsAreNewOnEveryCallAndCarryTheUsersLinks) {
 
 TEST(PaymentCountryModel, TheSmsCountriesInTheirOrder) {
     const auto countries = PaymentCountryModel::countriesSmsAvailable();
-    const std::vector<std::string_view> expected = {"AT", "AR", "BE", "BR", "CA", "CH", "DE", "DK",
-                                                    "ES", "FR", "GB", "GR", "ID", "IT", "NO", "PL",
-                                                    "SE", "TR", "TH", "MY", "MX", "HR"};
+    const std::vector<std::string_view> expected = {"AT", "AR", "BE", "BR", "CA", "CH", "DE", "DK", "ES", "FR", "GB",
+                                                    "GR", "ID", "IT", "NO", "PL", "SE", "TR", "TH", "MY", "MX", "HR"};
     EXPECT_EQ(std::vector<std::string_view>(countries.begin(), countries.end()), expected);
 }
 

@@ -123,8 +123,8 @@ const RowCase kRows[] = {
      "https://fenlo.pay.test/pay?coinsBundleId=5", none, Size::None},
     {M::FENLO_MOBILE, "getCoinsBundlesForFenloMobilePayment", "https://fenlo.pay.test/pay?coinsBundleId={0}",
      "https://fenlo.pay.test/pay?coinsBundleId=5", none, Size::None},
-    {M::FENLO_OTHER, "getCoinsBundlesForFenloOtherPayment", "https://fenlo.pay.test/pay",
-     "https://fenlo.pay.test/pay", none},
+    {M::FENLO_OTHER, "getCoinsBundlesForFenloOtherPayment", "https://fenlo.pay.test/pay", "https://fenlo.pay.test/pay",
+     none},
     {M::ISP, "getCoinsBundlesForISP", "https://mopay.pay.test/?coinsBundleId={0}",
      "https://mopay.pay.test/?coinsBundleId=5", none},
     {M::FACEBOOK_CREDITS, "getCoinsBundlesForFacebookPayment", none, none, none},
@@ -202,8 +202,9 @@ TEST(PaymentProviderList, FacebookRecordsCarryTheValuesForThePagesPaymentFunctio
         const char* shortcut;  // "<none>": not set
         bool altPay;
     };
-    for (const Case& c : {Case{M::FACEBOOK_CREDIT_CARD, "CreditCard", false}, Case{M::FACEBOOK_PAY_PAL, "PayPal", false},
-                          Case{M::FACEBOOK_SMS, "mobile", false}, Case{M::FACEBOOK_ALTERNATIVE, none, true}}) {
+    for (const Case& c :
+         {Case{M::FACEBOOK_CREDIT_CARD, "CreditCard", false}, Case{M::FACEBOOK_PAY_PAL, "PayPal", false},
+          Case{M::FACEBOOK_SMS, "mobile", false}, Case{M::FACEBOOK_ALTERNATIVE, none, true}}) {
         SCOPED_TRACE(std::string(c.identifier));
         auto provider = std::dynamic_pointer_cast<PaymentProviderFacebook>(table.getPaymentProvider(c.identifier));
         ASSERT_NE(provider, nullptr);
@@ -313,8 +314,8 @@ TEST(PaymentProvider, ObservableFieldsAnnounceChangesOnly) {
     provider->setPaymentMethod(Text(M::MOBILE_IOS));
     provider->setPaymentMethod(Text(M::MOBILE_IOS));
     provider->setHasLoadingError(false);
-    EXPECT_EQ(seen, (std::vector<std::string>{"hasLoadingError=true", "paymentMethod=mobileIos",
-                                              "hasLoadingError=false"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"hasLoadingError=true", "paymentMethod=mobileIos", "hasLoadingError=false"}));
 }
 
 }  // namespace
