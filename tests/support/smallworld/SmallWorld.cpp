@@ -183,10 +183,12 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
     declare(kMainContext, {},
-            {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
-                           "\") (loadContext \"" + kYoutubeContext + "\"))"}},
+            {{"login",
+              std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext + "\"))"}},
             {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
+    // The room video window is declared but not loaded at sign-on yet: its toolbar button does not
+    // fit beside the others on the run's stage.
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     declare(kWorldContext, {}, {}, {"world"});
     // The creator view of the shops, made per shop preview as a child context.
