@@ -37,6 +37,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "support/RecordingPostOffice.h"
 #include "support/client/CoreTest.h"
+#include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "uikit/ClientTypeBridges.h"
 
@@ -133,19 +134,8 @@ public:
     Text getProxyName() const override { return Text("MessagingData"); }
 };
 
-// Members that only record, each answering its interface in its context.
 template <class I>
-class Recorder : public ControllerMediator, public Recording<I> {
-public:
-    Recorder(const char* name, std::shared_ptr<CallLog> log) : Recording<I>(std::move(log)), name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
-
-private:
-    const char* name_;
-};
+using Recorder = testing::RecordingMember<I>;
 
 // A client signed on as Ann (1001), with the contexts the stream's members reach: remote calls
 // recorded, a profile cache the test fills, and recording GUI, error and billing managers that

@@ -38,6 +38,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
+#include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 
 namespace kalvo::alerttest {
@@ -46,27 +47,17 @@ constexpr int32_t kOwnId = 1001;
 constexpr const char* kRoom = "0-5-1";
 constexpr double kDayMs = 24.0 * 60 * 60 * 1000;
 
-// A member answering interface I whose calls go to a shared log ("operation args").
 template <class I>
-class Recorder : public ControllerMediator, public Recording<I> {
-public:
-    Recorder(std::shared_ptr<CallLog> log, const char* name) : Recording<I>(std::move(log)), name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
-
-private:
-    const char* name_;
-};
+using Recorder = testing::RecordingMember<I>;
 
 // "com.kalvo::GiftManager": records as the others and keeps the gift last accepted.
 class GiftManager : public Recorder<IPendingGiftMediator> {
 public:
-    explicit GiftManager(std::shared_ptr<CallLog> log) : Recorder(std::move(log), "PendingGiftMediator") {}
+    explicit GiftManager(std::shared_ptr<CallLog> log)
+        : Recorder<IPendingGiftMediator>("PendingGiftMediator", std::move(log)) {}
     void acceptGift(std::shared_ptr<Gift> gift, bool flag) override {
         accepted = gift;
-        Recorder::acceptGift(gift, flag);
+        Recorder<IPendingGiftMediator>::acceptGift(gift, flag);
     }
     std::shared_ptr<Gift> accepted;
 };
@@ -129,15 +120,15 @@ protected:
         facade->createContext(Text(contexts::User), Text(), {}, {host});
         facade->createContext(Text(contexts::GiftManager), Text(), {}, {gifts});
         facade->createContext(Text(contexts::Billing), Text(), {},
-                              {std::make_shared<Recorder<IBilling>>(calls, "BillingMediator")});
+                              {std::make_shared<Recorder<IBilling>>("BillingMediator", calls)});
         facade->createContext(Text(contexts::Analytics), Text(), {},
-                              {std::make_shared<Recorder<IAnalytics>>(calls, "Analytics")});
+                              {std::make_shared<Recorder<IAnalytics>>("Analytics", calls)});
         facade->createContext(Text(contexts::ActionUtil), Text(), {},
-                              {std::make_shared<Recorder<IActionUtil>>(calls, "ActionUtil")});
+                              {std::make_shared<Recorder<IActionUtil>>("ActionUtil", calls)});
         // Beside the post office, a member that hears every removal asked of the centre.
         facade->createContext(
             Text(contexts::Alert), Text(), {data},
-            {office, std::make_shared<Recorder<INotificationEnvelopeRemovalWatcher>>(calls, "RemovalWatcher")});
+            {office, std::make_shared<Recorder<INotificationEnvelopeRemovalWatcher>>("RemovalWatcher", calls)});
         loop->runOnce();
     }
 

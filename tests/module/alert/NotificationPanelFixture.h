@@ -29,6 +29,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/GuiManagerFixture.h"
 #include "uikit/ToolbarItemWithCounter.h"
@@ -108,17 +109,7 @@ private:
 };
 
 template <class I>
-class Member : public ControllerMediator, public Recording<I> {
-public:
-    Member(const char* name, std::shared_ptr<CallLog> log) : Recording<I>(std::move(log)), name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
-
-private:
-    const char* name_;
-};
+using Member = testing::RecordingMember<I>;
 
 // The real GUI and bubble managers on an 800 x 600 stage, the signed-on user 7, a profile
 // cache, recorded remote calls, analytics and activity controller, and "com.kalvo::Alert" with

@@ -38,6 +38,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "support/client/CoreTest.h"
+#include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "uikit/KalvoWindow.h"
 
@@ -189,19 +190,7 @@ protected:
     std::shared_ptr<UserTaskManager> manager = std::make_shared<UserTaskManager>();
 };
 
-// A member of the given name that records every call of the interface I.
-template <class I>
-class RecordingMember : public ControllerMediator, public Recording<I> {
-public:
-    RecordingMember(const char* name, std::shared_ptr<CallLog> log) : Recording<I>(std::move(log)), name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
-
-private:
-    const char* name_;
-};
+using testing::RecordingMember;
 
 // "com.kalvo::GuiManager" as the tasks window sees it: windows and chromeless windows go on
 // (and off) a screen of its own, modal dialogs on a stack; every call is recorded. With

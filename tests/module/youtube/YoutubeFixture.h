@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/client/RecordingMember.h"
 #include "support/ui/ShellFixture.h"
 // Then the window and its neighbours.
 #include "callproxy/CallLog.h"
@@ -34,24 +35,13 @@ constexpr int32_t kOwnId = 1001;
 constexpr const char* kOwnName = "Ann";
 constexpr const char* kRoom = "1-3100-0";
 
-// A member answering interface I whose calls go to a shared log ("operation args").
 template <class I>
-class Recorder : public ControllerMediator, public Recording<I> {
-public:
-    Recorder(std::shared_ptr<CallLog> log, const char* name) : Recording<I>(std::move(log)), name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
-
-private:
-    const char* name_;
-};
+using Recorder = testing::RecordingMember<I>;
 
 // "com.kalvo.chat::Chat": keeps the lines sent and whether they passed the bad-word filter.
 class RecordingChat : public Recorder<IChat> {
 public:
-    explicit RecordingChat(std::shared_ptr<CallLog> log) : Recorder(std::move(log), "ChatMediator") {}
+    explicit RecordingChat(std::shared_ptr<CallLog> log) : Recorder<IChat>("ChatMediator", std::move(log)) {}
     void doSendMessage(std::shared_ptr<IChatMessage> message, bool checkBadWords) override {
         lines.push_back(message);
         filtered.push_back(checkBadWords);
@@ -88,10 +78,10 @@ protected:
         host->setAuthUser(user);
         facade->createContext(Text(contexts::User), Text(), {}, {host});
         facade->createContext(Text(contexts::WorldBus), Text(), {},
-                              {std::make_shared<Recorder<IBus>>(calls, "Bus"),
-                               std::make_shared<Recorder<IWorldController>>(calls, "WorldBus")});
+                              {std::make_shared<Recorder<IBus>>("Bus", calls),
+                               std::make_shared<Recorder<IWorldController>>("WorldBus", calls)});
         facade->createContext(Text(contexts::World), Text(), {},
-                              {std::make_shared<Recorder<IWorldController>>(calls, "WorldController")});
+                              {std::make_shared<Recorder<IWorldController>>("WorldController", calls)});
         chat = std::make_shared<RecordingChat>(calls);
         facade->createContext(Text(contexts::Chat), Text(), {}, {chat});
         ChatClientClasses::registerClientClasses(ui.runtime().classes());

@@ -304,7 +304,7 @@ TEST_F(ProcessorsTest, AReadGiftLeavesTheAlertStackOnly) {
 
 TEST_F(ProcessorsTest, TopUpsCloseTheCoinScreenTrackThePageAndSendThePixelFromTwenty) {
     Mapping::getInstance().webHost = Text("www.kalvo.test");
-    auto premium = std::make_shared<Recorder<IPremiumMembership>>(calls, "PremiumMembershipMediator");
+    auto premium = std::make_shared<Recorder<IPremiumMembership>>("PremiumMembershipMediator", calls);
     facade->createContext(Text(contexts::PremiumMembership), Text(), {}, {premium});
     struct Case {
         int32_t amount;

@@ -137,7 +137,7 @@ TEST_F(AlertProvidersTest, AButtonActsAndClosesItsAlert) {
 
     // The task alert hands its message back to the tasks, which hold it no more.
     facade->createContext(Text(contexts::UserTaskManager), Text(), {},
-                          {std::make_shared<Recorder<ITasksUi>>(calls, "TasksUI")});
+                          {std::make_shared<Recorder<ITasksUi>>("TasksUI", calls)});
     auto task = std::make_shared<LocalTaskCompletedMessage>();
     task->setTrigger(Text("triggerMakeAFriend"));
     task->setMessageText(Text("Completed task: A (Reward: B)"));
