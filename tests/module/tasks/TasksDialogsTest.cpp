@@ -31,13 +31,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // "com.kalvo::GuiManager": the modal stack, as the dialogs were put on it and taken off.
-class ModalStack : public ControllerMediator, public Recording<IGuiManager> {
+class ModalStack : public testing::RecordingMember<IGuiManager> {
 public:
-    explicit ModalStack(std::shared_ptr<CallLog> log) : Recording<IGuiManager>(std::move(log)) {}
-    Text getMediatorName() const override { return Text("GuiManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
+    explicit ModalStack(std::shared_ptr<CallLog> log) : RecordingMember("GuiManager", std::move(log)) {}
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool atBottom, bool a, bool b,
                         bool c) override {
         flags.push_back(std::string(atBottom ? "true" : "false") + (a ? " true" : " false") + (b ? " true" : " false") +

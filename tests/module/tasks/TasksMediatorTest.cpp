@@ -24,18 +24,15 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/RecordingPostOffice.h"
 #include "support/client/CoreTest.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo {
 namespace {
 
 // "com.kalvo::GuiManager": the modal stack as the dialogs were put on it and taken off.
-class Shell : public ControllerMediator, public Recording<IGuiManager> {
+class Shell : public testing::RecordingMember<IGuiManager> {
 public:
-    explicit Shell(std::shared_ptr<CallLog> log) : Recording<IGuiManager>(std::move(log)) {}
-    Text getMediatorName() const override { return Text("GuiManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
+    explicit Shell(std::shared_ptr<CallLog> log) : RecordingMember("GuiManager", std::move(log)) {}
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool atBottom, bool a, bool b,
                         bool c) override {
         Recording<IGuiManager>::addModalDialog(dialog, atBottom, a, b, c);
