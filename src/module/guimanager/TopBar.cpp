@@ -51,13 +51,37 @@ void TopBar::change(int32_t& field, int32_t v, const char* property) {
     dispatchPropertyChange(Text(property), Value(old), Value(v));
 }
 
+void TopBar::setRoomName(const Text& name) {
+    if (roomName_ == name) return;
+    roomName_ = name;
+    invalidateProperties();
+}
+
+void TopBar::setSponsoredVideoReady(bool ready) {
+    if (sponsoredVideoReady_ == ready) return;
+    sponsoredVideoReady_ = ready;
+    invalidateProperties();
+}
+
 void TopBar::createChildren() {
     HBox::createChildren();
+    if (!roomLabel_) {
+        roomLabel_ = std::make_shared<platform::Label>();
+        roomLabel_->setName(Text("roomName"));
+        addChild(roomLabel_);
+    }
     for (auto& label : labels_) {
         if (label) continue;
         label = std::make_shared<platform::Label>();
         addChild(label);
         if (&label == &labels_[1]) addAquireEnergy();
+    }
+    if (!sponsoredVideo_) {
+        // A marker, not a player: the page plays the video once the user goes there.
+        sponsoredVideo_ = std::make_shared<platform::Label>();
+        sponsoredVideo_->setName(Text("sponsoredVideoReady"));
+        sponsoredVideo_->setText(Text("\u25B6"));
+        addChild(sponsoredVideo_);
     }
 }
 
@@ -81,6 +105,15 @@ void TopBar::commitProperties() {
     const int32_t amounts[4] = {currentBalance_, currentEnergy_, currentDimes_, currentGroupCoins_};
     for (int i = 0; i < 4; ++i)
         if (labels_[i]) labels_[i]->setText(Text(std::to_string(amounts[i])));
+    if (roomLabel_) {
+        roomLabel_->setText(roomName_);
+        roomLabel_->setVisible(!roomName_.empty());
+        roomLabel_->setIncludeInLayout(!roomName_.empty());
+    }
+    if (sponsoredVideo_) {
+        sponsoredVideo_->setVisible(sponsoredVideoReady_);
+        sponsoredVideo_->setIncludeInLayout(sponsoredVideoReady_);
+    }
 }
 
 }  // namespace kalvo

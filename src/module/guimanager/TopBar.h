@@ -9,8 +9,8 @@
 
 namespace kalvo {
 
-// The bar at the top of the screen with the user's amounts: coins (the balance), energy,
-// dimes and group coins. Each amount is an observable property ("propertyChange" naming it),
+// The bar at the top of the screen with the name of the room the user is in and the user's
+// amounts: coins (the balance), energy, dimes and group coins. Each amount is an observable property ("propertyChange" naming it),
 // declared in the class description so that bindings can set it by name; the bar shows each
 // in a label of its own. Its height is the height the links below it give way to.
 class TopBar : public platform::HBox {
@@ -36,6 +36,14 @@ public:
     const platform::LabelPtr& energyLabel() const { return labels_[1]; }
     const platform::LabelPtr& dimesLabel() const { return labels_[2]; }
     const platform::LabelPtr& groupCoinsLabel() const { return labels_[3]; }
+    // The entered room's name, in front of the amounts; empty outside a room.
+    Text roomName() const { return roomName_; }
+    void setRoomName(const Text& name);
+    const platform::LabelPtr& roomLabel() const { return roomLabel_; }
+    // Shown once the page has a sponsored video ready to be watched for a reward.
+    bool sponsoredVideoReady() const { return sponsoredVideoReady_; }
+    void setSponsoredVideoReady(bool ready);
+    const platform::LabelPtr& sponsoredVideoMarker() const { return sponsoredVideo_; }
     // Beside the energy: opens the functional item manager's energy purchase.
     const std::shared_ptr<platform::UIComponent>& aquireEnergyButton() const { return aquireEnergy_; }
 
@@ -51,7 +59,11 @@ private:
     int32_t currentEnergy_ = 0;
     int32_t currentDimes_ = 0;
     int32_t currentGroupCoins_ = 0;
+    Text roomName_;
+    bool sponsoredVideoReady_ = false;
+    platform::LabelPtr roomLabel_;
     platform::LabelPtr labels_[4];
+    platform::LabelPtr sponsoredVideo_;
     std::shared_ptr<platform::UIComponent> aquireEnergy_;
     Subscription aquireEnergyClick_;
 };

@@ -1,6 +1,9 @@
 #include "module/guimanager/TopBarMediator.h"
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/room/RoomDescriptions.gen.h"
 #include "module/guimanager/TopBar.h"
 
 namespace kalvo {
@@ -24,10 +27,32 @@ void TopBarMediator::initialize() {
     topBar_->setStyle(Text("horizontalAlign"), Value(Text("center")));
     // The GUI manager is among the contexts start-up loads first; it places the bar.
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addTopBar(topBar_);
+    worldBusInterest(true);
 }
 
 void TopBarMediator::dispose() {
+    worldBusInterest(false);
     topBar_.reset();
+}
+
+void TopBarMediator::worldBusInterest(bool registering) {
+    if (busInterest_ == registering) return;
+    auto bus = available<IBus>(contexts::WorldBus);
+    auto context = facade();
+    if (!bus || !context) return;
+    if (registering)
+        bus->registerInterest(Text("updateRoomInfo"), context->getContext());
+    else
+        bus->unregisterInterest(Text("updateRoomInfo"), context->getContext());
+    busInterest_ = registering;
+}
+
+void TopBarMediator::updateRoomInfo(std::shared_ptr<RoomInfo> room) {
+    if (topBar_) topBar_->setRoomName(room ? room->name() : Text());
+}
+
+void TopBarMediator::setSponsorpayVideoReady() {
+    if (topBar_) topBar_->setSponsoredVideoReady(true);
 }
 
 void TopBarMediator::addTaskInterface(std::shared_ptr<platform::UIComponent> component) {

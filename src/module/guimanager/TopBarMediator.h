@@ -13,9 +13,9 @@ class TopBar;
 // The member "TopBar" of "com.kalvo::TopBar": it makes the shell's top bar, has the GUI
 // manager install it above the links (which binds the amounts to the own user) and takes the
 // tasks' progress display into it. The bounds it answers are those of the bar's amount labels,
-// so that rewards can fly to them. The room information, the sponsored video and the own
-// profile have no view in this bar: those operations stay unbuilt.
-class TopBarMediator : public ControllerMediator, public ITopBar::Unbuilt {
+// so that rewards can fly to them. It hears the entered room on the world bus and shows its
+// name, and marks a sponsored video that the page has ready.
+class TopBarMediator : public ControllerMediator, public ITopBar {
 public:
     static constexpr const char* NAME = "TopBar";
 
@@ -33,11 +33,18 @@ public:
     platform::Rectangle getCoinsBounds(std::shared_ptr<platform::DisplayObject> target) override;
     platform::Rectangle getDimesBounds(std::shared_ptr<platform::DisplayObject> target) override;
     platform::Rectangle getEnergyBounds(std::shared_ptr<platform::DisplayObject> target) override;
+    void updateRoomInfo(std::shared_ptr<RoomInfo> room) override;
+    void setSponsorpayVideoReady() override;
+    // The own profile window opens by itself; the bar has no profile view to follow it.
+    void openOwnProfile() override {}
 
     const std::shared_ptr<TopBar>& topBar() const { return topBar_; }
 
 private:
+    void worldBusInterest(bool registering);
+
     std::shared_ptr<TopBar> topBar_;
+    bool busInterest_ = false;
 };
 
 }  // namespace kalvo

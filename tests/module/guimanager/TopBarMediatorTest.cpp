@@ -8,6 +8,8 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/user/UserHost.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "module/builtin/BusMediator.h"
 #include "module/guimanager/TopBar.h"
 #include "module/guimanager/TopBarMediator.h"
 
@@ -20,6 +22,7 @@ class TopBarMediatorTest : public ShellTest {
 protected:
     TopBarMediatorTest() {
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
         facade->createContext(Text("com.kalvo::TopBar"), Text(), {}, {member});
         ui.runFrames(1);
     }
@@ -78,6 +81,41 @@ TEST_F(TopBarMediatorTest, TheBoundsAreThoseOfTheAmountLabelsInTheTargetsSpace) 
         EXPECT_DOUBLE_EQ(c.bounds.width, onScreen.width);
     }
     EXPECT_LT(cases[0].bounds.x, cases[1].bounds.x) << "coins before dimes";
+}
+
+// The room controller tells the world bus which room was entered; the bar shows its name
+// until the bar's context goes, then hears no more.
+TEST_F(TopBarMediatorTest, TheEnteredRoomsNameComesOverTheWorldBus) {
+    auto bar = member->topBar();
+    ui.runFrames(1);
+    EXPECT_FALSE(bar->roomLabel()->visible()) << "no room yet";
+    auto room = std::make_shared<RoomInfo>();
+    room->setIsrn(Text("1-3100-0"));
+    room->setName(Text("Harbour"));
+    auto bus = Contexts::get("com.kalvo.bus::World");
+    bus->call("updateRoomInfo", {Value(room)});
+    ui.runFrames(1);
+    EXPECT_EQ(bar->roomLabel()->text(), "Harbour");
+    EXPECT_TRUE(bar->roomLabel()->visible());
+    EXPECT_LT(bar->roomLabel()->x(), bar->balanceLabel()->x()) << "in front of the amounts";
+
+    facade->deleteContext(Text("com.kalvo::TopBar"));
+    room->setName(Text("Beach"));
+    bus->call("updateRoomInfo", {Value(room)});
+    EXPECT_EQ(bar->roomName(), "Harbour");
+}
+
+TEST_F(TopBarMediatorTest, ASponsoredVideoReadyShowsItsMarker) {
+    auto bar = member->topBar();
+    ui.runFrames(1);
+    EXPECT_FALSE(bar->sponsoredVideoMarker()->visible());
+    EXPECT_FALSE(bar->sponsoredVideoMarker()->includeInLayout());
+    topBar().setSponsorpayVideoReady();
+    ui.runFrames(1);
+    EXPECT_TRUE(bar->sponsoredVideoReady());
+    EXPECT_TRUE(bar->sponsoredVideoMarker()->visible());
+    EXPECT_GT(bar->sponsoredVideoMarker()->width(), 0);
+    topBar().openOwnProfile();  // answered: nothing in the bar follows the profile window
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "module/tasks/TasksMediator.h"
 #include "module/tasks/TasksTopbarUI.h"
 #include "platform/display/TextEvent.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -101,6 +104,21 @@ public:
     std::vector<std::shared_ptr<platform::UIComponent>> taken;
 };
 
+// The GUI manager's top layer: the counting popups go onto the stage.
+class TopLayer : public ControllerMediator, public IGuiManager::Unbuilt {
+public:
+    explicit TopLayer(platform::Stage& stage) : stage_(stage) {}
+    Text getMediatorName() const override { return Text("GuiManager"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void addRawDisplayObject(std::shared_ptr<platform::DisplayObject> view) override { stage_.addChild(view); }
+    void removeRawDisplayObject(std::shared_ptr<platform::DisplayObject> view) override { stage_.removeChild(view); }
+
+private:
+    platform::Stage& stage_;
+};
+
 // The tasks window is another part of the mediator: here only whether it was asked to open.
 class Mediator : public TasksMediator {
 public:
@@ -174,6 +192,7 @@ protected:
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
         facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
         facade->createContext(Text("com.kalvo::TopBar"), Text(), {}, {topBar});
+        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {std::make_shared<TopLayer>(ui.stage())});
         facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {mediator});
         ui.loop().runOnce();
         ui.add(mediator->topbar());
@@ -438,6 +457,46 @@ TEST_F(TasksInfoTest, AClickOnAnAmountAsksForItsInformation) {
         ASSERT_TRUE(shown());
         EXPECT_EQ(shown()->info()->type(), c.type);
     }
+}
+
+// The star's square of a picture of the stage, pixel by pixel.
+std::vector<uint32_t> starPixels(testing::UITestStage& ui, const platform::UIComponent& star, const char* name) {
+    platform::Renderer renderer;
+    const auto shot = renderer.snapshot(ui.stage());
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+    const auto at = star.localToGlobal({0, 0});
+    const int size = static_cast<int>(ProgressPoints::ICON_SIZE);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(shot->getPixel(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y));
+    return pixels;
+}
+
+// Points that make level 5 are counted up from level 4; afterwards the bar's star is drawn with
+// the 5, exactly as the star of a bar that had level 5 from the start.
+TEST_F(TasksInfoTest, AfterTheCountTheStarShowsTheNewLevel) {
+    ownProgress(4, 780);
+    ui.runFrames(2);
+    auto bar = mediator->topbar();
+    const auto before = starPixels(ui, *bar->star(), "level-star-before");
+    profile->setFamePoints(1000);
+    mediator->animateFamePoints(780, 1000);
+    ui.runFrames(2);
+    EXPECT_FALSE(bar->famePointsWithLevel()->visible()) << "hidden while its popup counts";
+    ui.runFrames(150);  // 0.3 s zoom, 50 counting frames, 0.3 s zoom back, at 24 frames a second
+    EXPECT_TRUE(bar->famePointsWithLevel()->visible()) << "back once the count is over";
+    const auto after = starPixels(ui, *bar->star(), "level-star-after");
+
+    testing::UITestStage fresh{800, 600};
+    auto five = std::make_shared<ProgressPoints>(ProgressPoints::Kind::Fame);
+    five->setPoints(1000);
+    fresh.add(five);
+    fresh.runFrames(3);
+    ASSERT_EQ(five->shownLevel(), 5);
+    EXPECT_EQ(after, starPixels(fresh, *five->icon(), "level-star-five")) << "the star of level 5";
+    EXPECT_NE(after, before) << "no longer the star of level 4";
 }
 
 }  // namespace
