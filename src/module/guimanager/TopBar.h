@@ -10,9 +10,9 @@
 namespace kalvo {
 
 // The bar at the top of the screen with the name of the room the user is in and the user's
-// amounts: coins (the balance), energy, dimes and group coins. Each amount is an observable property ("propertyChange" naming it),
-// declared in the class description so that bindings can set it by name; the bar shows each
-// in a label of its own. Its height is the height the links below it give way to.
+// amounts: coins (the balance), energy, dimes and group coins. Each amount is an observable property ("propertyChange"
+// naming it), declared in the class description so that bindings can set it by name; the bar shows each in a label of
+// its own. Its height is the height the links below it give way to.
 class TopBar : public platform::HBox {
 public:
     static constexpr double HEIGHT = 30;
