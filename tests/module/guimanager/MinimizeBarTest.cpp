@@ -307,6 +307,49 @@ TEST_F(MinimizeBarTest, ToolbarEntriesStandSideBySideAndTheButtonsInsideTheBar) 
     EXPECT_EQ(toolbar().vipIcon()->getBounds(nullptr).x + toolbar().vipIcon()->width(), barRight - 4);
 }
 
+// A bar crowded with entries (one of them 57 px wide) keeps every entry at its size and out from
+// under the buttons, which then stand two by two; with few entries they stay in one row.
+TEST_F(MinimizeBarTest, ACrowdedToolbarStacksItsButtonsSoNoEntryLiesUnderOne) {
+    const auto bounds = [](const platform::UIComponent& c) { return c.getBounds(nullptr); };
+    std::vector<std::shared_ptr<ToolbarItem>> entries;
+    const auto add = [&](int32_t slot, double width) {
+        auto entry = std::make_shared<ToolbarItem>();
+        entry->slot = slot;
+        if (width != ToolbarItem::WIDTH) entry->setWidth(width);
+        gui->addToolbarItem(entry);
+        entries.push_back(entry);
+        ui.runFrames(2);
+    };
+    const std::vector<std::shared_ptr<platform::UIComponent>> buttons = {
+        toolbar().getInviteIcon(), toolbar().vipIcon(), toolbar().getPromotionIcon()};
+    add(ToolbarSlotPosition::ROOM_CHOOSER, ToolbarItem::WIDTH);
+    const double rowY = bounds(*buttons[0]).y;
+    double rowLeft = bounds(toolbar()).width;
+    for (const auto& button : buttons) {
+        EXPECT_EQ(bounds(*button).y, rowY) << "few entries: one row";
+        rowLeft = std::min(rowLeft, bounds(*button).x);
+    }
+    const auto wide = [](int32_t slot) { return slot == ToolbarSlotPosition::YOUTUBE; };
+    for (int32_t slot = ToolbarSlotPosition::HIGHSCORE; slot <= ToolbarSlotPosition::DAILY_BONUS; ++slot)
+        add(slot, wide(slot) ? 57 : ToolbarItem::WIDTH);
+
+    const auto bar = bounds(toolbar());
+    double entriesRight = 0;
+    for (const auto& entry : entries) {
+        EXPECT_EQ(bounds(*entry).width, wide(entry->slot) ? 57 : ToolbarItem::WIDTH);
+        entriesRight = std::max(entriesRight, bounds(*entry).x + bounds(*entry).width);
+    }
+    ASSERT_GT(entriesRight, rowLeft) << "the entries reach past where the row of buttons started";
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto b = bounds(*buttons[i]);
+        EXPECT_GE(b.x, entriesRight) << i;
+        EXPECT_LE(b.x + b.width, bar.x + bar.width) << i;
+        EXPECT_GE(b.y, bar.y) << i;
+        EXPECT_LE(b.y + b.height, bar.y + bar.height) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(b.intersects(bounds(*buttons[j]))) << i << " and " << j;
+    }
+}
+
 TEST_F(MinimizeBarTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {
     auto entry = std::make_shared<ToolbarItem>();
     entry->slot = ToolbarSlotPosition::SETTINGS;
