@@ -163,7 +163,10 @@ TEST_F(YoutubeWindowEndToEndTest, APastedLinkPlaysForTheRoomLateJoinersFollowAnd
 
     clickButton(ann);
     clickButton(bob);
-    ASSERT_TRUE(settleAll({&ann, &bob}, [&] { return joined() == std::set<int32_t>{kAnn, kBob}; }))
+    ASSERT_TRUE(settleAll({&ann, &bob},
+                          [&] {
+                              return joined() == std::set<int32_t>{kAnn, kBob};
+                          }))
         << "joined: " << joined().size();
 
     // Ann's paste, once her window has the screen's configuration: one look-up at the stand-in,

@@ -117,16 +117,24 @@ void Toolbar::layoutButtons(double w, double h, double entriesRight) {
     }
     double rowWidth = 0;
     for (const Placed& p : shown) rowWidth += p.width + kButtonGap;
-    // In one row while the entries end before it; on a crowded bar the buttons stand two by two
-    // in columns, so the entries keep their full size and none lies under a button.
-    const bool stacked = shown.size() > 1 && entriesRight > w - rowWidth && h >= 2 * kButtonHeight + 3 * kStackGap;
+    double stackedWidth = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 2)
+        stackedWidth += std::max(shown[i].width, i + 1 < shown.size() ? shown[i + 1].width : 0.0) + kButtonGap;
+    // The entries keep their full size and none lies under a button: the buttons stand in one row
+    // at the bar's right end while the entries end before it; on a crowded bar two by two in
+    // columns; on a full one in a row just above the bar's right end, in the strip of the
+    // minimize bar, whose entries fill it from the left.
+    const bool stacked = shown.size() > 1 && entriesRight > w - rowWidth && entriesRight <= w - stackedWidth &&
+                         h >= 2 * kButtonHeight + 3 * kStackGap;
+    const bool above = !stacked && entriesRight > w - rowWidth;
     double right = w;
     for (std::size_t i = 0; i < shown.size(); i += stacked ? 2 : 1) {
         const bool pair = stacked && i + 1 < shown.size();
         const double width = pair ? std::max(shown[i].width, shown[i + 1].width) : shown[i].width;
         right -= width + kButtonGap;
+        const double y = stacked ? kStackGap : above ? -kButtonHeight : (h - kButtonHeight) / 2;
         shown[i].button->setActualSize(width, kButtonHeight);
-        shown[i].button->move(right, stacked ? kStackGap : (h - kButtonHeight) / 2);
+        shown[i].button->move(right, y);
         if (pair) {
             shown[i + 1].button->setActualSize(width, kButtonHeight);
             shown[i + 1].button->move(right, h - kStackGap - kButtonHeight);
