@@ -35,6 +35,15 @@ const std::set<std::string, std::less<>>& settingKeys() {
                                                          "object-repository-bucket-host",
                                                          "video-player-host",
                                                          "youtube-hosts",
+                                                         "video-data-host",
+                                                         "video-data-key",
+                                                         "photo-api-host",
+                                                         "photo-api-key",
+                                                         "photo-file-domain",
+                                                         "video-short-link-domain",
+                                                         "photo-service-domain",
+                                                         "video-max-unchecked-duration",
+                                                         "trusted-certificates",
                                                          "production-avatar-host",
                                                          "fixes-content-host",
                                                          "staging-storage-host",
@@ -316,6 +325,12 @@ const char* AppOptions::usage() {
            "                     staging-domain, testing-domain, further-domains (comma-separated),\n"
            "                     file-server-bucket-host, object-repository-bucket-host, video-player-host,\n"
            "                     youtube-hosts, production-avatar-host, fixes-content-host,\n"
+           "                     video-data-host, video-data-key, photo-api-host, photo-api-key (where\n"
+           "                     pasted video and photo links are looked up; no key: every look-up fails),\n"
+           "                     photo-file-domain, video-short-link-domain, photo-service-domain,\n"
+           "                     video-max-unchecked-duration (seconds),\n"
+           "                     trusted-certificates (a PEM file of the authorities https trusts in\n"
+           "                     place of the system's, for a local test world),\n"
            "                     staging-storage-host, environment-web-domain-suffix, web-host-prefix,\n"
            "                     allow-insecure-grants (true/false), allowed-page-functions (comma-separated\n"
            "                     page functions that callJS links may call; none by default),\n"

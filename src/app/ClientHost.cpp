@@ -1,5 +1,6 @@
 #include "app/ClientHost.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -114,6 +115,15 @@ ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, 
     Runtime& runtime = Runtime::current();
     HttpClient& http = HttpClient::of(runtime);
     for (const auto& rule : options_.connectTo) http.addConnectTo(rule.host, rule.port, rule.toHost, rule.toPort);
+    // A local world's own authority stands in for the system's; verification stays on.
+    if (auto trusted = options_.settings.find("trusted-certificates"); trusted != options_.settings.end()) {
+        std::ifstream in(trusted->second, std::ios::binary);
+        std::ostringstream pem;
+        pem << in.rdbuf();
+        if (!in || pem.str().find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+            throw Error("trusted-certificates: \"" + trusted->second + "\" holds no PEM certificate");
+        http.setCaCertificates(pem.str());
+    }
     if (!options_.clientBase.empty()) Versions::setClientBase(options_.clientBase);
     if (auto word = options_.settings.find("operator-domain-word"); word != options_.settings.end())
         RPCSettings::getInstance().operatorDomainWord = Text(word->second);

@@ -196,6 +196,8 @@ constexpr PictureSpec kPictures[] = {
     {"com.kalvo.uikit.icons::GroupFeature_Icon_24x24", 24, 24, 0x2FAE5F, 3},
     {"com.kalvo.uikit.icons::BuddyIcon", 24, 24, 0x8E6CC8, 0},
     {"com.kalvo.uikit.icons::BubbleGeneric", 40, 40, 0x4BA3E3, 1},
+    // The room video window's toolbar button.
+    {"com.kalvo.uikit.icons::YouTubeToolbarIconActive", 40, 40, 0xE62117, 2},
 };
 
 constexpr KeySpec kKeys[] = {
@@ -397,6 +399,7 @@ constexpr KeySpec kKeys[] = {
     {Family::Icon, "GroupFeature_Icon_24x24", 163},
     {Family::Icon, "BuddyIcon", 164},
     {Family::Icon, "BubbleGeneric", 165},
+    {Family::Toolbar, "YouTubeToolbarIconActive", 166},
 };
 
 constexpr std::size_t kPictureCount = std::size(kPictures);

@@ -243,6 +243,23 @@ TEST(AppOptionsTest, AnimationSettingsAreReadByTheirNames) {
               std::string::npos);
 }
 
+// Where pasted links are looked up comes from the settings file, as the run writes it.
+TEST(AppOptionsTest, VideoLookUpSettingsAreReadFromTheSettingsFile) {
+    TempFile file(
+        "video-data-host = videos.kalvo.test:4443\nvideo-data-key = test-key\nphoto-api-host = photos.kalvo.test\n"
+        "photo-api-key = photo-key\nvideo-max-unchecked-duration = 600\ntrusted-certificates = /tmp/a.pem\n");
+    const auto o = AppOptions::load({"--settings", file.path.string()});
+    const VideoLookupSettings lookups = ClientHost::settingsFrom(o).videoLookups;
+    EXPECT_EQ(lookups.videoDataHost, "videos.kalvo.test:4443");
+    EXPECT_EQ(lookups.videoDataKey, "test-key");
+    EXPECT_EQ(lookups.photoApiHost, "photos.kalvo.test");
+    EXPECT_EQ(lookups.photoApiKey, "photo-key");
+    EXPECT_EQ(lookups.maxUncheckedDurationSeconds, 600);
+    EXPECT_EQ(o.settings.at("trusted-certificates"), "/tmp/a.pem");
+    // No built-in key.
+    EXPECT_EQ(ClientHost::settingsFrom(AppOptions{}).videoLookups.videoDataKey, "");
+}
+
 // The public room pages' base address is a setting; only a web address is taken.
 TEST(AppOptionsTest, TheUserRoomPageBaseIsAWebAddress) {
     auto o = AppOptions::load({"--setting=user-room-page-base=https://rooms.kalvo.test/p"});

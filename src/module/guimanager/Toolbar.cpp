@@ -18,6 +18,9 @@ namespace {
 // this wide.
 constexpr double kButtonWidth = 60;
 constexpr double kButtonHeight = 24;
+constexpr double kButtonGap = 4;
+// Above, between and below two stacked buttons.
+constexpr double kStackGap = 2;
 constexpr double kChatLeft = 10;
 
 }  // namespace
@@ -95,18 +98,48 @@ void Toolbar::updateDisplayList(double w, double h) {
         const double width = item->getExplicitOrMeasuredWidth();
         x += width > 0 ? width : ToolbarItem::WIDTH;
     }
-    double right = w;
+    layoutButtons(w, h, x);
+    if (cover_) cover_->setActualSize(w, h);
+    if (bubbles_) bubbles_->setActualSize(w, h);
+}
+
+void Toolbar::layoutButtons(double w, double h, double entriesRight) {
+    struct Placed {
+        platform::Button* button;
+        double width;
+    };
+    std::vector<Placed> shown;
     for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_, fullscreenIcon_}) {
         // A button taken out of the layout (the promotion while there is none) leaves no gap.
         if (!button || !button->includeInLayout()) continue;
         // As wide as its label needs, so a long label never runs past the bar's right edge.
-        const double width = std::max(kButtonWidth, button->measuredWidth());
-        right -= width + 4;
-        button->setActualSize(width, kButtonHeight);
-        button->move(right, (h - kButtonHeight) / 2);
+        shown.push_back({button.get(), std::max(kButtonWidth, button->measuredWidth())});
     }
-    if (cover_) cover_->setActualSize(w, h);
-    if (bubbles_) bubbles_->setActualSize(w, h);
+    double rowWidth = 0;
+    for (const Placed& p : shown) rowWidth += p.width + kButtonGap;
+    double stackedWidth = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 2)
+        stackedWidth += std::max(shown[i].width, i + 1 < shown.size() ? shown[i + 1].width : 0.0) + kButtonGap;
+    // The entries keep their full size and none lies under a button: the buttons stand in one row
+    // at the bar's right end while the entries end before it; on a crowded bar two by two in
+    // columns; on a full one in a row just above the bar's right end, in the strip of the
+    // minimize bar, whose entries fill it from the left.
+    const bool stacked = shown.size() > 1 && entriesRight > w - rowWidth && entriesRight <= w - stackedWidth &&
+                         h >= 2 * kButtonHeight + 3 * kStackGap;
+    const bool above = !stacked && entriesRight > w - rowWidth;
+    double right = w;
+    for (std::size_t i = 0; i < shown.size(); i += stacked ? 2 : 1) {
+        const bool pair = stacked && i + 1 < shown.size();
+        const double width = pair ? std::max(shown[i].width, shown[i + 1].width) : shown[i].width;
+        right -= width + kButtonGap;
+        const double y = stacked ? kStackGap : above ? -kButtonHeight : (h - kButtonHeight) / 2;
+        shown[i].button->setActualSize(width, kButtonHeight);
+        shown[i].button->move(right, y);
+        if (pair) {
+            shown[i + 1].button->setActualSize(width, kButtonHeight);
+            shown[i + 1].button->move(right, h - kStackGap - kButtonHeight);
+        }
+    }
 }
 
 void Toolbar::addToolbarItemAt(const std::shared_ptr<ToolbarItem>& item, int32_t position) {

@@ -61,6 +61,8 @@ protected:
 
 private:
     void relayClick(const Text& type);
+    // The shell's buttons at the bar's right end; entriesRight is where the entries end.
+    void layoutButtons(double w, double h, double entriesRight);
     std::shared_ptr<ToolbarItem> itemInSlot(int32_t slot) const;
     std::shared_ptr<platform::Button> makeButton(const char* name, const char* label, const char* eventType);
 

@@ -25,6 +25,8 @@ YoutubeVideoScreen::YoutubeVideoScreen() {
     setName(Text("youtubeVideoScreen"));
     title_->setName(Text("youtubeVideoTitle"));
     time_->setName(Text("youtubeVideoTime"));
+    // Light on the player's black.
+    for (const auto& label : {title_, time_}) label->setStyle(Text("color"), Value::fromUint(0xFFFFFF));
 }
 
 YoutubeVideoScreen::~YoutubeVideoScreen() = default;

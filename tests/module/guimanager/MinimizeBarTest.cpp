@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,51 @@ TEST_F(MinimizeBarTest, ToolbarEntriesStandSideBySideAndTheButtonsInsideTheBar) 
     toolbar().invalidateDisplayList();
     ui.runFrames(2);
     EXPECT_EQ(toolbar().vipIcon()->getBounds(nullptr).x + toolbar().vipIcon()->width(), barRight - 4);
+}
+
+// However many entries the bar holds, each keeps its size (57 px for the video window's) and
+// none lies under a button: the buttons stand in one row in the bar, then, as the entries reach
+// them, two by two in the bar, then in a row just above the bar's right end.
+TEST_F(MinimizeBarTest, EntriesKeepTheirSizeAndNoneLiesUnderAButtonHoweverManyTheBarHolds) {
+    const auto bounds = [](const platform::DisplayObject& d) { return d.getBounds(nullptr); };
+    const std::vector<std::shared_ptr<platform::UIComponent>> buttons = {toolbar().getInviteIcon(), toolbar().vipIcon(),
+                                                                         toolbar().getPromotionIcon()};
+    const auto wide = [](int32_t slot) { return slot == ToolbarSlotPosition::YOUTUBE; };
+    std::vector<std::shared_ptr<ToolbarItem>> entries;
+    std::set<std::string> layouts;
+    for (int32_t slot = ToolbarSlotPosition::ROOM_CHOOSER; slot <= ToolbarSlotPosition::VIP; ++slot) {
+        auto entry = std::make_shared<ToolbarItem>();
+        entry->slot = slot;
+        if (wide(slot)) entry->setWidth(57);
+        gui->addToolbarItem(entry);
+        entries.push_back(entry);
+        ui.runFrames(2);
+
+        // The bar's own box: its bounds would take in what rises above it.
+        const auto corner = toolbar().localToGlobal({0, 0});
+        const platform::Rectangle bar{corner.x, corner.y, toolbar().width(), toolbar().height()};
+        for (const auto& e : entries) {
+            EXPECT_EQ(bounds(*e).width, wide(e->slot) ? 57 : ToolbarItem::WIDTH) << slot;
+            for (const auto& b : buttons) EXPECT_FALSE(bounds(*e).intersects(bounds(*b))) << slot;
+        }
+        std::set<double> rows;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const auto b = bounds(*buttons[i]);
+            EXPECT_LE(b.x + b.width, bar.x + bar.width) << slot;
+            for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(b.intersects(bounds(*buttons[k]))) << slot;
+            rows.insert(b.y);
+        }
+        const double top = *rows.begin();
+        if (top < bar.y) {
+            EXPECT_EQ(rows.size(), 1u) << slot;
+            EXPECT_GE(top, bar.y - GuiContainer::MINIBAR_HEIGHT) << "in the minimize bar's strip";
+            layouts.insert("above");
+        } else {
+            EXPECT_LE(*rows.rbegin() + bounds(*buttons[0]).height, bar.y + bar.height) << slot;
+            layouts.insert(rows.size() == 1 ? "row" : "stacked");
+        }
+    }
+    EXPECT_EQ(layouts, (std::set<std::string>{"row", "stacked", "above"}));
 }
 
 TEST_F(MinimizeBarTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {

@@ -2,6 +2,7 @@
 
 #include "module/youtube/YoutubeFixture.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/value/ClassObject.h"
 #include "uikit/ToolbarSlotPosition.h"
 
 namespace kalvo::youtubetest {
@@ -17,6 +18,9 @@ TEST_F(YoutubeWindowTest, TheToolbarButtonOpensTheWindowAndTheOpenStateReturnsAt
     EXPECT_EQ(button->width(), 57);
     EXPECT_EQ(button->iconHorizonalCenter(), 1);
     EXPECT_EQ(button->automationName().str(), "toolbarYoutube");
+    auto icon = button->toolbarIcon().as<ClassObject>();
+    ASSERT_TRUE(icon) << "the button shows its picture";
+    EXPECT_EQ(icon->describedClass().qualifiedName(), "com.kalvo.uikit.icons::YouTubeToolbarIconActive");
     EXPECT_EQ(button->label().str(), "YouTube");
     EXPECT_TRUE(button->parent()) << "the button is on the toolbar";
     EXPECT_FALSE(shown());

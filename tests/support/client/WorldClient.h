@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,7 @@ public:
                          ClientLogTail::kKept, name_.c_str(), tail_.lastLines().c_str(), name_.c_str());
         stop();
         std::filesystem::remove_all(stores_);
+        std::filesystem::remove(authorityFile());
     }
     WorldClient(const WorldClient&) = delete;
     WorldClient& operator=(const WorldClient&) = delete;
@@ -148,6 +150,9 @@ private:
                       {"sign-on-token", token_},
                       {"channel-user", testing::SmallWorld::kChannelUser},
                       {"channel-password", testing::SmallWorld::kChannelPassword}};
+        // The world's outside services, over HTTPS with the world's own authority, as the run has them.
+        for (const auto& [key, value] : small_.clientSettings()) o.settings[key] = value;
+        o.settings["trusted-certificates"] = authorityFile().string();
         for (const auto& rule : small_.connectRules()) {
             // "host:port:toHost:toPort"
             const auto a = rule.find(':'), b = rule.find(':', a + 1), c = rule.find(':', b + 1);
@@ -156,7 +161,9 @@ private:
         }
         return o;
     }
+    std::filesystem::path authorityFile() const { return stores_.string() + "-authority.pem"; }
     void start() {
+        std::ofstream(authorityFile()) << small_.certificateAuthorityPem();
         runtime_ = std::make_unique<Runtime>();
         Runtime::Scope scope(*runtime_);
         traces_ = Log::instance().onTrace([this](const Text& line) {

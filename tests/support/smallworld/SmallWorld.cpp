@@ -183,12 +183,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
     declare(kMainContext, {},
-            {{"login",
-              std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext + "\"))"}},
+            {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
+                           "\") (loadContext \"" + kYoutubeContext + "\"))"}},
             {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
-    // The room video window is declared but not loaded at sign-on yet: its toolbar button does not
-    // fit beside the others on the run's stage.
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     declare(kWorldContext, {}, {}, {"world"});
     // The creator view of the shops, made per shop preview as a child context.
@@ -300,6 +298,9 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     videoRooms_ = std::make_unique<VideoRoomService>(world_);
     videoRooms_->setScreen(kYoutubeScreen, {"YOUTUBE"});
     videoRooms_->setNick(kUserId, kUserName);
+    // The outside host is none of the servers: the lookup never sends a client's calls there.
+    if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kVideoDataHost) == hosts.end())
+        world_.addOutsideHttpsListener(kVideoDataHost);
     videoData_ = std::make_unique<VideoDataService>(world_, kVideoDataKey, std::string());
     videoData_->addVideo(kKnownVideo, {.title = kKnownVideoTitle, .duration = "PT3M20S"});
     videoData_->addVideo(kSecondVideo, {.title = kSecondVideoTitle, .duration = "PT1M5S"});
@@ -646,6 +647,11 @@ SmallWorld::~SmallWorld() = default;
 std::string SmallWorld::clientBase() const {
     const std::string host = world_.hosts().front();
     return "http://" + host + ":" + std::to_string(world_.port(host)) + "/client/";
+}
+
+std::map<std::string, std::string> SmallWorld::clientSettings() const {
+    return {{"video-data-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))},
+            {"video-data-key", kVideoDataKey}};
 }
 
 std::vector<std::string> SmallWorld::connectRules() const {

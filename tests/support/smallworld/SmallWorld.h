@@ -82,10 +82,11 @@ public:
     static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
     static constexpr const char* kTasksContext = "com.kalvo::UserTaskManager";
     // The room video window, loaded after sign-on; the start room's window screen allows YouTube
-    // videos, and the video data stand-in knows two (its key below; a test that looks them up
-    // adds an HTTPS listener and points the client's settings at it).
+    // videos, and the video data stand-in knows two. It answers over HTTPS at its own outside
+    // host with the key below; clientSettings() points a client's look-ups there.
     static constexpr const char* kYoutubeContext = "com.kalvo.youtube::Youtube";
     static constexpr const char* kYoutubeScreen = "1-3100-0_youtube";
+    static constexpr const char* kVideoDataHost = "videos.kalvo.test";
     static constexpr const char* kVideoDataKey = "small-world-video-key";
     static constexpr const char* kKnownVideo = "kalvoVid001";
     static constexpr const char* kKnownVideoTitle = "Sunset over the square";
@@ -139,6 +140,11 @@ public:
     std::string serviceUrl() const { return world_.brokerUrls(); }
     // "host:port:127.0.0.1:port" for every listener.
     std::vector<std::string> connectRules() const;
+    // The client settings of the world's outside services: "video-data-host" (with its port) and
+    // "video-data-key". The client reaches them over HTTPS and trusts certificateAuthorityPem()
+    // for them.
+    std::map<std::string, std::string> clientSettings() const;
+    std::string certificateAuthorityPem() const { return world_.certificateAuthorityPem(); }
 
     // The declaration file: each built-in context that start-up loads by name, the main context
     // and the world context; the member named for a context is added when it completes, then

@@ -127,6 +127,14 @@ int main(int argc, char** argv) {
             visitor = kalvo::testing::LivingRoom::plant(world, small);
         std::optional<VisitorLife> life;
         if (visitor) life.emplace(*visitor);
+        // The world's own certificate authority, which the client trusts for the outside services'
+        // HTTPS (the video data stand-in), beside the settings file.
+        const std::string authority = settings + ".authority.pem";
+        {
+            std::ofstream pem(authority);
+            pem << small.certificateAuthorityPem();
+            if (!pem) throw std::runtime_error("cannot write " + authority);
+        }
         {
             std::ofstream out(settings);
             out << "# written by kalvo_world: the local test world\n"
@@ -142,6 +150,9 @@ int main(int argc, char** argv) {
                 << "channel-user = " << kalvo::testing::SmallWorld::kChannelUser << "\n"
                 << "channel-password = " << kalvo::testing::SmallWorld::kChannelPassword << "\n";
             for (const auto& rule : small.connectRules()) out << "connect = " << rule << "\n";
+            // Pasted video links are looked up at the world's stand-in, with its test key.
+            for (const auto& [key, value] : small.clientSettings()) out << key << " = " << value << "\n";
+            out << "trusted-certificates = " << authority << "\n";
             if (!out) throw std::runtime_error("cannot write " + settings);
         }
         std::cout << "kalvo_world: serving " << small.clientBase() << " and " << small.serviceUrl() << std::endl;

@@ -60,8 +60,23 @@ void TestWorld::addHttpsListener(const std::string& host) {
     listeners_->add(host, true);
 }
 
+void TestWorld::addOutsideHttpsListener(const std::string& host) {
+    {
+        std::lock_guard lock(sync_.mutex);
+        outsideHosts_.insert(host);
+    }
+    listeners_->add(host, true);
+}
+
 std::vector<std::string> TestWorld::hosts() const {
     return listeners_->hosts();
+}
+
+std::vector<std::string> TestWorld::serverHosts() const {
+    std::vector<std::string> servers = hosts();
+    std::lock_guard lock(sync_.mutex);
+    std::erase_if(servers, [this](const std::string& host) { return outsideHosts_.count(host) > 0; });
+    return servers;
 }
 
 int TestWorld::port(const std::string& host) const {
@@ -78,7 +93,7 @@ std::string TestWorld::pollingUrl(const std::string& host) const {
 
 std::string TestWorld::brokerUrls() const {
     std::string out;
-    for (const auto& h : hosts()) out += (out.empty() ? "" : ",") + brokerUrl(h);
+    for (const auto& h : serverHosts()) out += (out.empty() ? "" : ",") + brokerUrl(h);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,11 +77,20 @@ public:
     void addListener(const std::string& host);
     // The same over HTTPS: its addresses begin "https://".
     void addHttpsListener(const std::string& host);
+    // An HTTPS listener of an outside web service (the stand-ins of page handlers): it serves
+    // pages and files as any listener, but it is none of the operator's servers. The lookup never
+    // offers it and brokerUrls() leaves it out, so no client's calls or session move there: a
+    // client picks among the offered servers at random, and a listener without the client's
+    // sign-on would take its later calls without a caller.
+    void addOutsideHttpsListener(const std::string& host);
+    // Every listener (the outside ones too), in the order they were added.
     std::vector<std::string> hosts() const;
+    // The listeners that are the operator's servers, in the order they were added.
+    std::vector<std::string> serverHosts() const;
     int port(const std::string& host) const;
     std::string brokerUrl(const std::string& host) const;
     std::string pollingUrl(const std::string& host) const;
-    // The comma-separated broker addresses of the listeners, as the start parameters give them.
+    // The comma-separated broker addresses of the servers, as the start parameters give them.
     std::string brokerUrls() const;
     // Sends every listener's host name (at its port) to 127.0.0.1, and, once there are HTTPS
     // listeners, has http trust the world's certificate authority (in place of the system's).
@@ -132,8 +142,8 @@ public:
     };
     // The server of a listener: its id and its broker address.
     Server serverOf(const std::string& host) const;
-    // Who offers destination (a service name); without a setting, every listener in the order
-    // they were added. An empty list makes the lookup answer nothing.
+    // Who offers destination (a service name); without a setting, every server (serverHosts) in
+    // the order they were added. An empty list makes the lookup answer nothing.
     void setServers(const std::string& destination, std::vector<Server> servers);
     // Room-bound destinations at the rooms' own addresses (off unless a service that runs rooms
     // turns it on).
@@ -214,6 +224,7 @@ private:
     std::unique_ptr<WorldListeners> listeners_;
     bool roomAddresses_ = false;
     std::unique_ptr<LookupService> lookup_;
+    std::set<std::string> outsideHosts_;
     std::map<std::string, PageHandler> pages_;
     std::map<std::string, std::vector<std::string>> pageRequests_;
 };

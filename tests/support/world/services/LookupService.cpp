@@ -47,7 +47,7 @@ Value LookupService::serviceInfos(const std::string& destination, const std::str
         }
     }
     if (!set)
-        for (const auto& host : world_.hosts()) {
+        for (const auto& host : world_.serverHosts()) {
             servers.push_back(world_.serverOf(host));
             // A room-bound destination is reached at the room's own address on each server.
             if (!roomId.empty() && world_.roomAddresses())
