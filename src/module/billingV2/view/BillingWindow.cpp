@@ -75,6 +75,8 @@ void BillingWindow::createChildren() {
     listeners_.push_back(bar_->addEventListener(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED),
                                                 weakly(this, &BillingWindow::tabChosen)));
     if (proxy_) bar_->setAvailableTabs(proxy_->paymentMethodList());
+    // A method opened before the tabs exist stays the selected one at their first fill.
+    if (proxy_ && proxy_->selectedProvider()) bar_->markPaymentMethodActive(proxy_->selectedProvider()->paymentMethod());
     addChild(bar_);
 
     contentCanvas_ = std::make_shared<platform::Canvas>();

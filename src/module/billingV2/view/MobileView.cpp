@@ -14,7 +14,6 @@ namespace kalvo::billing {
 
 MobileView::MobileView() : teaserView_(std::make_shared<TeaserView>()) {
     teaserView_->setName(Text("teaserView"));
-    addChild(teaserView_);
 }
 
 MobileView::~MobileView() = default;
@@ -22,6 +21,7 @@ MobileView::~MobileView() = default;
 void MobileView::createChildren() {
     platform::Canvas::createChildren();
     if (continueButton_) return;
+    addChild(teaserView_);
     listen();
     if (auto users = Contexts::available(contexts::User))
         if (auto user = users->as<IUserHost>().authUser()) profileId_ = user->profileId();

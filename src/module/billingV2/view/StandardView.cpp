@@ -11,7 +11,6 @@ namespace kalvo::billing {
 
 StandardView::StandardView() : teaserView_(std::make_shared<TeaserView>()) {
     teaserView_->setName(Text("teaserView"));
-    addChild(teaserView_);
 }
 
 StandardView::~StandardView() = default;
@@ -19,6 +18,7 @@ StandardView::~StandardView() = default;
 void StandardView::createChildren() {
     platform::Canvas::createChildren();
     if (continueButton_) return;
+    addChild(teaserView_);
     listen();
     continueButton_ = std::make_shared<uikit::Button>();
     continueButton_->setName(Text("continueButton"));

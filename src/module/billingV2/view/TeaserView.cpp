@@ -57,7 +57,6 @@ TeaserView::TeaserView() {
         teaser->move(static_cast<double>(i) * (PaymentTeaser::WIDTH + GAP), 30);
         teaser->setVisible(false);
         teasers_[i] = teaser;
-        addChild(teaser);
     }
 }
 
@@ -66,6 +65,7 @@ TeaserView::~TeaserView() = default;
 void TeaserView::createChildren() {
     platform::Canvas::createChildren();
     if (selectHintLabel_) return;
+    for (const auto& teaser : teasers_) addChild(teaser);
     selectHintLabel_ = std::make_shared<platform::Label>();
     selectHintLabel_->setName(Text("selectHintLabel"));
     selectHintLabel_->setSelectable(false);
@@ -98,6 +98,7 @@ void TeaserView::setBundleCollection(std::shared_ptr<ArrayCollection> bundles) {
     for (const auto& teaser : teasers_) {
         teaser->setVisible(false);
         teaser->setIsSelected(false);
+        teaser->setExtraTeaser(nullptr);
     }
     bundleCollection_ = std::move(bundles);
     bestDeal_ = -1;
@@ -125,7 +126,6 @@ void TeaserView::setBundleCollection(std::shared_ptr<ArrayCollection> bundles) {
         if (hasBase && counts(*bundle))
             discount = static_cast<int32_t>(std::floor(100 * (base / pricePerCoin(*bundle) - 1) + 0.5));
         teaser->setDiscountPercent(discount);
-        teaser->setExtraTeaser(nullptr);
         // Ties go to the smaller bundle.
         if (shown == 0 || discount > bestDiscount) {
             bestDeal_ = static_cast<int>(shown);
