@@ -30,7 +30,7 @@ void DiscountBanner::createChildren() {
 
 void DiscountBanner::commitProperties() {
     if (!label_) return;
-    label_->setText(Text("-" + std::to_string(discountPercent_) + "%"));
+    label_->setText(discountPercent_ > 0 ? Text("-" + std::to_string(discountPercent_) + "%") : Text(""));
     label_->setVisible(discountPercent_ > 0);
 }
 

@@ -8,6 +8,11 @@ namespace kalvo::billing {
 BestDealTeaser::BestDealTeaser() {
     setMouseChildren(false);
     setMouseEnabled(false);
+    setWidth(BestDealStar::SIZE + 20);
+    setHeight(BestDealStar::SIZE + 20);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    setClipContent(false);
 }
 
 void BestDealTeaser::createChildren() {

@@ -49,6 +49,7 @@ void PaymentTeaser::createChildren() {
     coinsLabel_->setName(Text("coinsLabel"));
     coinsLabel_->setSelectable(false);
     coinsLabel_->setWidth(WIDTH);
+    coinsLabel_->setY(4);
     coinsLabel_->setStyle(Text("textAlign"), Value(Text("center")));
     addChild(coinsLabel_);
     addChild(banner_);
@@ -200,7 +201,8 @@ void PaymentTeaser::updateDisplayList(double w, double h) {
     const double sw = sticker_->getExplicitOrMeasuredWidth();
     const double sh = sticker_->getExplicitOrMeasuredHeight();
     sticker_->setActualSize(sw, sh);
-    sticker_->move((w - sw) / 2, h - STICKER_BOTTOM - sh / 2);
+    // On the background, whose foot the hint line leaves free below it.
+    sticker_->move((w - sw) / 2, PaymentBundleInactive::HEIGHT - STICKER_BOTTOM - sh / 2);
 }
 
 }  // namespace kalvo::billing

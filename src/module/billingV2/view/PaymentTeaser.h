@@ -25,7 +25,7 @@ class PaymentTeaser : public platform::Canvas {
 public:
     static constexpr double WIDTH = 109;
     static constexpr double HEIGHT = 220;
-    // The sticker's centre sits this far above the teaser's bottom.
+    // The sticker's centre sits this far above the background's bottom.
     static constexpr double STICKER_BOTTOM = 36;
     static constexpr double STICKER_ROTATION = -8;
 

@@ -236,6 +236,19 @@ TEST_F(BillingWindowTest, OnlyAShownWindowClosesOnTheWebViewsReport) {
     bridge->tearDown(true);
 }
 
+TEST_F(BillingWindowTest, HidingTheAdvertKeepsThePageAndReturningRestoresTheState) {
+    show();
+    select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
+    window->setCurrentState(Text(BillingWindow::STATE_HIDE_AD));
+    ui.runFrames(1);
+    EXPECT_FALSE(window->adComp()->visible());
+    EXPECT_TRUE(window->mobileView()->visible());
+    window->setCurrentState(Text(BillingWindow::STATE_MOBILE));
+    ui.runFrames(1);
+    EXPECT_TRUE(window->adComp()->visible());
+    EXPECT_TRUE(window->mobileView()->visible());
+}
+
 TEST_F(BillingWindowTest, ThePreloaderShowsWhileAnyTextIsSet) {
     show();
     window->setLoadingText(Text("Loading…"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "module/billingV2/view/BestDealTeaser.h"
 #include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/TeaserView.h"
+#include "platform/render/PngCodec.h"
 #include "platform/value/Object.h"
 
 namespace kalvo::billing::testing {
@@ -194,6 +196,31 @@ TEST_F(TeaserViewTest, StickersAndHintsFollowTheBundleKind) {
     view->setBundleCollection(listOf({bundle(1, 100, 250), bundle(2, 200, 400), bundle(3, 300, 500)}));
     ui.runFrames(1);
     EXPECT_FALSE(teasers[2]->hintLine());
+}
+
+TEST_F(TeaserViewTest, TheDrawnRowShowsTheSelectedBackgroundUnderSlotOneAndTheBadgeAtItsPlace) {
+    view->setBundleCollection(listOf({bundle(1, 100, 200), bundle(2, 260, 500), bundle(3, 2950, 5000)}));
+    ui.runFrames(3);
+    auto shot = ui.render();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/billing-teasers.png");
+    // A point of the teaser's background below its coin amount and beside its ribbon.
+    auto background = [&](std::size_t slot) {
+        const auto at = view->teasers()[slot]->localToGlobal({100, 120});
+        return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(background(0), PaymentBundleInactive::COLOR);
+    EXPECT_EQ(background(1), PaymentBundleSelected::COLOR);
+    EXPECT_EQ(background(2), PaymentBundleInactive::COLOR);
+
+    ASSERT_EQ(view->bestDealSlot(), 2);
+    const auto& best = *view->teasers()[2];
+    // The badge's star, centred in its square at (55, 50) of the teaser.
+    const auto centre = best.localToGlobal(
+        {BestDealTeaser::X + BestDealStar::SIZE / 2, BestDealTeaser::Y + BestDealStar::SIZE / 2});
+    EXPECT_EQ(shot->getPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)) & 0xFFFFFF, BestDealStar::COLOR);
+    const auto before = best.localToGlobal({BestDealTeaser::X - 4, BestDealTeaser::Y + BestDealStar::SIZE / 2});
+    EXPECT_NE(shot->getPixel(static_cast<int>(before.x), static_cast<int>(before.y)) & 0xFFFFFF, BestDealStar::COLOR);
 }
 
 }  // namespace
