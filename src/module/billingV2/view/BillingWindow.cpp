@@ -18,6 +18,7 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
 
@@ -173,8 +174,11 @@ void BillingWindow::providerChanged() {
     // The store's failure is a flag of the provider that may turn on after it was selected.
     if (provider)
         providerFlags_ = provider->addEventListener(
-            Text("hasLoadingError"), [self = platform::weakOf(this)](Event&) {
-                if (auto window = self.lock()) window->feedPages();
+            Text(PropertyChangeEvent::PROPERTY_CHANGE),
+            [self = platform::weakOf(this)](Event& e) {
+                auto* change = dynamic_cast<PropertyChangeEvent*>(&e);
+                if (auto window = self.lock(); window && change && change->property() == "hasLoadingError")
+                    window->feedPages();
             },
             platform::weakOf(this));
     feedPages();

@@ -178,10 +178,12 @@ TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {
     auto store = std::make_shared<RecordingStore>();
     MobileBillingProvider::install(store);
     show();
-    // The controller gives a failed request an empty list and the provider's flag.
-    provider(PaymentMethods::MOBILE_GOOGLE)->setHasLoadingError(true);
+    // The controller gives a failed request an empty list and then sets the provider's flag.
     select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
     auto& page = *window->mobileView();
+    EXPECT_FALSE(page.hasLoadingError());
+    provider(PaymentMethods::MOBILE_GOOGLE)->setHasLoadingError(true);
+    ui.runFrames(1);
     EXPECT_TRUE(page.hasLoadingError());
     EXPECT_EQ(page.centeredText()->text(), Text("Sorry, an error occurred. Please try again later."));
     for (const auto& teaser : page.teaserView()->teasers()) EXPECT_FALSE(teaser->visible());
