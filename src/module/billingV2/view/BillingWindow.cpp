@@ -209,6 +209,8 @@ void BillingWindow::feedPages() {
 void BillingWindow::applySelectedProvider() {
     auto provider = proxy_ ? proxy_->selectedProvider() : nullptr;
     if (!provider) return;
+    // The tabs always show the model's current list.
+    if (bar_) bar_->setAvailableTabs(proxy_->paymentMethodList());
     const Text method = provider->paymentMethod();
     const std::string_view m = method.view();
     if (m == PaymentMethods::SMS) {
@@ -245,6 +247,8 @@ void BillingWindow::tabChosen(Event& e) {
 
 void BillingWindow::addListeners() {
     showing_.reset();
+    // A window first shown for a method opened directly completed its creation without this.
+    if (creationCompleted()) created_ = true;
     if (created_) {
         showing_ = addEventListener(Text(Event::ADDED_TO_STAGE), [self = platform::weakOf(this)](Event& e) {
             auto window = self.lock();

@@ -120,6 +120,23 @@ TEST_F(BillingWindowTest, AMethodOpenedBeforeTheTabsFirstFillStaysSelected) {
     EXPECT_TRUE(chosenTabs.events.empty());
 }
 
+TEST_F(BillingWindowTest, ALaterShowingAppliesTheSelectedMethodOneFrameAfterItIsOnTheScreen) {
+    // First shown for a method opened directly, without addListeners.
+    proxy->setSelectedProvider(provider(PaymentMethods::MOBILE_GOOGLE));
+    ui.add(window);
+    ui.runFrames(3);
+    window->parent()->removeChild(window);
+    // Closed: the window control resets to the first method; the state follows only once shown.
+    proxy->setSelectedProvider(providers[0]);
+    window->setCurrentState(Text(BillingWindow::STATE_DEBUG));
+    window->addListeners();
+    ui.add(window);
+    EXPECT_EQ(window->currentState().str(), BillingWindow::STATE_DEBUG);
+    ui.runFrames(2);
+    EXPECT_EQ(window->currentState().str(), "");
+    EXPECT_EQ(window->teaserToggleButtonBar()->selectedProvider(), providers[0]);
+}
+
 TEST_F(BillingWindowTest, LogLinesWaitForTheDebugPageAndArriveInOrder) {
     show();
     window->addLog(Text("store ready"));
