@@ -56,6 +56,9 @@ Value objectValue(const std::shared_ptr<Object>& object) {
 BillingWindow::BillingWindow() : teaserView_(std::make_shared<StandardView>()) {
     setWidth(WIDTH);
     setHeight(HEIGHT);
+    // Every part is placed inside the window: it never scrolls.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     teaserView_->setName(Text("teaserView"));
     for (const char* state :
          {STATE_SMS, STATE_MOBILE, STATE_DEBUG, STATE_PAY_PER_CALL, STATE_DIRECT_PAY_PER_LINK, STATE_HIDE_AD})
@@ -85,6 +88,8 @@ void BillingWindow::createChildren() {
     contentCanvas_->move(CONTENT_X, 0);
     contentCanvas_->setWidth(WIDTH - CONTENT_X);
     contentCanvas_->setHeight(HEIGHT);
+    contentCanvas_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    contentCanvas_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     addChild(contentCanvas_);
 
     headline_ = std::make_shared<platform::Label>();
@@ -98,7 +103,7 @@ void BillingWindow::createChildren() {
     adComp_->setWidth(240);
     adComp_->setHeight(90);
     adComp_->setRefreshInterval(10);
-    adComp_->move(WIDTH - CONTENT_X - 240, 8);
+    adComp_->move(WIDTH - CONTENT_X - 240 - 36, 8);
     adComp_->setToolboxUrl(payingUser() ? Text("%{ads.billingDialogAd}") : Text("%{ads.billingDialogAd1StSession}"));
     contentCanvas_->addChild(adComp_);
 
@@ -144,6 +149,18 @@ void BillingWindow::createChildren() {
     });
     feedPages();
     showPages();
+}
+
+void BillingWindow::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    // The dialog's panel, behind every part.
+    auto& g = graphics();
+    g.clear();
+    g.lineStyle(1, FRAME_COLOR);
+    g.beginFill(BACKGROUND_COLOR);
+    g.drawRect(0.5, 0.5, w - 1, h - 1);
+    g.endFill();
+    if (closeButton_) closeButton_->move(w - closeButton_->width() - 4, 4);
 }
 
 // --- the model

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,9 +8,11 @@
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentMethods.h"
+#include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/BillingWindow.h"
 #include "platform/display/TextEvent.h"
+#include "platform/render/PngCodec.h"
 #include "support/RecordingFirebaseBridge.h"
 
 namespace kalvo::billing::testing {
@@ -266,6 +269,24 @@ TEST_F(BillingWindowTest, HidingTheAdvertKeepsThePageAndReturningRestoresTheStat
     ui.runFrames(1);
     EXPECT_TRUE(window->adComp()->visible());
     EXPECT_TRUE(window->mobileView()->visible());
+}
+
+TEST_F(BillingWindowTest, TheDrawnWindowShowsItsTabsTheFirstSelected) {
+    show();
+    select(PaymentMethods::PAYPAL, listOf({bundle(17, 100, 200), bundle(18, 250, 400)}));
+    ui.runFrames(2);
+    auto shot = ui.render();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/billing-window.png");
+    const auto rows = window->teaserToggleButtonBar()->tabList()->visibleRenderers();
+    ASSERT_EQ(rows.size(), providers.size());
+    auto colourOf = [&](const DisplayObject& part, double x, double y) {
+        const auto at = part.localToGlobal({x, y});
+        return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(colourOf(*rows[0], 60, 34), SideTabSelected::COLOR);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(colourOf(*rows[i], 60, 34), SideTabInactive::COLOR) << i;
+    EXPECT_EQ(colourOf(*window->teaserView()->teaserView()->teasers()[1], 100, 120), PaymentBundleSelected::COLOR);
 }
 
 TEST_F(BillingWindowTest, ThePreloaderShowsWhileAnyTextIsSet) {
