@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/HttpHost.h"
 #include "core/mapping/Mapping.h"
@@ -95,6 +96,8 @@ private:
 class BillingFixture : public kalvo::testing::CoreTest {
 protected:
     BillingFixture() {
+        registerPlatformTypeBridges(TypeBridges::of(runtime));
+        registerCoreTypeBridges(TypeBridges::of(runtime));
         registerDomainTypeBridges(TypeBridges::of(runtime));
         // A desktop client in a web page.
         FeatureHost::getInstance().disableFeature("mobile");
