@@ -404,6 +404,7 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"bubbleFullScreen", "Full screen"},
           {"amountText_coins", "Coins"},
           {"amountText_coins_one", "Coin"},
+          {"moreOptions", "More options"},
           {"amountText_dimes", "Dimes"},
           {"amountText_dimes_one", "Dime"},
           {"amountText_famepoints", "Fame Points"},
@@ -451,6 +452,18 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
            "the video, or by clicking this button, you will be reconnected to the video playlist of the room."},
           {"reconnectedToRoomHint", "Please wait until everybody has finished the video\u2026"},
           {"chatVideoMessage", "I am playing a new video, check it out: {0}"}}},
+        // The payment window's own texts; its method titles and the "more options" of its tabs are
+        // the toolbar's.
+        {"billing",
+         {{"bundleSelectDescription", "Choose your coin bundle:"},
+          {"bestDeal", "Best deal"},
+          {"continue", "Continue"},
+          {"mobileError",
+           "Sorry, an error occurred. Please try again later. If you keep seeing this message, please write to our "
+           "support."},
+          {"securePayment",
+           "Secure payment. <a href='event:agb'>Terms and conditions</a> | <a href='event:back'>Right of "
+           "withdrawal</a>"}}},
         {"tasks",
          {{"TabTitleTasks", "My Tasks"},
           {"TabTitleBadges", "My Badges"},

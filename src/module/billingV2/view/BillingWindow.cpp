@@ -18,6 +18,7 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
 
@@ -55,6 +56,9 @@ Value objectValue(const std::shared_ptr<Object>& object) {
 BillingWindow::BillingWindow() : teaserView_(std::make_shared<StandardView>()) {
     setWidth(WIDTH);
     setHeight(HEIGHT);
+    // Every part is placed inside the window: it never scrolls.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     teaserView_->setName(Text("teaserView"));
     for (const char* state :
          {STATE_SMS, STATE_MOBILE, STATE_DEBUG, STATE_PAY_PER_CALL, STATE_DIRECT_PAY_PER_LINK, STATE_HIDE_AD})
@@ -84,6 +88,8 @@ void BillingWindow::createChildren() {
     contentCanvas_->move(CONTENT_X, 0);
     contentCanvas_->setWidth(WIDTH - CONTENT_X);
     contentCanvas_->setHeight(HEIGHT);
+    contentCanvas_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    contentCanvas_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     addChild(contentCanvas_);
 
     headline_ = std::make_shared<platform::Label>();
@@ -97,7 +103,7 @@ void BillingWindow::createChildren() {
     adComp_->setWidth(240);
     adComp_->setHeight(90);
     adComp_->setRefreshInterval(10);
-    adComp_->move(WIDTH - CONTENT_X - 240, 8);
+    adComp_->move(WIDTH - CONTENT_X - 240 - 36, 8);
     adComp_->setToolboxUrl(payingUser() ? Text("%{ads.billingDialogAd}") : Text("%{ads.billingDialogAd1StSession}"));
     contentCanvas_->addChild(adComp_);
 
@@ -145,6 +151,18 @@ void BillingWindow::createChildren() {
     showPages();
 }
 
+void BillingWindow::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    // The dialog's panel, behind every part.
+    auto& g = graphics();
+    g.clear();
+    g.lineStyle(1, FRAME_COLOR);
+    g.beginFill(BACKGROUND_COLOR);
+    g.drawRect(0.5, 0.5, w - 1, h - 1);
+    g.endFill();
+    if (closeButton_) closeButton_->move(w - closeButton_->width() - 4, 4);
+}
+
 // --- the model
 
 void BillingWindow::setProxy(std::shared_ptr<BillingProxy> proxy) {
@@ -173,8 +191,11 @@ void BillingWindow::providerChanged() {
     // The store's failure is a flag of the provider that may turn on after it was selected.
     if (provider)
         providerFlags_ = provider->addEventListener(
-            Text("hasLoadingError"), [self = platform::weakOf(this)](Event&) {
-                if (auto window = self.lock()) window->feedPages();
+            Text(PropertyChangeEvent::PROPERTY_CHANGE),
+            [self = platform::weakOf(this)](Event& e) {
+                auto* change = dynamic_cast<PropertyChangeEvent*>(&e);
+                if (auto window = self.lock(); window && change && change->property() == "hasLoadingError")
+                    window->feedPages();
             },
             platform::weakOf(this));
     feedPages();
@@ -205,6 +226,8 @@ void BillingWindow::feedPages() {
 void BillingWindow::applySelectedProvider() {
     auto provider = proxy_ ? proxy_->selectedProvider() : nullptr;
     if (!provider) return;
+    // The tabs always show the model's current list.
+    if (bar_) bar_->setAvailableTabs(proxy_->paymentMethodList());
     const Text method = provider->paymentMethod();
     const std::string_view m = method.view();
     if (m == PaymentMethods::SMS) {
@@ -241,6 +264,8 @@ void BillingWindow::tabChosen(Event& e) {
 
 void BillingWindow::addListeners() {
     showing_.reset();
+    // A window first shown for a method opened directly completed its creation without this.
+    if (creationCompleted()) created_ = true;
     if (created_) {
         showing_ = addEventListener(Text(Event::ADDED_TO_STAGE), [self = platform::weakOf(this)](Event& e) {
             auto window = self.lock();

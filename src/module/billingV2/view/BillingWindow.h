@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     static constexpr const char* BACK = "back";
     static constexpr double WIDTH = 760;
     static constexpr double HEIGHT = 520;
+    static constexpr uint32_t BACKGROUND_COLOR = 0xF4F7FA;
+    static constexpr uint32_t FRAME_COLOR = 0x7F8FA0;
 
     BillingWindow();
     ~BillingWindow() override;
@@ -87,6 +90,7 @@ public:
 protected:
     void createChildren() override;
     void commitProperties() override;
+    void updateDisplayList(double w, double h) override;
 
 private:
     void applySelectedProvider();

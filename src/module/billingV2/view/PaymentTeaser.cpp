@@ -49,7 +49,8 @@ void PaymentTeaser::createChildren() {
     coinsLabel_->setName(Text("coinsLabel"));
     coinsLabel_->setSelectable(false);
     coinsLabel_->setWidth(WIDTH);
-    coinsLabel_->setY(4);
+    coinsLabel_->setHeight(30);
+    coinsLabel_->setY(2);
     coinsLabel_->setStyle(Text("textAlign"), Value(Text("center")));
     addChild(coinsLabel_);
     addChild(banner_);

@@ -156,6 +156,27 @@ TEST_F(BillingToggleButtonBarTest, TabPicturesComeFromTheToolbarBundleBoaCompraB
     EXPECT_FALSE(dynamic_cast<BillingTeaserListItemRenderer&>(*rows.at(2)).icon()) << "background alone";
 }
 
+TEST_F(BillingToggleButtonBarTest, PagingKeepsTheEntriesAndALocaleChangeBuildsThemAnew) {
+    bar->setAvailableTabs(methods(7));
+    ui.runFrames(2);
+    EXPECT_EQ(bar->nextButton()->label(), Text("More options"));
+    const auto built = bar->entries();
+    bar->nextPage();
+    ui.runFrames(2);
+    EXPECT_EQ(bar->entries(), built);
+
+    addTexts("toolbar", {{"moreOptions", "Further ways to pay"}});
+    platform::ResourceManager::getInstance().dispatchEvent(std::make_shared<Event>(Text("change")));
+    ui.runFrames(2);
+    EXPECT_NE(bar->entries(), built);
+    EXPECT_EQ(bar->entries()->length(), 7u);
+    EXPECT_EQ(bar->nextButton()->label(), Text("Further ways to pay"));
+    // The selected tab and its page stay, and nothing is announced for the rebuild.
+    EXPECT_EQ(bar->currentPage(), 1);
+    EXPECT_EQ(bar->selectedProvider()->paymentMethod().str(), method(6));
+    EXPECT_EQ(announced().size(), 2u);
+}
+
 TEST_F(BillingToggleButtonBarTest, AnEmptyListShowsNoTabsAndPreselectsNothing) {
     bar->setAvailableTabs(listOf({}));
     ui.runFrames(2);

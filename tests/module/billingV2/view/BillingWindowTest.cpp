@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,9 +8,11 @@
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentMethods.h"
+#include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/BillingWindow.h"
 #include "platform/display/TextEvent.h"
+#include "platform/render/PngCodec.h"
 #include "support/RecordingFirebaseBridge.h"
 
 namespace kalvo::billing::testing {
@@ -120,6 +123,23 @@ TEST_F(BillingWindowTest, AMethodOpenedBeforeTheTabsFirstFillStaysSelected) {
     EXPECT_TRUE(chosenTabs.events.empty());
 }
 
+TEST_F(BillingWindowTest, ALaterShowingAppliesTheSelectedMethodOneFrameAfterItIsOnTheScreen) {
+    // First shown for a method opened directly, without addListeners.
+    proxy->setSelectedProvider(provider(PaymentMethods::MOBILE_GOOGLE));
+    ui.add(window);
+    ui.runFrames(3);
+    window->parent()->removeChild(window);
+    // Closed: the window control resets to the first method; the state follows only once shown.
+    proxy->setSelectedProvider(providers[0]);
+    window->setCurrentState(Text(BillingWindow::STATE_DEBUG));
+    window->addListeners();
+    ui.add(window);
+    EXPECT_EQ(window->currentState().str(), BillingWindow::STATE_DEBUG);
+    ui.runFrames(2);
+    EXPECT_EQ(window->currentState().str(), "");
+    EXPECT_EQ(window->teaserToggleButtonBar()->selectedProvider(), providers[0]);
+}
+
 TEST_F(BillingWindowTest, LogLinesWaitForTheDebugPageAndArriveInOrder) {
     show();
     window->addLog(Text("store ready"));
@@ -178,10 +198,12 @@ TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {
     auto store = std::make_shared<RecordingStore>();
     MobileBillingProvider::install(store);
     show();
-    // The controller gives a failed request an empty list and the provider's flag.
-    provider(PaymentMethods::MOBILE_GOOGLE)->setHasLoadingError(true);
+    // The controller gives a failed request an empty list and then sets the provider's flag.
     select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
     auto& page = *window->mobileView();
+    EXPECT_FALSE(page.hasLoadingError());
+    provider(PaymentMethods::MOBILE_GOOGLE)->setHasLoadingError(true);
+    ui.runFrames(1);
     EXPECT_TRUE(page.hasLoadingError());
     EXPECT_EQ(page.centeredText()->text(), Text("Sorry, an error occurred. Please try again later."));
     for (const auto& teaser : page.teaserView()->teasers()) EXPECT_FALSE(teaser->visible());
@@ -247,6 +269,24 @@ TEST_F(BillingWindowTest, HidingTheAdvertKeepsThePageAndReturningRestoresTheStat
     ui.runFrames(1);
     EXPECT_TRUE(window->adComp()->visible());
     EXPECT_TRUE(window->mobileView()->visible());
+}
+
+TEST_F(BillingWindowTest, TheDrawnWindowShowsItsTabsTheFirstSelected) {
+    show();
+    select(PaymentMethods::PAYPAL, listOf({bundle(17, 100, 200), bundle(18, 250, 400)}));
+    ui.runFrames(2);
+    auto shot = ui.render();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/billing-window.png");
+    const auto rows = window->teaserToggleButtonBar()->tabList()->visibleRenderers();
+    ASSERT_EQ(rows.size(), providers.size());
+    auto colourOf = [&](const DisplayObject& part, double x, double y) {
+        const auto at = part.localToGlobal({x, y});
+        return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(colourOf(*rows[0], 60, 34), SideTabSelected::COLOR);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(colourOf(*rows[i], 60, 34), SideTabInactive::COLOR) << i;
+    EXPECT_EQ(colourOf(*window->teaserView()->teaserView()->teasers()[1], 100, 120), PaymentBundleSelected::COLOR);
 }
 
 TEST_F(BillingWindowTest, ThePreloaderShowsWhileAnyTextIsSet) {
