@@ -25,6 +25,7 @@
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/NotificationService.h"
+#include "support/world/services/PaymentService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
@@ -209,6 +210,12 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.alert::AlertsMediator\") (add \"com.kalvo.alert::NotificationMediator\")"
             " (add \"com.kalvo.activity::ActivityController\"))",
             {}, {"alert"});
+    // Coin purchase: its model before its controller and window control.
+    declare(kBillingContext,
+            "(seq (add \"com.kalvo.module.billingV2.model::BillingProxy\")"
+            " (add \"com.kalvo.module.billingV2.view::BillingController\")"
+            " (add \"com.kalvo.module.billingV2.view::BillingMediator\"))",
+            {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The top bar, loaded when the tasks hand it their progress display.
@@ -275,6 +282,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
     notifications_ = std::make_unique<NotificationService>(world_);
+    payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -397,6 +405,7 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"bubbleFullScreen", "Full screen"},
           {"amountText_coins", "Coins"},
           {"amountText_coins_one", "Coin"},
+          {"moreOptions", "More options"},
           {"amountText_dimes", "Dimes"},
           {"amountText_dimes_one", "Dime"},
           {"amountText_famepoints", "Fame Points"},
@@ -444,6 +453,31 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
            "the video, or by clicking this button, you will be reconnected to the video playlist of the room."},
           {"reconnectedToRoomHint", "Please wait until everybody has finished the video\u2026"},
           {"chatVideoMessage", "I am playing a new video, check it out: {0}"}}},
+        // The payment window's own texts; its method titles and the "more options" of its tabs are
+        // the toolbar's. Then the SMS bundles of Denmark and Austria, and the countries without SMS
+        // payment.
+        {"billing",
+         {{"bundleSelectDescription", "Choose your coin bundle:"},
+          {"bestDeal", "Best deal"},
+          {"continue", "Continue"},
+          {"mobileError",
+           "Sorry, an error occurred. Please try again later. If you keep seeing this message, please write to our "
+           "support."},
+          {"securePayment",
+           "Secure payment. <a href='event:agb'>Terms and conditions</a> | <a href='event:back'>Right of "
+           "withdrawal</a>"},
+          {"DK_openURL_1", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14000"},
+          {"DK_sendForCoins_1", "60"},
+          {"DK_sendForCoins_price_1", "10 DKK"},
+          {"DK_openURL_2", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14001"},
+          {"DK_sendForCoins_2", "130"},
+          {"DK_sendForCoins_price_2", "20 DKK"},
+          {"DK_smsRow", "<u>{0}</u> for <u>{1}</u> per text message"},
+          {"AT_openURL_1", "/kalvo-web/payment/kanzaroo/orderCoins.do?coinsBundleId=13009"},
+          {"AT_sendForCoins_1", "100"},
+          {"AT_sendForCoins_price_1", "2,00 \u20ac"},
+          {"OTHER_smsRow", "This payment method is not available in your country."},
+          {"sendTo", "to {0}"}}},
         {"tasks",
          {{"TabTitleTasks", "My Tasks"},
           {"TabTitleBadges", "My Badges"},

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo::billing {
+
+// The module entry of coin purchase: the window control of "com.kalvo::Billing", whose texts come
+// with the locale bundle "billing". The VIP dialogs' mediators join its class list where they are
+// built into the client.
+class KalvoFlexModuleBilling : public IKalvoModule {
+public:
+    static constexpr const char* BUNDLE = "billing";
+
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo::billing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/value/Value.h"
+
+namespace kalvo::billing {
+
+// The payment window's texts: the locale bundles "billing" (its own) and "toolbar" (method
+// titles, tab pictures, the currency separator).
+inline constexpr std::string_view BILLING_BUNDLE = "billing";
+inline constexpr std::string_view TOOLBAR_BUNDLE = "toolbar";
+
+Text billingText(std::string_view key);
+Text toolbarText(std::string_view key);
+// The object under the key of the bundle "toolbar" (a picture class or its address), or undefined.
+Value toolbarObject(std::string_view key);
+
+}  // namespace kalvo::billing

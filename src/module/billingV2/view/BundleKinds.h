@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/value/Object.h"
+
+namespace kalvo {
+class CoinsBundleAbstract;
+}
+
+namespace kalvo::billing {
+
+// The kinds of coin bundle that the teasers show differently, tested in this order.
+enum class BundleKind { Sms, Mobile, FacebookCredits, BromVesklar, Other };
+
+BundleKind bundleKind(const CoinsBundleAbstract& bundle);
+// Whether the object's class, or one of its bases, has that name (the last part of its
+// qualified name).
+bool isOfClass(const Object& object, std::string_view name);
+// Whether the bundle's formatted price always drops a zero fraction.
+bool isNoComma(const CoinsBundleAbstract& bundle);
+
+// The price text of the bundle's sticker: the SMS price text, the store's price text, or the
+// price formatted in its currency ("currencySeperator" of "toolbar"); the partner portal's
+// bundles show their price as plain digits.
+Text stickerPrice(const CoinsBundleAbstract& bundle);
+
+}  // namespace kalvo::billing

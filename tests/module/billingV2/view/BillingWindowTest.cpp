@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/billingV2/model/BillingProxy.h"
+#include "module/billingV2/model/MobileBillingProvider.h"
+#include "module/billingV2/model/PaymentMethods.h"
+#include "module/billingV2/view/BillingArt.h"
+#include "module/billingV2/view/BillingViewFixture.h"
+#include "module/billingV2/view/BillingWindow.h"
+#include "platform/display/TextEvent.h"
+#include "platform/render/PngCodec.h"
+#include "support/RecordingFirebaseBridge.h"
+
+namespace kalvo::billing::testing {
+namespace {
+
+using kalvo::testing::RecordingFirebaseBridge;
+
+class BillingWindowTest : public BillingViewTest {
+protected:
+    BillingWindowTest() {
+        ValueList list;
+        for (const char* method : {PaymentMethods::PAYPAL, PaymentMethods::PAYSAFE, PaymentMethods::MOBILE_GOOGLE,
+                                   PaymentMethods::MOBILE_DEBUG, PaymentMethods::PAYMENT_WALL}) {
+            auto provider = std::make_shared<PaymentProvider>(Text(method));
+            providers.push_back(provider);
+            list.push_back(Value(std::static_pointer_cast<Object>(provider)));
+        }
+        proxy->setPaymentMethodList(std::make_shared<ArrayCollection>(std::move(list)));
+        // What the window control does with a chosen method: it becomes the model's.
+        chosen = window->addEventListener(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED), [this](Event& e) {
+            proxy->setSelectedProvider(dynamic_cast<PaymentEvent&>(e).paymentProvider());
+        });
+        window->setProxy(proxy);
+    }
+
+    // Shows the window as the window control does, and lets it lay out.
+    void show() {
+        window->addListeners();
+        ui.add(window);
+        ui.runFrames(3);
+    }
+    std::shared_ptr<PaymentProvider> provider(std::string_view method) const {
+        for (const auto& p : providers)
+            if (p->paymentMethod() == method) return p;
+        return nullptr;
+    }
+    // The model selects a method and, for one with bundles, gives its list.
+    void select(std::string_view method, std::shared_ptr<ArrayCollection> bundles = nullptr) {
+        proxy->setSelectedProvider(provider(method));
+        proxy->setCoinBundlesForChoosenMethod(nullptr);
+        proxy->setCoinBundlesForChoosenMethod(std::move(bundles));
+        ui.runFrames(1);
+    }
+    void clickOn(const DisplayObject& object) {
+        const auto at = object.localToGlobal({6, 6});
+        ui.click(at.x, at.y);
+    }
+
+    std::vector<std::shared_ptr<PaymentProvider>> providers;
+    std::shared_ptr<BillingProxy> proxy = std::make_shared<BillingProxy>();
+    std::shared_ptr<BillingWindow> window = std::make_shared<BillingWindow>();
+    Subscription chosen;
+};
+
+TEST_F(BillingWindowTest, TheFirstShowingPreselectsTheFirstMethodAndItsPageFollowsTheModel) {
+    HeardPayments payments(*window, PaymentEvent::DO_PAYMENT);
+    show();
+    EXPECT_EQ(proxy->selectedProvider(), providers[0]);
+    EXPECT_EQ(window->currentState().str(), "");
+    EXPECT_EQ(window->teaserToggleButtonBar()->selectedProvider(), providers[0]);
+
+    select(PaymentMethods::PAYPAL, listOf({bundle(17, 100, 200), bundle(18, 250, 400), bundle(19, 600, 800)}));
+    EXPECT_EQ(window->teaserView()->paymentProvider(), providers[0]);
+    clickOn(*window->teaserView()->continueButton());
+    ASSERT_EQ(payments.events.size(), 1u);
+    EXPECT_EQ(payments.events[0]->paymentProvider(), providers[0]);
+    EXPECT_EQ(payments.events[0]->coinsBundle()->id(), 18);
+    EXPECT_TRUE(payments.events[0]->bubbles());
+
+    // A method whose bundles are still loading pays no bundle of the method before.
+    select(PaymentMethods::PAYSAFE);
+    clickOn(*window->teaserView()->continueButton());
+    ASSERT_EQ(payments.events.size(), 2u);
+    EXPECT_EQ(payments.events[1]->paymentProvider(), provider(PaymentMethods::PAYSAFE));
+    EXPECT_FALSE(payments.events[1]->coinsBundle());
+}
+
+TEST_F(BillingWindowTest, EachMethodShowsItsState) {
+    show();
+    struct Case {
+        const char* method;
+        const char* state;
+    };
+    for (const Case& c : {Case{PaymentMethods::MOBILE_GOOGLE, BillingWindow::STATE_MOBILE},
+                          Case{PaymentMethods::MOBILE_DEBUG, BillingWindow::STATE_DEBUG},
+                          Case{PaymentMethods::PAYMENT_WALL, BillingWindow::STATE_DIRECT_PAY_PER_LINK},
+                          Case{PaymentMethods::PAYSAFE, ""}}) {
+        SCOPED_TRACE(c.method);
+        select(c.method);
+        EXPECT_EQ(window->currentState().str(), c.state);
+        EXPECT_EQ(window->teaserToggleButtonBar()->selectedProvider(), provider(c.method));
+        EXPECT_EQ(window->teaserView()->visible(), std::string(c.state).empty());
+    }
+    // Pages once made are kept.
+    EXPECT_TRUE(window->mobileView());
+    EXPECT_FALSE(window->mobileView()->visible());
+    EXPECT_TRUE(window->debugView());
+}
+
+TEST_F(BillingWindowTest, AMethodOpenedBeforeTheTabsFirstFillStaysSelected) {
+    // The window control opens a method directly on a window that was never shown.
+    proxy->setSelectedProvider(provider(PaymentMethods::PAYSAFE));
+    HeardPayments chosenTabs(*window, PaymentEvent::PAYMENT_PROVIDER_SELECTED);
+    ui.add(window);
+    ui.runFrames(3);
+    EXPECT_EQ(proxy->selectedProvider(), provider(PaymentMethods::PAYSAFE));
+    EXPECT_EQ(window->teaserToggleButtonBar()->selectedProvider(), provider(PaymentMethods::PAYSAFE));
+    EXPECT_TRUE(chosenTabs.events.empty());
+}
+
+TEST_F(BillingWindowTest, ALaterShowingAppliesTheSelectedMethodOneFrameAfterItIsOnTheScreen) {
+    // First shown for a method opened directly, without addListeners.
+    proxy->setSelectedProvider(provider(PaymentMethods::MOBILE_GOOGLE));
+    ui.add(window);
+    ui.runFrames(3);
+    window->parent()->removeChild(window);
+    // Closed: the window control resets to the first method; the state follows only once shown.
+    proxy->setSelectedProvider(providers[0]);
+    window->setCurrentState(Text(BillingWindow::STATE_DEBUG));
+    window->addListeners();
+    ui.add(window);
+    EXPECT_EQ(window->currentState().str(), BillingWindow::STATE_DEBUG);
+    ui.runFrames(2);
+    EXPECT_EQ(window->currentState().str(), "");
+    EXPECT_EQ(window->teaserToggleButtonBar()->selectedProvider(), providers[0]);
+}
+
+TEST_F(BillingWindowTest, LogLinesWaitForTheDebugPageAndArriveInOrder) {
+    show();
+    window->addLog(Text("store ready"));
+    window->addLog(Text("products: 3"));
+    ui.runFrames(1);
+    EXPECT_FALSE(window->debugView());
+    EXPECT_EQ(window->logBacklog().size(), 2u);
+
+    select(PaymentMethods::MOBILE_DEBUG);
+    ASSERT_TRUE(window->debugView());
+    EXPECT_EQ(window->debugView()->shownLines(), (std::vector<Text>{Text("store ready"), Text("products: 3")}));
+    EXPECT_TRUE(window->logBacklog().empty());
+}
+
+TEST_F(BillingWindowTest, TheDebugPageShowsTheLinesOfOneFrameTogether) {
+    show();
+    select(PaymentMethods::MOBILE_DEBUG);
+    auto& debug = *window->debugView();
+    for (const char* line : {"one", "two", "three"}) window->addLog(Text(line));
+    EXPECT_TRUE(debug.shownLines().empty()) << "nothing before the frame's commit";
+    ui.runFrames(1);
+    EXPECT_EQ(debug.shownLines(), (std::vector<Text>{Text("one"), Text("two"), Text("three")}));
+
+    clickOn(*debug.clearButton());
+    window->addLog(Text("four"));
+    ui.runFrames(1);
+    EXPECT_EQ(debug.shownLines(), std::vector<Text>{Text("four")});
+}
+
+TEST_F(BillingWindowTest, TheStorePageBuysThePreselectedProductOncePerChoice) {
+    auto store = std::make_shared<RecordingStore>();
+    MobileBillingProvider::install(store);
+    show();
+    select(PaymentMethods::MOBILE_GOOGLE, listOf({RecordingStore::product(3, 1200, "€9.99").as<Object>(),
+                                                  RecordingStore::product(1, 100, "€0.99").as<Object>(),
+                                                  RecordingStore::product(2, 500, "€4.99").as<Object>()}));
+    auto& page = *window->mobileView();
+    ASSERT_TRUE(page.selectedBundle());
+    EXPECT_EQ(page.selectedBundle()->coins(), 500);
+    EXPECT_EQ(page.profileId(), kOwnId);
+
+    for (int i = 0; i < 3; ++i) clickOn(*page.continueButton());
+    ASSERT_EQ(store->purchases.size(), 1u);
+    EXPECT_EQ(store->purchases[0]->id(), 2);
+
+    // Another product is another choice: continue buys it.
+    clickOn(*page.teaserView()->teasers()[2]);
+    clickOn(*page.continueButton());
+    clickOn(*page.continueButton());
+    ASSERT_EQ(store->purchases.size(), 2u);
+    EXPECT_EQ(store->purchases[1]->id(), 3);
+    EXPECT_EQ(page.centeredText()->text(), Text(""));
+}
+
+TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {
+    auto store = std::make_shared<RecordingStore>();
+    MobileBillingProvider::install(store);
+    show();
+    // The controller gives a failed request an empty list and then sets the provider's flag.
+    select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
+    auto& page = *window->mobileView();
+    EXPECT_FALSE(page.hasLoadingError());
+    provider(PaymentMethods::MOBILE_GOOGLE)->setHasLoadingError(true);
+    ui.runFrames(1);
+    EXPECT_TRUE(page.hasLoadingError());
+    EXPECT_EQ(page.centeredText()->text(), Text("Sorry, an error occurred. Please try again later."));
+    for (const auto& teaser : page.teaserView()->teasers()) EXPECT_FALSE(teaser->visible());
+    clickOn(*page.continueButton());
+    EXPECT_TRUE(store->purchases.empty());
+}
+
+TEST_F(BillingWindowTest, WithoutAStoreContinueCallsNone) {
+    show();
+    select(PaymentMethods::MOBILE_GOOGLE, listOf({RecordingStore::product(1, 100, "€0.99").as<Object>()}));
+    ASSERT_TRUE(window->mobileView()->selectedBundle());
+    clickOn(*window->mobileView()->continueButton());
+    EXPECT_FALSE(MobileBillingProvider::instance());
+}
+
+TEST_F(BillingWindowTest, LinksCloseAndTheAdvertTellTheWindowControl) {
+    std::vector<std::string> heard;
+    std::vector<Subscription> subscriptions;
+    for (const char* type : {BillingWindow::AGB, BillingWindow::BACK, BillingWindow::CLOSE})
+        subscriptions.push_back(window->addEventListener(Text(type), [&heard, type](Event&) { heard.emplace_back(type); }));
+    show();
+    EXPECT_EQ(window->adComp()->toolboxUrl(), Text("%{ads.billingDialogAd1StSession}"));
+    window->securePaymentText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("agb")));
+    window->securePaymentText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("back")));
+    clickOn(*window->closeButton());
+    EXPECT_EQ(heard, (std::vector<std::string>{"agb", "back", "close"}));
+
+    profile->setPayingUser(true);
+    auto paying = std::make_shared<BillingWindow>();
+    ui.add(paying);
+    ui.runFrames(1);
+    EXPECT_EQ(paying->adComp()->toolboxUrl(), Text("%{ads.billingDialogAd}"));
+}
+
+TEST_F(BillingWindowTest, OnlyAShownWindowClosesOnTheWebViewsReport) {
+    auto bridge = std::make_shared<RecordingFirebaseBridge>();
+    int closes = 0;
+    auto closed = window->addEventListener(Text(BillingWindow::CLOSE), [&closes](Event&) { ++closes; });
+    show();
+    select(PaymentMethods::PAYMENT_WALL);
+    EXPECT_TRUE(window->listensToPaymentClosed());
+    bridge->dispatchEvent(std::make_shared<Event>(Text(FirebaseBridge::PAYMENT_CLOSED)));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window->listensToPaymentClosed());
+
+    // Closing resets to the first method while the window is taken off the screen.
+    select(PaymentMethods::PAYMENT_WALL);
+    window->parent()->removeChild(window);
+    EXPECT_FALSE(window->listensToPaymentClosed());
+    bridge->dispatchEvent(std::make_shared<Event>(Text(FirebaseBridge::PAYMENT_CLOSED)));
+    EXPECT_EQ(closes, 1);
+    bridge->tearDown(true);
+}
+
+TEST_F(BillingWindowTest, HidingTheAdvertKeepsThePageAndReturningRestoresTheState) {
+    show();
+    select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
+    window->setCurrentState(Text(BillingWindow::STATE_HIDE_AD));
+    ui.runFrames(1);
+    EXPECT_FALSE(window->adComp()->visible());
+    EXPECT_TRUE(window->mobileView()->visible());
+    window->setCurrentState(Text(BillingWindow::STATE_MOBILE));
+    ui.runFrames(1);
+    EXPECT_TRUE(window->adComp()->visible());
+    EXPECT_TRUE(window->mobileView()->visible());
+}
+
+TEST_F(BillingWindowTest, TheDrawnWindowShowsItsTabsTheFirstSelected) {
+    show();
+    select(PaymentMethods::PAYPAL, listOf({bundle(17, 100, 200), bundle(18, 250, 400)}));
+    ui.runFrames(2);
+    auto shot = ui.render();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/billing-window.png");
+    const auto rows = window->teaserToggleButtonBar()->tabList()->visibleRenderers();
+    ASSERT_EQ(rows.size(), providers.size());
+    auto colourOf = [&](const DisplayObject& part, double x, double y) {
+        const auto at = part.localToGlobal({x, y});
+        return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(colourOf(*rows[0], 60, 34), SideTabSelected::COLOR);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(colourOf(*rows[i], 60, 34), SideTabInactive::COLOR) << i;
+    EXPECT_EQ(colourOf(*window->teaserView()->teaserView()->teasers()[1], 100, 120), PaymentBundleSelected::COLOR);
+}
+
+TEST_F(BillingWindowTest, ThePreloaderShowsWhileAnyTextIsSet) {
+    show();
+    window->setLoadingText(Text("Loading…"));
+    ui.runFrames(1);
+    EXPECT_TRUE(window->preloader()->visible());
+    EXPECT_EQ(window->preloader()->preloadingText(), Text("Loading…"));
+    window->setLoadingText(Text());
+    ui.runFrames(1);
+    EXPECT_FALSE(window->preloader()->visible());
+}
+
+}  // namespace
+}  // namespace kalvo::billing::testing
