@@ -60,8 +60,11 @@
 #include "module/chat/ChatClientClasses.gen.h"
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "module/gift/GiftClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuimanagerClientClasses.gen.h"
+#include "module/inventory/InventoryClientClasses.gen.h"
+#include "module/inventory/InventoryTypeBridges.h"
 #include "module/lock/LockClientClasses.gen.h"
 #include "module/lock/LockManager.h"
 #include "module/logging/LoggingClientClasses.gen.h"
@@ -217,6 +220,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerAlertTypeBridges(TypeBridges::of(runtime));
     registerAlertProviderTypeBridges(TypeBridges::of(runtime));
     registerHloTypeBridges(TypeBridges::of(runtime));
+    registerInventoryTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.
@@ -566,7 +570,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerStageView2,    &registerRoomchooser2,
                                                   &registerChat,          &registerActivity,
                                                   &registerAlert,         &registerTasks,
-                                                  &registerYoutube,       &registerBillingV2})
+                                                  &registerYoutube,       &registerBillingV2,
+                                                  &registerInventory,     &registerGift})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -13,6 +13,9 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/room/RoomUpdates.gen.h"
+#include "module/inventory/BuyFromRoomPanel.h"
+#include "module/inventory/BuySku.h"
+#include "module/inventory/GenericBuyDialog.h"
 #include "module/world2/persistence/mav/MAVBubbleContent.h"
 #include "module/world2/persistence/mav/MAVManager.h"
 #include "module/world2/scripting/SendMessageToRoom.h"
@@ -45,19 +48,6 @@ constexpr const char* kPath = "children.L1";
 constexpr const char* kKey = "children.A.transients.counter";
 constexpr const char* kVisitorToken = "visitor-sign-on-token";
 constexpr int32_t kVisitor = 1002;
-
-// The buy dialog of "com.kalvo::Inventory", recording what it is asked to sell.
-class BuyDialogRecorder : public ControllerMediator, public IGenericBuyDialog::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("GenericBuyDialog"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGenericBuyDialog::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    void buySku(Text sku, std::shared_ptr<IProduct> product) override {
-        bought.push_back(sku.str() + " " + (product ? product->sku().str() : std::string("none")));
-    }
-    std::vector<std::string> bought;
-};
 
 // The own room of the small world's user holds one click-counter object (container "L1", object
 // "A", sku "MAVSKU" on line item 77) whose goal is 3 and whose counter the server keeps at 0.
@@ -254,8 +244,6 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
         << stateOf(visitor);
     act(visitor);
     ASSERT_TRUE(visitor.settle([&] { return counterOf(visitor) == 3 && stateOf(visitor) == "no bubble"; }));
-    auto buyDialog = std::make_shared<BuyDialogRecorder>();
-    visitor.in([&] { Contexts::available("com.kalvo::Inventory")->facade()->registerMediator(buyDialog); });
     clickCounter(visitor);
     ASSERT_TRUE(visitor.settle([&] {
         auto content = bubbleOf(visitor);
@@ -265,9 +253,22 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
         });
     })) << stateOf(visitor);
     EXPECT_EQ(small.shopService().domainLookups().back(), std::make_pair(domain, std::string(kSku)));
+    // "buy again" opens the buy panel with the object's product.
     press(visitor, rebuyButton);
-    ASSERT_TRUE(visitor.settle([&] { return !buyDialog->bought.empty(); }));
-    EXPECT_EQ(buyDialog->bought, std::vector<std::string>{std::string(kSku) + " " + kSku});
+    auto shownPanel = [] {
+        auto context = Contexts::available("com.kalvo::Inventory");
+        auto dialog = context ? std::dynamic_pointer_cast<GenericBuyDialog>(
+                                    context->facade()->retrieveMediator(Text(GenericBuyDialog::NAME)))
+                              : nullptr;
+        auto request = dialog ? dialog->currentBuyObject() : nullptr;
+        auto panel = request ? request->buyFromRoomPanel() : nullptr;
+        return panel && panel->stage() ? panel : nullptr;
+    };
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([&] { return shownPanel() != nullptr; }); }));
+    visitor.in([&] {
+        ASSERT_NE(shownPanel()->product(), nullptr);
+        EXPECT_EQ(shownPanel()->product()->sku(), kSku);
+    });
     EXPECT_EQ(stateOf(visitor), "no bubble");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -13,7 +14,6 @@
 #include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/ui/controls/Button.h"
-#include "support/client/InventoryStandIn.h"
 #include "support/client/WorldClient.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/FunctionalItemShop.h"
@@ -61,7 +61,6 @@ protected:
         client.in([&] {
             KalvoFacade::getInstance().createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
             Contexts::available("com.google::Analytics")->facade()->registerMediator(pages);
-            Contexts::available("com.kalvo::Inventory")->facade()->registerMediator(inventory);
         });
     }
     static std::shared_ptr<HLOManager> manager() {
@@ -105,7 +104,6 @@ protected:
     testing::FunctionalItemPurchases& purchases = small.shopService().itemPurchases();
     std::shared_ptr<Billing> billing = std::make_shared<Billing>();
     std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
-    std::shared_ptr<testing::InventoryStandIn> inventory = std::make_shared<testing::InventoryStandIn>();
 };
 
 TEST_F(EnergyPurchaseEndToEndTest, With499CoinsFor500TheBuyButtonOpensBillingAndBuysNothing) {

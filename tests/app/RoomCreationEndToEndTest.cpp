@@ -13,7 +13,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "support/client/InventoryStandIn.h"
+#include "support/client/CoreTest.h"
 #include "support/client/WorldClient.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
@@ -68,12 +68,9 @@ protected:
     static std::string ownPath() { return "/Users/" + std::to_string(SmallWorld::kUserId) + "/Rooms/0"; }
     const ClassRegistry& classes() { return world.classes(); }
 
-    // What the client needs beyond the program: the inventory that buys and the template's sku.
+    // What the client needs beyond the program: the template's sku.
     static void prepare(WorldClient& client) {
         client.in([] {
-            Contexts::get("com.kalvo::Inventory")
-                ->facade()
-                ->registerMediator(std::make_shared<testing::InventoryStandIn>());
             auto& resources = platform::ResourceManager::getInstance();
             std::vector<Text> locales{Text("en_US")};
             for (const Text& locale : resources.localeChain())

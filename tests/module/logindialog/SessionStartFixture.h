@@ -46,6 +46,7 @@
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/inventory/Inventory.h"
 #include "module/logindialog/LoginMediator.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/display/Stage.h"
@@ -56,7 +57,6 @@
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
 #include "support/client/CoreTest.h"
-#include "support/client/InventoryStandIn.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
@@ -92,8 +92,6 @@ public:
     }
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> shown;
 };
-
-using Inventory = testing::InventoryStandIn;
 
 // What the world's controller and bus, the trackers and the task manager were asked.
 class Neighbours : public LambdaMediator,

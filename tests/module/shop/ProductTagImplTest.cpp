@@ -10,6 +10,7 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/BuiltinClasses.h"
+#include "platform/value/Error.h"
 
 namespace kalvo {
 namespace {
@@ -92,6 +93,40 @@ TEST_F(ServerTags, ADecodedProductIsKeyedAndPricedByTheTagsItCameWith) {
     EXPECT_FALSE(price->isFree());
     EXPECT_EQ(price->price(), 5);
     EXPECT_EQ(price->currency()->val(), "DIMES");
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// Tags the client makes for shop filters are lower-cased and identified by "type:name".
+TEST(ClientTags, AreMadeInLowerCaseFromTypeAndNameOrOneText) {
+    struct Case {
+        std::shared_ptr<ProductTag> tag;
+        const char *type, *name, *identifier;
+    };
+    for (const Case& c :
+         std::vector<Case>{{ProductTagImpl::createProductTag("Male", "SEX"), "sex", "male", "sex:male"},
+                           {ProductTagImpl::createProductTagFromString("virtual:groupitem"), "virtual", "groupitem",
+                            "virtual:groupitem"},
+                           {ProductTagImpl::createProductTagFromString("Pet:Dog:extra"), "pet", "dog", "pet:dog"},
+                           {ProductTagImpl::createProductTagFromString("type:"), "type", "", "type:"}}) {
+        SCOPED_TRACE(c.identifier);
+        ASSERT_NE(c.tag, nullptr);
+        EXPECT_EQ(c.tag->name(), c.name);
+        ASSERT_NE(c.tag->type(), nullptr);
+        EXPECT_EQ(c.tag->type()->name(), c.type);
+        EXPECT_EQ(c.tag->identifier(), c.identifier);
+        EXPECT_EQ(c.tag->toString(), c.identifier);
+    }
+    try {
+        ProductTagImpl::createProductTagFromString("groupitem");
+        FAIL() << "a text without ':' made a tag";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "tagstring must be of format tagType:tagName");
+    }
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ const std::vector<std::string>& SmallWorld::loadedContexts() {
 const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
     static const std::map<std::string, std::string> members{
         {"com.kalvo::GenericFactory", "com.kalvo.core.factory::GenericFactory"},
+        // The one buyer of owned items beside the buy dialog, and the acceptance of gifts.
+        {"com.kalvo::Inventory", "com.kalvo.module.inventory::Inventory com.kalvo.module.inventory::GenericBuyDialog"},
+        {"com.kalvo::GiftManager", "com.kalvo.module.gift::PendingGiftMediator"},
         {"com.google::Analytics", "com.kalvo.core.analytics::Analytics"},
         {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
         {"com.kalvo::ResourceManager", "com.kalvo.module.resources::KalvoResourceManager"},
@@ -392,6 +395,9 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
         {"toolbar",
          {{"unknown", "Someone"},
+          {"UniqueItemBought", "You already own this product."},
+          {"generalServerError", "Something went wrong. Please try again later."},
+          {"buyNowButton", "Buy"},
           {"deletedUserName", "Former user"},
           {"roomRegion", "Region {0}"},
           {"gratis", "Free"},

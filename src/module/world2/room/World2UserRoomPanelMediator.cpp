@@ -30,6 +30,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/inventory/IInventoryShopState.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/IRoomEditorSaving.h"
 #include "module/world2/room/RoomViewMembers.h"
@@ -139,6 +140,8 @@ void World2UserRoomPanelMediator::initialize() {
                 room_->addEventListener(Text("complete"), weakly(&World2UserRoomPanelMediator::roomCompleted));
         }
         introduceOwnRoom();
+        // Items marked for the room (a gift, say) are shown in the shop's inventory at once.
+        if (auto state = roomShopState(); state && state->hasMarkedLineItems()) openShopWithInventory(true);
         shortcutClicks_ = editorViewComponent_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                                  weakly(&World2UserRoomPanelMediator::panelClicked));
     }
@@ -234,11 +237,23 @@ void World2UserRoomPanelMediator::startEditMode() {
 void World2UserRoomPanelMediator::roomEntersState(const Text& state) {
     if (!editorViewComponent_) return;
     const bool editing = state.view() == EDITING;
-    if (editing)
+    if (editing) {
         editorViewComponent_->goToEditing();
-    else
+    } else {
         editorViewComponent_->leaveEditing();
+        clearHeldItems();
+    }
     reportEditingState(editing);
+}
+
+std::shared_ptr<IInventoryShopState> World2UserRoomPanelMediator::roomShopState() const {
+    auto inventory = availableContext(contexts::Inventory);
+    return inventory ? inventory->as<IInventory>().getShopState(Text("room")) : nullptr;
+}
+
+// Items held back for the bar of bought items are placed or given up once editing ends.
+void World2UserRoomPanelMediator::clearHeldItems() {
+    if (auto state = roomShopState()) state->clearHoldItemsList();
 }
 
 void World2UserRoomPanelMediator::reportEditingState(bool editing) {
@@ -288,6 +303,7 @@ void World2UserRoomPanelMediator::openShopWith(const std::shared_ptr<CallProxy>&
     auto shop = std::dynamic_pointer_cast<IShop>(member);
     if (!shop) return;
     if (request.kind == ShopKind::DirectPurchase) {
+        clearHeldItems();
         shop->openShopWithDirectPurchase(request.list, request.userName);
         return;
     }
@@ -384,13 +400,16 @@ void World2UserRoomPanelMediator::saveRoomChanges() {
         trashAnswer_ = editor->watchTrashAnswers(weakly(&World2UserRoomPanelMediator::trashAnswered));
         return;
     }
+    clearHeldItems();
     room_->commitChanges();
 }
 
 void World2UserRoomPanelMediator::trashAnswered(bool confirmed,
                                                 const std::shared_ptr<ArrayCollection>& inventoryInfos) {
     trashAnswer_.reset();
-    if (confirmed && room_) room_->commitChanges(false, false, inventoryInfos);
+    if (!confirmed || !room_) return;
+    clearHeldItems();
+    room_->commitChanges(false, false, inventoryInfos);
 }
 
 void World2UserRoomPanelMediator::discardRoomChanges() {

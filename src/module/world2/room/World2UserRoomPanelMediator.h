@@ -89,6 +89,8 @@ public:
     static constexpr std::string_view FRIENDS_ONLY_FAILED = "The room's visibility could not be changed.";
 
 private:
+    std::shared_ptr<IInventoryShopState> roomShopState() const;
+    void clearHeldItems();
     enum class ShopKind { DirectPurchase, Catalog, Inventory, FunctionalItems };
     struct ShopRequest {
         ShopKind kind;

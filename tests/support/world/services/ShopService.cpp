@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
@@ -20,6 +21,21 @@ Value productValue(const ShopService::Product& p) {
         auto map = makeObject();
         for (const auto& [name, value] : p.attributes) map->set(Text(name), Value(Text(value)));
         members.emplace_back("attributes", Value(map));
+    }
+    if (!p.image.empty())
+        members.emplace_back("image", typedObject("com.kalvo.domain.ResourceRef", {{"uri", Value(Text(p.image))}}));
+    if (!p.tags.empty()) {
+        auto tags = std::make_shared<platform::ArrayCollection>();
+        for (const auto& tag : p.tags) {
+            const auto colon = tag.find(':');
+            tags->addItem(typedObject(
+                "com.kalvo.domain.ProductTag",
+                {{"identifier", Value(Text(tag))},
+                 {"name", Value(Text(colon == std::string::npos ? std::string() : tag.substr(colon + 1)))},
+                 {"type",
+                  typedObject("com.kalvo.domain.ProductTagType", {{"name", Value(Text(tag.substr(0, colon)))}})}}));
+        }
+        members.emplace_back("productTags", Value(std::static_pointer_cast<Object>(tags)));
     }
     return typedObject(p.alias.empty() ? "com.kalvo.domain.Product" : p.alias, std::move(members));
 }
@@ -41,14 +57,21 @@ void ShopService::addLineItem(const std::string& inventoryTag, int32_t lineItemI
     lineItems_[inventoryTag].emplace_back(lineItemId, std::move(product));
 }
 
-ShopService::ShopService(TestWorld& world) : world_(world), functionalItems_(world), itemPurchases_(world) {
+ShopService::ShopService(TestWorld& world)
+    : world_(world), functionalItems_(world), itemPurchases_(world), lineItemPurchases_(world) {
     addDimesHandlers();
     installDomainLookup();
     world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         const std::string tag = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
         auto items = makeArray();
-        for (const auto& [id, product] : lineItems_[tag]) {
+        std::vector<std::pair<int32_t, Product>> owned = lineItems_[tag];
+        for (const auto& bought : lineItemPurchases_.bought()) {
+            if (bought.tag != tag) continue;
+            auto known = products_.find(bought.sku);
+            owned.emplace_back(bought.id, known != products_.end() ? known->second : Product{0, bought.sku});
+        }
+        for (const auto& [id, product] : owned) {
             Value itemId = typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
             items->push(
                 typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)}, {"itemId", itemId}}));
@@ -165,24 +188,6 @@ std::vector<std::vector<ShopService::AskedLineItem>> ShopService::deleteRequests
 // --- buying and finding owned items by sku
 
 void ShopService::installBuying() {
-    world_.setHandler(destination, "purchase", [this](const WorldCall& call) {
-        std::lock_guard lock(mutex_);
-        const std::string tag = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
-        const std::string sku = call.arguments.size() > 1 ? textOf(memberOf(call.arguments[1], "sku")) : std::string();
-        purchases_.push_back(
-            {tag, sku, call.arguments.size() > 3 ? textOf(memberOf(call.arguments[3], "val")) : std::string()});
-        auto bought = makeArray();
-        if (auto id = purchasedLineItems_.find(sku); id != purchasedLineItems_.end()) {
-            auto known = products_.find(sku);
-            const Product product = known != products_.end() ? known->second : Product{0, sku};
-            Value itemId =
-                typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id->second)}});
-            bought->push(
-                typedObject("com.kalvo.domain.LineItem",
-                            {{"product", productValue(product)}, {"itemId", itemId}, {"inPossession", Value(true)}}));
-        }
-        return WorldReply::ok(Value(std::static_pointer_cast<Object>(bought)));
-    });
     world_.setHandler(destination, "getLineItemsBySku", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<std::string> skus;
@@ -202,16 +207,6 @@ void ShopService::installBuying() {
         }
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
     });
-}
-
-void ShopService::setPurchasedLineItem(const std::string& sku, int32_t lineItemId) {
-    std::lock_guard lock(mutex_);
-    purchasedLineItems_[sku] = lineItemId;
-}
-
-std::vector<ShopService::Purchase> ShopService::purchases() const {
-    std::lock_guard lock(mutex_);
-    return purchases_;
 }
 
 std::vector<std::vector<std::string>> ShopService::lineItemSkuRequests() const {

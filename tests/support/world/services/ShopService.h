@@ -10,6 +10,7 @@
 #include "support/world/TestWorld.h"
 #include "support/world/services/FunctionalItemPurchases.h"
 #include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/LineItemPurchases.h"
 
 namespace kalvo::testing {
 
@@ -48,6 +49,8 @@ public:
         std::string type2 = {};                              // a ProductType2 value; none when empty
         std::map<std::string, std::string> attributes = {};  // empty: none
         std::string alias = {};                              // the product's class; empty: Product
+        std::vector<std::string> tags = {};                  // tag identifiers "type:name"
+        std::string image = {};                              // its picture's repository uri; empty: none
     };
     // One LineItemId of a getLineItemsById request.
     struct AskedLineItem {
@@ -62,6 +65,7 @@ public:
 
     FunctionalItemShop& functionalItems() { return functionalItems_; }
     FunctionalItemPurchases& itemPurchases() { return itemPurchases_; }
+    LineItemPurchases& lineItemPurchases() { return lineItemPurchases_; }
     // An owned item of the inventory tag: its line-item id and its product.
     void addLineItem(const std::string& inventoryTag, int32_t lineItemId, Product product);
 
@@ -120,17 +124,15 @@ public:
     void setDeleteAnswer(int requestNumber, std::vector<MovedItem> moved);
     std::vector<std::vector<AskedLineItem>> deleteRequests() const;
 
-    // --- buying and finding owned items by sku: "purchase" answers, when the main request's sku
-    // has a line item id set here, the list of that one bought LineItem (with the product as
-    // addProduct knows it, or its sku alone) under the inventory tag asked for; otherwise an empty
-    // list. "getLineItemsBySku" (tags, value, skus) answers the owned items put under any of the
+    // --- buying and finding owned items by sku: "purchase" is lineItemPurchases()' (the items it
+    // sells are owned from then on: "getLineItems" lists them under their tag).
+    // "getLineItemsBySku" (tags, value, skus) answers the owned items put under any of the
     // tags whose product has one of the skus, in the order they were put.
-    struct Purchase {
-        std::string tag, sku, type;
-        bool operator==(const Purchase&) const = default;
-    };
-    void setPurchasedLineItem(const std::string& sku, int32_t lineItemId);
-    std::vector<Purchase> purchases() const;
+    using Purchase = LineItemPurchases::Purchase;
+    void setPurchasedLineItem(const std::string& sku, int32_t lineItemId) {
+        lineItemPurchases_.setPurchasedLineItem(sku, lineItemId);
+    }
+    std::vector<Purchase> purchases() const { return lineItemPurchases_.purchases(); }
     // The skus of each getLineItemsBySku request.
     std::vector<std::vector<std::string>> lineItemSkuRequests() const;
 
@@ -147,8 +149,6 @@ private:
 
     void installRoomEditing();
     void installBuying();
-    std::map<std::string, int32_t> purchasedLineItems_;
-    std::vector<Purchase> purchases_;
     std::vector<std::vector<std::string>> lineItemSkuRequests_;
 
     TestWorld& world_;
@@ -174,6 +174,7 @@ private:
     std::vector<std::vector<std::string>> productRequests_;
     FunctionalItemShop functionalItems_;
     FunctionalItemPurchases itemPurchases_;
+    LineItemPurchases lineItemPurchases_;
 };
 
 }  // namespace kalvo::testing

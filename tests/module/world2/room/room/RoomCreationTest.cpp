@@ -28,6 +28,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/AccountingServices.gen.h"
+#include "module/inventory/Inventory.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
@@ -41,7 +42,6 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
-#include "support/client/InventoryStandIn.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/WorldValues.h"
@@ -139,8 +139,7 @@ protected:
         cache = std::make_shared<InstanceCache>(manager);
         ObjectRefImpl::setInstanceCache(cache);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {},
-                              {std::make_shared<testing::InventoryStandIn>()});
+        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
         user->user->profile_->setIsrn(Text("none"));
         user->user->profile_->setRoomSlotCount(2);
         rooms.setCreationOwner(kOwnId);

@@ -25,6 +25,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
+#include "module/inventory/InventoryShopState.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/room/IRoomEditorSaving.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -568,6 +569,38 @@ TEST_F(UserRoomPanelTest, EveryShopOpeningButTheDirectPurchasePutsTheRoomIntoEdi
         EXPECT_EQ(bus->heard, (std::vector<bool>{true}));
         EXPECT_EQ(*factory->calls, (std::vector<std::string>{c.opened}));
     }
+}
+
+// Items marked for the room open the shop's inventory when the own room's panel starts; leaving
+// edit mode, saving and a direct purchase empty the held list of bought items.
+TEST_F(UserRoomPanelTest, MarkedItemsOpenTheInventoryAndEditingsEndEmptiesTheHeldList) {
+    class Inventory : public testing::LambdaMediator, public IInventory::Unbuilt {
+    public:
+        Inventory() : LambdaMediator(Text("Inventory"), {&IInventory::desc}) {}
+        std::shared_ptr<IInventoryShopState> getShopState(Text tag) override {
+            asked.push_back(tag.str());
+            return state;
+        }
+        std::shared_ptr<InventoryShopState> state = std::make_shared<InventoryShopState>();
+        std::vector<std::string> asked;
+    };
+    auto inventory = std::make_shared<Inventory>();
+    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+    auto gift = std::make_shared<LineItem>();
+    gift->itemId()->setId(5);
+    inventory->state->markLineItem(gift);
+    profiles->add(kOwner, "Owna", 7);
+    enter("0-42-0", kOwner);
+    EXPECT_EQ(*factory->calls, (std::vector<std::string>{"inventory true"}));
+    EXPECT_EQ(state(), "editing");
+    inventory->state->holdLineItemId(8);
+    roomFacade->setCurrentState(Text());
+    EXPECT_FALSE(inventory->state->isItemIdHold(8));
+    EXPECT_EQ(inventory->asked.back(), "room");
+    inventory->state->holdLineItemId(9);
+    roomFacade->removeMediator(Text("WorldShop"));
+    mediator->openShopWithDirectPurchase(std::make_shared<Array>(), Text("Owna"));
+    EXPECT_FALSE(inventory->state->isItemIdHold(9));
 }
 
 TEST_F(UserRoomPanelTest, TheOwnersStripGetsTheRoomsFunctionalItemsOnceTheyAreKnown) {

@@ -10,10 +10,11 @@ namespace kalvo {
 class ILineItem;
 class PurchaseType;
 
-// Buys one packed line item (not owned yet, with a temporary id) through the inventory, which
-// runs purchases one at a time. The responder gets a result event whose result is the list of
-// bought line items, the first being the bought item with its real id and its product; or a fault
-// (the inventory's, or one naming what was missing).
+// Buys a product with its sub-products in one purchase through the inventory: the bundle's own
+// line item (packaged by the inventory, not owned yet) and one packaged item per sub-product. The
+// responder gets the inventory's answer unchanged: a list whose first element is the given line
+// item, now owned with the server's key, then the bought sub-items; or the inventory's fault (or
+// one naming what was missing).
 class BundlePurchaser {
 public:
     BundlePurchaser(Text inventoryTag, std::shared_ptr<ILineItem> bundleItem, std::shared_ptr<IResponder> responder,

@@ -1,0 +1,34 @@
+#include "module/gift/UserToUserGiftModal.h"
+
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/context/Contexts.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "platform/events/Event.h"
+#include "uikit/DialogTextProvider.h"
+
+namespace kalvo {
+
+UserToUserGiftModal::UserToUserGiftModal(std::shared_ptr<ILineItem> lineItem, std::shared_ptr<Gift> gift, Finish finish)
+    : lineItem_(std::move(lineItem)), gift_(std::move(gift)), finish_(std::move(finish)) {
+    const auto& product = lineItem_ ? lineItem_->product() : nullptr;
+    const auto& attributes = product ? product->attributes() : nullptr;
+    const Value title = attributes ? attributes->get("title") : Value();
+    setCopyText(std::make_shared<DialogTextProvider>(Text("toolbar"), Text("giftReceived"), std::vector<Value>{title},
+                                                     title.isText() ? title.asText() : Text("")));
+    clicked_ = addEventListener(Text(DIALOG_BUTTON_CLICKED), [this](platform::Event&) { close(); });
+}
+
+void UserToUserGiftModal::close() {
+    auto finish = std::exchange(finish_, nullptr);
+    if (!finish) return;
+    if (auto gui = Contexts::available(contexts::GuiManager))
+        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UserToUserGiftModal>(shared_from_this()));
+    finish(lineItem_, gift_);
+}
+
+}  // namespace kalvo

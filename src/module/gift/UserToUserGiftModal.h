@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/util/Subscription.h"
+#include "uikit/StandardDialog.h"
+
+namespace kalvo {
+
+class Gift;
+class ILineItem;
+
+// Tells the user that another user's gift has arrived, with the gift's title. Its button ends the
+// acceptance: the dialog closes and hands item and gift to the finishing function, once.
+class UserToUserGiftModal : public StandardDialog {
+public:
+    using Finish = std::function<void(const std::shared_ptr<ILineItem>&, const std::shared_ptr<Gift>&)>;
+
+    UserToUserGiftModal(std::shared_ptr<ILineItem> lineItem, std::shared_ptr<Gift> gift, Finish finish);
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const std::shared_ptr<ILineItem>& lineItem() const { return lineItem_; }
+    void close();
+
+private:
+    std::shared_ptr<ILineItem> lineItem_;
+    std::shared_ptr<Gift> gift_;
+    Finish finish_;
+    Subscription clicked_;
+};
+
+}  // namespace kalvo
