@@ -76,6 +76,7 @@
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
+#include "module/events/EventsClientClasses.gen.h"
 #include "module/tasks/TasksClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
@@ -565,7 +566,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerStageView2,    &registerRoomchooser2,
                                                   &registerChat,          &registerActivity,
                                                   &registerAlert,         &registerTasks,
-                                                  &registerYoutube})
+                                                  &registerYoutube,       &registerEvents})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
