@@ -273,7 +273,8 @@ void EventPanel::createChildren() {
 
 void EventPanel::updateDisplayList(double w, double h) {
     KalvoWindowFullScreen::updateDisplayList(w, h);
-    const double top = getHeaderHeight();
+    // The window lays its children out below its title bar already.
+    const double top = 0;
     const double barHeight = toggleButtonBar_->getExplicitOrMeasuredHeight();
     toggleButtonBar_->setActualSize(toggleButtonBar_->getExplicitOrMeasuredWidth(), barHeight);
     toggleButtonBar_->move(0, top);
