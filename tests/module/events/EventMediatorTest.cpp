@@ -10,6 +10,7 @@
 #include "module/events/EventCommitEvent.h"
 #include "module/events/EventsFixture.h"
 #include "module/events/InviteUsersEvent.h"
+#include "module/events/PageableAllEventsData.h"
 #include "module/events/PageableInviteesData.h"
 #include "module/events/PageableMyEventsData.h"
 #include "module/events/ParticipationAnswerEvent.h"
@@ -470,6 +471,60 @@ TEST_F(InvitationTest, ARunWithNothingToSendReportsAtOnce) {
     EXPECT_EQ(calls("inviteFriends") + calls("inviteUserIds") + calls("inviteExternPeople"), 0u);
     EXPECT_EQ(window().currentState(), "");
     EXPECT_EQ(window().selectedEventType(), 1u);
+}
+
+// The window's answers to what its views raise, from the own-events list.
+TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
+    struct Case {
+        const char* raised;
+        const char* state;
+        int tab;
+    };
+    const Case cases[] = {
+        {"leaveEventDescription", "", 1}, {"leaveEventCreation", "", 1},          {"leaveEventInvitation", "", 1},
+        {"leaveEventCancel", "", 1},      {"gotoEventInvitation", "eventInvitation", 0},
+        {"cancelEvent", "cancelEvent", 0}, {"updateEvent", "newEvent", 2},
+    };
+    start();
+    events().openEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raised);
+        window().handleViewChange(EventPanel::LIST_VIEW_MY_EVENTS);
+        window().handleViewChange(EventPanel::NEW_EVENT_VIEW);
+        EXPECT_EQ(window().selectedEventType(), 1u) << "the create tab keeps the list to return to";
+        window().isNewCreated = true;
+        window().toggleButtonBar()->setSelectedIndex(0);
+        window().dispatchEvent(std::make_shared<platform::Event>(Text(c.raised), true));
+        EXPECT_EQ(window().currentState(), c.state);
+        EXPECT_EQ(window().toggleButtonBar()->selectedIndex(), c.tab);
+        if (std::string_view(c.raised).find("Invitation") != std::string_view::npos) {
+            EXPECT_FALSE(window().isNewCreated);
+        }
+    }
+}
+
+TEST_F(EventMediatorTest, ARowClickOpensItsDetailsAndACancellationTakesTheEventOffTheLists) {
+    start();
+    events().openEvents();
+    auto row = std::make_shared<EventInfo>();
+    row->setId(42);
+    window().dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("eventRowClicked"), Value(row), true));
+    EXPECT_EQ(window().currentState(), "eventDescription");
+    EXPECT_EQ(sent().back(), "getDetailedEventInfo 42");
+    call("getEvents").responder->result(Value(std::make_shared<Page>()));
+    window().pageableAllEventsData()->data()->addItem(Value(row));
+
+    window().dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("deleteEvent"), Value(42), true));
+    EXPECT_EQ(sent().back(), "cancelEvent 42");
+    call("cancelEvent").responder->fault(fault("IllegalState.NotOwner"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].substr(0, 4), "500 ");
+    window().setState(Text("cancelEvent"));
+    window().dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("deleteEvent"), Value(42), true));
+    call("cancelEvent", 1).responder->result(Value());
+    EXPECT_EQ(window().pageableAllEventsData()->data()->length(), 0u);
+    EXPECT_EQ(window().currentState(), "");
+    EXPECT_EQ(sent().back(), "getEvents 0 8");
 }
 
 // --- the paged lists
