@@ -163,6 +163,8 @@ void EventMediator::showWindow() {
         return;
     }
     removeOverlay();
+    // The texts of "events" come with the context, after its members were made.
+    window_->setTitle(eventsText("eventsWindowTitle"));
     if (!window_->pageableAllEventsData())
         window_->setPageableAllEventsData(std::make_shared<PageableAllEventsData>(remote<EventService>()));
     if (!window_->pageableMyEventsData())
