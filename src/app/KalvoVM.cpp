@@ -60,6 +60,7 @@
 #include "module/chat/ChatClientClasses.gen.h"
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "module/events/EventsClientClasses.gen.h"
 #include "module/gift/GiftClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuimanagerClientClasses.gen.h"
@@ -571,7 +572,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerChat,          &registerActivity,
                                                   &registerAlert,         &registerTasks,
                                                   &registerYoutube,       &registerBillingV2,
-                                                  &registerInventory,     &registerGift})
+                                                  &registerInventory,     &registerGift,
+                                                  &registerEvents})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -12,7 +12,6 @@
 #include "module/world2/persistence/strategies/hlo/HLOAquireEnergyDialog.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/ui/controls/Button.h"
-#include "support/client/InventoryStandIn.h"
 #include "support/client/WorldClient.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/FunctionalItemPurchases.h"
@@ -44,7 +43,6 @@ TEST(BillingEnergyEndToEndTest, With499CoinsFor500TheEnergyDialogsBuyButtonOpens
     small.functionalItemShop().addProduct({.sku = "energy", .attributes = {{"price", "5"}, {"title", "Energy"}}});
     world.script(testing::AccountingService::destination, testing::AccountingService::transientBalanceOperation, 0,
                  testing::WorldReply::ok(testing::AccountingService::transientBalance(499, 0, 1)));
-    auto inventory = std::make_shared<testing::InventoryStandIn>();
     WorldClient client(small, "a");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     ASSERT_TRUE(client.settle([&] {
@@ -57,7 +55,6 @@ TEST(BillingEnergyEndToEndTest, With499CoinsFor500TheEnergyDialogsBuyButtonOpens
         // A partner edition whose users pay in the client's own window.
         Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
         FeatureHost::getInstance().enableFeature("billing");
-        Contexts::available("com.kalvo::Inventory")->facade()->registerMediator(inventory);
         manager()->aquireEnergy();
     });
     ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog()->isAcvtive(); }); }));

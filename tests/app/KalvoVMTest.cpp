@@ -657,6 +657,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.core.utils::ActionUtil",
         "com.kalvo.core.utils::BadwordsController",
         "com.kalvo.core.utils::TickProvider",
+        "com.kalvo.events::EventMediator",
         "com.kalvo.hlo::FunctionalItemInventoryController",
         "com.kalvo.hlo::FunctionalItemInventoryMediator",
         "com.kalvo.hlo::FunctionalItemInventoryProxy",

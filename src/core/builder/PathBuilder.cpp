@@ -107,6 +107,14 @@ std::shared_ptr<ResourceRefImpl> PathBuilder::buildEventImageReference(int32_t e
     return cached(versionKey(name, v), [&] { return Text(name); });
 }
 
+std::vector<std::shared_ptr<ResourceRefImpl>> PathBuilder::eventImageReferences(int32_t eventId) {
+    const std::string folder = "resource:/Event/" + idGroups(eventId) + "/Images/";
+    std::vector<std::shared_ptr<ResourceRefImpl>> out;
+    for (const auto& [key, ref] : state().references)
+        if (key.compare(0, folder.size(), folder) == 0) out.push_back(ref);
+    return out;
+}
+
 std::shared_ptr<ResourceRefImpl> PathBuilder::buildProfileImageReference(int32_t profileId, const Value& version,
                                                                          std::string_view size) {
     const double v = versionOf(version);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
     static std::shared_ptr<ResourceRefImpl> buildTaskImageReference(int32_t taskId);
     static std::shared_ptr<ResourceRefImpl> buildEventImageReference(int32_t eventId, const Value& version,
                                                                      std::string_view size = LARGE);
+    // Every shared reference of the event's stored pictures made so far, whatever its version
+    // and size, so that all of them can be invalidated once the pictures changed.
+    static std::vector<std::shared_ptr<ResourceRefImpl>> eventImageReferences(int32_t eventId);
     static std::shared_ptr<ResourceRefImpl> buildProfileImageReference(int32_t profileId, const Value& version,
                                                                        std::string_view size = LARGE);
     static std::shared_ptr<ResourceRefImpl> buildRoomImageReference(const Text& roomBasePath, const Text& templateSku,

@@ -97,7 +97,9 @@ Text FormBase::parameterFor(std::string_view property, std::string_view tag, boo
     for (const FormConstraint& c : constraintTags()) {
         if (c.property != property || c.tag != tag) continue;
         found = true;
-        for (const FormConstraintArg& a : c.args) joined += a.value;
+        // A constraint's own text ("bundle", "message") is for the client's validator only.
+        for (const FormConstraintArg& a : c.args)
+            if (a.name != "bundle" && a.name != "message") joined += a.value;
         break;
     }
     return Text(joined);

@@ -88,11 +88,18 @@ public:
 protected:
     std::vector<ValidationResult> doValidation(const Value& value) const override {
         if (FormValidationUtil::satisfies(constraint_.tag, constraint_.args, value)) return {};
+        // A constraint may name its own text ("bundle" and "message"); the others take the
+        // shared one of its tag, with the constraint's values as the parameter.
         std::string parameter;
-        for (const FormConstraintArg& a : constraint_.args) parameter += a.value;
-        Text key = Text("validation_") + Text(constraint_.tag) + "Violation";
+        for (const FormConstraintArg& a : constraint_.args)
+            if (a.name != "bundle" && a.name != "message") parameter += a.value;
+        const std::string_view ownBundle = argument(constraint_.args, "bundle");
+        const std::string_view ownKey = argument(constraint_.args, "message");
+        const bool own = !ownBundle.empty() && !ownKey.empty();
+        Text bundle = own ? Text(ownBundle) : Text("toolbar");
+        Text key = own ? Text(ownKey) : Text("validation_") + Text(constraint_.tag) + "Violation";
         const FormUtil::Configuration& config = FormUtil::configuration();
-        Text message = config.localeText ? config.localeText(Text("toolbar"), key, Value(Text(parameter))) : key;
+        Text message = config.localeText ? config.localeText(bundle, key, Value(Text(parameter))) : key;
         return {{true, Text(), Text(), message}};
     }
 

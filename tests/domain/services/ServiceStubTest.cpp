@@ -57,7 +57,7 @@ const std::vector<ServiceFacts>& facts() {
         {"BadgeAdminService", 0, {}, {}},
         {"BundleManagementService", 0, {}, {}},
         {"CatalogManagementService", 1, {}, {}},
-        {"EventService", 8, {}, {}},
+        {"EventService", 9, {}, {}},
         {"SportBetService", 5, {}, {}, {"bet"}},
         {"GamingService", 8, {}, {}, {"pullCherryRedLever", "spinJackpot"}},
         {"GiftService", 3, {}, {}, {"sendGift", "acceptGift"}},
@@ -176,7 +176,7 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
         }
         EXPECT_EQ(seenUninterceptable, f.uninterceptable) << f.service;
     }
-    EXPECT_EQ(total, 369u);
+    EXPECT_EQ(total, 370u);
 }
 
 TEST_F(ServiceStubs, RoomBoundStubsSendToTheRoomsDestinationAndUnboundOnesToThePlainName) {

@@ -1,6 +1,7 @@
 #include "support/smallworld/SmallWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -21,6 +22,7 @@
 #include "support/world/StateIconPictures.h"
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/AuthenticationService.h"
+#include "support/world/services/EventService.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
@@ -193,6 +195,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kTasksContext, {}, {}, {"tasks"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     declare(kWorldContext, {}, {}, {"world"});
+    // The events window, loaded on first use by the toolbar, an "event" link or "showEvent".
+    declare(kEventsContext, "(add \"com.kalvo.events::EventMediator\")", {}, {"events"});
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
@@ -315,6 +319,39 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     videoData_ = std::make_unique<VideoDataService>(world_, kVideoDataKey, std::string());
     videoData_->addVideo(kKnownVideo, {.title = kKnownVideoTitle, .duration = "PT3M20S"});
     videoData_->addVideo(kSecondVideo, {.title = kSecondVideoTitle, .duration = "PT1M5S"});
+    plantEvents();
+}
+
+void SmallWorld::plantEvents() {
+    events_ = std::make_unique<EventService>(
+        world_, [rooms = rooms_.get()](const std::string& isrn) { return rooms->knows(isrn); }, repository_.get());
+    // Three coming events, counted from the world's start: one a top event, two in the user's room.
+    using namespace std::chrono;
+    const double now = static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    const double day = 24 * 3600 * 1000.0;
+    events_->addEvent({.id = kTopEvent,
+                       .startTime = now + day,
+                       .endTime = now + day + 2 * 3600 * 1000.0,
+                       .isrn = kStartRoom,
+                       .name = "Square dance",
+                       .description = "Dancing on the Small square.",
+                       .ownerProfileId = kBobbaId,
+                       .topEvent = true});
+    events_->addEvent({.id = kUserEvent,
+                       .startTime = now + 2 * day,
+                       .endTime = now + 2 * day + 3600 * 1000.0,
+                       .isrn = kUserRoom,
+                       .name = "Housewarming",
+                       .description = "Come and see my room.",
+                       .ownerProfileId = kUserId});
+    events_->addEvent({.id = kUserEvent + 1,
+                       .startTime = now + 3 * day,
+                       .endTime = now + 3 * day + 3600 * 1000.0,
+                       .isrn = kUserRoom,
+                       .name = "Quiz night",
+                       .description = "Questions and answers.",
+                       .ownerProfileId = kUserId});
+    events_->setGuests(kTopEvent, {{kUserId, kUserName, "YES"}});
 }
 
 void SmallWorld::plantTasks() {
@@ -430,6 +467,45 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"privilegesMissing", "You may not do that here."},
           {"ObjectNotAvailable", "This item is not available."},
           {"buttonLabelRestart", "Restart"}}},
+        {"events",
+         {{"allEvents", "All Events"},
+          {"myEvents", "My Events"},
+          {"newEventButton", "Create Event"},
+          {"eventsWindowTitle", "Events"},
+          {"refreshButton", "Refresh"},
+          {"pleaseCreateEvent", "You haven't created any event so far. Create new events now."},
+          {"createEventButton", "Create Event"},
+          {"eventAlreadyCanceled", "This event was just canceled."},
+          {"participateResponseHeader", "Event participation"},
+          {"participateResponseBody", "Your answer was sent!"},
+          {"errorFromServer", "Something went wrong. Please try again later."},
+          {"createInInvalidRoom", "The selected room is currently not available."},
+          {"eventLimitExceeded",
+           "You can only have 5 events at the same time. Wait for an older event to finish before creating a new one."},
+          {"formEventTitle", "Title"},
+          {"formEventRoom", "Room"},
+          {"formEventDate", "Start"},
+          {"formEventAt", "on"},
+          {"formEventStart", "at"},
+          {"formEventDuration", "Duration"},
+          {"formEventImage", "Choose image"},
+          {"formEventUploadImage", "Upload picture"},
+          {"formEventDescription", "Description"},
+          {"mustBeginInFuture", "The event must take place in the future!"},
+          {"selectDurationPrompt", "Please select"},
+          {"minutes", "Minutes"},
+          {"hours", "Hours"},
+          {"accountNo7Days",
+           "Oh no! Your account has to be at least 7 days old, if you want to create an event. Please be patient for a "
+           "little longer!"},
+          {"formHeading", "New event"},
+          {"SubmitNewEvent", "Create event"},
+          {"updateEventButton", "Update Event"},
+          {"cancelButton", "Cancel"},
+          {"missingTitle", "Please enter a title."},
+          {"missingRoom", "Please choose a room."},
+          {"titleTooLong", "The title can have at most 50 characters."},
+          {"descriptionTooLong", "The description can have at most 1000 characters."}}},
         {"youtube",
          {{"windowTitle", "YouTube"},
           {"addUrl", "Add YouTube URL here..."},

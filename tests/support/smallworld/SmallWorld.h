@@ -13,6 +13,7 @@ namespace kalvo::testing {
 
 class ActivityStreams;
 class AuthenticationService;
+class EventService;
 class AvatarFiles;
 class NotificationService;
 class PaymentService;
@@ -103,6 +104,13 @@ public:
     // Alert context with "::Activity_" and the id): the stream's window, which adds the stream view.
     static constexpr const char* kOtherActivityContext = "com.kalvo.activity::OtherActivity";
     static constexpr const char* kPetController = "com.kalvo.world2::PetController";
+    // The events window, loaded on first use; texts of "events". The event store holds three
+    // coming events: the top event kTopEvent of Bobba in the start room, and two of the user in
+    // the own room (kUserEvent and the one after it); the user said yes to the top event.
+    static constexpr const char* kEventsContext = "com.kalvo::Events";
+    static constexpr int32_t kBobbaId = 1002;
+    static constexpr int32_t kTopEvent = 41;
+    static constexpr int32_t kUserEvent = 42;
 
     // Every user the small world knows has a look: the folder a save of it through the client's
     // creator view stored, served as the directory of the avatar file host that the base profiles
@@ -202,6 +210,8 @@ public:
     void addUser(int32_t userId, const std::string& name);
     // The functional items' descriptors, products and counts (no items, no counts at first).
     FunctionalItemShop& functionalItemShop();
+    // The events and their guests.
+    EventService& eventService() { return *events_; }
 
 private:
     TestWorld& world_;
@@ -220,6 +230,8 @@ private:
     std::unique_ptr<ActivityStreams> activityStreams_;
     std::unique_ptr<VideoRoomService> videoRooms_;
     std::unique_ptr<VideoDataService> videoData_;
+    std::unique_ptr<EventService> events_;
+    void plantEvents();
 };
 
 }  // namespace kalvo::testing

@@ -51,6 +51,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
         requests_.push_back(std::move(ids));
         return WorldReply::ok(Value(list));
     });
+    installRoomLists();
     world_.setHandler(destination, infoOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         const std::string isrn = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
@@ -234,6 +235,58 @@ Value RoomManagementService::roomInfo(const Room& r) {
                         {"domainId", Value(r.domainId)},
                         {"adultContent", Value(r.adultContent)},
                         {"friendsOnly", Value(r.friendsOnly)}});
+}
+
+Value RoomManagementService::roomDescription(const Room& r) {
+    auto privileges = std::make_shared<platform::ArrayCollection>();
+    for (const auto& n : r.requiredPrivileges)
+        privileges->addItem(typedObject("com.kalvo.domain.Privilege", {{"val", Value(Text(n))}}));
+    return typedObject("com.kalvo.domain.RoomDescription",
+                       {{"isrn", Value(Text(r.isrn))},
+                        {"name", Value(Text(r.name))},
+                        {"owner", Value(r.owner)},
+                        {"minAge", Value(static_cast<double>(r.minAge))},
+                        {"maxAge", Value(static_cast<double>(r.maxAge))},
+                        {"worldId", Value(static_cast<double>(r.worldId))},
+                        {"requiredLevel", Value(static_cast<double>(r.requiredLevel))},
+                        {"requiredPrivileges", Value(privileges)},
+                        {"isWorld2", Value(r.isWorld2)}});
+}
+
+void RoomManagementService::installRoomLists() {
+    world_.setHandler(destination, "getPublicRoomDescriptionsForCurrentDomain", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        auto domain = userDomains_.find(call.caller());
+        const int32_t domainId = domain == userDomains_.end() ? 0 : domain->second;
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& [isrn, room] : rooms_)
+            if (room.owner == 0 && room.domainId == domainId) list->addItem(roomDescription(room));
+        return WorldReply::ok(Value(list));
+    });
+    world_.setHandler(destination, "listUserRooms", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const int32_t owner = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
+        userRoomRequests_.push_back(owner);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& [isrn, room] : rooms_)
+            if (owner != 0 && room.owner == owner) list->addItem(roomDescription(room));
+        return WorldReply::ok(Value(list));
+    });
+}
+
+void RoomManagementService::setUserDomain(int32_t profileId, int32_t domainId) {
+    std::lock_guard lock(mutex_);
+    userDomains_[profileId] = domainId;
+}
+
+std::vector<int32_t> RoomManagementService::userRoomRequests() const {
+    std::lock_guard lock(mutex_);
+    return userRoomRequests_;
+}
+
+bool RoomManagementService::knows(const std::string& isrn) const {
+    std::lock_guard lock(mutex_);
+    return rooms_.count(isrn) != 0;
 }
 
 std::vector<std::vector<std::string>> RoomManagementService::requests() const {

@@ -169,8 +169,21 @@ public:
     };
     std::vector<FriendsOnlyCall> friendsOnlyCalls() const;
     bool friendsOnly(const std::string& isrn) const;
+    // --- room lists of the event form: "getPublicRoomDescriptionsForCurrentDomain" answers the
+    // RoomDescription of every known public room (no owner) of the caller's domain (0 unless set),
+    // "listUserRooms" (profile id) those of that user's rooms, each in room id order. Holds and
+    // faults by call number go through TestWorld::script.
+    void setUserDomain(int32_t profileId, int32_t domainId);
+    static Value roomDescription(const Room& room);
+    // The profile ids "listUserRooms" was asked for, in order of arrival.
+    std::vector<int32_t> userRoomRequests() const;
+    // Whether a room id is known.
+    bool knows(const std::string& isrn) const;
 
 private:
+    void installRoomLists();
+    std::map<int32_t, int32_t> userDomains_;
+    std::vector<int32_t> userRoomRequests_;
     RoomService* propertyStore_ = nullptr;
     void declare(const std::string& isrn, const Value& declarations) {
         if (propertyStore_ && declarations.isObject()) propertyStore_->applyDeclarations(isrn, declarations);

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/EventInfo.gen.h"
+#include "module/events/EventCommitEvent.h"
+#include "module/events/EventMediator.h"
+#include "module/events/EventPanel.h"
+#include "module/events/EventDateField.h"
+#include "module/events/FormatedDetailedEventInfo.h"
+#include "module/events/PageableInviteesData.h"
+#include "support/world/services/ProfileService.h"
+#include "module/guimanager/Toolbar.h"
+#include "uikit/StandardDialog.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarSlotPosition.h"
+#include "module/events/NewEventCanvas.h"
+#include "module/events/PageableAllEventsData.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextInput.h"
+#include "support/client/WorldClient.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldReply.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/EventService.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::SmallWorld;
+using testing::WorldReply;
+
+constexpr const char* kBobbaToken = "bobba-sign-on-token";
+
+std::shared_ptr<Toolbar> toolbarOn(const platform::DisplayObjectPtr& display) {
+    if (auto bar = std::dynamic_pointer_cast<Toolbar>(display)) return bar;
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(display);
+    for (int i = 0; container && i < container->numChildren(); ++i)
+        if (auto found = toolbarOn(container->getChildAt(i))) return found;
+    return nullptr;
+}
+
+// Calls the events window once its context is there (it is loaded on first use).
+void withEvents(WorldClient& client, std::function<void(IEvents::Stub)> f) {
+    client.in([&] {
+        Contexts::resolve({Text(SmallWorld::kEventsContext)}, [f](const std::vector<Value>& proxies) {
+            if (auto events = proxies.empty() ? nullptr : proxies.front().as<CallProxy>()) f(events->as<IEvents>());
+        });
+    });
+}
+
+// Two clients of the small world: Smalla (level 30, owner of "0-1001-0") and Bobba.
+class EventsEndToEndTest : public ::testing::Test {
+protected:
+    EventsEndToEndTest() {
+        small.profileService().setProgress(SmallWorld::kUserId, 30, 14650);
+        Value smalla = testing::SignOnService::profile(SmallWorld::kUserId, SmallWorld::kUserName);
+        smalla.asObject()->members().append(Text("isrn"), Value(Text(SmallWorld::kUserRoom)));
+        smalla.asObject()->members().append(Text("age"), Value(30.0));
+        small.signOnService().setReply(SmallWorld::kSignOnToken, WorldReply::ok(smalla));
+        small.signOnService().setReply(kBobbaToken,
+                                       WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    }
+    static void enter(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    }
+    static std::shared_ptr<EventMediator> mediator() {
+        auto events = Contexts::available(SmallWorld::kEventsContext);
+        if (!events) return nullptr;
+        return std::dynamic_pointer_cast<EventMediator>(
+            events->facade()->retrieveMediator(Text(EventMediator::NAME)));
+    }
+    static std::shared_ptr<EventPanel> window() {
+        auto m = mediator();
+        return m ? m->window() : nullptr;
+    }
+    static void clickToolbar(WorldClient& client) {
+        client.in([&] {
+            auto bar = toolbarOn(client.stage());
+            ASSERT_NE(bar, nullptr);
+            std::shared_ptr<ToolbarItem> entry;
+            for (const auto& item : bar->items())
+                if (item->slot == ToolbarSlotPosition::EVENTS) entry = item;
+            ASSERT_NE(entry, nullptr);
+            entry->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+    }
+    static std::vector<int32_t> listed(WorldClient& client) {
+        return client.in([] {
+            std::vector<int32_t> ids;
+            auto w = window();
+            if (!w || !w->pageableAllEventsData()) return ids;
+            for (const auto& v : w->pageableAllEventsData()->data()->items())
+                if (auto e = v.as<EventInfo>()) ids.push_back(e->id());
+            return ids;
+        });
+    }
+
+    testing::TestWorld world;  // outlives every client
+    SmallWorld small{world};
+};
+
+TEST_F(EventsEndToEndTest, TheToolbarOpensTheWindowAndTheDetailsOfAGoneEventSayItWasCanceled) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    clickToolbar(smalla);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window() && window()->parent() != nullptr; }); }));
+    smalla.in([] {
+        EXPECT_DOUBLE_EQ(window()->width(), 740);
+        EXPECT_DOUBLE_EQ(window()->height(), 400);
+    });
+    // All events: the three coming ones, by start time.
+    ASSERT_TRUE(smalla.settle([&] { return listed(smalla).size() == 3; }));
+    EXPECT_EQ(listed(smalla), (std::vector<int32_t>{SmallWorld::kTopEvent, SmallWorld::kUserEvent,
+                                                     SmallWorld::kUserEvent + 1}));
+    clickToolbar(smalla);
+    smalla.in([] { EXPECT_NE(window()->parent(), nullptr); });
+
+    // The details of an event that is gone.
+    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(99); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return mediator()->overlay() != nullptr; }); }));
+    smalla.in([] {
+        EXPECT_EQ(mediator()->overlay()->copyText()->staticText, "This event was just canceled.");
+        EXPECT_EQ(window()->currentState(), "");
+    });
+
+    // The details of the top event she said yes to, with its guests.
+    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kTopEvent); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] { return window()->selectedEvent() && window()->selectedEvent()->attendedInvitees &&
+                                     window()->selectedEvent()->attendedInvitees->data()->length() == 1; });
+    }));
+    smalla.in([] {
+        EXPECT_EQ(window()->currentState(), "eventDescription");
+        EXPECT_EQ(window()->selectedEvent()->acceptCount(), 1);
+        EXPECT_EQ(mediator()->overlay(), nullptr);
+    });
+}
+
+// Smalla creates an event in her room through the form; Bobba's list of all events holds it.
+TEST_F(EventsEndToEndTest, AnEventCreatedByOneClientIsListedByTheOther) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEvents(smalla, [](IEvents::Stub events) { events.openEvents(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window() != nullptr; }); }));
+    smalla.in([] { window()->handleViewChange(EventPanel::NEW_EVENT_VIEW); });
+    // The own room comes first in the form's rooms.
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->rooms() != nullptr; }); }));
+    smalla.in([] {
+        auto form = window()->newEventCanvas();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->form(), nullptr);
+        auto creation = std::dynamic_pointer_cast<EventCreationForm>(form->form());
+        EXPECT_EQ(creation->isrn(), SmallWorld::kUserRoom);
+        form->titleInput()->setText(Text("Garden party"));
+        form->titleInput()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
+        form->save();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return small.eventService().events().size() == 4; }));
+    const auto created = small.eventService().events().back();
+    EXPECT_EQ(created.name, "Garden party");
+    EXPECT_EQ(created.isrn, SmallWorld::kUserRoom);
+    EXPECT_EQ(created.ownerProfileId, SmallWorld::kUserId);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return mediator()->commitManager() == nullptr; }); }));
+
+    // The store counts the clients' time: the new event starts in the next quarter hour of it.
+    small.eventService().setNow(smalla.in([] { return platform::EventLoop::current().wallTimeMs(); }));
+    WorldClient bobba(small, "bobba", kBobbaToken);
+    enter(bobba);
+    withEvents(bobba, [](IEvents::Stub events) { events.openEvents(); });
+    ASSERT_TRUE(bobba.settle([&] {
+        const auto ids = listed(bobba);
+        return std::find(ids.begin(), ids.end(), created.id) != ids.end();
+    }));
+}
+
+}  // namespace
+}  // namespace kalvo::app
