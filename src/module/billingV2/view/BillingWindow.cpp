@@ -216,6 +216,7 @@ void BillingWindow::feedPages() {
         if (bundles != mobileView_->bundleCollectionMobile()) mobileView_->setBundleCollectionMobile(bundles);
         mobileView_->setHasLoadingError(provider && provider->hasLoadingError());
     }
+    if (directView_) directView_->setPaymentProvider(provider);
     if (headline_)
         headline_->setText(provider ? toolbarText("billingTitle_" + std::string(provider->paymentMethod().view()))
                                     : Text(""));
@@ -239,7 +240,12 @@ void BillingWindow::applySelectedProvider() {
     } else if (m == PaymentMethods::PAY_PER_CALL) {
         setCurrentState(Text(STATE_PAY_PER_CALL));
     } else if (isDirectLink(m)) {
+        // Entering the state makes the page the first time, so it opens the provider page at once.
         setCurrentState(Text(STATE_DIRECT_PAY_PER_LINK));
+        if (directView_) {
+            directView_->setPaymentProvider(provider);
+            directView_->openProviderPage();
+        }
         listenToPaymentClosed();
     } else {
         teaserView_->removeReopenState();
@@ -347,6 +353,15 @@ void BillingWindow::showPages() {
         debugView_->setHeight(HEIGHT - 150);
         contentCanvas_->addChildAt(debugView_, contentCanvas_->getChildIndex(teaserView_) + 1);
     }
+    if (state == STATE_DIRECT_PAY_PER_LINK && !directView_) {
+        directView_ = std::make_shared<DirectPayPerLinkView>();
+        directView_->setName(Text("directPayPerLinkView"));
+        directView_->move(0, 110);
+        directView_->setWidth(WIDTH - CONTENT_X);
+        directView_->setHeight(HEIGHT - 150);
+        contentCanvas_->addChildAt(directView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        feedPages();
+    }
     // A page off its state leaves the screen (and keeps its data).
     auto show = [](platform::UIComponent* page, bool shown) {
         if (!page) return;
@@ -356,6 +371,7 @@ void BillingWindow::showPages() {
     show(teaserView_.get(), state.empty());
     show(mobileView_.get(), state == STATE_MOBILE);
     show(debugView_.get(), state == STATE_DEBUG);
+    show(directView_.get(), state == STATE_DIRECT_PAY_PER_LINK);
     if (adComp_) adComp_->setVisible(currentState() != STATE_HIDE_AD);
 }
 

@@ -7,6 +7,7 @@
 
 #include "module/billingV2/view/BillingToggleButtonBar.h"
 #include "module/billingV2/view/DebugView.h"
+#include "module/billingV2/view/DirectPayPerLinkView.h"
 #include "module/billingV2/view/MobileView.h"
 #include "module/billingV2/view/StandardView.h"
 #include "platform/ui/containers/Canvas.h"
@@ -30,8 +31,8 @@ class BillingProxy;
 // "close" (the close button, or the desktop web view's payment page was closed) and "agb" /
 // "back" (the links of the secure-payment line).
 //
-// A page is made the first time its state is entered and kept; the pages of the SMS, pay-per-call
-// and direct-link states are not part of this window yet, so those states show no page.
+// A page is made the first time its state is entered and kept; the pages of the SMS and
+// pay-per-call states are not part of this window yet, so those states show no page.
 class BillingWindow : public platform::Canvas {
 public:
     static constexpr const char* STATE_SMS = "sms";
@@ -74,6 +75,7 @@ public:
     const StandardViewPtr& teaserView() const { return teaserView_; }
     const MobileViewPtr& mobileView() const { return mobileView_; }
     const DebugViewPtr& debugView() const { return debugView_; }
+    const DirectPayPerLinkViewPtr& directPayPerLinkView() const { return directView_; }
     // The parts; null until the children exist.
     const BillingToggleButtonBarPtr& teaserToggleButtonBar() const { return bar_; }
     const std::shared_ptr<platform::Canvas>& contentCanvas() const { return contentCanvas_; }
@@ -112,6 +114,7 @@ private:
     StandardViewPtr teaserView_;
     MobileViewPtr mobileView_;
     DebugViewPtr debugView_;
+    DirectPayPerLinkViewPtr directView_;
     BillingToggleButtonBarPtr bar_;
     std::shared_ptr<platform::Canvas> contentCanvas_;
     AdvertisementComponentPtr adComp_;
