@@ -217,6 +217,8 @@ void BillingWindow::feedPages() {
         mobileView_->setHasLoadingError(provider && provider->hasLoadingError());
     }
     if (directView_) directView_->setPaymentProvider(provider);
+    // Another method's bundles hold no country, so the hidden page shows none.
+    if (smsView_) smsView_->setBundleCollectionSMS(bundles);
     if (headline_)
         headline_->setText(provider ? toolbarText("billingTitle_" + std::string(provider->paymentMethod().view()))
                                     : Text(""));
@@ -233,6 +235,7 @@ void BillingWindow::applySelectedProvider() {
     const std::string_view m = method.view();
     if (m == PaymentMethods::SMS) {
         setCurrentState(Text(STATE_SMS));
+        if (smsView_) smsView_->resetState();
     } else if (m == PaymentMethods::MOBILE_GOOGLE || m == PaymentMethods::MOBILE_IOS) {
         setCurrentState(Text(STATE_MOBILE));
     } else if (m == PaymentMethods::MOBILE_DEBUG) {
@@ -265,6 +268,7 @@ void BillingWindow::listenToPaymentClosed() {
 
 void BillingWindow::tabChosen(Event& e) {
     teaserView_->removeReopenState();
+    if (smsView_) smsView_->resetState();
     dispatchEvent(e.clone());
 }
 
@@ -362,6 +366,15 @@ void BillingWindow::showPages() {
         contentCanvas_->addChildAt(directView_, contentCanvas_->getChildIndex(teaserView_) + 1);
         feedPages();
     }
+    if (state == STATE_SMS && !smsView_) {
+        smsView_ = std::make_shared<SMSView>();
+        smsView_->setName(Text("smsView"));
+        smsView_->move(0, 110);
+        smsView_->setWidth(WIDTH - CONTENT_X);
+        smsView_->setHeight(HEIGHT - 150);
+        contentCanvas_->addChildAt(smsView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        feedPages();
+    }
     // A page off its state leaves the screen (and keeps its data).
     auto show = [](platform::UIComponent* page, bool shown) {
         if (!page) return;
@@ -372,6 +385,7 @@ void BillingWindow::showPages() {
     show(mobileView_.get(), state == STATE_MOBILE);
     show(debugView_.get(), state == STATE_DEBUG);
     show(directView_.get(), state == STATE_DIRECT_PAY_PER_LINK);
+    show(smsView_.get(), state == STATE_SMS);
     if (adComp_) adComp_->setVisible(currentState() != STATE_HIDE_AD);
 }
 

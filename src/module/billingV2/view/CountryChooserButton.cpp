@@ -11,6 +11,11 @@ namespace {
 constexpr const char* FLAGS_BUNDLE = "LibAssets_flags";
 }  // namespace
 
+Value flagPicture(const Text& countryCode) {
+    if (countryCode.isNull() || countryCode.empty()) return Value::null();
+    return platform::ResourceManager::getInstance().getObject(Text(FLAGS_BUNDLE), Text("flag_" + countryCode.str()));
+}
+
 CountryChooserButton::CountryChooserButton() {
     setWidth(WIDTH);
     setHeight(HEIGHT);
@@ -60,10 +65,7 @@ void CountryChooserButton::setIsOpen(bool open) {
 void CountryChooserButton::commitProperties() {
     platform::Canvas::commitProperties();
     if (!flagImage_) return;
-    const bool known = !countryCode_.isNull() && !countryCode_.empty();
-    flagImage_->setSource(known ? platform::ResourceManager::getInstance().getObject(
-                                      Text(FLAGS_BUNDLE), Text("flag_" + countryCode_.str()))
-                                : Value::null());
+    flagImage_->setSource(flagPicture(countryCode_));
     // An open list shows the button pressed down.
     flagButton_->setSelected(isOpen_);
 }

@@ -41,6 +41,9 @@ private:
     std::shared_ptr<LazyImage> flagImage_;
 };
 
+// The flag picture of a country ("flag_" + code of the flag pictures), or null without a code.
+Value flagPicture(const Text& countryCode);
+
 using CountryChooserButtonPtr = std::shared_ptr<CountryChooserButton>;
 
 }  // namespace kalvo::billing

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/content/DictionaryCollection.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentMethods.h"
@@ -127,6 +128,35 @@ TEST_F(BillingWindowTest, TheReopenHintGoesTenSecondsAfterTheFirstPayAction) {
     window->parent()->removeChild(window);
     EXPECT_EQ(page.currentState().str(), "");
     EXPECT_FALSE(page.reopenTimerPending());
+}
+
+TEST_F(BillingWindowTest, TheSMSPageShowsForItsMethodAndAnotherTabEndsItsInstructions) {
+    ValueList list;
+    for (const auto& p : providers) list.push_back(Value(std::static_pointer_cast<Object>(p)));
+    auto sms = std::make_shared<PaymentProvider>(Text(PaymentMethods::SMS));
+    list.push_back(Value(std::static_pointer_cast<Object>(sms)));
+    providers.push_back(sms);
+    proxy->setPaymentMethodList(std::make_shared<ArrayCollection>(std::move(list)));
+    show();
+    auto dk = std::make_shared<CountryBundles>(Text("DE"));
+    auto shortNumber = std::make_shared<CoinsBundleSMS>(CoinsBundleAbstract());
+    shortNumber->bundleNumber = 1;
+    dk->bundles->addItem(Value(shortNumber));
+    auto all = std::make_shared<DictionaryCollection>(Text("countryCode"));
+    all->addItem(Value(dk));
+    select(PaymentMethods::SMS, all);
+    ASSERT_TRUE(window->smsView());
+    EXPECT_TRUE(window->smsView()->visible());
+    EXPECT_FALSE(window->teaserView()->visible());
+    EXPECT_EQ(window->smsView()->selectedBundle(), shortNumber);
+    window->smsView()->pay();
+    EXPECT_EQ(window->smsView()->currentState().str(), SMSView::DETAIL_STATE);
+    window->teaserToggleButtonBar()->dispatchEvent(
+        std::make_shared<PaymentEvent>(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED), sms, nullptr));
+    EXPECT_EQ(window->smsView()->currentState().str(), "");
+    select(PaymentMethods::PAYPAL);
+    EXPECT_FALSE(window->smsView()->visible());
+    EXPECT_FALSE(window->smsView()->bundleCollection());
 }
 
 TEST_F(BillingWindowTest, ADirectLinkMethodOpensItsPageEachTimeItIsChosen) {
