@@ -55,6 +55,7 @@
 #include "module/alert/AlertClientClasses.gen.h"
 #include "module/alert/AlertTypeBridges.h"
 #include "module/alert/providers/AlertProvider.h"
+#include "module/billingV2/BillingV2ClientClasses.gen.h"
 #include "module/builtin/BuiltinClientClasses.gen.h"
 #include "module/chat/ChatClientClasses.gen.h"
 #include "module/error/ErrorClientClasses.gen.h"
@@ -565,7 +566,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerStageView2,    &registerRoomchooser2,
                                                   &registerChat,          &registerActivity,
                                                   &registerAlert,         &registerTasks,
-                                                  &registerYoutube})
+                                                  &registerYoutube,       &registerBillingV2})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

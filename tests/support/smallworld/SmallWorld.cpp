@@ -25,6 +25,7 @@
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/NotificationService.h"
+#include "support/world/services/PaymentService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
@@ -211,6 +212,12 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.alert::AlertsMediator\") (add \"com.kalvo.alert::NotificationMediator\")"
             " (add \"com.kalvo.activity::ActivityController\"))",
             {}, {"alert"});
+    // Coin purchase: its model before its controller and window control.
+    declare(kBillingContext,
+            "(seq (add \"com.kalvo.module.billingV2.model::BillingProxy\")"
+            " (add \"com.kalvo.module.billingV2.view::BillingController\")"
+            " (add \"com.kalvo.module.billingV2.view::BillingMediator\"))",
+            {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The top bar, loaded when the tasks hand it their progress display.
@@ -277,6 +284,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
     notifications_ = std::make_unique<NotificationService>(world_);
+    payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -489,6 +497,20 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
          {{"welcomeMessage", kWelcomeLine},
           {"blacklistedMessage", "You may not chat in this room."},
           {"slotMachineWon", "{0} won {1} coins"}}},
+        // Coin purchase: the SMS bundles of Denmark and Austria, and the countries without SMS payment.
+        {"billing",
+         {{"DK_openURL_1", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14000"},
+          {"DK_sendForCoins_1", "60"},
+          {"DK_sendForCoins_price_1", "10 DKK"},
+          {"DK_openURL_2", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14001"},
+          {"DK_sendForCoins_2", "130"},
+          {"DK_sendForCoins_price_2", "20 DKK"},
+          {"DK_smsRow", "<u>{0}</u> for <u>{1}</u> per text message"},
+          {"AT_openURL_1", "/kalvo-web/payment/kanzaroo/orderCoins.do?coinsBundleId=13009"},
+          {"AT_sendForCoins_1", "100"},
+          {"AT_sendForCoins_price_1", "2,00 \u20ac"},
+          {"OTHER_smsRow", "This payment method is not available in your country."},
+          {"sendTo", "to {0}"}}},
         {"alert",
          {{"CommentAlertTitle", "New Comment"},
           {"CommentAlertText", "{0} sent you a comment! Check it out!"},

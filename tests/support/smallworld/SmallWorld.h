@@ -15,6 +15,7 @@ class ActivityStreams;
 class AuthenticationService;
 class AvatarFiles;
 class NotificationService;
+class PaymentService;
 class ProfileService;
 class RepositoryService;
 class RoomManagementService;
@@ -93,6 +94,10 @@ public:
     static constexpr const char* kSecondVideoTitle = "Dancing in the rain";
     // The notification centre: its data member first, then the post office; texts of "alert".
     static constexpr const char* kAlertContext = "com.kalvo::Alert";
+    // Coin purchase, loaded when a feature first asks for it: its model, controller and window control.
+    static constexpr const char* kBillingContext = "com.kalvo::Billing";
+    // The common links' base address, which the payment links join.
+    static constexpr const char* kWebBase = "http://www.kalvo.test";
     // The type of another user's activity stream context (one per stream owner, named after the
     // Alert context with "::Activity_" and the id): the stream's window, which adds the stream view.
     static constexpr const char* kOtherActivityContext = "com.kalvo.activity::OtherActivity";
@@ -178,6 +183,8 @@ public:
     void plantTasks();
     // The stored notifications and read marks: none stored at first.
     NotificationService& notificationService() { return *notifications_; }
+    // The coin bundles and the payment providers (no bundles at first).
+    PaymentService& paymentService() { return *payments_; }
     AvatarFiles& avatarFiles() { return *avatars_; }
     // The users' activity streams (the stream operations of "NotificationService"): empty at first.
     ActivityStreams& activityStreams() { return *activityStreams_; }
@@ -203,6 +210,7 @@ private:
     std::unique_ptr<ProfileService> profiles_;
     std::unique_ptr<UserTaskService> tasks_;
     std::unique_ptr<NotificationService> notifications_;
+    std::unique_ptr<PaymentService> payments_;
     std::unique_ptr<ActivityStreams> activityStreams_;
     std::unique_ptr<VideoRoomService> videoRooms_;
     std::unique_ptr<VideoDataService> videoData_;

@@ -28,6 +28,7 @@
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "platform/log/Swallow.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 
@@ -63,8 +64,10 @@ std::string replaced(std::string text, std::string_view what, std::string_view w
     return text;
 }
 
-// The list of a server reply: an observable list, or a plain array made into one.
-std::shared_ptr<ArrayCollection> replyList(const Value& reply) {
+// The list of a server reply (the result of its result event, or the bare value): an observable
+// list, or a plain array made into one.
+std::shared_ptr<ArrayCollection> replyList(const Value& answer) {
+    const Value reply = platform::resultOf(answer);
     if (auto list = reply.as<ArrayCollection>()) return list;
     if (auto array = reply.as<Array>()) return std::make_shared<ArrayCollection>(array);
     return std::make_shared<ArrayCollection>();

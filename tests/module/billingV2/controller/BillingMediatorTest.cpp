@@ -220,10 +220,13 @@ TEST_F(BillingMediatorTest, ThePartnerPagesCloseCallbackActsOnlyWhileTheWindowSh
     EXPECT_FALSE(page->hasCallback(BillingMediator::CLOSE_PAYMENT));
 }
 
-TEST_F(BillingMediatorTest, OtherEditionsOfferThePageNoCallback) {
+TEST_F(BillingMediatorTest, OtherEditionsOfferThePageNoCallbackAndAnInstalledStoreIsStarted) {
     profile->setAffiliate(Text("kalvo_de"));
+    auto store = std::make_shared<RecordingStore>();
+    MobileBillingProvider::install(store);
     start();
     EXPECT_FALSE(page->hasCallback(BillingMediator::CLOSE_PAYMENT));
+    EXPECT_TRUE(store->started);
 }
 
 TEST_F(BillingMediatorTest, TheAdIsHiddenBetweenTheSnapshotsEventsAndThePreloaderFollowsItsCalls) {
