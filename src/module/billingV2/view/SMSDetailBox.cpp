@@ -79,12 +79,15 @@ void SMSDetailBox::createChildren() {
     sendToCanvas_->setName(Text("sendToCanvas"));
     sendToCanvas_->move(10, 60);
     sendToCanvas_->setWidth(540);
+    sendToCanvas_->setHeight(44);
     addChild(sendToCanvas_);
     sendToLabel_ = std::make_shared<PatchedText>();
     sendToLabel_->setName(Text("sendToLabel"));
     sendToLabel_->setSelectable(false);
     sendToLabel_->setStyle(Text("textAlign"), Value(Text("center")));
     sendToLabel_->setWidth(540);
+    // Room for the large prefix, id and number.
+    sendToLabel_->setHeight(44);
     sendToCanvas_->addChild(sendToLabel_);
     frenchSMSPlusText_ = std::make_shared<PatchedText>();
     frenchSMSPlusText_->setName(Text("frenchSMSPlusText"));

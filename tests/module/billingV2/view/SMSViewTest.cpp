@@ -10,10 +10,34 @@
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/SMSView.h"
+#include "platform/display/Sprite.h"
+#include "platform/render/PngCodec.h"
+#include "platform/ui/containers/ClassInfoFor.h"
+#include "platform/value/ClassObject.h"
 #include "support/client/RecordingMember.h"
 
 namespace kalvo::billing::testing {
 namespace {
+
+// A flag picture of one colour, 26 x 18.
+template <uint32_t Colour>
+class SolidFlag : public platform::Sprite {
+public:
+    static constexpr uint32_t COLOUR = Colour;
+    SolidFlag() {
+        graphics().beginFill(Colour);
+        graphics().drawRect(0, 0, 26, 18);
+        graphics().endFill();
+    }
+    static const ClassInfo& classInfoStatic() {
+        static const ClassInfo info(platform::componentClassInit<SolidFlag>(
+            Colour == 0xD02020 ? "test.flags::Red" : "test.flags::Blue", platform::Sprite::classInfoStatic()));
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+using RedFlag = SolidFlag<0xD02020>;
+using BlueFlag = SolidFlag<0x2040C0>;
 
 // The SMS keys of a few countries: Denmark and Austria pay on a provider page, Switzerland and
 // Poland by short number, Poland's second bundle with a row of its own, France with "pour".
@@ -256,6 +280,57 @@ TEST_F(SMSViewTest, TheFlagButtonOpensTheTileAndAClickedCountryIsSelected) {
     EXPECT_TRUE(page->countriesCanvas()->visible());
     ui.stage().removeChild(page);
     EXPECT_FALSE(page->countriesCanvas()->visible());
+}
+
+TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTheDetails) {
+    auto flags = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("LibAssets_flags"));
+    flags->set(Text("flag_AT"), Value(std::make_shared<platform::ClassObject>(RedFlag::classInfoStatic())));
+    flags->set(Text("flag_CH"), Value(std::make_shared<platform::ClassObject>(BlueFlag::classInfoStatic())));
+    platform::ResourceManager::getInstance().addResourceBundle(flags);
+    profile->setCurrentCountry(Text("AT"));
+    auto page = showPage(standardBundles());
+    click(*page->flagButton()->flagButton());
+    ui.runFrames(3);
+    auto shot = ui.render();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/sms-country-tile.png");
+    auto colourAt = [&](const DisplayObject& part, double x, double y) {
+        const auto at = part.localToGlobal({x, y});
+        return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
+    };
+    for (const auto& button : page->countryTile()->buttons()) {
+        const Text& code = button->countryData()->countryCode;
+        if (code != "AT" && code != "CH") continue;
+        SCOPED_TRACE(code.str());
+        ASSERT_TRUE(button->visible());
+        // The flag is the button's first picture child, at the left.
+        DisplayObject* flag = nullptr;
+        for (int i = 0; i < button->numChildren(); ++i)
+            if (dynamic_cast<platform::Sprite*>(button->getChildAt(i).get()) &&
+                button->getChildAt(i)->classInfo().qualifiedName().find("test.flags") != std::string_view::npos)
+                flag = button->getChildAt(i).get();
+        ASSERT_TRUE(flag);
+        EXPECT_EQ(colourAt(*flag, 13, 9), code == "AT" ? RedFlag::COLOUR : BlueFlag::COLOUR);
+    }
+
+    // Switzerland's short number, chosen on the tile: the details show the number row.
+    for (const auto& button : page->countryTile()->buttons())
+        if (button->countryData()->countryCode == "CH") click(*button);
+    ui.runFrames(2);
+    ASSERT_EQ(page->selectedCountry()->countryCode.str(), "CH");
+    click(*page->continueButton());
+    ui.runFrames(3);
+    shot = ui.render();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/sms-detail.png");
+    EXPECT_EQ(colourAt(*page->flagButton()->flagImage(), 13, 9), BlueFlag::COLOUR) << "the chooser shows the choice";
+    const auto& label = *page->detailBox()->sendToLabel();
+    ASSERT_GT(label.width(), 0);
+    // Somewhere on the send row the number's blue shows.
+    bool blue = false;
+    for (int x = 0; x < static_cast<int>(label.width()) && !blue; ++x)
+        for (int y = 0; y < static_cast<int>(label.height()) && !blue; ++y) blue = colourAt(label, x, y) == 0x0068CF;
+    EXPECT_TRUE(blue);
 }
 
 }  // namespace
