@@ -542,6 +542,9 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
          {{"bundleSelectDescription", "Choose your coin bundle:"},
           {"bestDeal", "Best deal"},
           {"continue", "Continue"},
+          {"billing_openedLink", "The payment page has opened in a new window. Not there?"},
+          {"billing_openedLink_notClosing", "The offer page has opened in a new window. Closed it too early?"},
+          {"openAgain", "Open again"},
           {"mobileError",
            "Sorry, an error occurred. Please try again later. If you keep seeing this message, please write to our "
            "support."},

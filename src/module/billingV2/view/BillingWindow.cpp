@@ -216,6 +216,9 @@ void BillingWindow::feedPages() {
         if (bundles != mobileView_->bundleCollectionMobile()) mobileView_->setBundleCollectionMobile(bundles);
         mobileView_->setHasLoadingError(provider && provider->hasLoadingError());
     }
+    if (directView_) directView_->setPaymentProvider(provider);
+    // Another method's bundles hold no country, so the hidden page shows none.
+    if (smsView_) smsView_->setBundleCollectionSMS(bundles);
     if (headline_)
         headline_->setText(provider ? toolbarText("billingTitle_" + std::string(provider->paymentMethod().view()))
                                     : Text(""));
@@ -232,6 +235,7 @@ void BillingWindow::applySelectedProvider() {
     const std::string_view m = method.view();
     if (m == PaymentMethods::SMS) {
         setCurrentState(Text(STATE_SMS));
+        if (smsView_) smsView_->resetState();
     } else if (m == PaymentMethods::MOBILE_GOOGLE || m == PaymentMethods::MOBILE_IOS) {
         setCurrentState(Text(STATE_MOBILE));
     } else if (m == PaymentMethods::MOBILE_DEBUG) {
@@ -239,7 +243,12 @@ void BillingWindow::applySelectedProvider() {
     } else if (m == PaymentMethods::PAY_PER_CALL) {
         setCurrentState(Text(STATE_PAY_PER_CALL));
     } else if (isDirectLink(m)) {
+        // Entering the state makes the page the first time, so it opens the provider page at once.
         setCurrentState(Text(STATE_DIRECT_PAY_PER_LINK));
+        if (directView_) {
+            directView_->setPaymentProvider(provider);
+            directView_->openProviderPage();
+        }
         listenToPaymentClosed();
     } else {
         teaserView_->removeReopenState();
@@ -259,6 +268,7 @@ void BillingWindow::listenToPaymentClosed() {
 
 void BillingWindow::tabChosen(Event& e) {
     teaserView_->removeReopenState();
+    if (smsView_) smsView_->resetState();
     dispatchEvent(e.clone());
 }
 
@@ -347,6 +357,24 @@ void BillingWindow::showPages() {
         debugView_->setHeight(HEIGHT - 150);
         contentCanvas_->addChildAt(debugView_, contentCanvas_->getChildIndex(teaserView_) + 1);
     }
+    if (state == STATE_DIRECT_PAY_PER_LINK && !directView_) {
+        directView_ = std::make_shared<DirectPayPerLinkView>();
+        directView_->setName(Text("directPayPerLinkView"));
+        directView_->move(0, 110);
+        directView_->setWidth(WIDTH - CONTENT_X);
+        directView_->setHeight(HEIGHT - 150);
+        contentCanvas_->addChildAt(directView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        feedPages();
+    }
+    if (state == STATE_SMS && !smsView_) {
+        smsView_ = std::make_shared<SMSView>();
+        smsView_->setName(Text("smsView"));
+        smsView_->move(0, 110);
+        smsView_->setWidth(WIDTH - CONTENT_X);
+        smsView_->setHeight(HEIGHT - 150);
+        contentCanvas_->addChildAt(smsView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        feedPages();
+    }
     // A page off its state leaves the screen (and keeps its data).
     auto show = [](platform::UIComponent* page, bool shown) {
         if (!page) return;
@@ -356,6 +384,8 @@ void BillingWindow::showPages() {
     show(teaserView_.get(), state.empty());
     show(mobileView_.get(), state == STATE_MOBILE);
     show(debugView_.get(), state == STATE_DEBUG);
+    show(directView_.get(), state == STATE_DIRECT_PAY_PER_LINK);
+    show(smsView_.get(), state == STATE_SMS);
     if (adComp_) adComp_->setVisible(currentState() != STATE_HIDE_AD);
 }
 

@@ -7,7 +7,9 @@
 
 #include "module/billingV2/view/BillingToggleButtonBar.h"
 #include "module/billingV2/view/DebugView.h"
+#include "module/billingV2/view/DirectPayPerLinkView.h"
 #include "module/billingV2/view/MobileView.h"
+#include "module/billingV2/view/SMSView.h"
 #include "module/billingV2/view/StandardView.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
@@ -30,8 +32,8 @@ class BillingProxy;
 // "close" (the close button, or the desktop web view's payment page was closed) and "agb" /
 // "back" (the links of the secure-payment line).
 //
-// A page is made the first time its state is entered and kept; the pages of the SMS, pay-per-call
-// and direct-link states are not part of this window yet, so those states show no page.
+// A page is made the first time its state is entered and kept; the pay-per-call page is not part
+// of this window yet, so its state shows no page.
 class BillingWindow : public platform::Canvas {
 public:
     static constexpr const char* STATE_SMS = "sms";
@@ -74,6 +76,8 @@ public:
     const StandardViewPtr& teaserView() const { return teaserView_; }
     const MobileViewPtr& mobileView() const { return mobileView_; }
     const DebugViewPtr& debugView() const { return debugView_; }
+    const DirectPayPerLinkViewPtr& directPayPerLinkView() const { return directView_; }
+    const SMSViewPtr& smsView() const { return smsView_; }
     // The parts; null until the children exist.
     const BillingToggleButtonBarPtr& teaserToggleButtonBar() const { return bar_; }
     const std::shared_ptr<platform::Canvas>& contentCanvas() const { return contentCanvas_; }
@@ -112,6 +116,8 @@ private:
     StandardViewPtr teaserView_;
     MobileViewPtr mobileView_;
     DebugViewPtr debugView_;
+    DirectPayPerLinkViewPtr directView_;
+    SMSViewPtr smsView_;
     BillingToggleButtonBarPtr bar_;
     std::shared_ptr<platform::Canvas> contentCanvas_;
     AdvertisementComponentPtr adComp_;

@@ -5,6 +5,7 @@
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo::billing {
@@ -16,7 +17,7 @@ StandardView::StandardView() : teaserView_(std::make_shared<TeaserView>()) {
 StandardView::~StandardView() = default;
 
 void StandardView::createChildren() {
-    platform::Canvas::createChildren();
+    PayPerCallAndSMSBase::createChildren();
     if (continueButton_) return;
     addChild(teaserView_);
     listen();
@@ -28,6 +29,17 @@ void StandardView::createChildren() {
     listeners_.push_back(
         continueButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &StandardView::pay)));
     addChild(continueButton_);
+
+    reopenHint_ = std::make_shared<ReopenHintCanvas>();
+    reopenHint_->setName(Text("reopenHint"));
+    reopenHint_->move(0, 350);
+    reopenHint_->setVisible(false);
+    listeners_.push_back(
+        reopenHint_->addEventListener(Text(ReopenHintCanvas::REOPEN), weakly(this, &StandardView::pay)));
+    addChild(reopenHint_);
+    listeners_.push_back(addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), [self = platform::weakOf(this)](Event&) {
+        if (auto page = self.lock()) page->reopenHint_->setVisible(page->currentState() == REOPEN_STATE);
+    }));
 }
 
 void StandardView::setPaymentProvider(std::shared_ptr<PaymentProvider> provider) {
@@ -46,8 +58,8 @@ void StandardView::listen() {
 
 void StandardView::setBundleCollection(std::shared_ptr<ArrayCollection> bundles) {
     listen();
-    if (bundles != bundleCollection_) selectedBundle_.reset();
-    bundleCollection_ = bundles;
+    if (bundles != bundleCollection()) selectedBundle_.reset();
+    PayPerCallAndSMSBase::setBundleCollection(bundles);
     // Every write shows the list anew: the teasers preselect and announce again.
     teaserView_->setBundleCollection(std::move(bundles));
 }
@@ -56,12 +68,10 @@ void StandardView::bundleSelected(Event& e) {
     if (auto* chosen = dynamic_cast<PaymentEvent*>(&e)) selectedBundle_ = chosen->coinsBundle();
 }
 
-void StandardView::removeReopenState() {
-    if (!currentState().isNull() && !currentState().empty()) setCurrentState(Text());
-}
-
 void StandardView::pay() {
+    if (!selectedBundle_) return;
     dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::DO_PAYMENT), paymentProvider_, selectedBundle_, true));
+    enterReopenState();
 }
 
 }  // namespace kalvo::billing

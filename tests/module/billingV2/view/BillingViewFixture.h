@@ -78,6 +78,9 @@ protected:
         addTexts("billing", {{"bundleSelectDescription", "Choose your coin bundle:"},
                              {"bestDeal", "Best deal"},
                              {"continue", "Continue"},
+                             {"billing_openedLink", "The payment page opened. Not there?"},
+                             {"billing_openedLink_notClosing", "The offer page opened. Closed too early?"},
+                             {"openAgain", "Open again"},
                              {"mobileError", "Sorry, an error occurred. Please try again later."},
                              {"securePayment",
                               "Secure payment. <a href='event:agb'>Terms</a> <a href='event:back'>Withdrawal</a>"}});

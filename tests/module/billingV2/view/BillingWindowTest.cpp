@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/content/DictionaryCollection.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentMethods.h"
@@ -82,12 +83,101 @@ TEST_F(BillingWindowTest, TheFirstShowingPreselectsTheFirstMethodAndItsPageFollo
     EXPECT_EQ(payments.events[0]->coinsBundle()->id(), 18);
     EXPECT_TRUE(payments.events[0]->bubbles());
 
-    // A method whose bundles are still loading pays no bundle of the method before.
+    // A method whose bundles are still loading pays nothing: no bundle of the method before.
     select(PaymentMethods::PAYSAFE);
     clickOn(*window->teaserView()->continueButton());
+    EXPECT_EQ(payments.events.size(), 1u);
+}
+
+TEST_F(BillingWindowTest, TheReopenHintGoesTenSecondsAfterTheFirstPayAction) {
+    HeardPayments payments(*window, PaymentEvent::DO_PAYMENT);
+    show();
+    select(PaymentMethods::PAYPAL, listOf({bundle(17, 100, 200), bundle(18, 250, 400)}));
+    auto& page = *window->teaserView();
+    clickOn(*page.continueButton());
+    EXPECT_EQ(page.currentState().str(), StandardView::REOPEN_STATE);
+    ui.runFrames(1);
+    EXPECT_TRUE(page.reopenHint()->visible());
+    EXPECT_EQ(page.reopenHint()->hintText()->text().str(), "The payment page opened. Not there?");
+    ui.loop().advance(6000);
+    // The hint's button pays again without prolonging the hint.
+    clickOn(*page.reopenHint()->payPalOpenAgainButton());
     ASSERT_EQ(payments.events.size(), 2u);
-    EXPECT_EQ(payments.events[1]->paymentProvider(), provider(PaymentMethods::PAYSAFE));
-    EXPECT_FALSE(payments.events[1]->coinsBundle());
+    EXPECT_EQ(payments.events[1]->coinsBundle()->id(), 18);
+    ui.loop().advance(3900);
+    EXPECT_EQ(page.currentState().str(), StandardView::REOPEN_STATE);
+    ui.loop().advance(100);
+    EXPECT_EQ(page.currentState().str(), "");
+    EXPECT_FALSE(page.reopenHint()->visible());
+    EXPECT_FALSE(page.reopenTimerPending());
+
+    // Another tab ends the hint at once, and a later pay action gets its full ten seconds.
+    clickOn(*page.continueButton());
+    ui.loop().advance(4000);
+    window->teaserToggleButtonBar()->dispatchEvent(std::make_shared<PaymentEvent>(
+        Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED), provider(PaymentMethods::PAYPAL), nullptr));
+    EXPECT_EQ(page.currentState().str(), "");
+    clickOn(*page.continueButton());
+    ui.loop().advance(9000);
+    EXPECT_EQ(page.currentState().str(), StandardView::REOPEN_STATE);
+    ui.loop().advance(1000);
+    EXPECT_EQ(page.currentState().str(), "");
+
+    // Leaving the screen cancels the timer and the hint.
+    clickOn(*page.continueButton());
+    window->parent()->removeChild(window);
+    EXPECT_EQ(page.currentState().str(), "");
+    EXPECT_FALSE(page.reopenTimerPending());
+}
+
+TEST_F(BillingWindowTest, TheSMSPageShowsForItsMethodAndAnotherTabEndsItsInstructions) {
+    ValueList list;
+    for (const auto& p : providers) list.push_back(Value(std::static_pointer_cast<Object>(p)));
+    auto sms = std::make_shared<PaymentProvider>(Text(PaymentMethods::SMS));
+    list.push_back(Value(std::static_pointer_cast<Object>(sms)));
+    providers.push_back(sms);
+    proxy->setPaymentMethodList(std::make_shared<ArrayCollection>(std::move(list)));
+    show();
+    auto dk = std::make_shared<CountryBundles>(Text("DE"));
+    auto shortNumber = std::make_shared<CoinsBundleSMS>(CoinsBundleAbstract());
+    shortNumber->bundleNumber = 1;
+    dk->bundles->addItem(Value(shortNumber));
+    auto all = std::make_shared<DictionaryCollection>(Text("countryCode"));
+    all->addItem(Value(dk));
+    select(PaymentMethods::SMS, all);
+    ASSERT_TRUE(window->smsView());
+    EXPECT_TRUE(window->smsView()->visible());
+    EXPECT_FALSE(window->teaserView()->visible());
+    EXPECT_EQ(window->smsView()->selectedBundle(), shortNumber);
+    window->smsView()->pay();
+    EXPECT_EQ(window->smsView()->currentState().str(), SMSView::DETAIL_STATE);
+    window->teaserToggleButtonBar()->dispatchEvent(
+        std::make_shared<PaymentEvent>(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED), sms, nullptr));
+    EXPECT_EQ(window->smsView()->currentState().str(), "");
+    select(PaymentMethods::PAYPAL);
+    EXPECT_FALSE(window->smsView()->visible());
+    EXPECT_FALSE(window->smsView()->bundleCollection());
+}
+
+TEST_F(BillingWindowTest, ADirectLinkMethodOpensItsPageEachTimeItIsChosen) {
+    HeardPayments payments(*window, PaymentEvent::DO_PAYMENT);
+    show();
+    select(PaymentMethods::PAYMENT_WALL);
+    ASSERT_TRUE(window->directPayPerLinkView());
+    EXPECT_TRUE(window->directPayPerLinkView()->visible());
+    EXPECT_EQ(window->directPayPerLinkView()->reopenHint()->openAgainResourceName().str(),
+              "billing_openedLink_notClosing");
+    select(PaymentMethods::PAYSAFE);
+    EXPECT_FALSE(window->directPayPerLinkView()->visible());
+    select(PaymentMethods::PAYMENT_WALL);
+    ui.runFrames(1);
+    clickOn(*window->directPayPerLinkView()->reopenHint()->payPalOpenAgainButton());
+    ASSERT_EQ(payments.events.size(), 3u);
+    for (const auto& e : payments.events) {
+        EXPECT_EQ(e->paymentProvider(), provider(PaymentMethods::PAYMENT_WALL));
+        EXPECT_FALSE(e->coinsBundle());
+        EXPECT_TRUE(e->bubbles());
+    }
 }
 
 TEST_F(BillingWindowTest, EachMethodShowsItsState) {
