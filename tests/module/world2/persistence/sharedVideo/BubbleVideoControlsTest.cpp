@@ -14,8 +14,6 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/VideoScreens.gen.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/persistence/sharedVideo/RecordingMedia.h"
-#include "module/world2/persistence/sharedVideo/VideoRoomFakes.h"
 #include "module/world2/sharedVideo/BubbleVideoControls.h"
 #include "module/world2/sharedVideo/VideoControlContainer.h"
 #include "module/world2/sharedVideo/VideoControlErrors.h"
@@ -30,6 +28,8 @@
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/RecordingMedia.h"
+#include "support/client/VideoRoomFakes.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/bubbles/IBubble.h"
 

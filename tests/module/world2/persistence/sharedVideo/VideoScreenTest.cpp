@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "module/world2/persistence/sharedVideo/RecordingMedia.h"
 #include "module/world2/sharedVideo/KalvoVideoEvents.h"
 #include "module/world2/sharedVideo/VideoControlErrors.h"
 #include "module/world2/sharedVideo/VideoScreen.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/client/CoreTest.h"
+#include "support/client/RecordingMedia.h"
 #include "support/client/RecordingNeighbours.h"
 
 namespace kalvo::testing {
