@@ -674,16 +674,20 @@ void World2SharedVideoPartSprite::onVideoControlEvent(Event& event) {
         if (!locked) notifyUI(KalvoVideoEvents::ADMIN_STOPP);
     } else if (sub == VideoControlEvent::CANCEL_MASTER) {
         notifyUI(KalvoVideoEvents::ADMIN_STOPP_TEMPLATE);
-    } else if (sub == VideoControlEvent::RELOAD_EPG) {
-        notifyUI(KalvoVideoEvents::RELOAD_EPG);
-    } else if (sub == VideoControlEvent::RESET_SCREEN) {
-        notifyUI(KalvoVideoEvents::RESET_SCREEN);
+    } else if (sub == VideoControlEvent::RELOAD_EPG || sub == VideoControlEvent::RESET_SCREEN) {
+        // The same right as the typed words: a window's request is no way round it.
+        const bool control = state_->videoClientUserData && state_->videoClientUserData->hasVideoControlRight;
+        if (control)
+            notifyUI(sub == VideoControlEvent::RELOAD_EPG ? KalvoVideoEvents::RELOAD_EPG
+                                                          : KalvoVideoEvents::RESET_SCREEN);
     } else if (sub == VideoControlEvent::WEBCAM) {
         if (locked) return;
         if (state_->videoState().view() == VideoScreenState::INITIALIZED) {
             if (free) notifyUI(KalvoVideoEvents::INIT_WEBCAM, request->params);
         } else {
-            if (proxy_) proxy_->videoStopAll(state_->videoId());
+            // Another user's running video is stopped only by one who may cancel it here.
+            const bool cancel = state_->videoClientUserData && state_->videoClientUserData->hasVideoCancelRight;
+            if (proxy_ && cancel && free) proxy_->videoStopAll(state_->videoId());
             notifyUI(KalvoVideoEvents::INIT_WEBCAM, request->params);
         }
     } else if (sub == VideoControlEvent::WEBCAM_MASTER) {

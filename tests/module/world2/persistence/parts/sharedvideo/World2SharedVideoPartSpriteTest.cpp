@@ -18,6 +18,7 @@
 #include "module/world2/parts/sharedvideo/World2SharedVideoPartSprite.h"
 #include "module/world2/sharedVideo/BubbleVideoControls.h"
 #include "module/world2/sharedVideo/KalvoVideoEvents.h"
+#include "module/world2/sharedVideo/VideoCommands.h"
 #include "module/world2/sharedVideo/VideoControlEvent.h"
 #include "module/world2/sharedVideo/VideoResponseEvent.h"
 #include "module/world2/sharedVideo/VideoRoomBlazeProxy.h"
@@ -287,6 +288,40 @@ TEST_F(SharedVideoPartTest, LinksOfAnotherUsersScreenAreDroppedAndControlIsTaken
     EXPECT_EQ(state.moderator().str(), "Smalla");
     typed(*sprite, "https://www.flickr.com/photos/smalla/12345");
     EXPECT_EQ(services(), "lockVideoRoom stop ");
+}
+
+TEST_F(SharedVideoPartTest, WindowRequestsNeedTheRightsOfTheTypedWords) {
+    auto sprite = connected(part);
+    auto& data = *sprite->videoScreenState()->videoClientUserData;
+    struct Case {
+        const char* subType;
+        bool control;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {VideoControlEvent::RESET_SCREEN, false, ""},
+        {VideoControlEvent::RELOAD_EPG, false, ""},
+        {VideoControlEvent::RESET_SCREEN, true, "reset "},
+        {VideoControlEvent::RELOAD_EPG, true, "reloadEpg "},
+    };
+    for (const Case& c : cases) {
+        data.hasVideoControlRight = c.control;
+        rpc->calls.clear();
+        sprite->videoControls()->dispatchEvent(
+            std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT), Text(c.subType)));
+        EXPECT_EQ(services(), c.calls) << c.subType << " " << c.control;
+    }
+    // A webcam request on a playing screen stops the video only for a user who may cancel it.
+    sprite->videoScreenState()->setVideoState(Text(VideoScreenState::PLAYING));
+    sprite->videoScreenState()->setIsModerated(false);
+    for (const bool cancel : {false, true}) {
+        data.hasVideoCancelRight = cancel;
+        rpc->calls.clear();
+        sprite->videoControls()->dispatchEvent(std::make_shared<VideoControlEvent>(
+            Text(VideoControlEvent::VIDEO_CONTROL_EVENT), Text(VideoControlEvent::WEBCAM), false, false, Text(""),
+            VideoCommands::buildWebCamParams("webcam")));
+        EXPECT_EQ(rpc->of("stop").size(), cancel ? 1u : 0u) << cancel;
+    }
 }
 
 TEST_F(SharedVideoPartTest, ThePowerSwitchOfOneScreenTurnsEveryScreenOffAndOn) {
