@@ -6,9 +6,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/features/FeatureHost.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -30,6 +32,7 @@
 #include "module/world2/sharedVideo/VideoScreen.h"
 #include "module/world2/sharedVideo/VideoScreenPowerState.h"
 #include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/world2/sharedVideo/VideoScreenURLCanvas.h"
 #include "module/world2/sharedVideo/VideoUrlParser.h"
 #include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
 #include "module/world2/sharedVideo/YoutubeVideoDataClient.h"
@@ -39,6 +42,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
+#include "uikit/bubbles/IBubble.h"
 
 namespace kalvo {
 
@@ -642,6 +646,39 @@ void World2SharedVideoPartSprite::handleVideoForSnapshot(bool hide) {
     if (controls_ && controls_->parentRaw() != this) addChild(controls_);
 }
 
+void World2SharedVideoPartSprite::openUrlCanvas() {
+    if (!urlCanvas_) {
+        urlCanvas_ = std::make_shared<VideoScreenURLCanvas>();
+        urlCanvas_->setVideoScreenState(state_);
+        auto gui = Contexts::available(contexts::GuiManager);
+        if (gui) {
+            if (!FeatureHost::getInstance().haveFeature("mobile")) {
+                auto* bubble = controls_ ? dynamic_cast<platform::DisplayObject*>(controls_->bubble().get()) : nullptr;
+                if (bubble && bubble->parentRaw()) lastUrlCanvasLocation_ = bubble->localToGlobal({0, 0});
+                urlCanvas_->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);
+            }
+            gui->as<IGuiManager>().addWindow(urlCanvas_);
+            gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(urlCanvas_);
+        }
+        const auto weak = weakOf(this);
+        urlCanvasEvents_.push_back(
+            urlCanvas_->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
+                                         weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
+        urlCanvasEvents_.push_back(urlCanvas_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
+            if (auto self = weak.lock()) self->closeUrlCanvas();
+        }));
+    }
+    if (controls_) controls_->removeVideoBubble();
+}
+
+void World2SharedVideoPartSprite::closeUrlCanvas() {
+    if (!urlCanvas_) return;
+    auto canvas = std::move(urlCanvas_);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(canvas);
+    canvas->setVideoScreenState(nullptr);
+    urlCanvasEvents_.clear();
+}
+
 void World2SharedVideoPartSprite::showVideoScreenBubble() {
     if (controls_) controls_->showVideoBubble();
 }
@@ -655,8 +692,11 @@ void World2SharedVideoPartSprite::onVideoControlEvent(Event& event) {
     const bool locked = state_->isTemplateLocked();
     const Text nick = state_->videoClientUserData ? state_->videoClientUserData->nick : Text();
     const bool free = VideoCommands::isFreeFor(*state_, nick);
-    if (sub == VideoControlEvent::PLAY_URL) {
+    if (sub == VideoControlEvent::SHOW_ENTER_URL || sub == VideoControlEvent::SHOW_YOUR_VIDEO) {
+        openUrlCanvas();
+    } else if (sub == VideoControlEvent::PLAY_URL) {
         parseURL(request->url);
+        if (urlCanvas_) closeUrlCanvas();
     } else if (sub == VideoControlEvent::DEQUEUE_VIDEO) {
         if (proxy_) proxy_->dequeueVideo();
     } else if (sub == VideoControlEvent::POWER_OFF_VIDEO) {
@@ -880,6 +920,7 @@ void World2SharedVideoPartSprite::dispose() {
         worldBus_.reset();
     }
     screenEvents_.clear();
+    closeUrlCanvas();
     if (screen_) screen_->dispose();
     screen_.reset();
     controlEvents_.clear();

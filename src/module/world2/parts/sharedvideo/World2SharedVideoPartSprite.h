@@ -22,6 +22,7 @@ class VideoProgressStatus;
 class VideoResponseEvent;
 class VideoRoomBlazeProxy;
 class VideoScreenState;
+class VideoScreenURLCanvas;
 class WebcamParam;
 class World2SharedVideoPartImpl;
 class YoutubeVideoDataClient;
@@ -68,6 +69,7 @@ public:
     const std::shared_ptr<VideoRoomBlazeProxy>& roomProxy() const { return proxy_; }
     const std::shared_ptr<VideoProgressStatus>& progressBar() const { return progressBar_; }
     const Text& webcamHostUrl() const { return webcamHostUrl_; }
+    const std::shared_ptr<VideoScreenURLCanvas>& urlCanvas() const { return urlCanvas_; }
     bool needToRemoveMeFromQueue() const { return needToRemoveMeFromQueue_; }
 
 protected:
@@ -106,6 +108,8 @@ private:
     void handlePowerStateChanged();
     void roomStateChange(Event& event);
     void handleVideoForSnapshot(bool hide);
+    void openUrlCanvas();
+    void closeUrlCanvas();
     void onStreamNcConnect();
     void removeProgressBar();
     void showPlayer(bool visible);
@@ -122,6 +126,9 @@ private:
     std::shared_ptr<VideoFlickrParser> flickrParser_;
     std::shared_ptr<YoutubeVideoDataClient> dataClient_;
     std::shared_ptr<platform::Sprite> placeholder_;
+    std::shared_ptr<VideoScreenURLCanvas> urlCanvas_;
+    platform::Point lastUrlCanvasLocation_{0, 0};
+    std::vector<Subscription> urlCanvasEvents_;
     std::shared_ptr<IQueue> queue_;
     std::shared_ptr<CallProxy> worldBus_;
     Text webcamHostUrl_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/loader/LoaderSettings.h"
@@ -25,6 +26,7 @@
 #include "module/world2/sharedVideo/VideoScreen.h"
 #include "module/world2/sharedVideo/VideoScreenPowerState.h"
 #include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/world2/sharedVideo/VideoScreenURLCanvas.h"
 #include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -59,6 +61,15 @@ public:
     std::shared_ptr<Signed> user = std::make_shared<Signed>();
 };
 
+class Windows : public LambdaMediator, public IGuiManager::Unbuilt {
+public:
+    Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
+    void addWindow(std::shared_ptr<KalvoWindow> window, bool) override { open.push_back(window); }
+    void removeWindow(std::shared_ptr<KalvoWindow> window, bool) override { std::erase(open, window); }
+    void moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow>) override {}
+    std::vector<std::shared_ptr<KalvoWindow>> open;
+};
+
 class WorldBus : public LambdaMediator, public IRoomControllerImpl::Unbuilt {
 public:
     WorldBus() : LambdaMediator(Text("WorldBus"), {&IRoomControllerImpl::desc}) {}
@@ -91,6 +102,7 @@ protected:
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
         World2SharedVideoPartSprite::mediaLayer() = media;
         World2SharedVideoPartSprite::registerMaker(PartDisplays::getInstance());
         room->setIsrn(Text("1-412-0-3"));
@@ -137,6 +149,7 @@ protected:
     std::shared_ptr<ScreenRpc> rpc = std::make_shared<ScreenRpc>();
     std::shared_ptr<Users> users = std::make_shared<Users>();
     std::shared_ptr<WorldBus> bus = std::make_shared<WorldBus>();
+    std::shared_ptr<Windows> windows = std::make_shared<Windows>();
     std::shared_ptr<RecordingMedia> media = std::make_shared<RecordingMedia>();
     std::shared_ptr<World2SharedVideoPartImpl> part = std::make_shared<World2SharedVideoPartImpl>();
     std::vector<std::shared_ptr<World2SharedVideoPartSprite>> sprites;
@@ -322,6 +335,24 @@ TEST_F(SharedVideoPartTest, WindowRequestsNeedTheRightsOfTheTypedWords) {
             VideoCommands::buildWebCamParams("webcam")));
         EXPECT_EQ(rpc->of("stop").size(), cancel ? 1u : 0u) << cancel;
     }
+}
+
+TEST_F(SharedVideoPartTest, TheLinkWindowOpensOnceSendsItsCommandsAndClosesAfterALink) {
+    auto sprite = connected(part);
+    for (int i = 0; i < 2; ++i)
+        sprite->videoControls()->dispatchEvent(std::make_shared<VideoControlEvent>(
+            Text(VideoControlEvent::VIDEO_CONTROL_EVENT), Text(VideoControlEvent::SHOW_ENTER_URL)));
+    ASSERT_EQ(windows->open.size(), 1u);
+    auto canvas = sprite->urlCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->videoScreenState(), sprite->videoScreenState());
+    canvas->dispatchEvent(std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
+                                                              Text(VideoControlEvent::GET_CONTROL)));
+    EXPECT_EQ(services(), "lockVideoRoom ");
+    typed(*sprite, "release");
+    EXPECT_TRUE(windows->open.empty());
+    EXPECT_FALSE(sprite->urlCanvas());
+    EXPECT_FALSE(canvas->videoScreenState());
 }
 
 TEST_F(SharedVideoPartTest, ThePowerSwitchOfOneScreenTurnsEveryScreenOffAndOn) {
