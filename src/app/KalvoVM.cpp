@@ -91,6 +91,8 @@
 #include "module/world2/happyHour/HappyHourController.h"
 #include "module/world2/objects/EnterDestination.h"
 #include "module/world2/objects/ObjectsClientClasses.gen.h"
+#include "module/world2/objects/PartDisplays.h"
+#include "module/world2/parts/sharedvideo/World2SharedVideoPartSprite.h"
 #include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "module/world2/persistence/PersistenceClientClasses.gen.h"
 #include "module/world2/persistence/strategies/hlo/HloClientClasses.gen.h"
@@ -613,6 +615,7 @@ void KalvoVM::showFailure(const Text& text) {
 
 void KalvoVM::registerClassAliases() {
     ClientClassAliases::registerAll(Runtime::current().classes());
+    World2SharedVideoPartSprite::registerMaker(PartDisplays::getInstance());
     if (!application_->installed()) {
         Security& security = Security::instance();
         for (const std::string scheme : {"http://", "https://"}) {

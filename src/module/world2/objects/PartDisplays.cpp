@@ -26,6 +26,8 @@ const char* kindName(PartDisplayKind kind) {
             return "World2AdPartSprite";
         case PartDisplayKind::Toolbox:
             return "World2ToolboxPartSprite";
+        case PartDisplayKind::VideoScreen:
+            return "World2SharedVideoPartSprite";
     }
     return "?";
 }

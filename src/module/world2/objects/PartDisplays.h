@@ -38,7 +38,8 @@ enum class PartDisplayKind {
     AvatarSleepContainer,
     Constraint,
     Ad,
-    Toolbox
+    Toolbox,
+    VideoScreen
 };
 
 // Which display class serves each part kind, per runtime: the part displays register their

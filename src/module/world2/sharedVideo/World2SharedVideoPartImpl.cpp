@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/persistence/PersistenceUtil.h"
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/support/Md5.h"
 #include "module/world2/persistence/strategies/VideoScreen.h"
@@ -65,6 +66,18 @@ std::shared_ptr<ArrayCollection> World2SharedVideoPartImpl::getRemovePropertyDec
 
 std::shared_ptr<ArrayCollection> World2SharedVideoPartImpl::getUpdatePropertyDeclarations() {
     return std::make_shared<ArrayCollection>();
+}
+
+std::shared_ptr<Array> World2SharedVideoPartImpl::validate() {
+    auto problems = std::make_shared<Array>();
+    if (resource()) problems->push(Value(Text("part has resource set but is an shared video part")));
+    if (!offset()) problems->push(Value(Text("part has no offset set")));
+    return problems;
+}
+
+void World2SharedVideoPartImpl::initDefaults() {
+    setResource(nullptr);
+    setOffset(std::make_shared<P2D>());
 }
 
 }  // namespace kalvo

@@ -7,7 +7,7 @@ namespace kalvo {
 
 // The shared video screen part of a room object. It persists as a "VideoScreen" under the
 // container of its object; the room's video service knows it by its videoAppId. Its display is
-// that of a graphic part: an object drops every part that makes none.
+// the screen with its controls.
 class World2SharedVideoPartImpl : public World2PartModel<World2SharedVideoPart> {
 public:
     static constexpr std::string_view UNPARENTED = "unparentedVideoApp";
@@ -31,9 +31,12 @@ public:
     Text getPropertyDeclarationID() override { return videoAppId(); }
     void applyProductAttributes(std::shared_ptr<Object>) override {}
     void addEditors(std::shared_ptr<Array>) override {}
+    // A screen carries no resource and needs an offset.
+    std::shared_ptr<Array> validate() override;
+    void initDefaults() override;
 
 protected:
-    PartDisplayKind displayKind() const override { return PartDisplayKind::Generic; }
+    PartDisplayKind displayKind() const override { return PartDisplayKind::VideoScreen; }
 
 private:
     std::shared_ptr<World2ObjectContainer> container() const;

@@ -10,7 +10,6 @@
 #include "core/mapping/Mapping.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Log.gen.h"
-#include "module/world2/persistence/sharedVideo/VideoRoomFakes.h"
 #include "module/world2/sharedVideo/KalvoFlickrEvent.h"
 #include "module/world2/sharedVideo/VideoFlickrParser.h"
 #include "module/world2/sharedVideo/YoutubeRestrictedCodes.h"
@@ -21,6 +20,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "support/client/CoreTest.h"
+#include "support/client/VideoRoomFakes.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/VideoDataService.h"
 

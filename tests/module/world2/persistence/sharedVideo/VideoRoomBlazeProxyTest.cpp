@@ -8,7 +8,6 @@
 #include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/room/VideoScreens.gen.h"
-#include "module/world2/persistence/sharedVideo/VideoRoomFakes.h"
 #include "module/world2/sharedVideo/KalvoVideoEvents.h"
 #include "module/world2/sharedVideo/VideoControlEvent.h"
 #include "module/world2/sharedVideo/VideoResponseEvent.h"
@@ -19,6 +18,7 @@
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingNeighbours.h"
+#include "support/client/VideoRoomFakes.h"
 
 namespace kalvo::testing {
 namespace {
