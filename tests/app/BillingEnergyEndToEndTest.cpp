@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
