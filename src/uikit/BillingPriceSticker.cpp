@@ -95,8 +95,8 @@ void BillingPriceSticker::commitProperties() {
     priceLabel_->setStyle(Text("fontSize"), Value(labelFontSize_));
     coinsLabel_->setVisible(hasCoinsInfo_);
     if (hasCoinsInfo_) {
-        coinsLabel_->setText(platform::ResourceManager::getInstance().getString(Text(AmountText::BUNDLE),
-                                                                                Text("amountText_coins")));
+        coinsLabel_->setText(
+            platform::ResourceManager::getInstance().getString(Text(AmountText::BUNDLE), Text("amountText_coins")));
         coinsLabel_->setStyleName(fontStyle_);
         coinsLabel_->setStyle(Text("fontSize"), Value(coinsFontSize_));
     }

@@ -48,7 +48,8 @@ void DiscountBanner::updateDisplayList(double w, double h) {
     g.endFill();
     if (label_) {
         label_->setActualSize(label_->measuredWidth(), label_->measuredHeight());
-        label_->move(std::max(0.0, (w - label_->measuredWidth()) / 2), std::max(0.0, (h - label_->measuredHeight()) / 2));
+        label_->move(std::max(0.0, (w - label_->measuredWidth()) / 2),
+                     std::max(0.0, (h - label_->measuredHeight()) / 2));
     }
 }
 

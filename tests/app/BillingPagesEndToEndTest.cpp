@@ -53,10 +53,11 @@ TEST(BillingPagesEndToEndTest, TheStandardPagePaysTheSecondBundleAndItsHintGoesT
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     client.page()->pageAvailable = true;
     client.in([] { FeatureHost::getInstance().enableFeature("billing"); });
-    client.in([] { Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://billing/paypal")); });
-    ASSERT_TRUE(client.settle([] {
-        return windowShown() && mediator()->window()->teaserView()->selectedBundle() != nullptr;
-    }));
+    client.in([] {
+        Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://billing/paypal"));
+    });
+    ASSERT_TRUE(
+        client.settle([] { return windowShown() && mediator()->window()->teaserView()->selectedBundle() != nullptr; }));
     EXPECT_EQ(client.in([] { return mediator()->window()->teaserView()->selectedBundle()->id(); }), 17)
         << "the bundles ascending by coins, the second preselected";
 

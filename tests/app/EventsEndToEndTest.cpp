@@ -13,18 +13,14 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "module/events/EventCommitEvent.h"
+#include "module/events/EventDateField.h"
 #include "module/events/EventMediator.h"
 #include "module/events/EventPanel.h"
-#include "module/events/EventDateField.h"
 #include "module/events/FormatedDetailedEventInfo.h"
-#include "module/events/PageableInviteesData.h"
-#include "support/world/services/ProfileService.h"
-#include "module/guimanager/Toolbar.h"
-#include "uikit/StandardDialog.h"
-#include "uikit/ToolbarItem.h"
-#include "uikit/ToolbarSlotPosition.h"
 #include "module/events/NewEventCanvas.h"
 #include "module/events/PageableAllEventsData.h"
+#include "module/events/PageableInviteesData.h"
+#include "module/guimanager/Toolbar.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
@@ -36,7 +32,11 @@
 #include "support/world/WorldReply.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/EventService.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/StandardDialog.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarSlotPosition.h"
 
 namespace kalvo::app {
 namespace {
@@ -81,8 +81,7 @@ protected:
     static std::shared_ptr<EventMediator> mediator() {
         auto events = Contexts::available(SmallWorld::kEventsContext);
         if (!events) return nullptr;
-        return std::dynamic_pointer_cast<EventMediator>(
-            events->facade()->retrieveMediator(Text(EventMediator::NAME)));
+        return std::dynamic_pointer_cast<EventMediator>(events->facade()->retrieveMediator(Text(EventMediator::NAME)));
     }
     static std::shared_ptr<EventPanel> window() {
         auto m = mediator();
@@ -125,8 +124,8 @@ TEST_F(EventsEndToEndTest, TheToolbarOpensTheWindowAndTheDetailsOfAGoneEventSayI
     });
     // All events: the three coming ones, by start time.
     ASSERT_TRUE(smalla.settle([&] { return listed(smalla).size() == 3; }));
-    EXPECT_EQ(listed(smalla), (std::vector<int32_t>{SmallWorld::kTopEvent, SmallWorld::kUserEvent,
-                                                     SmallWorld::kUserEvent + 1}));
+    EXPECT_EQ(listed(smalla),
+              (std::vector<int32_t>{SmallWorld::kTopEvent, SmallWorld::kUserEvent, SmallWorld::kUserEvent + 1}));
     clickToolbar(smalla);
     smalla.in([] { EXPECT_NE(window()->parent(), nullptr); });
 
@@ -141,8 +140,10 @@ TEST_F(EventsEndToEndTest, TheToolbarOpensTheWindowAndTheDetailsOfAGoneEventSayI
     // The details of the top event she said yes to, with its guests.
     withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kTopEvent); });
     ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([] { return window()->selectedEvent() && window()->selectedEvent()->attendedInvitees &&
-                                     window()->selectedEvent()->attendedInvitees->data()->length() == 1; });
+        return smalla.in([] {
+            return window()->selectedEvent() && window()->selectedEvent()->attendedInvitees &&
+                   window()->selectedEvent()->attendedInvitees->data()->length() == 1;
+        });
     }));
     smalla.in([] {
         EXPECT_EQ(window()->currentState(), "eventDescription");

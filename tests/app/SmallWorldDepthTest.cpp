@@ -162,7 +162,7 @@ TEST_F(SmallWorldRunTest, TheScreenShowsTilesPartsAndTheNearerObjectOfEveryDepth
     // Two points of each tile, near its corners, clear of the objects, the shell's buttons and the
     // top bar's room name and amounts.
     const Probe tileProbes[] = {{150, 5, kTiles[0].color},   {5, 240, kTiles[0].color},   {250, 120, kTiles[1].color},
-                                {335, 250, kTiles[1].color}, {345, 25, kTiles[2].color},   {500, 120, kTiles[2].color},
+                                {335, 250, kTiles[1].color}, {345, 25, kTiles[2].color},  {500, 120, kTiles[2].color},
                                 {600, 120, kTiles[3].color}, {675, 250, kTiles[3].color}, {5, 260, kTiles[4].color},
                                 {165, 470, kTiles[4].color}, {175, 360, kTiles[5].color}, {335, 470, kTiles[5].color},
                                 {345, 260, kTiles[6].color}, {505, 470, kTiles[6].color}, {515, 360, kTiles[7].color},

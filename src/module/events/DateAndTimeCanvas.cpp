@@ -18,7 +18,8 @@ DateAndTimeCanvas::DateAndTimeCanvas() : label_(std::make_shared<platform::Label
 Text DateAndTimeCanvas::timeText(std::optional<double> start, std::optional<double> end) {
     if (!start) return Text("");
     const EventTimes::Parts from = EventTimes::local(*start);
-    std::string out = EventTimes::dateText(from) + " " + EventTimes::two(from.hour) + ":" + EventTimes::two(from.minute);
+    std::string out =
+        EventTimes::dateText(from) + " " + EventTimes::two(from.hour) + ":" + EventTimes::two(from.minute);
     if (end) {
         const EventTimes::Parts to = EventTimes::local(*end);
         out += " - ";

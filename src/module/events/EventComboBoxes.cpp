@@ -74,7 +74,8 @@ EventDurationComboBox::EventDurationComboBox() {
 
 Text EventDurationComboBox::durationText(int minutes) {
     auto& texts = platform::ResourceManager::getInstance();
-    if (minutes < 60) return Text(std::to_string(minutes) + " " + texts.getString(Text("events"), Text("minutes")).str());
+    if (minutes < 60)
+        return Text(std::to_string(minutes) + " " + texts.getString(Text("events"), Text("minutes")).str());
     const int rest = minutes % 60;
     return Text(std::to_string(minutes / 60) + ":" + (rest == 0 ? std::string("00") : std::to_string(rest)) + " " +
                 texts.getString(Text("events"), Text("hours")).str());

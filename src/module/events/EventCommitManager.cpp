@@ -41,8 +41,8 @@ void EventCommitManager::handleCommitEvent(const EventCommitEvent& event) {
     }
     formListening_.push_back(
         form_->addEventListener(Text(FormEvent::COMMITED), platform::weakly(this, &EventCommitManager::commitResult)));
-    formListening_.push_back(
-        form_->addEventListener(Text(FormEvent::COMMITFAULT), platform::weakly(this, &EventCommitManager::commitFault)));
+    formListening_.push_back(form_->addEventListener(Text(FormEvent::COMMITFAULT),
+                                                     platform::weakly(this, &EventCommitManager::commitFault)));
     const auto& images = event.images;
     const bool pictures = images && images->size() == 3;
     if (auto creation = std::dynamic_pointer_cast<EventCreationForm>(form_)) {

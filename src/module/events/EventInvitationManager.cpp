@@ -9,10 +9,10 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "platform/remoting/FaultEvent.h"
-#include "platform/value/Responder.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/Responder.h"
 
 namespace kalvo {
 

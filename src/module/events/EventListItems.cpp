@@ -1,8 +1,8 @@
 #include "module/events/EventListItems.h"
 
 #include "domain/Shared.gen.h"
-#include "platform/value/Object.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Object.h"
 
 namespace kalvo {
 

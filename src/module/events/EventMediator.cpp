@@ -265,8 +265,8 @@ void EventMediator::showOverlay(const Text& headline, const Text& text) {
     overlay_->setName(Text("eventsOverlay"));
     if (!headline.isNull()) overlay_->setHeadline(DialogTextProvider::fixed(headline));
     overlay_->setCopyText(DialogTextProvider::fixed(text));
-    overlayListening_ = overlay_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
-                                                   weakly(&EventMediator::removeOverlay));
+    overlayListening_ =
+        overlay_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED), weakly(&EventMediator::removeOverlay));
     window_->mainContainer()->addChild(overlay_);
 }
 

@@ -98,12 +98,11 @@ void EventPanel::listenToViews() {
         listening_.push_back(addEventListener(Text(type), [weak](platform::Event& e) {
             if (auto self = weak.lock()) self->viewEvent(e);
         }));
-    listening_.push_back(toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK),
-                                                            [weak](platform::Event& e) {
-                                                                auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-                                                                if (auto self = weak.lock(); self && click)
-                                                                    self->handleViewChange(click->index);
-                                                            }));
+    listening_.push_back(
+        toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
+            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
+            if (auto self = weak.lock(); self && click) self->handleViewChange(click->index);
+        }));
 }
 
 void EventPanel::viewEvent(platform::Event& event) {
@@ -292,8 +291,7 @@ void EventPanel::showViews() {
         newEventCanvas_->setVisible(state == NEW_EVENT);
         newEventCanvas_->setSelectedEvent(state == NEW_EVENT ? selectedEvent_ : nullptr);
     }
-    if (state == NEW_EVENT && !rooms_)
-        dispatchEvent(std::make_shared<platform::Event>(Text(LOAD_ROOMS), true, true));
+    if (state == NEW_EVENT && !rooms_) dispatchEvent(std::make_shared<platform::Event>(Text(LOAD_ROOMS), true, true));
 }
 
 void EventPanel::bindList() {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "domain/Shared.gen.h"
-#include "platform/value/ArrayCollection.h"
 #include "domain/profile/EventInfo.gen.h"
+#include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
 

@@ -31,8 +31,8 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     std::shared_ptr<Event> clone() const override {
-        return std::make_shared<InviteUsersEvent>(type(), eventId, inviteAllFriends, kalvoUsers, externUsers,
-                                                  bubbles(), cancelable());
+        return std::make_shared<InviteUsersEvent>(type(), eventId, inviteAllFriends, kalvoUsers, externUsers, bubbles(),
+                                                  cancelable());
     }
 
     double eventId;

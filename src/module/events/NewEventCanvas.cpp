@@ -134,9 +134,10 @@ NewEventCanvas::~NewEventCanvas() = default;
 void NewEventCanvas::listenToParts() {
     const auto weak = platform::weakOf(this);
     auto onClick = [&](const std::shared_ptr<platform::Button>& button, void (NewEventCanvas::*method)()) {
-        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, method](platform::Event&) {
-            if (auto self = weak.lock()) ((*self).*method)();
-        }));
+        listening_.push_back(
+            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, method](platform::Event&) {
+                if (auto self = weak.lock()) ((*self).*method)();
+            }));
     };
     onClick(save_, &NewEventCanvas::save);
     onClick(cancel_, &NewEventCanvas::cancel);
@@ -248,9 +249,8 @@ void NewEventCanvas::showForm() {
     if (std::dynamic_pointer_cast<EventCreationForm>(form_))
         duration_->setSelectedIndex(0);
     else
-        duration_->setSelectedItem(std::isfinite(endTime() - start)
-                                       ? static_cast<int>(std::lround((endTime() - start) / MINUTE_MS))
-                                       : -1);
+        duration_->setSelectedItem(
+            std::isfinite(endTime() - start) ? static_cast<int>(std::lround((endTime() - start) / MINUTE_MS)) : -1);
     duration_->setPrompt(eventsText("selectDurationPrompt"));
     showNotice();
 }
@@ -349,9 +349,9 @@ void NewEventCanvas::chooseDuration(int minutes) {
 
 bool NewEventCanvas::futureCheck() {
     const bool past = startTime() < now();
-    for (platform::UIComponent* c : {static_cast<platform::UIComponent*>(date_.get()),
-                                     static_cast<platform::UIComponent*>(hour_.get()),
-                                     static_cast<platform::UIComponent*>(minute_.get())}) {
+    for (platform::UIComponent* c :
+         {static_cast<platform::UIComponent*>(date_.get()), static_cast<platform::UIComponent*>(hour_.get()),
+          static_cast<platform::UIComponent*>(minute_.get())}) {
         if (past)
             mark(*c, eventsText("mustBeginInFuture"));
         else
@@ -466,12 +466,13 @@ void NewEventCanvas::createChildren() {
     Canvas::createChildren();
     if (title_->parent()) return;
     for (const auto& label : labels_) addChild(label);
-    for (const auto& part : std::vector<std::shared_ptr<platform::UIComponent>>{
-             title_, room_, date_, hour_, minute_, duration_, pictureButton_, preview_, delete_, description_, cancel_,
-             save_})
+    for (const auto& part : std::vector<std::shared_ptr<platform::UIComponent>>{title_, room_, date_, hour_, minute_,
+                                                                                duration_, pictureButton_, preview_,
+                                                                                delete_, description_, cancel_, save_})
         addChild(part);
     addChild(notice_);
-    save_->setLabel(eventsText(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? "updateEventButton" : "SubmitNewEvent"));
+    save_->setLabel(
+        eventsText(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? "updateEventButton" : "SubmitNewEvent"));
 }
 
 void NewEventCanvas::updateDisplayList(double w, double h) {

@@ -12,8 +12,8 @@ class EventService;
 // the count given by the creator, never one the server reports.
 class PageableInviteesData : public AbstractPageableData {
 public:
-    PageableInviteesData(std::shared_ptr<EventService> service, int32_t itemsPerPage, Text guestStatus,
-                         int32_t eventId, int32_t count)
+    PageableInviteesData(std::shared_ptr<EventService> service, int32_t itemsPerPage, Text guestStatus, int32_t eventId,
+                         int32_t count)
         : AbstractPageableData(itemsPerPage, false),
           service_(std::move(service)),
           guestStatus_(std::move(guestStatus)),

@@ -24,7 +24,8 @@ void PageableMyEventsData::pageResult(const Value& event, const Value& token) {
     all_ = std::make_shared<ArrayCollection>(eventItems(resultOf(event)));
     const auto from = static_cast<std::size_t>(pageLoading()) * ITEMS_PER_PAGE;
     ValueList items;
-    for (std::size_t i = from; i < all_->length() && i < from + ITEMS_PER_PAGE; ++i) items.push_back(all_->getItemAt(i));
+    for (std::size_t i = from; i < all_->length() && i < from + ITEMS_PER_PAGE; ++i)
+        items.push_back(all_->getItemAt(i));
     auto page = std::make_shared<Page>();
     page->setSize(ITEMS_PER_PAGE);
     page->setOffset(static_cast<int32_t>(from));

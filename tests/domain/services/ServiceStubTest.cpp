@@ -36,13 +36,15 @@ constexpr std::string_view kRoom = "1-3029-0";
 
 // What the servers' operation tables say of each service: how many operations its stub has,
 // which of them go out uninterceptably, which are never replayed (fatal error 29 instead), and
-// which other ones spend or move money or items (never sent again; their faults go to the caller).
+// which other ones spend or move money or items (never sent again; their faults go to the caller),
+// and which purchases are never sent again but still end in fatal error 29 when they fail.
 struct ServiceFacts {
     std::string_view service;
     std::size_t operations;
     std::set<std::string_view> uninterceptable;
     std::set<std::string_view> purchases;
     std::set<std::string_view> moneyMoves = {};
+    std::set<std::string_view> unreplayedPurchases = {};
 };
 
 const std::vector<ServiceFacts>& facts() {
@@ -83,9 +85,10 @@ const std::vector<ServiceFacts>& facts() {
         {"ShopService",
          50,
          {},
-         {"purchase", "satisfyForEnableHLObject", "satisfyForBoostHLObject", "buyFunctionalItem"},
+         {"satisfyForEnableHLObject", "satisfyForBoostHLObject"},
          {"exchangeFIToDimes", "exchangeFIToGroupCoins", "buyAndSendInteraction", "buyAndCreateGroup",
-          "purchaseHelpProducts"}},
+          "purchaseHelpProducts"},
+         {"purchase", "buyFunctionalItem"}},
         {"UserTaskService", 2, {}, {}},
         {"VideoRoomService", 20, {}, {}},
     };
@@ -166,13 +169,14 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
                 expectSame(args[i], call.args[i], where + " #" + std::to_string(i));
             EXPECT_EQ(call.interceptable, !f.uninterceptable.contains(op.name)) << where;
             if (!call.interceptable) seenUninterceptable.insert(op.name);
+            const bool unreplayed = f.unreplayedPurchases.contains(op.name);
             const bool purchase = f.purchases.contains(op.name);
             EXPECT_EQ(service->getFaultStrategyIdForMethod(op.name), purchase ? ServiceFaultStrategy::LOGOUT
-                                                                     : f.moneyMoves.contains(op.name)
+                                                                     : unreplayed || f.moneyMoves.contains(op.name)
                                                                          ? ServiceFaultStrategy::NO_REPLAY
                                                                          : ServiceFaultStrategy::REPLAY)
                 << where;
-            EXPECT_EQ(service->getErrorCodeForMethod(op.name), purchase ? 29 : 0) << where;
+            EXPECT_EQ(service->getErrorCodeForMethod(op.name), purchase || unreplayed ? 29 : 0) << where;
         }
         EXPECT_EQ(seenUninterceptable, f.uninterceptable) << f.service;
     }
@@ -251,7 +255,7 @@ TEST_F(ServiceStubs, FaultStrategyAndErrorCodeGoByTheExactOperationName) {
         int32_t strategy, code;
     };
     const Case cases[] = {
-        {"ShopService", "purchase", 1, 29},
+        {"ShopService", "purchase", 5, 29},
         {"ShopService", "Purchase", 0, 0},
         {"ShopService", "purchase ", 0, 0},
         {"ShopService", "", 0, 0},

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "core/builder/PathBuilder.h"
-#include "domain/forms/FormValidationUtil.h"
 #include "core/events/KalvoVMEvent.h"
+#include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "module/events/EventCommitEvent.h"
 #include "module/events/EventsFixture.h"
 #include "module/events/InviteUsersEvent.h"
@@ -16,7 +17,6 @@
 #include "module/events/ParticipationAnswerEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/TextInput.h"
-#include "domain/profile/BaseProfile.gen.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/StandardDialog.h"
 
@@ -195,7 +195,9 @@ TEST_F(EventMediatorTest, TheFormOffersOwnRoomsFirstAndThePublicRoomsTheUserMayE
     const Case cases[] = {
         {"ages", {}, ages, {"0-4711-0", "free", "fits"}},
         {"ages overridden", {"OVERRIDE_AGE_RESTRICTIONS"}, ages, {"0-4711-0", "free", "old", "young", "fits"}},
-        {"a missing privilege", {"OVERRIDE_AGE_RESTRICTIONS"}, {{"staff", 0, 0, {"ADMIN"}}, {"club", 50, 0, {"VIP"}}},
+        {"a missing privilege",
+         {"OVERRIDE_AGE_RESTRICTIONS"},
+         {{"staff", 0, 0, {"ADMIN"}}, {"club", 50, 0, {"VIP"}}},
          {"0-4711-0"}},
         {"privileges held", {"ADMIN", "VIP"}, {{"staff", 0, 0, {"ADMIN", "VIP"}}}, {"0-4711-0", "staff"}},
     };
@@ -435,16 +437,16 @@ protected:
         std::vector<ExternUser> extern_;
         for (std::size_t i = 0; i < people; ++i) extern_.push_back({Text("Ann|Lee"), Text("ann@example.test")});
         window().setState(Text("eventInvitation"));
-        window().dispatchEvent(std::make_shared<InviteUsersEvent>(Text("inviteUsersToEvent"), 42, friends, kalvoUsers,
-                                                                  extern_, true));
+        window().dispatchEvent(
+            std::make_shared<InviteUsersEvent>(Text("inviteUsersToEvent"), 42, friends, kalvoUsers, extern_, true));
     }
 };
 
 TEST_F(InvitationTest, ARunWithOneFailedPartWarnsOnceAndStaysOnTheInvitations) {
     events().openEvents();
     invite(true, 2, 1);
-    EXPECT_EQ(sent(), (Lines{"getEvents 0 8", "inviteExternPeople 42 Ann|Lee|ann@example.test", "inviteUserIds 42 100,101",
-                             "inviteFriends 42"}));
+    EXPECT_EQ(sent(), (Lines{"getEvents 0 8", "inviteExternPeople 42 Ann|Lee|ann@example.test",
+                             "inviteUserIds 42 100,101", "inviteFriends 42"}));
     call("inviteFriends").responder->result(Value());
     call("inviteUserIds").responder->fault(fault("Server.Processing"));
     EXPECT_TRUE(errors().empty());
@@ -481,9 +483,13 @@ TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
         int tab;
     };
     const Case cases[] = {
-        {"leaveEventDescription", "", 1}, {"leaveEventCreation", "", 1},          {"leaveEventInvitation", "", 1},
-        {"leaveEventCancel", "", 1},      {"gotoEventInvitation", "eventInvitation", 0},
-        {"cancelEvent", "cancelEvent", 0}, {"updateEvent", "newEvent", 2},
+        {"leaveEventDescription", "", 1},
+        {"leaveEventCreation", "", 1},
+        {"leaveEventInvitation", "", 1},
+        {"leaveEventCancel", "", 1},
+        {"gotoEventInvitation", "eventInvitation", 0},
+        {"cancelEvent", "cancelEvent", 0},
+        {"updateEvent", "newEvent", 2},
     };
     start();
     events().openEvents();

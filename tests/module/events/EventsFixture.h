@@ -117,8 +117,9 @@ protected:
         record->setProfileId(kOwnId);
         profile->setName(Text("Owna"));
         // The event and room stubs, whose calls and form commits land in one recording manager.
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<testing::RecordingServiceRpc<EventService, RoomManagementService>>(rpc)});
+        facade->createContext(
+            Text("com.kalvo::RPCManager"), Text(), {},
+            {std::make_shared<testing::RecordingServiceRpc<EventService, RoomManagementService>>(rpc)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
@@ -145,7 +146,8 @@ protected:
             for (const auto& a : call.args) {
                 std::string shown;
                 if (auto items = a.as<ArrayCollection>())
-                    for (const auto& i : items->items()) shown += (shown.empty() ? "" : ",") + platform::toDisplayText(i).str();
+                    for (const auto& i : items->items())
+                        shown += (shown.empty() ? "" : ",") + platform::toDisplayText(i).str();
                 else
                     shown = platform::toDisplayText(a).str();
                 line += " " + shown;

@@ -70,15 +70,19 @@ protected:
     std::shared_ptr<NewEventCanvas> newEvent() {
         auto canvas = make();
         canvas->setSelectedEvent(std::make_shared<FormatedDetailedEventInfo>());
-        commits_.push_back(canvas->addEventListener(Text(EventCommitEvent::CREATE_NEW_EVENT), [this](platform::Event& e) {
-            saved.push_back(std::dynamic_pointer_cast<EventCommitEvent>(e.clone()));
-        }));
+        commits_.push_back(canvas->addEventListener(
+            Text(EventCommitEvent::CREATE_NEW_EVENT),
+            [this](platform::Event& e) { saved.push_back(std::dynamic_pointer_cast<EventCommitEvent>(e.clone())); }));
         return canvas;
     }
     // A form that lets go of its inputs when the test ends.
     std::shared_ptr<NewEventCanvas> make() { return canvases_.emplace_back(NewEventCanvas::create()); }
-    double start(const NewEventCanvas& c) const { return std::dynamic_pointer_cast<EventCreationForm>(c.form())->startTime(); }
-    double end(const NewEventCanvas& c) const { return std::dynamic_pointer_cast<EventCreationForm>(c.form())->endTime(); }
+    double start(const NewEventCanvas& c) const {
+        return std::dynamic_pointer_cast<EventCreationForm>(c.form())->startTime();
+    }
+    double end(const NewEventCanvas& c) const {
+        return std::dynamic_pointer_cast<EventCreationForm>(c.form())->endTime();
+    }
 
     std::vector<std::shared_ptr<EventCommitEvent>> saved;
 
@@ -244,9 +248,9 @@ TEST_F(NewEventCanvasTest, AnAccountOfSevenDaysSeesTheFormAndAYoungerOneTheNotic
 }
 
 TEST_F(NewEventCanvasTest, TheDateFieldReadsItsOwnFormatOnly) {
-    const std::pair<const char*, bool> cases[] = {{"5.5.2027", true}, {"31.12.2027", true}, {"29.2.2028", true},
+    const std::pair<const char*, bool> cases[] = {{"5.5.2027", true},   {"31.12.2027", true},  {"29.2.2028", true},
                                                   {"29.2.2027", false}, {"2027-05-05", false}, {"5.5.27", false},
-                                                  {"", false}, {"32.1.2027", false}};
+                                                  {"", false},          {"32.1.2027", false}};
     for (const auto& [text, valid] : cases) {
         double day = 0;
         EXPECT_EQ(NewEventCanvas::parseDate(Text(text), Text("YYYY-MM-DD"), day), valid) << text;

@@ -21,8 +21,7 @@ DisplayObjectPtr instanceOf(const ClassInfo& picture) {
 
 }  // namespace
 
-BillingTeaserListItemRenderer::BillingTeaserListItemRenderer()
-    : backgroundClass_(&SideTabInactive::classInfoStatic()) {
+BillingTeaserListItemRenderer::BillingTeaserListItemRenderer() : backgroundClass_(&SideTabInactive::classInfoStatic()) {
     setButtonMode(true);
     setUseHandCursor(true);
     setMouseChildren(false);
@@ -34,18 +33,20 @@ void BillingTeaserListItemRenderer::createChildren() {
     if (background_) return;
     background_ = instanceOf(*backgroundClass_);
     addChildAt(background_, 0);
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
-        auto row = self.lock();
-        if (!row || row->selected() || row->data_.isUndefined() || row->data_.isNull()) return;
-        row->hovered_ = true;
-        row->showBackground(SideTabHover::classInfoStatic());
-    }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
-        auto row = self.lock();
-        if (!row || !row->hovered_) return;
-        row->hovered_ = false;
-        if (!row->selected()) row->showBackground(SideTabInactive::classInfoStatic());
-    }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
+            auto row = self.lock();
+            if (!row || row->selected() || row->data_.isUndefined() || row->data_.isNull()) return;
+            row->hovered_ = true;
+            row->showBackground(SideTabHover::classInfoStatic());
+        }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
+            auto row = self.lock();
+            if (!row || !row->hovered_) return;
+            row->hovered_ = false;
+            if (!row->selected()) row->showBackground(SideTabInactive::classInfoStatic());
+        }));
 }
 
 void BillingTeaserListItemRenderer::setData(const Value& item) {

@@ -67,8 +67,8 @@ void BillingToggleButtonBar::createChildren() {
         row->setOwner(owner);
         return std::static_pointer_cast<platform::UIComponent>(row);
     });
-    listeners_.push_back(
-        tabList_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &BillingToggleButtonBar::listClicked)));
+    listeners_.push_back(tabList_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                    weakly(this, &BillingToggleButtonBar::listClicked)));
     addChild(tabList_);
 
     previousButton_ = std::make_shared<uikit::Button>();
@@ -107,9 +107,10 @@ void BillingToggleButtonBar::setAvailableTabs(std::shared_ptr<ArrayCollection> t
     tabListener_.reset();
     availableTabs_ = std::move(tabs);
     if (availableTabs_)
-        tabListener_ = collectionEvents(*availableTabs_)
-                           .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
-                                             weakly(this, &BillingToggleButtonBar::tabsChanged), platform::weakOf(this));
+        tabListener_ =
+            collectionEvents(*availableTabs_)
+                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                  weakly(this, &BillingToggleButtonBar::tabsChanged), platform::weakOf(this));
     tabsChanged();
 }
 
@@ -169,8 +170,8 @@ void BillingToggleButtonBar::buildEntries() {
         const std::string method(provider->paymentMethod().view());
         std::string suffix;
         if (method.starts_with(kBoaCompra)) suffix = "_" + std::string(country.view());
-        items.push_back(Value(std::make_shared<PaymentTabData>(toolbarObject("teaser_" + method + suffix + "_topUpImage"),
-                                                               provider)));
+        items.push_back(Value(
+            std::make_shared<PaymentTabData>(toolbarObject("teaser_" + method + suffix + "_topUpImage"), provider)));
     }
     // The selected tab keeps its method across a rebuild.
     auto selected = selectedProvider();

@@ -31,9 +31,10 @@ constexpr double CONTENT_X = TABS_WIDTH + 8;
 
 // The methods whose provider page opens as soon as they are chosen.
 constexpr std::array<std::string_view, 8> kDirectLinkMethods = {
-    PaymentMethods::FACEBOOK_OFFERS, PaymentMethods::SPONSOR_PAY_FREE_COINS, PaymentMethods::PAYMENT_WALL,
-    PaymentMethods::SOCIAL_NETWORK_OFFERS, PaymentMethods::UKASH, PaymentMethods::PEANUT_LABS,
-    PaymentMethods::PELTORIS, PaymentMethods::SORVAT};
+    PaymentMethods::FACEBOOK_OFFERS, PaymentMethods::SPONSOR_PAY_FREE_COINS,
+    PaymentMethods::PAYMENT_WALL,    PaymentMethods::SOCIAL_NETWORK_OFFERS,
+    PaymentMethods::UKASH,           PaymentMethods::PEANUT_LABS,
+    PaymentMethods::PELTORIS,        PaymentMethods::SORVAT};
 
 bool isDirectLink(std::string_view method) {
     return std::find(kDirectLinkMethods.begin(), kDirectLinkMethods.end(), method) != kDirectLinkMethods.end();
@@ -70,17 +71,18 @@ BillingWindow::~BillingWindow() = default;
 void BillingWindow::createChildren() {
     platform::Canvas::createChildren();
     if (bar_) return;
-    listeners_.push_back(addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE),
-                                          weakly(this, &BillingWindow::stateEntered)));
+    listeners_.push_back(
+        addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), weakly(this, &BillingWindow::stateEntered)));
 
     bar_ = std::make_shared<BillingToggleButtonBar>();
     bar_->setName(Text("teaserToggleButtonBar"));
     bar_->move(0, 40);
-    listeners_.push_back(bar_->addEventListener(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED),
-                                                weakly(this, &BillingWindow::tabChosen)));
+    listeners_.push_back(
+        bar_->addEventListener(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED), weakly(this, &BillingWindow::tabChosen)));
     if (proxy_) bar_->setAvailableTabs(proxy_->paymentMethodList());
     // A method opened before the tabs exist stays the selected one at their first fill.
-    if (proxy_ && proxy_->selectedProvider()) bar_->markPaymentMethodActive(proxy_->selectedProvider()->paymentMethod());
+    if (proxy_ && proxy_->selectedProvider())
+        bar_->markPaymentMethodActive(proxy_->selectedProvider()->paymentMethod());
     addChild(bar_);
 
     contentCanvas_ = std::make_shared<platform::Canvas>();
@@ -120,8 +122,8 @@ void BillingWindow::createChildren() {
     securePaymentText_->setWidth(WIDTH - CONTENT_X - 24);
     securePaymentText_->move(20, HEIGHT - 28);
     // A link's text is the event the window control hears ("agb", "back").
-    listeners_.push_back(
-        securePaymentText_->addEventListener(Text(platform::TextEvent::LINK), [self = platform::weakOf(this)](Event& e) {
+    listeners_.push_back(securePaymentText_->addEventListener(
+        Text(platform::TextEvent::LINK), [self = platform::weakOf(this)](Event& e) {
             auto window = self.lock();
             auto* link = dynamic_cast<platform::TextEvent*>(&e);
             if (window && link && !link->text.isNull() && !link->text.empty())
@@ -139,8 +141,8 @@ void BillingWindow::createChildren() {
     closeButton_ = std::make_shared<uikit::CloseButton>();
     closeButton_->setName(Text("closeButton"));
     closeButton_->move(WIDTH - 28, 4);
-    listeners_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                        weakly(this, &BillingWindow::requestClose)));
+    listeners_.push_back(
+        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &BillingWindow::requestClose)));
     addChild(closeButton_);
 
     removedFromStage_ = addEventListener(Text(Event::REMOVED_FROM_STAGE), [self = platform::weakOf(this)](Event& e) {
@@ -177,8 +179,9 @@ void BillingWindow::setProxy(std::shared_ptr<BillingProxy> proxy) {
         providerChanged();
         bundlesChanged();
         if (proxy_->selectedProvider()) applySelectedProvider();
-        proxySelected_ = proxy_->addEventListener(Text(BillingProxy::SELECTED_PROVIDER_CHANGED),
-                                                  weakly(this, &BillingWindow::providerChanged), platform::weakOf(this));
+        proxySelected_ =
+            proxy_->addEventListener(Text(BillingProxy::SELECTED_PROVIDER_CHANGED),
+                                     weakly(this, &BillingWindow::providerChanged), platform::weakOf(this));
         proxyBundles_ = proxy_->addEventListener(Text(BillingProxy::COINS_BUNDLE_CHANGED),
                                                  weakly(this, &BillingWindow::bundlesChanged), platform::weakOf(this));
     }

@@ -29,8 +29,7 @@ Text textOf(const Object& object, std::string_view field) {
 Text formatted(const Text& currency, int32_t price, bool noComma) {
     auto converter = Contexts::available(contexts::ConverterUtil);
     if (!converter) return Text("");
-    return converter->as<IConverterUtil>().getFormatedPrice(toolbarText("currencySeperator"), currency, price,
-                                                            noComma);
+    return converter->as<IConverterUtil>().getFormatedPrice(toolbarText("currencySeperator"), currency, price, noComma);
 }
 
 }  // namespace
@@ -55,16 +54,16 @@ bool isNoComma(const CoinsBundleAbstract& bundle) {
 
 Text stickerPrice(const CoinsBundleAbstract& bundle) {
     switch (bundleKind(bundle)) {
-    case BundleKind::Sms:
-        return static_cast<const CoinsBundleSMS&>(bundle).smsPrice;
-    case BundleKind::Mobile:
-        return static_cast<const CoinsBundleMobile&>(bundle).mobilePrice;
-    case BundleKind::FacebookCredits:
-        return formatted(textOf(bundle, "localCurrency"), toInt32(bundle.get("localPrice")), false);
-    case BundleKind::BromVesklar:
-        return Text(std::to_string(bundle.price()));
-    case BundleKind::Other:
-        break;
+        case BundleKind::Sms:
+            return static_cast<const CoinsBundleSMS&>(bundle).smsPrice;
+        case BundleKind::Mobile:
+            return static_cast<const CoinsBundleMobile&>(bundle).mobilePrice;
+        case BundleKind::FacebookCredits:
+            return formatted(textOf(bundle, "localCurrency"), toInt32(bundle.get("localPrice")), false);
+        case BundleKind::BromVesklar:
+            return Text(std::to_string(bundle.price()));
+        case BundleKind::Other:
+            break;
     }
     return formatted(bundle.currencyCode(), bundle.price(), isNoComma(bundle));
 }

@@ -36,8 +36,7 @@ void CountryTile::setCountryList(std::vector<std::shared_ptr<MCountry>> countrie
         // Filled column by column.
         button->move(static_cast<double>(i / ROWS) * BUTTON_WIDTH, static_cast<double>(i % ROWS) * BUTTON_HEIGHT);
         listeners_.push_back(button->addEventListener(
-            Text(platform::MouseEvent::CLICK),
-            [self = platform::weakOf(this), country = countryList_[i]](Event& e) {
+            Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this), country = countryList_[i]](Event& e) {
                 // The click ends here: whoever holds the tile hears the country instead.
                 e.stopPropagation();
                 if (auto tile = self.lock())

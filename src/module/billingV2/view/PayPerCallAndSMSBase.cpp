@@ -28,12 +28,26 @@ char16_t lowerCase(char16_t c) {
 
 char16_t plainVowel(char16_t c) {
     switch (c) {
-        case u'á': case u'à': case u'ä': return u'a';
-        case u'é': case u'è': return u'e';
-        case u'í': case u'ì': return u'i';
-        case u'ó': case u'ò': case u'ö': return u'o';
-        case u'ú': case u'ù': case u'ü': return u'u';
-        default: return c;
+        case u'á':
+        case u'à':
+        case u'ä':
+            return u'a';
+        case u'é':
+        case u'è':
+            return u'e';
+        case u'í':
+        case u'ì':
+            return u'i';
+        case u'ó':
+        case u'ò':
+        case u'ö':
+            return u'o';
+        case u'ú':
+        case u'ù':
+        case u'ü':
+            return u'u';
+        default:
+            return c;
     }
 }
 
@@ -56,8 +70,9 @@ void PayPerCallAndSMSBase::setBundleCollection(std::shared_ptr<ArrayCollection> 
     if (bundles == bundleCollection_) return;
     auto old = std::move(bundleCollection_);
     bundleCollection_ = std::move(bundles);
-    dispatchPropertyChange(Text("bundleCollection"), old ? Value(std::static_pointer_cast<Object>(old)) : Value::null(),
-                           bundleCollection_ ? Value(std::static_pointer_cast<Object>(bundleCollection_)) : Value::null());
+    dispatchPropertyChange(
+        Text("bundleCollection"), old ? Value(std::static_pointer_cast<Object>(old)) : Value::null(),
+        bundleCollection_ ? Value(std::static_pointer_cast<Object>(bundleCollection_)) : Value::null());
 }
 
 void PayPerCallAndSMSBase::removeReopenState() {

@@ -56,25 +56,23 @@ void PaymentTeaser::createChildren() {
     addChild(banner_);
     addChild(sticker_);
 
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::CLICK),
-                                          [self = platform::weakOf(this)](Event&) {
-                                              if (auto teaser = self.lock()) teaser->setIsSelected(true);
-                                          }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
-                                          [self = platform::weakOf(this)](Event&) {
-                                              auto teaser = self.lock();
-                                              if (!teaser || teaser->isSelected_) return;
-                                              teaser->hovered_ = true;
-                                              teaser->showBackground(PaymentBundleHover::classInfoStatic());
-                                          }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT),
-                                          [self = platform::weakOf(this)](Event&) {
-                                              auto teaser = self.lock();
-                                              if (!teaser) return;
-                                              teaser->hovered_ = false;
-                                              if (!teaser->isSelected_)
-                                                  teaser->showBackground(PaymentBundleInactive::classInfoStatic());
-                                          }));
+    listeners_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
+        if (auto teaser = self.lock()) teaser->setIsSelected(true);
+    }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
+            auto teaser = self.lock();
+            if (!teaser || teaser->isSelected_) return;
+            teaser->hovered_ = true;
+            teaser->showBackground(PaymentBundleHover::classInfoStatic());
+        }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
+            auto teaser = self.lock();
+            if (!teaser) return;
+            teaser->hovered_ = false;
+            if (!teaser->isSelected_) teaser->showBackground(PaymentBundleInactive::classInfoStatic());
+        }));
 }
 
 void PaymentTeaser::setData(std::shared_ptr<CoinsBundleAbstract> bundle) {
@@ -88,8 +86,7 @@ void PaymentTeaser::setIsSelected(bool selected) {
     if (selected == isSelected_) return;
     isSelected_ = selected;
     showBackground(selected ? PaymentBundleSelected::classInfoStatic() : PaymentBundleInactive::classInfoStatic());
-    if (selected)
-        dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::BUNDLE_SELECTED), nullptr, data_));
+    if (selected) dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::BUNDLE_SELECTED), nullptr, data_));
 }
 
 void PaymentTeaser::setDiscountPercent(int32_t percent) {
@@ -163,35 +160,35 @@ void PaymentTeaser::showContents() {
     }
     sticker_->setPrice(stickerPrice(*data_));
     switch (bundleKind(*data_)) {
-    case BundleKind::Sms: {
-        const Text& hint = static_cast<const CoinsBundleSMS&>(*data_).teaserHint;
-        const bool hasHint = !hint.isNull() && !hint.empty();
-        if (hasHint && !hintLine_) {
-            hintLine_ = std::make_shared<platform::Label>();
-            hintLine_->setName(Text("hintLine"));
-            hintLine_->setSelectable(false);
-            hintLine_->setStyleName(Text("blackFont"));
-            hintLine_->setStyle(Text("textAlign"), Value(Text("center")));
-            hintLine_->setWidth(WIDTH);
-            hintLine_->setY(HEIGHT - 20);
-            addChild(hintLine_);
+        case BundleKind::Sms: {
+            const Text& hint = static_cast<const CoinsBundleSMS&>(*data_).teaserHint;
+            const bool hasHint = !hint.isNull() && !hint.empty();
+            if (hasHint && !hintLine_) {
+                hintLine_ = std::make_shared<platform::Label>();
+                hintLine_->setName(Text("hintLine"));
+                hintLine_->setSelectable(false);
+                hintLine_->setStyleName(Text("blackFont"));
+                hintLine_->setStyle(Text("textAlign"), Value(Text("center")));
+                hintLine_->setWidth(WIDTH);
+                hintLine_->setY(HEIGHT - 20);
+                addChild(hintLine_);
+            }
+            if (hintLine_) hintLine_->setText(hasHint ? hint : Text(""));
+            break;
         }
-        if (hintLine_) hintLine_->setText(hasHint ? hint : Text(""));
-        break;
-    }
-    case BundleKind::Mobile:
-        break;
-    case BundleKind::BromVesklar:
-        sticker_->setCustomBackground(&BromVesklarCoins::classInfoStatic());
-        sticker_->setBkgX(15);
-        sticker_->setFontStyle(Text("whiteFontBold"));
-        sticker_->setRotation(0);
-        removeHintLine();
-        break;
-    case BundleKind::FacebookCredits:
-    case BundleKind::Other:
-        removeHintLine();
-        break;
+        case BundleKind::Mobile:
+            break;
+        case BundleKind::BromVesklar:
+            sticker_->setCustomBackground(&BromVesklarCoins::classInfoStatic());
+            sticker_->setBkgX(15);
+            sticker_->setFontStyle(Text("whiteFontBold"));
+            sticker_->setRotation(0);
+            removeHintLine();
+            break;
+        case BundleKind::FacebookCredits:
+        case BundleKind::Other:
+            removeHintLine();
+            break;
     }
     coinsLabel_->setHtmlText(AmountText::coins(data_->coins(), {Text("<font size='18'>"), Text("</font>")}));
 }

@@ -49,8 +49,8 @@ SMSView::~SMSView() = default;
 
 void SMSView::listen() {
     if (!teaserListener_.active() && platform::weakOf(this).lock())
-        teaserListener_ = teaserView_->addEventListener(Text(PaymentEvent::BUNDLE_SELECTED),
-                                                        weakly(this, &SMSView::bundleSelected));
+        teaserListener_ =
+            teaserView_->addEventListener(Text(PaymentEvent::BUNDLE_SELECTED), weakly(this, &SMSView::bundleSelected));
 }
 
 void SMSView::createChildren() {
@@ -86,10 +86,10 @@ void SMSView::createChildren() {
     detailBox_->move(0, 30);
     addChild(detailBox_);
     backButton_ = makeButton("backButton", "bigGreenButton", billingText("back"), 440, 300);
-    listeners_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                       [self = platform::weakOf(this)](Event&) {
-                                                           if (auto page = self.lock()) page->setCurrentState(Text());
-                                                       }));
+    listeners_.push_back(
+        backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
+            if (auto page = self.lock()) page->setCurrentState(Text());
+        }));
     addChild(backButton_);
 
     detailBoxMoPAy_ = std::make_shared<platform::Canvas>();
@@ -120,8 +120,8 @@ void SMSView::createChildren() {
     countryTile_ = std::make_shared<CountryTile>();
     countryTile_->setName(Text("countryTile"));
     countryTile_->move(4, 4);
-    listeners_.push_back(countryTile_->addEventListener(Text(CountryTile::COUNTRY_CLICKED),
-                                                        weakly(this, &SMSView::countryClicked)));
+    listeners_.push_back(
+        countryTile_->addEventListener(Text(CountryTile::COUNTRY_CLICKED), weakly(this, &SMSView::countryClicked)));
     countriesCanvas_->addChild(countryTile_);
     addChild(countriesCanvas_);
 
@@ -144,15 +144,13 @@ void SMSView::buildCountries() {
         if (userCountry == code) preselected = country;
         countries_.push_back(std::move(country));
     }
-    std::stable_sort(countries_.begin(), countries_.end(), [](const auto& a, const auto& b) {
-        return sortText(a->countryName, b->countryName) < 0;
-    });
+    std::stable_sort(countries_.begin(), countries_.end(),
+                     [](const auto& a, const auto& b) { return sortText(a->countryName, b->countryName) < 0; });
     countries_.push_back(std::make_shared<MCountry>(Text(OTHER), toolbarText("CountryOTHER")));
     if (!preselected) preselected = countries_.back();
     countryTile_->setCountryList(countries_);
-    countriesCanvas_->setWidth(std::max<double>(1, std::ceil(countries_.size() / double(CountryTile::ROWS))) *
-                                   CountryTile::BUTTON_WIDTH +
-                               8);
+    countriesCanvas_->setWidth(
+        std::max<double>(1, std::ceil(countries_.size() / double(CountryTile::ROWS))) * CountryTile::BUTTON_WIDTH + 8);
     countriesCanvas_->setHeight(CountryTile::ROWS * CountryTile::BUTTON_HEIGHT + 8);
     setSelectedCountry(preselected);
 }
@@ -187,8 +185,8 @@ void SMSView::bundleSelected(Event& e) {
     auto* chosen = dynamic_cast<PaymentEvent*>(&e);
     if (!chosen) return;
     setSelectedBundle(std::dynamic_pointer_cast<CoinsBundleSMS>(chosen->coinsBundle()));
-    dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::BUNDLE_SELECTED), nullptr, chosen->coinsBundle(),
-                                                 false));
+    dispatchEvent(
+        std::make_shared<PaymentEvent>(Text(PaymentEvent::BUNDLE_SELECTED), nullptr, chosen->coinsBundle(), false));
 }
 
 void SMSView::setSelectedBundle(std::shared_ptr<CoinsBundleSMS> bundle) {

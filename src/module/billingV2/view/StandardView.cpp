@@ -37,9 +37,10 @@ void StandardView::createChildren() {
     listeners_.push_back(
         reopenHint_->addEventListener(Text(ReopenHintCanvas::REOPEN), weakly(this, &StandardView::pay)));
     addChild(reopenHint_);
-    listeners_.push_back(addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), [self = platform::weakOf(this)](Event&) {
-        if (auto page = self.lock()) page->reopenHint_->setVisible(page->currentState() == REOPEN_STATE);
-    }));
+    listeners_.push_back(
+        addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), [self = platform::weakOf(this)](Event&) {
+            if (auto page = self.lock()) page->reopenHint_->setVisible(page->currentState() == REOPEN_STATE);
+        }));
 }
 
 void StandardView::setPaymentProvider(std::shared_ptr<PaymentProvider> provider) {
@@ -70,7 +71,8 @@ void StandardView::bundleSelected(Event& e) {
 
 void StandardView::pay() {
     if (!selectedBundle_) return;
-    dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::DO_PAYMENT), paymentProvider_, selectedBundle_, true));
+    dispatchEvent(
+        std::make_shared<PaymentEvent>(Text(PaymentEvent::DO_PAYMENT), paymentProvider_, selectedBundle_, true));
     enterReopenState();
 }
 

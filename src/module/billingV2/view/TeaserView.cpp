@@ -35,8 +35,7 @@ void sortByCoins(ArrayCollection& bundles) {
         return *ca < *cb;
     });
     bool same = true;
-    for (std::size_t i = 0; i < items.size() && same; ++i)
-        same = strictEquals(items[i], bundles.getItemAt(i));
+    for (std::size_t i = 0; i < items.size() && same; ++i) same = strictEquals(items[i], bundles.getItemAt(i));
     if (!same) bundles.setSource(std::make_shared<Array>(std::move(items)));
 }
 

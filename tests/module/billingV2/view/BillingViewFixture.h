@@ -46,7 +46,8 @@ public:
 struct HeardPayments {
     HeardPayments(platform::EventDispatcher& source, const char* type) {
         subscription = source.addEventListener(Text(type), [this](Event& e) {
-            if (auto* payment = dynamic_cast<PaymentEvent*>(&e)) events.push_back(std::static_pointer_cast<PaymentEvent>(payment->clone()));
+            if (auto* payment = dynamic_cast<PaymentEvent*>(&e))
+                events.push_back(std::static_pointer_cast<PaymentEvent>(payment->clone()));
         });
     }
     HeardPayments(const HeardPayments&) = delete;

@@ -313,7 +313,8 @@ TEST_F(BillingWindowTest, LinksCloseAndTheAdvertTellTheWindowControl) {
     std::vector<std::string> heard;
     std::vector<Subscription> subscriptions;
     for (const char* type : {BillingWindow::AGB, BillingWindow::BACK, BillingWindow::CLOSE})
-        subscriptions.push_back(window->addEventListener(Text(type), [&heard, type](Event&) { heard.emplace_back(type); }));
+        subscriptions.push_back(
+            window->addEventListener(Text(type), [&heard, type](Event&) { heard.emplace_back(type); }));
     show();
     EXPECT_EQ(window->adComp()->toolboxUrl(), Text("%{ads.billingDialogAd1StSession}"));
     window->securePaymentText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("agb")));

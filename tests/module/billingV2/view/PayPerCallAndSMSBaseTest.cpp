@@ -17,9 +17,9 @@ TEST(CountryNames, DiacriticsFoldToPlainLowerCaseVowels) {
         const char* in;
         const char* out;
     };
-    for (const Case& c : {Case{"Österreich", "osterreich"}, Case{"ÄÉÍÓÚàèìòù", "aeiouaeiou"},
-                          Case{"Großbritannien", "großbritannien"}, Case{"España", "españa"},
-                          Case{"Curaçao Åland", "curaçao åland"}, Case{"Türkei", "turkei"}}) {
+    for (const Case& c :
+         {Case{"Österreich", "osterreich"}, Case{"ÄÉÍÓÚàèìòù", "aeiouaeiou"}, Case{"Großbritannien", "großbritannien"},
+          Case{"España", "españa"}, Case{"Curaçao Åland", "curaçao åland"}, Case{"Türkei", "turkei"}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(Base::replaceDiacritics(Text(c.in)).str(), c.out);
     }
@@ -31,9 +31,9 @@ TEST(CountryNames, SortFoldsBeforeComparing) {
         const char* b;
         int order;
     };
-    for (const Case& c : {Case{"Ägypten", "Albanien", -1}, Case{"Österreich", "Pakistan", -1},
-                          Case{"Pakistan", "Österreich", 1}, Case{"Ägypten", "agypten", 0},
-                          Case{"Zypern", "Ñandú", -1}}) {
+    for (const Case& c :
+         {Case{"Ägypten", "Albanien", -1}, Case{"Österreich", "Pakistan", -1}, Case{"Pakistan", "Österreich", 1},
+          Case{"Ägypten", "agypten", 0}, Case{"Zypern", "Ñandú", -1}}) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
         EXPECT_EQ(Base::sortText(Text(c.a), Text(c.b)), c.order);
     }

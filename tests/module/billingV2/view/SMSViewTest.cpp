@@ -66,15 +66,15 @@ protected:
                              {"FR_sendForCoins_price_1", "3,00 €"},
                              {"OTHER_smsRow", "This payment method is not available in your country."}});
         std::map<std::string, std::string> names = {
-            {"CountryOTHER", "Other"},   {"CountryAT", "Österreich"}, {"CountryAR", "Argentinien"},
-            {"CountryBE", "Belgien"},    {"CountryBR", "Brasilien"},  {"CountryCA", "Kanada"},
-            {"CountryCH", "Schweiz"},    {"CountryDE", "Deutschland"}, {"CountryDK", "Dänemark"},
-            {"CountryES", "Spanien"},    {"CountryFR", "Frankreich"}, {"CountryGB", "Großbritannien"},
-            {"CountryGR", "Griechenland"}, {"CountryID", "Indonesien"}, {"CountryIT", "Italien"},
-            {"CountryNO", "Norwegen"},   {"CountryPL", "Polen"},      {"CountrySE", "Schweden"},
-            {"CountryTR", "Türkei"},     {"CountryTH", "Thailand"},   {"CountryMY", "Malaysia"},
-            {"CountryMX", "Mexiko"},     {"CountryHR", "Kroatien"},   {"billing_send", "Send"},
-            {"billing_smsPrefix", "KV "}, {"currencySeperator", ","},    {"amountText_coins", "Coins"},
+            {"CountryOTHER", "Other"},       {"CountryAT", "Österreich"},  {"CountryAR", "Argentinien"},
+            {"CountryBE", "Belgien"},        {"CountryBR", "Brasilien"},   {"CountryCA", "Kanada"},
+            {"CountryCH", "Schweiz"},        {"CountryDE", "Deutschland"}, {"CountryDK", "Dänemark"},
+            {"CountryES", "Spanien"},        {"CountryFR", "Frankreich"},  {"CountryGB", "Großbritannien"},
+            {"CountryGR", "Griechenland"},   {"CountryID", "Indonesien"},  {"CountryIT", "Italien"},
+            {"CountryNO", "Norwegen"},       {"CountryPL", "Polen"},       {"CountrySE", "Schweden"},
+            {"CountryTR", "Türkei"},         {"CountryTH", "Thailand"},    {"CountryMY", "Malaysia"},
+            {"CountryMX", "Mexiko"},         {"CountryHR", "Kroatien"},    {"billing_send", "Send"},
+            {"billing_smsPrefix", "KV "},    {"currencySeperator", ","},   {"amountText_coins", "Coins"},
             {"amountText_coins_one", "Coin"}};
         addTexts("toolbar", names);
         facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {resources});
@@ -100,12 +100,13 @@ protected:
         return all;
     }
     std::shared_ptr<DictionaryCollection> standardBundles() {
-        return keyed({{"DK", {sms(1, 100, "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14000"), sms(2, 300, "/dk2")}},
-                      {"AT", {sms(1, 50, "/at1")}},
-                      {"CH", {sms(1, 60, "")}},
-                      {"PL", {sms(1, 40, ""), sms(2, 80, "")}},
-                      {"FR", {sms(1, 40, "")}},
-                      {"OTHER", {sms(1, 10, "/other", true)}}});
+        return keyed(
+            {{"DK", {sms(1, 100, "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14000"), sms(2, 300, "/dk2")}},
+             {"AT", {sms(1, 50, "/at1")}},
+             {"CH", {sms(1, 60, "")}},
+             {"PL", {sms(1, 40, ""), sms(2, 80, "")}},
+             {"FR", {sms(1, 40, "")}},
+             {"OTHER", {sms(1, 10, "/other", true)}}});
     }
     std::shared_ptr<SMSView> showPage(std::shared_ptr<ArrayCollection> bundles = nullptr) {
         auto page = std::make_shared<SMSView>();
@@ -128,7 +129,7 @@ protected:
 
     std::shared_ptr<kalvo::testing::RecordingMember<IKalvoResourceManager>> resources =
         std::make_shared<kalvo::testing::RecordingMember<IKalvoResourceManager>>("ResourceManager",
-                                                                                  std::make_shared<CallLog>());
+                                                                                 std::make_shared<CallLog>());
 };
 
 TEST_F(SMSViewTest, TheCountryListIsSortedWithOtherLastAndPreselectsThePaymentCountry) {

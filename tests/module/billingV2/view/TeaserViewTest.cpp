@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/BestDealTeaser.h"
 #include "module/billingV2/view/BillingArt.h"
+#include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/TeaserView.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Object.h"
@@ -52,11 +52,17 @@ struct Row {
 
 TEST_F(TeaserViewTest, SmsBundlesGetTheirDiscountsTheBadgeAndTheSecondBundlePreselected) {
     const std::vector<Row> rows = {
-        {"AT", {{100, "2,00 €"}, {260, "5,00 €"}, {820, "15,00 €"}, {1750, "30,00 €"}, {2950, "50,00 €"}},
-         {0, 4, 9, 17, 18}, 2950, "2,00 €"},
+        {"AT",
+         {{100, "2,00 €"}, {260, "5,00 €"}, {820, "15,00 €"}, {1750, "30,00 €"}, {2950, "50,00 €"}},
+         {0, 4, 9, 17, 18},
+         2950,
+         "2,00 €"},
         // Given in descending order of coins: shown ascending.
-        {"DK", {{750, "100 DKK"}, {365, "50 DKK"}, {210, "30 DKK"}, {130, "20 DKK"}, {60, "10 DKK"}},
-         {0, 8, 17, 22, 25}, 750, "10 DKK"},
+        {"DK",
+         {{750, "100 DKK"}, {365, "50 DKK"}, {210, "30 DKK"}, {130, "20 DKK"}, {60, "10 DKK"}},
+         {0, 8, 17, 22, 25},
+         750,
+         "10 DKK"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.country);
@@ -216,8 +222,8 @@ TEST_F(TeaserViewTest, TheDrawnRowShowsTheSelectedBackgroundUnderSlotOneAndTheBa
     ASSERT_EQ(view->bestDealSlot(), 2);
     const auto& best = *view->teasers()[2];
     // The badge's star, centred in its square at (55, 50) of the teaser.
-    const auto centre = best.localToGlobal(
-        {BestDealTeaser::X + BestDealStar::SIZE / 2, BestDealTeaser::Y + BestDealStar::SIZE / 2});
+    const auto centre =
+        best.localToGlobal({BestDealTeaser::X + BestDealStar::SIZE / 2, BestDealTeaser::Y + BestDealStar::SIZE / 2});
     EXPECT_EQ(shot->getPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)) & 0xFFFFFF, BestDealStar::COLOR);
     const auto before = best.localToGlobal({BestDealTeaser::X - 4, BestDealTeaser::Y + BestDealStar::SIZE / 2});
     EXPECT_NE(shot->getPixel(static_cast<int>(before.x), static_cast<int>(before.y)) & 0xFFFFFF, BestDealStar::COLOR);

@@ -218,8 +218,7 @@ void EventService::install() {
             Invitation invitation{op, eventId, {}};
             if (call.arguments.size() > 1)
                 for (const Value& v : itemsOf(call.arguments[1]))
-                    invitation.invitees.push_back(v.isText() ? v.asText().str()
-                                                             : std::to_string(platform::toInt32(v)));
+                    invitation.invitees.push_back(v.isText() ? v.asText().str() : std::to_string(platform::toInt32(v)));
             invitations_.push_back(std::move(invitation));
             return WorldReply::ok();
         });
@@ -228,8 +227,7 @@ void EventService::install() {
 std::string EventService::checkForm(const Value& form, bool creation, int32_t owner) const {
     const std::string name = textOf(memberOf(form, "name"));
     const bool blank = name.find_first_not_of(" \t\r\n") == std::string::npos;
-    if (blank || platform::coerceText(memberOf(form, "name")).utf16Length() > 50)
-        return "IllegalArgument.InvalidTitle";
+    if (blank || platform::coerceText(memberOf(form, "name")).utf16Length() > 50) return "IllegalArgument.InvalidTitle";
     const std::string isrn = textOf(memberOf(form, "isrn"));
     if (isrn.empty() || (roomKnown_ && !roomKnown_(isrn))) return kRoomNotFound;
     if (platform::coerceText(memberOf(form, "description")).utf16Length() > 1000)
@@ -244,52 +242,56 @@ std::string EventService::checkForm(const Value& form, bool creation, int32_t ow
 
 void EventService::installForms() {
     for (const bool creation : {true, false})
-        world_.setHandler(destination, creation ? "createEvent" : "updateEvent", [this, creation](const WorldCall& call) {
-            std::lock_guard lock(mutex_);
-            const Value form = call.arguments.empty() ? Value() : call.arguments[0];
-            Commit commit{creation ? "createEvent" : "updateEvent", {}, 0, false};
-            for (const Value& n : itemsOf(memberOf(form, "changedProperties")))
-                commit.changedProperties.push_back(textOf(n));
-            commit.ownerProfileId = platform::toInt32(memberOf(form, "ownerProfileId"));
-            const auto large = memberOf(form, "pictureL").as<ByteArray>();
-            const auto medium = memberOf(form, "pictureM").as<ByteArray>();
-            const auto small = memberOf(form, "pictureS").as<ByteArray>();
-            commit.hasPictures = large || medium || small;
-            commits_.push_back(commit);
-            const int32_t owner = call.caller() != 0 ? call.caller() : commit.ownerProfileId;
-            Event* target = nullptr;
-            if (!creation) {
-                target = find(platform::toInt32(memberOf(form, "id")));
-                if (!target) return WorldReply::failure(kEventNotFound, "Event not found");
-                if (target->ownerProfileId != owner)
-                    return WorldReply::failure("IllegalState.NotOwner", "Only the organiser may change an event");
-            }
-            if (const std::string fault = checkForm(form, creation, owner); !fault.empty())
-                return WorldReply::failure(fault, fault);
-            if (creation) {
-                Event e;
-                e.id = nextId_++;
-                e.ownerProfileId = owner;
-                e.domainId = domainOf(owner);
-                target = &(events_[e.id] = e);
-            }
-            target->name = textOf(memberOf(form, "name"));
-            target->isrn = textOf(memberOf(form, "isrn"));
-            target->description = textOf(memberOf(form, "description"));
-            target->startTime = platform::toNumber(memberOf(form, "startTime"));
-            target->endTime = platform::toNumber(memberOf(form, "endTime"));
-            if (!creation) target->topEvent = platform::toBoolean(memberOf(form, "topEvent"));
-            if (large && medium && small) {
-                target->pictureVersion += 1;
-                if (repository_) {
-                    const std::string folder = "resource:" + pictureFolder(target->id);
-                    repository_->put(folder + "large.jpg", std::string(large->bytes().begin(), large->bytes().end()));
-                    repository_->put(folder + "medium.jpg", std::string(medium->bytes().begin(), medium->bytes().end()));
-                    repository_->put(folder + "small.jpg", std::string(small->bytes().begin(), small->bytes().end()));
+        world_.setHandler(
+            destination, creation ? "createEvent" : "updateEvent", [this, creation](const WorldCall& call) {
+                std::lock_guard lock(mutex_);
+                const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+                Commit commit{creation ? "createEvent" : "updateEvent", {}, 0, false};
+                for (const Value& n : itemsOf(memberOf(form, "changedProperties")))
+                    commit.changedProperties.push_back(textOf(n));
+                commit.ownerProfileId = platform::toInt32(memberOf(form, "ownerProfileId"));
+                const auto large = memberOf(form, "pictureL").as<ByteArray>();
+                const auto medium = memberOf(form, "pictureM").as<ByteArray>();
+                const auto small = memberOf(form, "pictureS").as<ByteArray>();
+                commit.hasPictures = large || medium || small;
+                commits_.push_back(commit);
+                const int32_t owner = call.caller() != 0 ? call.caller() : commit.ownerProfileId;
+                Event* target = nullptr;
+                if (!creation) {
+                    target = find(platform::toInt32(memberOf(form, "id")));
+                    if (!target) return WorldReply::failure(kEventNotFound, "Event not found");
+                    if (target->ownerProfileId != owner)
+                        return WorldReply::failure("IllegalState.NotOwner", "Only the organiser may change an event");
                 }
-            }
-            return WorldReply::ok(creation ? Value(target->id) : Value::null());
-        });
+                if (const std::string fault = checkForm(form, creation, owner); !fault.empty())
+                    return WorldReply::failure(fault, fault);
+                if (creation) {
+                    Event e;
+                    e.id = nextId_++;
+                    e.ownerProfileId = owner;
+                    e.domainId = domainOf(owner);
+                    target = &(events_[e.id] = e);
+                }
+                target->name = textOf(memberOf(form, "name"));
+                target->isrn = textOf(memberOf(form, "isrn"));
+                target->description = textOf(memberOf(form, "description"));
+                target->startTime = platform::toNumber(memberOf(form, "startTime"));
+                target->endTime = platform::toNumber(memberOf(form, "endTime"));
+                if (!creation) target->topEvent = platform::toBoolean(memberOf(form, "topEvent"));
+                if (large && medium && small) {
+                    target->pictureVersion += 1;
+                    if (repository_) {
+                        const std::string folder = "resource:" + pictureFolder(target->id);
+                        repository_->put(folder + "large.jpg",
+                                         std::string(large->bytes().begin(), large->bytes().end()));
+                        repository_->put(folder + "medium.jpg",
+                                         std::string(medium->bytes().begin(), medium->bytes().end()));
+                        repository_->put(folder + "small.jpg",
+                                         std::string(small->bytes().begin(), small->bytes().end()));
+                    }
+                }
+                return WorldReply::ok(creation ? Value(target->id) : Value::null());
+            });
 }
 
 }  // namespace kalvo::testing
