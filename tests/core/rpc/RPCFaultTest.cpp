@@ -130,7 +130,7 @@ TEST_F(RPCFaultTest, TemporarilyUnavailableIsReplayedAfterARandomDelayAndAnswere
 TEST_F(RPCFaultTest, CallFailedReplaysWithFailOverButNeverAPurchase) {
     world.setHandler("ProfileService", "where", [](const WorldCall& c) { return WorldReply::ok(Value(c.listener)); });
     world.script("ProfileService", "where", 1, WorldReply::failure("Call.Failed", "lost"));
-    world.script("ShopService", "purchase", 0, WorldReply::failure("Call.Failed", "lost"));
+    world.script("ShopService", "satisfyForEnableHLObject", 0, WorldReply::failure("Call.Failed", "lost"));
     start();
     auto where = callLogged("ProfileService", "where");
     ASSERT_TRUE(advanceUntil([&] { return where->done(); }));
@@ -139,25 +139,25 @@ TEST_F(RPCFaultTest, CallFailedReplaysWithFailOverButNeverAPurchase) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[0].listener, sent[1].listener) << "the replay went to the next server";
 
-    auto bought = callLogged("ShopService", "purchase");
+    auto bought = callLogged("ShopService", "satisfyForEnableHLObject");
     ASSERT_TRUE(advanceUntil([&] { return !errors->shown.empty(); }));
     settle();
     EXPECT_EQ(errors->shown.at(0).code, 29);
-    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1) << "a purchase is never sent twice";
+    EXPECT_EQ(world.callCount("ShopService", "satisfyForEnableHLObject"), 1) << "a purchase is never sent twice";
     EXPECT_FALSE(bought->done());
 }
 
 TEST_F(RPCFaultTest, DuplicateSessionIsReplayedEvenForAPurchaseAndTheReplayKeepsItsStub) {
-    world.script("ShopService", "purchase", 1,
+    world.script("ShopService", "satisfyForEnableHLObject", 1,
                  WorldReply::failure("Server.Processing.DuplicateSessionDetected", "twice"));
-    world.script("ShopService", "purchase", 2,
+    world.script("ShopService", "satisfyForEnableHLObject", 2,
                  WorldReply::failure("Client.Error", "x", "two duplicate HTTP-based FlexSessions found"));
-    world.script("ShopService", "purchase", 3, WorldReply::failure("Call.Failed", "lost"));
+    world.script("ShopService", "satisfyForEnableHLObject", 3, WorldReply::failure("Call.Failed", "lost"));
     start();
-    auto bought = callLogged("ShopService", "purchase");
+    auto bought = callLogged("ShopService", "satisfyForEnableHLObject");
     ASSERT_TRUE(advanceUntil([&] { return !errors->shown.empty(); }));
     settle();
-    EXPECT_EQ(world.callCount("ShopService", "purchase"), 3);
+    EXPECT_EQ(world.callCount("ShopService", "satisfyForEnableHLObject"), 3);
     EXPECT_EQ(errors->shown.at(0).code, 29) << "the replayed purchase still logs out on a transport fault";
     EXPECT_FALSE(bought->done());
 }

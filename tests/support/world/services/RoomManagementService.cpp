@@ -22,17 +22,6 @@ std::vector<std::pair<std::string, int32_t>> declarationsOf(const Value& list) {
 }  // namespace
 
 RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
-    // The rooms of a user: those whose id reads "0-", the profile id and "-" and a slot.
-    world_.setHandler(destination, "listUserRooms", [this](const WorldCall& call) {
-        std::lock_guard lock(mutex_);
-        const std::string prefix =
-            "0-" + std::to_string(call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0])) + "-";
-        auto list = makeArray();
-        for (const auto& [isrn, room] : rooms_)
-            if (isrn.rfind(prefix, 0) == 0)
-                list->push(typedObject("com.kalvo.domain.PlainRoomDescription", {{"isrn", Value(Text(isrn))}}));
-        return WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
-    });
     world_.setHandler(destination, descriptionsOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<std::string> ids;
@@ -267,9 +256,11 @@ void RoomManagementService::installRoomLists() {
         std::lock_guard lock(mutex_);
         const int32_t owner = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
         userRoomRequests_.push_back(owner);
+        // A user's rooms: those it owns, and those whose id reads "0-", the profile id, "-" and a slot.
+        const std::string prefix = "0-" + std::to_string(owner) + "-";
         auto list = std::make_shared<platform::ArrayCollection>();
         for (const auto& [isrn, room] : rooms_)
-            if (owner != 0 && room.owner == owner) list->addItem(roomDescription(room));
+            if (owner != 0 && (room.owner == owner || isrn.rfind(prefix, 0) == 0)) list->addItem(roomDescription(room));
         return WorldReply::ok(Value(list));
     });
 }

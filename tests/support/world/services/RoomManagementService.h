@@ -171,7 +171,8 @@ public:
     bool friendsOnly(const std::string& isrn) const;
     // --- room lists of the event form: "getPublicRoomDescriptionsForCurrentDomain" answers the
     // RoomDescription of every known public room (no owner) of the caller's domain (0 unless set),
-    // "listUserRooms" (profile id) those of that user's rooms, each in room id order. Holds and
+    // "listUserRooms" (profile id) those of that user's rooms (owned, or with an id "0-" + the id + "-"),
+    // each in room id order. Holds and
     // faults by call number go through TestWorld::script.
     void setUserDomain(int32_t profileId, int32_t domainId);
     static Value roomDescription(const Room& room);

@@ -337,9 +337,9 @@ TEST_F(RoomCreationTest, ATemplateFlowFailureReportsOnceReleasesTheLockAndFaults
         {"purchase refused",
          [this] {
              addTemplate("UR_NOWHERE", "object:/RoomTemplates/Paid", {});
-             world.script("ShopService", "purchase", 1, WorldReply::failure("IllegalState.NotEnoughCoins", "poor"));
+             world.script("ShopService", "purchase", 1, WorldReply::failure("IllegalState.InsufficientCredit", "poor"));
          },
-         "World2RoomCreationHost::purchaseFault IllegalState.NotEnoughCoins"},
+         "World2RoomCreationHost::purchaseFault IllegalState.InsufficientCredit"},
         {"template not a room",
          [this] {
              repository.put("object:/RoomTemplates/Sofa", RoomBuilder::bytes(furniture("X"), runtime.classes()));

@@ -26,6 +26,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/inventory/InventoryShopState.h"
+#include "module/inventory/InventoryTypeBridges.h"
 #include "module/world2/objects/World2ObjectContainerImpl.h"
 #include "module/world2/room/IRoomEditorSaving.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -288,6 +289,7 @@ class UserRoomPanelTest : public testing::WindowTest {
 protected:
     UserRoomPanelTest() {
         registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
+        registerInventoryTypeBridges(TypeBridges::of(ui.runtime()));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
