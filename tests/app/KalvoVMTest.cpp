@@ -755,6 +755,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.world2::WorldGenericResourceResolveMediator",
         "com.kalvo.youtube::YoutubeMediator",
         "com.kalvo.youtube::YoutubeProxy",
+        "com.kalvo::VideoPlaylistMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

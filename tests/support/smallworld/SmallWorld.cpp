@@ -194,6 +194,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
+    // A video screen's playlist window, made per screen by the screen's part with its "Model".
+    declare(kVideoPlaylistContext, "(add \"com.kalvo::VideoPlaylistMediator\")", {}, {"world"});
     declare(kWorldContext, {}, {}, {"world"});
     // The events window, loaded on first use by the toolbar, an "event" link or "showEvent".
     declare(kEventsContext, "(add \"com.kalvo.events::EventMediator\")", {}, {"events"});

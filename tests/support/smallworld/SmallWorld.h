@@ -88,6 +88,7 @@ public:
     // host with the key below; clientSettings() points a client's look-ups there.
     static constexpr const char* kYoutubeContext = "com.kalvo.youtube::Youtube";
     static constexpr const char* kYoutubeScreen = "1-3100-0_youtube";
+    static constexpr const char* kVideoPlaylistContext = "com.kalvo::VideoPlaylist";
     static constexpr const char* kVideoDataHost = "videos.kalvo.test";
     static constexpr const char* kVideoDataKey = "small-world-video-key";
     static constexpr const char* kKnownVideo = "kalvoVid001";

@@ -1,6 +1,7 @@
 #include "support/world/services/VideoRoomService.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/remoting/AsyncMessage.h"
@@ -52,8 +53,20 @@ VideoRoomService::VideoRoomService(TestWorld& world)
         s.mode = kindOf(memberOf(stored, "mode"));
         s.allowedTypes.clear();
         for (const Value& type : itemsOf(memberOf(stored, "allowedVideoTypes"))) s.allowedTypes.push_back(kindOf(type));
+        s.stored = stored;
         push(id, "onConfigStored", {});
         return WorldReply::ok();
+    });
+    world.setHandler(destination, "getVideoPlaylistEntry", [](const WorldCall& call) {
+        const Value parameters = argument(call, 1);
+        if (kindOf(argument(call, 0)) != "YOUTUBE") return WorldReply::failure("IllegalState.IllegalVideoType", "");
+        const std::string id = textOf(memberOf(parameters, "youTubeId"));
+        if (id.empty()) return WorldReply::failure("IllegalArgument", "no video id");
+        const std::string duration = textOf(memberOf(parameters, "duration"));
+        return WorldReply::ok(typedObject("com.kalvo.domain.VideoPlaylistEntry",
+                                          {{"title", memberOf(parameters, "title")},
+                                           {"length", Value(std::strtod(duration.c_str(), nullptr))},
+                                           {"url", Value(Text("https://www.youtube.com/watch?v=" + id))}}));
     });
     world.setHandler(destination, "roomConnect", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
@@ -290,6 +303,12 @@ std::vector<VideoRoomService::Video> VideoRoomService::queue(const std::string& 
     auto it = screens_.find(screenId);
     if (it == screens_.end()) return {};
     return {it->second.queue.begin(), it->second.queue.end()};
+}
+
+Value VideoRoomService::stored(const std::string& screenId) const {
+    std::lock_guard lock(mutex_);
+    const auto it = screens_.find(screenId);
+    return it == screens_.end() ? Value() : it->second.stored;
 }
 
 std::set<int32_t> VideoRoomService::joined(const std::string& screenId) const {

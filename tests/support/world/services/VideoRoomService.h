@@ -20,7 +20,10 @@ namespace kalvo::testing {
 //
 // - "getSubTopic" (screen): "video." and the screen id; "getVideoScreenConfig" (screen): the
 //   screen's VideoScreenConfig (mode and allowed kinds as set, MANUAL and YOUTUBE by default);
-//   "storeVideoScreenConfig" keeps it and pushes "onConfigStored".
+//   "storeVideoScreenConfig" keeps it (all of it: stored gives it back) and pushes "onConfigStored".
+// - "getVideoPlaylistEntry" (kind, {youTubeId, title, duration}): the entry of a YouTube video
+//   ("IllegalState.IllegalVideoType" for another kind, "IllegalArgument" without an id); other
+//   faults are scripted through the world.
 // - "roomConnect" (screen) joins the caller; a late joiner gets the current video's
 //   "onVideoSet" and, once it runs, "play" [id, now - start]. "roomDisconnect" leaves.
 // - "enqueueVideo" / "requestTemplateVideo" (screen, kind, parameters): first in, first out;
@@ -65,6 +68,8 @@ public:
     std::optional<Video> current(const std::string& screenId) const;
     std::vector<Video> queue(const std::string& screenId) const;
     std::set<int32_t> joined(const std::string& screenId) const;
+    // The configuration last stored for the screen, as it arrived; null before any.
+    Value stored(const std::string& screenId) const;
 
 private:
     struct Screen {
@@ -77,6 +82,7 @@ private:
         std::deque<Video> queue;
         int32_t lockHolder = 0;
         bool templateLock = false;
+        Value stored;
     };
 
     Screen& screen(const std::string& screenId);
