@@ -224,7 +224,6 @@ TEST_F(VideoPlaylistEndToEndTest, AnEpgNeedsBothItsAddressAndANonZeroIntervalOrN
         {"", 30, false, false},
         {"https://epg.test/guide", 0, false, false},
     };
-    int stores = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.url) + " " + std::to_string(c.period));
         const std::size_t warningsBefore = headlines().size();
@@ -239,7 +238,6 @@ TEST_F(VideoPlaylistEndToEndTest, AnEpgNeedsBothItsAddressAndANonZeroIntervalOrN
         save(view);
         EXPECT_EQ(!open_(), c.stored);
         if (c.stored) {
-            ++stores;
             const Value epg = testing::memberOf(videos().stored(kScreen), "epgConfig");
             EXPECT_EQ(!epg.isNull() && !epg.isUndefined(), c.epgKept);
             EXPECT_EQ(headlines().size(), warningsBefore);
@@ -252,7 +250,6 @@ TEST_F(VideoPlaylistEndToEndTest, AnEpgNeedsBothItsAddressAndANonZeroIntervalOrN
             ASSERT_TRUE(client.settle([&] { return !open_(); }));
         }
     }
-    EXPECT_EQ(stores, 2);
 }
 
 TEST_F(VideoPlaylistEndToEndTest, EditingTheRoomClosesTheWindowAndALateLookUpChangesNothing) {
