@@ -33,7 +33,8 @@ using testing::VideoRoomService;
 using testing::WorldReply;
 
 const std::string kScreen = SmallWorld::kYoutubeScreen;
-const std::string kContext = std::string(SmallWorld::kVideoPlaylistContext) + "::" + SmallWorld::kStartRoom + "::" + kScreen;
+const std::string kContext =
+    std::string(SmallWorld::kVideoPlaylistContext) + "::" + SmallWorld::kStartRoom + "::" + kScreen;
 const std::string kLink = std::string("https://www.youtube.com/watch?v=") + SmallWorld::kKnownVideo;
 
 // Smalla in the start room, the playlist window of the room's video screen opened as the screen's
@@ -281,7 +282,8 @@ TEST_F(VideoPlaylistEndToEndTest, EditingTheRoomClosesTheWindowAndALateLookUpCha
 }
 
 TEST_F(VideoPlaylistEndToEndTest, AFailedLoadIsFatal) {
-    world.script(VideoRoomService::destination, "getVideoScreenConfig", 0, WorldReply::failure("IllegalArgument", "no"));
+    world.script(VideoRoomService::destination, "getVideoScreenConfig", 0,
+                 WorldReply::failure("IllegalArgument", "no"));
     enter();
     open();
     ASSERT_TRUE(client.settle([&] { return mediator() && state() == VideoPlaylistPanel::ERROR; })) << state();

@@ -84,7 +84,8 @@ void VideoPlaylistMediator::initialize() {
     auto context = facade();
     contextName_ = context ? context->getContext() : Text(contexts::VideoPlaylist);
     if (auto users = available<IUserHost>(contexts::User)) user_ = users->authUser();
-    if (context) descriptor_ = std::dynamic_pointer_cast<VideoPlaylistDescriptor>(context->retrieveProxy(Text("Model")));
+    if (context)
+        descriptor_ = std::dynamic_pointer_cast<VideoPlaylistDescriptor>(context->retrieveProxy(Text("Model")));
     view_ = std::make_shared<VideoPlaylistPanel>();
     if (user_ && descriptor_) {
         const Rights rights = rightsOf(*user_, descriptor_->isrn.view());
@@ -94,8 +95,9 @@ void VideoPlaylistMediator::initialize() {
     if (descriptor_) view_->setRoomName(descriptor_->roomName);
     auto stub = service();
     if (stub)
-        stub->getVideoScreenConfig(responder(&VideoPlaylistMediator::configArrived, &VideoPlaylistMediator::configFailed),
-                                   descriptor_->videoAppId);
+        stub->getVideoScreenConfig(
+            responder(&VideoPlaylistMediator::configArrived, &VideoPlaylistMediator::configFailed),
+            descriptor_->videoAppId);
     view_->setVideoScreenConfig(placeholderConfig());
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) {
         gui->addWindow(view_);
@@ -127,7 +129,8 @@ void VideoPlaylistMediator::dispose() {
     dataClient_.reset();
     descriptor_.reset();
     if (registered_)
-        if (auto bus = available<IBus>(contexts::WorldBus)) bus->unregisterInterest(Text(kHandleRoomEditing), contextName_);
+        if (auto bus = available<IBus>(contexts::WorldBus))
+            bus->unregisterInterest(Text(kHandleRoomEditing), contextName_);
     registered_ = false;
     if (view_) {
         view_->setVideoScreenConfig(nullptr);
@@ -178,7 +181,8 @@ void VideoPlaylistMediator::addVideo() {
     const auto& config = view_ ? view_->videoScreenConfig() : nullptr;
     // Before the configuration is in, or after it failed to load, there is no list to add to.
     if (!config || !config->playlist() || !config->playlist()->entries() || view_->errorIsFatal) return;
-    if (config->playlist()->entries()->length() >= MAX_ENTRIES) return showError(Text("videoPlaylist_only50EntriesAllowed"));
+    if (config->playlist()->entries()->length() >= MAX_ENTRIES)
+        return showError(Text("videoPlaylist_only50EntriesAllowed"));
     if (!allowsYoutube(*config)) return showError(Text("videoPlaylist_UrlNotParseable"));
     std::pair<Text, std::shared_ptr<VideoType>> parsed;
     try {
@@ -236,7 +240,7 @@ void VideoPlaylistMediator::entryArrived(const Value& answer) {
 void VideoPlaylistMediator::entryFailed(const Value& fault) {
     if (!view_) return;
     showError(Text(faultCodeOf(fault) == "IllegalState.RestrictedContent" ? "videoPlaylist_IndexedVideo"
-                                                                           : "videoPlaylist_serverError"));
+                                                                          : "videoPlaylist_serverError"));
     view_->newUrl()->setText(Text(""));
 }
 
@@ -259,7 +263,8 @@ void VideoPlaylistMediator::savePlaylist() {
     auto stub = service();
     if (!stub) return showError(Text("videoPlaylist_saveError"));
     showProgress("videoPlaylist_progressSavingPlaylist");
-    stub->storeVideoScreenConfig(responder(&VideoPlaylistMediator::stored, &VideoPlaylistMediator::storeFailed), config);
+    stub->storeVideoScreenConfig(responder(&VideoPlaylistMediator::stored, &VideoPlaylistMediator::storeFailed),
+                                 config);
 }
 
 void VideoPlaylistMediator::stored(const Value&) {
