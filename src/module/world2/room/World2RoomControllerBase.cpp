@@ -245,9 +245,9 @@ void World2RoomControllerBase::changeRoom() {
     if (auto* host = roomChangeHost()) host->initiateRoomChange();
     getRoomState();
     if (!roomInfo_ || disposed_) return;
-    World2RoomLoader::load(std::dynamic_pointer_cast<World2RoomControllerBase>(shared_from_this()), isrn_,
-                           World2RoomLoader::roomFileName(roomInfo_->roomBasePath()), roomInfo_->version(),
-                           roomInfo_->domainId());
+    roomLoader_ = World2RoomLoader::load(std::dynamic_pointer_cast<World2RoomControllerBase>(shared_from_this()),
+                                         isrn_, World2RoomLoader::roomFileName(roomInfo_->roomBasePath()),
+                                         roomInfo_->version(), roomInfo_->domainId());
 }
 
 void World2RoomControllerBase::getRoomState() {
@@ -720,6 +720,8 @@ void World2RoomControllerBase::logToWindow(uint32_t level, const std::string& te
 
 void World2RoomControllerBase::dispose() {
     disposed_ = true;
+    // A load still in flight holds this controller; it ends here.
+    if (auto loader = roomLoader_.lock()) loader->cancel();
     deleteRoomContext();
     if (room_) room_->setPropertyStateRule(nullptr);
     room_.reset();

@@ -17,6 +17,8 @@
 
 namespace kalvo {
 
+class World2RoomLoader;
+
 class AutoclickerPreventionCanvas;
 class AvatarPositionAction;
 class IContextFacade;
@@ -139,6 +141,8 @@ protected:
     bool enterComplete_ = false;
     bool disabled_ = true;
     bool disposed_ = false;
+    // The room file's load in flight; a disposed controller lets it go.
+    std::weak_ptr<World2RoomLoader> roomLoader_;
     std::shared_ptr<World2AvatarImpl> userAvatar_;
     std::shared_ptr<AvatarPositionAction> tempAvatarPosition_;
     std::vector<std::function<void()>> messageBacklog_;

@@ -175,6 +175,11 @@ void World2RoomLoader::failed(const std::string& errorText) {
     finish();
 }
 
+void World2RoomLoader::cancel() {
+    handedOver_ = true;
+    finish();
+}
+
 void World2RoomLoader::finish() {
     // Stops listening: later events of the request are ignored.
     listening_ = false;

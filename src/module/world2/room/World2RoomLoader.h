@@ -42,6 +42,10 @@ public:
 
     ~World2RoomLoader() override;
 
+    // Ends a load whose controller has gone: nothing more reaches the controller, and the
+    // pending request's hold on the loader is let go.
+    void cancel();
+
     World2RoomLoader(std::shared_ptr<World2RoomControllerBase> controller, Text isrn, Text uri, int32_t domainId);
 
 private:
