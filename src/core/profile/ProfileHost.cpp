@@ -90,16 +90,6 @@ std::vector<std::string> distinct(const std::vector<std::string>& keys) {
     return out;
 }
 
-FaultPtr faultOf(const Value& answer) {
-    if (auto event = answer.as<FaultEvent>()) return event->fault;
-    return nullptr;
-}
-
-Text faultCodeOf(const Value& answer) {
-    auto fault = faultOf(answer);
-    return fault ? fault->faultCode : Text();
-}
-
 std::string faultTextOf(const Value& answer) {
     auto fault = faultOf(answer);
     return fault ? fault->toString().str() : coerceText(answer).str();

@@ -41,11 +41,6 @@ std::shared_ptr<IRPCManager> rpcManager() {
     return std::make_shared<IRPCManager::Stub>(context->as<IRPCManager>());
 }
 
-std::shared_ptr<platform::Fault> faultOf(const Value& v) {
-    if (auto event = v.as<platform::FaultEvent>()) return event->fault;
-    return v.as<platform::Fault>();
-}
-
 bool onProductionServers() {
     const auto& mapping = Mapping::getInstance();
     return !mapping.mainDomain.isNull() && !mapping.mainDomain.empty() &&

@@ -29,15 +29,6 @@
 
 namespace kalvo {
 
-namespace {
-
-Text faultCodeOf(const Value& event) {
-    auto fault = event.as<platform::FaultEvent>();
-    return fault && fault->fault ? fault->fault->faultCode : Text();
-}
-
-}  // namespace
-
 ActivityOtherInstMediator::ActivityOtherInstMediator(std::shared_ptr<platform::DisplayObjectContainer> container)
     : container_(std::move(container)) {}
 

@@ -19,8 +19,6 @@ namespace kalvo {
 
 using platform::Sprite;
 
-namespace {}  // namespace
-
 ChatBubbleManager::ChatBubbleManager() : layer_(std::make_shared<Sprite>()) {
     layer_->setName(Text("chatBubbles"));
     layer_->setMouseEnabled(false);

@@ -68,12 +68,6 @@ Text toolbarText(std::string_view key, std::string_view fallback) {
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 
-Text faultCodeOf(const Value& fault) {
-    auto event = fault.as<platform::FaultEvent>();
-    auto info = event ? event->fault : fault.as<platform::Fault>();
-    return info && !info->faultCode.isNull() ? info->faultCode : Text("");
-}
-
 ValueList listItems(const Value& list) {
     if (auto collection = list.as<ArrayCollection>()) return ValueList(collection->items());
     if (auto array = list.as<Array>()) return ValueList(array->items());

@@ -45,15 +45,8 @@ namespace {
 constexpr std::string_view kShopService = "ShopService";
 constexpr std::string_view kPublicChatSubtopic = "publicChat.";
 
-Text faultCodeOf(const Value& fault) {
-    auto event = fault.as<platform::FaultEvent>();
-    auto info = event ? event->fault : fault.as<platform::Fault>();
-    return info && !info->faultCode.isNull() ? info->faultCode : Text("");
-}
-
 Text faultMessageOf(const Value& fault) {
-    auto event = fault.as<platform::FaultEvent>();
-    auto info = event ? event->fault : fault.as<platform::Fault>();
+    const auto info = faultOf(fault);
     if (!info) return platform::toDisplayText(fault);
     return info->faultString.isNull() ? info->faultCode : info->faultString;
 }

@@ -40,9 +40,6 @@ namespace kalvo {
 
 namespace {
 
-using sessionstart::faultCodeOf;
-using sessionstart::faultStringOf;
-
 using Handler = std::function<void(const Value&)>;
 
 const Logger& logger() {
@@ -122,7 +119,7 @@ void AvatarSetupMediator::initialize() {
 
 void AvatarSetupMediator::poolFailed(const Value& event) {
     logger().error("Error loading avatar templates:\n{0}|{1}",
-                   {Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
+                   {Value(Text(faultCodeOf(event).str())), Value(Text(faultStringOf(event).str()))});
     end();
 }
 
@@ -216,7 +213,7 @@ void AvatarSetupMediator::configFailed(const Value& event) {
     const Text uri = configRef_ ? configRef_->uri() : Text();
     if (event.as<platform::FaultEvent>())
         logger().error("Error loading avatar config:\n{0}|{1}\ntemplate uri: {2}",
-                       {Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event))), Value(uri)});
+                       {Value(Text(faultCodeOf(event).str())), Value(Text(faultStringOf(event).str())), Value(uri)});
     else
         logger().error("Error loading avatar config:\ntemplate uri: {0}", {Value(uri)});
     if (view_) {
@@ -275,7 +272,7 @@ void AvatarSetupMediator::unlessEnded(void (AvatarSetupMediator::*step)()) {
 void AvatarSetupMediator::stepFailed(const char* step, const Value& event) {
     if (ended_) return;
     logger().warn("Error {0}:\n{1}|{2}",
-                  {Value(Text(step)), Value(Text(faultCodeOf(event))), Value(Text(faultStringOf(event)))});
+                  {Value(Text(step)), Value(Text(faultCodeOf(event).str())), Value(Text(faultStringOf(event).str()))});
     end();
 }
 

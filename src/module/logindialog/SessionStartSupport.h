@@ -19,16 +19,6 @@
 // of a fault, the signed-on user and the remote services by name.
 namespace kalvo::sessionstart {
 
-inline std::string faultCodeOf(const Value& event) {
-    auto fault = event.as<platform::FaultEvent>();
-    return fault && fault->fault ? fault->fault->faultCode.str() : std::string();
-}
-
-inline std::string faultStringOf(const Value& event) {
-    auto fault = event.as<platform::FaultEvent>();
-    return fault && fault->fault ? fault->fault->faultString.str() : std::string();
-}
-
 // The signed-on user of "com.kalvo::User"; null before there is one.
 inline std::shared_ptr<IUserData> authUser() {
     auto user = Contexts::available(contexts::User);

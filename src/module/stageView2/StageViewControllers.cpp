@@ -43,11 +43,6 @@ namespace kalvo {
 namespace {
 
 // What an answer carries: the result of a result event, else the answer itself.
-Text faultCodeOf(const Value& fault) {
-    auto event = fault.as<FaultEvent>();
-    return event && event->fault ? event->fault->faultCode : Text();
-}
-
 std::shared_ptr<StageViewLayout> layoutOf(const Value& room) {
     auto layouted = room.as<LayoutedPlainRoomDescription>();
     return layouted ? layouted->layout() : nullptr;

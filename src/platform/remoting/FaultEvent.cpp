@@ -24,4 +24,19 @@ std::shared_ptr<FaultEvent> FaultEvent::fromErrorMessage(const ErrorMessagePtr& 
     return std::make_shared<FaultEvent>(Fault::fromErrorMessage(*message), std::move(token), message);
 }
 
+FaultPtr faultOf(const Value& answer) {
+    if (auto event = answer.as<FaultEvent>()) return event->fault;
+    return answer.as<Fault>();
+}
+
+Text faultCodeOf(const Value& answer) {
+    auto fault = faultOf(answer);
+    return fault ? fault->faultCode : Text();
+}
+
+Text faultStringOf(const Value& answer) {
+    auto fault = faultOf(answer);
+    return fault ? fault->faultString : Text();
+}
+
 }  // namespace kalvo::platform

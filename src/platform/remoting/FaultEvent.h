@@ -36,9 +36,19 @@ public:
 
 using FaultEventPtr = std::shared_ptr<FaultEvent>;
 
+// The fault a failure answer carries, given as its fault event or as the fault itself; null for
+// any other answer.
+FaultPtr faultOf(const Value& answer);
+// Its code and its text; null when the answer carries no fault.
+Text faultCodeOf(const Value& answer);
+Text faultStringOf(const Value& answer);
+
 }  // namespace kalvo::platform
 
 namespace kalvo {
+using platform::faultCodeOf;
 using platform::FaultEvent;
 using platform::FaultEventPtr;
+using platform::faultOf;
+using platform::faultStringOf;
 }  // namespace kalvo

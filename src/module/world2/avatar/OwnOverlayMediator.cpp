@@ -16,8 +16,6 @@
 
 namespace kalvo {
 
-namespace {}  // namespace
-
 // Class info written by hand: it is named by its CLASS_NAME constant, which its code uses too.
 const ClassInfo& OwnOverlayMediator::classInfoStatic() {
     static const ClassInfo info(

@@ -161,15 +161,8 @@ Value textValue(std::string_view s) {
     return Value(Text(s));
 }
 
-Text faultCodeOf(const Value& info) {
-    if (auto event = info.as<FaultEvent>(); event && event->fault) return event->fault->faultCode;
-    if (auto fault = info.as<Fault>()) return fault->faultCode;
-    return Text();
-}
-
 Text faultTextOf(const Value& info) {
-    if (auto event = info.as<FaultEvent>(); event && event->fault) return event->fault->faultString;
-    if (auto fault = info.as<Fault>()) return fault->faultString;
+    if (auto fault = faultOf(info)) return fault->faultString;
     return platform::toDisplayText(info);
 }
 

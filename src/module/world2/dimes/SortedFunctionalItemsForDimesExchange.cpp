@@ -15,8 +15,6 @@
 
 namespace kalvo {
 
-namespace {}
-
 std::string SortedFunctionalItemsForDimesExchange::skuOf(const FIExchangeItem& item) {
     return item.functionalItem() ? item.functionalItem()->sku().str() : std::string();
 }

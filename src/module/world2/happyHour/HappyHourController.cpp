@@ -20,8 +20,6 @@
 
 namespace kalvo {
 
-namespace {}  // namespace
-
 HappyHourController::~HappyHourController() = default;
 
 void HappyHourController::initialize() {

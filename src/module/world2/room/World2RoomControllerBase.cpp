@@ -245,8 +245,8 @@ void World2RoomControllerBase::changeRoom() {
     if (auto* host = roomChangeHost()) host->initiateRoomChange();
     getRoomState();
     if (!roomInfo_ || disposed_) return;
-    roomLoader_ = World2RoomLoader::load(std::dynamic_pointer_cast<World2RoomControllerBase>(shared_from_this()),
-                                         isrn_, World2RoomLoader::roomFileName(roomInfo_->roomBasePath()),
+    roomLoader_ = World2RoomLoader::load(std::dynamic_pointer_cast<World2RoomControllerBase>(shared_from_this()), isrn_,
+                                         World2RoomLoader::roomFileName(roomInfo_->roomBasePath()),
                                          roomInfo_->version(), roomInfo_->domainId());
 }
 

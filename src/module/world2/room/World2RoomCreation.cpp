@@ -82,15 +82,8 @@ void showError(int32_t level, const Text& text) {
     if (auto errors = availableContext(contexts::ErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
 }
 
-Text faultCodeOf(const Value& fault) {
-    if (auto event = fault.as<platform::FaultEvent>()) return event->fault ? event->fault->faultCode : Text();
-    if (auto f = fault.as<platform::Fault>()) return f->faultCode;
-    return Text();
-}
-
 std::string faultTextOf(const Value& fault) {
-    std::shared_ptr<platform::Fault> f = fault.as<platform::Fault>();
-    if (auto event = fault.as<platform::FaultEvent>()) f = event->fault;
+    const auto f = faultOf(fault);
     if (!f) return toDisplayText(fault).str();
     return f->faultString.str();
 }

@@ -103,12 +103,6 @@ std::shared_ptr<IRPCManager> rpcManager() {
     return context ? std::dynamic_pointer_cast<IRPCManager>(context->retrieveMediator(Text("RPCManager"))) : nullptr;
 }
 
-Text faultCodeOf(const Value& fault) {
-    if (auto event = fault.as<platform::FaultEvent>()) return event->fault ? event->fault->faultCode : Text();
-    if (auto f = fault.as<platform::Fault>()) return f->faultCode;
-    return Text();
-}
-
 std::shared_ptr<IMyProfileInfo> ownProfile() {
     auto user = availableContext(contexts::User);
     auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;

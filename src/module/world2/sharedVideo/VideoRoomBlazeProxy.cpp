@@ -41,12 +41,6 @@ std::shared_ptr<Object> record(std::initializer_list<std::pair<const char*, Valu
     return object;
 }
 
-Text faultCodeOf(const Value& fault) {
-    if (auto event = fault.as<FaultEvent>(); event && event->fault) return event->fault->faultCode;
-    if (auto plain = fault.as<Fault>()) return plain->faultCode;
-    return Text();
-}
-
 }  // namespace
 
 std::shared_ptr<VideoRoomBlazeProxy> VideoRoomBlazeProxy::create(std::shared_ptr<VideoScreenState> state,

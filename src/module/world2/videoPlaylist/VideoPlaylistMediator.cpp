@@ -31,11 +31,6 @@ namespace {
 
 constexpr const char* kHandleRoomEditing = "handleRoomEnterEditingMode";
 
-Text faultCodeOf(const Value& event) {
-    auto fault = event.as<platform::FaultEvent>();
-    return fault && fault->fault ? fault->fault->faultCode : Text();
-}
-
 std::shared_ptr<VideoPlaylist> emptyPlaylist() {
     auto playlist = std::make_shared<VideoPlaylist>();
     playlist->setEntries(std::make_shared<ArrayCollection>());

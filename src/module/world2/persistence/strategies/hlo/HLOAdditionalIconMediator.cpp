@@ -15,8 +15,6 @@
 
 namespace kalvo {
 
-namespace {}  // namespace
-
 void HLOAdditionalIconMediator::addPointingArrow() {
     wanted_ = true;
     auto context = facade();

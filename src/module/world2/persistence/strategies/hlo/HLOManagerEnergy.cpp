@@ -54,11 +54,6 @@ Text attribute(const IProduct& product, std::string_view name) {
     return v.isNullish() ? Text("") : platform::toDisplayText(v);
 }
 
-Text faultCodeOf(const Value& info) {
-    auto event = info.as<FaultEvent>();
-    return event && event->fault && !event->fault->faultCode.isNull() ? event->fault->faultCode : Text("");
-}
-
 void showBilling() {
     if (!FeatureHost::getInstance().haveFeature("billing")) return;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {

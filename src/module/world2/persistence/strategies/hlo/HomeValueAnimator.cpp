@@ -12,8 +12,6 @@
 
 namespace kalvo {
 
-namespace {}  // namespace
-
 HomeValueAnimator& HomeValueAnimator::getInstance() {
     return platform::perRuntime<HomeValueAnimator>();
 }
