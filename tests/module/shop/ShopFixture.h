@@ -45,6 +45,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "uikit/AbstractPageableData.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
@@ -117,6 +118,18 @@ protected:
 // its purchase pipeline, and a shop context "com.kalvo::TestShop" assembled as the shops assemble
 // theirs, over a shop service the test answers.
 class ShopTest : public testing::CoreTest {
+public:
+    static std::shared_ptr<ProductImpl> product(const char* sku, int32_t price = 100) {
+        auto p = std::make_shared<ProductImpl>();
+        p->setSku(Text(sku));
+        p->setType2(std::make_shared<ProductType2>(Text("FURNITURE")));
+        auto attributes = makeObject();
+        attributes->set(Text("price"), Value(Text(std::to_string(price))));
+        attributes->set(Text("title"), Value(Text(sku)));
+        p->setAttributes(attributes);
+        return p;
+    }
+
 protected:
     static constexpr const char* kShop = "com.kalvo::TestShop";
 
@@ -168,16 +181,6 @@ protected:
         facade->registerMediator(Text(kShop), mediator);
     }
 
-    static std::shared_ptr<ProductImpl> product(const char* sku, int32_t price = 100) {
-        auto p = std::make_shared<ProductImpl>();
-        p->setSku(Text(sku));
-        p->setType2(std::make_shared<ProductType2>(Text("FURNITURE")));
-        auto attributes = makeObject();
-        attributes->set(Text("price"), Value(Text(std::to_string(price))));
-        attributes->set(Text("title"), Value(Text(sku)));
-        p->setAttributes(attributes);
-        return p;
-    }
     static Value result(Value v) { return Value(std::make_shared<platform::ResultEvent>(std::move(v), nullptr, nullptr)); }
     static Value faultOf(const char* code) {
         return Value(std::make_shared<platform::FaultEvent>(std::make_shared<platform::Fault>(Text(code), Text(code)),

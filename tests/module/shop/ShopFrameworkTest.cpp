@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "module/shop/ConfirmInfoLayer.h"
+#include "core/context/Contexts.h"
+#include "core/shop/IInventoryShopState.h"
 #include "module/shop/ShopBrowseMediators.h"
+#include "module/shop/ShopEvents.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopSubviewMediator.h"
 #include "ShopFixture.h"
@@ -220,6 +223,81 @@ TEST_F(ShopFrameworkTest, LinkTagsPreselectTheCatalogueOnceAndTheInventoryResetD
         std::make_shared<ArrayCollection>(ValueList{Value(ProductTagImpl::createProductTagFromString("type:chairs"))}));
     mediator->openShopWithInventory(true);
     EXPECT_TRUE(identifiers(inventoryModel->selectedTags()).empty());
+}
+
+std::shared_ptr<LineItemImpl> ownedItem(const char* sku, int32_t id, const char* tag) {
+    auto owned = std::make_shared<LineItemImpl>();
+    owned->setProduct(ShopTest::product(sku));
+    owned->setInPossession(true);
+    owned->itemId()->setId(id);
+    owned->itemId()->setTag(Text(tag));
+    return owned;
+}
+
+TEST_F(ShopFrameworkTest, TheOwnRoomsItemsAreLeftOutOfTheInventoryAndADeletedItemLeavesIt) {
+    model->setIncludedEditTag(Text("room"));
+    model->setExcludedEditTag(Text("R0-123-1"));
+    openCatalogue();
+    mediator->openShopWithInventory();
+    auto& query = call("getPagedLineItems");
+    auto texts = [](const Value& list) {
+        std::vector<std::string> out;
+        for (const Value& v : list.as<Array>()->items()) out.push_back(v.asText().str());
+        return out;
+    };
+    EXPECT_EQ(texts(query.args.at(0)), std::vector<std::string>{"room"});
+    EXPECT_EQ(texts(query.args.at(3)), std::vector<std::string>{"R0-123-1"});
+
+    // The server's page holds one item standing in the room: it is not offered.
+    auto kept = ownedItem("lamp", 5, "room");
+    auto page = std::make_shared<Page>();
+    page->setItems(std::make_shared<ArrayCollection>(ValueList{
+        Value(std::static_pointer_cast<Object>(kept)),
+        Value(std::static_pointer_cast<Object>(ownedItem("chair", 6, "R0-123-1")))}));
+    page->setTotal(2);
+    query.responder->result(result(Value(page)));
+    auto browse = std::dynamic_pointer_cast<ShopInventoryBrowseMediator>(mediator->browseSubview());
+    const auto& shown = *browse->pageableData()->data();
+    ASSERT_EQ(shown.length(), 1u);
+    EXPECT_EQ(shown.getItemAt(0).identity(), kept.get());
+
+    controller->lineItemSelected(kept);
+    browse->panel()->dispatchEvent(std::make_shared<InventoryItemEvent>(
+        Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM), kept, true, true));
+    ASSERT_EQ(sentCount("deleteLineItem"), 1u);
+    call("deleteLineItem").responder->result(result(Value(nullptr)));
+    EXPECT_EQ(shown.length(), 0u);
+    // The deleted item is no longer what the shop would use.
+    EXPECT_FALSE(model->currentLineItem());
+    EXPECT_EQ(sentCount("getPagedLineItems"), 2u);
+}
+
+TEST_F(ShopFrameworkTest, AMarkedItemIsShownOnceWhenTheInventoryOpens) {
+    openCatalogue();
+    auto state = Contexts::get("com.kalvo::Inventory")->as<IInventory>().getShopState(Text("room"));
+    auto marked = ownedItem("lamp", 9, "room");
+    state->markLineItem(marked);
+    mediator->openShopWithInventory(true);
+    EXPECT_EQ(model->currentLineItem(), marked);
+    EXPECT_FALSE(state->hasMarkedLineItems());
+}
+
+TEST_F(ShopFrameworkTest, EmptyingTheIntroItemsAndLoadingTheFirstPageFetchesTheIntroAgain) {
+    openCatalogue();
+    model->setShopVersion(Text("FEMALE"));
+    mediator->setCurrentState(Text(ShopState::STATE_INTRO));
+    ASSERT_EQ(sentCount("getShopStartPage"), 1u);
+    auto container = std::make_shared<StartPageItem>();
+    container->set(Text("items"), Value(makeArray({Value(std::static_pointer_cast<Object>(product("lamp")))})));
+    call("getShopStartPage").responder->result(result(Value(makeArray({Value(container)}))));
+    ASSERT_TRUE(model->shopIntroItems());
+    controller->loadFirstPage();
+    EXPECT_EQ(sentCount("getShopStartPage"), 1u);
+
+    model->setShopIntroItems(nullptr);
+    controller->loadFirstPage();
+    ASSERT_EQ(sentCount("getShopStartPage"), 2u);
+    EXPECT_EQ(call("getShopStartPage", 1).args.at(1).asText(), "FEMALE");
 }
 
 }  // namespace
