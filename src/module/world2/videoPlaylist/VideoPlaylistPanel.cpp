@@ -134,10 +134,8 @@ void VideoPlaylistPanel::showMode() {
     // the screen is in that mode already.
     const bool guide = showAdvancedOptions_ || (mode && mode->val().view() == VideoScreenMode::EPG_VALUE);
     modes_.back()->setVisible(guide);
-    for (const auto& part : {std::static_pointer_cast<platform::UIComponent>(epgLabel_),
-                             std::static_pointer_cast<platform::UIComponent>(epgUrl_),
-                             std::static_pointer_cast<platform::UIComponent>(epgInterval_)})
-        part->setVisible(guide);
+    const std::shared_ptr<platform::UIComponent> fields[] = {epgLabel_, epgUrl_, epgInterval_};
+    for (const auto& part : fields) part->setVisible(guide);
 }
 
 bool VideoPlaylistPanel::editable() const {
@@ -211,14 +209,9 @@ void VideoPlaylistPanel::showState() {
         stateLine_->setText(Text(""));
     // Nothing is changed while a request runs, nor after the configuration failed to load.
     const bool editing = hasEditRight_ && state != PROGRESS && !(state == ERROR && errorIsFatal);
-    for (const auto& control :
-         {std::static_pointer_cast<platform::UIComponent>(add_), std::static_pointer_cast<platform::UIComponent>(save_),
-          std::static_pointer_cast<platform::UIComponent>(newUrl_),
-          std::static_pointer_cast<platform::UIComponent>(remove_), std::static_pointer_cast<platform::UIComponent>(up_),
-          std::static_pointer_cast<platform::UIComponent>(down_),
-          std::static_pointer_cast<platform::UIComponent>(epgUrl_),
-          std::static_pointer_cast<platform::UIComponent>(epgInterval_)})
-        control->setEnabled(editing);
+    const std::shared_ptr<platform::UIComponent> controls[] = {add_, save_, newUrl_, remove_,
+                                                               up_,  down_, epgUrl_, epgInterval_};
+    for (const auto& control : controls) control->setEnabled(editing);
     for (const auto& mode : modes_) mode->setEnabled(editing);
 }
 
