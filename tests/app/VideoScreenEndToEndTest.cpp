@@ -20,6 +20,8 @@
 #include "module/world2/sharedVideo/VideoScreen.h"
 #include "module/world2/sharedVideo/VideoScreenState.h"
 #include "module/world2/sharedVideo/VideoScreenURLCanvas.h"
+#include "module/world2/videoPlaylist/VideoPlaylistMediator.h"
+#include "module/world2/videoPlaylist/VideoPlaylistPanel.h"
 #include "platform/display/BitmapData.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"
@@ -224,6 +226,39 @@ TEST_F(VideoScreenEndToEndTest, AControlledPhotoShowsOnBothScreensOthersLinksAre
         return videos().joined(kScreen) == std::set<int32_t>{kSmalla, kBob} &&
                videoState(smalla) != VideoScreenState::POWER_OFF;
     })) << videoState(smalla);
+}
+
+// The screen's playlist button opens the screen's own playlist window, loaded and editable for the
+// room's owner; a second request opens no other, and leaving the room takes it away.
+TEST_F(VideoScreenEndToEndTest, ThePlaylistButtonOpensTheScreensWindowWhichGoesWithTheScreen) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    ASSERT_TRUE(smalla.settle([&] { return videoState(smalla) == VideoScreenState::INITIALIZED; }))
+        << videoState(smalla);
+    auto s = screen(smalla);
+    request(smalla, VideoControlEvent::PLAYLIST);
+    request(smalla, VideoControlEvent::PLAYLIST);
+    auto context = smalla.in([&] { return s->playlistContext(); });
+    ASSERT_TRUE(context);
+    const Text name = smalla.in([&] { return context->getContext(); });
+    EXPECT_TRUE(name.view().ends_with("::" + kScreen)) << name.str();
+    std::shared_ptr<VideoPlaylistMediator> playlist;
+    ASSERT_TRUE(smalla.settle([&] {
+        playlist = smalla.in([&] {
+            return std::dynamic_pointer_cast<VideoPlaylistMediator>(
+                context->retrieveMediator(Text(std::string(VideoPlaylistMediator::NAME))));
+        });
+        return playlist && smalla.in([&] { return playlist->view()->currentState().empty(); });
+    }));
+    EXPECT_TRUE(smalla.in([&] { return playlist->view()->hasEditRight(); }));
+    EXPECT_EQ(smalla.in([&] { return playlist->view()->roomName().str(); }), "Smalla's room");
+
+    smalla.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kStartRoom), true);
+    });
+    ASSERT_TRUE(smalla.settle([&] { return !smalla.hasContext(name.str()); }));
 }
 
 }  // namespace
