@@ -11,12 +11,15 @@
 #include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
+#include "platform/display/BitmapData.h"
+#include "platform/render/JpegCodec.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Runtime.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
 #include "support/world/CurrencyPictures.h"
 #include "support/world/EmoteFiles.h"
+#include "support/world/PlantedProduct.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/StateIconPictures.h"
@@ -470,7 +473,43 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"RoomRestrictionVIP", "This room is for VIP members."},
           {"privilegesMissing", "You may not do that here."},
           {"ObjectNotAvailable", "This item is not available."},
-          {"buttonLabelRestart", "Restart"}}},
+          {"buttonLabelRestart", "Restart"},
+          // The video screens' controls, link window and playlist window.
+          {"video_enterUrlButton", "Enter a link"},
+          {"video_powerButton", "Power"},
+          {"video_playlistButton", "Playlist"},
+          {"video_dequeueButton", "Withdraw my video"},
+          {"video_rtmpButton", "Stream"},
+          {"video_getControl", "Get control"},
+          {"video_release", "Release"},
+          {"video_cancel", "Stop video"},
+          {"video_reloadEpg", "Reload guide"},
+          {"video_resetScreen", "Reset screen"},
+          {"video_webcam", "Start webcam"},
+          {"video_connected", "Connected"},
+          {"video_bandWidth", "Bandwidth"},
+          {"video_quality", "Quality"},
+          {"video_microphone", "Microphone"},
+          {"video_audioCompression", "Audio compression"},
+          {"video_tabHeadline_cotrols", "Controls"},
+          {"video_tabHeadline_webcam", "Webcam"},
+          {"video_tabHeadline_advanced", "Advanced"},
+          {"videoURLWIndowDeactivated", "The screen takes no link right now."},
+          {"video_playerPublicInitial", "Enter a link: {0}"},
+          {"video_playerModeratorInitial", "You control the screen. Enter a link: {0}"},
+          {"video_playerModeratedInitial", "{0} controls the screen."},
+          {"video_playerBlock", "The video is paused."},
+          {"allowedVideoType_YOUTUBE", "YouTube"},
+          {"allowedVideoType_FLICKR", "Flickr"},
+          {"allowedVideoType_WEBCAM", "null"},
+          {"videoPlaylist_progressRetrievingPlaylist", "Loading the playlist\u2026"},
+          {"videoPlaylist_progressRetrievingInfo", "Looking the video up\u2026"},
+          {"videoPlaylist_progressSavingPlaylist", "Saving the playlist\u2026"},
+          {"videoPlaylist_serverError", "The playlist service failed."},
+          {"videoPlaylist_only50EntriesAllowed", "A playlist holds at most 50 videos."},
+          {"videoPlaylist_UrlNotParseable", "That is no YouTube video link."},
+          {"videoPlaylist_IndexedVideo", "That video is not allowed here."},
+          {"videoPlaylist_saveError", "The playlist could not be saved."}}},
         {"events",
          {{"allEvents", "All Events"},
           {"myEvents", "My Events"},
@@ -765,6 +804,34 @@ void SmallWorld::plantUserRoom(ValueList containers, Value placeableArea) {
     plantRoom(world_, *rooms_, *repository_, own);
 }
 
+void SmallWorld::plantVideoScreenRoom() {
+    PlantedProduct screen;
+    screen.uri = kScreenProduct;
+    // The screen (440 x 330, its progress bar below) stands above the item's place.
+    Value part = typedObject("com.kalvo.domain.World2SharedVideoPart", {{"offset", RoomBuilder::point(-220, -360)}});
+    Value object =
+        typedObject("com.kalvo.domain.World2Object",
+                    {{"uid", Value(Text(kScreenObject))},
+                     {"type", Value(Text("Object"))},
+                     {"position", RoomBuilder::point(0, 0)},
+                     {"children", RoomBuilder::list({part})},
+                     {"frontier", RoomBuilder::list({RoomBuilder::point(-220, 0), RoomBuilder::point(220, 0)})}});
+    screen.facings.push_back({"N", {object}, 0, 0});
+    plantProduct(*repository_, world_.classes(), screen);
+    plantUserRoom({RoomBuilder::containerCfg(kScreenBox, "N", RoomBuilder::inventoryInfo("SCREEN", kScreenProduct, 90),
+                                             kScreenX, kScreenY)});
+    rooms_->grant(kUserRoom, kUserId, {"VIDEO_BROADCAST", "CONFIGURE_VIDEOROOM"});
+    videoRooms_->setScreen(kVideoScreen, {"FLICKR", "WEBCAM", "YOUTUBE"});
+    // The photo: its information at the photo service, its picture on an outside host of its own,
+    // which the photo service's answer names by farm, server, id and secret.
+    videoData_->addPhoto(kPhotoId, {.secret = "c0ffee", .server = 42, .farm = 7, .title = "Blue hour"});
+    if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) == hosts.end())
+        world_.addOutsideListener(kPhotoHost);
+    const platform::BitmapData picture(kPhotoWidth, kPhotoHeight, false, 0xFF000000u | kPhotoColor);
+    const auto jpeg = platform::JpegCodec::encode(picture, 95);
+    world_.addFile(kPhotoPicture, std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
+}
+
 SmallWorld::~SmallWorld() = default;
 
 std::string SmallWorld::clientBase() const {
@@ -773,8 +840,14 @@ std::string SmallWorld::clientBase() const {
 }
 
 std::map<std::string, std::string> SmallWorld::clientSettings() const {
-    return {{"video-data-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))},
-            {"video-data-key", kVideoDataKey}};
+    std::map<std::string, std::string> settings{
+        {"video-data-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))},
+        {"video-data-key", kVideoDataKey},
+        {"photo-api-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))}};
+    // The picture addresses carry the picture host's port: "farm7.photos.kalvo.test:<port>".
+    if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) != hosts.end())
+        settings["photo-file-domain"] = std::string(kPhotoFileDomain) + ":" + std::to_string(world_.port(kPhotoHost));
+    return settings;
 }
 
 std::vector<std::string> SmallWorld::connectRules() const {

@@ -95,6 +95,22 @@ public:
     static constexpr const char* kKnownVideoTitle = "Sunset over the square";
     static constexpr const char* kSecondVideo = "kalvoVid002";
     static constexpr const char* kSecondVideoTitle = "Dancing in the rain";
+    // The video screen of the user's own room (plantVideoScreenRoom): the placed item kScreenBox
+    // holds the object kScreenObject with a shared video part; the screen's id is the room id,
+    // "_" and the MD5 digest of the two uids. The photo service knows kPhotoId, whose 200 x 100
+    // picture of one colour kPhotoColor is served at kPhotoPicture on the outside picture host.
+    static constexpr const char* kScreenBox = "VIDEOBOX";
+    static constexpr const char* kScreenObject = "SCREEN01";
+    static constexpr const char* kScreenProduct = "object:/Catalog/VideoScreen";
+    static constexpr const char* kVideoScreen = "0-1001-0_9de14b2de387220779415ee777e2d2a8";
+    static constexpr double kScreenX = 700, kScreenY = 420;
+    static constexpr const char* kPhotoId = "5150";
+    static constexpr const char* kPhotoLink = "https://www.flickr.com/photos/smalla/5150/";
+    static constexpr const char* kPhotoFileDomain = "photos.kalvo.test";
+    static constexpr const char* kPhotoHost = "farm7.photos.kalvo.test";
+    static constexpr const char* kPhotoPicture = "/42/5150_c0ffee_d.jpg";
+    static constexpr uint32_t kPhotoColor = 0x2080E0;
+    static constexpr int kPhotoWidth = 200, kPhotoHeight = 100;
     // The notification centre: its data member first, then the post office; texts of "alert".
     static constexpr const char* kAlertContext = "com.kalvo::Alert";
     // Coin purchase, loaded when a feature first asks for it: its model, controller and window control.
@@ -203,6 +219,10 @@ public:
     AvatarFiles& avatarFiles() { return *avatars_; }
     // The users' activity streams (the stream operations of "NotificationService"): empty at first.
     ActivityStreams& activityStreams() { return *activityStreams_; }
+    // The user's own room again, holding the video screen kScreenBox (facing "N" at kScreenX,
+    // kScreenY); the room grants the user "VIDEO_BROADCAST" and "CONFIGURE_VIDEOROOM", and the
+    // screen allows FLICKR, WEBCAM and YOUTUBE. The photo kPhotoId is served.
+    void plantVideoScreenRoom();
     // The rooms' video screens and the video data stand-in.
     VideoRoomService& videoRoomService() { return *videoRooms_; }
     VideoDataService& videoDataService() { return *videoData_; }

@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
                                          "bobba-comment-1", 1002, "Nice room, Smalla! Come and visit mine."),
                                      true});
         small.plantTasks();
+        // Smalla's own room holds a video screen that shows the served photo's link.
+        small.plantVideoScreenRoom();
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),

@@ -68,6 +68,14 @@ void TestWorld::addOutsideHttpsListener(const std::string& host) {
     listeners_->add(host, true);
 }
 
+void TestWorld::addOutsideListener(const std::string& host) {
+    {
+        std::lock_guard lock(sync_.mutex);
+        outsideHosts_.insert(host);
+    }
+    listeners_->add(host, false);
+}
+
 std::vector<std::string> TestWorld::hosts() const {
     return listeners_->hosts();
 }

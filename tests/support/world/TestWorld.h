@@ -83,6 +83,8 @@ public:
     // client picks among the offered servers at random, and a listener without the client's
     // sign-on would take its later calls without a caller.
     void addOutsideHttpsListener(const std::string& host);
+    // The same over plain HTTP, for outside hosts whose addresses begin "http://" (picture files).
+    void addOutsideListener(const std::string& host);
     // Every listener (the outside ones too), in the order they were added.
     std::vector<std::string> hosts() const;
     // The listeners that are the operator's servers, in the order they were added.

@@ -85,7 +85,7 @@ void VideoPlaylistMediator::initialize() {
     if (user_ && descriptor_) {
         const Rights rights = rightsOf(*user_, descriptor_->isrn.view());
         view_->setHasEditRight(rights.edit);
-        if (rights.advanced) view_->showAdvancedOptions = *rights.advanced;
+        if (rights.advanced) view_->setShowAdvancedOptions(*rights.advanced);
     }
     if (descriptor_) view_->setRoomName(descriptor_->roomName);
     auto stub = service();

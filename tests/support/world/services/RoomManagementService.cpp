@@ -47,7 +47,10 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
         infoRequests_.push_back(isrn);
         auto room = rooms_.find(isrn);
         if (room == rooms_.end()) return WorldReply::failure(kRoomNotFound, "Room " + isrn + " not found");
-        return WorldReply::ok(roomInfo(room->second));
+        Room answered = room->second;
+        if (auto granted = grants_.find({isrn, call.caller()}); granted != grants_.end())
+            answered.privileges.insert(answered.privileges.end(), granted->second.begin(), granted->second.end());
+        return WorldReply::ok(roomInfo(answered));
     });
     world_.setHandler(destination, "fixPropertyDeclarations", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
@@ -186,6 +189,11 @@ std::vector<RoomManagementService::Fix> RoomManagementService::fixes() const {
 void RoomManagementService::setRoom(Room room) {
     std::lock_guard lock(mutex_);
     rooms_[room.isrn] = std::move(room);
+}
+
+void RoomManagementService::grant(const std::string& isrn, int32_t profileId, std::vector<std::string> privileges) {
+    std::lock_guard lock(mutex_);
+    grants_[{isrn, profileId}] = std::move(privileges);
 }
 
 void RoomManagementService::removeRoom(const std::string& isrn) {

@@ -64,6 +64,9 @@ public:
     void setPropertyStore(RoomService* store) { propertyStore_ = store; }
 
     void setRoom(Room room);
+    // Privileges the room grants one user beside its own: its information answered to that
+    // caller lists them too. They outlive a new setRoom of the same id.
+    void grant(const std::string& isrn, int32_t profileId, std::vector<std::string> privileges);
     // The room is no longer found ("IllegalState.RoomNotFound").
     void removeRoom(const std::string& isrn);
 
@@ -214,6 +217,7 @@ private:
     std::map<std::string, Room> rooms_;
     std::vector<std::vector<std::string>> requests_;
     std::vector<std::string> infoRequests_;
+    std::map<std::pair<std::string, int32_t>, std::vector<std::string>> grants_;
     std::vector<Fix> fixes_;
     std::map<int, std::vector<MovedItem>> movedItems_;  // by answer number
     std::vector<UserRoomUpdate> userRoomUpdates_;

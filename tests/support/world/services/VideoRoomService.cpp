@@ -89,16 +89,11 @@ VideoRoomService::VideoRoomService(TestWorld& world)
         return WorldReply::ok();
     });
     world.setHandler(destination, "enqueueVideo", [this](const WorldCall& call) { return enqueue(call); });
-    world.setHandler(destination, "requestTemplateVideo", [this](const WorldCall& call) { return enqueue(call); });
-    world.setHandler(destination, "requestVideo", [this](const WorldCall& call) {
-        std::lock_guard lock(mutex_);
-        const std::string id = screenOf(call);
-        Screen& s = screen(id);
-        if (s.current) end(id, s, s.current->id);
-        s.queue.push_front(videoFrom(call, kindOf(argument(call, 1)), argument(call, 2)));
-        setNext(id, s);
-        return WorldReply::ok();
+    // A webcam or stream goes on at once, in place of what runs; other kinds queue.
+    world.setHandler(destination, "requestTemplateVideo", [this](const WorldCall& call) {
+        return kindOf(argument(call, 1)) == "WEBCAM" ? playAtOnce(call) : enqueue(call);
     });
+    world.setHandler(destination, "requestVideo", [this](const WorldCall& call) { return playAtOnce(call); });
     world.setHandler(destination, "dequeueVideo", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         auto& queue = screen(screenOf(call)).queue;
@@ -193,10 +188,27 @@ VideoRoomService::Video VideoRoomService::videoFrom(const WorldCall& call, const
     return v;
 }
 
+std::optional<WorldReply> VideoRoomService::refusedWhileLocked(const Screen& s, const WorldCall& call) const {
+    if (s.lockHolder == 0 || s.lockHolder == call.caller()) return std::nullopt;
+    return WorldReply::failure(kServiceAccess, "the screen is controlled by " + nickOf(s.lockHolder));
+}
+
+WorldReply VideoRoomService::playAtOnce(const WorldCall& call) {
+    std::lock_guard lock(mutex_);
+    const std::string id = screenOf(call);
+    Screen& s = screen(id);
+    if (auto refused = refusedWhileLocked(s, call)) return *refused;
+    if (s.current) end(id, s, s.current->id);
+    s.queue.push_front(videoFrom(call, kindOf(argument(call, 1)), argument(call, 2)));
+    setNext(id, s);
+    return WorldReply::ok();
+}
+
 WorldReply VideoRoomService::enqueue(const WorldCall& call) {
     std::lock_guard lock(mutex_);
     const std::string id = screenOf(call);
     Screen& s = screen(id);
+    if (auto refused = refusedWhileLocked(s, call)) return *refused;
     s.queue.push_back(videoFrom(call, kindOf(argument(call, 1)), argument(call, 2)));
     const auto place = static_cast<int32_t>(s.current ? s.queue.size() : 0);
     if (!s.current) setNext(id, s);
@@ -238,8 +250,8 @@ Value VideoRoomService::config(const std::string& screenId, const Screen& s) con
     return typedObject("com.kalvo.domain.VideoScreenConfig",
                        {{"screenId", Value(Text(screenId))},
                         {"mode", enumValue("com.kalvo.domain.VideoScreenMode", s.mode)},
-                        {"playlist", Value::null()},
-                        {"epgConfig", Value::null()},
+                        {"playlist", s.stored.isObject() ? memberOf(s.stored, "playlist") : Value::null()},
+                        {"epgConfig", s.stored.isObject() ? memberOf(s.stored, "epgConfig") : Value::null()},
                         {"allowedVideoTypes", Value(types)}});
 }
 

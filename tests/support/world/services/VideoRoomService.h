@@ -19,8 +19,9 @@ namespace kalvo::testing {
 // screen id, the caller being the profile its session signed on as:
 //
 // - "getSubTopic" (screen): "video." and the screen id; "getVideoScreenConfig" (screen): the
-//   screen's VideoScreenConfig (mode and allowed kinds as set, MANUAL and YOUTUBE by default);
-//   "storeVideoScreenConfig" keeps it (all of it: stored gives it back) and pushes "onConfigStored".
+//   screen's VideoScreenConfig (mode and allowed kinds as set, MANUAL and YOUTUBE by default,
+//   with the playlist and guide last stored); "storeVideoScreenConfig" keeps it (all of it:
+//   stored gives it back) and pushes "onConfigStored".
 // - "getVideoPlaylistEntry" (kind, {youTubeId, title, duration}): the entry of a YouTube video
 //   ("IllegalState.IllegalVideoType" for another kind, "IllegalArgument" without an id); other
 //   faults are scripted through the world.
@@ -29,7 +30,9 @@ namespace kalvo::testing {
 // - "enqueueVideo" / "requestTemplateVideo" (screen, kind, parameters): first in, first out;
 //   answers the place (0: it plays now, pushed as "onVideoSet" to the screen's subtopic). The
 //   video's requester is the caller, with the nick set by setNick. "requestVideo" (a webcam)
-//   plays at once. "dequeueVideo" withdraws the caller's queued video.
+//   and "requestTemplateVideo" of kind WEBCAM play at once. "dequeueVideo" withdraws the
+//   caller's queued video. While the screen is locked, the requests of anyone but the holder
+//   are refused with "IllegalState.ServiceAccess".
 // - "readyToPlay" (screen, id): once every joined client is ready, "play" [id, 0].
 // - "done", "stop", "stopTemplate" (screen, id) end the current video ("onVideoUnset" [id,
 //   false]) and start the next; "reset" clears the screen.
@@ -44,6 +47,7 @@ public:
     static constexpr const char* destination = "VideoRoomService";
     static constexpr const char* messageType = "com.kalvo.service.videoroom.VideoRoomMessage";
     static constexpr const char* roomDestination = "serviceMessagingDestination";
+    static constexpr const char* kServiceAccess = "IllegalState.ServiceAccess";
 
     struct Video {
         double id = 0;
@@ -88,6 +92,8 @@ private:
     Screen& screen(const std::string& screenId);
     Video videoFrom(const WorldCall& call, const std::string& kind, const Value& parameters);
     WorldReply enqueue(const WorldCall& call);
+    WorldReply playAtOnce(const WorldCall& call);
+    std::optional<WorldReply> refusedWhileLocked(const Screen& s, const WorldCall& call) const;
     void setNext(const std::string& screenId, Screen& s);
     void end(const std::string& screenId, Screen& s, double id);
     void push(const std::string& screenId, const char* name, ValueList params) const;

@@ -38,6 +38,7 @@
 #include "module/world2/sharedVideo/YoutubeVideoDataClient.h"
 #include "module/world2/sharedVideo/YoutubeVideoDataFaultEvent.h"
 #include "module/world2/sharedVideo/YoutubeVideoDataSuccessEvent.h"
+#include "module/world2/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
@@ -634,6 +635,7 @@ void World2SharedVideoPartSprite::roomStateChange(Event& event) {
     auto* change = dynamic_cast<KalvoVMEvent*>(&event);
     if (!change || change->trgName.view() != kEditing) return;
     if (controls_ && controls_->bubble()) controls_->removeVideoBubble();
+    deletePlaylist();
 }
 
 void World2SharedVideoPartSprite::handleVideoForSnapshot(bool hide) {
@@ -679,6 +681,33 @@ void World2SharedVideoPartSprite::closeUrlCanvas() {
     urlCanvasEvents_.clear();
 }
 
+void World2SharedVideoPartSprite::openPlaylist() {
+    auto* model = part();
+    auto context = objectContext();
+    if (!model || !context) return;
+    const Text name(context->getContextUri().str() + "::" + model->videoAppId().str());
+    if (context->contextExists(name)) return;
+    auto descriptor = std::make_shared<VideoPlaylistDescriptor>();
+    if (auto room = roomOf(*model)) {
+        descriptor->isrn = room->isrn();
+        if (auto info = room->roomInfo()) {
+            descriptor->roomName = info->name();
+            descriptor->isAdultRoom = info->minAge() >= 18;
+        }
+    }
+    descriptor->videoAppId = model->videoAppId();
+    playlistContext_ = context->createContext(name, Text(contexts::VideoPlaylist), {descriptor});
+    if (controls_) controls_->removeVideoBubble();
+}
+
+// The window's context goes with the screen and when the room is edited; the window may have
+// closed itself already.
+void World2SharedVideoPartSprite::deletePlaylist() {
+    auto context = std::move(playlistContext_);
+    auto object = objectContext();
+    if (context && object && object->contextExists(context->getContext())) context->deleteContext();
+}
+
 void World2SharedVideoPartSprite::showVideoScreenBubble() {
     if (controls_) controls_->showVideoBubble();
 }
@@ -697,6 +726,8 @@ void World2SharedVideoPartSprite::onVideoControlEvent(Event& event) {
     } else if (sub == VideoControlEvent::PLAY_URL) {
         parseURL(request->url);
         if (urlCanvas_) closeUrlCanvas();
+    } else if (sub == VideoControlEvent::PLAYLIST) {
+        openPlaylist();
     } else if (sub == VideoControlEvent::DEQUEUE_VIDEO) {
         if (proxy_) proxy_->dequeueVideo();
     } else if (sub == VideoControlEvent::POWER_OFF_VIDEO) {
@@ -915,6 +946,7 @@ void World2SharedVideoPartSprite::dispose() {
     roomEvents_.clear();
     if (needToRemoveMeFromQueue_ && queue_) queue_->remove(*this);
     needToRemoveMeFromQueue_ = false;
+    deletePlaylist();
     if (worldBus_) {
         deactivateWebCamStatus();
         worldBus_.reset();

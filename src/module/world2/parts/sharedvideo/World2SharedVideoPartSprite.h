@@ -70,6 +70,7 @@ public:
     const std::shared_ptr<VideoProgressStatus>& progressBar() const { return progressBar_; }
     const Text& webcamHostUrl() const { return webcamHostUrl_; }
     const std::shared_ptr<VideoScreenURLCanvas>& urlCanvas() const { return urlCanvas_; }
+    const std::shared_ptr<IContextFacade>& playlistContext() const { return playlistContext_; }
     bool needToRemoveMeFromQueue() const { return needToRemoveMeFromQueue_; }
 
 protected:
@@ -110,6 +111,8 @@ private:
     void handleVideoForSnapshot(bool hide);
     void openUrlCanvas();
     void closeUrlCanvas();
+    void openPlaylist();
+    void deletePlaylist();
     void onStreamNcConnect();
     void removeProgressBar();
     void showPlayer(bool visible);
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<YoutubeVideoDataClient> dataClient_;
     std::shared_ptr<platform::Sprite> placeholder_;
     std::shared_ptr<VideoScreenURLCanvas> urlCanvas_;
+    std::shared_ptr<IContextFacade> playlistContext_;
     platform::Point lastUrlCanvasLocation_{0, 0};
     std::vector<Subscription> urlCanvasEvents_;
     std::shared_ptr<IQueue> queue_;

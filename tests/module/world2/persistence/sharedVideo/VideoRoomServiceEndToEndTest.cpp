@@ -182,5 +182,78 @@ TEST_F(VideoRoomServiceEndToEndTest, AScreenMessageThatAClientPublishedIsDropped
     EXPECT_EQ(last["videoRoomLocked"]->get("nick").asText(), "Ann");
 }
 
+// The screen operations of the part: webcams play at once, a reset clears the screen, the guide
+// reloads, and a stored configuration comes back with its playlist and guide.
+TEST_F(VideoRoomServiceEndToEndTest, WebcamsResetsGuidesAndStoredConfigurationsAtTheService) {
+    startInRoom();
+    client->connect();
+    ASSERT_TRUE(advanceUntil([this] { return heard("video connected"); })) << testing::join(events);
+    client->enqueueVideo(Text("abc123"), VideoType::YOUTUBE, Text("Sunset"), 200);
+    client->enqueueVideo(Text("def456"), VideoType::YOUTUBE, Text("Rain"), 65);
+    ASSERT_TRUE(advanceUntil([this] { return videos.queue(kScreen).size() == 1; })) << testing::join(events);
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        std::string streamUrl;  // of the video that runs after it; empty: none runs
+    };
+    const Case cases[] = {
+        {"webcam",
+         [this] {
+             auto map = makeObject();
+             map->set(Text("streamUrl"), Value(Text("rtmp://media.test/live/cam")));
+             client->requestWebcam(map);
+         },
+         "rtmp://media.test/live/cam"},
+        {"template webcam", [this] { client->requestMasterWebcam(Text("rtmp://media.test/live/master")); },
+         "rtmp://media.test/live/master"},
+        {"reset", [this] { client->resetVideoScreen(); }, ""},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        c.request();
+        ASSERT_TRUE(advanceUntil([this] { return heard("response videoUnset"); })) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return c.streamUrl.empty() || heard("response videoSet"); })) << c.name;
+        const auto current = videos.current(kScreen);
+        EXPECT_EQ(current ? current->streamUrl : "", c.streamUrl) << c.name;
+        EXPECT_EQ(current ? current->type : "WEBCAM", "WEBCAM") << c.name;
+    }
+    EXPECT_TRUE(videos.queue(kScreen).empty()) << "the reset clears the queue";
+
+    client->reloadEpg();
+    ASSERT_TRUE(advanceUntil([this] { return world.callCount("VideoRoomService", "reloadEpg") == 1; }));
+
+    // Stored with a playlist and a guide, the configuration comes back with both.
+    auto config = std::make_shared<VideoScreenConfig>();
+    config->setScreenId(Text(kScreen));
+    config->setMode(std::make_shared<VideoScreenMode>(Text("PLAYLIST")));
+    config->setAllowedVideoTypes(std::make_shared<ArrayCollection>(makeArray({Value(VideoType::YOUTUBE)})));
+    auto playlist = std::make_shared<VideoPlaylist>();
+    auto entry = std::make_shared<VideoPlaylistEntry>();
+    entry->setTitle(Text("Sunset"));
+    playlist->setEntries(std::make_shared<ArrayCollection>(makeArray({Value(entry)})));
+    config->setPlaylist(playlist);
+    auto guide = std::make_shared<EPGConfig>();
+    guide->setUrl(Text("https://guide.test/epg"));
+    guide->setRefreshPeriod(30);
+    config->setEpgConfig(guide);
+    auto service = std::dynamic_pointer_cast<VideoRoomService>(
+        real->getRemoteService(Text(std::string("VideoRoomService(") + kRoom + ")")));
+    ASSERT_TRUE(service);
+    service->storeVideoScreenConfig(makeResponder([](const Value&) {}), config);
+    ASSERT_TRUE(advanceUntil([this] { return heard("response onConfigStored"); })) << testing::join(events);
+    std::shared_ptr<VideoScreenConfig> again;
+    auto info = client->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT), [&again](Event& e) {
+        auto& video = static_cast<KalvoVideoEvents&>(e);
+        if (video.notification().view() == KalvoVideoEvents::VIDEO_ROOM_INFO)
+            again = video.content().as<VideoScreenConfig>();
+    });
+    client->getVideoScreenConfig();
+    ASSERT_TRUE(advanceUntil([&again] { return again != nullptr; })) << testing::join(events);
+    ASSERT_TRUE(again && again->playlist() && again->epgConfig());
+    EXPECT_EQ(again->playlist()->entries()->getItemAt(0).as<VideoPlaylistEntry>()->title().str(), "Sunset");
+    EXPECT_EQ(again->epgConfig()->refreshPeriod(), 30);
+    EXPECT_EQ(again->mode()->val().str(), "PLAYLIST");
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -9,6 +9,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/queue/Queue.h"
 #include "domain/DomainTypeBridges.h"
@@ -28,6 +29,7 @@
 #include "module/world2/sharedVideo/VideoScreenState.h"
 #include "module/world2/sharedVideo/VideoScreenURLCanvas.h"
 #include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
+#include "module/world2/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Coerce.h"
@@ -377,6 +379,48 @@ TEST_F(SharedVideoPartTest, ThePowerSwitchOfOneScreenTurnsEveryScreenOffAndOn) {
         Text(VideoControlEvent::VIDEO_CONTROL_EVENT), Text(VideoControlEvent::POWER_OFF_VIDEO)));
     EXPECT_EQ(rpc->of("roomConnect").size(), 2u);
     EXPECT_EQ(first->videoScreenState()->videoState().str(), VideoScreenState::INITIALIZED);
+}
+
+// One playlist context per screen, named after the object's context and the screen, with the
+// screen's descriptor; it goes when the room is edited and when the screen goes.
+TEST_F(SharedVideoPartTest, ThePlaylistRequestMakesOneContextPerScreenThatGoesWithEditingAndWithTheScreen) {
+    room->roomInfo()->setName(Text("Square"));
+    room->roomInfo()->setMinAge(18);
+    const Text name(objectFacade->getContextUri().str() + "::" + part->videoAppId().str());
+    const auto ask = [](World2SharedVideoPartSprite& sprite) {
+        sprite.videoControls()->dispatchEvent(std::make_shared<VideoControlEvent>(
+            Text(VideoControlEvent::VIDEO_CONTROL_EVENT), Text(VideoControlEvent::PLAYLIST)));
+    };
+    const auto editing = [this] {
+        roomFacade->dispatchEvent(
+            std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::CONTEXT_ENTER_STATE), Text("editing")));
+    };
+    auto sprite = connected(part);
+    ask(*sprite);
+    auto context = sprite->playlistContext();
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->getContext(), name);
+    auto descriptor = std::dynamic_pointer_cast<VideoPlaylistDescriptor>(context->retrieveProxy(Text("Model")));
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(descriptor->isrn.str(), "1-412-0-3");
+    EXPECT_EQ(descriptor->roomName.str(), "Square");
+    EXPECT_EQ(descriptor->videoAppId, part->videoAppId());
+    EXPECT_TRUE(descriptor->isAdultRoom);
+    ask(*sprite);
+    EXPECT_EQ(sprite->playlistContext(), context);
+
+    editing();
+    EXPECT_FALSE(facade->contextExists(name));
+    EXPECT_FALSE(sprite->playlistContext());
+    // The window closed itself: the screen opens a new one and its disposal finds none to delete.
+    ask(*sprite);
+    ASSERT_TRUE(sprite->playlistContext());
+    sprite->playlistContext()->deleteContext();
+    ask(*sprite);
+    ASSERT_TRUE(facade->contextExists(name));
+    sprite->dispose();
+    EXPECT_FALSE(facade->contextExists(name));
+    editing();
 }
 
 }  // namespace
