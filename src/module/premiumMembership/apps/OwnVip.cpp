@@ -6,6 +6,7 @@
 #include "core/context/Contexts.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
+#include "platform/value/Pending.h"
 
 namespace kalvo::premiumMembership {
 
@@ -17,7 +18,8 @@ std::shared_ptr<IMyProfileInfo> ownProfile() {
 
 std::shared_ptr<IBaseProfileInfo> ownBaseProfile() {
     auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(ownProfile());
-    return extended ? extended->baseProfileInfo() : nullptr;
+    // The compact profile may still be on its way: none until it is there.
+    return extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
 }
 
 Text ownVipStatusValue() {

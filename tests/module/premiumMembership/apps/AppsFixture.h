@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/CallLog.h"
 #include "callproxy/GeneratedCallProxy.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/mvc/KalvoFacade.h"
@@ -40,8 +42,37 @@ struct Heard {
     Subscription subscription;
 };
 
+// The modal layer of the GUI manager on the test stage: dialogs really go on and off the stage,
+// each call recorded; the stage size it reports is the device screen's.
+class DialogLayer : public ControllerMediator, public IGuiManager::Unbuilt {
+public:
+    DialogLayer(platform::Stage& stage, std::shared_ptr<CallLog> log) : stage_(stage), log_(std::move(log)) {}
+    Text getMediatorName() const override { return Text("GuiManager"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
+        log_->append("addModalDialog");
+        if (auto shown = std::dynamic_pointer_cast<DisplayObject>(dialog)) stage_.addChild(shown);
+    }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) override {
+        log_->append("removeModalDialog");
+        if (auto shown = std::dynamic_pointer_cast<DisplayObject>(dialog); shown && shown->parent())
+            shown->parent()->removeChild(shown);
+    }
+    double stageWidth() override { return screenWidth; }
+    double stageHeight() override { return screenHeight; }
+
+    double screenWidth = 1080;
+    double screenHeight = 2340;
+
+private:
+    platform::Stage& stage_;
+    std::shared_ptr<CallLog> log_;
+};
+
 // A stage on a manual clock, the client facade, the signed-on user (profile 4711, VIP status
-// NONE, on a Linux desktop) and the "world", "billing" and "toolbar" texts the VIP dialog of the
+// NONE, on a Linux desktop), the modal layer of the GUI manager and the "world", "billing" and "toolbar" texts the VIP dialog of the
 // apps reads.
 class AppsTest : public ::testing::Test {
 protected:
@@ -60,6 +91,7 @@ protected:
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(record));
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
         addTexts("world", {{"mobileVipGoldBundle_12", "1 year"},
                            {"mobileVipGoldBundle_1", "1 month"},
                            {"mobileVipGoldBundle_X", "{0} months"},
@@ -117,6 +149,8 @@ protected:
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<BaseProfileInfo> base = std::make_shared<BaseProfileInfo>();
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    std::shared_ptr<DialogLayer> gui = std::make_shared<DialogLayer>(ui.stage(), log);
 };
 
 }  // namespace kalvo::premiumMembership::testing
