@@ -33,7 +33,7 @@ namespace kalvo::premiumMembership {
 namespace {
 
 constexpr double kPadding = 10;
-constexpr double kLine = 20;
+constexpr double kLine = VipTeaserTextPMP::ROW_HEIGHT;
 constexpr double kBanner = 28;
 constexpr double kCentral = 40;
 constexpr double kHint = 36;
@@ -74,8 +74,11 @@ AirPremiumMembershipPanel::AirPremiumMembershipPanel() {
         addState(platform::State{Text(state), Text(), {}});
     makeCard(*goldCard_, "goldCard");
     makeCard(*normalCard_, "normalCard");
-    for (int i = 0; i < kGoldTeaserLines; ++i) goldTeaser_.push_back(std::make_shared<platform::Label>());
-    for (int i = 0; i < kNormalTeaserLines; ++i) normalTeaser_.push_back(std::make_shared<platform::Label>());
+    for (int i = 0; i < kGoldTeaserLines; ++i) {
+        goldTeaser_.push_back(std::make_shared<VipTeaserTextPMP>());
+        goldTeaser_.back()->setIsForGoldMembersOnly(true);
+    }
+    for (int i = 0; i < kNormalTeaserLines; ++i) normalTeaser_.push_back(std::make_shared<VipTeaserTextPMP>());
     goldPrice_->setName(Text("goldPrice"));
     normalPrice_->setName(Text("normalPrice"));
     centralText_->setName(Text("centralText"));
@@ -405,7 +408,7 @@ void AirPremiumMembershipPanel::updateDisplayList(double w, double h) {
     centralText_->move(kPadding, portrait_ ? top + cardH : top + cardH + kPadding);
     hintText_->setActualSize(cardW, kHint);
     hintText_->move(normalX, std::max(0.0, h - kHint - kPadding));
-    auto placeIn = [](platform::Label& label, double width, double y, double height) {
+    auto placeIn = [](platform::UIComponent& label, double width, double y, double height) {
         label.setActualSize(std::max(0.0, width - 2 * kPadding), height);
         label.move(kPadding, y);
     };

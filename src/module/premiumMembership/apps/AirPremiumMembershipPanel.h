@@ -11,6 +11,7 @@
 #include "uikit/Canvas.h"
 #include "uikit/PatchedText.h"
 #include "uikit/ScaledPopUpManager.h"
+#include "uikit/VipTeaserTextPMP.h"
 
 namespace kalvo {
 class IHttpHost;
@@ -164,12 +165,12 @@ private:
     std::shared_ptr<SubscriptionBundleAir> selectedBundle_;
 
     std::shared_ptr<uikit::Canvas> goldCard_ = std::make_shared<uikit::Canvas>();
-    std::vector<std::shared_ptr<platform::Label>> goldTeaser_;
+    std::vector<std::shared_ptr<VipTeaserTextPMP>> goldTeaser_;
     std::shared_ptr<platform::Label> goldHeadline_ = std::make_shared<platform::Label>();
     std::shared_ptr<platform::Label> goldSticker_ = std::make_shared<platform::Label>();
     std::shared_ptr<platform::Label> goldPrice_ = std::make_shared<platform::Label>();
     std::shared_ptr<uikit::Canvas> normalCard_ = std::make_shared<uikit::Canvas>();
-    std::vector<std::shared_ptr<platform::Label>> normalTeaser_;
+    std::vector<std::shared_ptr<VipTeaserTextPMP>> normalTeaser_;
     std::shared_ptr<platform::Label> normalHeadline_ = std::make_shared<platform::Label>();
     std::shared_ptr<platform::Label> normalPrice_ = std::make_shared<platform::Label>();
     std::shared_ptr<platform::Label> centralText_ = std::make_shared<platform::Label>();

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kPadding = 10;
 constexpr double kHeadline = 30;
-constexpr double kTeaserLine = 20;
+constexpr double kTeaserLine = VipTeaserTextPMP::ROW_HEIGHT;
 constexpr int kTeaserLines = 5;
 constexpr double kHint = 44;
 
@@ -35,7 +35,11 @@ AirSubscriptionMembershipPanel::AirSubscriptionMembershipPanel() {
         tiles_[i] = std::make_shared<AirSubscriptionBundleCanvas>();
         tiles_[i]->setName(Text(names[i]));
     }
-    for (int i = 0; i < kTeaserLines; ++i) teaserLines_.push_back(std::make_shared<platform::Label>());
+    // The gold card's advantages, as on the cards.
+    for (int i = 0; i < kTeaserLines; ++i) {
+        teaserLines_.push_back(std::make_shared<VipTeaserTextPMP>());
+        teaserLines_.back()->setIsForGoldMembersOnly(true);
+    }
     headline_->setName(Text("subscriptionHeadline"));
     hintText_->setName(Text("subscriptionHint"));
     hintText_->setSelectable(false);

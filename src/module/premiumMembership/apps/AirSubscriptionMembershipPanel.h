@@ -9,6 +9,7 @@
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
 #include "uikit/PatchedText.h"
+#include "uikit/VipTeaserTextPMP.h"
 
 namespace kalvo::premiumMembership {
 
@@ -72,7 +73,7 @@ private:
     bool portrait_ = true;
     Text goldCoins_;
     std::shared_ptr<platform::Label> headline_ = std::make_shared<platform::Label>();
-    std::vector<std::shared_ptr<platform::Label>> teaserLines_;
+    std::vector<std::shared_ptr<VipTeaserTextPMP>> teaserLines_;
     std::shared_ptr<platform::Label> sticker_ = std::make_shared<platform::Label>();
     std::shared_ptr<platform::HBox> row_ = std::make_shared<platform::HBox>();
     std::shared_ptr<AirSubscriptionBundleCanvas> tiles_[3];
