@@ -85,13 +85,11 @@ void PremiumMembershipMediator::initialize() {
 void PremiumMembershipMediator::dispose() {
     bindings_.clear();
     vipChanged_.reset();
+    profileChanged_.reset();
+    watchedProfile_.reset();
     panelListeners_.clear();
     if (dialogShown()) closeView();
     authUser_.reset();
-}
-
-bool PremiumMembershipMediator::dialogShown() const {
-    return panel_ && panel_->parent() != nullptr;
 }
 
 Value PremiumMembershipMediator::selfValue() const {
@@ -108,12 +106,29 @@ Text PremiumMembershipMediator::ownVipStatus() const {
 }
 
 void PremiumMembershipMediator::watchVipStatus() {
-    if (vipChanged_.active() || !authUser_) return;
-    auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(authUser_->profile());
+    auto profile = authUser_ ? authUser_->profile() : nullptr;
+    if (!profile) return;
+    if (profile != watchedProfile_) {
+        watchedProfile_ = profile;
+        profileChanged_.reset();
+        // The own compact profile arrives later than the profile, or is replaced.
+        if (auto events = std::dynamic_pointer_cast<EventDispatcher>(profile))
+            profileChanged_ = events->addEventListener(Text("baseProfileInfoChanged"),
+                                                       weakly(&PremiumMembershipMediator::watchBaseProfile));
+    }
+    watchBaseProfile();
+}
+
+void PremiumMembershipMediator::watchBaseProfile() {
+    auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(watchedProfile_);
     auto base = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
-    auto events = std::dynamic_pointer_cast<EventDispatcher>(base);
-    if (!events) return;
-    vipChanged_ = events->addEventListener(Text("isVipChanged"), weakly(&PremiumMembershipMediator::vipStatusChanged));
+    if (base != watchedBase_.lock()) {
+        watchedBase_ = base;
+        vipChanged_.reset();
+        if (auto record = std::dynamic_pointer_cast<BaseProfileInfo>(base))
+            vipChanged_ =
+                record->addEventListener(Text("isVipChanged"), weakly(&PremiumMembershipMediator::vipStatusChanged));
+    }
     vipStatusChanged();
 }
 
@@ -125,10 +140,12 @@ void PremiumMembershipMediator::vipStatusChanged() {
 // --- IPremiumMembership
 
 void PremiumMembershipMediator::openPremiumMembershipDialog(std::shared_ptr<Event>) {
-    if (!panel_ || dialogShown()) return;
-    // The own compact profile may have arrived since start-up.
+    if (!panel_ || shown_) return;
     watchVipStatus();
-    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(panel_);
+    auto gui = available<IGuiManager>(contexts::GuiManager);
+    if (!gui) return;
+    shown_ = true;
+    gui->addModalDialog(panel_);
 }
 
 void PremiumMembershipMediator::topUpPremium() {
@@ -138,6 +155,7 @@ void PremiumMembershipMediator::topUpPremium() {
 void PremiumMembershipMediator::closeView(Event* event) {
     if (event) event->stopPropagation();
     if (!facade() || !panel_) return;
+    shown_ = false;
     panel_->setCurrentState(Text());
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeModalDialog(panel_);
 }

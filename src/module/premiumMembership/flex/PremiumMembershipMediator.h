@@ -9,8 +9,10 @@
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
+class IBaseProfileInfo;
+class IMyProfileInfo;
 class IUserData;
-}
+}  // namespace kalvo
 
 namespace kalvo::premiumMembership {
 
@@ -23,6 +25,9 @@ class PremiumMembershipPanel;
 // It never changes a balance or a status: the panel's balance follows the user's, its status the
 // own compact profile's, and the purchase's answer goes to the notification centre like any
 // server message. One purchase at a time: a "getVip" while one is unanswered is dropped.
+//
+// The dialog counts as open from its opening to its closing, also while a dialog opened over it
+// hides it: a top-up then closes it where it waits, so it never comes back over the room.
 class PremiumMembershipMediator : public Mediator, public IPremiumMembership {
 public:
     static constexpr std::string_view NAME = "PremiumMembershipMediator";
@@ -46,8 +51,9 @@ public:
     void updateView() override {}
 
     const std::shared_ptr<PremiumMembershipPanel>& flexView() const { return panel_; }
-    // The panel is on screen.
-    bool dialogShown() const;
+    // The panel is among the modal dialogs: on screen, or under a dialog opened over it (the coin
+    // purchase), which the modal stack shows alone until it closes.
+    bool dialogShown() const { return shown_; }
     bool purchasePending() const { return purchasePending_; }
 
 private:
@@ -62,8 +68,9 @@ private:
     void goldVipBundleFaultHandler(const Value& fault);
     void vipBought(const Value& answer);
     void vipPurchaseFailed(const Value& fault);
-    // Watches the own compact profile's status once it is there.
+    // Watches the own compact profile's status, once it is there and whenever it is replaced.
     void watchVipStatus();
+    void watchBaseProfile();
     void vipStatusChanged();
     Text ownVipStatus() const;
     // The member as the traces name it.
@@ -74,7 +81,12 @@ private:
     std::vector<Subscription> bindings_;
     std::vector<Subscription> panelListeners_;
     Subscription vipChanged_;
+    Subscription profileChanged_;
+    // Held: the user may hand out a fresh view of the profile at each read.
+    std::shared_ptr<IMyProfileInfo> watchedProfile_;
+    std::weak_ptr<IBaseProfileInfo> watchedBase_;
     bool purchasePending_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace kalvo::premiumMembership

@@ -67,6 +67,14 @@ std::shared_ptr<uikit::Button> button(const char* name, const char* captionKey) 
     return b;
 }
 
+// A price in hundredths with its currency code: "9.99 EUR".
+Text moneyText(int32_t hundredths, const Text& currency) {
+    const int32_t cents = hundredths % 100;
+    std::string text = std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+    if (!currency.isNull() && !currency.empty()) text += " " + currency.str();
+    return Text(text);
+}
+
 // "GOLD_VIP" and "HIDDEN_GOLD" hold a Gold membership that a purchase extends.
 bool isGoldStatus(const Text& status) {
     return !status.isNull() && (status.view() == "GOLD_VIP" || status.view() == "HIDDEN_GOLD");
@@ -516,10 +524,7 @@ void PremiumMembershipPanel::commitProperties() {
     buyVipSticker_->setPrice(selectedBundleCoinsAmountText_);
     goldVIPSubscriptionCopy_->setHtmlText(vipText("goldVIPSubDealReason1", {Value(goldVipBundleCoinsAmountText_)}));
     buyVipGoldSubscriptionSticker_->setPrice(
-        goldVipBundle_ ? vipText("vipSubDetail", {Value(Text(std::to_string(goldVipBundle_->price() / 100) + "." +
-                                                              (goldVipBundle_->price() % 100 < 10 ? "0" : "") +
-                                                              std::to_string(goldVipBundle_->price() % 100) + " " +
-                                                              goldVipBundle_->currencyCode().str()))})
+        goldVipBundle_ ? vipText("vipSubDetail", {Value(moneyText(goldVipBundle_->price(), goldVipBundle_->currencyCode()))})
                        : Text());
 }
 
