@@ -72,6 +72,7 @@
 #include "module/logging/LoggingClientClasses.gen.h"
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
+#include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
 #include "module/properties/PropertiesClientClasses.gen.h"
 #include "module/properties/PropertyManager.h"
 #include "module/resources/KalvoResourceManager.h"
@@ -577,7 +578,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerAlert,         &registerTasks,
                                                   &registerYoutube,       &registerBillingV2,
                                                   &registerInventory,     &registerGift,
-                                                  &registerEvents})
+                                                  &registerEvents,         &registerPremiumMembership})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

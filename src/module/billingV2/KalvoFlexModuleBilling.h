@@ -8,10 +8,12 @@ namespace kalvo::billing {
 
 // The module entry of coin purchase: the window control of "com.kalvo::Billing", whose texts come
 // with the locale bundle "billing". The VIP dialogs' mediators join its class list where they are
-// built into the client.
+// built into the client (a class list entry may be null: the module manager skips it).
 class KalvoFlexModuleBilling : public IKalvoModule {
 public:
     static constexpr const char* BUNDLE = "billing";
+    static constexpr const char* PREMIUM_MEMBERSHIP_MEDIATOR =
+        "com.kalvo.module.premiumMembership.flex::PremiumMembershipMediator";
 
     std::vector<const ClassInfo*> getClassList() const override;
     std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }

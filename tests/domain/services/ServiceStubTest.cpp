@@ -49,7 +49,7 @@ struct ServiceFacts {
 
 const std::vector<ServiceFacts>& facts() {
     static const std::vector<ServiceFacts> table = {
-        {"AccountingService", 10, {"debit"}, {"grant", "buyVipStatus"}, {"buyDimes", "buyGroupCoins"}},
+        {"AccountingService", 10, {"debit"}, {"grant"}, {"buyDimes", "buyGroupCoins"}, {"buyVipStatus"}},
         {"AdService", 0, {}, {}},
         {"AuthenticationService", 6, {"login", "getFirebaseToken"}, {}},
         {"AdminService", 2, {}, {}},
@@ -261,7 +261,7 @@ TEST_F(ServiceStubs, FaultStrategyAndErrorCodeGoByTheExactOperationName) {
         {"ShopService", "", 0, 0},
         {"ShopService", "noSuchOperation", 0, 0},
         {"ShopService", "getProductsBySku", 0, 0},
-        {"AccountingService", "buyVipStatus", 1, 29},
+        {"AccountingService", "buyVipStatus", 5, 29},
         {"AccountingService", "debit", 0, 0},
         {"ProfileService", "updateProfile", 0, 0},
         {"ProfileService", "grantFromVip", 0, 0},

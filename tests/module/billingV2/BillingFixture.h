@@ -35,6 +35,7 @@
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingServiceRpc.h"
+#include "support/client/RecordingStore.h"
 
 namespace kalvo::billing::testing {
 
@@ -42,31 +43,7 @@ using kalvo::testing::RecordingFirebaseBridge;
 using kalvo::testing::RecordingMember;
 using kalvo::testing::RecordingPageHost;
 using kalvo::testing::RecordingRPCManager;
-
-// An app store that records what it is asked and answers when the test says so.
-class RecordingStore : public MobileBillingProvider {
-public:
-    bool initialized() const override { return started; }
-    void init() override { started = true; }
-    void requestProducts(std::shared_ptr<IResponder> responder) override { productRequests.push_back(responder); }
-    void purchase(std::shared_ptr<CoinsBundleAbstract> bundle) override { purchases.push_back(bundle); }
-    void requestSubscriptions(std::shared_ptr<IResponder>) override {}
-    void purchaseSubscription(std::shared_ptr<Object>, std::shared_ptr<IResponder>) override {}
-    void changeSubscriptionsExternal() override {}
-
-    // A product of the store.
-    static Value product(int32_t id, int32_t coins, const char* price) {
-        auto bundle = std::make_shared<CoinsBundleMobile>();
-        bundle->setId(id);
-        bundle->setCoins(coins);
-        bundle->mobilePrice = Text(price);
-        return Value(bundle);
-    }
-
-    bool started = false;
-    std::vector<std::shared_ptr<IResponder>> productRequests;
-    std::vector<std::shared_ptr<CoinsBundleAbstract>> purchases;
-};
+using kalvo::testing::RecordingStore;
 
 // The full-screen member of the GUI manager: toggling records and flips its state.
 class FullScreenState : public ControllerMediator, public IFullScreenManager::Unbuilt {

@@ -30,6 +30,7 @@
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/NotificationService.h"
+#include "support/world/services/AccountingService.h"
 #include "support/world/services/PaymentService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
@@ -230,6 +231,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.module.billingV2.view::BillingController\")"
             " (add \"com.kalvo.module.billingV2.view::BillingMediator\"))",
             {}, {"billing"});
+    // The web VIP dialog's control.
+    declare(kPremiumMembershipContext, "(add \"com.kalvo.module.premiumMembership.flex::PremiumMembershipMediator\")",
+            {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The top bar, loaded when the tasks hand it their progress display.
@@ -297,6 +301,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     shop_ = std::make_unique<ShopService>(world_);
     notifications_ = std::make_unique<NotificationService>(world_);
     payments_ = std::make_unique<PaymentService>(world_, kWebBase);
+    accounting_ = std::make_unique<AccountingService>(world_, *payments_);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -588,6 +593,58 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"billing_openedLink", "The payment page has opened in a new window. Not there?"},
           {"billing_openedLink_notClosing", "The offer page has opened in a new window. Closed it too early?"},
           {"openAgain", "Open again"},
+          // The VIP dialog's texts.
+          {"shareWindowTitle", "Enjoy the luxury of a VIP"},
+          {"vipMembershipMonth", "month"},
+          {"vipMembershipMonths", "months"},
+          {"vipBundle4", "plus Gold VIP<br>plus a gift each month"},
+          {"userBalanceText", "Your balance: {0}"},
+          {"vipTeaser1", "A VIP sign beside your name"},
+          {"vipTeaser2", "Exclusive VIP rooms"},
+          {"vipTeaser3", "More friends in your list"},
+          {"vipTeaser4", "Give coins to your friends"},
+          {"vipTeaserNoGrant", "A bigger wardrobe"},
+          {"vipTeaser5", "Bigger rooms"},
+          {"vipTeaser6", "VIP emotes"},
+          {"vipTeaser7", "Priority support"},
+          {"vipTeaser8", "A gold sign beside your name"},
+          {"vipTeaser9", "A gift each month"},
+          {"premiumNotEnoughMoneyText",
+           "You are missing <font color='#FFCC33'>{0}</font> to become a VIP.<br><br>Depending on the payment "
+           "method you may have to top up several times."},
+          {"premiumRenewNotEnoughMoneyText",
+           "You are missing <font color='#FFCC33'>{0}</font> to extend your VIP membership.<br><br>Depending on "
+           "the payment method you may have to top up several times."},
+          {"premiumConfirmationText",
+           "One more click and you are a VIP!<br><br>You get the complete package for only {0}."},
+          {"premiumRenewConfirmationText",
+           "One more click and you stay a VIP!<br><br>You get the complete package for only {0}."},
+          {"premiumCongratulationText",
+           "Congratulations, you are now a VIP at Kalvo!<br><br>Click the VIP sign in your profile to see how "
+           "long you remain a VIP."},
+          {"premiumRenewCongratulationText",
+           "Congratulations, you have extended your membership!<br><br>Click the VIP sign in your profile to see "
+           "how long you remain a VIP."},
+          {"topUpButtonLabel", "Get coins"},
+          {"backButtonLabel", "Back"},
+          {"okButtonConfirmationLabel", "Buy now"},
+          {"okButtonLabel", "OK"},
+          {"goldVIPconfirmationTitle", "Choose your Gold VIP package"},
+          {"goldVIPforCoinsBundleTitle", "Six months of Gold VIP"},
+          {"goldVIPforCoinsReason1", "An exclusive gift each month"},
+          {"buyVipButtonLabel", "Buy now"},
+          {"NotEnoughMoneyTextGoldVIP", "You only need {0} to become Gold VIP."},
+          {"NotEnoughMoneyTextGoldVIPRenew", "You need {0} to stay Gold VIP."},
+          {"getCoinsTitle", "Get coins"},
+          {"getCoinsSmallText", "Depending on the payment method several top-ups may be needed."},
+          {"getCoinsButtonLabel", "Get coins"},
+          {"goldVIPSubDealBundleTitle", "Gold VIP subscription deal"},
+          {"goldVIPSubDealReason1", "plus {0} each month<br>plus an exclusive gift each month"},
+          {"goldVIPSubDealPayWith", "Pay via"},
+          {"buyVipSubscriptionButtonLabel", "Subscribe"},
+          {"SubscriptionCancelSmallText", "*The subscription can be cancelled each month."},
+          {"goldVIPconfirmationFooter", "Secure the exclusive advantages now!"},
+          {"vipSubDetail", "only {0} per month"},
           {"mobileError",
            "Sorry, an error occurred. Please try again later. If you keep seeing this message, please write to our "
            "support."},

@@ -11,6 +11,7 @@
 
 namespace kalvo::testing {
 
+class AccountingService;
 class ActivityStreams;
 class AuthenticationService;
 class EventService;
@@ -115,6 +116,10 @@ public:
     static constexpr const char* kAlertContext = "com.kalvo::Alert";
     // Coin purchase, loaded when a feature first asks for it: its model, controller and window control.
     static constexpr const char* kBillingContext = "com.kalvo::Billing";
+    // The web VIP dialog, loaded when the toolbar's VIP button or a link first asks for it; texts
+    // of "billing". Its AccountingService sells the three VIP deals against the payment
+    // service's balances.
+    static constexpr const char* kPremiumMembershipContext = "com.kalvo::PremiumMembership";
     // The common links' base address, which the payment links join.
     static constexpr const char* kWebBase = "http://www.kalvo.test";
     // The type of another user's activity stream context (one per stream owner, named after the
@@ -216,6 +221,7 @@ public:
     NotificationService& notificationService() { return *notifications_; }
     // The coin bundles and the payment providers (no bundles at first).
     PaymentService& paymentService() { return *payments_; }
+    AccountingService& accountingService() { return *accounting_; }
     AvatarFiles& avatarFiles() { return *avatars_; }
     // The users' activity streams (the stream operations of "NotificationService"): empty at first.
     ActivityStreams& activityStreams() { return *activityStreams_; }
@@ -248,6 +254,7 @@ private:
     std::unique_ptr<UserTaskService> tasks_;
     std::unique_ptr<NotificationService> notifications_;
     std::unique_ptr<PaymentService> payments_;
+    std::unique_ptr<AccountingService> accounting_;
     std::unique_ptr<ActivityStreams> activityStreams_;
     std::unique_ptr<VideoRoomService> videoRooms_;
     std::unique_ptr<VideoDataService> videoData_;

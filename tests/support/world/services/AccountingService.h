@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "support/world/TestWorld.h"
 
 namespace kalvo::testing {
+
+class PaymentService;
 
 // The coin balance of "AccountingService": "getTransientBalance" answers the balance set here
 // as a TransientBalance (balance, coins per minute, transaction id). A fault or a hold for one
@@ -22,6 +26,15 @@ public:
     static constexpr const char* transientBalanceOperation = "getTransientBalance";
 
     explicit AccountingService(TestWorld& world);
+    // The VIP sales alone, against the coin balances that `balances` keeps (a world whose balance
+    // and dime operations others answer): "getVipBundles" answers vipDeals() in order,
+    // "getGoldVipBundle" the monthly gold subscription {7, 999 hundredths, "EUR", 100 coins}.
+    // "buyVipStatus" (a VipBundle) with enough coins debits its price, extends the buyer's
+    // membership, pushes the new balance ("TransientBalanceChanged") and answers a
+    // VipStatusChangedMessage with the seconds left of each membership; too few coins fail it as
+    // "IllegalState.InsufficientCredit", changing nothing. Its reply can be held or dropped by a
+    // script of the world, after the purchase has run.
+    AccountingService(TestWorld& world, PaymentService& balances);
 
     void setTransientBalance(int32_t balance, int32_t rate, double tid);
     // The TransientBalance value the operation answers with; for a world whose balance operation
@@ -38,11 +51,47 @@ public:
     // The bundle ids of the buyDimes calls, in order.
     std::vector<std::string> boughtBundles() const;
 
+    // --- VIP membership
+    static constexpr const char* userDestination = "userMessagingDestination";
+    static constexpr int32_t kGoldVipBundleId = 7;
+    static constexpr int32_t kGoldVipPrice = 999;
+    static constexpr int32_t kGoldVipCoins = 100;
+    static constexpr double kMonthSeconds = 30.0 * 24 * 3600;
+    struct VipDeal {
+        std::string id;
+        int32_t coins = 0;
+        bool goldVip = false;
+        int32_t months = 0;
+    };
+    // "defaultMedium" one month for 300, "threeMonths" for 750, "goldSixMonths" of Gold VIP for 2000.
+    static const std::vector<VipDeal>& vipDeals();
+    // The payment wall or the store told the operator that the user's monthly gold subscription
+    // is paid: a month more of Gold VIP and its coins, and the user's client hears of both
+    // (balance, then the status as a notification).
+    void completeGoldSubscription(int32_t profileId);
+    // The user's coins are now `coins` (a gift, a correction): the user's client hears of it.
+    void setCoins(int32_t profileId, int32_t coins);
+    // The deal ids of the buyVipStatus calls that bought, in order.
+    std::vector<std::string> vipPurchases() const;
+
 private:
     void addDimesHandlers(TestWorld& world);
+    void addVipHandlers(TestWorld& world);
+    // The membership's seconds left as the server reports them.
+    static Value vipStatusMessage(double vipSeconds, double goldSeconds);
+    void pushBalance(int32_t profileId, int32_t balance);
 
     std::vector<DimesBundle> dimesBundles_;
     std::vector<std::string> bought_;
+    TestWorld* world_ = nullptr;
+    PaymentService* balances_ = nullptr;
+    struct Membership {
+        double vipSeconds = 0;
+        double goldSeconds = 0;
+    };
+    std::map<int32_t, Membership> memberships_;
+    std::vector<std::string> vipPurchases_;
+    double transaction_ = 1000;
     mutable std::mutex mutex_;
     int32_t balance_ = 0;
     int32_t rate_ = 0;

@@ -1,0 +1,116 @@
+#include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
+
+#include "core/events/KalvoVMEvent.h"
+#include "module/premiumMembership/apps/SubscriptionBundleAir.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+
+namespace kalvo::premiumMembership {
+
+namespace {
+
+constexpr double kBand = 28;
+constexpr double kPadding = 6;
+constexpr double kCoinsHeight = 22;
+
+Text worldText(std::string_view key, Args parameters = {}) {
+    return platform::ResourceManager::getInstance().getString(Text(AirSubscriptionBundleCanvas::BUNDLE), Text(key),
+                                                              parameters);
+}
+
+}  // namespace
+
+AirSubscriptionBundleCanvas::AirSubscriptionBundleCanvas() {
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setButtonMode(true);
+    setUseHandCursor(true);
+    setMouseChildren(false);
+    headlineLabel_->setName(Text("headlineLabel"));
+    descriptionText_->setName(Text("descriptionText"));
+    coinsLabel_->setName(Text("coinsLabel"));
+}
+
+AirSubscriptionBundleCanvas::~AirSubscriptionBundleCanvas() = default;
+
+Text AirSubscriptionBundleCanvas::durationName(int32_t months) {
+    const Text own = worldText("mobileVipGoldBundle_" + std::to_string(months));
+    if (!own.isNull() && !own.empty()) return own;
+    const Value parameters[] = {Value(months)};
+    return worldText("mobileVipGoldBundle_X", parameters);
+}
+
+void AirSubscriptionBundleCanvas::setBundle(std::shared_ptr<SubscriptionBundleAir> bundle) {
+    bundle_ = std::move(bundle);
+    bundleChanged_ = true;
+    invalidateProperties();
+}
+
+void AirSubscriptionBundleCanvas::createChildren() {
+    uikit::Canvas::createChildren();
+    if (!listening_.empty()) return;
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK),
+                                          [weak = platform::weakOf(this)](Event&) {
+                                              if (auto self = weak.lock()) self->clicked();
+                                          }));
+    addChild(headlineLabel_);
+    addChild(descriptionText_);
+    addChild(coinsLabel_);
+}
+
+void AirSubscriptionBundleCanvas::commitProperties() {
+    uikit::Canvas::commitProperties();
+    if (bundleChanged_) applyBundle();
+}
+
+void AirSubscriptionBundleCanvas::applyBundle() {
+    bundleChanged_ = false;
+    if (!bundle_) {
+        headlineLabel_->setText(Text(""));
+        descriptionText_->setText(Text(""));
+        coinsLabel_->setText(Text(""));
+        active_ = false;
+        return;
+    }
+    const auto& b = *bundle_;
+    const Text duration = durationName(b.durationMonth);
+    headlineLabel_->setText(b.active ? worldText("cancelConfirmationButton") : duration);
+    active_ = b.active;
+    isSmall_ = b.durationMonth == 1;
+    coinsLabel_->setText(Text(std::to_string(b.coins)));
+    std::string description;
+    if (b.active) {
+        description = "\n" + duration.str() + "\n" + b.mobilePrice.str();
+    } else if (isSmall_) {
+        const Value price[] = {Value(b.mobilePrice)};
+        description = "\n" + worldText("mobileVipBundlePricePerMonth", price).str() + " *";
+    } else {
+        const Value perMonth[] = {Value(b.pricePerMonthText())};
+        const Value saving[] = {Value(b.savingPercent())};
+        description = b.mobilePrice.str() + " *\n" + worldText("mobileVipBundlePricePerMonth", perMonth).str() +
+                      "\n" + worldText("mobileVipBundleSaving", saving).str();
+    }
+    descriptionText_->setText(Text(description));
+    invalidateDisplayList();
+}
+
+void AirSubscriptionBundleCanvas::clicked() {
+    // A tile shown before the offers arrived has nothing to choose.
+    if (!bundle_) return;
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(BUNDLE_SELECTED), Value(std::static_pointer_cast<Object>(bundle_)),
+                                                     true, true));
+}
+
+void AirSubscriptionBundleCanvas::updateDisplayList(double w, double h) {
+    uikit::Canvas::updateDisplayList(w, h);
+    const double inner = std::max(0.0, w - 2 * kPadding);
+    headlineLabel_->setActualSize(inner, kBand);
+    headlineLabel_->move(kPadding, 0);
+    descriptionText_->setActualSize(inner, std::max(0.0, h - kBand - kCoinsHeight - 2 * kPadding));
+    descriptionText_->move(kPadding, kBand + kPadding);
+    coinsLabel_->setActualSize(inner, kCoinsHeight);
+    coinsLabel_->move(kPadding, std::max(0.0, h - kCoinsHeight - kPadding));
+}
+
+}  // namespace kalvo::premiumMembership

@@ -1,0 +1,264 @@
+#include "module/premiumMembership/flex/PremiumMembershipMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/external/HostingPage.h"
+#include "core/features/FeatureHost.h"
+#include "core/http/IHttpHost.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/logging/Trazer.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/user/UserDataEventTypes.h"
+#include "domain/Shared.gen.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/CommonLinkInfo.api.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/Privilege.gen.h"
+#include "domain/services/AccountingServices.gen.h"
+#include "module/premiumMembership/view/PremiumMembershipPanel.h"
+#include "platform/host/PageHost.h"
+#include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Pending.h"
+
+namespace kalvo::premiumMembership {
+
+namespace {
+
+constexpr const char* BUY_VIP_STATUS = "buyVipStatus";
+
+bool empty(const Text& text) {
+    return text.isNull() || text.empty();
+}
+
+}  // namespace
+
+PremiumMembershipMediator::PremiumMembershipMediator() = default;
+PremiumMembershipMediator::~PremiumMembershipMediator() = default;
+
+void PremiumMembershipMediator::initialize() {
+    panel_ = std::make_shared<PremiumMembershipPanel>();
+    viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
+    if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
+    // The balance shown is the user's, at every change.
+    if (authUser_) {
+        panel_->setUserBalance(authUser_->balance());
+        bindings_.push_back(authUser_->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
+                                                        [weak = weakSelf<PremiumMembershipMediator>()](Event&) {
+                                                            auto me = weak.lock();
+                                                            if (me && me->panel_ && me->authUser_)
+                                                                me->panel_->setUserBalance(me->authUser_->balance());
+                                                        }));
+        panel_->setCanGrant(!authUser_->hasPrivilege(Text(Privilege::GRANT_DISABLED_VALUE)));
+    }
+    auto& features = FeatureHost::getInstance();
+    const bool subscription = features.haveFeature("buyGoldVipSubscription");
+    panelListeners_.push_back(
+        panel_->addEventListener(Text(PremiumMembershipPanel::CLOSE), weakly(&PremiumMembershipMediator::onClose)));
+    panelListeners_.push_back(
+        panel_->addEventListener(Text("topUp"), weakly(&PremiumMembershipMediator::onTopUp)));
+    panelListeners_.push_back(
+        panel_->addEventListener(Text(PremiumMembershipPanel::GET_VIP), weakly(&PremiumMembershipMediator::onGetVip)));
+    if (subscription)
+        panelListeners_.push_back(panel_->addEventListener(Text(PremiumMembershipPanel::OPEN_PAYMENT_WALL_SUBSCRIPTION),
+                                                           weakly(&PremiumMembershipMediator::onPaymentWallSubscription)));
+    // Both offers at once, neither waiting for the other; they are asked for only here.
+    if (auto accounting = remote<AccountingService>()) {
+        accounting->getVipBundles(responder(&PremiumMembershipMediator::vipBundlesResult,
+                                            &PremiumMembershipMediator::vipBundleFaultHandler));
+        accounting->getGoldVipBundle(responder(&PremiumMembershipMediator::goldVipBundleResult,
+                                               &PremiumMembershipMediator::goldVipBundleFaultHandler));
+    }
+    panel_->setVipStatus(ownVipStatus());
+    panel_->setSubscriptionEnabled(subscription);
+    panel_->setCoinsSubscriptionEnabled(features.haveFeature("buyGoldVipSubscriptionWithCoins"));
+    watchVipStatus();
+}
+
+void PremiumMembershipMediator::dispose() {
+    bindings_.clear();
+    vipChanged_.reset();
+    profileChanged_.reset();
+    watchedProfile_.reset();
+    panelListeners_.clear();
+    if (dialogShown()) closeView();
+    authUser_.reset();
+}
+
+Value PremiumMembershipMediator::selfValue() const {
+    return Value(std::static_pointer_cast<Object>(weakSelf<PremiumMembershipMediator>().lock()));
+}
+
+// --- the own status
+
+Text PremiumMembershipMediator::ownVipStatus() const {
+    auto extended = authUser_ ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(authUser_->profile()) : nullptr;
+    auto base = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
+    auto status = base ? base->vipStatus() : nullptr;
+    return status ? status->val() : Text(VipStatus::NONE_VALUE);
+}
+
+void PremiumMembershipMediator::watchVipStatus() {
+    auto profile = authUser_ ? authUser_->profile() : nullptr;
+    if (!profile) return;
+    if (profile != watchedProfile_) {
+        watchedProfile_ = profile;
+        profileChanged_.reset();
+        // The own compact profile arrives later than the profile, or is replaced.
+        if (auto events = std::dynamic_pointer_cast<EventDispatcher>(profile))
+            profileChanged_ = events->addEventListener(Text("baseProfileInfoChanged"),
+                                                       weakly(&PremiumMembershipMediator::watchBaseProfile));
+    }
+    watchBaseProfile();
+}
+
+void PremiumMembershipMediator::watchBaseProfile() {
+    auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(watchedProfile_);
+    auto base = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
+    if (base != watchedBase_.lock()) {
+        watchedBase_ = base;
+        vipChanged_.reset();
+        if (auto record = std::dynamic_pointer_cast<BaseProfileInfo>(base))
+            vipChanged_ =
+                record->addEventListener(Text("isVipChanged"), weakly(&PremiumMembershipMediator::vipStatusChanged));
+    }
+    vipStatusChanged();
+}
+
+void PremiumMembershipMediator::vipStatusChanged() {
+    // The web dialog stays open when the status changes: it only shows the new one.
+    if (panel_) panel_->setVipStatus(ownVipStatus());
+}
+
+// --- IPremiumMembership
+
+void PremiumMembershipMediator::openPremiumMembershipDialog(std::shared_ptr<Event>) {
+    if (!panel_ || shown_) return;
+    watchVipStatus();
+    auto gui = available<IGuiManager>(contexts::GuiManager);
+    if (!gui) return;
+    shown_ = true;
+    gui->addModalDialog(panel_);
+}
+
+void PremiumMembershipMediator::topUpPremium() {
+    if (dialogShown()) closeView();
+}
+
+void PremiumMembershipMediator::closeView(Event* event) {
+    if (event) event->stopPropagation();
+    if (!facade() || !panel_) return;
+    shown_ = false;
+    panel_->setCurrentState(Text());
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeModalDialog(panel_);
+}
+
+// --- the panel's events
+
+void PremiumMembershipMediator::onClose(Event& event) {
+    closeView(&event);
+}
+
+void PremiumMembershipMediator::onTopUp(Event& event) {
+    event.stopPropagation();
+    if (!panel_) return;
+    panel_->setCurrentState(Text());
+    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
+        if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
+    });
+}
+
+void PremiumMembershipMediator::onGetVip(Event& event) {
+    auto* request = dynamic_cast<KalvoVMDataEvent*>(&event);
+    auto bundle = request ? request->data.as<VipBundle>() : nullptr;
+    event.stopPropagation();
+    if (!panel_ || !bundle || purchasePending_) return;
+    // The congratulation tells a renewal by the status before buying.
+    const Text& status = panel_->vipStatus();
+    panel_->setUserEnteredDialogAsVip(status.isNull() || status.view() != VipStatus::NONE_VALUE);
+    auto accounting = remote<AccountingService>();
+    if (!accounting) return;
+    purchasePending_ = true;
+    accounting->buyVipStatus(
+        responder(&PremiumMembershipMediator::vipBought, &PremiumMembershipMediator::vipPurchaseFailed), bundle);
+}
+
+void PremiumMembershipMediator::vipBought(const Value& answer) {
+    purchasePending_ = false;
+    if (!panel_) return;
+    panel_->setCurrentState(Text(PremiumMembershipPanel::CONGRATULATIONS_STATE));
+    // The server's message is filed unread, without an alert; the notification centre applies it.
+    auto message = platform::resultOf(answer).as<IMessage>();
+    if (!message) return;
+    Contexts::resolve({Text(contexts::Alert)}, [message](const std::vector<Value>&) {
+        auto alert = Contexts::available(contexts::Alert);
+        if (!alert) return;
+        auto postOffice = alert->as<IMessagingPostOffice>();
+        if (auto envelope = postOffice.createNotificationEnvelope(message))
+            postOffice.addNotificationEnvelope(envelope, false);
+    });
+}
+
+void PremiumMembershipMediator::vipPurchaseFailed(const Value&) {
+    // Nothing changes in the dialog; the user is told that the purchase failed.
+    purchasePending_ = false;
+    auto accounting = remote<AccountingService>();
+    const int32_t code = accounting ? accounting->getErrorCodeForMethod(BUY_VIP_STATUS) : 0;
+    if (code == 0) return;
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager)) errors->showErrorCode(ErrorLevel::FATAL, code);
+}
+
+void PremiumMembershipMediator::onPaymentWallSubscription(Event&) {
+    if (!FeatureHost::getInstance().haveFeature("buyGoldVipSubscription")) return;
+    auto links = authUser_ ? authUser_->commonLinkInfo() : nullptr;
+    const Text url = links ? links->paymentWallGoldVipUrl() : Text();
+    // Only an http or https address leaves the client.
+    if (empty(url) || !platform::PageHost::isWebAddress(url.view())) {
+        log().warn("no gold VIP payment wall to open");
+        return;
+    }
+    if (HostingPage::current()) {
+        const Value args[] = {Value(url)};
+        HostingPage::callQuietly(ORDER_COINS, args);
+    } else if (auto context = facade(); context && context->httpHost()) {
+        context->httpHost()->openLink(url.view(), "_blank");
+    }
+}
+
+// --- the offers
+
+void PremiumMembershipMediator::vipBundlesResult(const Value& answer) {
+    if (!facade() || !panel_) return;
+    PremiumMembershipPanel::Bundles bundles;
+    const Value result = platform::resultOf(answer);
+    ValueList items;
+    if (auto list = result.as<platform::ArrayCollection>())
+        items = list->items();
+    else if (auto array = result.as<Array>())
+        items = array->items();
+    for (const auto& item : items) bundles.push_back(item.as<VipBundle>());
+    panel_->setVipBundles(std::move(bundles));
+}
+
+void PremiumMembershipMediator::vipBundleFaultHandler(const Value&) {
+    Trazer::traze(selfValue(), {Value(Text("vipBundleFaultHandler"))});
+}
+
+void PremiumMembershipMediator::goldVipBundleResult(const Value& answer) {
+    if (!facade() || !panel_) return;
+    if (auto bundle = platform::resultOf(answer).as<GoldVipBundle>()) panel_->setGoldVipBundle(bundle);
+}
+
+void PremiumMembershipMediator::goldVipBundleFaultHandler(const Value&) {
+    Trazer::traze(selfValue(), {Value(Text("goldVipBundleFaultHandler"))});
+}
+
+}  // namespace kalvo::premiumMembership
