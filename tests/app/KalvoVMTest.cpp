@@ -686,6 +686,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.logging::LogManager",
         "com.kalvo.module.logindialog::DesktopLoginMediator",
         "com.kalvo.module.logindialog::LoginMediator",
+        "com.kalvo.module.premiumMembership.flex::PremiumMembershipMediator",
         "com.kalvo.module.properties::PropertyManager",
         "com.kalvo.module.resources::KalvoResourceManager",
         "com.kalvo.module.roomchooser2::PrivateRoomIconBox",
