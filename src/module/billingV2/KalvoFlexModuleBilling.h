@@ -14,6 +14,8 @@ public:
     static constexpr const char* BUNDLE = "billing";
     static constexpr const char* PREMIUM_MEMBERSHIP_MEDIATOR =
         "com.kalvo.module.premiumMembership.flex::PremiumMembershipMediator";
+    static constexpr const char* AIR_PREMIUM_MEMBERSHIP_MEDIATOR =
+        "com.kalvo.module.premiumMembership.apps::AirPremiumMembershipMediator";
 
     std::vector<const ClassInfo*> getClassList() const override;
     std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }

@@ -62,13 +62,14 @@ void AirPremiumMembershipMediator::initialize() {
     // Made at once, so a state set before the first showing has its page.
     panel_->initialize();
     panel_->setSubscriptionsEnabled(FeatureHost::getInstance().haveFeature("buyGoldVipSubscription"));
-    panelListeners_.push_back(panel_->addEventListener(Text(Panel::CLOSE), weakly(&AirPremiumMembershipMediator::onClose)));
+    panelListeners_.push_back(
+        panel_->addEventListener(Text(Panel::CLOSE), weakly(&AirPremiumMembershipMediator::onClose)));
     panelListeners_.push_back(
         panel_->addEventListener(Text("topUp"), weakly(&AirPremiumMembershipMediator::handleTopUpRequest)));
     panelListeners_.push_back(
         panel_->addEventListener(Text("getVip"), weakly(&AirPremiumMembershipMediator::handleVipRequest)));
-    panelListeners_.push_back(panel_->addEventListener(Text(Panel::GET_GOLD_VIP_SUBSCRIPTION),
-                                                       weakly(&AirPremiumMembershipMediator::handleGetGoldVipSubscription)));
+    panelListeners_.push_back(panel_->addEventListener(
+        Text(Panel::GET_GOLD_VIP_SUBSCRIPTION), weakly(&AirPremiumMembershipMediator::handleGetGoldVipSubscription)));
     if (auto context = facade()) panel_->setLinkOpener(context->httpHost());
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
     if (!authUser_) return;
@@ -208,7 +209,9 @@ void AirPremiumMembershipMediator::vipPurchaseFailed(const Value&) {
     auto accounting = remote<AccountingService>();
     const int32_t code = accounting ? accounting->getErrorCodeForMethod(BUY_VIP_STATUS) : 0;
     if (code == 0) return;
-    if (auto errors = available<IErrorManager>(contexts::ErrorManager)) errors->showErrorCode(ErrorLevel::FATAL, code);
+    // A warning: a refused purchase must not close the client and sign the user off.
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorCode(ErrorLevel::WARNING, code);
 }
 
 void AirPremiumMembershipMediator::handleGetGoldVipSubscription(Event& event) {
@@ -263,8 +266,8 @@ void AirPremiumMembershipMediator::closedWebView() {
     // Gold now, and either new to gold or renewed: a change of either expiry counts.
     auto profile = ownProfile();
     const bool goldNow = ownVipStatusValue().view() == VipStatus::GOLD_VIP_VALUE;
-    const bool renewed = profile && (profile->vipExpiryDelta() != beforeExpiry_ ||
-                                     profile->goldVipExpiryDelta() != beforeGoldExpiry_);
+    const bool renewed =
+        profile && (profile->vipExpiryDelta() != beforeExpiry_ || profile->goldVipExpiryDelta() != beforeGoldExpiry_);
     if (beforeState_ && goldNow && (beforeState_->view() != VipStatus::GOLD_VIP_VALUE || renewed))
         panel_->setCurrentState(Text(Panel::CONGRATULATIONS_SUBSCRIPTION_STATE));
     beforeState_.reset();

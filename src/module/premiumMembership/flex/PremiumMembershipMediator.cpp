@@ -62,17 +62,17 @@ void PremiumMembershipMediator::initialize() {
     const bool subscription = features.haveFeature("buyGoldVipSubscription");
     panelListeners_.push_back(
         panel_->addEventListener(Text(PremiumMembershipPanel::CLOSE), weakly(&PremiumMembershipMediator::onClose)));
-    panelListeners_.push_back(
-        panel_->addEventListener(Text("topUp"), weakly(&PremiumMembershipMediator::onTopUp)));
+    panelListeners_.push_back(panel_->addEventListener(Text("topUp"), weakly(&PremiumMembershipMediator::onTopUp)));
     panelListeners_.push_back(
         panel_->addEventListener(Text(PremiumMembershipPanel::GET_VIP), weakly(&PremiumMembershipMediator::onGetVip)));
     if (subscription)
-        panelListeners_.push_back(panel_->addEventListener(Text(PremiumMembershipPanel::OPEN_PAYMENT_WALL_SUBSCRIPTION),
-                                                           weakly(&PremiumMembershipMediator::onPaymentWallSubscription)));
+        panelListeners_.push_back(
+            panel_->addEventListener(Text(PremiumMembershipPanel::OPEN_PAYMENT_WALL_SUBSCRIPTION),
+                                     weakly(&PremiumMembershipMediator::onPaymentWallSubscription)));
     // Both offers at once, neither waiting for the other; they are asked for only here.
     if (auto accounting = remote<AccountingService>()) {
-        accounting->getVipBundles(responder(&PremiumMembershipMediator::vipBundlesResult,
-                                            &PremiumMembershipMediator::vipBundleFaultHandler));
+        accounting->getVipBundles(
+            responder(&PremiumMembershipMediator::vipBundlesResult, &PremiumMembershipMediator::vipBundleFaultHandler));
         accounting->getGoldVipBundle(responder(&PremiumMembershipMediator::goldVipBundleResult,
                                                &PremiumMembershipMediator::goldVipBundleFaultHandler));
     }
@@ -213,7 +213,9 @@ void PremiumMembershipMediator::vipPurchaseFailed(const Value&) {
     auto accounting = remote<AccountingService>();
     const int32_t code = accounting ? accounting->getErrorCodeForMethod(BUY_VIP_STATUS) : 0;
     if (code == 0) return;
-    if (auto errors = available<IErrorManager>(contexts::ErrorManager)) errors->showErrorCode(ErrorLevel::FATAL, code);
+    // A warning: a refused purchase must not close the client and sign the user off.
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorCode(ErrorLevel::WARNING, code);
 }
 
 void PremiumMembershipMediator::onPaymentWallSubscription(Event&) {

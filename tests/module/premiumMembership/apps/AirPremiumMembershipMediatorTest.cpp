@@ -276,7 +276,7 @@ TEST_F(AirMediatorTest, FailedVipPurchaseChangesNothingAndShowsItsCode) {
     panel()->vipConfirmationCanvas()->confirm();
     fail("buyVipStatus");
     EXPECT_EQ(panel()->currentState().str(), Panel::VIP_CONFIRMATION_STATE);
-    EXPECT_EQ(logOf("showErrorCode"), (std::vector<std::string>{"showErrorCode 100 29 null true"}));
+    EXPECT_EQ(logOf("showErrorCode"), (std::vector<std::string>{"showErrorCode 10 29 null true"}));
     EXPECT_EQ(callsOf("buyVipStatus").size(), 1u);
 }
 
