@@ -53,7 +53,6 @@ constexpr const char* TAG_SOLDOUT = "virtual:soldout";
 constexpr const char* TAG_UNIQUE = "virtual:unique";
 constexpr const char* TAG_APPEARANCE = "type:avaniappearance";
 constexpr const char* EDIT_OBJECTS = "EDIT_OBJECTS";
-constexpr const char* SHOW_DEBUG_INFO = "SHOW_DEBUG_INFO";
 
 constexpr EnglishText ENGLISH[] = {
     {SHOP_BUNDLE, "UniqueLimitedItemsItemsLeft", "Still {0} of {1} available and only 1x buyable"},
@@ -602,8 +601,10 @@ bool ProductItemRenderer::mobileAggregated() const {
 }
 
 bool ProductItemRenderer::privilegedEditor() const {
+    // Only editors may drop a product into a room unbought: the debug-information right alone
+    // does not give the anchor.
     auto user = authUser();
-    return user && (user->hasPrivilege(Text(EDIT_OBJECTS)) || user->hasPrivilege(Text(SHOW_DEBUG_INFO)));
+    return user && user->hasPrivilege(Text(EDIT_OBJECTS));
 }
 
 void ProductItemRenderer::fireShopItemEvent(const char* type) {

@@ -9,6 +9,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
+#include "core/hlo/HLOUtil.h"
 #include "core/user/UserHost.h"
 #include "core/versioning/Versions.h"
 #include "domain/Shared.gen.h"
@@ -24,6 +25,7 @@
 #include "module/shop/ShopEvents.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/CachedImage.h"
+#include "platform/ui/managers/DragManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/BackgroundContainer.h"
@@ -530,17 +532,58 @@ TEST_F(ProductItemRendererTest, PressesAndDeletesGoToTheOwner) {
 
 TEST_F(ProductItemRendererTest, EditorsSeeTheDragAnchorOthersDoNot) {
     show(product({}));
-    hover(0);
-    EXPECT_FALSE(tile->dragAnchorPart());
-    leave();
+    // The debug-information right alone gives no anchor: it would place products unbought.
+    for (const char* rights : {"", "SHOW_DEBUG_INFO"}) {
+        user->privileges = {rights};
+        hover(0);
+        EXPECT_FALSE(tile->dragAnchorPart()) << rights;
+        leave();
+    }
     user->privileges = {"EDIT_OBJECTS"};
     hover(0);
     ASSERT_TRUE(tile->dragAnchorPart());
     EXPECT_TRUE(tile->dragAnchorPart()->visible());
     EXPECT_EQ(tile->getChildIndex(tile->dragAnchorPart()), tile->numChildren() - 1);
     EXPECT_EQ(tile->dragAnchorPart()->y(), ProductItemRenderer::HEIGHT - ProductItemRenderer::ANCHOR_SIZE);
+    // Pressing the anchor drags the product under "value", and is no press on the tile.
+    int presses = 0;
+    auto pressed = layer->addEventListener(Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN), [&](Event&) { ++presses; });
+    const auto anchor = tile->dragAnchorPart()->localToGlobal({4, 4});
+    ui.press(anchor.x, anchor.y);
+    EXPECT_TRUE(platform::DragManager::getInstance().isDragging());
+    EXPECT_EQ(presses, 0);
+    ui.release(anchor.x, anchor.y);
     leave();
     EXPECT_FALSE(tile->dragAnchorPart()->visible());
+}
+
+TEST_F(ProductItemRendererTest, OnMobileAnAggregatedEntryReportsOnlyPresses) {
+    FeatureHost::getInstance().enableFeature("mobile");
+    show(aggregated(product({{{"title", "T"}}}), 2));
+    std::vector<std::string> events;
+    std::vector<Subscription> listening;
+    for (const char* type :
+         {ShopItemEvent::SHOP_ITEM_ROLL_OVER, ShopItemEvent::SHOP_ITEM_ROLL_OUT, ShopItemEvent::SHOP_ITEM_MOUSE_DOWN})
+        listening.push_back(
+            layer->addEventListener(Text(type), [&](Event& e) { events.emplace_back(e.type().view()); }));
+    hover(400);
+    ui.click(110, 150);
+    leave();
+    EXPECT_EQ(events, std::vector<std::string>{"shopItemMouseDown"});
+    EXPECT_TRUE(bubbles->shown.empty());
+}
+
+TEST_F(ProductItemRendererTest, AnInteractiveObjectGetsNoBubbleOfTheTile) {
+    facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
+    show(product({{{"title", "T"}}, {"type:hlo"}}));
+    hover(400);
+    tile->addBubble(Text("Only available for VIPs"));
+    EXPECT_TRUE(bubbles->shown.empty());
+    show(product({{{"title", "T"}}}));
+    tile->addBubble(Text(""));
+    EXPECT_TRUE(bubbles->shown.empty());
+    tile->addBubble(Text("Only available for VIPs"));
+    EXPECT_EQ(bubbles->shown, std::vector<std::string>{"Only available for VIPs @auto"});
 }
 
 TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
