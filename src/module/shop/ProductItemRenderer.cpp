@@ -7,9 +7,11 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/shop/IInventoryShopState.h"
 #include "core/versioning/Versions.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -69,10 +71,6 @@ const platform::ColorMatrixFilter GREY{
 const platform::DropShadowFilter STAR_SHADOW{
     .distance = 1, .angle = 45, .color = 0, .alpha = 0.6, .blurX = 2, .blurY = 2};
 
-struct HoldStateSlot {
-    std::shared_ptr<ProductItemRenderer::IHoldState> state;
-};
-
 bool positive(const IProduct& product, std::string_view name) {
     return ProductUtils::hasPositiveAttribute(&product, name);
 }
@@ -107,8 +105,10 @@ std::shared_ptr<IUserData> authUser() {
 
 }  // namespace
 
-void ProductItemRenderer::installHoldState(platform::Runtime& runtime, std::shared_ptr<IHoldState> state) {
-    runtime.lazy<HoldStateSlot>([] { return std::make_shared<HoldStateSlot>(); }).state = std::move(state);
+ItemRendererFactoryPtr ProductItemRenderer::factory() {
+    static const ItemRendererFactoryPtr tiles = std::make_shared<const ItemRendererFactory>(
+        [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<ProductItemRenderer>()); });
+    return tiles;
 }
 
 ProductItemRenderer::ProductItemRenderer() {
@@ -201,10 +201,11 @@ void ProductItemRenderer::setProductItem(std::shared_ptr<Object> item) {
             setProduct(productItem_->get("product").as<IProduct>());
     }
     held_ = false;
-    if (auto* line = dynamic_cast<ILineItem*>(productItem_.get())) {
-        auto* slot = platform::Runtime::current().instance<HoldStateSlot>();
-        held_ = slot && slot->state && slot->state->isItemIdHold(line->tag(), line->id());
-    }
+    // A line item waits in the queue of bought items when its tag's shop state holds its id.
+    if (auto* line = dynamic_cast<ILineItem*>(productItem_.get()))
+        if (auto inventory = Contexts::available(contexts::Inventory))
+            if (auto state = inventory->as<IInventory>().getShopState(line->tag()))
+                held_ = state->isItemIdHold(line->id());
     invalidateProperties();
 }
 
@@ -608,9 +609,11 @@ bool ProductItemRenderer::privilegedEditor() const {
 }
 
 void ProductItemRenderer::fireShopItemEvent(const char* type) {
-    Value product = product_ ? Value(std::dynamic_pointer_cast<Object>(product_)) : Value::null();
+    // The framework's lists read the tile's data from the event: a product, or the owned item
+    // (whose product the tile shows).
     dispatchEvent(std::make_shared<ShopItemEvent>(
-        Text(type), product, std::static_pointer_cast<platform::UIComponent>(shared_from_this()), true));
+        Text(type), data_.asObject() ? data_ : Value(std::dynamic_pointer_cast<Object>(product_)),
+        std::static_pointer_cast<platform::UIComponent>(shared_from_this()), true));
 }
 
 void ProductItemRenderer::rollOver(platform::Event& event) {

@@ -8,8 +8,10 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
+#include "core/shop/IInventoryShopState.h"
 #include "core/user/UserHost.h"
 #include "core/versioning/Versions.h"
 #include "domain/Shared.gen.h"
@@ -82,10 +84,30 @@ public:
     std::shared_ptr<MyProfileInfoImpl> own = std::make_shared<MyProfileInfoImpl>();
 };
 
-class HeldIds : public ProductItemRenderer::IHoldState {
+// The inventory's shop state of the tag "room" (an object, as states cross the call proxy).
+class HeldIds : public Object, public IInventoryShopState {
 public:
-    bool isItemIdHold(const Text& tag, int32_t id) const override { return tag == Text("room") && id == heldId; }
+    void markLineItem(std::shared_ptr<ILineItem>) override {}
+    void disableMarkedLineItem(int32_t) override {}
+    bool hasMarkedLineItems() const override { return false; }
+    std::vector<std::shared_ptr<ILineItem>> markedLineItems() const override { return {}; }
+    void holdLineItemId(int32_t id) override { heldId = id; }
+    void removeHoldLineItem(int32_t) override { heldId = 0; }
+    void clearHoldItemsList() override { heldId = 0; }
+    bool isItemIdHold(int32_t id) const override { return id == heldId; }
     int32_t heldId = 0;
+};
+
+class TestInventory : public ControllerMediator, public IInventory::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("TestInventory"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IInventory::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<IInventoryShopState> getShopState(Text tag) override {
+        return tag == Text("room") ? room : nullptr;
+    }
+    std::shared_ptr<HeldIds> room = std::make_shared<HeldIds>();
 };
 
 struct ProductSpec {
@@ -587,9 +609,10 @@ TEST_F(ProductItemRendererTest, AnInteractiveObjectGetsNoBubbleOfTheTile) {
 }
 
 TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
-    auto held = std::make_shared<HeldIds>();
-    held->heldId = 7;
-    ProductItemRenderer::installHoldState(ui.runtime(), held);
+    TypeBridges::of(ui.runtime()).registerType<IInventoryShopState>("kalvo::IInventoryShopState");
+    auto inventory = std::make_shared<TestInventory>();
+    inventory->room->holdLineItemId(7);
+    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
     show(lineItem(product({{{"bonusFp", "5"}, {"reqElo", "10"}}}), "room", 7));
     EXPECT_TRUE(tile->isHeld());
     ASSERT_TRUE(tile->levelStarPart());
