@@ -662,6 +662,11 @@ void ProductItemRenderer::clicked(platform::Event& event) {
 
 void ProductItemRenderer::mouseDown(platform::Event& event) {
     if (stopWithoutPointer(event)) return;
+    // The owning list selects on the press: a refused product is not pressed at all.
+    if (isUnavailable()) {
+        event.stopImmediatePropagation();
+        return;
+    }
     auto* target = dynamic_cast<platform::DisplayObject*>(event.target());
     for (auto* p = target; p && p != this; p = p->parentRaw())
         if (p == deleteButton.get() || p == dragAnchor.get()) return;

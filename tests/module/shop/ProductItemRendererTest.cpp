@@ -479,18 +479,24 @@ TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
 TEST_F(ProductItemRendererTest, ABoughtUniqueProductTurnsGreyAndRefusesClicks) {
     auto p = product({{{"isUnique", "yes"}}, {"virtual:unique"}, 0, 0, 0});
     show(p);
-    int clicksHeard = 0;
-    auto heard = layer->addEventListener(Text(platform::MouseEvent::CLICK), [&](Event&) { ++clicksHeard; });
+    // What the owner hears of a click: the press (lists select on it), the tile's press and the click.
+    std::vector<std::string> heard;
+    std::vector<Subscription> listening;
+    for (const char* type :
+         {platform::MouseEvent::MOUSE_DOWN, ShopItemEvent::SHOP_ITEM_MOUSE_DOWN, platform::MouseEvent::CLICK})
+        listening.push_back(
+            layer->addEventListener(Text(type), [&](Event& e) { heard.emplace_back(e.type().view()); }));
     ui.click(130, 140);
-    EXPECT_EQ(clicksHeard, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"shopItemMouseDown", "mouseDown", "click"}));
     EXPECT_FALSE(tile->isGrey());
 
     p->setBoughtCount(1);
     ui.runFrames(1);
     EXPECT_TRUE(tile->boughtCheckmarkPart());
     EXPECT_TRUE(tile->isGrey());
+    heard.clear();
     ui.click(130, 140);
-    EXPECT_EQ(clicksHeard, 1);
+    EXPECT_TRUE(heard.empty());
     // Hovering an unavailable tile shows no background.
     hover(0);
     EXPECT_TRUE(tile->isMouseOver());
