@@ -629,5 +629,23 @@ TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
     EXPECT_TRUE(tile->levelStarPart()->visible());
 }
 
+TEST_F(ProductItemRendererTest, TheLevelStarLocksWhenTheOwnLevelFallsBelowTheRequiredOne) {
+    base->setLevel(25);
+    show(product({{{"reqLevel", "20"}}}));
+    ASSERT_TRUE(tile->levelStarPart());
+    EXPECT_NE(tile->levelStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
+    base->setLevel(12);
+    EXPECT_EQ(tile->levelStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
+}
+
+TEST_F(ProductItemRendererTest, TheOwnerMayForbidTheDeleteButtonAndThePromotionIcons) {
+    tile->hideDeleteButton = true;
+    tile->suppressPromoIcon = true;
+    show(lineItem(product({{{"bonusFp", "5"}}}), "room"));
+    EXPECT_FALSE(tile->deleteButtonPart()->visible());
+    EXPECT_FALSE(tile->levelStarPart());
+    EXPECT_FALSE(tile->bonusFpIconPart());
+}
+
 }  // namespace
 }  // namespace kalvo::testing
