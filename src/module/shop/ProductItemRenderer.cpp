@@ -142,7 +142,7 @@ void ProductItemRenderer::createChildren() {
         productPriceLabel->setStyle(Text(padding), Value(0));
     addChild(productPriceLabel);
     addGreyable(productPriceLabel);
-    deleteButton = std::make_shared<DeleteButton>(FeatureHost::getInstance().haveFeature("lessIsMoreUI"));
+    deleteButton = std::make_shared<DeleteButton>();
     deleteButton->setVisible(false);
     deleteClick_ = deleteButton->addEventListener(Text(platform::MouseEvent::CLICK),
                                                   weakly(this, &ProductItemRenderer::deleteClickHandler));
@@ -193,6 +193,9 @@ void ProductItemRenderer::setProductItem(std::shared_ptr<Object> item) {
     if (item == productItem_) return;
     productItem_ = std::move(item);
     itemChanged_ = true;
+    // The parts of the product depend on the item too (mode, kind, tag): a tile reused for another
+    // item of the same product works them out again.
+    productChanged_ = true;
     if (productItem_) {
         // An aggregated entry carries its product and count as received members.
         if (auto* owned = dynamic_cast<IProductItem*>(productItem_.get()))

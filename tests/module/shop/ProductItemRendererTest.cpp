@@ -470,6 +470,17 @@ TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
     EXPECT_FALSE(tile->deleteButtonPart()->visible());
     EXPECT_TRUE(tile->priceLabelPart()->visible());
 
+    // The same product as a catalogue entry, then as owned items: the item decides the parts.
+    auto same = product({{{"isVip", "yes"}}, {"virtual:vip"}});
+    show(same);
+    ASSERT_EQ(tile->markIdentifiers().size(), 1u);
+    show(lineItem(same, "room"));
+    EXPECT_TRUE(tile->markIdentifiers().empty());
+    EXPECT_FALSE(tile->priceLabelPart()->visible());
+    EXPECT_TRUE(tile->deleteButtonPart()->visible());
+    show(lineItem(same, "R0-1-2"));
+    EXPECT_FALSE(tile->deleteButtonPart()->visible());
+
     tile->setProduct(nullptr);
     ui.runFrames(1);
     EXPECT_TRUE(tile->productImagePart()->source().isUndefined());
