@@ -22,7 +22,7 @@
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/shop/PriceLabel.h"
 #include "module/shop/ProductItemRenderer.h"
-#include "module/shop/ProductItemRendererBadges.h"
+#include "module/shop/ProductItemRendererArt.h"
 #include "module/shop/ProductTagImpl.h"
 #include "module/shop/ShopEvents.h"
 #include "platform/display/MouseEvent.h"
@@ -31,7 +31,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/BackgroundContainer.h"
+#include "uikit/CounterDot.h"
 #include "uikit/DeleteButton.h"
+#include "uikit/GroupEloRatingStar.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo::testing {
@@ -426,7 +428,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
         EXPECT_EQ(static_cast<bool>(tile->bonusFpIconPart()), c.bonusIcon);
         if (c.eloLocked) {
             ASSERT_TRUE(tile->groupEloRatingStarPart());
-            EXPECT_TRUE(tile->groupEloRatingStarPart()->locked());
+            EXPECT_EQ(tile->groupEloRatingStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
         }
         EXPECT_EQ(tile->takesPointer(), c.takesPointer);
         EXPECT_EQ(tile->mouseEnabled(), c.takesPointer);
