@@ -36,9 +36,9 @@ class MouseEvent;
 // list of moved items: the picture and price, marks (sale, VIP, limited, sold out, unique,
 // promotions, required level and group rating, bonus fame points, the check mark of a bought
 // unique product, the count of an aggregated entry), the delete button of owned items and a
-// description bubble 300 ms after the pointer arrives. It refuses clicks on catalogue products
-// that can no longer be bought and greys those owned already or not usable; what a press means
-// is the owner's decision, told by bubbling ShopItemEvent and InventoryItemEvent.
+// description bubble 300 ms after the pointer arrives. It refuses presses and clicks on catalogue
+// products that can no longer be bought and greys those owned already or not usable; what a press
+// means is the owner's decision, told by bubbling ShopItemEvent and InventoryItemEvent.
 //
 // Without an item (productItem) the tile shows buying information (catalogue mode), with one
 // ownership information (item mode). Every change goes through dirty flags into the update
@@ -70,7 +70,8 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    // An owned item goes to productItem, a product to product; other values change neither.
+    // An owned item goes to productItem; a product goes to product and ends item mode; other values
+    // change neither.
     const Value& data() const override { return data_; }
     void setData(const Value& item) override;
     const Value& listData() const { return listData_; }
