@@ -4,7 +4,9 @@
 #include "module/shop/PriceLabel.h"
 #include "module/shop/ShopEvents.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/value/ClassInfo.h"
 #include "platform/value/PerRuntime.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
@@ -54,8 +56,14 @@ ItemRendererFactoryPtr ShopItemRenderers::defaultRenderer() {
 }
 
 ItemRendererFactoryPtr ShopItemRenderers::productItemRenderer() {
-    const auto& factory = platform::perRuntime<RendererSlot>().factory;
-    return factory ? factory : defaultRenderer();
+    auto& slot = platform::perRuntime<RendererSlot>();
+    if (slot.factory) return slot.factory;
+    // The shop's own product tile, once its class is registered, without anyone setting it.
+    const ClassInfo* tile = platform::Runtime::current().classes().findClass(PRODUCT_TILE_CLASS);
+    if (!tile || !tile->factory()) return defaultRenderer();
+    slot.factory = std::make_shared<const ItemRendererFactory>(
+        [tile] { return std::dynamic_pointer_cast<platform::UIComponent>(tile->create()); });
+    return slot.factory;
 }
 
 void ShopItemRenderers::setProductItemRenderer(ItemRendererFactoryPtr factory) {

@@ -40,12 +40,11 @@ void ShopMenuPanel::createChildren() {
     addChild(shopButton_);
     addChild(inventoryButton_);
     addChild(nodes_);
-    auto* self = this;
-    clicks_.push_back(shopButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](platform::Event&) {
-        self->dispatchEvent(std::make_shared<ShopEvent>(Text(ShopEvent::SHOP_SELECTED), true));
+    clicks_.push_back(shopButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        dispatchEvent(std::make_shared<ShopEvent>(Text(ShopEvent::SHOP_SELECTED), true));
     }));
-    clicks_.push_back(inventoryButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](platform::Event&) {
-        self->dispatchEvent(std::make_shared<ShopEvent>(Text(ShopEvent::INVENTORY_SELECTED), true));
+    clicks_.push_back(inventoryButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        dispatchEvent(std::make_shared<ShopEvent>(Text(ShopEvent::INVENTORY_SELECTED), true));
     }));
 }
 
@@ -62,11 +61,10 @@ void ShopMenuPanel::setMenu(const std::shared_ptr<MenuConfiguration>& menu) {
         button->setLabel(nodeLabel(node));
         nodes_->addChild(button);
         nodeButtons_.push_back(button);
-        auto* self = this;
-        nodeClicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [self, tag](platform::Event&) {
+            nodeClicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [this, tag](platform::Event&) {
             std::vector<std::shared_ptr<ProductTag>> tags;
             if (tag) tags.push_back(tag);
-            self->dispatchEvent(std::make_shared<ShopTagEvent>(Text(ShopTagEvent::ROOT_TAG_SELECTED), tags, true));
+            dispatchEvent(std::make_shared<ShopTagEvent>(Text(ShopTagEvent::ROOT_TAG_SELECTED), tags, true));
         }));
     }
 }

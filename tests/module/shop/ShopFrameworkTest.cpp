@@ -5,6 +5,9 @@
 #include "core/shop/IInventoryShopState.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopEvents.h"
+#include "module/shop/ShopFactory.h"
+#include "module/shop/ShopPanels.h"
+#include "platform/display/MouseEvent.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopSubviewMediator.h"
 #include "ShopFixture.h"
@@ -298,6 +301,60 @@ TEST_F(ShopFrameworkTest, EmptyingTheIntroItemsAndLoadingTheFirstPageFetchesTheI
     controller->loadFirstPage();
     ASSERT_EQ(sentCount("getShopStartPage"), 2u);
     EXPECT_EQ(call("getShopStartPage", 1).args.at(1).asText(), "FEMALE");
+}
+
+TEST_F(ShopFrameworkTest, TheShopFactoryHandsOutTileListsAndPagedCatalogueData) {
+    facade->createContext(Text("com.kalvo::ShopFactory"), Text(), {}, {std::make_shared<ShopFactory>()});
+    auto factory = Contexts::get("com.kalvo::ShopFactory")->as<IShopFactory>();
+    EXPECT_TRUE(factory.getProductTileList());
+    auto tags = std::make_shared<ArrayCollection>(ValueList{Value(ProductTagImpl::createProductTagFromString("pet:dog"))});
+    auto data = factory.getPageableProductData(8, tags, Value(), AdminType::NONE);
+    ASSERT_TRUE(data);
+    auto& query = call("selectShopFilteredProducts");
+    EXPECT_EQ(query.args.at(0).as<AdminType>()->val(), "NONE");
+    EXPECT_EQ(query.args.at(1).as<Array>()->items().at(0).as<ProductTag>()->identifier(), "pet:dog");
+    auto page = query.args.at(3).as<ProductPageParams>();
+    EXPECT_EQ(page->pageNumber(), 0);
+    EXPECT_EQ(page->pageSize(), 8);
+}
+
+TEST_F(ShopFrameworkTest, ARootTagChosenInTheMenuFiltersTheCataloguePages) {
+    openCatalogue();
+    auto menu = std::dynamic_pointer_cast<ShopMenuPanel>(mediator->menuSubview()->panel());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->nodeButtons().size(), 1u);
+    const std::size_t before = sentCount("selectShopFilteredProducts");
+    menu->nodeButtons()[0]->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(identifiers(catalogModel->selectedTags()), std::vector<std::string>{"type:lamps"});
+    ASSERT_EQ(sentCount("selectShopFilteredProducts"), before + 1);
+    auto tags = call("selectShopFilteredProducts", before).args.at(1).as<Array>();
+    ASSERT_EQ(tags->length(), 1u);
+    EXPECT_EQ(tags->items()[0].as<ProductTag>()->identifier(), "type:lamps");
+
+    // The menu's navigation button leads to the owned items.
+    menu->inventoryButton()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(mediator->currentState(), ShopState::STATE_INVENTORY);
+}
+
+TEST(ConfirmInfoLayerTest, ButtonsComeInTheirOrderAndHandTheLayerToTheirHandler) {
+    Runtime runtime;
+    auto layer = std::make_shared<ConfirmInfoLayer>();
+    layer->setResourceBundleName(Text("shop"));
+    layer->setMessageResource(Text("notEnoughMoney"));
+    std::vector<std::string> pressed;
+    const Object* expected = layer.get();
+    for (const char* key : {"buyCoins", "cancel"})
+        layer->addButton(Text(key), [&pressed, key, expected](KalvoVMDataEvent& event) {
+            EXPECT_EQ(event.data.asObject()->get("overlay").asObject().get(), expected);
+            pressed.push_back(key);
+        });
+    layer->initialize();
+    ASSERT_EQ(layer->buttons().size(), 2u);
+    EXPECT_EQ(layer->buttons()[0]->label(), "Buy coins");
+    EXPECT_EQ(layer->buttons()[1]->label(), "Cancel");
+    EXPECT_EQ(layer->messageLabel()->text(), "You do not have enough coins for this purchase.");
+    layer->buttons()[1]->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(pressed, std::vector<std::string>{"cancel"});
 }
 
 }  // namespace
