@@ -24,7 +24,9 @@
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ProductItemRendererArt.h"
 #include "module/shop/ProductTagImpl.h"
+#include "module/shop/ShopClientClasses.gen.h"
 #include "module/shop/ShopEvents.h"
+#include "module/shop/ShopItemRenderers.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/managers/DragManager.h"
@@ -658,6 +660,12 @@ TEST_F(ProductItemRendererTest, TheOwnerMayForbidTheDeleteButtonAndThePromotionI
     EXPECT_FALSE(tile->deleteButtonPart()->visible());
     EXPECT_FALSE(tile->levelStarPart());
     EXPECT_FALSE(tile->bonusFpIconPart());
+}
+
+TEST_F(ProductItemRendererTest, ShopListsMakeThisTileOnceTheShopIsRegistered) {
+    registerShop(ui.runtime());
+    auto made = ShopItemRenderers::productItemRenderer()->newInstance();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ProductItemRenderer>(made));
 }
 
 }  // namespace
