@@ -332,25 +332,37 @@ void ProductItemRenderer::removeProductParts() {
 void ProductItemRenderer::updateLevelStarAndBonus() {
     const bool bonus = intAttribute(*product_, "bonusFp") > 0;
     const bool reqLevel = ProductUtils::hasAttribute(product_.get(), "reqLevel");
-    removePart(levelStar);
-    levelStar.reset();
-    removePart(bonusFpIcon);
-    bonusFpIcon.reset();
-    if (suppressPromoIcon || !((catalogueMode() && reqLevel) || bonus)) {
+    const bool wanted = !suppressPromoIcon && ((catalogueMode() && reqLevel) || bonus);
+    if (!wanted || !bonus) {
+        removePart(bonusFpIcon);
+        bonusFpIcon.reset();
+    }
+    if (!wanted) {
+        removePart(levelStar);
+        levelStar.reset();
         watchBaseProfile(false);
         return;
     }
-    if (bonus) {
+    // A page flip reuses the star and the icon of the product before: the icon is the same
+    // picture, and the star is set as a new one would be made.
+    if (bonus && !bonusFpIcon) {
         bonusFpIcon = overlayPicture(Text(Versions::getVersionedResourcePath("promotions/bonusfp.png")), BONUS_FP_SIZE);
-        addChild(bonusFpIcon);
+        if (levelStar)
+            addChildAt(bonusFpIcon, getChildIndex(levelStar));
+        else
+            addChild(bonusFpIcon);
     }
-    levelStar = std::make_shared<LevelStar>();
-    levelStar->setFilters({STAR_SHADOW});
-    levelStar->setWidth(STAR_WIDTH * scaling());
+    if (levelStar) {
+        levelStar->stopAnimation();
+        if (const auto& art = levelStar->background()) art->gotoAndStop(1);
+    } else {
+        levelStar = std::make_shared<LevelStar>();
+        levelStar->setWidth(STAR_WIDTH * scaling());
+        addChild(levelStar);
+        addGreyable(levelStar);
+    }
     levelStar->setLevel(
         ProductUtils::hasAttributeValue(product_.get(), "reqLevel") ? intAttribute(*product_, "reqLevel") : 0);
-    addChild(levelStar);
-    addGreyable(levelStar);
     checkLevelLock();
     watchBaseProfile(true);
 }
@@ -362,7 +374,6 @@ void ProductItemRenderer::updateGroupEloRatingStar() {
     if (kind == ItemKind::LineItem || kind == ItemKind::Aggregated) return;
     if (!ProductUtils::hasAttributeIntBiggerThan(product_.get(), "reqElo", 0)) return;
     groupEloRatingStar = std::make_shared<GroupEloRatingStar>();
-    groupEloRatingStar->setFilters({STAR_SHADOW});
     groupEloRatingStar->setWidth(STAR_WIDTH * scaling());
     groupEloRatingStar->setLevel(intAttribute(*product_, "reqElo"));
     addChild(groupEloRatingStar);
@@ -555,10 +566,19 @@ void ProductItemRenderer::watchBaseProfile(bool watch) {
 
 // --- grey and glow
 
+// The stars keep their drop shadow, grey or not.
+platform::FilterList ProductItemRenderer::partFilters(const DisplayObject& part, bool grey) const {
+    const bool star = &part == levelStar.get() || &part == groupEloRatingStar.get();
+    platform::FilterList filters;
+    if (star) filters.push_back(STAR_SHADOW);
+    if (grey) filters.push_back(GREY);
+    return filters;
+}
+
 void ProductItemRenderer::addGreyable(const DisplayObjectPtr& part) {
     if (!part) return;
     filterIcons.push_back(part);
-    if (filter) part->setFilters({GREY});
+    part->setFilters(partFilters(*part, filter));
 }
 
 void ProductItemRenderer::removePart(const DisplayObjectPtr& part) {
@@ -584,7 +604,7 @@ void ProductItemRenderer::disableFilter() {
 }
 
 void ProductItemRenderer::applyFilters() {
-    for (const auto& part : filterIcons) part->setFilters(filter ? platform::FilterList{GREY} : platform::FilterList{});
+    for (const auto& part : filterIcons) part->setFilters(partFilters(*part, filter));
     updatePictureGlow();
 }
 

@@ -181,6 +181,7 @@ private:
     void checkLevelLock();
     void checkGroupEloLock();
     void watchBaseProfile(bool watch);
+    platform::FilterList partFilters(const DisplayObject& part, bool grey) const;
     void addGreyable(const DisplayObjectPtr& part);
     void removePart(const DisplayObjectPtr& part);
     void applyFilters();

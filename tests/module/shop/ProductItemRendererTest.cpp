@@ -474,6 +474,16 @@ TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
     EXPECT_FALSE(tile->deleteButtonPart()->visible());
     EXPECT_TRUE(tile->priceLabelPart()->visible());
 
+    // A star shown locked, then for a level the user has: unlocked, with the new level.
+    show(product({{{"reqLevel", "20"}}}));
+    ASSERT_EQ(tile->levelStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
+    show(product({{{"reqLevel", "10"}, {"bonusFp", "5"}}}));
+    ASSERT_TRUE(tile->levelStarPart());
+    EXPECT_EQ(tile->levelStarPart()->level(), 10);
+    EXPECT_NE(tile->levelStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
+    // The bonus-fame icon lies beneath the star.
+    EXPECT_LT(tile->getChildIndex(tile->bonusFpIconPart()), tile->getChildIndex(tile->levelStarPart()));
+
     // The same product as a catalogue entry, then as owned items: the item decides the parts.
     auto same = product({{{"isVip", "yes"}}, {"virtual:vip"}});
     show(same);
