@@ -302,7 +302,9 @@ void ProductItemRenderer::commitProperties() {
 
 void ProductItemRenderer::updateProductParts() {
     setName(Text("product_" + std::string(product_->sku().view())));
-    productImage->setSource(Value(ProductUtils::getImage(product_.get(), data_.asObject())));
+    // One picture loader per shown data object; a product set without data owns its own.
+    const auto owner = data_.asObject() ? data_.asObject() : std::dynamic_pointer_cast<Object>(product_);
+    productImage->setSource(Value(ProductUtils::getImage(product_.get(), owner)));
     productPriceLabel->setProductPrice(product_->getProductprice());
     productPriceLabel->setVisible(catalogueMode());
     updateLevelStarAndBonus();
