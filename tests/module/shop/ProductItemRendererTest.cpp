@@ -114,7 +114,7 @@ public:
     std::shared_ptr<HeldIds> room = std::make_shared<HeldIds>();
 };
 
-struct ProductSpec {
+struct ProductFields {
     std::vector<std::pair<const char*, const char*>> attributes = {};
     std::vector<const char*> tags = {};
     int limit = 0, sold = 0, boughtCount = -1;
@@ -153,22 +153,22 @@ protected:
         return t;
     }
 
-    static std::shared_ptr<ProductImpl> product(const ProductSpec& spec) {
+    static std::shared_ptr<ProductImpl> product(const ProductFields& fields) {
         auto p = std::make_shared<ProductImpl>();
         p->setSku(Text("sku1"));
         auto attributes = makeObject();
-        for (const auto& [name, value] : spec.attributes) attributes->set(Text(name), Value(Text(value)));
+        for (const auto& [name, value] : fields.attributes) attributes->set(Text(name), Value(Text(value)));
         p->setAttributes(attributes);
         ValueList tags;
-        for (const char* identifier : spec.tags) {
+        for (const char* identifier : fields.tags) {
             auto tag = std::make_shared<ProductTagImpl>();
             tag->setIdentifier(Text(identifier));
             tags.push_back(Value(std::static_pointer_cast<Object>(tag)));
         }
         p->setProductTags(std::make_shared<ArrayCollection>(std::move(tags)));
-        p->setLimit(spec.limit);
-        p->setSold(spec.sold);
-        p->setBoughtCount(spec.boughtCount);
+        p->setLimit(fields.limit);
+        p->setSold(fields.sold);
+        p->setBoughtCount(fields.boughtCount);
         return p;
     }
 
