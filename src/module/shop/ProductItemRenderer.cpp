@@ -57,6 +57,7 @@ constexpr const char* TAG_SOLDOUT = "virtual:soldout";
 constexpr const char* TAG_UNIQUE = "virtual:unique";
 constexpr const char* TAG_APPEARANCE = "type:avaniappearance";
 constexpr const char* EDIT_OBJECTS = "EDIT_OBJECTS";
+constexpr const char* SHOW_DEBUG_INFO = "SHOW_DEBUG_INFO";
 
 constexpr EnglishText ENGLISH[] = {
     {SHOP_BUNDLE, "UniqueLimitedItemsItemsLeft", "Still {0} of {1} available and only 1x buyable"},
@@ -629,10 +630,9 @@ bool ProductItemRenderer::mobileAggregated() const {
 }
 
 bool ProductItemRenderer::privilegedEditor() const {
-    // Only editors may drop a product into a room unbought: the debug-information right alone
-    // does not give the anchor.
+    // Staff who edit rooms or see debug information may drop a product into a room unbought.
     auto user = authUser();
-    return user && user->hasPrivilege(Text(EDIT_OBJECTS));
+    return user && (user->hasPrivilege(Text(EDIT_OBJECTS)) || user->hasPrivilege(Text(SHOW_DEBUG_INFO)));
 }
 
 void ProductItemRenderer::fireShopItemEvent(const char* type) {

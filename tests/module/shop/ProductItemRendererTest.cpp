@@ -585,13 +585,16 @@ TEST_F(ProductItemRendererTest, PressesAndDeletesGoToTheOwner) {
 
 TEST_F(ProductItemRendererTest, EditorsSeeTheDragAnchorOthersDoNot) {
     show(product({}));
-    // The debug-information right alone gives no anchor: it would place products unbought.
-    for (const char* rights : {"", "SHOW_DEBUG_INFO"}) {
-        user->privileges = {rights};
-        hover(0);
-        EXPECT_FALSE(tile->dragAnchorPart()) << rights;
-        leave();
-    }
+    user->privileges = {""};
+    hover(0);
+    EXPECT_FALSE(tile->dragAnchorPart());
+    leave();
+    // Either staff right gives it.
+    user->privileges = {"SHOW_DEBUG_INFO"};
+    hover(0);
+    ASSERT_TRUE(tile->dragAnchorPart());
+    EXPECT_TRUE(tile->dragAnchorPart()->visible());
+    leave();
     user->privileges = {"EDIT_OBJECTS"};
     hover(0);
     ASSERT_TRUE(tile->dragAnchorPart());
