@@ -17,6 +17,7 @@
 
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/smallworld/WorldShops.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ActivityStreams.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
                                          "bobba-comment-1", 1002, "Nice room, Smalla! Come and visit mine."),
                                      true});
         small.plantTasks();
+        kalvo::testing::WorldShops::plant(world, small);
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),
