@@ -66,6 +66,7 @@
 #include "module/guimanager/GuimanagerClientClasses.gen.h"
 #include "module/inventory/InventoryClientClasses.gen.h"
 #include "module/inventory/InventoryTypeBridges.h"
+#include "module/shop/ShopTypeBridges.h"
 #include "module/lock/LockClientClasses.gen.h"
 #include "module/lock/LockManager.h"
 #include "module/logging/LoggingClientClasses.gen.h"
@@ -224,6 +225,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerAlertProviderTypeBridges(TypeBridges::of(runtime));
     registerHloTypeBridges(TypeBridges::of(runtime));
     registerInventoryTypeBridges(TypeBridges::of(runtime));
+    registerShopTypeBridges(TypeBridges::of(runtime));
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.

@@ -77,6 +77,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         // The one buyer of owned items beside the buy dialog, and the acceptance of gifts.
         {"com.kalvo::Inventory", "com.kalvo.module.inventory::Inventory com.kalvo.module.inventory::GenericBuyDialog"},
         {"com.kalvo::GiftManager", "com.kalvo.module.gift::PendingGiftMediator"},
+        // Product tile lists and paged catalogue data for views outside a shop window.
+        {"com.kalvo::ShopFactory", "com.kalvo.module.shop::ShopFactory"},
         {"com.google::Analytics", "com.kalvo.core.analytics::Analytics"},
         {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
         {"com.kalvo::ResourceManager", "com.kalvo.module.resources::KalvoResourceManager"},

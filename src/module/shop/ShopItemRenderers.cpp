@@ -1,0 +1,65 @@
+#include "module/shop/ShopItemRenderers.h"
+
+#include "domain/catalogue/Catalogue.gen.h"
+#include "module/shop/PriceLabel.h"
+#include "module/shop/ShopEvents.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/value/PerRuntime.h"
+
+namespace kalvo {
+
+namespace {
+
+// The plain tile: the title of the product (of an owned item's product) and its price.
+class PlainProductTile final : public platform::Label, public IListItemRenderer {
+public:
+    PlainProductTile() {
+        setWidth(ShopItemRenderers::TILE_WIDTH);
+        setHeight(ShopItemRenderers::TILE_HEIGHT);
+        // A press picks the tile's item, as the shop's tiles announce it.
+        press_ = addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), [this](platform::Event&) {
+            auto self = std::static_pointer_cast<platform::UIComponent>(shared_from_this());
+            dispatchEvent(
+                std::make_shared<ShopItemEvent>(Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN), data_, self, true));
+        });
+    }
+    const Value& data() const override { return data_; }
+    void setData(const Value& item) override {
+        data_ = item;
+        auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
+        if (!product)
+            if (auto owned = std::dynamic_pointer_cast<IProductItem>(item.asObject())) product = owned->product();
+        Text title;
+        if (product && product->attributes()) title = product->attributes()->get("title").asText();
+        if (title.empty() && product) title = product->sku();
+        const Text price = product ? PriceLabel::priceText(product->getProductprice().get()) : Text("");
+        setText(Text(title.str() + (price.empty() ? "" : "\n" + price.str())));
+    }
+
+private:
+    Value data_;
+    Subscription press_;
+};
+
+struct RendererSlot {
+    ItemRendererFactoryPtr factory;
+};
+
+}  // namespace
+
+ItemRendererFactoryPtr ShopItemRenderers::defaultRenderer() {
+    static const ItemRendererFactoryPtr plain = std::make_shared<const ItemRendererFactory>(
+        [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<PlainProductTile>()); });
+    return plain;
+}
+
+ItemRendererFactoryPtr ShopItemRenderers::productItemRenderer() {
+    const auto& factory = platform::perRuntime<RendererSlot>().factory;
+    return factory ? factory : defaultRenderer();
+}
+
+void ShopItemRenderers::setProductItemRenderer(ItemRendererFactoryPtr factory) {
+    platform::perRuntime<RendererSlot>().factory = std::move(factory);
+}
+
+}  // namespace kalvo

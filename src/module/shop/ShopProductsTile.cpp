@@ -1,0 +1,63 @@
+#include "module/shop/ShopProductsTile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "module/shop/ShopItemRenderers.h"
+
+namespace kalvo {
+
+ShopProductsTile::ShopProductsTile() {
+    setItemRenderer(ShopItemRenderers::productItemRenderer());
+    setColumnWidth(ShopItemRenderers::TILE_WIDTH + DEFAULT_GAP);
+    setRowHeight(ShopItemRenderers::TILE_HEIGHT + DEFAULT_GAP);
+    // Tiles are picked by their own events, not by the list's selection.
+    setStyle(Text("selectionColor"), Value(nullptr));
+}
+
+double ShopProductsTile::horizontalGap() const {
+    const double gap = getStyleNumber("horizontalGap", DEFAULT_GAP);
+    return std::isfinite(gap) ? std::max(0.0, gap) : DEFAULT_GAP;
+}
+
+double ShopProductsTile::verticalGap() const {
+    const double gap = getStyleNumber("verticalGap", DEFAULT_GAP);
+    return std::isfinite(gap) ? std::max(0.0, gap) : DEFAULT_GAP;
+}
+
+void ShopProductsTile::setItemList(std::shared_ptr<ArrayCollection> items) {
+    setDataProvider(std::move(items));
+    invalidateSize();
+}
+
+int ShopProductsTile::tileCount() const {
+    return static_cast<int>(visibleRenderers().size());
+}
+
+std::shared_ptr<platform::UIComponent> ShopProductsTile::tileAt(int index) const {
+    const auto& tiles = visibleRenderers();
+    return index >= 0 && index < static_cast<int>(tiles.size()) ? tiles[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void ShopProductsTile::setScrollBarsEnabled(bool enabled) {
+    scrollBarsEnabled_ = enabled;
+    invalidateSize();
+}
+
+void ShopProductsTile::commitProperties() {
+    TileList::commitProperties();
+    setColumnWidth(ShopItemRenderers::TILE_WIDTH + horizontalGap());
+    setRowHeight(ShopItemRenderers::TILE_HEIGHT + verticalGap());
+}
+
+void ShopProductsTile::measure() {
+    if (!scrollBarsEnabled_) {
+        // As tall as all rows: every tile is in view.
+        const int items = dataProvider() ? static_cast<int>(dataProvider()->length()) : 0;
+        const int columns = std::max(1, columnCount());
+        setRowCount(std::max(1, (items + columns - 1) / columns));
+    }
+    TileList::measure();
+}
+
+}  // namespace kalvo

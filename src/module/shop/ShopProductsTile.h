@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "module/shop/IShopProductsTile.h"
+#include "uikit/TileList.h"
+
+namespace kalvo {
+
+// The kit's tile list with a product tile per item: cells of the tile's size plus the styles
+// "horizontalGap" and "verticalGap", renderers from ShopItemRenderers (or the one given), reused
+// as the list changes.
+class ShopProductsTile : public TileList, public IShopProductsTile {
+public:
+    static constexpr double DEFAULT_GAP = 4;
+
+    ShopProductsTile();
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const std::shared_ptr<ArrayCollection>& itemList() const override { return dataProvider(); }
+    void setItemList(std::shared_ptr<ArrayCollection> items) override;
+    int tileCount() const override;
+    std::shared_ptr<platform::UIComponent> tileAt(int index) const override;
+    void setScrollBarsEnabled(bool enabled) override;
+    platform::UIComponent& component() override { return *this; }
+
+protected:
+    void commitProperties() override;
+    void measure() override;
+
+private:
+    double horizontalGap() const;
+    double verticalGap() const;
+    bool scrollBarsEnabled_ = true;
+};
+
+using ShopProductsTilePtr = std::shared_ptr<ShopProductsTile>;
+
+}  // namespace kalvo
