@@ -303,7 +303,10 @@ void ShopService::installCatalogue() {
                 out.push_back(tagText(v));
             return out;
         };
-        const std::vector<std::string> productTags = texts(0), editTags = texts(1), skus = texts(3);
+        const std::vector<std::string> takenTags = texts(0), excludedTags = texts(3);
+        std::vector<std::string> productTags = texts(1);
+        // The "all items" entry of a menu selects every owned item.
+        std::erase(productTags, std::string(allItemsTag));
         const std::string tag = call.arguments.size() > 2 ? textOf(call.arguments[2]) : std::string();
         const int32_t offset = call.arguments.size() > 4 ? toInt32(call.arguments[4]) : 0;
         const int32_t count = call.arguments.size() > 5 ? toInt32(call.arguments[5]) : 0;
@@ -311,12 +314,13 @@ void ShopService::installCatalogue() {
         std::vector<Value> all;
         for (const auto& [id, product] : ownedLocked(tag)) {
             if (!carriesAll(product, productTags)) continue;
-            if (!skus.empty() && std::find(skus.begin(), skus.end(), product.sku) == skus.end()) continue;
             auto edit = lineItemTags_.find(id);
-            if (edit != lineItemTags_.end() &&
-                std::find(editTags.begin(), editTags.end(), edit->second) != editTags.end())
-                continue;
-            all.push_back(lineItemValue(tag, id, product));
+            const std::string current = edit != lineItemTags_.end() ? edit->second : tag;
+            auto listed = [&](const std::vector<std::string>& tags) {
+                return std::find(tags.begin(), tags.end(), current) != tags.end();
+            };
+            if ((!takenTags.empty() && !listed(takenTags) && current != tag) || listed(excludedTags)) continue;
+            all.push_back(lineItemValue(current, id, product));
         }
         return WorldReply::ok(pageValue(all, offset, count));
     });

@@ -171,11 +171,13 @@ public:
     std::vector<std::string> configurationRequests() const;
     std::vector<PageRequest> catalogRequests() const;
 
-    // --- owned items by page: "getPagedLineItems" (product tags, edit tags, inventory tag, skus,
-    // offset, count) answers a Page of the items owned under the inventory tag, bought ones after
-    // the put ones, whose product carries every product tag given, whose edit tag (setLineItemTag)
-    // is none of the edit tags given and whose sku is among the skus given (any when none).
+    // --- owned items by page: "getPagedLineItems" (edit tags taken in, product tags, inventory tag,
+    // edit tags left out, offset, count) answers a Page of the items owned under the inventory tag,
+    // put ones before bought ones, whose product carries every product tag given ("virtual:allitems"
+    // stands for all), and whose current tag (setLineItemTag, else the inventory tag) is the
+    // inventory tag or one taken in, and none left out; each item carries its current tag.
     // Deleted items ("deleteLineItem", "deleteLineItemsBySku") are owned no more.
+    static constexpr const char* allItemsTag = "virtual:allitems";
     std::vector<PageRequest> ownedRequests() const;
 
 private:
