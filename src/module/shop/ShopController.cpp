@@ -13,6 +13,9 @@
 #include "domain/catalogue/ProductRules.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "core/mvc/IContextFacade.h"
+#include "module/shop/ShopBrowseMediators.h"
+#include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shop/ShopTagSelectionProxy.h"
@@ -155,7 +158,10 @@ void ShopController::updateProductThemeTagsAfterPrimeFault(const Value&) {
 }
 
 void ShopController::loadFirstPage() {
-    if (shopProxy && !shopProxy->shopIntroItems()) shopProxy->setShopIntroItems(nullptr);
+    auto f = facade();
+    auto mediator = f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
+    if (auto browse = mediator ? std::dynamic_pointer_cast<ShopBrowseMediator>(mediator->browseSubview()) : nullptr)
+        browse->reload();
 }
 
 Text ShopController::getResourceBundleForShopType() const {

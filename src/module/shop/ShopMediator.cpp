@@ -456,6 +456,7 @@ void ShopMediator::showNotEnoughMoney() {
         });
     });
     layer->addButton(Text("cancel"), close);
+    dialog_ = layer;
     container->addWindowLocalModalDialog(layer);
 }
 

@@ -30,6 +30,7 @@ class ShopProxy;
 class ShopSubviewMediator;
 class ShopTagSelectionProxy;
 class ShopWindow;
+class ConfirmInfoLayer;
 namespace platform {
 class Event;
 }
@@ -129,6 +130,8 @@ public:
     bool isShown() const { return shown_; }
     // The window's close button.
     void requestClose();
+    // The framework's dialog shown last (the not-enough-money layer), while it lives.
+    std::shared_ptr<ConfirmInfoLayer> shownDialog() const { return dialog_.lock(); }
 
 protected:
     // Whether the room's avatars are hidden while the shop shows.
@@ -183,6 +186,7 @@ private:
     bool closing_ = false;
     uint64_t transaction_ = 0;  // the purchase whose answers count
     DisplayObjectPtr overlay_;
+    std::weak_ptr<ConfirmInfoLayer> dialog_;
     std::vector<Subscription> viewEvents_;
     Subscription purchaseCondition_;
 };

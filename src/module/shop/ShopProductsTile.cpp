@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "module/shop/ShopItemRenderers.h"
+#include "platform/ui/collections/CollectionEvent.h"
 
 namespace kalvo {
 
@@ -26,6 +27,16 @@ double ShopProductsTile::verticalGap() const {
 }
 
 void ShopProductsTile::setItemList(std::shared_ptr<ArrayCollection> items) {
+    listChanges_.reset();
+    if (items) {
+        listChanges_ = collectionEvents(*items).addEventListener(
+            Text(platform::CollectionEvent::COLLECTION_CHANGE), [this](platform::Event& event) {
+                const auto& change = static_cast<platform::CollectionEvent&>(event).change();
+                collectionChanged(platform::CollectionEvent::kindName(change.kind), change.location,
+                                  static_cast<int>(std::max<std::size_t>(1, change.items.size())));
+                invalidateSize();
+            });
+    }
     setDataProvider(std::move(items));
     invalidateSize();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "module/shop/IShopProductsTile.h"
+#include "platform/util/Subscription.h"
 #include "uikit/TileList.h"
 
 namespace kalvo {
@@ -33,6 +34,7 @@ private:
     double horizontalGap() const;
     double verticalGap() const;
     bool scrollBarsEnabled_ = true;
+    Subscription listChanges_;
 };
 
 using ShopProductsTilePtr = std::shared_ptr<ShopProductsTile>;

@@ -4,6 +4,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/shop/ShopEvents.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo {
@@ -15,16 +16,6 @@ struct PreselectedShopState {
     Text state;
 };
 
-// A collection observer that hands each change to a callback.
-class SelectionObserver final : public CollectionObserver {
-public:
-    explicit SelectionObserver(std::function<void()> changed) : changed_(std::move(changed)) {}
-    void collectionChanged(const CollectionChange&) override { changed_(); }
-
-private:
-    std::function<void()> changed_;
-};
-
 }  // namespace
 
 ShopProxy::ShopProxy()
@@ -34,13 +25,14 @@ ShopProxy::ShopProxy()
 void ShopProxy::initialize() {
     // A change of the selection changes what can be bought.
     std::weak_ptr<ShopProxy> weak = weakSelf<ShopProxy>();
-    selectedProducts_->setChangeObserver(std::make_shared<SelectionObserver>([weak] {
-        if (auto self = weak.lock()) self->purchaseConditionChanged();
-    }));
+    selectionWatch_.push_back(collectionEvents(*selectedProducts_)
+                                  .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                                    [weak](platform::Event&) {
+                                                        if (auto self = weak.lock()) self->purchaseConditionChanged();
+                                                    }));
 }
 
 void ShopProxy::dispose() {
-    selectedProducts_->setChangeObserver(nullptr);
     selectionWatch_.clear();
 }
 
