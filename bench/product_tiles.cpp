@@ -20,7 +20,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "module/shop/ProductItemRenderer.h"
-#include "module/shop/ProductItemRendererBadges.h"
+#include "module/shop/ProductItemRendererArt.h"
 #include "module/shop/ProductTagImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"

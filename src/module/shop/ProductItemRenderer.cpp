@@ -7,9 +7,11 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/shop/IInventoryShopState.h"
 #include "core/versioning/Versions.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -20,7 +22,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/support/WireEventSource.h"
 #include "module/shop/PriceLabel.h"
-#include "module/shop/ProductItemRendererBadges.h"
+#include "module/shop/ProductItemRendererArt.h"
 #include "module/shop/ShopEvents.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
@@ -34,7 +36,9 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 #include "uikit/BackgroundContainer.h"
+#include "uikit/CounterDot.h"
 #include "uikit/DeleteButton.h"
+#include "uikit/GroupEloRatingStar.h"
 #include "uikit/LazyImage.h"
 #include "uikit/LevelBadges.h"
 #include "uikit/LocaleText.h"
@@ -68,10 +72,6 @@ const platform::ColorMatrixFilter GREY{
     {kR, kG, kB, 0, kBrighten, kR, kG, kB, 0, kBrighten, kR, kG, kB, 0, kBrighten, 0, 0, 0, 1, 0}};
 const platform::DropShadowFilter STAR_SHADOW{
     .distance = 1, .angle = 45, .color = 0, .alpha = 0.6, .blurX = 2, .blurY = 2};
-
-struct HoldStateSlot {
-    std::shared_ptr<ProductItemRenderer::IHoldState> state;
-};
 
 bool positive(const IProduct& product, std::string_view name) {
     return ProductUtils::hasPositiveAttribute(&product, name);
@@ -107,8 +107,10 @@ std::shared_ptr<IUserData> authUser() {
 
 }  // namespace
 
-void ProductItemRenderer::installHoldState(platform::Runtime& runtime, std::shared_ptr<IHoldState> state) {
-    runtime.lazy<HoldStateSlot>([] { return std::make_shared<HoldStateSlot>(); }).state = std::move(state);
+ItemRendererFactoryPtr ProductItemRenderer::factory() {
+    static const ItemRendererFactoryPtr tiles = std::make_shared<const ItemRendererFactory>(
+        [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<ProductItemRenderer>()); });
+    return tiles;
 }
 
 ProductItemRenderer::ProductItemRenderer() {
@@ -142,7 +144,7 @@ void ProductItemRenderer::createChildren() {
         productPriceLabel->setStyle(Text(padding), Value(0));
     addChild(productPriceLabel);
     addGreyable(productPriceLabel);
-    deleteButton = std::make_shared<DeleteButton>(FeatureHost::getInstance().haveFeature("lessIsMoreUI"));
+    deleteButton = std::make_shared<DeleteButton>();
     deleteButton->setVisible(false);
     deleteClick_ = deleteButton->addEventListener(Text(platform::MouseEvent::CLICK),
                                                   weakly(this, &ProductItemRenderer::deleteClickHandler));
@@ -193,6 +195,9 @@ void ProductItemRenderer::setProductItem(std::shared_ptr<Object> item) {
     if (item == productItem_) return;
     productItem_ = std::move(item);
     itemChanged_ = true;
+    // The parts of the product depend on the item too (mode, kind, tag): a tile reused for another
+    // item of the same product works them out again.
+    productChanged_ = true;
     if (productItem_) {
         // An aggregated entry carries its product and count as received members.
         if (auto* owned = dynamic_cast<IProductItem*>(productItem_.get()))
@@ -201,10 +206,11 @@ void ProductItemRenderer::setProductItem(std::shared_ptr<Object> item) {
             setProduct(productItem_->get("product").as<IProduct>());
     }
     held_ = false;
-    if (auto* line = dynamic_cast<ILineItem*>(productItem_.get())) {
-        auto* slot = platform::Runtime::current().instance<HoldStateSlot>();
-        held_ = slot && slot->state && slot->state->isItemIdHold(line->tag(), line->id());
-    }
+    // A line item waits in the queue of bought items when its tag's shop state holds its id.
+    if (auto* line = dynamic_cast<ILineItem*>(productItem_.get()))
+        if (auto inventory = Contexts::available(contexts::Inventory))
+            if (auto state = inventory->as<IInventory>().getShopState(line->tag()))
+                held_ = state->isItemIdHold(line->id());
     invalidateProperties();
 }
 
@@ -608,9 +614,11 @@ bool ProductItemRenderer::privilegedEditor() const {
 }
 
 void ProductItemRenderer::fireShopItemEvent(const char* type) {
-    Value product = product_ ? Value(std::dynamic_pointer_cast<Object>(product_)) : Value::null();
+    // The framework's lists read the tile's data from the event: a product, or the owned item
+    // (whose product the tile shows).
     dispatchEvent(std::make_shared<ShopItemEvent>(
-        Text(type), product, std::static_pointer_cast<platform::UIComponent>(shared_from_this()), true));
+        Text(type), data_.asObject() ? data_ : Value(std::dynamic_pointer_cast<Object>(product_)),
+        std::static_pointer_cast<platform::UIComponent>(shared_from_this()), true));
 }
 
 void ProductItemRenderer::rollOver(platform::Event& event) {
@@ -659,6 +667,11 @@ void ProductItemRenderer::clicked(platform::Event& event) {
 
 void ProductItemRenderer::mouseDown(platform::Event& event) {
     if (stopWithoutPointer(event)) return;
+    // The owning list selects on the press: a refused product is not pressed at all.
+    if (isUnavailable()) {
+        event.stopImmediatePropagation();
+        return;
+    }
     auto* target = dynamic_cast<platform::DisplayObject*>(event.target());
     for (auto* p = target; p && p != this; p = p->parentRaw())
         if (p == deleteButton.get() || p == dragAnchor.get()) return;

@@ -62,14 +62,8 @@ public:
     static constexpr const char* DATA_CHANGED = "dataChanged";
     static constexpr const char* LIST_DATA_CHANGED = "listDataChanged";
 
-    // Tells whether an owned item waits in the queue of bought items. The inventory's shop
-    // state per tag knows; the feature that reaches the inventory installs it per runtime.
-    class IHoldState {
-    public:
-        virtual ~IHoldState() = default;
-        virtual bool isItemIdHold(const Text& tag, int32_t id) const = 0;
-    };
-    static void installHoldState(platform::Runtime& runtime, std::shared_ptr<IHoldState> state);
+    // What shop lists make their tiles with.
+    static ItemRendererFactoryPtr factory();
 
     ProductItemRenderer();
     ~ProductItemRenderer() override;

@@ -8,8 +8,10 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
+#include "core/shop/IInventoryShopState.h"
 #include "core/user/UserHost.h"
 #include "core/versioning/Versions.h"
 #include "domain/Shared.gen.h"
@@ -20,7 +22,7 @@
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/shop/PriceLabel.h"
 #include "module/shop/ProductItemRenderer.h"
-#include "module/shop/ProductItemRendererBadges.h"
+#include "module/shop/ProductItemRendererArt.h"
 #include "module/shop/ProductTagImpl.h"
 #include "module/shop/ShopEvents.h"
 #include "platform/display/MouseEvent.h"
@@ -29,7 +31,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/BackgroundContainer.h"
+#include "uikit/CounterDot.h"
 #include "uikit/DeleteButton.h"
+#include "uikit/GroupEloRatingStar.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo::testing {
@@ -82,10 +86,30 @@ public:
     std::shared_ptr<MyProfileInfoImpl> own = std::make_shared<MyProfileInfoImpl>();
 };
 
-class HeldIds : public ProductItemRenderer::IHoldState {
+// The inventory's shop state of the tag "room" (an object, as states cross the call proxy).
+class HeldIds : public Object, public IInventoryShopState {
 public:
-    bool isItemIdHold(const Text& tag, int32_t id) const override { return tag == Text("room") && id == heldId; }
+    void markLineItem(std::shared_ptr<ILineItem>) override {}
+    void disableMarkedLineItem(int32_t) override {}
+    bool hasMarkedLineItems() const override { return false; }
+    std::vector<std::shared_ptr<ILineItem>> markedLineItems() const override { return {}; }
+    void holdLineItemId(int32_t id) override { heldId = id; }
+    void removeHoldLineItem(int32_t) override { heldId = 0; }
+    void clearHoldItemsList() override { heldId = 0; }
+    bool isItemIdHold(int32_t id) const override { return id == heldId; }
     int32_t heldId = 0;
+};
+
+class TestInventory : public ControllerMediator, public IInventory::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("TestInventory"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IInventory::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<IInventoryShopState> getShopState(Text tag) override {
+        return tag == Text("room") ? room : nullptr;
+    }
+    std::shared_ptr<HeldIds> room = std::make_shared<HeldIds>();
 };
 
 struct ProductSpec {
@@ -404,7 +428,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
         EXPECT_EQ(static_cast<bool>(tile->bonusFpIconPart()), c.bonusIcon);
         if (c.eloLocked) {
             ASSERT_TRUE(tile->groupEloRatingStarPart());
-            EXPECT_TRUE(tile->groupEloRatingStarPart()->locked());
+            EXPECT_EQ(tile->groupEloRatingStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
         }
         EXPECT_EQ(tile->takesPointer(), c.takesPointer);
         EXPECT_EQ(tile->mouseEnabled(), c.takesPointer);
@@ -448,6 +472,17 @@ TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
     EXPECT_FALSE(tile->deleteButtonPart()->visible());
     EXPECT_TRUE(tile->priceLabelPart()->visible());
 
+    // The same product as a catalogue entry, then as owned items: the item decides the parts.
+    auto same = product({{{"isVip", "yes"}}, {"virtual:vip"}});
+    show(same);
+    ASSERT_EQ(tile->markIdentifiers().size(), 1u);
+    show(lineItem(same, "room"));
+    EXPECT_TRUE(tile->markIdentifiers().empty());
+    EXPECT_FALSE(tile->priceLabelPart()->visible());
+    EXPECT_TRUE(tile->deleteButtonPart()->visible());
+    show(lineItem(same, "R0-1-2"));
+    EXPECT_FALSE(tile->deleteButtonPart()->visible());
+
     tile->setProduct(nullptr);
     ui.runFrames(1);
     EXPECT_TRUE(tile->productImagePart()->source().isUndefined());
@@ -457,18 +492,24 @@ TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
 TEST_F(ProductItemRendererTest, ABoughtUniqueProductTurnsGreyAndRefusesClicks) {
     auto p = product({{{"isUnique", "yes"}}, {"virtual:unique"}, 0, 0, 0});
     show(p);
-    int clicksHeard = 0;
-    auto heard = layer->addEventListener(Text(platform::MouseEvent::CLICK), [&](Event&) { ++clicksHeard; });
+    // What the owner hears of a click: the press (lists select on it), the tile's press and the click.
+    std::vector<std::string> heard;
+    std::vector<Subscription> listening;
+    for (const char* type :
+         {platform::MouseEvent::MOUSE_DOWN, ShopItemEvent::SHOP_ITEM_MOUSE_DOWN, platform::MouseEvent::CLICK})
+        listening.push_back(
+            layer->addEventListener(Text(type), [&](Event& e) { heard.emplace_back(e.type().view()); }));
     ui.click(130, 140);
-    EXPECT_EQ(clicksHeard, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"shopItemMouseDown", "mouseDown", "click"}));
     EXPECT_FALSE(tile->isGrey());
 
     p->setBoughtCount(1);
     ui.runFrames(1);
     EXPECT_TRUE(tile->boughtCheckmarkPart());
     EXPECT_TRUE(tile->isGrey());
+    heard.clear();
     ui.click(130, 140);
-    EXPECT_EQ(clicksHeard, 1);
+    EXPECT_TRUE(heard.empty());
     // Hovering an unavailable tile shows no background.
     hover(0);
     EXPECT_TRUE(tile->isMouseOver());
@@ -587,9 +628,10 @@ TEST_F(ProductItemRendererTest, AnInteractiveObjectGetsNoBubbleOfTheTile) {
 }
 
 TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
-    auto held = std::make_shared<HeldIds>();
-    held->heldId = 7;
-    ProductItemRenderer::installHoldState(ui.runtime(), held);
+    TypeBridges::of(ui.runtime()).registerType<IInventoryShopState>("kalvo::IInventoryShopState");
+    auto inventory = std::make_shared<TestInventory>();
+    inventory->room->holdLineItemId(7);
+    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
     show(lineItem(product({{{"bonusFp", "5"}, {"reqElo", "10"}}}), "room", 7));
     EXPECT_TRUE(tile->isHeld());
     ASSERT_TRUE(tile->levelStarPart());
@@ -598,6 +640,24 @@ TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
     show(lineItem(product({{{"bonusFp", "5"}}}), "room", 8));
     EXPECT_FALSE(tile->isHeld());
     EXPECT_TRUE(tile->levelStarPart()->visible());
+}
+
+TEST_F(ProductItemRendererTest, TheLevelStarLocksWhenTheOwnLevelFallsBelowTheRequiredOne) {
+    base->setLevel(25);
+    show(product({{{"reqLevel", "20"}}}));
+    ASSERT_TRUE(tile->levelStarPart());
+    EXPECT_NE(tile->levelStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
+    base->setLevel(12);
+    EXPECT_EQ(tile->levelStarPart()->background()->currentFrame(), LevelStar::LOCK_FRAME);
+}
+
+TEST_F(ProductItemRendererTest, TheOwnerMayForbidTheDeleteButtonAndThePromotionIcons) {
+    tile->hideDeleteButton = true;
+    tile->suppressPromoIcon = true;
+    show(lineItem(product({{{"bonusFp", "5"}}}), "room"));
+    EXPECT_FALSE(tile->deleteButtonPart()->visible());
+    EXPECT_FALSE(tile->levelStarPart());
+    EXPECT_FALSE(tile->bonusFpIconPart());
 }
 
 }  // namespace
