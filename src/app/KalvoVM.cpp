@@ -79,6 +79,8 @@
 #include "module/resources/ResourcesClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
+#include "module/shop/ProductItemRenderer.h"
+#include "module/shop/ShopItemRenderers.h"
 #include "module/shop/ShopValueSettings.h"
 #include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
@@ -592,6 +594,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
         // The avatar creator's appearance effects come from the world's avatar code.
         ShopAppearanceEffectHost::install();
+        // The shops' lists show products as product tiles.
+        ShopItemRenderers::setProductItemRenderer(ProductItemRenderer::factory());
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         bootstrapBuiltinContexts(rpcManager_, soundManager);
         // The declarations have switched the setting's features while the contexts started: the

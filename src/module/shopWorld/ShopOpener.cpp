@@ -73,18 +73,24 @@ void ShopOpener::openFurniture(Request request) {
 
 void ShopOpener::furnitureInRoom(const Request& request, const std::string& roomId) {
     auto room = Contexts::available(std::string(ShopHosts::ROOM) + roomId);
-    if (!room) return;
-    // The room's panel opens the shop (putting the room into its editing state); an open shop
-    // answers these calls in the room itself.
-    if (request.open == Open::ContentEditor) {
-        Contexts::resolve({Text(contexts::WorldShopFactory)}, [room, request](const std::vector<Value>& proxies) {
-            if (auto factory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
-                openInHost(room, factory, true, request);
-        });
+    auto context = room ? room->facade() : nullptr;
+    if (!context) return;
+    // The room's panel opens the shop (putting the room into its editing state), and an open shop
+    // answers these calls in the room itself. Before the panel is up the shop opens here the same way.
+    const bool answered = context->retrieveMediator(Text(ShopHosts::WORLD_SHOP)) ||
+                          context->retrieveMediator(Text(ROOM_PANEL));
+    if (answered && request.open != Open::ContentEditor) {
+        IShop::Stub shop(room);
+        openOn(shop, nullptr, request);
         return;
     }
-    IShop::Stub shop(room);
-    openOn(shop, nullptr, request);
+    Contexts::resolve({Text(contexts::WorldShopFactory)}, [room, request](const std::vector<Value>& proxies) {
+        auto factory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        auto context = room->facade();
+        if (!factory || !context) return;
+        if (context->currentState().view() != EDITING) context->setCurrentState(Text(EDITING));
+        openInHost(room, factory, true, request);
+    });
 }
 
 // --- the room-template shop

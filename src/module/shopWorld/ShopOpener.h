@@ -22,6 +22,9 @@ class IUserData;
 class ShopOpener : public Mediator, public IShopOpener {
 public:
     static constexpr std::string_view NAME = "ShopOpener";
+    // The own room's panel, which opens the furniture shop there, and the room's editing state.
+    static constexpr std::string_view ROOM_PANEL = "RoomShopMediator";
+    static constexpr std::string_view EDITING = "editing";
 
     ShopOpener();
     ~ShopOpener() override;

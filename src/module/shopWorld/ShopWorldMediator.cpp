@@ -34,13 +34,6 @@ void ShopWorldMediator::addFunctionalItemsState() {
                                                   classes.inventoryBrowseMediatorClass));
 }
 
-void ShopWorldMediator::openShopWithFunctionalItemsInventory(bool flag) {
-    setOpenFunctionalItemsInventoryFlag(true);
-    if (flag && preselectionInventoryProxy()) preselectionInventoryProxy()->clear();
-    setCurrentState(Text(ShopState::STATE_FUNCTIONAL_ITEMS));
-    openShop();
-}
-
 void ShopWorldMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
     ShopMediator::openShop(std::move(tags), flag);
     if (flexView()) flexView()->setAutomationName(Text(automationName()));

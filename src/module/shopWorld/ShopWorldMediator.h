@@ -22,7 +22,6 @@ public:
     void initialize() override;
     void dispose() override;
     void openShop(std::shared_ptr<Array> tags = nullptr, bool flag = false) override;
-    void openShopWithFunctionalItemsInventory(bool flag = false) override;
 
 protected:
     // The state reads the model's inventory menu class now: the controller set it before.
