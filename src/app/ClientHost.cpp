@@ -100,6 +100,10 @@ StartupSettings ClientHost::settingsFrom(const AppOptions& options) {
         else if (key == "allow-insecure-grants") {
             if (value != "true" && value != "false") throw Error("allow-insecure-grants: expected true or false");
             s.allowInsecureGrants = value == "true";
+        } else if (key == "coins-famepoints" || key == "dimes-value-factor") {
+            auto number = platform::parseInteger<int>(value);
+            if (!number || *number < 0) throw Error(key + ": expected a whole number of 0 or more");
+            (key == "coins-famepoints" ? s.coinsFamePoints : s.dimesValueFactor) = *number;
         } else if (key == "analyze-animations")
             s.analyzeAnimations = value == "true";
         else if (key.rfind("animation-", 0) == 0)

@@ -80,6 +80,12 @@
 #include "module/resources/ResourcesClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
+#include "module/shop/ProductItemRenderer.h"
+#include "module/shop/ShopItemRenderers.h"
+#include "module/shop/ShopValueSettings.h"
+#include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
+#include "module/shopRoom/ShopRoomClientClasses.gen.h"
+#include "module/shopWorld/ShopWorldClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
@@ -245,6 +251,9 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     Mapping& mapping = Mapping::getInstance();
     mapping.allowedDomains.clear();
     mapping.allowedPageFunctions = settings_.allowedPageFunctions;
+    // The shops' currency values.
+    ShopValueSettings::current().COINS_FAMEPOINTS = settings_.coinsFamePoints;
+    ShopValueSettings::current().DIMES_VALUE_FACTOR = settings_.dimesValueFactor;
     // The avatar renderer's developer settings.
     mapping.analyzeAnimations = settings_.analyzeAnimations;
     for (const bool female : {true, false})
@@ -578,13 +587,17 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerAlert,         &registerTasks,
                                                   &registerYoutube,       &registerBillingV2,
                                                   &registerInventory,     &registerGift,
-                                                  &registerEvents,         &registerPremiumMembership})
+                                                  &registerEvents,        &registerPremiumMembership,
+                                                  &registerShopWorld,     &registerShopFurniture,
+                                                  &registerShopRoom})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
         // The avatar creator's appearance effects come from the world's avatar code.
         ShopAppearanceEffectHost::install();
+        // The shops' lists show products as product tiles.
+        ShopItemRenderers::setProductItemRenderer(ProductItemRenderer::factory());
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         bootstrapBuiltinContexts(rpcManager_, soundManager);
         // The declarations have switched the setting's features while the contexts started: the

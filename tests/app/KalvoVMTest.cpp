@@ -758,6 +758,11 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.youtube::YoutubeMediator",
         "com.kalvo.youtube::YoutubeProxy",
         "com.kalvo::VideoPlaylistMediator",
+        "com.kalvo.module.shopWorld::WorldShopFactory",
+        "com.kalvo.module.shopWorld::ShopOpener",
+        "com.kalvo.module.shopFurniture::ShopFurnitureFactory",
+        "com.kalvo.module.shopFurniture::ShopFurnitureInventoryTagSelectionController",
+        "com.kalvo.module.shopRoom::ShopRoomFactory",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -46,6 +46,10 @@ struct StartupSettings {
     std::string errorCounterHost = "https://www.kalvo.com";
     // Plain-HTTP origins get cross-scripting grants only when this is on (test worlds).
     bool allowInsecureGrants = false;
+    // Currency values shared with the server, which the shops read: fame points per coin, and
+    // coins per dime.
+    double coinsFamePoints = 1;
+    double dimesValueFactor = 10;
     // Developer settings of the avatar renderer: reports on test animations, and the test
     // animation archive of an action by "animation-<female|male>-<action>-path".
     bool analyzeAnimations = false;

@@ -236,6 +236,17 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
+    // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
+    // out the furniture and room-template shops, with their texts.
+    declare(kShopOpenerContext, "(add \"com.kalvo.module.shopWorld::ShopOpener\")");
+    declare(kWorldShopFactoryContext, "(add \"com.kalvo.module.shopWorld::WorldShopFactory\")", {},
+            {"shopFurniture", "shopRoom"});
+    // The own stage view, where a bought room template waits to be built.
+    declare(kStageViewContext,
+            "(seq (add \"com.kalvo.module.stageView2::OwnStageViewProxy\")"
+            " (add \"com.kalvo.module.stageView2::OwnStageViewController\")"
+            " (add \"com.kalvo.module.stageView2::OwnStageViewMediator\"))",
+            {}, {"stageView"});
     // The top bar, loaded when the tasks hand it their progress display.
     declare("com.kalvo::TopBar");
     // The pet controller: one per client.
@@ -442,8 +453,35 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
 
 const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
+        // The world shops' texts.
+        {"shopFurniture",
+         {{"allItemsLabel", "All items"},
+          {"allMyItemsLabel", "My items"},
+          {"directPurchaseMenuLabel", "Buy it now"},
+          {"functionalItemsLabel", "My functional items"},
+          {"insertButton", "Put into the room"},
+          {"inventoryBreadcrumpLabel", "My things"},
+          {"inventoryMenuLabel", "My things"},
+          {"purchaseButton", "Buy now"},
+          {"shopBreadcrumpLabel", "Shop"},
+          {"shopMenuLabel", "Shop"},
+          {"titleDirectPurchase", "{0}'s things"}}},
+        {"shopRoom",
+         {{"allItemsLabel", "All Rooms"},
+          {"allMyItemsLabel", "All Rooms"},
+          {"directPurchaseMenuLabel", "Buy it now"},
+          {"inventoryBreadcrumpLabel", "My Rooms"},
+          {"inventoryMenuLabel", "My Rooms"},
+          {"purchaseButton", "Build Room"},
+          {"roomlimitReached",
+           "You cannot build any additional Rooms at the moment. You have to move a room from "
+           "your 3D Home to your inventory first."},
+          {"shopBreadcrumpLabel", "Shop"},
+          {"shopMenuLabel", "Shop"},
+          {"titleDirectPurchase", "{0}'s Rooms"}}},
         {"toolbar",
          {{"unknown", "Someone"},
+          {"generalOkayButtonLabel", "OK"},
           {"UniqueItemBought", "You already own this product."},
           {"generalServerError", "Something went wrong. Please try again later."},
           {"buyNowButton", "Buy"},

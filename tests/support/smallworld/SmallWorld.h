@@ -130,6 +130,10 @@ public:
     // coming events: the top event kTopEvent of Bobba in the start room, and two of the user in
     // the own room (kUserEvent and the one after it); the user said yes to the top event.
     static constexpr const char* kEventsContext = "com.kalvo::Events";
+    // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
+    static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
+    static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
+    static constexpr const char* kStageViewContext = "com.kalvo.stageView::StageView";
     static constexpr int32_t kBobbaId = 1002;
     static constexpr int32_t kTopEvent = 41;
     static constexpr int32_t kUserEvent = 42;

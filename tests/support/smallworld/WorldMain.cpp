@@ -17,6 +17,7 @@
 
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/smallworld/WorldShops.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ActivityStreams.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         small.plantTasks();
         // Smalla's own room holds a video screen that shows the served photo's link.
         small.plantVideoScreenRoom();
+        kalvo::testing::WorldShops::plant(world, small);
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),

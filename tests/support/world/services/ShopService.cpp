@@ -24,6 +24,8 @@ Value productValue(const ShopService::Product& p) {
     }
     if (!p.image.empty())
         members.emplace_back("image", typedObject("com.kalvo.domain.ResourceRef", {{"uri", Value(Text(p.image))}}));
+    if (p.limit != 0) members.emplace_back("limit", Value(p.limit));
+    if (p.sold != 0) members.emplace_back("sold", Value(p.sold));
     if (!p.tags.empty()) {
         auto tags = std::make_shared<platform::ArrayCollection>();
         for (const auto& tag : p.tags) {
@@ -38,6 +40,64 @@ Value productValue(const ShopService::Product& p) {
         members.emplace_back("productTags", Value(std::static_pointer_cast<Object>(tags)));
     }
     return typedObject(p.alias.empty() ? "com.kalvo.domain.Product" : p.alias, std::move(members));
+}
+
+// An enumeration value as it travels ({val}), or plain text.
+std::string enumText(const Value& v) {
+    if (auto object = v.asObject(); object && object->has("val")) return coerceText(object->get("val")).str();
+    return v.isNullish() ? std::string() : coerceText(v).str();
+}
+
+Value tagValue(const std::string& tag) {
+    const auto colon = tag.find(':');
+    return typedObject(
+        "com.kalvo.domain.ProductTag",
+        {{"identifier", Value(Text(tag))},
+         {"name", Value(Text(colon == std::string::npos ? std::string() : tag.substr(colon + 1)))},
+         {"type", typedObject("com.kalvo.domain.ProductTagType", {{"name", Value(Text(tag.substr(0, colon)))}})}});
+}
+
+// A tag of a filter: a ProductTag (its identifier, else its kind and name) or an identifier.
+std::string tagText(const Value& v) {
+    if (!v.isObject()) return v.isNullish() ? std::string() : coerceText(v).str();
+    if (const Value id = memberOf(v, "identifier"); id.isText()) return id.asText().str();
+    return textOf(memberOf(memberOf(v, "type"), "name")) + ":" + textOf(memberOf(v, "name"));
+}
+
+Value nodeValue(const ShopService::MenuNode& node) {
+    auto children = std::make_shared<platform::ArrayCollection>();
+    for (const auto& child : node.children) children->addItem(nodeValue(child));
+    Value list(std::static_pointer_cast<Object>(children));
+    if (node.tag.empty())
+        return typedObject("com.kalvo.domain.TypeNode", {{"id", Value(Text(node.id))}, {"children", list}});
+    return typedObject("com.kalvo.domain.TagNode",
+                       {{"id", Value(Text(node.id))},
+                        {"tag", tagValue(node.tag)},
+                        {"label", Value(Text(node.label))},
+                        {"sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text("UNKNOWN"))}})},
+                        {"children", list}});
+}
+
+bool carriesAll(const ShopService::Product& product, const std::vector<std::string>& tags) {
+    return std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+        return std::find(product.tags.begin(), product.tags.end(), tag) != product.tags.end();
+    });
+}
+
+Value pageValue(const std::vector<Value>& all, int32_t offset, int32_t count) {
+    auto items = std::make_shared<platform::ArrayCollection>();
+    const std::size_t from = static_cast<std::size_t>(std::max(offset, 0));
+    for (std::size_t i = from; i < all.size() && i < from + static_cast<std::size_t>(std::max(count, 0)); ++i)
+        items->addItem(all[i]);
+    return typedObject("com.kalvo.domain.Page", {{"size", Value(static_cast<int32_t>(items->length()))},
+                                                 {"offset", Value(offset)},
+                                                 {"items", Value(std::static_pointer_cast<Object>(items))},
+                                                 {"total", Value(static_cast<int32_t>(all.size()))}});
+}
+
+Value lineItemValue(const std::string& tag, int32_t id, const ShopService::Product& product) {
+    Value itemId = typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
+    return typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)}, {"itemId", itemId}});
 }
 
 }  // namespace
@@ -65,17 +125,7 @@ ShopService::ShopService(TestWorld& world)
         std::lock_guard lock(mutex_);
         const std::string tag = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
         auto items = makeArray();
-        std::vector<std::pair<int32_t, Product>> owned = lineItems_[tag];
-        for (const auto& bought : lineItemPurchases_.bought()) {
-            if (bought.tag != tag) continue;
-            auto known = products_.find(bought.sku);
-            owned.emplace_back(bought.id, known != products_.end() ? known->second : Product{0, bought.sku});
-        }
-        for (const auto& [id, product] : owned) {
-            Value itemId = typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});
-            items->push(
-                typedObject("com.kalvo.domain.LineItem", {{"product", productValue(product)}, {"itemId", itemId}}));
-        }
+        for (const auto& [id, product] : ownedLocked(tag)) items->push(lineItemValue(tag, id, product));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
     });
     world_.setHandler(destination, "getProductsBySku", [this](const WorldCall& call) {
@@ -143,6 +193,137 @@ ShopService::ShopService(TestWorld& world)
     });
     installRoomEditing();
     installBuying();
+    installCatalogue();
+}
+
+std::vector<std::pair<int32_t, ShopService::Product>> ShopService::ownedLocked(const std::string& tag) const {
+    std::vector<std::pair<int32_t, Product>> owned;
+    if (auto put = lineItems_.find(tag); put != lineItems_.end()) owned = put->second;
+    for (const auto& bought : lineItemPurchases_.bought()) {
+        if (bought.tag != tag) continue;
+        auto known = products_.find(bought.sku);
+        owned.emplace_back(bought.id, known != products_.end() ? known->second : Product{0, bought.sku});
+    }
+    // A deletion is "<id>" for one item, or "<tag> <sku> <sku>..." for every item of those skus.
+    for (const std::string& deletion : lineItemPurchases_.deletions()) {
+        std::vector<std::string> words;
+        for (std::size_t at = 0; at <= deletion.size();) {
+            std::size_t end = deletion.find(' ', at);
+            if (end == std::string::npos) end = deletion.size();
+            words.push_back(deletion.substr(at, end - at));
+            at = end + 1;
+        }
+        std::erase_if(owned, [&](const auto& item) {
+            if (words.size() == 1) return words[0] == std::to_string(item.first);
+            return words[0] == tag && std::find(words.begin() + 1, words.end(), item.second.sku) != words.end();
+        });
+    }
+    return owned;
+}
+
+// --- the shops' catalogue and owned items by page
+
+void ShopService::setShopConfiguration(const std::string& shopType, std::vector<MenuNode> menu) {
+    std::lock_guard lock(mutex_);
+    configurations_[shopType] = std::move(menu);
+}
+
+void ShopService::setStartPage(const std::string& shopType, std::vector<std::string> hotSkus) {
+    std::lock_guard lock(mutex_);
+    startPages_[shopType] = std::move(hotSkus);
+}
+
+void ShopService::addCatalogProduct(Product product) {
+    std::lock_guard lock(mutex_);
+    catalog_.push_back(product.sku);
+    products_[product.sku] = std::move(product);
+}
+
+std::vector<std::string> ShopService::configurationRequests() const {
+    std::lock_guard lock(mutex_);
+    return configurationRequests_;
+}
+
+std::vector<ShopService::PageRequest> ShopService::catalogRequests() const {
+    std::lock_guard lock(mutex_);
+    return catalogRequests_;
+}
+
+std::vector<ShopService::PageRequest> ShopService::ownedRequests() const {
+    std::lock_guard lock(mutex_);
+    return ownedRequests_;
+}
+
+void ShopService::installCatalogue() {
+    world_.setHandler(destination, "getShopConfiguration", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string type = call.arguments.empty() ? std::string() : enumText(call.arguments[0]);
+        configurationRequests_.push_back(type);
+        auto known = configurations_.find(type);
+        if (known == configurations_.end()) return WorldReply::ok(Value::null());
+        auto menu = std::make_shared<platform::ArrayCollection>();
+        for (const auto& node : known->second) menu->addItem(nodeValue(node));
+        Value menuConfiguration = typedObject("com.kalvo.domain.MenuConfiguration",
+                                              {{"menu", Value(std::static_pointer_cast<Object>(menu))}});
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.ShopConfiguration", {{"menuConfiguration", menuConfiguration}}));
+    });
+    world_.setHandler(destination, "getShopStartPage", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string type = call.arguments.empty() ? std::string() : enumText(call.arguments[0]);
+        auto hot = std::make_shared<platform::ArrayCollection>();
+        for (const auto& sku : startPages_[type])
+            if (auto known = products_.find(sku); known != products_.end()) hot->addItem(productValue(known->second));
+        auto page = makeArray();
+        page->push(typedObject(
+            "com.kalvo.domain.StartPageItem",
+            {{"type", typedObject("com.kalvo.domain.StartPageListContainerType", {{"val", Value(Text("HOT_ITEMS"))}})},
+             {"items", Value(std::static_pointer_cast<Object>(hot))}}));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(page)));
+    });
+    world_.setHandler(destination, "selectShopFilteredProducts", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        PageRequest request;
+        for (const Value& t : call.arguments.size() > 1 ? itemsOf(call.arguments[1]) : ValueList{})
+            request.tags.push_back(tagText(t));
+        const Value page = call.arguments.size() > 3 ? call.arguments[3] : Value();
+        request.pageNumber = toInt32(memberOf(page, "pageNumber"));
+        request.pageSize = toInt32(memberOf(page, "pageSize"));
+        catalogRequests_.push_back(request);
+        std::vector<Value> all;
+        for (const auto& sku : catalog_)
+            if (const Product& p = products_.at(sku); carriesAll(p, request.tags)) all.push_back(productValue(p));
+        return WorldReply::ok(pageValue(all, request.pageNumber * request.pageSize, request.pageSize));
+    });
+    world_.setHandler(destination, "getPagedLineItems", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        auto texts = [&](std::size_t at) {
+            std::vector<std::string> out;
+            for (const Value& v : call.arguments.size() > at ? itemsOf(call.arguments[at]) : ValueList{})
+                out.push_back(tagText(v));
+            return out;
+        };
+        const std::vector<std::string> takenTags = texts(0), excludedTags = texts(3);
+        std::vector<std::string> productTags = texts(1);
+        // The "all items" entry of a menu selects every owned item.
+        std::erase(productTags, std::string(allItemsTag));
+        const std::string tag = call.arguments.size() > 2 ? textOf(call.arguments[2]) : std::string();
+        const int32_t offset = call.arguments.size() > 4 ? toInt32(call.arguments[4]) : 0;
+        const int32_t count = call.arguments.size() > 5 ? toInt32(call.arguments[5]) : 0;
+        ownedRequests_.push_back({productTags, count > 0 ? offset / count : 0, count});
+        std::vector<Value> all;
+        for (const auto& [id, product] : ownedLocked(tag)) {
+            if (!carriesAll(product, productTags)) continue;
+            auto edit = lineItemTags_.find(id);
+            const std::string current = edit != lineItemTags_.end() ? edit->second : tag;
+            auto listed = [&](const std::vector<std::string>& tags) {
+                return std::find(tags.begin(), tags.end(), current) != tags.end();
+            };
+            if ((!takenTags.empty() && !listed(takenTags) && current != tag) || listed(excludedTags)) continue;
+            all.push_back(lineItemValue(current, id, product));
+        }
+        return WorldReply::ok(pageValue(all, offset, count));
+    });
 }
 
 // --- room editing

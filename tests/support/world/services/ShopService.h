@@ -51,6 +51,8 @@ public:
         std::string alias = {};                              // the product's class; empty: Product
         std::vector<std::string> tags = {};                  // tag identifiers "type:name"
         std::string image = {};                              // its picture's repository uri; empty: none
+        int32_t limit = 0;                                   // how many can be sold; 0: unlimited
+        int32_t sold = 0;                                    // how many were sold
     };
     // One LineItemId of a getLineItemsById request.
     struct AskedLineItem {
@@ -142,7 +144,53 @@ public:
     void sellInDomain(const std::string& sku, int32_t domainId);
     std::vector<std::pair<int32_t, std::string>> domainLookups() const;
 
+    // --- the shops' catalogue. "getShopConfiguration" (ShopType) answers a ShopConfiguration whose
+    // menuConfiguration's menu holds the nodes set for that shop type (null for a type without
+    // them): a node with a tag is a TagNode {id, tag: ProductTag, label, sex UNKNOWN, children}, one
+    // without a TypeNode {id, children}. "getShopStartPage" (ShopType, text) answers a list of one
+    // StartPageItem {type HOT_ITEMS, items} with the hot products set for the type, in order.
+    // "selectShopFilteredProducts" (AdminType, tags, SortCriteria, ProductPageParams) answers a Page
+    // {size, offset, items, total} of the catalogue products that carry every tag of the filter
+    // (ProductTag objects or identifiers), in the order they were added. Requests are recorded.
+    struct MenuNode {
+        std::string id;
+        std::string tag = {};  // a tag identifier "type:name"; empty: a TypeNode
+        std::string label = {};
+        std::vector<MenuNode> children = {};
+    };
+    struct PageRequest {
+        std::vector<std::string> tags;
+        int32_t pageNumber = 0;
+        int32_t pageSize = 0;
+        bool operator==(const PageRequest&) const = default;
+    };
+    void setShopConfiguration(const std::string& shopType, std::vector<MenuNode> menu);
+    void setStartPage(const std::string& shopType, std::vector<std::string> hotSkus);
+    // A product of the catalogue (and of getProductsBySku).
+    void addCatalogProduct(Product product);
+    std::vector<std::string> configurationRequests() const;
+    std::vector<PageRequest> catalogRequests() const;
+
+    // --- owned items by page: "getPagedLineItems" (edit tags taken in, product tags, inventory tag,
+    // edit tags left out, offset, count) answers a Page of the items owned under the inventory tag,
+    // put ones before bought ones, whose product carries every product tag given ("virtual:allitems"
+    // stands for all), and whose current tag (setLineItemTag, else the inventory tag) is the
+    // inventory tag or one taken in, and none left out; each item carries its current tag.
+    // Deleted items ("deleteLineItem", "deleteLineItemsBySku") are owned no more.
+    static constexpr const char* allItemsTag = "virtual:allitems";
+    std::vector<PageRequest> ownedRequests() const;
+
 private:
+    // The items owned under the tag now, deletions applied. The caller holds mutex_.
+    std::vector<std::pair<int32_t, Product>> ownedLocked(const std::string& tag) const;
+    void installCatalogue();
+    std::map<std::string, std::vector<MenuNode>> configurations_;
+    std::map<std::string, std::vector<std::string>> startPages_;
+    std::vector<std::string> catalog_;  // skus, in order
+    std::vector<std::string> configurationRequests_;
+    std::vector<PageRequest> catalogRequests_;
+    std::vector<PageRequest> ownedRequests_;
+
     void installDomainLookup();
     std::vector<std::pair<int32_t, std::string>> domainSkus_;
     std::vector<std::pair<int32_t, std::string>> domainLookups_;

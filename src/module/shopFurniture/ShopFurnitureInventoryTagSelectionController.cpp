@@ -1,0 +1,51 @@
+#include "module/shopFurniture/ShopFurnitureInventoryTagSelectionController.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "platform/value/ArrayCollection.h"
+#include "module/shop/ProductTagImpl.h"
+#include "module/shop/ShopProxy.h"
+#include "platform/ui/resources/ResourceManager.h"
+
+namespace kalvo {
+
+ShopFurnitureInventoryTagSelectionController::ShopFurnitureInventoryTagSelectionController() = default;
+ShopFurnitureInventoryTagSelectionController::~ShopFurnitureInventoryTagSelectionController() = default;
+
+void ShopFurnitureInventoryTagSelectionController::initialize() {
+    log().info("initialize");
+    ShopInventoryTagSelectionController::initialize();
+}
+
+void ShopFurnitureInventoryTagSelectionController::dispose() {
+    log().info("dispose");
+    ShopInventoryTagSelectionController::dispose();
+}
+
+std::shared_ptr<TagNode> ShopFurnitureInventoryTagSelectionController::functionalItemsNode(const Text& label) {
+    auto node = std::make_shared<TagNode>();
+    node->set(Text("sex"), Value(std::static_pointer_cast<Object>(Sex::UNKNOWN)));
+    node->set(Text("id"), Value(Text(FUNCTIONAL_ITEMS_ID)));
+    node->set(Text("tag"), Value(std::static_pointer_cast<Object>(
+                               ProductTagImpl::createProductTag(FUNCTIONAL_ITEMS_ID, "virtual"))));
+    node->set(Text("label"), Value(label));
+    node->set(Text("children"), Value(std::static_pointer_cast<Object>(std::make_shared<ArrayCollection>())));
+    return node;
+}
+
+void ShopFurnitureInventoryTagSelectionController::addAllItemsNodeToMenuConfiguration(
+    const std::shared_ptr<MenuConfiguration>& menuConfiguration) {
+    ShopInventoryTagSelectionController::addAllItemsNodeToMenuConfiguration(menuConfiguration);
+    auto menu = menuConfiguration ? menuConfiguration->get("menu").as<ArrayCollection>() : nullptr;
+    if (!menu) return;
+    const Text bundle = shopProxy ? shopProxy->getResourceBundle() : Text();
+    auto node =
+        functionalItemsNode(platform::ResourceManager::getInstance().getString(bundle, Text(FUNCTIONAL_ITEMS_LABEL)));
+    // Right behind "all items".
+    menu->addItemAt(Value(std::static_pointer_cast<Object>(node)), std::min<std::size_t>(1, menu->length()));
+}
+
+}  // namespace kalvo

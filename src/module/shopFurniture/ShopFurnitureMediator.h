@@ -1,0 +1,20 @@
+#pragma once
+
+#include "module/shopWorld/ShopWorldMediator.h"
+
+namespace kalvo {
+
+// The furniture shop's mediator: the purchase result while the queue bar is in use. The
+// administrators' search state is the framework's (only for EDIT_OBJECTS or SHOW_DEBUG_INFO).
+class ShopFurnitureMediator : public ShopWorldMediator {
+public:
+    ShopFurnitureMediator();
+    ~ShopFurnitureMediator() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+protected:
+    void purchaseResultImpl(const ValueList& results) override;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,8 @@
+#include "module/shopRoom/ShopRoomMediator.h"
+
+namespace kalvo {
+
+ShopRoomMediator::ShopRoomMediator() = default;
+ShopRoomMediator::~ShopRoomMediator() = default;
+
+}  // namespace kalvo

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/proxy/ObjectUtil.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/room/Room.gen.h"
+#include "module/shop/ShopBrowseMediators.h"
+#include "module/shop/ShopController.h"
+#include "module/shop/ShopMediator.h"
+#include "module/shop/ShopProxy.h"
+#include "module/shop/ShopTagSelectionProxy.h"
+#include "module/shop/ShopWindow.h"
+#include "module/shop/ConfirmInfoLayer.h"
+#include "module/shop/PriceLabel.h"
+#include "module/shop/ProductItemRenderer.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "uikit/AvatarShopToolbarItem.h"
+#include "uikit/BackgroundContainer.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/LazyImage.h"
+#include "module/shopRoom/ShopRoomController.h"
+#include "module/shopWorld/WorldShopAssembler.h"
+#include "platform/ui/controls/Label.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "support/world/services/SignOnService.h"
+#include "module/user/UserController.h"
+#include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/client/WorldClient.h"
+#include "support/smallworld/WorldShops.h"
+#include "support/world/TestWorld.h"
+#include "support/world/services/ShopService.h"
+#include "uikit/AbstractPageableData.h"
+#include "uikit/ToolbarItemPopup.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::SmallWorld;
+using testing::WorldShops;
+
+const std::string kOwnRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kUserRoom;
+
+// The nine framework members of a world shop, data members first, and the shop itself.
+const std::vector<std::string> kShopProxies{"ShopProxy", "ShopCatalogProxy", "ShopInventoryProxy",
+                                            "ShopPreselectionCatalogProxy", "ShopPreselectionInventoryProxy"};
+const std::vector<std::string> kShopMediators{"ShopMediator", "ShopController", "ShopCatalogTagSelectionController",
+                                              "ShopInventoryTagSelectionController", "WorldShop"};
+
+std::shared_ptr<IContextFacade> contextOf(const std::string& name) {
+    auto proxy = Contexts::available(name);
+    return proxy ? proxy->facade() : nullptr;
+}
+
+std::shared_ptr<WorldShopAssembler> worldShopIn(const std::string& host) {
+    auto context = contextOf(host);
+    return context ? std::dynamic_pointer_cast<WorldShopAssembler>(context->retrieveMediator(Text("WorldShop")))
+                   : nullptr;
+}
+
+// The shop's catalogue page as it shows, once it has arrived.
+std::vector<std::shared_ptr<IProduct>> shownProducts(const std::shared_ptr<WorldShopAssembler>& shop) {
+    std::vector<std::shared_ptr<IProduct>> products;
+    auto mediator = shop ? shop->shopMediator() : nullptr;
+    auto browse = mediator ? std::dynamic_pointer_cast<ShopBrowseMediator>(mediator->browseSubview()) : nullptr;
+    auto data = browse ? browse->pageableData() : nullptr;
+    if (!data || !data->data()) return products;
+    for (const Value& v : data->data()->items())
+        if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
+    return products;
+}
+
+class WorldShopsEndToEndTest : public ::testing::Test {
+protected:
+    WorldShopsEndToEndTest() { WorldShops::plant(world, small); }
+
+    static bool inRoom(WorldClient& client, const std::string& isrn) {
+        return client.roomStatus() == "roomEntered" && client.hasContext("com.kalvo.world::Room" + isrn);
+    }
+    static void clickFurnitureShopEntry(WorldClient& client) {
+        client.in([] {
+            auto user = contextOf("com.kalvo::User");
+            auto controller =
+                user ? std::dynamic_pointer_cast<UserController>(user->retrieveMediator(Text(UserController::NAME)))
+                     : nullptr;
+            ASSERT_NE(controller, nullptr);
+            ASSERT_NE(controller->toolbarEntries().shops, nullptr);
+            controller->toolbarEntries().shops->dispatchEvent(
+                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+            auto popup = controller->shopsPopup();
+            ASSERT_NE(popup, nullptr);
+            ASSERT_GE(popup->toolbarItems().size(), 2u);
+            popup->toolbarItems()[1]->dispatchEvent(
+                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+    }
+    static void enterOwnRoom(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+        client.in([] {
+            Contexts::available(SmallWorld::kWorldContext)
+                ->as<IWorldController>()
+                .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+        });
+        ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kUserRoom); })) << client.roomStatus();
+    }
+    // Opens the furniture shop from the toolbar and waits for its first catalogue page.
+    static std::shared_ptr<WorldShopAssembler> openFurnitureShop(WorldClient& client) {
+        clickFurnitureShopEntry(client);
+        std::shared_ptr<WorldShopAssembler> shop;
+        EXPECT_TRUE(client.settle([&] {
+            return client.in([&] {
+                shop = worldShopIn(kOwnRoomContext);
+                return shop && shop->shopMediator() && shop->shopMediator()->isShown();
+            });
+        }));
+        return shop;
+    }
+    static std::shared_ptr<IProduct> productOf(WorldClient& client, const std::shared_ptr<WorldShopAssembler>& shop,
+                                               const std::string& sku) {
+        std::shared_ptr<IProduct> found;
+        client.settle([&] {
+            return client.in([&] {
+                for (const auto& p : shownProducts(shop))
+                    if (p->sku().str() == sku) found = p;
+                return found != nullptr;
+            });
+        });
+        return found;
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+};
+
+// The toolbar's furniture entry, pressed in the start room, takes the user to the own room and
+// opens one furniture shop there, with the room in its editing state; a second press adds
+// nothing. Closing takes out exactly the shop's members, leaving the room, its panel and editor.
+TEST_F(WorldShopsEndToEndTest, TheToolbarOpensOneShopInTheOwnRoomAndClosingRemovesOnlyIt) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    client.in([&] {
+        auto room = contextOf(kOwnRoomContext);
+        EXPECT_EQ(room->currentState().str(), "editing");
+        for (const auto& name : kShopProxies) EXPECT_NE(room->retrieveProxy(Text(name)), nullptr) << name;
+        for (const auto& name : kShopMediators) EXPECT_NE(room->retrieveMediator(Text(name)), nullptr) << name;
+    });
+    clickFurnitureShopEntry(client);
+    client.advance(2000);
+    client.in([&] { EXPECT_EQ(worldShopIn(kOwnRoomContext), shop); });
+
+    client.in([&] { shop->shopMediator()->requestClose(); });
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return worldShopIn(kOwnRoomContext) == nullptr; }); }));
+    client.in([] {
+        auto room = contextOf(kOwnRoomContext);
+        ASSERT_NE(room, nullptr);
+        for (const auto& name : kShopProxies) EXPECT_EQ(room->retrieveProxy(Text(name)), nullptr) << name;
+        for (const auto& name : kShopMediators) EXPECT_EQ(room->retrieveMediator(Text(name)), nullptr) << name;
+        EXPECT_NE(room->retrieveProxy(Text("Model")), nullptr);
+        EXPECT_NE(room->retrieveMediator(Text("RoomEditorMediator")), nullptr);
+    });
+}
+
+// In the own room the owned-items lists leave out what was just placed in this room and take in
+// what was just taken out of it.
+TEST_F(WorldShopsEndToEndTest, TheOwnRoomsShopKeepsItsEditTags) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    client.in([&] {
+        EXPECT_EQ(shop->shopProxy()->excludedEditTag().str(), std::string("R") + SmallWorld::kUserRoom);
+        EXPECT_EQ(shop->shopProxy()->includedEditTag().str(), "room");
+        EXPECT_EQ(shop->shopProxy()->inventoryTag().str(), "room");
+    });
+}
+
+// "action://openShop/FURNITURE/<tag>" opens the furniture shop in the own room with the tag chosen.
+TEST_F(WorldShopsEndToEndTest, AnOpenShopLinkPreselectsItsTag) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    client.in([] {
+        Contexts::available("com.kalvo::ActionUtil")
+            ->as<IActionUtil>()
+            .executeAction(Text(std::string("action://openShop/FURNITURE/") + WorldShops::kSeatsTag));
+    });
+    std::shared_ptr<WorldShopAssembler> shop;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            shop = worldShopIn(kOwnRoomContext);
+            return shop && shop->shopMediator() && shop->shopMediator()->isShown();
+        });
+    }));
+    // The page shows seats only.
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return !shownProducts(shop).empty(); }); }));
+    client.in([&] {
+        for (const auto& product : shownProducts(shop))
+            EXPECT_EQ(WorldShops::item(product->sku().str()).category, std::string(WorldShops::kSeatsTag))
+                << product->sku().str();
+    });
+    const auto asked = small.shopService().catalogRequests();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(std::find(asked.back().tags.begin(), asked.back().tags.end(), WorldShops::kSeatsTag),
+              asked.back().tags.end());
+}
+
+// The toolbar's room-shop entry opens the room-template shop; without an open stage view it lives
+// in the inventory's context. Buying a room: the stage view opens with it as its waiting room.
+// With every room slot in use, the room-limit layer shows instead and its button ends the purchase.
+class RoomTemplateShopTest : public WorldShopsEndToEndTest {
+protected:
+    void buyRoom(bool slotsUsedUp);
+};
+
+TEST_F(RoomTemplateShopTest, ABoughtRoomWaitsInTheStageView) {
+    buyRoom(false);
+}
+
+TEST_F(RoomTemplateShopTest, WithEverySlotInUseTheRoomLimitLayerShows) {
+    buyRoom(true);
+}
+
+void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
+    if (slotsUsedUp) {
+        Value profile = testing::SignOnService::profile(SmallWorld::kUserId, SmallWorld::kUserName);
+        profile.asObject()->set(Text("roomSlotCount"), Value(StageViewConfig::ADD_ROOMSLOTS_LIMIT));
+        small.signOnService().setReply(SmallWorld::kSignOnToken, testing::WorldReply::ok(profile));
+    }
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    client.in([] {
+        Contexts::resolve({Text("com.kalvo::ShopOpener")}, [](const std::vector<Value>& proxies) {
+            auto tags = std::make_shared<Array>();
+            tags->push(Value(Text(WorldShops::kRoomTag)));
+            proxies[0].as<CallProxy>()->as<IShopOpener>().shopOpenerOpenRoomShop(tags, false, true);
+        });
+    });
+    std::shared_ptr<WorldShopAssembler> shop;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            shop = worldShopIn("com.kalvo::Inventory");
+            return shop && shop->shopMediator() && shop->shopMediator()->isShown();
+        });
+    }));
+    client.in([&] { EXPECT_EQ(shop->shopMediator()->flexView()->automationName().str(), "RoomShopCanvas"); });
+    auto room = productOf(client, shop, WorldShops::kRoomTemplate);
+    ASSERT_NE(room, nullptr);
+    client.in([&] {
+        shop->shopController()->productSelected(room);
+        shop->shopMediator()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    if (!slotsUsedUp) {
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([] {
+                auto stage = Contexts::available("com.kalvo.stageView::StageView");
+                auto waiting = stage ? stage->as<IOwnStageViewController>().waitingRoomLineItem() : nullptr;
+                return waiting && waiting->product() && waiting->product()->sku() == WorldShops::kRoomTemplate;
+            });
+        }));
+        return;
+    }
+    std::shared_ptr<ShopRoomController> controller;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            controller = std::dynamic_pointer_cast<ShopRoomController>(shop->shopController());
+            return controller && controller->roomLimitLayer() != nullptr;
+        });
+    }));
+    client.in([&] {
+        auto layer = controller->roomLimitLayer();
+        EXPECT_EQ(layer->messageLabel()->text().str(),
+                  "You cannot build any additional Rooms at the moment. You have to move a room from your 3D Home "
+                  "to your inventory first.");
+        EXPECT_TRUE(layer->pressButton("generalOkayButtonLabel"));
+        EXPECT_EQ(controller->roomLimitLayer(), nullptr);
+        EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress());
+        // The room stays among the owned rooms: none waits in the stage view.
+        auto stage = Contexts::available("com.kalvo.stageView::StageView");
+        EXPECT_TRUE(!stage || !stage->as<IOwnStageViewController>().waitingRoomLineItem());
+    });
+}
+
+}  // namespace
+}  // namespace kalvo::app
