@@ -221,6 +221,48 @@ TEST_F(WorldShopsEndToEndTest, AnOpenShopLinkPreselectsItsTag) {
               asked.back().tags.end());
 }
 
+// The lamp, 100 coins: two quick presses send one purchase; the bought lamp comes into the own
+// room held on the pointer, and the balance shown is the server's.
+TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwnRoom) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto lamp = productOf(client, shop, WorldShops::kLamp);
+    ASSERT_NE(lamp, nullptr);
+    client.in([&] {
+        shop->shopController()->productSelected(lamp);
+        shop->shopMediator()->purchaseButtonPressed();
+        shop->shopMediator()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    auto bought = [&] {
+        return client.in([&]() -> std::shared_ptr<World2ObjectContainer> {
+            auto room = contextOf(kOwnRoomContext);
+            auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->retrieveProxy(Text("Model"))) : nullptr;
+            if (!model) return nullptr;
+            for (const auto& list : {model->objects(), model->pendingObjectCollection()})
+                for (const Value& item : list ? list->items() : ValueList())
+                    if (auto c = item.as<World2ObjectContainer>();
+                        c && c->inventoryInfo() && c->inventoryInfo()->sku() == WorldShops::kLamp)
+                        return c;
+            return nullptr;
+        });
+    };
+    ASSERT_TRUE(client.settle([&] { return bought() != nullptr; }));
+    client.advance(2000);
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    // The balance shown is the one the server pushes after charging.
+    const int32_t left = WorldShops::kCoins - WorldShops::item(WorldShops::kLamp).price;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->balance(); }) ==
+               left;
+    }));
+    client.in([&] {
+        EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress());
+    });
+}
+
 // The toolbar's room-shop entry opens the room-template shop; without an open stage view it lives
 // in the inventory's context. Buying a room: the stage view opens with it as its waiting room.
 // With every room slot in use, the room-limit layer shows instead and its button ends the purchase.

@@ -81,7 +81,6 @@ void ShopFurnitureController::startPostPurchaseAction(std::shared_ptr<IResponder
     std::shared_ptr<ILineItem> item = lineItem;
     if (!item && shopProxy) item = shopProxy->currentLineItem();
     const bool throwHomeValue = throwsHomeValue(flag, item.get());
-    log().debug("startPostPurchaseAction bought:{0} homeValue:{1}", {Value(flag), Value(throwHomeValue)});
     auto room = std::dynamic_pointer_cast<World2RoomImpl>(host->retrieveProxy(Text(ROOM_MODEL)));
     auto users = available<IUserHost>(contexts::User);
     auto user = users ? users->authUser() : nullptr;
@@ -98,7 +97,6 @@ void ShopFurnitureController::placeOrQueue(const std::shared_ptr<ILineItem>& ite
                                            const std::vector<Value>& proxies) {
     auto factory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
     if (!factory || !item) return;
-    log().debug("placeOrQueue {0}", {Value(item->id())});
     itemQueueIsUsed_ = IShopFurnitureFactory::Stub(factory).furnitureQueueIsUsed();
     if (itemQueueIsUsed_) {
         factory_ = factory;

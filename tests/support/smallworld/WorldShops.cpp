@@ -109,9 +109,10 @@ void WorldShops::plant(TestWorld& world, SmallWorld& small) {
     // Owned room items: two catalogue pieces the user has in store.
     shop.addLineItem("room", kOwnedChair, productOf(items()[6]));
     shop.addLineItem("room", kOwnedPlant, productOf(items()[7]));
-    // The session reads the balance at its start; purchases are charged against the same coins.
+    // The session reads the balance at its start; purchases are charged against the same coins
+    // and push the balance left. Later readings (transaction 0) never undo a pushed balance.
     shop.lineItemPurchases().setBalance(SmallWorld::kUserId, kCoins);
-    world.script(AccountingService::destination, AccountingService::transientBalanceOperation, 0,
+    world.script(AccountingService::destination, AccountingService::transientBalanceOperation, 1,
                  WorldReply::ok(AccountingService::transientBalance(kCoins, 0, 1)));
 }
 
