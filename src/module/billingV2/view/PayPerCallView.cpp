@@ -20,6 +20,7 @@
 #include "module/billingV2/view/BundleKinds.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
@@ -330,7 +331,8 @@ void PayPerCallView::requestPin(const std::shared_ptr<CoinsBundlePayByCall>& bun
 void PayPerCallView::pinArrived(const std::shared_ptr<CoinsBundlePayByCall>& bundle, const Value& reply) {
     // A PIN for a bundle no longer selected is of no use.
     if (bundle != selectedBundle_) return;
-    const Text pin = coerceText(reply);
+    const Value answer = platform::resultOf(reply);
+    const Text pin = answer.isNull() || answer.isUndefined() ? Text() : coerceText(answer);
     if (pin.isNull() || pin == NO_PIN) return;
     setIdToSend(pin);
 }
