@@ -313,7 +313,12 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
-    // The start room, with its coin machine.
+    PlantedRoom start;
+    start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
+    start.defaultPosition = RoomBuilder::point(kStartX, kStartY);
+    start.tiles = startRoomTiles();
+    plantRoom(world_, *rooms_, *repository_, start);
+    // Then its file again with the coin machine (the tiles' pictures stay as planted).
     plantStartRoom({coinMachine()});
     // The user's own room, with its background.
     PlantedRoom own;
