@@ -215,6 +215,7 @@ std::shared_ptr<World2ObjectSprite> coinMachineView() {
 TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithItsTabs) {
     testing::TestWorld world;
     SmallWorld small{world};
+    small.plantStartRoom({small.coinMachine()});
     WorldClient client(small, "ann");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     // The client of the partner edition, whose users in Greece get the window, not the wall.

@@ -318,8 +318,6 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     start.defaultPosition = RoomBuilder::point(kStartX, kStartY);
     start.tiles = startRoomTiles();
     plantRoom(world_, *rooms_, *repository_, start);
-    // Then its file again with the coin machine (the tiles' pictures stay as planted).
-    plantStartRoom({coinMachine()});
     // The user's own room, with its background.
     PlantedRoom own;
     own.info = {.isrn = kUserRoom, .name = "Smalla's room", .owner = kUserId, .worldId = 1};

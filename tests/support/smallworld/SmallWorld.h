@@ -74,7 +74,7 @@ public:
     // colour standing at (kCoinMachineX, kCoinMachineY): a click opens the coin purchase window.
     static constexpr const char* kCoinMachine = "M1";
     static constexpr const char* kCoinMachineType = "CoinMachineObject";
-    static constexpr double kCoinMachineX = 650, kCoinMachineY = 180;
+    static constexpr double kCoinMachineX = 720, kCoinMachineY = 200;
     static constexpr int kCoinMachineWidth = 40, kCoinMachineHeight = 60;
     static constexpr uint32_t kCoinMachineColour = 0xD4A017;
     static constexpr const char* kUserRoom = "0-1001-0";
@@ -86,7 +86,8 @@ public:
     // Plants the start room again, holding the item containers: its four tiles, the walkable area
     // given (none: (100, 100) to (700, 500)) and its default place (kStartX, kStartY).
     void plantStartRoom(ValueList containers, ValueList walkableArea = {});
-    // Plants the coin machine's product; its container for a room file.
+    // Plants the coin machine's product; its container for a room file (plantStartRoom({coinMachine()})
+    // puts it in the start room).
     Value coinMachine();
     // The client's locale bundles for "en_US": "toolbar", "world", "cht" and "alert", served from the client's
     // locale folder. The main context declares the three (so they are there before the first room
