@@ -62,4 +62,10 @@ protected:
     ~IConfigFactory() = default;
 };
 
+// Marks a kind of coin bundle whose formatted price always drops a zero fraction.
+class ICoinsBundleNoComma {
+public:
+    virtual ~ICoinsBundleNoComma() = default;
+};
+
 }  // namespace kalvo

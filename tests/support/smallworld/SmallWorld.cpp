@@ -15,14 +15,17 @@
 #include "platform/render/JpegCodec.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Runtime.h"
+#include "support/PictureBytes.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
 #include "support/world/CurrencyPictures.h"
 #include "support/world/EmoteFiles.h"
+#include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/StateIconPictures.h"
+#include "support/world/WorldValues.h"
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/EventService.h"
@@ -230,11 +233,14 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.module.billingV2.model::BillingProxy\")"
             " (add \"com.kalvo.module.billingV2.view::BillingController\")"
             " (add \"com.kalvo.module.billingV2.view::BillingMediator\"))",
-            {}, {"billing"});
+            {}, {"billing", "LibAssets_flags"});
     // The web VIP dialog's control.
     declare(kPremiumMembershipContext, "(add \"com.kalvo.module.premiumMembership.flex::PremiumMembershipMediator\")",
             {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
+    // The coin machine: its click opens the coin purchase window.
+    declare(std::string("com.kalvo.world2::") + kCoinMachineType,
+            "(seq (add \"com.kalvo.world2::World2ObjectMediator\") (add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
     // out the furniture and room-template shops, with their texts.
@@ -291,16 +297,29 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // The locale bundles, from the client's locale folder.
     LocaleFiles locales(world_, world_.hosts().front());
     for (const auto& bundle : localeBundles()) locales.add("en_US", bundle.name, bundle.entries);
+    // The flag pictures of the payment pages' country choosers, one colour each, under the names
+    // the flag library gives them ("flag_" + country code).
+    {
+        LocaleFiles::Entries flags;
+        for (const auto& [code, rgb] : flagColours()) {
+            const std::string file = "flags/flag_" + code + ".png";
+            const auto png = makePng(kFlagWidth, kFlagHeight,
+                                     std::vector<uint32_t>(kFlagWidth * kFlagHeight, 0xFF000000u | rgb));
+            world_.addFile(EmoteFiles::kClientResourceBase + file, std::string(png.begin(), png.end()), "image/png");
+            flags.emplace_back("flag_" + code, clientBase() + "resourceBase/" + file);
+        }
+        locales.add("en_US", "LibAssets_flags", flags);
+    }
     // The log service takes every record; the lookup is the world's own.
     world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
     const LockService locks(world_);  // every name is free; the handlers keep the holders
     // The sign-on: the run command's token signs the small world's user on; the same user can
     // log in with e-mail and password.
     signOn_ = std::make_unique<SignOnService>(world_);
-    signOn_->setReply(kSignOnToken, WorldReply::ok(SignOnService::profile(kUserId, kUserName)));
+    signOn_->setReply(kSignOnToken, WorldReply::ok(ownProfile(SignOnService::profile(kUserId, kUserName))));
     auth_ = std::make_unique<AuthenticationService>(world_);
     auth_->addAccount({kUserEmail, kUserPassword, Value(Text("small-world-access-code")),
-                       SignOnService::profile(kUserId, kUserName)});
+                       ownProfile(SignOnService::profile(kUserId, kUserName))});
     // The session start's fetches are answered (no balance, no stored objects), so a run that ends
     // has nothing left on its way.
     world_.setHandler("AccountingService", "getTransientBalance", [](const WorldCall&) { return WorldReply::ok(); });
@@ -379,7 +398,7 @@ void SmallWorld::plantEvents() {
 
 void SmallWorld::plantTasks() {
     profiles_->setProgress(kUserId, 30, 14650);
-    signOn_->setReply(kSignOnToken, WorldReply::ok(profiles_->ownProfile(kUserId)));
+    signOn_->setReply(kSignOnToken, WorldReply::ok(ownProfile(profiles_->ownProfile(kUserId))));
     tasks_->setTasks(kUserId, {{.id = 1,
                                 .trigger = "triggerUsePublicChat",
                                 .repeats = 2,
@@ -451,6 +470,17 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
     profiles_->setUser(std::move(user));
 }
 
+Value SmallWorld::ownProfile(const Value& profile) {
+    return withMembers(profile, {{"currentCountry", Value(Text(kUserCountry))}});
+}
+
+const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::flagColours() {
+    static const std::vector<std::pair<std::string, uint32_t>> colours{
+        {"AT", 0xC8102E}, {"CH", 0xD52B1E}, {"DE", 0x202020}, {"DK", 0xB01030}, {"FR", 0x0055A4},
+        {"GR", 0x0D5EAF}, {"PL", 0xE0E0E0}, {"TR", 0xE30A17}, {"OTHER", 0x808080}};
+    return colours;
+}
+
 const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
         // The world shops' texts.
@@ -506,7 +536,31 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"amountText_socialpoints", "Social Points"},
           {"amountText_socialpoints_one", "Social Point"},
           {"amountText_helps", "Helps"},
-          {"amountText_helps_one", "Help"}}},
+          {"amountText_helps_one", "Help"},
+          // The countries of the payment pages' choosers.
+          {"CountryAT", "Austria"},
+          {"CountryAR", "Argentina"},
+          {"CountryBE", "Belgium"},
+          {"CountryBR", "Brazil"},
+          {"CountryCA", "Canada"},
+          {"CountryCH", "Switzerland"},
+          {"CountryDE", "Germany"},
+          {"CountryDK", "Denmark"},
+          {"CountryES", "Spain"},
+          {"CountryFR", "France"},
+          {"CountryGB", "United Kingdom"},
+          {"CountryGR", "Greece"},
+          {"CountryID", "Indonesia"},
+          {"CountryIT", "Italy"},
+          {"CountryNO", "Norway"},
+          {"CountryPL", "Poland"},
+          {"CountrySE", "Sweden"},
+          {"CountryTR", "Turkey"},
+          {"CountryTH", "Thailand"},
+          {"CountryMY", "Malaysia"},
+          {"CountryMX", "Mexico"},
+          {"CountryHR", "Croatia"},
+          {"CountryOTHER", "Other countries"}}},
         {"world",
          {{"youAreHere", "You are here"},
           {"owner", "Owner: {0}"},
@@ -874,6 +928,14 @@ ValueList tileCfgsOf(const PlantedRoom& room) {
 }
 
 }  // namespace
+
+Value SmallWorld::coinMachine() {
+    const std::string product =
+        FurnitureProducts::plantSeat(*repository_, world_.classes(), "CoinMachine", "com.kalvo.domain.World2Object",
+                                     kCoinMachineType, kCoinMachineWidth, kCoinMachineHeight, kCoinMachineColour, {});
+    return RoomBuilder::containerCfg(kCoinMachine, "N", RoomBuilder::inventoryInfo("COIN_MACHINE", product, 91),
+                                     kCoinMachineX, kCoinMachineY);
+}
 
 void SmallWorld::plantStartRoom(ValueList containers, ValueList walkableArea) {
     PlantedRoom start;

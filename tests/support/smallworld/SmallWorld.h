@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/world/PlantedRoom.h"
@@ -53,6 +54,12 @@ public:
     static constexpr const char* kUserName = "Smalla";
     static constexpr const char* kUserEmail = "smalla@kalvo.test";
     static constexpr const char* kUserPassword = "Small-World-1";
+    // Smalla's current country, as her own profile gives it, and the client's edition (the
+    // resource manager's affiliate): the coin machine's window offers their web methods.
+    static constexpr const char* kUserCountry = "GR";
+    static constexpr const char* kClientEdition = "tamsel";
+    // Smalla's own profile with her current country.
+    static Value ownProfile(const Value& profile);
     // The channel credential pair the small world's client is set up with.
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
@@ -64,6 +71,13 @@ public:
     static constexpr double kStartY = 300;
     // The background tiles, solid colours: the start room is 2000 x 1000 in four tiles of
     // 1000 x 500; the user's own room "0-<kUserId>-0" is 1400 x 600 in two tiles.
+    // The start room's coin machine (container "M1", its object "S"), a 40 x 60 picture of one
+    // colour standing at (kCoinMachineX, kCoinMachineY): a click opens the coin purchase window.
+    static constexpr const char* kCoinMachine = "M1";
+    static constexpr const char* kCoinMachineType = "CoinMachineObject";
+    static constexpr double kCoinMachineX = 720, kCoinMachineY = 200;
+    static constexpr int kCoinMachineWidth = 40, kCoinMachineHeight = 60;
+    static constexpr uint32_t kCoinMachineColour = 0xD4A017;
     static constexpr const char* kUserRoom = "0-1001-0";
     static const std::vector<PlantedRoom::Tile>& startRoomTiles();
     static const std::vector<PlantedRoom::Tile>& userRoomTiles();
@@ -73,11 +87,19 @@ public:
     // Plants the start room again, holding the item containers: its four tiles, the walkable area
     // given (none: (100, 100) to (700, 500)) and its default place (kStartX, kStartY).
     void plantStartRoom(ValueList containers, ValueList walkableArea = {});
+    // Plants the coin machine's product; its container for a room file (plantStartRoom({coinMachine()})
+    // puts it in the start room).
+    Value coinMachine();
     // The client's locale bundles for "en_US": "toolbar", "world", "cht" and "alert", served from the client's
     // locale folder. The main context declares the three (so they are there before the first room
     // is entered), the world context "world" and the room chat "cht". The chat lists kWelcomeLine
     // in every room it enters.
     static const std::vector<PlantedRoom::Bundle>& localeBundles();
+    // The flag pictures of the payment pages ("LibAssets_flags", "flag_" + code), kFlagWidth x
+    // kFlagHeight, one opaque colour per country.
+    static const std::vector<std::pair<std::string, uint32_t>>& flagColours();
+    static constexpr int kFlagWidth = 26;
+    static constexpr int kFlagHeight = 18;
     static constexpr const char* kWelcomeLine = "Welcome to the Small square! Say hello to the others.";
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.

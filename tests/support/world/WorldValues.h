@@ -21,6 +21,17 @@ inline Value typedObject(std::string_view alias, std::vector<std::pair<const cha
     return Value(o);
 }
 
+// A typed object made by typedObject with further members after its own.
+inline Value withMembers(const Value& typed, std::vector<std::pair<std::string, Value>> more) {
+    auto object = typed.as<UnknownAliasObject>();
+    std::vector<std::string> names;
+    for (const auto& name : object->sealedNames()) names.push_back(name.str());
+    std::vector<std::pair<const char*, Value>> members;
+    for (const auto& name : names) members.emplace_back(name.c_str(), object->get(name));
+    for (const auto& [name, value] : more) members.emplace_back(name.c_str(), value);
+    return typedObject(object->alias().view(), std::move(members));
+}
+
 // A member of an object as the world read it (a typed object's fields included), else undefined.
 inline Value memberOf(const Value& object, std::string_view name) {
     return object.isObject() ? object.asObject()->get(name) : Value();

@@ -222,6 +222,7 @@ void BillingWindow::feedPages() {
     if (directView_) directView_->setPaymentProvider(provider);
     // Another method's bundles hold no country, so the hidden page shows none.
     if (smsView_) smsView_->setBundleCollectionSMS(bundles);
+    if (payPerCallView_) payPerCallView_->setBundleCollectionPayPerCall(bundles);
     if (headline_)
         headline_->setText(provider ? toolbarText("billingTitle_" + std::string(provider->paymentMethod().view()))
                                     : Text(""));
@@ -245,6 +246,7 @@ void BillingWindow::applySelectedProvider() {
         setCurrentState(Text(STATE_DEBUG));
     } else if (m == PaymentMethods::PAY_PER_CALL) {
         setCurrentState(Text(STATE_PAY_PER_CALL));
+        if (payPerCallView_) payPerCallView_->reevaluateState();
     } else if (isDirectLink(m)) {
         // Entering the state makes the page the first time, so it opens the provider page at once.
         setCurrentState(Text(STATE_DIRECT_PAY_PER_LINK));
@@ -342,6 +344,15 @@ void BillingWindow::stateEntered() {
     invalidateProperties();
 }
 
+// A page of the content area, sized to it, just above the standard page.
+void BillingWindow::placePage(const std::shared_ptr<platform::UIComponent>& page, const char* name) {
+    page->setName(Text(name));
+    page->move(0, 110);
+    page->setWidth(WIDTH - CONTENT_X);
+    page->setHeight(HEIGHT - 150);
+    contentCanvas_->addChildAt(page, contentCanvas_->getChildIndex(teaserView_) + 1);
+}
+
 void BillingWindow::showPages() {
     if (!contentCanvas_) return;
     const std::string_view state = pageState_.isNull() ? std::string_view() : pageState_.view();
@@ -354,28 +365,21 @@ void BillingWindow::showPages() {
     }
     if (state == STATE_DEBUG && !debugView_) {
         debugView_ = std::make_shared<DebugView>();
-        debugView_->setName(Text("debugView"));
-        debugView_->move(0, 110);
-        debugView_->setWidth(WIDTH - CONTENT_X);
-        debugView_->setHeight(HEIGHT - 150);
-        contentCanvas_->addChildAt(debugView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        placePage(debugView_, "debugView");
     }
     if (state == STATE_DIRECT_PAY_PER_LINK && !directView_) {
         directView_ = std::make_shared<DirectPayPerLinkView>();
-        directView_->setName(Text("directPayPerLinkView"));
-        directView_->move(0, 110);
-        directView_->setWidth(WIDTH - CONTENT_X);
-        directView_->setHeight(HEIGHT - 150);
-        contentCanvas_->addChildAt(directView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        placePage(directView_, "directPayPerLinkView");
         feedPages();
     }
     if (state == STATE_SMS && !smsView_) {
         smsView_ = std::make_shared<SMSView>();
-        smsView_->setName(Text("smsView"));
-        smsView_->move(0, 110);
-        smsView_->setWidth(WIDTH - CONTENT_X);
-        smsView_->setHeight(HEIGHT - 150);
-        contentCanvas_->addChildAt(smsView_, contentCanvas_->getChildIndex(teaserView_) + 1);
+        placePage(smsView_, "smsView");
+        feedPages();
+    }
+    if (state == STATE_PAY_PER_CALL && !payPerCallView_) {
+        payPerCallView_ = std::make_shared<PayPerCallView>();
+        placePage(payPerCallView_, "payPerCallView");
         feedPages();
     }
     // A page off its state leaves the screen (and keeps its data).
@@ -389,6 +393,7 @@ void BillingWindow::showPages() {
     show(debugView_.get(), state == STATE_DEBUG);
     show(directView_.get(), state == STATE_DIRECT_PAY_PER_LINK);
     show(smsView_.get(), state == STATE_SMS);
+    show(payPerCallView_.get(), state == STATE_PAY_PER_CALL);
     if (adComp_) adComp_->setVisible(currentState() != STATE_HIDE_AD);
 }
 

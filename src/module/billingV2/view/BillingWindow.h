@@ -9,6 +9,7 @@
 #include "module/billingV2/view/DebugView.h"
 #include "module/billingV2/view/DirectPayPerLinkView.h"
 #include "module/billingV2/view/MobileView.h"
+#include "module/billingV2/view/PayPerCallView.h"
 #include "module/billingV2/view/SMSView.h"
 #include "module/billingV2/view/StandardView.h"
 #include "platform/ui/containers/Canvas.h"
@@ -32,8 +33,7 @@ class BillingProxy;
 // "close" (the close button, or the desktop web view's payment page was closed) and "agb" /
 // "back" (the links of the secure-payment line).
 //
-// A page is made the first time its state is entered and kept; the pay-per-call page is not part
-// of this window yet, so its state shows no page.
+// A page is made the first time its state is entered and kept.
 class BillingWindow : public platform::Canvas {
 public:
     static constexpr const char* STATE_SMS = "sms";
@@ -78,6 +78,7 @@ public:
     const DebugViewPtr& debugView() const { return debugView_; }
     const DirectPayPerLinkViewPtr& directPayPerLinkView() const { return directView_; }
     const SMSViewPtr& smsView() const { return smsView_; }
+    const PayPerCallViewPtr& payPerCallView() const { return payPerCallView_; }
     // The parts; null until the children exist.
     const BillingToggleButtonBarPtr& teaserToggleButtonBar() const { return bar_; }
     const std::shared_ptr<platform::Canvas>& contentCanvas() const { return contentCanvas_; }
@@ -103,6 +104,7 @@ private:
     void providerChanged();
     void feedPages();
     void showPages();
+    void placePage(const std::shared_ptr<platform::UIComponent>& page, const char* name);
     void stateEntered();
     void listenToPaymentClosed();
 
@@ -118,6 +120,7 @@ private:
     DebugViewPtr debugView_;
     DirectPayPerLinkViewPtr directView_;
     SMSViewPtr smsView_;
+    PayPerCallViewPtr payPerCallView_;
     BillingToggleButtonBarPtr bar_;
     std::shared_ptr<platform::Canvas> contentCanvas_;
     AdvertisementComponentPtr adComp_;

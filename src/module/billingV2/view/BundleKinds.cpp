@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/Shared.gen.h"
+#include "domain/support/BaseInterfaces.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
@@ -14,42 +15,22 @@
 
 namespace kalvo::billing {
 
-namespace {
-
-std::string_view simpleName(std::string_view qualified) {
-    const auto cut = qualified.find_last_of(".:");
-    return cut == std::string_view::npos ? qualified : qualified.substr(cut + 1);
+BundleKind bundleKind(const CoinsBundleAbstract& bundle) {
+    if (dynamic_cast<const CoinsBundleSMS*>(&bundle)) return BundleKind::Sms;
+    if (dynamic_cast<const CoinsBundleMobile*>(&bundle)) return BundleKind::Mobile;
+    if (dynamic_cast<const CoinsBundleFacebookCredits*>(&bundle)) return BundleKind::FacebookCredits;
+    if (dynamic_cast<const CoinsBundleBromVesklar*>(&bundle)) return BundleKind::BromVesklar;
+    return BundleKind::Other;
 }
 
-Text textOf(const Object& object, std::string_view field) {
-    const Value v = object.get(field);
-    return v.isText() ? v.asText() : Text("");
-}
-
-Text formatted(const Text& currency, int32_t price, bool noComma) {
+Text formattedPrice(const Text& currency, int32_t price, bool noComma) {
     auto converter = Contexts::available(contexts::ConverterUtil);
     if (!converter) return Text("");
     return converter->as<IConverterUtil>().getFormatedPrice(toolbarText("currencySeperator"), currency, price, noComma);
 }
 
-}  // namespace
-
-bool isOfClass(const Object& object, std::string_view name) {
-    for (const ClassInfo* info = &object.classInfo(); info; info = info->base())
-        if (simpleName(info->qualifiedName()) == name) return true;
-    return false;
-}
-
-BundleKind bundleKind(const CoinsBundleAbstract& bundle) {
-    if (dynamic_cast<const CoinsBundleSMS*>(&bundle)) return BundleKind::Sms;
-    if (dynamic_cast<const CoinsBundleMobile*>(&bundle)) return BundleKind::Mobile;
-    if (isOfClass(bundle, "CoinsBundleFacebookCredits")) return BundleKind::FacebookCredits;
-    if (isOfClass(bundle, "CoinsBundleBromVesklar")) return BundleKind::BromVesklar;
-    return BundleKind::Other;
-}
-
 bool isNoComma(const CoinsBundleAbstract& bundle) {
-    return isOfClass(bundle, "ICoinsBundleNoComma");
+    return dynamic_cast<const ICoinsBundleNoComma*>(&bundle) != nullptr;
 }
 
 Text stickerPrice(const CoinsBundleAbstract& bundle) {
@@ -58,14 +39,16 @@ Text stickerPrice(const CoinsBundleAbstract& bundle) {
             return static_cast<const CoinsBundleSMS&>(bundle).smsPrice;
         case BundleKind::Mobile:
             return static_cast<const CoinsBundleMobile&>(bundle).mobilePrice;
-        case BundleKind::FacebookCredits:
-            return formatted(textOf(bundle, "localCurrency"), toInt32(bundle.get("localPrice")), false);
+        case BundleKind::FacebookCredits: {
+            const auto& credits = static_cast<const CoinsBundleFacebookCredits&>(bundle);
+            return formattedPrice(credits.localCurrency(), credits.localPrice(), false);
+        }
         case BundleKind::BromVesklar:
             return Text(std::to_string(bundle.price()));
         case BundleKind::Other:
             break;
     }
-    return formatted(bundle.currencyCode(), bundle.price(), isNoComma(bundle));
+    return formattedPrice(bundle.currencyCode(), bundle.price(), isNoComma(bundle));
 }
 
 }  // namespace kalvo::billing

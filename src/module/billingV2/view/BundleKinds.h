@@ -14,9 +14,8 @@ namespace kalvo::billing {
 enum class BundleKind { Sms, Mobile, FacebookCredits, BromVesklar, Other };
 
 BundleKind bundleKind(const CoinsBundleAbstract& bundle);
-// Whether the object's class, or one of its bases, has that name (the last part of its
-// qualified name).
-bool isOfClass(const Object& object, std::string_view name);
+// The price in hundredths formatted in its currency with the toolbar's "currencySeperator".
+Text formattedPrice(const Text& currency, int32_t price, bool noComma);
 // Whether the bundle's formatted price always drops a zero fraction.
 bool isNoComma(const CoinsBundleAbstract& bundle);
 

@@ -1,12 +1,18 @@
 #include "module/billingV2/view/PayPerCallAndSMSBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/billingV2/model/PaymentRecords.h"
+#include "module/billingV2/view/BillingTexts.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
 
@@ -92,7 +98,73 @@ void PayPerCallAndSMSBase::enterReopenState() {
 void PayPerCallAndSMSBase::handleRemovedFromStage(Event&) {
     reopenStateTimeout_.reset();
     removeReopenState();
+    closeCountries();
 }
+
+// --- the country chooser
+
+void PayPerCallAndSMSBase::createCountryChooser() {
+    if (flagButton_) return;
+    pickCountryLabel_ = std::make_shared<platform::Label>();
+    pickCountryLabel_->setName(Text("pickCountryLabel"));
+    pickCountryLabel_->setText(billingText("countrySelect"));
+    pickCountryLabel_->move(0, 0);
+    addChild(pickCountryLabel_);
+    flagButton_ = std::make_shared<CountryChooserButton>();
+    flagButton_->setName(Text("flagButton"));
+    flagButton_->move(160, 0);
+    chooserListeners_.push_back(flagButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                              weakly(this, &PayPerCallAndSMSBase::toggleCountries)));
+    addChild(flagButton_);
+}
+
+void PayPerCallAndSMSBase::addCountriesCanvas() {
+    if (countriesCanvas_) return;
+    countriesCanvas_ = std::make_shared<platform::Canvas>();
+    countriesCanvas_->setName(Text("countriesCanvas"));
+    countriesCanvas_->setStyleName(Text("smsPaymentBox"));
+    countriesCanvas_->move(0, 24);
+    countriesCanvas_->setVisible(false);
+    countryTile_ = std::make_shared<CountryTile>();
+    countryTile_->setName(Text("countryTile"));
+    countryTile_->move(4, 4);
+    chooserListeners_.push_back(countryTile_->addEventListener(
+        Text(CountryTile::COUNTRY_CLICKED), weakly(this, &PayPerCallAndSMSBase::countryClicked)));
+    countriesCanvas_->addChild(countryTile_);
+    addChild(countriesCanvas_);
+}
+
+void PayPerCallAndSMSBase::setCountryList(std::vector<std::shared_ptr<MCountry>> countries) {
+    if (!countryTile_) return;
+    const auto columns = std::max<double>(1, std::ceil(countries.size() / double(CountryTile::ROWS)));
+    countryTile_->setCountryList(std::move(countries));
+    countriesCanvas_->setWidth(columns * CountryTile::BUTTON_WIDTH + 8);
+    countriesCanvas_->setHeight(CountryTile::ROWS * CountryTile::BUTTON_HEIGHT + 8);
+}
+
+void PayPerCallAndSMSBase::showCountryOnFlag(const Text& countryCode) {
+    if (flagButton_) flagButton_->setCountryCode(countryCode);
+}
+
+void PayPerCallAndSMSBase::closeCountries() {
+    if (countriesCanvas_) countriesCanvas_->setVisible(false);
+    if (flagButton_) flagButton_->setIsOpen(false);
+}
+
+void PayPerCallAndSMSBase::toggleCountries() {
+    if (!countriesCanvas_) return;
+    countriesCanvas_->setVisible(!countriesCanvas_->visible());
+    flagButton_->setIsOpen(countriesCanvas_->visible());
+}
+
+void PayPerCallAndSMSBase::countryClicked(Event& e) {
+    auto* clicked = dynamic_cast<KalvoVMDataEvent*>(&e);
+    if (!clicked) return;
+    if (auto country = clicked->data.as<MCountry>()) countryChosen(country);
+    closeCountries();
+}
+
+void PayPerCallAndSMSBase::countryChosen(const std::shared_ptr<MCountry>&) {}
 
 Text PayPerCallAndSMSBase::replaceDiacritics(const Text& text) {
     if (text.isNull()) return text;
@@ -106,14 +178,14 @@ int PayPerCallAndSMSBase::sortText(const Text& a, const Text& b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-Text PayPerCallAndSMSBase::getUserCountry() {
+Text PayPerCallAndSMSBase::getUserCountry(std::string_view fallback) {
     if (auto users = Contexts::available(contexts::User))
         if (auto user = users->as<IUserHost>().authUser())
             if (auto profile = user->profile()) {
                 if (known(profile->currentCountry())) return profile->currentCountry();
                 if (known(profile->country())) return profile->country();
             }
-    return Text("US");
+    return Text(fallback);
 }
 
 }  // namespace kalvo::billing

@@ -3,12 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include "module/billingV2/view/CountryChooserButton.h"
+#include "module/billingV2/view/CountryTile.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo::billing {
+
+class MCountry;
 
 // What every payment page shares: the bundles it shows, the view state "reopenState" in which
 // it offers to open the provider page again for REOPEN_HINT_MS, and the country helpers of the
@@ -36,19 +41,44 @@ public:
     // The order of two country names, folded as above and compared by UTF-16 code units: -1, 0 or 1.
     static int sortText(const Text& a, const Text& b);
     // The signed-on user's payment country: the current country, else the home country (each
-    // unless unset or "UNKNOWN"), else "US".
-    static Text getUserCountry();
+    // unless unset or "UNKNOWN"), else the fallback.
+    static Text getUserCountry(std::string_view fallback = "US");
+
+    // The country chooser of the pages that choose a country; null until such a page made it.
+    const std::shared_ptr<platform::Label>& pickCountryLabel() const { return pickCountryLabel_; }
+    const CountryChooserButtonPtr& flagButton() const { return flagButton_; }
+    const std::shared_ptr<platform::Canvas>& countriesCanvas() const { return countriesCanvas_; }
+    const CountryTilePtr& countryTile() const { return countryTile_; }
 
 protected:
+    // The chooser's label and flag button at the top of the page; the flag button opens and
+    // closes the tile.
+    void createCountryChooser();
+    // The tile of countries, hidden, over every child added before it.
+    void addCountriesCanvas();
+    void setCountryList(std::vector<std::shared_ptr<MCountry>> countries);
+    void showCountryOnFlag(const Text& countryCode);
+    void closeCountries();
+    // A country clicked in the tile; the tile closes after.
+    virtual void countryChosen(const std::shared_ptr<MCountry>& country);
+
     // Enters "reopenState" and, unless a timer is pending, starts the one that leaves it.
     void enterReopenState();
-    // The page left the screen: no timer stays pending and the hint goes.
+    // The page left the screen: no timer stays pending, the hint goes and the tile closes.
     virtual void handleRemovedFromStage(Event& e);
 
 private:
+    void toggleCountries();
+    void countryClicked(Event& e);
+
     std::shared_ptr<ArrayCollection> bundleCollection_;
     platform::PendingTimer reopenStateTimeout_;
     Subscription removedFromStage_;
+    std::shared_ptr<platform::Label> pickCountryLabel_;
+    CountryChooserButtonPtr flagButton_;
+    std::shared_ptr<platform::Canvas> countriesCanvas_;
+    CountryTilePtr countryTile_;
+    std::vector<Subscription> chooserListeners_;
 };
 
 }  // namespace kalvo::billing

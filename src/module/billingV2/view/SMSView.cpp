@@ -1,7 +1,6 @@
 #include "module/billingV2/view/SMSView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "callproxy/CallProxy.h"
@@ -59,17 +58,7 @@ void SMSView::createChildren() {
     if (auto users = Contexts::available(contexts::User))
         if (auto user = users->as<IUserHost>().authUser()) profileId_ = user->profileId();
 
-    pickCountryLabel_ = std::make_shared<platform::Label>();
-    pickCountryLabel_->setName(Text("pickCountryLabel"));
-    pickCountryLabel_->setText(billingText("countrySelect"));
-    pickCountryLabel_->move(0, 0);
-    addChild(pickCountryLabel_);
-    flagButton_ = std::make_shared<CountryChooserButton>();
-    flagButton_->setName(Text("flagButton"));
-    flagButton_->move(160, 0);
-    listeners_.push_back(
-        flagButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &SMSView::toggleCountries)));
-    addChild(flagButton_);
+    createCountryChooser();
 
     teaserView_->move(0, 30);
     addChild(teaserView_);
@@ -111,19 +100,7 @@ void SMSView::createChildren() {
     listeners_.push_back(reopenHint_->addEventListener(Text(ReopenHintCanvas::REOPEN), weakly(this, &SMSView::pay)));
     addChild(reopenHint_);
 
-    // Over everything else while open.
-    countriesCanvas_ = std::make_shared<platform::Canvas>();
-    countriesCanvas_->setName(Text("countriesCanvas"));
-    countriesCanvas_->setStyleName(Text("smsPaymentBox"));
-    countriesCanvas_->move(0, 24);
-    countriesCanvas_->setVisible(false);
-    countryTile_ = std::make_shared<CountryTile>();
-    countryTile_->setName(Text("countryTile"));
-    countryTile_->move(4, 4);
-    listeners_.push_back(
-        countryTile_->addEventListener(Text(CountryTile::COUNTRY_CLICKED), weakly(this, &SMSView::countryClicked)));
-    countriesCanvas_->addChild(countryTile_);
-    addChild(countriesCanvas_);
+    addCountriesCanvas();
 
     listeners_.push_back(
         addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), weakly(this, &SMSView::stateShown)));
@@ -148,10 +125,7 @@ void SMSView::buildCountries() {
                      [](const auto& a, const auto& b) { return sortText(a->countryName, b->countryName) < 0; });
     countries_.push_back(std::make_shared<MCountry>(Text(OTHER), toolbarText("CountryOTHER")));
     if (!preselected) preselected = countries_.back();
-    countryTile_->setCountryList(countries_);
-    countriesCanvas_->setWidth(
-        std::max<double>(1, std::ceil(countries_.size() / double(CountryTile::ROWS))) * CountryTile::BUTTON_WIDTH + 8);
-    countriesCanvas_->setHeight(CountryTile::ROWS * CountryTile::BUTTON_HEIGHT + 8);
+    setCountryList(countries_);
     setSelectedCountry(preselected);
 }
 
@@ -163,7 +137,7 @@ void SMSView::setBundleCollectionSMS(std::shared_ptr<ArrayCollection> bundles) {
 
 void SMSView::setSelectedCountry(std::shared_ptr<MCountry> country) {
     selectedCountry_ = std::move(country);
-    if (flagButton_) flagButton_->setCountryCode(selectedCountry_ ? selectedCountry_->countryCode : Text(""));
+    showCountryOnFlag(selectedCountry_ ? selectedCountry_->countryCode : Text(""));
     if (detailBox_) detailBox_->setSmsCountry(selectedCountry_);
     showSelectedCountry();
 }
@@ -225,23 +199,8 @@ void SMSView::removeReopenState() {
     if (inHint && selectedBundle_ && selectedBundle_->isOtherCountry) setCurrentState(Text(MO_PAY_STATE));
 }
 
-void SMSView::handleRemovedFromStage(Event& e) {
-    PayPerCallAndSMSBase::handleRemovedFromStage(e);
-    if (countriesCanvas_) countriesCanvas_->setVisible(false);
-    if (flagButton_) flagButton_->setIsOpen(false);
-}
-
-void SMSView::toggleCountries() {
-    countriesCanvas_->setVisible(!countriesCanvas_->visible());
-    flagButton_->setIsOpen(countriesCanvas_->visible());
-}
-
-void SMSView::countryClicked(Event& e) {
-    auto* clicked = dynamic_cast<KalvoVMDataEvent*>(&e);
-    if (!clicked) return;
-    setSelectedCountry(clicked->data.as<MCountry>());
-    countriesCanvas_->setVisible(false);
-    flagButton_->setIsOpen(false);
+void SMSView::countryChosen(const std::shared_ptr<MCountry>& country) {
+    setSelectedCountry(country);
 }
 
 void SMSView::stateShown() {

@@ -52,9 +52,6 @@ public:
 
     const TeaserViewPtr& teaserView() const { return teaserView_; }
     // Null until the children exist.
-    const CountryChooserButtonPtr& flagButton() const { return flagButton_; }
-    const std::shared_ptr<platform::Canvas>& countriesCanvas() const { return countriesCanvas_; }
-    const CountryTilePtr& countryTile() const { return countryTile_; }
     const std::shared_ptr<uikit::Button>& continueButton() const { return continueButton_; }
     const std::shared_ptr<uikit::Button>& backButton() const { return backButton_; }
     const SMSDetailBoxPtr& detailBox() const { return detailBox_; }
@@ -62,14 +59,12 @@ public:
 
 protected:
     void createChildren() override;
-    void handleRemovedFromStage(Event& e) override;
+    void countryChosen(const std::shared_ptr<MCountry>& country) override;
 
 private:
     void buildCountries();
     void showSelectedCountry();
     void bundleSelected(Event& e);
-    void toggleCountries();
-    void countryClicked(Event& e);
     void stateShown();
     void listen();
 
@@ -80,10 +75,6 @@ private:
     int32_t profileId_ = 0;
 
     TeaserViewPtr teaserView_;
-    std::shared_ptr<platform::Label> pickCountryLabel_;
-    CountryChooserButtonPtr flagButton_;
-    std::shared_ptr<platform::Canvas> countriesCanvas_;
-    CountryTilePtr countryTile_;
     std::shared_ptr<uikit::Button> continueButton_;
     std::shared_ptr<uikit::Button> backButton_;
     SMSDetailBoxPtr detailBox_;

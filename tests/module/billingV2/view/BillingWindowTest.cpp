@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/Shared.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
@@ -157,6 +158,45 @@ TEST_F(BillingWindowTest, TheSMSPageShowsForItsMethodAndAnotherTabEndsItsInstruc
     select(PaymentMethods::PAYPAL);
     EXPECT_FALSE(window->smsView()->visible());
     EXPECT_FALSE(window->smsView()->bundleCollection());
+}
+
+TEST_F(BillingWindowTest, ThePayPerCallPageShowsForItsMethodAndIsReevaluatedEachTimeItIsChosen) {
+    ValueList list;
+    for (const auto& p : providers) list.push_back(Value(std::static_pointer_cast<Object>(p)));
+    auto byPhone = std::make_shared<PaymentProvider>(Text(PaymentMethods::PAY_PER_CALL));
+    list.push_back(Value(std::static_pointer_cast<Object>(byPhone)));
+    providers.push_back(byPhone);
+    proxy->setPaymentMethodList(std::make_shared<ArrayCollection>(std::move(list)));
+    show();
+    auto pin = std::make_shared<CoinsBundleKanzaloo>();
+    pin->setId(5);
+    pin->setCoins(100);
+    pin->setCountryCode(Text("DE"));
+    auto germany = std::make_shared<ListContainer>();
+    germany->setList(listOf({pin}));
+    const auto containers = listOf({germany});
+    select(PaymentMethods::PAY_PER_CALL, containers);
+    ASSERT_TRUE(window->payPerCallView());
+    EXPECT_TRUE(window->payPerCallView()->visible());
+    EXPECT_FALSE(window->teaserView()->visible());
+    EXPECT_EQ(window->payPerCallView()->selectedBundle(), pin);
+    window->payPerCallView()->pay();
+    EXPECT_EQ(window->payPerCallView()->currentState().str(), PayPerCallView::DETAIL_STATE);
+
+    // Another method's list leaves the page's countries alone; choosing the method again starts
+    // from the bundle's own state.
+    proxy->setCoinBundlesForChoosenMethod(listOf({bundle(1, 100, 200)}));
+    EXPECT_EQ(window->payPerCallView()->countries().size(), 1u);
+    proxy->setSelectedProvider(provider(PaymentMethods::PAYPAL));
+    ui.runFrames(1);
+    EXPECT_FALSE(window->payPerCallView()->visible());
+    proxy->setSelectedProvider(byPhone);
+    proxy->setCoinBundlesForChoosenMethod(containers);
+    ui.runFrames(1);
+    EXPECT_TRUE(window->payPerCallView()->visible());
+    EXPECT_EQ(window->currentState().str(), BillingWindow::STATE_PAY_PER_CALL);
+    EXPECT_EQ(window->payPerCallView()->currentState().str(), "");
+    EXPECT_EQ(window->payPerCallView()->selectedBundle(), pin);
 }
 
 TEST_F(BillingWindowTest, ADirectLinkMethodOpensItsPageEachTimeItIsChosen) {

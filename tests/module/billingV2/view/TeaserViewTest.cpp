@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/Shared.gen.h"
+#include "domain/support/BaseInterfaces.h"
 #include "module/billingV2/view/BestDealTeaser.h"
 #include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BillingViewFixture.h"
@@ -202,6 +204,40 @@ TEST_F(TeaserViewTest, StickersAndHintsFollowTheBundleKind) {
     view->setBundleCollection(listOf({bundle(1, 100, 250), bundle(2, 200, 400), bundle(3, 300, 500)}));
     ui.runFrames(1);
     EXPECT_FALSE(teasers[2]->hintLine());
+}
+
+// A kind of bundle whose price drops a zero fraction.
+class NoCommaBundle : public CoinsBundleAbstract, public ICoinsBundleNoComma {};
+
+TEST_F(TeaserViewTest, StickerPricesOfTheWireKinds) {
+    auto credits = std::make_shared<CoinsBundleFacebookCredits>();
+    credits->setCoins(100);
+    credits->setPrice(999);
+    credits->setCurrencyCode(Text("USD"));
+    credits->setLocalCurrency(Text("DKK"));
+    credits->setLocalPrice(4500);
+    auto portal = std::make_shared<CoinsBundleBromVesklar>();
+    portal->setCoins(200);
+    portal->setPrice(1500);
+    portal->setCurrencyCode(Text("EUR"));
+    auto noComma = std::make_shared<NoCommaBundle>();
+    noComma->setCoins(300);
+    noComma->setPrice(2000);
+    noComma->setCurrencyCode(Text("EUR"));
+    auto byCall = std::make_shared<CoinsBundleDaoPay>();
+    byCall->setCoins(400);
+    byCall->setPrice(3000);
+    byCall->setCurrencyCode(Text("CHF"));
+    view->setBundleCollection(listOf({credits, portal, noComma, byCall}));
+    ui.runFrames(1);
+
+    const auto& teasers = view->teasers();
+    // Credits in the local currency, the portal's price as digits, the marker kind without a zero
+    // fraction, a pay-per-call bundle as any other.
+    EXPECT_EQ(teasers[0]->priceSticker()->price(), Text(",|DKK|4500"));
+    EXPECT_EQ(teasers[1]->priceSticker()->price(), Text("1500"));
+    EXPECT_EQ(teasers[2]->priceSticker()->price(), Text(",|EUR|2000|noComma"));
+    EXPECT_EQ(teasers[3]->priceSticker()->price(), Text(",|CHF|3000"));
 }
 
 TEST_F(TeaserViewTest, TheDrawnRowShowsTheSelectedBackgroundUnderSlotOneAndTheBadgeAtItsPlace) {

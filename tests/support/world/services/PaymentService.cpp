@@ -4,6 +4,7 @@
 
 #include "platform/amf/UnknownAliasObject.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/AuthenticationService.h"
@@ -56,10 +57,12 @@ constexpr std::pair<const char*, const char*> kProviderLinks[] = {{"payPalUrl", 
                                                                   {"paymentWallGoldVipUrl", "goldVip"}};
 
 Value bundleValue(const PaymentService::Bundle& b) {
-    return typedObject("com.kalvo.domain.CoinsBundleAbstract", {{"id", Value(b.id)},
-                                                                {"coins", Value(b.coins)},
-                                                                {"price", Value(b.price)},
-                                                                {"currencyCode", Value(Text(b.currencyCode))}});
+    std::vector<std::pair<const char*, Value>> fields{{"id", Value(b.id)},
+                                                      {"coins", Value(b.coins)},
+                                                      {"price", Value(b.price)},
+                                                      {"currencyCode", Value(Text(b.currencyCode))}};
+    if (!b.countryCode.empty()) fields.emplace_back("countryCode", Value(Text(b.countryCode)));
+    return typedObject("com.kalvo.domain." + b.kind, std::move(fields));
 }
 
 // A message on the user's own channel, as the server pushes it.
@@ -80,37 +83,61 @@ PaymentService::PaymentService(TestWorld& world, std::string baseUrl) : world_(w
     for (const char* operation : kBundleOperations)
         world.setHandler(destination, operation,
                          [state = state_, operation](const WorldCall&) { return answer(*state, operation); });
+    world.setHandler(destination, pinOperation,
+                     [state = state_](const WorldCall& call) { return answerPin(*state, call); });
     world.replaceHandler("ProfileService", "getCommonLinks",
                          [links = commonLinks(baseUrl)](const WorldCall&) { return WorldReply::ok(links); });
 }
 
 Value PaymentService::commonLinks(const std::string& baseUrl) {
-    const Value base = AuthenticationService::commonLinks(baseUrl);
-    std::vector<std::pair<const char*, Value>> members;
-    auto object = base.as<UnknownAliasObject>();
-    std::vector<std::string> names;
-    for (const auto& name : object->sealedNames()) names.push_back(name.str());
-    for (const auto& name : names) members.emplace_back(name.c_str(), object->get(name));
+    std::vector<std::pair<std::string, Value>> links;
     for (const auto& [field, method] : kProviderLinks)
-        members.emplace_back(field, Value(Text(std::string(providerHost) + method)));
-    return typedObject(object->alias().view(), std::move(members));
+        links.emplace_back(field, Value(Text(std::string(providerHost) + method)));
+    return withMembers(AuthenticationService::commonLinks(baseUrl), std::move(links));
+}
+
+WorldReply PaymentService::shaped(const State& state, const std::string& operation, Value result) {
+    if (auto fault = state.faults.find(operation); fault != state.faults.end())
+        return WorldReply::failure(fault->second, "payment service is down");
+    WorldReply reply = WorldReply::ok(std::move(result));
+    if (auto hold = state.holds.find(operation); hold != state.holds.end()) reply.held(hold->second);
+    return reply;
 }
 
 WorldReply PaymentService::answer(const State& state, const std::string& operation) {
     std::lock_guard lock(state.mutex);
-    if (auto fault = state.faults.find(operation); fault != state.faults.end())
-        return WorldReply::failure(fault->second, "payment service is down");
     auto list = std::make_shared<platform::ArrayCollection>();
     if (auto set = state.bundles.find(operation); set != state.bundles.end())
         for (const auto& b : set->second) list->addItem(bundleValue(b));
-    WorldReply reply = WorldReply::ok(Value(list));
-    if (auto hold = state.holds.find(operation); hold != state.holds.end()) reply.held(hold->second);
-    return reply;
+    if (operation == payByCallOperation)
+        for (const auto& country : state.payByCall) {
+            auto bundles = std::make_shared<platform::ArrayCollection>();
+            for (const auto& b : country) bundles->addItem(bundleValue(b));
+            list->addItem(typedObject("com.kalvo.domain.ListContainer", {{"list", Value(bundles)}}));
+        }
+    return shaped(state, operation, Value(list));
+}
+
+WorldReply PaymentService::answerPin(const State& state, const WorldCall& call) {
+    std::lock_guard lock(state.mutex);
+    const int32_t id = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
+    auto pin = state.pins.find(id);
+    return shaped(state, pinOperation, Value(Text(pin == state.pins.end() ? "-1" : pin->second)));
 }
 
 void PaymentService::setBundles(const std::string& operation, std::vector<Bundle> bundles) {
     std::lock_guard lock(state_->mutex);
     state_->bundles[operation] = std::move(bundles);
+}
+
+void PaymentService::setPayByCallBundles(std::vector<std::vector<Bundle>> countries) {
+    std::lock_guard lock(state_->mutex);
+    state_->payByCall = std::move(countries);
+}
+
+void PaymentService::setKanzalooPin(int32_t bundleId, std::string pin) {
+    std::lock_guard lock(state_->mutex);
+    state_->pins[bundleId] = std::move(pin);
 }
 
 void PaymentService::fail(const std::string& operation, const std::string& code) {
@@ -145,6 +172,9 @@ bool PaymentService::completePayment(int32_t profileId, int32_t bundleId) {
         const Bundle* paid = nullptr;
         for (const auto& [operation, bundles] : state_->bundles)
             for (const auto& b : bundles)
+                if (b.id == bundleId) paid = &b;
+        for (const auto& country : state_->payByCall)
+            for (const auto& b : country)
                 if (b.id == bundleId) paid = &b;
         if (!paid) return false;
         coins = paid->coins;

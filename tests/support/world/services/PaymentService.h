@@ -30,7 +30,13 @@ public:
         int32_t coins = 0;
         int32_t price = 0;  // in hundredths
         std::string currencyCode = "EUR";
+        // The wire kind ("CoinsBundleDaoPay", "CoinsBundleKanzaloo", ...) and, for the kinds
+        // paid by phone, the country ("CX": the other countries).
+        std::string kind = "CoinsBundleAbstract";
+        std::string countryCode = "";
     };
+    static constexpr const char* payByCallOperation = "getCoinsBundlesForPayByCall";
+    static constexpr const char* pinOperation = "requestKanzalooPin";
 
     // Also answers "ProfileService" "getCommonLinks" with the base address and the providers' links.
     PaymentService(TestWorld& world, std::string baseUrl);
@@ -39,6 +45,10 @@ public:
     static Value commonLinks(const std::string& baseUrl);
 
     void setBundles(const std::string& operation, std::vector<Bundle> bundles);
+    // The pay-by-call bundles: one ListContainer per country, in the order given.
+    void setPayByCallBundles(std::vector<std::vector<Bundle>> countries);
+    // The PIN issued for a bundle ("-1" when none is set); hold and fail take pinOperation.
+    void setKanzalooPin(int32_t bundleId, std::string pin);
     // The operation fails for every call from now on (an empty code: answers again).
     void fail(const std::string& operation, const std::string& code);
     // Every call of the operation from now on waits until the world releases key.
@@ -54,12 +64,17 @@ private:
     struct State {
         mutable std::mutex mutex;
         std::map<std::string, std::vector<Bundle>> bundles;
+        std::vector<std::vector<Bundle>> payByCall;
+        std::map<int32_t, std::string> pins;
         std::map<std::string, std::string> faults;
         std::map<std::string, std::string> holds;
         std::map<int32_t, int32_t> balances;
         double transaction = 0;
     };
     static WorldReply answer(const State& state, const std::string& operation);
+    static WorldReply answerPin(const State& state, const WorldCall& call);
+    // The reply held or failed as the test set it for the operation.
+    static WorldReply shaped(const State& state, const std::string& operation, Value result);
 
     TestWorld& world_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
