@@ -50,7 +50,9 @@ std::string panelState() {
 
 void openDialog() {
     Contexts::resolve({Text(SmallWorld::kPremiumMembershipContext)}, [](const std::vector<Value>&) {
-        Contexts::available(SmallWorld::kPremiumMembershipContext)->as<IPremiumMembership>().openPremiumMembershipDialog();
+        Contexts::available(SmallWorld::kPremiumMembershipContext)
+            ->as<IPremiumMembership>()
+            .openPremiumMembershipDialog();
     });
 }
 

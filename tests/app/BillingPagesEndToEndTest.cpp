@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnRoomFixture.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
@@ -17,14 +18,13 @@
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
-#include "module/billingV2/view/BillingWindow.h"
-#include "platform/value/Coerce.h"
-#include "OwnRoomFixture.h"
 #include "module/billingV2/view/BillingArt.h"
+#include "module/billingV2/view/BillingWindow.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/render/PngCodec.h"
+#include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/PaymentService.h"
@@ -167,7 +167,8 @@ TEST(BillingPagesEndToEndTest, ThePayPerCallPageShowsTheServersPinAndPaysOnThePr
     }),
               "GR OTHER ");
     EXPECT_EQ(client.in([] { return payPerCallPage()->selectedBundle()->id(); }), 52);
-    EXPECT_EQ(client.in([] { return payPerCallPage()->currentState().str(); }), billing::PayPerCallView::PAY_PER_DAO_STATE);
+    EXPECT_EQ(client.in([] { return payPerCallPage()->currentState().str(); }),
+              billing::PayPerCallView::PAY_PER_DAO_STATE);
 
     // The PIN shows once the server has issued it.
     client.in([] {
@@ -180,8 +181,9 @@ TEST(BillingPagesEndToEndTest, ThePayPerCallPageShowsTheServersPinAndPaysOnThePr
     ASSERT_TRUE(client.settle([&] {
         world.release("pin");
         return client.in([] { return payPerCallPage()->idToSend() == "777123"; });
-    })) << client.in([] { return payPerCallPage()->idToSend().str(); }) << " after "
-        << world.callCount(testing::PaymentService::destination, testing::PaymentService::pinOperation) << " requests";
+    })) << client.in([] { return payPerCallPage()->idToSend().str(); })
+        << " after " << world.callCount(testing::PaymentService::destination, testing::PaymentService::pinOperation)
+        << " requests";
     client.in([] { payPerCallPage()->pay(); });
     EXPECT_EQ(client.in([] { return payPerCallPage()->currentState().str(); }), billing::PayPerCallView::DETAIL_STATE);
     EXPECT_TRUE(orders(client).empty());
@@ -202,9 +204,9 @@ TEST(BillingPagesEndToEndTest, ThePayPerCallPageShowsTheServersPinAndPaysOnThePr
 // The coin machine's view in the start room once it is drawn.
 std::shared_ptr<World2ObjectSprite> coinMachineView() {
     auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
-    auto context = room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kCoinMachine +
-                                              "_S")
-                        : nullptr;
+    auto context =
+        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kCoinMachine + "_S")
+             : nullptr;
     auto mediator =
         context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
                 : nullptr;
@@ -256,7 +258,8 @@ TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithIts
         return shot->getPixel(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFF;
     };
     EXPECT_EQ(colourAt(points[0]), billing::SideTabSelected::COLOR);
-    for (std::size_t i = 1; i < points.size(); ++i) EXPECT_EQ(colourAt(points[i]), billing::SideTabInactive::COLOR) << i;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_EQ(colourAt(points[i]), billing::SideTabInactive::COLOR) << i;
 }
 
 }  // namespace

@@ -98,9 +98,10 @@ void clickVipButton() {
 std::vector<std::string> errorTexts() {
     std::vector<std::string> shown;
     auto context = Contexts::available("com.kalvo::ErrorManager");
-    auto errors = context ? std::dynamic_pointer_cast<ErrorManagerMediator>(
-                                context->facade()->retrieveMediator(Text("ErrorManager")))
-                          : nullptr;
+    auto errors =
+        context
+            ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))
+            : nullptr;
     if (errors)
         for (const auto& d : errors->dialogs()) shown.push_back(d->text.str());
     return shown;
@@ -108,8 +109,8 @@ std::vector<std::string> errorTexts() {
 
 std::string purchaseFailedText() {
     auto context = Contexts::available("com.kalvo::ErrorManager");
-    auto errors = std::dynamic_pointer_cast<ErrorManagerMediator>(
-        context->facade()->retrieveMediator(Text("ErrorManager")));
+    auto errors =
+        std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")));
     return errors->errorCodeText(29, Value::null()).str();
 }
 
@@ -158,7 +159,8 @@ protected:
     SmallWorld small{world};
 };
 
-TEST_F(PremiumMembershipEndToEndTest, ADealBoughtForCoinsShowsTheCongratulationAndOnlyTheServerChangesStatusAndBalance) {
+TEST_F(PremiumMembershipEndToEndTest,
+       ADealBoughtForCoinsShowsTheCongratulationAndOnlyTheServerChangesStatusAndBalance) {
     // The deals' answer waits: the gold subscription's request has gone out with it all the same.
     world.script(kAccounting, "getVipBundles", 1, testing::WorldReply::asUsual().held("deals"));
     auto client = start(300);
@@ -170,7 +172,9 @@ TEST_F(PremiumMembershipEndToEndTest, ADealBoughtForCoinsShowsTheCongratulationA
     open(*client);
     // A second opening shows the same one dialog and asks for nothing again.
     client->in([] {
-        Contexts::available(SmallWorld::kPremiumMembershipContext)->as<IPremiumMembership>().openPremiumMembershipDialog();
+        Contexts::available(SmallWorld::kPremiumMembershipContext)
+            ->as<IPremiumMembership>()
+            .openPremiumMembershipDialog();
     });
     client->advance(200);
     EXPECT_EQ(world.callCount(kAccounting, "getVipBundles"), 1);
@@ -306,9 +310,8 @@ TEST_F(PremiumMembershipEndToEndTest, APurchaseWhoseConnectionDropsIsNeverSentAg
     ASSERT_TRUE(client->settle([&] { return world.waitingCount("purchase") == 1; }));
     // A second purchase while the first is unanswered is dropped.
     client->in([] {
-        panel()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(PremiumMembershipPanel::GET_VIP),
-                                                                  Value(std::static_pointer_cast<Object>(
-                                                                      panel()->vipBundles()[1]))));
+        panel()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+            Text(PremiumMembershipPanel::GET_VIP), Value(std::static_pointer_cast<Object>(panel()->vipBundles()[1]))));
     });
     world.stopListener(SmallWorld::kHost);
     world.startListener(SmallWorld::kHost);
@@ -418,7 +421,8 @@ TEST_F(PremiumMembershipEndToEndTest, TheScreenShowsTheMissingCoinsPageOverTheDi
     auto dimmed = [](uint32_t rgb) {
         uint32_t out = 0;
         for (int shift : {0, 8, 16}) {
-            const double channel = double((rgb >> shift) & 0xFF) * (1 - premiumMembership::VipPageCanvas::BACKDROP_ALPHA);
+            const double channel =
+                double((rgb >> shift) & 0xFF) * (1 - premiumMembership::VipPageCanvas::BACKDROP_ALPHA);
             out |= uint32_t(channel + 0.5) << shift;
         }
         return out;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/value/Error.h"
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
+#include "platform/value/Error.h"
 
 namespace kalvo::app {
 namespace {
@@ -18,7 +18,7 @@ TEST(ShopValueSettingsTest, TheCurrencyValuesAreSettingsWithDefaults) {
         double coins, dimes;
         bool refused;
     } const cases[] = {
-        {"coins-famepoints", "3", 3, 10, false}, {"dimes-value-factor", "25", 1, 25, false},
+        {"coins-famepoints", "3", 3, 10, false},  {"dimes-value-factor", "25", 1, 25, false},
         {"dimes-value-factor", "0", 1, 0, false}, {"coins-famepoints", "-1", 0, 0, true},
         {"coins-famepoints", "two", 0, 0, true},  {"dimes-value-factor", "", 0, 0, true},
     };

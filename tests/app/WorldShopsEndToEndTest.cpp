@@ -16,37 +16,37 @@
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/Room.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
+#include "module/shop/ConfirmInfoLayer.h"
+#include "module/shop/PriceLabel.h"
+#include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopController.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopWindow.h"
-#include "module/shop/ConfirmInfoLayer.h"
-#include "module/shop/PriceLabel.h"
-#include "module/shop/ProductItemRenderer.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Stage.h"
-#include "uikit/AvatarShopToolbarItem.h"
-#include "uikit/BackgroundContainer.h"
-#include "uikit/ToolbarItem.h"
-#include "uikit/LazyImage.h"
 #include "module/shopRoom/ShopRoomController.h"
 #include "module/shopWorld/WorldShopAssembler.h"
-#include "platform/ui/controls/Label.h"
-#include "domain/room/RoomDescriptions.gen.h"
-#include "support/world/services/SignOnService.h"
 #include "module/user/UserController.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/WorldShops.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
 #include "uikit/AbstractPageableData.h"
+#include "uikit/AvatarShopToolbarItem.h"
+#include "uikit/BackgroundContainer.h"
+#include "uikit/LazyImage.h"
+#include "uikit/ToolbarItem.h"
 #include "uikit/ToolbarItemPopup.h"
 
 namespace kalvo::app {
@@ -255,12 +255,11 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
     // The balance shown is the one the server pushes after charging.
     const int32_t left = WorldShops::kCoins - WorldShops::item(WorldShops::kLamp).price;
     ASSERT_TRUE(client.settle([&] {
-        return client.in([] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->balance(); }) ==
-               left;
+        return client.in([] {
+            return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->balance();
+        }) == left;
     }));
-    client.in([&] {
-        EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress());
-    });
+    client.in([&] { EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress()); });
 }
 
 // The toolbar's room-shop entry opens the room-template shop; without an open stage view it lives

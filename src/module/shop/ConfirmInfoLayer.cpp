@@ -46,8 +46,8 @@ void ConfirmInfoLayer::addButton(Text key, Handler handler, Text bundle) {
     auto button = std::make_shared<platform::Button>();
     const std::size_t index = buttons_.size();
     buttons_.push_back(button);
-    clicks_.push_back(
-        button->addEventListener(Text(platform::MouseEvent::CLICK), [this, index](platform::Event&) { pressed(index); }));
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                               [this, index](platform::Event&) { pressed(index); }));
     if (buttonBar_) buttonBar_->addChild(button);
     refreshTexts();
 }

@@ -27,7 +27,7 @@ Text PriceLabel::priceText(const ProductPrice* price) {
     const std::string_view currency = price->currency() ? price->currency()->val().view() : "COINS";
     const char* key = currency == ProductCurrency::DIMES_VALUE         ? "priceDimes"
                       : currency == ProductCurrency::GROUP_COINS_VALUE ? "priceGroupCoins"
-                                                                        : "priceCoins";
+                                                                       : "priceCoins";
     const Value amount(price->price());
     return localeText("shop", key, Args(&amount, 1), kEnglish);
 }

@@ -4,11 +4,11 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/shop/IInventoryShopState.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "core/shop/IInventoryShopState.h"
 #include "module/shop/ShopAnswers.h"
 #include "module/shop/ShopBrowsers.h"
 #include "module/shop/ShopController.h"
@@ -17,8 +17,8 @@
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shop/ShopTagSelectionProxy.h"
-#include "platform/log/Log.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Log.h"
 #include "uikit/LocaleText.h"
 
 namespace kalvo {
@@ -42,11 +42,11 @@ ShopBrowser* browserOf(const std::shared_ptr<platform::UIComponent>& panel) {
 
 // Follows "selectedTags" of a tag model.
 Subscription onSelectedTags(const std::shared_ptr<ShopTagSelectionProxy>& model, std::function<void()> changed) {
-    return model->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [changed = std::move(changed)](platform::Event& event) {
-            auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (change && change->property() == "selectedTags") changed();
-        });
+    return model->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                                 [changed = std::move(changed)](platform::Event& event) {
+                                                     auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+                                                     if (change && change->property() == "selectedTags") changed();
+                                                 });
 }
 
 }  // namespace
@@ -114,8 +114,8 @@ void ShopCatalogBrowseMediator::initialize() {
 std::shared_ptr<AbstractPageableData> ShopCatalogBrowseMediator::createPageableData() {
     auto controller = shopController ? shopController->shopCatalogTagSelectionController : nullptr;
     auto model = controller ? controller->tagSelectionProxy() : nullptr;
-    return AbstractPageableData::create<ProductPageableData>(
-        ITEMS_PER_PAGE, model ? model->selectedTags() : nullptr, nullptr, AdminType::NONE);
+    return AbstractPageableData::create<ProductPageableData>(ITEMS_PER_PAGE, model ? model->selectedTags() : nullptr,
+                                                             nullptr, AdminType::NONE);
 }
 
 void ShopCatalogBrowseMediator::tagsChanged() {
@@ -166,8 +166,7 @@ void ShopIntroBrowseMediator::loadIntroItems() {
 void ShopIntroBrowseMediator::introAnswered(const Value& answer) {
     loading_ = false;
     if (!shopProxy) return;
-    shopProxy->setShopIntroItems(
-        std::make_shared<ArrayCollection>(shopanswers::listItems(platform::resultOf(answer))));
+    shopProxy->setShopIntroItems(std::make_shared<ArrayCollection>(shopanswers::listItems(platform::resultOf(answer))));
 }
 
 void ShopIntroBrowseMediator::showIntroItems() {
@@ -251,8 +250,8 @@ void ShopInventoryBrowseMediator::setPanel(std::shared_ptr<platform::UIComponent
     ShopBrowseMediator::setPanel(std::move(panel));
     if (!panel_) return;
     std::weak_ptr<ShopInventoryBrowseMediator> weak = weakSelf<ShopInventoryBrowseMediator>();
-    removeEvents_.push_back(panel_->addEventListener(
-        Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM), [weak](platform::Event& event) {
+    removeEvents_.push_back(
+        panel_->addEventListener(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM), [weak](platform::Event& event) {
             auto* remove = dynamic_cast<InventoryItemEvent*>(&event);
             if (auto self = weak.lock(); self && remove) self->onLineItemRemove(*remove);
         }));
@@ -280,7 +279,8 @@ void ShopInventoryBrowseMediator::applyMarkedLineItem(std::shared_ptr<ILineItem>
     if (shopController) shopController->lineItemSelected(lineItem, nullptr);
     // Shown once: the mark is taken out.
     if (auto inventory = available<IInventory>(contexts::Inventory); inventory && shopProxy)
-        if (auto state = inventory->getShopState(shopProxy->inventoryTag())) state->disableMarkedLineItem(lineItem->id());
+        if (auto state = inventory->getShopState(shopProxy->inventoryTag()))
+            state->disableMarkedLineItem(lineItem->id());
 }
 
 void ShopInventoryBrowseMediator::onLineItemRemove(InventoryItemEvent& event) {
@@ -320,15 +320,16 @@ void ShopInventoryBrowseMediator::deleteInventoryItemsByProductIdWithCount(Kalvo
         auto aggregated = entry.as<ProductIdWithCount>();
         if (!aggregated) continue;
         ++pendingAggregatedDeletions_;
-        inventory->removeLineItemsByProductIdWithCount(
-            makeResponder(
-                [weak, aggregated](const Value& result) {
-                    if (auto self = weak.lock()) self->lineItemProductIdWithCountRemoveResult(result, aggregated);
-                },
-                [weak](const Value& fault) {
-                    if (auto self = weak.lock()) self->removeFaulted(fault);
-                }),
-            aggregated, Text(DELETE_FIRST), Text(DELETE_SECOND));
+        inventory->removeLineItemsByProductIdWithCount(makeResponder(
+                                                           [weak, aggregated](const Value& result) {
+                                                               if (auto self = weak.lock())
+                                                                   self->lineItemProductIdWithCountRemoveResult(
+                                                                       result, aggregated);
+                                                           },
+                                                           [weak](const Value& fault) {
+                                                               if (auto self = weak.lock()) self->removeFaulted(fault);
+                                                           }),
+                                                       aggregated, Text(DELETE_FIRST), Text(DELETE_SECOND));
     }
 }
 

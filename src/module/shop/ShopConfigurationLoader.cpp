@@ -34,8 +34,7 @@ std::shared_ptr<ShopConfigurationLoader> ShopConfigurationLoader::create(std::sh
     return loader;
 }
 
-ShopConfigurationLoader::ShopConfigurationLoader(std::shared_ptr<ShopType> shopType)
-    : shopType_(std::move(shopType)) {}
+ShopConfigurationLoader::ShopConfigurationLoader(std::shared_ptr<ShopType> shopType) : shopType_(std::move(shopType)) {}
 
 ShopConfigurationLoader::~ShopConfigurationLoader() {
     if (pending_) ObjectPoolManager::releaseItemPendingError(*pending_);

@@ -5,7 +5,6 @@
 
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Value.h"
-#include "platform/value/Value.h"
 
 namespace kalvo {
 

@@ -7,13 +7,13 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductRules.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
@@ -159,7 +159,8 @@ void ShopController::updateProductThemeTagsAfterPrimeFault(const Value&) {
 
 void ShopController::loadFirstPage() {
     auto f = facade();
-    auto mediator = f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
+    auto mediator =
+        f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
     if (auto browse = mediator ? std::dynamic_pointer_cast<ShopBrowseMediator>(mediator->browseSubview()) : nullptr)
         browse->reload();
 }

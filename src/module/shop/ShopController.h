@@ -58,9 +58,11 @@ public:
 
     // A catalogue product was picked (renderer: its tile, or null): it becomes the selection,
     // packaged as the current line item, and the prices are set. Ignored while a purchase runs.
-    virtual void productSelected(std::shared_ptr<IProduct> product, std::shared_ptr<platform::UIComponent> renderer = nullptr);
+    virtual void productSelected(std::shared_ptr<IProduct> product,
+                                 std::shared_ptr<platform::UIComponent> renderer = nullptr);
     // An owned item was picked: it becomes the current line item, with no catalogue selection.
-    virtual void lineItemSelected(std::shared_ptr<ILineItem> lineItem, std::shared_ptr<platform::UIComponent> renderer = nullptr);
+    virtual void lineItemSelected(std::shared_ptr<ILineItem> lineItem,
+                                  std::shared_ptr<platform::UIComponent> renderer = nullptr);
     // Subclasses call the base first.
     virtual void lineItemRemoved(std::shared_ptr<ILineItem> lineItem);
     virtual void productIdWithCountRemoved(std::shared_ptr<ProductIdWithCount> productIdWithCount,

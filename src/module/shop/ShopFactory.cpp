@@ -17,7 +17,7 @@ std::shared_ptr<AbstractPageableData> ShopFactory::getPageableProductData(int32_
                                                                           std::shared_ptr<AdminType> adminType,
                                                                           int32_t) {
     return AbstractPageableData::create<ProductPageableData>(pageSize, std::move(tags), sort.as<SortCriteria>(),
-                                                              std::move(adminType));
+                                                             std::move(adminType));
 }
 
 }  // namespace kalvo

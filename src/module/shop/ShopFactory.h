@@ -24,8 +24,9 @@ public:
     void dispose() override {}
 
     std::shared_ptr<IShopProductsTile> getProductTileList() override;
-    std::shared_ptr<AbstractPageableData> getPageableProductData(int32_t pageSize, std::shared_ptr<ArrayCollection> tags,
-                                                                 Value sort, std::shared_ptr<AdminType> adminType,
+    std::shared_ptr<AbstractPageableData> getPageableProductData(int32_t pageSize,
+                                                                 std::shared_ptr<ArrayCollection> tags, Value sort,
+                                                                 std::shared_ptr<AdminType> adminType,
                                                                  int32_t number = 0) override;
 };
 

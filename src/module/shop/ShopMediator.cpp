@@ -21,8 +21,8 @@
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopWindow.h"
-#include "platform/log/Log.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Log.h"
 #include "platform/value/Error.h"
 #include "uikit/LocaleText.h"
 
@@ -64,8 +64,8 @@ void ShopMediator::initialize() {
     if (!shopProxy || !shopController) throw Error("ShopMediator needs its shop model and controller");
     preselectionCatalogProxy_ =
         std::dynamic_pointer_cast<PreselectionProxy>(facade()->retrieveProxy(Text(PreselectionProxy::CATALOG_NAME)));
-    preselectionInventoryProxy_ = std::dynamic_pointer_cast<PreselectionProxy>(
-        facade()->retrieveProxy(Text(PreselectionProxy::INVENTORY_NAME)));
+    preselectionInventoryProxy_ =
+        std::dynamic_pointer_cast<PreselectionProxy>(facade()->retrieveProxy(Text(PreselectionProxy::INVENTORY_NAME)));
     shopProxy->mediatorClassDefinitions().fillDefaults();
     initializeStates();
     // Only administrators and developers search the catalogue.
@@ -81,10 +81,11 @@ void ShopMediator::initialize() {
     viewEvents_.push_back(flexView_->addEventListener(Text(ShopWindow::PURCHASE_PRESSED), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->purchaseButtonPressed();
     }));
-    purchaseCondition_ = shopProxy->dispatcher()->addEventListener(
-        Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->purchaseEnabledChanged();
-        });
+    purchaseCondition_ = shopProxy->dispatcher()->addEventListener(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED),
+                                                                   [weak](platform::Event&) {
+                                                                       if (auto self = weak.lock())
+                                                                           self->purchaseEnabledChanged();
+                                                                   });
     viewEvents_.push_back(shopProxy->dispatcher()->addEventListener(
         Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
@@ -227,8 +228,8 @@ void ShopMediator::showShop(std::string_view state) {
 }
 
 void ShopMediator::preselectProductTags(const std::vector<std::shared_ptr<ProductTag>>& tags, const Text& state) {
-    auto& preselection = state.view() == ShopState::STATE_INVENTORY ? preselectionInventoryProxy_
-                                                                     : preselectionCatalogProxy_;
+    auto& preselection =
+        state.view() == ShopState::STATE_INVENTORY ? preselectionInventoryProxy_ : preselectionCatalogProxy_;
     if (preselection) preselection->setSelectedTags(collectionOf(tags));
     setCurrentState(state, true);
 }
@@ -309,7 +310,8 @@ void ShopMediator::removeSubview(std::shared_ptr<ShopSubviewMediator>& subview, 
     auto gone = std::move(subview);
     subview.reset();
     if (const auto& panel = gone->panel(); panel && panel->parent()) panel->parent()->removeChild(panel);
-    if (auto f = facade(); f && f->retrieveMediator(Text(memberName)) == std::static_pointer_cast<IControllerMediator>(gone))
+    if (auto f = facade();
+        f && f->retrieveMediator(Text(memberName)) == std::static_pointer_cast<IControllerMediator>(gone))
         f->removeMediator(Text(memberName));
 }
 
@@ -371,7 +373,8 @@ void ShopMediator::purchaseButtonPressed() {
     for (const auto& item : items) sent->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
     auto purchased = makeResponder(
         [weak, transaction, sent](const Value& answer) {
-            if (auto self = weak.lock(); self && self->transaction_ == transaction) self->purchaseAnswered(sent, answer);
+            if (auto self = weak.lock(); self && self->transaction_ == transaction)
+                self->purchaseAnswered(sent, answer);
         },
         [weak, transaction](const Value& fault) {
             if (auto self = weak.lock(); self && self->transaction_ == transaction) self->purchaseFaulted(fault);
@@ -399,10 +402,12 @@ void ShopMediator::purchaseAnswered(const std::shared_ptr<ArrayCollection>& sent
     shopController->startPostPurchaseAction(
         makeResponder(
             [weak, transaction](const Value& result) {
-                if (auto self = weak.lock(); self && self->transaction_ == transaction) self->postPurchaseAnswered(result);
+                if (auto self = weak.lock(); self && self->transaction_ == transaction)
+                    self->postPurchaseAnswered(result);
             },
             [weak, transaction](const Value& fault) {
-                if (auto self = weak.lock(); self && self->transaction_ == transaction) self->postPurchaseFaulted(fault);
+                if (auto self = weak.lock(); self && self->transaction_ == transaction)
+                    self->postPurchaseFaulted(fault);
             }),
         true, bought, first);
 }

@@ -78,9 +78,7 @@ public:
 
     // Found in the context at initialize.
     const std::shared_ptr<PreselectionProxy>& preselectionCatalogProxy() const { return preselectionCatalogProxy_; }
-    const std::shared_ptr<PreselectionProxy>& preselectionInventoryProxy() const {
-        return preselectionInventoryProxy_;
-    }
+    const std::shared_ptr<PreselectionProxy>& preselectionInventoryProxy() const { return preselectionInventoryProxy_; }
     // The shop window; null before initialize and after dispose.
     const std::shared_ptr<ShopWindow>& flexView() const { return flexView_; }
     std::optional<IGuiManager::Stub> guiManager() const;

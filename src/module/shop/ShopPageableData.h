@@ -18,9 +18,8 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     // tags: ProductTag objects (copied); sort: newest first when null; adminType: NONE when null.
-    ProductPageableData(int32_t itemsPerPage, std::shared_ptr<ArrayCollection> tags,
-                        std::shared_ptr<SortCriteria> sort, std::shared_ptr<AdminType> adminType,
-                        bool loadFirstPage = true);
+    ProductPageableData(int32_t itemsPerPage, std::shared_ptr<ArrayCollection> tags, std::shared_ptr<SortCriteria> sort,
+                        std::shared_ptr<AdminType> adminType, bool loadFirstPage = true);
 
     const std::shared_ptr<ArrayCollection>& tags() const { return tags_; }
     // A new filter shows its first page.

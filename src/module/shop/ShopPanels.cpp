@@ -61,11 +61,12 @@ void ShopMenuPanel::setMenu(const std::shared_ptr<MenuConfiguration>& menu) {
         button->setLabel(nodeLabel(node));
         nodes_->addChild(button);
         nodeButtons_.push_back(button);
-            nodeClicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [this, tag](platform::Event&) {
-            std::vector<std::shared_ptr<ProductTag>> tags;
-            if (tag) tags.push_back(tag);
-            dispatchEvent(std::make_shared<ShopTagEvent>(Text(ShopTagEvent::ROOT_TAG_SELECTED), tags, true));
-        }));
+        nodeClicks_.push_back(
+            button->addEventListener(Text(platform::MouseEvent::CLICK), [this, tag](platform::Event&) {
+                std::vector<std::shared_ptr<ProductTag>> tags;
+                if (tag) tags.push_back(tag);
+                dispatchEvent(std::make_shared<ShopTagEvent>(Text(ShopTagEvent::ROOT_TAG_SELECTED), tags, true));
+            }));
     }
 }
 

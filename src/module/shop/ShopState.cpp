@@ -21,8 +21,7 @@ void ShopViewMediatorClassDefinitions::fillDefaults() {
     orDefault(inventoryBrowseMediatorClass, C::of<ShopInventoryBrowseMediator>("ShopInventoryBrowseMediator"));
     orDefault(introMenuMediatorClass, C::of<ShopCatalogMenuMediator>("ShopCatalogMenuMediator"));
     orDefault(introBrowseMediatorClass, C::of<ShopIntroBrowseMediator>("ShopIntroBrowseMediator"));
-    orDefault(directPurchaseMenuMediatorClass,
-              C::of<ShopDirectPurchaseMenuMediator>("ShopDirectPurchaseMenuMediator"));
+    orDefault(directPurchaseMenuMediatorClass, C::of<ShopDirectPurchaseMenuMediator>("ShopDirectPurchaseMenuMediator"));
     orDefault(directPurchaseBrowseMediatorClass,
               C::of<ShopDirectPurchaseBrowseMediator>("ShopDirectPurchaseBrowseMediator"));
     orDefault(previewMediatorClass, C::of<ShopPreviewMediator>("ShopPreviewMediator"));

@@ -9,8 +9,8 @@
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shop/ShopTagSelectionProxy.h"
-#include "platform/log/Log.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/log/Log.h"
 
 namespace kalvo {
 

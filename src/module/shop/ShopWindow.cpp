@@ -42,12 +42,10 @@ void ShopWindow::createChildren() {
     overlayArea_ = std::make_shared<platform::Canvas>();
     overlayArea_->setIncludeInLayout(false);
     addChild(overlayArea_);
-    clicks_.push_back(
-        purchaseButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
-            // A disabled button takes no click; the check also covers clicks raised by code.
-            if (purchaseButton_->enabled())
-                dispatchEvent(std::make_shared<platform::Event>(Text(PURCHASE_PRESSED)));
-        }));
+    clicks_.push_back(purchaseButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        // A disabled button takes no click; the check also covers clicks raised by code.
+        if (purchaseButton_->enabled()) dispatchEvent(std::make_shared<platform::Event>(Text(PURCHASE_PRESSED)));
+    }));
 }
 
 void ShopWindow::setPurchaseEnabled(bool enabled) {

@@ -1,4 +1,3 @@
-#include "platform/value/Error.h"
 #include "module/shopFurniture/ShopFurnitureController.h"
 
 #include <string>
@@ -14,11 +13,12 @@
 #include "domain/catalogue/InventoryTag.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "module/shop/ShopProxy.h"
-#include "platform/log/Log.h"
 #include "module/shopWorld/WorldShopFamePoints.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
+#include "platform/log/Log.h"
 #include "platform/util/ParseNumber.h"
+#include "platform/value/Error.h"
 #include "uikit/ProductUtils.h"
 
 namespace kalvo {
@@ -121,8 +121,8 @@ void ShopFurnitureController::sendBoughtNotice(const std::shared_ptr<ILineItem>&
 
 void ShopFurnitureController::removeFromTrash(int32_t lineItemId) const {
     auto host = facade();
-    auto editor = host ? std::dynamic_pointer_cast<World2RoomEditorMediator>(host->retrieveMediator(Text(ROOM_EDITOR)))
-                       : nullptr;
+    auto editor =
+        host ? std::dynamic_pointer_cast<World2RoomEditorMediator>(host->retrieveMediator(Text(ROOM_EDITOR))) : nullptr;
     if (editor) editor->removeTrashItem(lineItemId);
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/log/Log.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "platform/value/ArrayCollection.h"
 #include "module/shop/ProductTagImpl.h"
 #include "module/shop/ShopProxy.h"
+#include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
 
@@ -29,8 +29,9 @@ std::shared_ptr<TagNode> ShopFurnitureInventoryTagSelectionController::functiona
     auto node = std::make_shared<TagNode>();
     node->set(Text("sex"), Value(std::static_pointer_cast<Object>(Sex::UNKNOWN)));
     node->set(Text("id"), Value(Text(FUNCTIONAL_ITEMS_ID)));
-    node->set(Text("tag"), Value(std::static_pointer_cast<Object>(
-                               ProductTagImpl::createProductTag(FUNCTIONAL_ITEMS_ID, "virtual"))));
+    node->set(
+        Text("tag"),
+        Value(std::static_pointer_cast<Object>(ProductTagImpl::createProductTag(FUNCTIONAL_ITEMS_ID, "virtual"))));
     node->set(Text("label"), Value(label));
     node->set(Text("children"), Value(std::static_pointer_cast<Object>(std::make_shared<ArrayCollection>())));
     return node;

@@ -1,4 +1,3 @@
-#include "platform/value/Error.h"
 #include "module/shopRoom/ShopRoomController.h"
 
 #include <string>
@@ -14,13 +13,14 @@
 #include "domain/catalogue/InventoryTag.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "platform/ui/IFlexDisplayObject.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopWindow.h"
 #include "module/shopWorld/WorldShopFamePoints.h"
+#include "platform/ui/IFlexDisplayObject.h"
+#include "platform/value/Error.h"
 
 namespace kalvo {
 
@@ -95,8 +95,8 @@ void ShopRoomController::stageViewResolved(const std::shared_ptr<IResponder>& re
 
 std::shared_ptr<platform::IFlexDisplayObject> ShopRoomController::shopWindow() const {
     auto host = facade();
-    auto mediator = host ? std::dynamic_pointer_cast<ShopMediator>(host->retrieveMediator(Text(ShopMediator::NAME)))
-                         : nullptr;
+    auto mediator =
+        host ? std::dynamic_pointer_cast<ShopMediator>(host->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
     return mediator ? std::dynamic_pointer_cast<platform::IFlexDisplayObject>(mediator->flexView()) : nullptr;
 }
 
@@ -105,7 +105,8 @@ void ShopRoomController::showRoomLimit(const std::shared_ptr<IResponder>& respon
     layer->setResourceBundleName(Text(RESOURCE_BUNDLE));
     layer->setMessageResource(Text(ROOM_LIMIT_KEY));
     layer->addButton(
-        Text(OKAY_KEY), [self = weakSelf<ShopRoomController>(), responder](KalvoVMDataEvent&) {
+        Text(OKAY_KEY),
+        [self = weakSelf<ShopRoomController>(), responder](KalvoVMDataEvent&) {
             if (auto controller = self.lock()) controller->closeRoomLimit(responder);
         },
         Text(OKAY_BUNDLE));

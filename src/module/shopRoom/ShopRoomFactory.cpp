@@ -1,9 +1,9 @@
-#include "platform/value/Error.h"
 #include "module/shopRoom/ShopRoomFactory.h"
 
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shopRoom/ShopRoomController.h"
 #include "module/shopRoom/ShopRoomMediator.h"
+#include "platform/value/Error.h"
 
 namespace kalvo {
 

@@ -77,8 +77,8 @@ void ShopOpener::furnitureInRoom(const Request& request, const std::string& room
     if (!context) return;
     // The room's panel opens the shop (putting the room into its editing state), and an open shop
     // answers these calls in the room itself. Before the panel is up the shop opens here the same way.
-    const bool answered = context->retrieveMediator(Text(ShopHosts::WORLD_SHOP)) ||
-                          context->retrieveMediator(Text(ROOM_PANEL));
+    const bool answered =
+        context->retrieveMediator(Text(ShopHosts::WORLD_SHOP)) || context->retrieveMediator(Text(ROOM_PANEL));
     if (answered && request.open != Open::ContentEditor) {
         IShop::Stub shop(room);
         openOn(shop, nullptr, request);

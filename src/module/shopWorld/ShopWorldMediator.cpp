@@ -1,12 +1,12 @@
 #include "module/shopWorld/ShopWorldMediator.h"
 
-#include "platform/log/Log.h"
 #include "core/mvc/IContextFacade.h"
 #include "module/shop/PreselectionProxy.h"
 #include "module/shop/ShopHosts.h"
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopWindow.h"
+#include "platform/log/Log.h"
 
 namespace kalvo {
 

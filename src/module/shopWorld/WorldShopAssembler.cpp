@@ -1,8 +1,7 @@
 #include "module/shopWorld/WorldShopAssembler.h"
 
-#include "domain/profile/PetProfile.gen.h"
-#include "platform/log/Log.h"
 #include "core/mvc/IContextFacade.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "module/shop/PreselectionProxy.h"
 #include "module/shop/ShopController.h"
 #include "module/shop/ShopHosts.h"
@@ -10,6 +9,7 @@
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shop/ShopTagSelectionProxy.h"
+#include "platform/log/Log.h"
 
 namespace kalvo {
 

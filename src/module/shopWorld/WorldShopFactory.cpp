@@ -1,9 +1,9 @@
 #include "module/shopWorld/WorldShopFactory.h"
 
-#include "platform/value/Error.h"
 #include "core/mvc/IContextFacade.h"
-#include "platform/log/Log.h"
 #include "core/mvc/IMediator.h"
+#include "platform/log/Log.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {

@@ -255,8 +255,9 @@ TEST_F(VipPagesTest, TheGoldOptionsFollowTheLiveBalanceAndBuyOncePerShowing) {
         const char* status;
         const char* text;
     };
-    for (const Case& c : {Case{"GOLD_VIP", "gold renew missing 50 Coins"}, Case{"HIDDEN_GOLD", "gold renew missing 50 Coins"},
-                          Case{"HIDDEN", "gold missing 50 Coins"}}) {
+    for (const Case& c :
+         {Case{"GOLD_VIP", "gold renew missing 50 Coins"}, Case{"HIDDEN_GOLD", "gold renew missing 50 Coins"},
+          Case{"HIDDEN", "gold missing 50 Coins"}}) {
         panel->setVipStatus(Text(c.status));
         ui.runFrames(1);
         EXPECT_EQ(panel->notEnoughMoneyLabel()->htmlText().str(), c.text) << c.status;

@@ -45,10 +45,10 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/AbstractPageableData.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "uikit/AbstractPageableData.h"
 
 namespace kalvo::shoptest {
 
@@ -181,7 +181,9 @@ protected:
         facade->registerMediator(Text(kShop), mediator);
     }
 
-    static Value result(Value v) { return Value(std::make_shared<platform::ResultEvent>(std::move(v), nullptr, nullptr)); }
+    static Value result(Value v) {
+        return Value(std::make_shared<platform::ResultEvent>(std::move(v), nullptr, nullptr));
+    }
     static Value faultOf(const char* code) {
         return Value(std::make_shared<platform::FaultEvent>(std::make_shared<platform::Fault>(Text(code), Text(code)),
                                                             nullptr, nullptr));

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "module/shop/ConfirmInfoLayer.h"
+#include "ShopFixture.h"
 #include "core/context/Contexts.h"
 #include "core/shop/IInventoryShopState.h"
+#include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopEvents.h"
 #include "module/shop/ShopFactory.h"
 #include "module/shop/ShopPanels.h"
-#include "platform/display/MouseEvent.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopSubviewMediator.h"
-#include "ShopFixture.h"
+#include "platform/display/MouseEvent.h"
 
 namespace kalvo::shoptest {
 namespace {
@@ -202,8 +202,7 @@ TEST_F(ShopFrameworkTest, TheAdminStateNeedsEditObjectsOrDebugInfo) {
         mediator = std::make_shared<TestMediator>();
         controller = std::make_shared<TestController>();
         assemble();
-        EXPECT_EQ(mediator->findState(ShopState::STATE_ADMIN_SEARCH_RESULT) != nullptr, c.admin)
-            << c.privileges.size();
+        EXPECT_EQ(mediator->findState(ShopState::STATE_ADMIN_SEARCH_RESULT) != nullptr, c.admin) << c.privileges.size();
         facade->deleteContext(Text(kShop));
     }
 }
@@ -254,9 +253,9 @@ TEST_F(ShopFrameworkTest, TheOwnRoomsItemsAreLeftOutOfTheInventoryAndADeletedIte
     // The server's page holds one item standing in the room: it is not offered.
     auto kept = ownedItem("lamp", 5, "room");
     auto page = std::make_shared<Page>();
-    page->setItems(std::make_shared<ArrayCollection>(ValueList{
-        Value(std::static_pointer_cast<Object>(kept)),
-        Value(std::static_pointer_cast<Object>(ownedItem("chair", 6, "R0-123-1")))}));
+    page->setItems(std::make_shared<ArrayCollection>(
+        ValueList{Value(std::static_pointer_cast<Object>(kept)),
+                  Value(std::static_pointer_cast<Object>(ownedItem("chair", 6, "R0-123-1")))}));
     page->setTotal(2);
     query.responder->result(result(Value(page)));
     auto browse = std::dynamic_pointer_cast<ShopInventoryBrowseMediator>(mediator->browseSubview());
@@ -265,8 +264,8 @@ TEST_F(ShopFrameworkTest, TheOwnRoomsItemsAreLeftOutOfTheInventoryAndADeletedIte
     EXPECT_EQ(shown.getItemAt(0).identity(), kept.get());
 
     controller->lineItemSelected(kept);
-    browse->panel()->dispatchEvent(std::make_shared<InventoryItemEvent>(
-        Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM), kept, true, true));
+    browse->panel()->dispatchEvent(
+        std::make_shared<InventoryItemEvent>(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM), kept, true, true));
     ASSERT_EQ(sentCount("deleteLineItem"), 1u);
     call("deleteLineItem").responder->result(result(Value(nullptr)));
     EXPECT_EQ(shown.length(), 0u);
@@ -307,7 +306,8 @@ TEST_F(ShopFrameworkTest, TheShopFactoryHandsOutTileListsAndPagedCatalogueData) 
     facade->createContext(Text("com.kalvo::ShopFactory"), Text(), {}, {std::make_shared<ShopFactory>()});
     auto factory = Contexts::get("com.kalvo::ShopFactory")->as<IShopFactory>();
     EXPECT_TRUE(factory.getProductTileList());
-    auto tags = std::make_shared<ArrayCollection>(ValueList{Value(ProductTagImpl::createProductTagFromString("pet:dog"))});
+    auto tags =
+        std::make_shared<ArrayCollection>(ValueList{Value(ProductTagImpl::createProductTagFromString("pet:dog"))});
     auto data = factory.getPageableProductData(8, tags, Value(), AdminType::NONE);
     ASSERT_TRUE(data);
     auto& query = call("selectShopFilteredProducts");

@@ -18,8 +18,8 @@ TEST(ShopFurnitureControllerTest, TheOwnRoomIsTheOneWhoseOwnerFieldIsTheProfile)
         int32_t profile;
         bool own;
     } const cases[] = {
-        {"0-1001-0", 1001, true},  {"0-1001-3", 1001, true},   {"0-1002-0", 1001, false}, {"1-1001-0", 1001, false},
-        {"0-10010-0", 1001, false}, {"0-1001", 1001, true},     {"0-x-0", 1001, false},    {"", 1001, false},
+        {"0-1001-0", 1001, true},   {"0-1001-3", 1001, true}, {"0-1002-0", 1001, false}, {"1-1001-0", 1001, false},
+        {"0-10010-0", 1001, false}, {"0-1001", 1001, true},   {"0-x-0", 1001, false},    {"", 1001, false},
         {"00-1001-0", 1001, false}, {"0--0", 0, false},
     };
     for (const auto& c : cases)

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/value/Error.h"
 #include "module/shopRoom/ShopRoomFactory.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {

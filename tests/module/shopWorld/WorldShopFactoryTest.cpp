@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/value/Error.h"
 #include "core/mvc/IContextFacade.h"
 #include "module/shopWorld/WorldShopFactory.h"
 #include "module/shopWorld/WorldShopFamePoints.h"
 #include "platform/events/Event.h"
+#include "platform/value/Error.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo {
@@ -18,10 +18,14 @@ TEST(WorldShopFamePointsTest, ByCurrency) {
         const char* currency;
         double price, coins, dimes, expected;
     } const cases[] = {
-        {"COINS", 100, 1, 10, 100},  {"COINS", 100, 3, 10, 300},
+        {"COINS", 100, 1, 10, 100},
+        {"COINS", 100, 3, 10, 300},
         // A dime is worth whole coins only: 3.75 dimes at 10 coins a dime are 37 coins.
-        {"DIMES", 3.75, 1, 10, 37},  {"DIMES", 3.75, 2, 10, 74}, {"DIMES", 5, 1, 0, 0},
-        {"GROUP_COINS", 50, 1, 10, 0}, {"", 50, 1, 10, 0},
+        {"DIMES", 3.75, 1, 10, 37},
+        {"DIMES", 3.75, 2, 10, 74},
+        {"DIMES", 5, 1, 0, 0},
+        {"GROUP_COINS", 50, 1, 10, 0},
+        {"", 50, 1, 10, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WorldShopFamePoints::forPrice(c.currency, c.price, c.coins, c.dimes), c.expected)
@@ -42,8 +46,8 @@ TEST_F(WorldShopFactoryTest, QueueInUseOnlyWhileItsMemberIsThere) {
     EXPECT_FALSE(factory->furnitureQueueIsUsed());
     factory->initFurnitureQueueMediator(nullptr);
     EXPECT_FALSE(factory->furnitureQueueIsUsed());
-    context->registerMediator(std::make_shared<LambdaMediator>(Text(WorldShopFactory::QUEUE),
-                                                               std::vector<const InterfaceDesc*>{}));
+    context->registerMediator(
+        std::make_shared<LambdaMediator>(Text(WorldShopFactory::QUEUE), std::vector<const InterfaceDesc*>{}));
     EXPECT_TRUE(factory->furnitureQueueIsUsed());
     factory->killFurnitureQueueMediator();
     EXPECT_FALSE(factory->furnitureQueueIsUsed());

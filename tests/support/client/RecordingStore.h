@@ -27,13 +27,12 @@ public:
     void requestSubscriptions(std::shared_ptr<IResponder> responder) override {
         subscriptionRequests.push_back(responder);
         if (subscriptionOffers.isUndefined()) return;
-        platform::EventLoop::current().later(
-            [responder, offers = subscriptionOffers, fail = subscriptionsFail] {
-                if (fail)
-                    responder->fault(Value(Text("no subscriptions")));
-                else
-                    responder->result(offers);
-            });
+        platform::EventLoop::current().later([responder, offers = subscriptionOffers, fail = subscriptionsFail] {
+            if (fail)
+                responder->fault(Value(Text("no subscriptions")));
+            else
+                responder->result(offers);
+        });
     }
     void purchaseSubscription(std::shared_ptr<Object> bundle, std::shared_ptr<IResponder> responder) override {
         subscriptionPurchases.push_back({std::move(bundle), std::move(responder)});

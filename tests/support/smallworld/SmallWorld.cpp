@@ -26,6 +26,7 @@
 #include "support/world/RoomBuilder.h"
 #include "support/world/StateIconPictures.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/AccountingService.h"
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/AuthenticationService.h"
 #include "support/world/services/EventService.h"
@@ -33,7 +34,6 @@
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/NotificationService.h"
-#include "support/world/services/AccountingService.h"
 #include "support/world/services/PaymentService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
@@ -239,8 +239,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
     // The coin machine: its click opens the coin purchase window.
-    declare(std::string("com.kalvo.world2::") + kCoinMachineType,
-            "(seq (add \"com.kalvo.world2::World2ObjectMediator\") (add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
+    declare(
+        std::string("com.kalvo.world2::") + kCoinMachineType,
+        "(seq (add \"com.kalvo.world2::World2ObjectMediator\") (add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
     // out the furniture and room-template shops, with their texts.
@@ -303,8 +304,8 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
         LocaleFiles::Entries flags;
         for (const auto& [code, rgb] : flagColours()) {
             const std::string file = "flags/flag_" + code + ".png";
-            const auto png = makePng(kFlagWidth, kFlagHeight,
-                                     std::vector<uint32_t>(kFlagWidth * kFlagHeight, 0xFF000000u | rgb));
+            const auto png =
+                makePng(kFlagWidth, kFlagHeight, std::vector<uint32_t>(kFlagWidth * kFlagHeight, 0xFF000000u | rgb));
             world_.addFile(EmoteFiles::kClientResourceBase + file, std::string(png.begin(), png.end()), "image/png");
             flags.emplace_back("flag_" + code, clientBase() + "resourceBase/" + file);
         }
@@ -476,7 +477,7 @@ Value SmallWorld::ownProfile(const Value& profile) {
 
 const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::flagColours() {
     static const std::vector<std::pair<std::string, uint32_t>> colours{
-        {"AT", 0xC8102E}, {"CH", 0xD52B1E}, {"DE", 0x202020}, {"DK", 0xB01030}, {"FR", 0x0055A4},
+        {"AT", 0xC8102E}, {"CH", 0xD52B1E}, {"DE", 0x202020}, {"DK", 0xB01030},   {"FR", 0x0055A4},
         {"GR", 0x0D5EAF}, {"PL", 0xE0E0E0}, {"TR", 0xE30A17}, {"OTHER", 0x808080}};
     return colours;
 }

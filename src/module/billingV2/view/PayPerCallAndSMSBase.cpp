@@ -128,8 +128,8 @@ void PayPerCallAndSMSBase::addCountriesCanvas() {
     countryTile_ = std::make_shared<CountryTile>();
     countryTile_->setName(Text("countryTile"));
     countryTile_->move(4, 4);
-    chooserListeners_.push_back(countryTile_->addEventListener(
-        Text(CountryTile::COUNTRY_CLICKED), weakly(this, &PayPerCallAndSMSBase::countryClicked)));
+    chooserListeners_.push_back(countryTile_->addEventListener(Text(CountryTile::COUNTRY_CLICKED),
+                                                               weakly(this, &PayPerCallAndSMSBase::countryClicked)));
     countriesCanvas_->addChild(countryTile_);
     addChild(countriesCanvas_);
 }

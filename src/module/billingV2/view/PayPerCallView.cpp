@@ -294,8 +294,7 @@ void PayPerCallView::setSelectedBundle(std::shared_ptr<CoinsBundlePayByCall> bun
 void PayPerCallView::reevaluateState() {
     // Leaving the hint this way cancels its timer too, so an old timer never ends a new hint.
     if (currentState() == REOPEN_STATE) PayPerCallAndSMSBase::removeReopenState();
-    setCurrentState(dynamic_cast<const CoinsBundleDaoPay*>(selectedBundle_.get()) ? Text(PAY_PER_DAO_STATE)
-                                                                                    : Text());
+    setCurrentState(dynamic_cast<const CoinsBundleDaoPay*>(selectedBundle_.get()) ? Text(PAY_PER_DAO_STATE) : Text());
     getIDToSend(selectedBundle_);
 }
 
@@ -381,8 +380,8 @@ void PayPerCallView::showBundleTexts() {
     const Text code = selectedBundle_ ? selectedBundle_->countryCode() : Text();
     const std::string number = code.isNull() ? std::string() : textOr(toolbarText("billing_phoneNumber_" + code.str()));
     numberText_->setText(Text(number));
-    priceText_->setText(selectedBundle_ ? formattedPrice(selectedBundle_->currencyCode(), selectedBundle_->price(), false)
-                                        : Text(""));
+    priceText_->setText(
+        selectedBundle_ ? formattedPrice(selectedBundle_->currencyCode(), selectedBundle_->price(), false) : Text(""));
     sendToLabel_->setText(Text(withArgument(textOr(billingText("sendTo")), number)));
     idToSendLabel_->setText(idToSend_);
 }

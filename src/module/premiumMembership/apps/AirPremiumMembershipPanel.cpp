@@ -57,9 +57,10 @@ void makeCard(uikit::Canvas& card, const char* name) {
 
 template <class F>
 Subscription onClick(platform::EventDispatcher& target, AirPremiumMembershipPanel* panel, F handler) {
-    return target.addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(panel), handler](Event&) {
-        if (auto self = weak.lock()) handler(*self);
-    });
+    return target.addEventListener(Text(platform::MouseEvent::CLICK),
+                                   [weak = platform::weakOf(panel), handler](Event&) {
+                                       if (auto self = weak.lock()) handler(*self);
+                                   });
 }
 
 }  // namespace
@@ -68,9 +69,9 @@ AirPremiumMembershipPanel::AirPremiumMembershipPanel() {
     setName(Text("airPremiumMembershipPanel"));
     setWidth(PORTRAIT_WIDTH);
     setHeight(PORTRAIT_HEIGHT);
-    for (const char* state : {NOT_ENOUGH_MONEY_STATE, VIP_CONFIRMATION_STATE, CONGRATULATIONS_STATE, SUBSCRIPTIONS_STATE,
-                              SUBSCRIPTION_CANCEL_CONFIRMATION_STATE, SUBSCRIPTION_LOADER,
-                              CONGRATULATIONS_SUBSCRIPTION_STATE})
+    for (const char* state :
+         {NOT_ENOUGH_MONEY_STATE, VIP_CONFIRMATION_STATE, CONGRATULATIONS_STATE, SUBSCRIPTIONS_STATE,
+          SUBSCRIPTION_CANCEL_CONFIRMATION_STATE, SUBSCRIPTION_LOADER, CONGRATULATIONS_SUBSCRIPTION_STATE})
         addState(platform::State{Text(state), Text(), {}});
     makeCard(*goldCard_, "goldCard");
     makeCard(*normalCard_, "normalCard");
@@ -241,8 +242,7 @@ DisplayObjectPtr AirPremiumMembershipPanel::pageFor(std::string_view state) {
     if (state == VIP_CONFIRMATION_STATE) return makePage(confirmation_, "");
     if (state == CONGRATULATIONS_STATE) return makePage(congratulations_, "");
     if (state == CONGRATULATIONS_SUBSCRIPTION_STATE) return makePage(subscriptionCongratulations_, "");
-    if (state == SUBSCRIPTION_CANCEL_CONFIRMATION_STATE)
-        return makePage(cancelConfirmation_, SUBSCRIPTIONS_STATE);
+    if (state == SUBSCRIPTION_CANCEL_CONFIRMATION_STATE) return makePage(cancelConfirmation_, SUBSCRIPTIONS_STATE);
     if (state == SUBSCRIPTIONS_STATE) {
         if (subscriptions_) return subscriptions_;
         auto page = makePage(subscriptions_, "");
@@ -251,7 +251,8 @@ DisplayObjectPtr AirPremiumMembershipPanel::pageFor(std::string_view state) {
             page->addEventListener(Text(AirSubscriptionBundleCanvas::BUNDLE_SELECTED), [weak](Event& e) {
                 e.stopPropagation();
                 auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-                if (auto self = weak.lock(); self && data) self->handleGoldBundleSelected(data->data.as<SubscriptionBundleAir>());
+                if (auto self = weak.lock(); self && data)
+                    self->handleGoldBundleSelected(data->data.as<SubscriptionBundleAir>());
             }));
         listening_.push_back(page->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
             e.stopPropagation();
@@ -364,7 +365,7 @@ void AirPremiumMembershipPanel::commitProperties() {
     goldCard_->setVisible(subscriptionsEnabled_);
     const Value balance[] = {Value(userBalanceAmountText_)};
     centralText_->setText(subscriptionsEnabled_ && hasLoadingError_ ? worldText("mobileVipSubscriptionLoadingError")
-                                                                     : worldText("mobileVipBalance", balance));
+                                                                    : worldText("mobileVipBalance", balance));
     const Value store[] = {Value(storeName())};
     hintText_->setHtmlText(worldText("mobileVipHint", store));
 }

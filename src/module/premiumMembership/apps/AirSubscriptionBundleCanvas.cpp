@@ -50,10 +50,9 @@ void AirSubscriptionBundleCanvas::setBundle(std::shared_ptr<SubscriptionBundleAi
 void AirSubscriptionBundleCanvas::createChildren() {
     uikit::Canvas::createChildren();
     if (!listening_.empty()) return;
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK),
-                                          [weak = platform::weakOf(this)](Event&) {
-                                              if (auto self = weak.lock()) self->clicked();
-                                          }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this)](Event&) {
+        if (auto self = weak.lock()) self->clicked();
+    }));
     addChild(headlineLabel_);
     addChild(descriptionText_);
     addChild(coinsLabel_);
@@ -88,8 +87,8 @@ void AirSubscriptionBundleCanvas::applyBundle() {
     } else {
         const Value perMonth[] = {Value(b.pricePerMonthText())};
         const Value saving[] = {Value(b.savingPercent())};
-        description = b.mobilePrice.str() + " *\n" + worldText("mobileVipBundlePricePerMonth", perMonth).str() +
-                      "\n" + worldText("mobileVipBundleSaving", saving).str();
+        description = b.mobilePrice.str() + " *\n" + worldText("mobileVipBundlePricePerMonth", perMonth).str() + "\n" +
+                      worldText("mobileVipBundleSaving", saving).str();
     }
     descriptionText_->setText(Text(description));
     invalidateDisplayList();
@@ -98,8 +97,8 @@ void AirSubscriptionBundleCanvas::applyBundle() {
 void AirSubscriptionBundleCanvas::clicked() {
     // A tile shown before the offers arrived has nothing to choose.
     if (!bundle_) return;
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(BUNDLE_SELECTED), Value(std::static_pointer_cast<Object>(bundle_)),
-                                                     true, true));
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(BUNDLE_SELECTED),
+                                                     Value(std::static_pointer_cast<Object>(bundle_)), true, true));
 }
 
 void AirSubscriptionBundleCanvas::updateDisplayList(double w, double h) {

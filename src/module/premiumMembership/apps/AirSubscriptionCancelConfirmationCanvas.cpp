@@ -13,7 +13,8 @@ AirSubscriptionCancelConfirmationCanvas::AirSubscriptionCancelConfirmationCanvas
     : VipPageCanvas("vipConfirmationContainer", "vipConfirmImage", "premiumConfirmationText") {}
 
 void AirSubscriptionCancelConfirmationCanvas::createButtons() {
-    back_ = makeButton("backButtonConfirmation", "backButtonLabel", &AirSubscriptionCancelConfirmationCanvas::raiseReset);
+    back_ =
+        makeButton("backButtonConfirmation", "backButtonLabel", &AirSubscriptionCancelConfirmationCanvas::raiseReset);
     back_->setStyleName(Text("buttonGrey"));
     ok_ = makeButton("okButtonConfirmation", "mobileVipCancelSubscriptionButton",
                      &AirSubscriptionCancelConfirmationCanvas::confirm);
@@ -35,8 +36,8 @@ void AirSubscriptionCancelConfirmationCanvas::commitProperties() {
     if (!pageText()) return;
     const Text duration =
         selectedBundle_ ? AirSubscriptionBundleCanvas::durationName(selectedBundle_->durationMonth) : Text("");
-    pageText()->setHtmlText(
-        vipText("mobileVipCancelSubscriptionText", {Value(AirSubscriptionMembershipPanel::storeName()), Value(duration)}));
+    pageText()->setHtmlText(vipText("mobileVipCancelSubscriptionText",
+                                    {Value(AirSubscriptionMembershipPanel::storeName()), Value(duration)}));
 }
 
 void AirSubscriptionCancelConfirmationCanvas::confirm() {

@@ -80,10 +80,10 @@ void AirSubscriptionMembershipPanel::setGoldBundleCoinsAmountText(Text text) {
 void AirSubscriptionMembershipPanel::createChildren() {
     uikit::Canvas::createChildren();
     if (!listening_.empty()) return;
-    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                        [weak = platform::weakOf(this)](Event&) {
-                                                            if (auto self = weak.lock()) self->closeClicked();
-                                                        }));
+    listening_.push_back(
+        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this)](Event&) {
+            if (auto self = weak.lock()) self->closeClicked();
+        }));
     addChild(headline_);
     for (const auto& line : teaserLines_) addChild(line);
     addChild(sticker_);

@@ -39,9 +39,7 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IPremiumMembership::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IPremiumMembership::desc}; }
     void initialize() override;
     void dispose() override;
 

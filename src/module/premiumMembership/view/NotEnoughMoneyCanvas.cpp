@@ -47,7 +47,8 @@ void NotEnoughMoneyCanvas::setVipStatus(const Text& status) {
 void NotEnoughMoneyCanvas::commitProperties() {
     VipPageCanvas::commitProperties();
     if (!pageText()) return;
-    const char* key = isFirstPurchaseStatus(vipStatus_) ? "premiumNotEnoughMoneyText" : "premiumRenewNotEnoughMoneyText";
+    const char* key =
+        isFirstPurchaseStatus(vipStatus_) ? "premiumNotEnoughMoneyText" : "premiumRenewNotEnoughMoneyText";
     pageText()->setHtmlText(vipText(key, {Value(amountText_)}));
 }
 
@@ -57,8 +58,8 @@ void NotEnoughMoneyCanvas::topUp() {
     auto amounts = makeArray();
     amounts->push(Value(price));
     amounts->push(Value(price - userBalance_));
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(TOP_UP), Value(std::static_pointer_cast<Object>(amounts)),
-                                                     true, true));
+    dispatchEvent(
+        std::make_shared<KalvoVMDataEvent>(Text(TOP_UP), Value(std::static_pointer_cast<Object>(amounts)), true, true));
 }
 
 }  // namespace kalvo::premiumMembership

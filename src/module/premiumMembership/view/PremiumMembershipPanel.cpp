@@ -220,8 +220,8 @@ void PremiumMembershipPanel::dealClicked(std::size_t index) {
 }
 
 void PremiumMembershipPanel::handleGoldVipSubscription() {
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(OPEN_PAYMENT_WALL_SUBSCRIPTION),
-                                                     objectValue(goldVipBundle_)));
+    dispatchEvent(
+        std::make_shared<KalvoVMDataEvent>(Text(OPEN_PAYMENT_WALL_SUBSCRIPTION), objectValue(goldVipBundle_)));
 }
 
 void PremiumMembershipPanel::buyGoldVip() {
@@ -253,10 +253,10 @@ void PremiumMembershipPanel::handleShowBillingScreen() {
 void PremiumMembershipPanel::createChildren() {
     platform::Canvas::createChildren();
     if (closeButton_) return;
-    listeners_.push_back(addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE),
-                                          [self = platform::weakOf(this)](Event&) {
-                                              if (auto panel = self.lock()) panel->stateEntered();
-                                          }));
+    listeners_.push_back(
+        addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), [self = platform::weakOf(this)](Event&) {
+            if (auto panel = self.lock()) panel->stateEntered();
+        }));
     createBaseView();
     feedPages();
 }
@@ -406,11 +406,9 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     subscribeGoldVipContainer_->addChild(payWith);
     buyVipSubscriptionButton_ = button("buyVipSubscriptionButton", "buyVipSubscriptionButtonLabel");
     buyVipSubscriptionButton_->move(w - 32 - 140, 110);
-    listeners_.push_back(buyVipSubscriptionButton_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                                     [self](Event&) {
-                                                                         if (auto panel = self.lock())
-                                                                             panel->handleGoldVipSubscription();
-                                                                     }));
+    listeners_.push_back(buyVipSubscriptionButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
+        if (auto panel = self.lock()) panel->handleGoldVipSubscription();
+    }));
     subscribeGoldVipContainer_->addChild(buyVipSubscriptionButton_);
     auto hint = copyText("hint", w - 32);
     hint->setHtmlText(vipText("SubscriptionCancelSmallText"));
@@ -467,7 +465,8 @@ void PremiumMembershipPanel::showPage(const DisplayObjectPtr& page, bool shown) 
     if (!page) return;
     const bool onDisplay = page->parent() != nullptr;
     if (shown && !onDisplay) {
-        if (auto component = std::dynamic_pointer_cast<platform::UIComponent>(page); component && page != goldVipContainer_)
+        if (auto component = std::dynamic_pointer_cast<platform::UIComponent>(page);
+            component && page != goldVipContainer_)
             component->setActualSize(width(), height());
         addChild(page);
         // The panel's own close button stays reachable over every page.
@@ -524,8 +523,9 @@ void PremiumMembershipPanel::commitProperties() {
     buyVipSticker_->setPrice(selectedBundleCoinsAmountText_);
     goldVIPSubscriptionCopy_->setHtmlText(vipText("goldVIPSubDealReason1", {Value(goldVipBundleCoinsAmountText_)}));
     buyVipGoldSubscriptionSticker_->setPrice(
-        goldVipBundle_ ? vipText("vipSubDetail", {Value(moneyText(goldVipBundle_->price(), goldVipBundle_->currencyCode()))})
-                       : Text());
+        goldVipBundle_
+            ? vipText("vipSubDetail", {Value(moneyText(goldVipBundle_->price(), goldVipBundle_->currencyCode()))})
+            : Text());
 }
 
 void PremiumMembershipPanel::updateDisplayList(double w, double h) {

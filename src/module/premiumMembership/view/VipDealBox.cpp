@@ -57,14 +57,14 @@ void VipDealBox::createChildren() {
         goldText_->move(look_.width / 2, 70);
         addChild(goldText_);
     }
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
-                                          [self = platform::weakOf(this)](Event&) {
-                                              if (auto box = self.lock()) box->hover(true);
-                                          }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT),
-                                          [self = platform::weakOf(this)](Event&) {
-                                              if (auto box = self.lock()) box->hover(false);
-                                          }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
+            if (auto box = self.lock()) box->hover(true);
+        }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
+            if (auto box = self.lock()) box->hover(false);
+        }));
 }
 
 void VipDealBox::setPrice(const Text& price) {

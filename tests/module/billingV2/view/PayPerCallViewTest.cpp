@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "platform/value/Runtime.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
@@ -15,6 +14,7 @@
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/PayPerCallView.h"
 #include "platform/remoting/FaultEvent.h"
+#include "platform/value/Runtime.h"
 #include "support/client/RecordingServiceRpc.h"
 
 namespace kalvo::billing::testing {
@@ -109,9 +109,9 @@ TEST_F(PayPerCallViewTest, CountriesKeepTheServersOrderWithTheOtherCountriesLast
         bool withOther;
         const char* selected;
     };
-    for (const Case& c : {Case{"DE", "", true, "DE"}, Case{"UNKNOWN", "AT", true, "AT"},
-                          Case{"UNKNOWN", "", true, "OTHER"}, Case{"", "", false, "DE"},
-                          Case{"US", "", true, "OTHER"}}) {
+    for (const Case& c :
+         {Case{"DE", "", true, "DE"}, Case{"UNKNOWN", "AT", true, "AT"}, Case{"UNKNOWN", "", true, "OTHER"},
+          Case{"", "", false, "DE"}, Case{"US", "", true, "OTHER"}}) {
         SCOPED_TRACE(std::string(c.current) + "/" + c.home + (c.withOther ? "" : " without others"));
         profile->setCurrentCountry(Text(c.current));
         profile->setCountry(Text(c.home));
@@ -206,10 +206,10 @@ TEST_F(PayPerCallViewTest, AProviderPageBundleOpensItsProviderShowsTheHintAndRet
         const char* method;
         const char* stateAfter;
     };
-    for (const Case& c : {Case{byCall<CoinsBundleDaoPay>(21, 10, "CH"), PaymentMethods::DAOPAY,
-                               PayPerCallView::PAY_PER_DAO_STATE},
-                          Case{byCall<CoinsBundleMopayByCall>(22, 10, "CH"), PaymentMethods::MOPAY, ""},
-                          Case{byCall<CoinsBundleKanzarooByCall>(23, 10, "CH"), PaymentMethods::KANZAROO, ""}}) {
+    for (const Case& c :
+         {Case{byCall<CoinsBundleDaoPay>(21, 10, "CH"), PaymentMethods::DAOPAY, PayPerCallView::PAY_PER_DAO_STATE},
+          Case{byCall<CoinsBundleMopayByCall>(22, 10, "CH"), PaymentMethods::MOPAY, ""},
+          Case{byCall<CoinsBundleKanzarooByCall>(23, 10, "CH"), PaymentMethods::KANZAROO, ""}}) {
         SCOPED_TRACE(c.method);
         profile->setCurrentCountry(Text("CH"));
         auto page = showPage(asModelHolds({container({c.bundle})}));

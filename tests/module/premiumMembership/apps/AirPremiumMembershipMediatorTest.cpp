@@ -207,10 +207,7 @@ TEST_F(AirMediatorTest, OpeningPageByStatus) {
         const char* status;
         const char* state;
     };
-    const Case cases[] = {{"GOLD_VIP", Panel::SUBSCRIPTIONS_STATE},
-                          {"HIDDEN_GOLD", ""},
-                          {"VIP", ""},
-                          {"NONE", ""}};
+    const Case cases[] = {{"GOLD_VIP", Panel::SUBSCRIPTIONS_STATE}, {"HIDDEN_GOLD", ""}, {"VIP", ""}, {"NONE", ""}};
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -228,7 +225,8 @@ TEST_F(AirMediatorTest, TurningGoldClosesTheDialog) {
         const char* status;
         bool closes;
     };
-    const Case cases[] = {{"VIP", false}, {"HIDDEN", false}, {"NONE", false}, {"GOLD_VIP", true}, {"HIDDEN_GOLD", true}};
+    const Case cases[] = {
+        {"VIP", false}, {"HIDDEN", false}, {"NONE", false}, {"GOLD_VIP", true}, {"HIDDEN_GOLD", true}};
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);

@@ -190,7 +190,8 @@ TEST_F(AirPanelTest, SubscriptionPageTilesLeadOnAndItsResetReturnsToTheCards) {
     Heard selectedAbove(ui.stage(), AirSubscriptionBundleCanvas::BUNDLE_SELECTED);
     click(*page->bundleL());
     ASSERT_EQ(purchases.events.size(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<KalvoVMDataEvent>(purchases.events[0])->data.as<SubscriptionBundleAir>(), other);
+    EXPECT_EQ(std::dynamic_pointer_cast<KalvoVMDataEvent>(purchases.events[0])->data.as<SubscriptionBundleAir>(),
+              other);
     EXPECT_TRUE(selectedAbove.events.empty()) << "the choice stops at the panel";
     click(*page->bundleM());
     EXPECT_EQ(panel->currentState().str(), Panel::SUBSCRIPTION_CANCEL_CONFIRMATION_STATE);
@@ -207,11 +208,13 @@ TEST_F(AirPanelTest, LinksOpenTheSupportPageOnlyAsWebAddress) {
     click(*panel->goldCard());
     ui.validate();
     Mapping::getInstance().supportUrl = Text("https://support.kalvo.test/");
-    panel->hintText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
+    panel->hintText()->dispatchEvent(
+        std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
     panel->subscriptionPanel()->hintText()->dispatchEvent(
         std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("privacy")));
     Mapping::getInstance().supportUrl = Text("javascript:alert(1)");
-    panel->hintText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
+    panel->hintText()->dispatchEvent(
+        std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
     EXPECT_EQ(links->opened,
               (std::vector<std::string>{"https://support.kalvo.test/ _blank", "https://support.kalvo.test/ _blank"}));
 }
@@ -230,8 +233,10 @@ TEST(AirPanelFullScreen, FitsTheDeviceScreen) {
         bool widthFixed;
         double width, height, scale;
     };
-    const Case cases[] = {{1080, 2340, false, true, 360, 780, 3},    {1536, 2048, false, false, 480, 640, 3.2},
-                          {720, 1280, false, false, 360, 640, 2},    {2340, 1080, true, false, 780, 360, 3},
+    const Case cases[] = {{1080, 2340, false, true, 360, 780, 3},
+                          {1536, 2048, false, false, 480, 640, 3.2},
+                          {720, 1280, false, false, 360, 640, 2},
+                          {2340, 1080, true, false, 780, 360, 3},
                           {2048, 1536, true, true, 640, 480, 3.2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

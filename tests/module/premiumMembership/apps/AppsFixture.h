@@ -9,8 +9,8 @@
 
 #include "callproxy/CallLog.h"
 #include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/ProxyRepository.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/user/ProtectedUserData.h"
@@ -34,7 +34,8 @@ using kalvo::testing::RecordingStore;
 // Collects the events of one type that reach a dispatcher, in order.
 struct Heard {
     Heard(platform::EventDispatcher& source, const char* type) {
-        subscription = source.addEventListener(Text(type), [this](Event& e) { events.push_back(e.shared_from_this()); });
+        subscription =
+            source.addEventListener(Text(type), [this](Event& e) { events.push_back(e.shared_from_this()); });
     }
     Heard(const Heard&) = delete;
     Heard& operator=(const Heard&) = delete;
@@ -72,8 +73,8 @@ private:
 };
 
 // A stage on a manual clock, the client facade, the signed-on user (profile 4711, VIP status
-// NONE, on a Linux desktop), the modal layer of the GUI manager and the "world", "billing" and "toolbar" texts the VIP dialog of the
-// apps reads.
+// NONE, on a Linux desktop), the modal layer of the GUI manager and the "world", "billing" and "toolbar" texts the VIP
+// dialog of the apps reads.
 class AppsTest : public ::testing::Test {
 protected:
     static constexpr int32_t kOwnId = 4711;
@@ -100,7 +101,8 @@ protected:
                            {"cancelConfirmationButton", "Manage"},
                            {"mobileStore_ios", "App Store"},
                            {"mobileStore_google", "Google Play"}});
-        addTexts("toolbar", {{"currencySeperator", ","}, {"amountText_coins", "Coins"}, {"amountText_coins_one", "Coin"}});
+        addTexts("toolbar",
+                 {{"currencySeperator", ","}, {"amountText_coins", "Coins"}, {"amountText_coins_one", "Coin"}});
     }
     ~AppsTest() override {
         billing::MobileBillingProvider::install(nullptr);
@@ -114,7 +116,8 @@ protected:
         platform::ResourceManager::getInstance().addResourceBundle(b);
     }
     static std::shared_ptr<VipStatus> status(std::string_view value) {
-        for (const auto& s : {VipStatus::NONE, VipStatus::VIP, VipStatus::GOLD_VIP, VipStatus::HIDDEN, VipStatus::HIDDEN_GOLD})
+        for (const auto& s :
+             {VipStatus::NONE, VipStatus::VIP, VipStatus::GOLD_VIP, VipStatus::HIDDEN, VipStatus::HIDDEN_GOLD})
             if (s->val().view() == value) return s;
         return nullptr;
     }

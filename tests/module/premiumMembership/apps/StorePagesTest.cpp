@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/events/KalvoVMEvent.h"
-#include "module/premiumMembership/apps/AppsFixture.h"
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionCancelConfirmationCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionMembershipPanel.h"
+#include "module/premiumMembership/apps/AppsFixture.h"
 #include "platform/ui/containers/Canvas.h"
 
 namespace kalvo::premiumMembership::testing {
@@ -63,8 +63,8 @@ TEST_F(StorePagesTest, TileTextsFollowTheBundle) {
 }
 
 TEST_F(StorePagesTest, SavingIsRoundedUpToWholePercent) {
-    const std::pair<double, int32_t> cases[] = {{0.25, 25}, {0.333, 34}, {0.07, 7}, {0.14, 14}, {0.28, 28},
-                                                {0.55, 55}, {0.561, 57}, {0, 0}};
+    const std::pair<double, int32_t> cases[] = {{0.25, 25}, {0.333, 34}, {0.07, 7},   {0.14, 14},
+                                                {0.28, 28}, {0.55, 55},  {0.561, 57}, {0, 0}};
     for (const auto& [saving, percent] : cases) {
         auto b = offer(6, 4999, "", saving);
         EXPECT_EQ(b->savingPercent(), percent) << saving;

@@ -86,9 +86,8 @@ AccountingService::AccountingService(TestWorld& world, PaymentService& balances)
 }
 
 const std::vector<AccountingService::VipDeal>& AccountingService::vipDeals() {
-    static const std::vector<VipDeal> deals = {{"defaultMedium", 300, false, 1},
-                                               {"threeMonths", 750, false, 3},
-                                               {"goldSixMonths", 2000, true, 6}};
+    static const std::vector<VipDeal> deals = {
+        {"defaultMedium", 300, false, 1}, {"threeMonths", 750, false, 3}, {"goldSixMonths", 2000, true, 6}};
     return deals;
 }
 
@@ -122,18 +121,18 @@ void AccountingService::addVipHandlers(TestWorld& world) {
     world.setHandler(destination, "getVipBundles", [](const WorldCall&) {
         auto list = std::make_shared<platform::ArrayCollection>();
         for (const auto& deal : vipDeals())
-            list->addItem(typedObject("com.kalvo.domain.VipBundle", {{"id", Value(Text(deal.id))},
-                                                                     {"coins", Value(deal.coins)},
-                                                                     {"goldVip", Value(deal.goldVip)}}));
+            list->addItem(typedObject(
+                "com.kalvo.domain.VipBundle",
+                {{"id", Value(Text(deal.id))}, {"coins", Value(deal.coins)}, {"goldVip", Value(deal.goldVip)}}));
         return WorldReply::ok(Value(list));
     });
     world.setHandler(destination, "getGoldVipBundle", [](const WorldCall&) {
-        return WorldReply::ok(typedObject("com.kalvo.domain.GoldVipBundle",
-                                          {{"id", Value(kGoldVipBundleId)},
-                                           {"price", Value(kGoldVipPrice)},
-                                           {"currencyCode", Value(Text("EUR"))},
-                                           {"coins", Value(kGoldVipCoins)},
-                                           {"orderCoinsUrlQuery", Value(Text("goldVip=1"))}}));
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.GoldVipBundle", {{"id", Value(kGoldVipBundleId)},
+                                                           {"price", Value(kGoldVipPrice)},
+                                                           {"currencyCode", Value(Text("EUR"))},
+                                                           {"coins", Value(kGoldVipCoins)},
+                                                           {"orderCoinsUrlQuery", Value(Text("goldVip=1"))}}));
     });
     world.setHandler(destination, "buyVipStatus", [this](const WorldCall& call) {
         const std::string id = call.arguments.empty() ? std::string() : textOf(memberOf(call.arguments[0], "id"));
