@@ -303,11 +303,16 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
     client.in([&] { EXPECT_EQ(shop->shopMediator()->flexView()->automationName().str(), "RoomShopCanvas"); });
     auto room = productOf(client, shop, WorldShops::kRoomTemplate);
     ASSERT_NE(room, nullptr);
-    client.in([&] {
-        shop->shopController()->productSelected(room);
-        shop->shopMediator()->purchaseButtonPressed();
-    });
-    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    // A press before the shop has settled may find nothing to buy: pressed again until one
+    // purchase goes out (a press while one is under way sends nothing).
+    ASSERT_TRUE(client.settle([&] {
+        if (world.callCount("ShopService", "purchase") == 0)
+            client.in([&] {
+                shop->shopController()->productSelected(room);
+                shop->shopMediator()->purchaseButtonPressed();
+            });
+        return world.callCount("ShopService", "purchase") == 1;
+    }));
     if (!slotsUsedUp) {
         ASSERT_TRUE(client.settle([&] {
             return client.in([] {
