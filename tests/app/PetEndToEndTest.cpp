@@ -300,7 +300,7 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     auto annController = controller(*ann);
     // The pet's profile window shows the full profile: the controller keeps it.
     ASSERT_TRUE(ann->settle(
-        [&] { return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); }); }));
+        [&] { return ann->in([&] { return annController->isTrickAllowed(world2::PetCommands::SIT, Text(kRex)); }); }));
     ann->in([&] {
         auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
@@ -310,7 +310,9 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     recordActions(*bob, bobTook);
     recordActions(*ann, annTook);
     ann->in([&] {
-        Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().playTrick(Text(kRex), PetCommands::SIT);
+        Contexts::get(PetController::CONTEXT_NAME)
+            ->as<IPetController>()
+            .playTrick(Text(kRex), world2::PetCommands::SIT);
     });
     ASSERT_TRUE(ann->settle(
         [&] {
@@ -322,7 +324,7 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].room, kRoom);
     EXPECT_EQ(asked[0].caller, kAnn);
-    EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{kRex, std::to_string(PetCommands::SIT)}));
+    EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{kRex, std::to_string(world2::PetCommands::SIT)}));
     const auto acknowledged = pets.calls("acknowledgeCommand");
     EXPECT_EQ(acknowledged[0].caller, kBob);
     EXPECT_EQ(acknowledged[0].room, kRoom);
@@ -414,7 +416,7 @@ TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
     auto annController = controller(*ann);
     // Ann holds the pet's full profile, as its profile window leaves it.
     ASSERT_TRUE(ann->settle(
-        [&] { return ann->in([&] { return annController->isTrickAllowed(PetCommands::SIT, Text(kRex)); }); }));
+        [&] { return ann->in([&] { return annController->isTrickAllowed(world2::PetCommands::SIT, Text(kRex)); }); }));
     ann->in([&] {
         auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
@@ -426,7 +428,9 @@ TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
     recordActions(*bob, bobTook);
     recordActions(*ann, annTook);
     ann->in([&] {
-        Contexts::get(PetController::CONTEXT_NAME)->as<IPetController>().playTrick(Text(kRex), PetCommands::SIT);
+        Contexts::get(PetController::CONTEXT_NAME)
+            ->as<IPetController>()
+            .playTrick(Text(kRex), world2::PetCommands::SIT);
     });
     ASSERT_TRUE(ann->settle(
         [&] {
@@ -452,7 +456,7 @@ TEST_F(PetEndToEndTest, AnnTypingRexSitAsksTheRoomServiceForTheTrick) {
     ASSERT_TRUE(ann->settle([&] {
         return ann->in([&] {
             return annController->ownPetNames() == std::vector<std::string>{"rex"} &&
-                   annController->isTrickAllowed(PetCommands::SIT, Text(kRex));
+                   annController->isTrickAllowed(world2::PetCommands::SIT, Text(kRex));
         });
     }));
     type(*ann, "rex sit");
@@ -466,7 +470,7 @@ TEST_F(PetEndToEndTest, AnnTypingRexSitAsksTheRoomServiceForTheTrick) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].room, kRoom);
     EXPECT_EQ(asked[0].caller, kAnn);
-    EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{kRex, std::to_string(PetCommands::SIT)}));
+    EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{kRex, std::to_string(world2::PetCommands::SIT)}));
     EXPECT_NE(std::find(bobHeard.begin(), bobHeard.end(), "sit"), bobHeard.end());
     // The line goes its own way, to the room's chat.
     EXPECT_TRUE(ann->settle([&] {

@@ -132,6 +132,11 @@ protected:
             return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFFu;
         });
     }
+    static std::string moderator(WorldClient& client) {
+        auto s = screen(client);
+        return s && s->videoScreenState() ? client.in([&] { return s->videoScreenState()->moderator().str(); })
+                                          : std::string();
+    }
     static bool showsPhoto(WorldClient& client) {
         auto s = screen(client);
         return s && client.in([&] {
@@ -145,11 +150,6 @@ protected:
 };
 
 TEST_F(VideoScreenEndToEndTest, AControlledPhotoShowsOnBothScreensOthersLinksAreDroppedAndThePowerSwitchesTheScreen) {
-#ifdef NDEBUG
-    // Optimised builds do not show the photo and at times crash here; under the checked build it
-    // passes. Left out of optimised runs until the cause is found.
-    GTEST_SKIP() << "photo screen not yet reliable in optimised builds";
-#endif
     WorldClient smalla(small, "smalla");
     WorldClient bob(small, "bob", kBobToken);
     enter(smalla);
@@ -167,11 +167,11 @@ TEST_F(VideoScreenEndToEndTest, AControlledPhotoShowsOnBothScreensOthersLinksAre
 
     // Control first, then the photo: the screen stops what runs, looks the photo up and queues its
     // picture.
+    // Smalla's own screen must know she controls it too: a photo link is taken only from the
+    // screen's controller.
     type(smalla, "get control");
-    ASSERT_TRUE(settleAll({&smalla, &bob}, [&] {
-        auto b = screen(bob);
-        return bob.in([&] { return b->videoScreenState()->moderator().str(); }) == "Smalla";
-    }));
+    ASSERT_TRUE(settleAll({&smalla, &bob}, [&] { return moderator(smalla) == "Smalla" && moderator(bob) == "Smalla"; }))
+        << moderator(smalla) << " " << moderator(bob);
     type(smalla, SmallWorld::kPhotoLink);
     const std::string picture = "http://" + std::string(SmallWorld::kPhotoHost) + ":" +
                                 std::to_string(world.port(SmallWorld::kPhotoHost)) + SmallWorld::kPhotoPicture;

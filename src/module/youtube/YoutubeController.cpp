@@ -275,9 +275,9 @@ void YoutubeController::handleResponse(const VideoResponseEvent& response) {
     } else if (type == Text(VideoResponseEvent::ONVIDEO_SET)) {
         if (!VideoScreenPowerState::getInstance().powerState() || !body) return;
         state_->setVideoState(Text(VideoScreenState::BUFFERING));
-        auto video = std::make_shared<YoutubeVideoInfo>();
+        auto video = std::make_shared<sharedvideo::YoutubeVideoInfo>();
         video->youTubeId = textField(*body, "youTubeId");
-        video->videoType = VideoInfo::YOUTUBE;
+        video->videoType = sharedvideo::VideoInfo::YOUTUBE;
         video->streamUrl = Text(STREAM_URL);
         video->duration = platform::toNumber(body->get("duration"));
         video->title = textField(*body, "title");

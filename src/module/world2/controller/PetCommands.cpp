@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace kalvo {
+namespace kalvo::world2 {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string_view PetCommands::eventFor(int32_t trickId) {
     return t ? t->event : std::string_view();
 }
 
-}  // namespace kalvo
+}  // namespace kalvo::world2

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kalvo {
+namespace kalvo::world2 {
 
 // The tricks a pet can be asked for, by the ids that the server and the "world" bundle's keys
 // "trick_" + id share, with the level each needs and the event it raises on the pet that the
 // client controls. FOLLOW_ME and DONT_FOLLOW switch the follow mode and raise nothing.
+// (Apart from the server model's name-only class of the same name.)
 struct PetCommands {
     static constexpr int32_t DOWN = 0;
     static constexpr int32_t SIT = 1;
@@ -28,4 +29,4 @@ struct PetCommands {
     static std::string_view eventFor(int32_t trickId);
 };
 
-}  // namespace kalvo
+}  // namespace kalvo::world2

@@ -521,7 +521,7 @@ void PetController::applyUpdate(const std::shared_ptr<Object>& update, const std
     if (auto service = roomService(room))
         service->acknowledgeCommand(std::make_shared<FireAndForgetResponder>(), Text(id), sequenceId);
     if (PetMessages::kindOf(command) == PetMessages::Command::Trick) {
-        if (const auto event = PetCommands::eventFor(intOf(*command, "trickId")); !event.empty())
+        if (const auto event = world2::PetCommands::eventFor(intOf(*command, "trickId")); !event.empty())
             raisePetEvent(pet, event);
         broadcastState(*pet, update);
     } else if (PetMessages::kindOf(command) == PetMessages::Command::Feed) {

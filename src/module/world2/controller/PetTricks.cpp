@@ -186,7 +186,7 @@ void PetTricks::chatLine(std::string_view text) {
 // --- tricks
 
 int32_t PetTricks::getRequiredLevelForTrick(int32_t trickId) {
-    return PetCommands::requiredLevel(trickId);
+    return world2::PetCommands::requiredLevel(trickId);
 }
 
 bool PetTricks::isTrickAllowed(int32_t trickId, const Text& petId) {
@@ -233,7 +233,7 @@ void PetTricks::playTrick(const Text& petId, int32_t trickId) {
         return;
     }
     if (!isTrickAllowed(trickId, petId)) return;
-    if (trickId == PetCommands::FOLLOW_ME || trickId == PetCommands::DONT_FOLLOW) {
+    if (trickId == world2::PetCommands::FOLLOW_ME || trickId == world2::PetCommands::DONT_FOLLOW) {
         followMode(petId, trickId);
         return;
     }
@@ -298,7 +298,7 @@ void PetTricks::followMode(const Text& petId, int32_t trickId) {
     if (pending) return;
     auto pet = host_.registeredPet(petId);
     const Text room = pet ? roomOf(*pet) : Text();
-    if (trickId == PetCommands::FOLLOW_ME) {
+    if (trickId == world2::PetCommands::FOLLOW_ME) {
         if (anyFollows && (following == petId || (!followingName.isNull() && followingName == name))) return;
         if (anyFollows) {
             auto previous = host_.registeredPet(following);

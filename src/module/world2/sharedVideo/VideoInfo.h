@@ -6,7 +6,9 @@
 #include "platform/value/Object.h"
 #include "platform/value/Value.h"
 
-namespace kalvo {
+// The client's own records of what a screen shows; the server model has classes of the same
+// names (name-only wire classes), so these live apart.
+namespace kalvo::sharedvideo {
 
 // What a screen shows now. The kind code is the client's own and differs from the wire
 // VideoType: a photo has none, so its videoType stays NaN and matches no code.
@@ -53,4 +55,4 @@ public:
     Text FlickrVideoID;
 };
 
-}  // namespace kalvo
+}  // namespace kalvo::sharedvideo

@@ -77,7 +77,8 @@ double VideoScreen::now() const {
 }
 
 bool VideoScreen::isPhoto() const {
-    return videoScreenState_ && dynamic_cast<FlickrVideoInfo*>(videoScreenState_->videoInfo().get()) != nullptr;
+    return videoScreenState_ &&
+           dynamic_cast<sharedvideo::FlickrVideoInfo*>(videoScreenState_->videoInfo().get()) != nullptr;
 }
 
 bool VideoScreen::hasType(double code) const {
@@ -301,10 +302,10 @@ void VideoScreen::loadFromPosition(double ms) {
         notify(KalvoVideoEvents::PLAY_IMMEDIATELY);
         return;
     }
-    if (stream_ && hasType(VideoInfo::YOUTUBE)) {
+    if (stream_ && hasType(sharedvideo::VideoInfo::YOUTUBE)) {
         stream_->play(Text(
             withQuery(streamName_, "start=" + numberToString(findStartTime(metadata_ ? &*metadata_ : nullptr, ms)))));
-    } else if (stream_ && hasType(VideoInfo::RTMP)) {
+    } else if (stream_ && hasType(sharedvideo::VideoInfo::RTMP)) {
         stream_->play(Text(withQuery(streamName_, "position=" + numberToString(ms))));
     }
     startLoadingTimer();
@@ -347,13 +348,13 @@ void VideoScreen::loadingTimerHandler() {
     if (!stream_) return;
     const double total = stream_->bytesTotal();
     const double loaded = total > 0 ? stream_->bytesLoaded() / total : 0;
-    if (hasType(VideoInfo::YOUTUBE)) {
+    if (hasType(sharedvideo::VideoInfo::YOUTUBE)) {
         if (videoScreenState_->videoInfo()->duration * loaded / 1000 > stream_->bufferTime()) {
             notify(playTime_ / 1000 > 0 ? KalvoVideoEvents::PLAY_IMMEDIATELY : KalvoVideoEvents::READY2PLAY);
         } else {
             startLoadingTimer();
         }
-    } else if (hasType(VideoInfo::RTMP)) {
+    } else if (hasType(sharedvideo::VideoInfo::RTMP)) {
         if (videoDuration * loaded > stream_->bufferTime()) {
             notify(KalvoVideoEvents::PLAY_IMMEDIATELY);
         } else if (videoDuration < playTime_ / 1000) {

@@ -47,7 +47,7 @@ bool VideoScreenState::change(T& field, T value, const char* name) {
 void VideoScreenState::setVideoState(Text value) {
     change(videoState_, std::move(value), "videoState");
 }
-void VideoScreenState::setVideoInfo(std::shared_ptr<VideoInfo> value) {
+void VideoScreenState::setVideoInfo(std::shared_ptr<sharedvideo::VideoInfo> value) {
     change(videoInfo_, std::move(value), "videoInfo");
 }
 void VideoScreenState::setVideoId(double value) {

@@ -35,8 +35,8 @@ public:
 
     const Text& videoState() const { return videoState_; }
     void setVideoState(Text value);
-    const std::shared_ptr<VideoInfo>& videoInfo() const { return videoInfo_; }
-    void setVideoInfo(std::shared_ptr<VideoInfo> value);
+    const std::shared_ptr<sharedvideo::VideoInfo>& videoInfo() const { return videoInfo_; }
+    void setVideoInfo(std::shared_ptr<sharedvideo::VideoInfo> value);
     double videoId() const { return videoId_; }
     void setVideoId(double value);
     // VideoType entries; null after dispose.
@@ -82,7 +82,7 @@ private:
     bool change(T& field, T value, const char* name);
 
     Text videoState_{INITIALIZED};
-    std::shared_ptr<VideoInfo> videoInfo_;
+    std::shared_ptr<sharedvideo::VideoInfo> videoInfo_;
     double videoId_ = 0;
     std::shared_ptr<Array> allowedTypes_;
     std::shared_ptr<VideoScreenMode> videoScreenMode_;

@@ -372,27 +372,27 @@ void World2SharedVideoPartSprite::videoSet(const std::shared_ptr<Object>& record
     const Text kind = toDisplayText(field(record, "type"));
     const Value urlValue = field(record, "streamUrl");
     const Text streamUrl = urlValue.isText() ? urlValue.asText() : Text();
-    std::shared_ptr<VideoInfo> info;
+    std::shared_ptr<sharedvideo::VideoInfo> info;
     if (kind.view() == "RTMP") {
         if (startsWith(streamUrl, "rtmp")) {
-            auto rtmp = std::make_shared<RtmpVideoInfo>();
+            auto rtmp = std::make_shared<sharedvideo::RtmpVideoInfo>();
             rtmp->airDate = toNumber(field(record, "airDate"));
             rtmp->description = toDisplayText(field(record, "description"));
             rtmp->episodeNumber = toNumber(field(record, "episodeNumber"));
             rtmp->imageUrl = toDisplayText(field(record, "imageUrl"));
-            rtmp->videoType = VideoInfo::RTMP;
+            rtmp->videoType = sharedvideo::VideoInfo::RTMP;
             info = rtmp;
             state_->setVideoState(Text(VideoScreenState::BUFFERING));
         } else {
-            info = std::make_shared<FlickrVideoInfo>();
+            info = std::make_shared<sharedvideo::FlickrVideoInfo>();
         }
     } else if (kind.view() == "WEBCAM") {
-        info = std::make_shared<VideoInfo>();
+        info = std::make_shared<sharedvideo::VideoInfo>();
         info->isLive = Text("true");
-        info->videoType = VideoInfo::WEBCAM;
+        info->videoType = sharedvideo::VideoInfo::WEBCAM;
         if (!isOwnUser(field(record, "requesterId"))) state_->setVideoState(Text(VideoScreenState::BUFFERING));
     } else if (kind.view() == "FLICKR") {
-        info = std::make_shared<FlickrVideoInfo>();
+        info = std::make_shared<sharedvideo::FlickrVideoInfo>();
     } else {
         return;  // this screen shows no outside player's videos
     }
@@ -529,7 +529,7 @@ void World2SharedVideoPartSprite::stopVideo() {
         deactivateWebCamStatus();
         screen_->pauseVideo();
         state_->setVideoState(Text(VideoScreenState::PAUSED));
-    } else if (dynamic_cast<FlickrVideoInfo*>(info.get())) {
+    } else if (dynamic_cast<sharedvideo::FlickrVideoInfo*>(info.get())) {
         if (isOwnUser(Value(info->requesterId))) {
             if (proxy_) proxy_->videoStopAll(state_->videoId());
             deactivateWebCamStatus();

@@ -320,7 +320,7 @@ TEST_F(BubbleVideoControlsTest, TheControlsViewRaisesItsRequestsOnTheLayer) {
 TEST_F(BubbleVideoControlsTest, TheProgressBarFollowsThePlayerAtEveryFrame) {
     auto media = std::make_shared<RecordingMedia>();
     auto screen = sharedVideo::VideoScreen::create(state, nullptr, media);
-    auto info = std::make_shared<RtmpVideoInfo>();
+    auto info = std::make_shared<sharedvideo::RtmpVideoInfo>();
     info->streamUrl = Text("rtmp://media.test/vod/clip1");
     state->setVideoInfo(info);
     screen->load();

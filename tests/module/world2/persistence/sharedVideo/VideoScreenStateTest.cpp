@@ -93,12 +93,12 @@ TEST(VideoScreenStateTest, ThePowerSwitchIsOnePerRuntimeAndAnnouncesChanges) {
 }
 
 TEST(VideoRecordsTest, KindCodesAndLiveFlagsAreExact) {
-    FlickrVideoInfo photo;
-    EXPECT_FALSE(photo.hasType(VideoInfo::YOUTUBE));
-    EXPECT_FALSE(photo.hasType(VideoInfo::RTMP));
-    YoutubeVideoInfo video;
-    video.videoType = VideoInfo::YOUTUBE;
-    EXPECT_TRUE(video.hasType(VideoInfo::YOUTUBE));
+    sharedvideo::FlickrVideoInfo photo;
+    EXPECT_FALSE(photo.hasType(sharedvideo::VideoInfo::YOUTUBE));
+    EXPECT_FALSE(photo.hasType(sharedvideo::VideoInfo::RTMP));
+    sharedvideo::YoutubeVideoInfo video;
+    video.videoType = sharedvideo::VideoInfo::YOUTUBE;
+    EXPECT_TRUE(video.hasType(sharedvideo::VideoInfo::YOUTUBE));
     for (const char* text : {"TRUE", "1", "", "false"}) {
         video.isLive = Text(text);
         EXPECT_FALSE(video.live()) << text;

@@ -42,8 +42,8 @@ protected:
     }
     ~VideoScreenTest() override { screen->dispose(); }
 
-    template <class Info = RtmpVideoInfo>
-    std::shared_ptr<Info> record(const char* url, double type = VideoInfo::RTMP) {
+    template <class Info = sharedvideo::RtmpVideoInfo>
+    std::shared_ptr<Info> record(const char* url, double type = sharedvideo::VideoInfo::RTMP) {
         auto info = std::make_shared<Info>();
         info->streamUrl = Text(url);
         info->videoType = type;
@@ -160,7 +160,7 @@ TEST_F(VideoScreenTest, KeyframeOffsetsTakeTheFirstKeyframeAtOrAfterThePosition)
 }
 
 TEST_F(VideoScreenTest, AProgressiveFileIsHeldPausedAndPolledEveryHalfSecondUntilBuffered) {
-    auto& stream = progressive("https://files.test/v.flv", VideoInfo::YOUTUBE);
+    auto& stream = progressive("https://files.test/v.flv", sharedvideo::VideoInfo::YOUTUBE);
     EXPECT_EQ(events, std::vector<std::string>{"plain connected"});
     EXPECT_TRUE(logged("connect null"));
     EXPECT_TRUE(logged("bufferTime 3"));
@@ -191,9 +191,11 @@ TEST_F(VideoScreenTest, AProgressiveFileIsRepositionedByRequestingItAgain) {
         const char* play;
     };
     for (const Case& c :
-         {Case{"https://files.test/v.flv", VideoInfo::YOUTUBE, "play https://files.test/v.flv?start=980"},
-          Case{"https://files.test/v?id=7", VideoInfo::YOUTUBE, "play https://files.test/v?id=7&start=980"},
-          Case{"http://files.test/v.flv", VideoInfo::RTMP, "play http://files.test/v.flv?position=3500"}}) {
+         {Case{"https://files.test/v.flv", sharedvideo::VideoInfo::YOUTUBE, "play https://files.test/v.flv?start=980"},
+          Case{"https://files.test/v?id=7", sharedvideo::VideoInfo::YOUTUBE,
+               "play https://files.test/v?id=7&start=980"},
+          Case{"http://files.test/v.flv", sharedvideo::VideoInfo::RTMP,
+               "play http://files.test/v.flv?position=3500"}}) {
         SCOPED_TRACE(c.url);
         auto& stream = progressive(c.url, c.type, meta);
         events.clear();
@@ -209,7 +211,7 @@ TEST_F(VideoScreenTest, AProgressiveFileIsRepositionedByRequestingItAgain) {
 TEST_F(VideoScreenTest, APositionBeyondTheEndOfAnRtmpTypedFileClosesThePlayer) {
     VideoMetaData meta;
     meta.duration = 10;
-    progressive("https://files.test/v.flv", VideoInfo::RTMP, meta);
+    progressive("https://files.test/v.flv", sharedvideo::VideoInfo::RTMP, meta);
     screen->setPlayTime(20000);
     loop->advance(500);
     EXPECT_EQ(count(KalvoVideoEvents::VIDEO_STOPPED), 1);

@@ -160,26 +160,26 @@ TEST(PetCommandsTable, LevelsAndEventsByTrick) {
         std::string_view event;
     };
     const Case cases[] = {
-        {PetCommands::DOWN, 0, "down"},
-        {PetCommands::SIT, 2, "sit"},
-        {PetCommands::WALK, 3, "walk"},
-        {PetCommands::COME_HERE, 4, "comeHere"},
-        {PetCommands::PLAY_DEAD, 5, "playDead"},
-        {PetCommands::FOLLOW_ME, 6, ""},
-        {PetCommands::DONT_FOLLOW, 6, ""},
-        {PetCommands::JUMP, 10, "jump"},
-        {PetCommands::BEG, 8, "beg"},
-        {PetCommands::SPEAK, 9, "speak"},
-        {PetCommands::BASKET, 7, "basket"},
-        {PetCommands::DANCE, 0, "dance"},
+        {world2::PetCommands::DOWN, 0, "down"},
+        {world2::PetCommands::SIT, 2, "sit"},
+        {world2::PetCommands::WALK, 3, "walk"},
+        {world2::PetCommands::COME_HERE, 4, "comeHere"},
+        {world2::PetCommands::PLAY_DEAD, 5, "playDead"},
+        {world2::PetCommands::FOLLOW_ME, 6, ""},
+        {world2::PetCommands::DONT_FOLLOW, 6, ""},
+        {world2::PetCommands::JUMP, 10, "jump"},
+        {world2::PetCommands::BEG, 8, "beg"},
+        {world2::PetCommands::SPEAK, 9, "speak"},
+        {world2::PetCommands::BASKET, 7, "basket"},
+        {world2::PetCommands::DANCE, 0, "dance"},
         {-1, 0, ""},
         {12, 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PetTricks::getRequiredLevelForTrick(c.id), c.level) << c.id;
-        EXPECT_EQ(PetCommands::eventFor(c.id), c.event) << c.id;
+        EXPECT_EQ(world2::PetCommands::eventFor(c.id), c.event) << c.id;
     }
-    EXPECT_EQ(PetCommands::DONT_FOLLOW, PetCommands::FOLLOW_ME + 1);
+    EXPECT_EQ(world2::PetCommands::DONT_FOLLOW, world2::PetCommands::FOLLOW_ME + 1);
 }
 
 // Names and tricks are plain text: only a name, one blank and a trick at the line's start count.
@@ -222,7 +222,7 @@ TEST_F(PetTricksTest, OneLineCommandsEveryOwnPetOfThatNameAndNoOtherUsersPet) {
     EXPECT_EQ(tricksSent(),
               (std::vector<std::string>{"RoomService(1-3100-0) 1001-7 1", "RoomService(1-3100-0) 1001-8 1"}));
     rpc->calls.clear();
-    tricks->playTrick(Text("1002-3"), PetCommands::SIT);
+    tricks->playTrick(Text("1002-3"), world2::PetCommands::SIT);
     EXPECT_TRUE(tricksSent().empty()) << "another user's pet takes no tricks from this client";
 }
 
@@ -270,7 +270,7 @@ TEST_F(PetTricksTest, ATrickAboveThePetsLevelOrWithoutItsProfileSendsNothingAndS
     EXPECT_EQ(tricksSent(), std::vector<std::string>{"RoomService(1-3100-0) 1001-7 0"});
     EXPECT_TRUE(host.events.empty());
     host.cached.clear();
-    EXPECT_FALSE(tricks->isTrickAllowed(PetCommands::DOWN, Text(kRex))) << "no full profile at hand";
+    EXPECT_FALSE(tricks->isTrickAllowed(world2::PetCommands::DOWN, Text(kRex))) << "no full profile at hand";
 }
 
 // Only the client that controls the pet acts on the answer; a refusal or a failure makes it refuse.
@@ -298,7 +298,7 @@ TEST_F(PetTricksTest, TheControllingClientHandlesTheAnswerOfATrick) {
         host.controlled.clear();
         if (c.controlled) host.controlled[kRex] = rex;
         rpc->calls.clear();
-        tricks->playTrick(Text(kRex), PetCommands::SIT);
+        tricks->playTrick(Text(kRex), world2::PetCommands::SIT);
         ASSERT_EQ(rpc->of("playTrick").size(), 1u);
         const auto responder = rpc->of("playTrick")[0].responder;
         if (c.fault)
@@ -313,7 +313,7 @@ TEST_F(PetTricksTest, TheControllingClientHandlesTheAnswerOfATrick) {
 TEST_F(PetTricksTest, AnswersAfterStopChangeNothing) {
     auto rex = ownPet(kRex, "Rex");
     host.controlled[kRex] = rex;
-    tricks->playTrick(Text(kRex), PetCommands::SIT);
+    tricks->playTrick(Text(kRex), world2::PetCommands::SIT);
     tricks->stop();
     rpc->of("playTrick")[0].responder->result(Value(result(true, kRex)));
     EXPECT_TRUE(host.updates.empty());
@@ -331,13 +331,18 @@ TEST_F(PetTricksTest, FollowModeSwitchesThroughTheRoomServiceAndTheOnlineState) 
         const char* followingAfter;
     };
     const Case cases[] = {
-        {"follow me, none follows", "", PetCommands::FOLLOW_ME, kRex, {"1001-7 true"}, kRex},
-        {"follow me, it follows already", kRex, PetCommands::FOLLOW_ME, kRex, {}, kRex},
-        {"follow me, another follows", "1001-8", PetCommands::FOLLOW_ME, kRex, {"1001-8 false", "1001-7 true"}, kRex},
-        {"follow me, one of the same name follows", "1001-9", PetCommands::FOLLOW_ME, kRex, {}, "1001-9"},
-        {"don't follow, it follows", kRex, PetCommands::DONT_FOLLOW, kRex, {"1001-7 false"}, ""},
-        {"don't follow, none follows", "", PetCommands::DONT_FOLLOW, kRex, {"1001-7 false"}, ""},
-        {"don't follow, another follows", "1001-8", PetCommands::DONT_FOLLOW, kRex, {}, "1001-8"},
+        {"follow me, none follows", "", world2::PetCommands::FOLLOW_ME, kRex, {"1001-7 true"}, kRex},
+        {"follow me, it follows already", kRex, world2::PetCommands::FOLLOW_ME, kRex, {}, kRex},
+        {"follow me, another follows",
+         "1001-8",
+         world2::PetCommands::FOLLOW_ME,
+         kRex,
+         {"1001-8 false", "1001-7 true"},
+         kRex},
+        {"follow me, one of the same name follows", "1001-9", world2::PetCommands::FOLLOW_ME, kRex, {}, "1001-9"},
+        {"don't follow, it follows", kRex, world2::PetCommands::DONT_FOLLOW, kRex, {"1001-7 false"}, ""},
+        {"don't follow, none follows", "", world2::PetCommands::DONT_FOLLOW, kRex, {"1001-7 false"}, ""},
+        {"don't follow, another follows", "1001-8", world2::PetCommands::DONT_FOLLOW, kRex, {}, "1001-8"},
     };
     auto rex = ownPet(kRex, "Rex");
     auto bello = ownPet("1001-8", "Bello");
@@ -362,7 +367,7 @@ TEST_F(PetTricksTest, FollowModeSwitchesThroughTheRoomServiceAndTheOnlineState) 
         EXPECT_EQ(user->data->own->followingPet().str(), c.followingAfter);
         EXPECT_TRUE(tricksSent().empty()) << "follow mode never goes to playTrick";
         if (!c.changes.empty()) {
-            EXPECT_EQ(rex->isFollowing(), c.trick == PetCommands::FOLLOW_ME);
+            EXPECT_EQ(rex->isFollowing(), c.trick == world2::PetCommands::FOLLOW_ME);
         }
     }
     EXPECT_FALSE(bello->isFollowing());
@@ -371,7 +376,7 @@ TEST_F(PetTricksTest, FollowModeSwitchesThroughTheRoomServiceAndTheOnlineState) 
 TEST_F(PetTricksTest, FollowModeWaitsForAPendingNameAndStartsAgain) {
     ownPet(kRex, "Rex");
     user->data->own->setFollowingPet(Text());
-    tricks->playTrick(Text(kRex), PetCommands::FOLLOW_ME);
+    tricks->playTrick(Text(kRex), world2::PetCommands::FOLLOW_ME);
     EXPECT_TRUE(rpc->of("changePet").empty());
     profiles->arrive(kRex, testing::basePetProfile(kRex, "Rex", kAnn));
     EXPECT_EQ(rpc->of("changePet").size(), 1u);
