@@ -133,9 +133,11 @@ TEST_F(AvatarMovementTest, AListGivenToTheOwnAvatarBecomesCurrentOnTheOtherClien
         own->setOwnActionQueue(actions);
     });
     EXPECT_EQ(playedByFirst, (std::vector<int32_t>{next, next + 1}));
+    // The sender's loop runs for the relay with its clock nearly still: a loaded machine may take
+    // many looks before the list arrives, and the sender's avatar must not have moved on by then.
     ASSERT_TRUE(second.settle(
         [&] {
-            first.advance(20);
+            first.settle([] { return false; }, 0, 1);
             return playedBySecond.size() >= 2;
         },
         30000));
