@@ -183,7 +183,9 @@ TEST_F(YoutubeWindowEndToEndTest, APastedLinkPlaysForTheRoomLateJoinersFollowAnd
     for (WorldClient* c : {&ann, &bob}) {
         auto p = player(*c);
         EXPECT_EQ(c->in([&] { return p->videoId().str(); }), SmallWorld::kKnownVideo);
-        EXPECT_LT(c->in([&] { return p->position(); }), 1000) << "from the start";
+        // The first to play runs on while the other catches up (longer on a loaded machine); a
+        // late joiner's start, 12000 ms, is far above this.
+        EXPECT_LT(c->in([&] { return p->position(); }), 5000) << "from the start";
     }
 
     // Ann's announcement goes out once; Bob lists it under Ann.
