@@ -19,11 +19,11 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/shop/ConfirmInfoLayer.h"
-#include "uikit/ILocalModalDialogContainer.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopValueSettings.h"
@@ -38,6 +38,7 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
+#include "uikit/ILocalModalDialogContainer.h"
 #include "uikit/LocaleText.h"
 
 namespace kalvo {
@@ -76,12 +77,10 @@ std::shared_ptr<IBaseProfileInfo> ownCompactProfile(const std::shared_ptr<IUserD
 
 // The group rating of the own group membership; 0 without a group.
 int32_t ownGroupElo(const std::shared_ptr<IUserData>& user) {
-    auto profile = user ? std::dynamic_pointer_cast<IProfileInfo>(user->profile()) : nullptr;
-    if (!profile) return 0;
-    auto membership =
-        platform::readOr([&] { return std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo()); },
-                         nullptr);
-    return membership ? membership->groupElo() : 0;
+    auto profile = user ? user->profile() : nullptr;
+    auto group = profile ? std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo()) : nullptr;
+    if (!group || group->groupId().isNull() || group->groupId().empty()) return 0;
+    return group->groupElo();
 }
 
 std::shared_ptr<ArrayCollection> appearanceEffectsOf(const std::shared_ptr<IRenderConfig>& config) {
@@ -129,7 +128,8 @@ std::pair<Text, Text> BaseShopAvatarController::restrictionOf(const IProduct& pr
     if (readsTrue(attribute(product, "isVip")) && !vip) return {Text(VIP_RESTRICTION), Text()};
     if (const Value level = attribute(product, "reqLevel"); !level.isNullish()) {
         const int32_t required = platform::toInt32(level);
-        if (required > (compact ? compact->level() : 0)) return {Text(LEVEL_RESTRICTION), platform::toDisplayText(level)};
+        if (required > (compact ? compact->level() : 0))
+            return {Text(LEVEL_RESTRICTION), platform::toDisplayText(level)};
     }
     if (const Value elo = attribute(product, "reqElo"); !elo.isNullish()) {
         if (platform::toInt32(elo) > ownGroupElo(user)) return {Text(ELO_RESTRICTION), platform::toDisplayText(elo)};
@@ -216,8 +216,8 @@ void BaseShopAvatarController::refuse(const std::shared_ptr<IProduct>& product,
     if (!productTile) return;
     const bool general = key.view() == LOOKUP_FAILED;
     const Value params[] = {Value(argument)};
-    productTile->addBubble(localeText(general ? "toolbar" : "shop", key.view(), Args(params, argument.isNull() ? 0 : 1),
-                                      kEnglish));
+    productTile->addBubble(
+        localeText(general ? "toolbar" : "shop", key.view(), Args(params, argument.isNull() ? 0 : 1), kEnglish));
 }
 
 void BaseShopAvatarController::lineItemSelected(std::shared_ptr<ILineItem> lineItem,
@@ -300,7 +300,8 @@ void BaseShopAvatarController::watchConfigCollections(const std::shared_ptr<IRen
     if (auto collections = config->getComponentCollections())
         for (const Value& v : collections->items())
             if (auto list = v.as<ArrayCollection>()) lists.push_back(list);
-    if (auto effects = appearanceEffectsOf(config); effects && std::find(lists.begin(), lists.end(), effects) == lists.end())
+    if (auto effects = appearanceEffectsOf(config);
+        effects && std::find(lists.begin(), lists.end(), effects) == lists.end())
         lists.push_back(effects);
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
     for (const auto& list : lists)
@@ -326,8 +327,8 @@ void BaseShopAvatarController::checkInitializationCompleted() {
 }
 
 void BaseShopAvatarController::refreshMenuData(bool flag) {
-    if (auto catalogue = std::dynamic_pointer_cast<BaseShopAvatarCatalogTagSelectionController>(
-            shopCatalogTagSelectionController))
+    if (auto catalogue =
+            std::dynamic_pointer_cast<BaseShopAvatarCatalogTagSelectionController>(shopCatalogTagSelectionController))
         catalogue->refreshMenuData(flag);
     if (auto inventory = std::dynamic_pointer_cast<BaseShopAvatarInventoryTagSelectionController>(
             shopInventoryTagSelectionController))
@@ -374,19 +375,19 @@ void BaseShopAvatarController::handleAvatarConfigCollectionChanges(const Collect
         }
     };
     switch (event.kind()) {
-    case CollectionChangeKind::Add:
-        for (const Value& item : event.items()) account(item, 1);
-        break;
-    case CollectionChangeKind::Remove:
-        for (const Value& item : event.items()) account(item, -1);
-        break;
-    case CollectionChangeKind::Replace:
-        // A slot swapped in place: the old item leaves, the new one comes.
-        account(event.oldValue(), -1);
-        for (const Value& item : event.items()) account(item, 1);
-        break;
-    default:
-        break;
+        case CollectionChangeKind::Add:
+            for (const Value& item : event.items()) account(item, 1);
+            break;
+        case CollectionChangeKind::Remove:
+            for (const Value& item : event.items()) account(item, -1);
+            break;
+        case CollectionChangeKind::Replace:
+            // A slot swapped in place: the old item leaves, the new one comes.
+            account(event.oldValue(), -1);
+            for (const Value& item : event.items()) account(item, 1);
+            break;
+        default:
+            break;
     }
     model->refreshPurchaseButtonLabel();
     model->dispatcher()->dispatchEvent(std::make_shared<ShopAvatarEvent>(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED)));
@@ -415,14 +416,15 @@ void BaseShopAvatarController::loadAvatarConfigByUri(Text uri) {
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
     try {
         Value data;
-        const bool ready = platform::readOrRetry(
-            [&] { data = reference->getData(); },
-            [weak](const Value& answer) {
-                if (auto self = weak.lock()) self->avatarConfigByUriResult(resultOf(answer));
-            },
-            [weak, reference](const Value& fault) {
-                if (auto self = weak.lock()) self->avatarConfigByUriFault(fault, reference);
-            });
+        const bool ready = platform::readOrRetry([&] { data = reference->getData(); },
+                                                 [weak](const Value& answer) {
+                                                     if (auto self = weak.lock())
+                                                         self->avatarConfigByUriResult(resultOf(answer));
+                                                 },
+                                                 [weak, reference](const Value& fault) {
+                                                     if (auto self = weak.lock())
+                                                         self->avatarConfigByUriFault(fault, reference);
+                                                 });
         if (ready) avatarConfigByUriResult(data);
     } catch (const std::exception&) {
         log().warn("could not get an item. Close shop.");
@@ -455,8 +457,9 @@ void BaseShopAvatarController::lineItemRemoved(std::shared_ptr<ILineItem> lineIt
 void BaseShopAvatarController::productIdWithCountRemoved(std::shared_ptr<ProductIdWithCount> productIdWithCount,
                                                          std::vector<int32_t> lineItemIds) {
     ShopController::productIdWithCountRemoved(productIdWithCount, lineItemIds);
-    auto product =
-        productIdWithCount ? std::dynamic_pointer_cast<IProduct>(productIdWithCount->get("product").asObject()) : nullptr;
+    auto product = productIdWithCount
+                       ? std::dynamic_pointer_cast<IProduct>(productIdWithCount->get("product").asObject())
+                       : nullptr;
     for (int32_t id : lineItemIds) deleteLineItemFromConfig(id, product);
 }
 
@@ -520,7 +523,8 @@ double BaseShopAvatarController::recalculatedPrice() const {
 
 ILocalModalDialogContainer* BaseShopAvatarController::shopContainer() const {
     auto f = facade();
-    auto mediator = f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
+    auto mediator =
+        f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
     return mediator ? mediator->getShopContainer() : nullptr;
 }
 
@@ -553,7 +557,8 @@ void BaseShopAvatarController::showCloseQuestion() {
 }
 
 void BaseShopAvatarController::cancelOverlay(const Value&) {
-    if (auto* container = shopContainer(); container && closeLayer_) container->removeWindowLocalModalDialog(closeLayer_);
+    if (auto* container = shopContainer(); container && closeLayer_)
+        container->removeWindowLocalModalDialog(closeLayer_);
     closeLayer_.reset();
 }
 

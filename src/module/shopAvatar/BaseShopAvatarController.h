@@ -94,8 +94,8 @@ protected:
     void unwatchConfigCollections();
     // Tries a product on as new: checks it, packages it and puts it on the model.
     void tryOnNewProduct(const std::shared_ptr<IProduct>& product, const std::shared_ptr<platform::UIComponent>& tile);
-    void refuse(const std::shared_ptr<IProduct>& product, const std::shared_ptr<platform::UIComponent>& tile,
-                Text key, Text argument = Text());
+    void refuse(const std::shared_ptr<IProduct>& product, const std::shared_ptr<platform::UIComponent>& tile, Text key,
+                Text argument = Text());
     void showCloseQuestion();
     // The shop window's container of window-local dialogs, through "ShopMediator".
     ILocalModalDialogContainer* shopContainer() const;

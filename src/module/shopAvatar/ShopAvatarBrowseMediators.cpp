@@ -100,10 +100,11 @@ void ShopAvatarInventoryBrowseMediator::initialize() {
     ShopInventoryBrowseMediator::initialize();
     auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
     if (!model) return;
-    configChanged_ = model->dispatcher()->addEventListener(
-        Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->checkMarkedLineItems();
-        });
+    configChanged_ =
+        model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
+                                              [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
+                                                  if (auto self = weak.lock()) self->checkMarkedLineItems();
+                                              });
 }
 
 void ShopAvatarInventoryBrowseMediator::dispose() {
@@ -138,9 +139,9 @@ void ShopAvatarInventoryBrowseMediator::applyMarkedLineItem(std::shared_ptr<ILin
     }
     auto bubbles = available<IBubbleManager>(contexts::BubbleManager);
     auto f = facade();
-    auto preview = f ? std::dynamic_pointer_cast<ShopSubviewMediator>(
-                           f->retrieveMediator(Text(ShopMediator::PREVIEW_SUBVIEW)))
-                     : nullptr;
+    auto preview =
+        f ? std::dynamic_pointer_cast<ShopSubviewMediator>(f->retrieveMediator(Text(ShopMediator::PREVIEW_SUBVIEW)))
+          : nullptr;
     auto anchor = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
         findNamed(preview ? preview->panel() : nullptr, SEX_CHANGE_BUTTON));
     if (!bubbles || !anchor) {

@@ -18,23 +18,23 @@
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
-#include "domain/profile/BaseProfile.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/shop/ConfirmInfoLayer.h"
-#include "uikit/ILocalModalDialogContainer.h"
+#include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopConfigurationLoader.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopState.h"
-#include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopSubviewMediator.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
+#include "module/shopAvatar/ShopAvatarMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
 #include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
 #include "platform/log/Log.h"
@@ -44,6 +44,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
+#include "uikit/ILocalModalDialogContainer.h"
 
 namespace kalvo {
 
@@ -80,8 +81,8 @@ void ShopAvatarController::initialize() {
     // The live preview is made by its class name (the framework's still preview where it is not built in).
     if (const ClassInfo* preview = Runtime::current().classes().findClass(PREVIEW_MEDIATOR_CLASS))
         classes.previewMediatorClass = {Text("ShopAvatarPreviewMediator"), [preview] {
-                                             return std::dynamic_pointer_cast<ShopSubviewMediator>(preview->create());
-                                         }};
+                                            return std::dynamic_pointer_cast<ShopSubviewMediator>(preview->create());
+                                        }};
     classes.fillDefaults();
     model->setMediatorClassDefinitions(std::move(classes));
     model->setInventoryTag(Text("avatar"));
@@ -120,8 +121,8 @@ void ShopAvatarController::setAvatarSex(std::shared_ptr<AvatarSex> sex) {
     if (current && sex && current->val() == sex->val()) return;
     if (!current && !sex) return;
     model->setAvatarSex(std::move(sex));
-    if (auto catalogue = std::dynamic_pointer_cast<ShopAvatarCatalogTagSelectionController>(
-            shopCatalogTagSelectionController))
+    if (auto catalogue =
+            std::dynamic_pointer_cast<ShopAvatarCatalogTagSelectionController>(shopCatalogTagSelectionController))
         catalogue->updateSexValueTag();
 }
 
@@ -160,7 +161,8 @@ void ShopAvatarController::setupShopConfiguration(std::shared_ptr<ShopConfigurat
             },
             [weak, loader](const Value&) {
                 // The framework reports the fault.
-                if (auto self = weak.lock(); self && self->inContext()) self->ShopController::setupShopConfiguration(loader);
+                if (auto self = weak.lock(); self && self->inContext())
+                    self->ShopController::setupShopConfiguration(loader);
             }));
         return;
     } catch (const Error&) {
@@ -255,7 +257,8 @@ void ShopAvatarController::setAvatarConfigImpl(std::shared_ptr<IRenderConfig> co
     refreshSelectedTags();
     refreshMenuData(true);
     model->refreshPurchaseButtonLabel();
-    model->dispatcher()->dispatchEvent(std::make_shared<ShopAvatarEvent>(Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED)));
+    model->dispatcher()->dispatchEvent(
+        std::make_shared<ShopAvatarEvent>(Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED)));
 }
 
 void ShopAvatarController::refreshMenuData(bool flag) {
@@ -474,7 +477,8 @@ void ShopAvatarController::renameStyle(const std::shared_ptr<AvatarStyle>&, cons
 
 bool ShopAvatarController::isNakedWithSpecialDanceMove() const {
     auto model = shopAvatarProxy();
-    if (!model || !model->specialDanceMove() || !model->avatarSelectedTemplates() || !model->avatarStyle()) return false;
+    if (!model || !model->specialDanceMove() || !model->avatarSelectedTemplates() || !model->avatarStyle())
+        return false;
     const auto& templates = model->avatarSelectedTemplates();
     const std::string base = model->avatarStyle()->avatarBaseUri().str();
     return base == std::string(TEMPLATE_LOOK_BASE) + templates->nakedFemaleTemplateName().str() ||
@@ -487,6 +491,32 @@ void ShopAvatarController::startPostPurchaseAction(std::shared_ptr<IResponder> r
     if (!model) return;
     model->setCurrentPrice(recalculatedPrice());
     stopPreviewAppearanceOrAnimation();
+    // The final answer, or a fault, ends the post-purchase state; a fault also ends the window's
+    // block and tells the user (the bought items stay owned, the old look stays in place).
+    std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
+    auto framework = responder;
+    responder = makeResponder(
+        [weak, framework](const Value& answer) {
+            const bool hide = answer.isText() && answer.asText().view() == HIDE_AND_BLOCK;
+            if (framework) framework->result(answer);
+            if (auto self = weak.lock(); self && !hide)
+                self->loop().later([weak] {
+                    if (auto later = weak.lock()) later->cancelPostPurchase();
+                });
+        },
+        [weak, framework](const Value& fault) {
+            if (auto self = weak.lock()) {
+                auto f = self->facade();
+                if (auto window =
+                        f ? std::dynamic_pointer_cast<ShopAvatarMediator>(f->retrieveMediator(Text(ShopMediator::NAME)))
+                          : nullptr)
+                    window->postPurchaseFailed(fault);
+                self->loop().later([weak] {
+                    if (auto later = weak.lock()) later->cancelPostPurchase();
+                });
+            }
+            if (framework) framework->fault(fault);
+        });
     auto action = createPostPurchaseAction(responder);
     if (!action) {
         log().warn("the bought look cannot be stored: no post-purchase action");
@@ -532,12 +562,13 @@ std::shared_ptr<IPostPurchaseAction> ShopAvatarController::createPostPurchaseAct
     auto action = std::dynamic_pointer_cast<IPostPurchaseAction>(object);
     auto setup = std::dynamic_pointer_cast<IAvatarPostPurchaseActionSetup>(object);
     if (!model || !action || !setup) return nullptr;
-    setup->setUp({.avatarConfig = model->avatarConfig(),
-                  .renderer = model->avatarRenderer(),
-                  .avatarStyle = model->avatarStyle(),
-                  .controller = std::dynamic_pointer_cast<IShopAvatarController>(weakSelf<ShopAvatarController>().lock()),
-                  .resourceBundle = getResourceBundleForShopType(),
-                  .responder = responder});
+    setup->setUp(
+        {.avatarConfig = model->avatarConfig(),
+         .renderer = model->avatarRenderer(),
+         .avatarStyle = model->avatarStyle(),
+         .controller = std::dynamic_pointer_cast<IShopAvatarController>(weakSelf<ShopAvatarController>().lock()),
+         .resourceBundle = getResourceBundleForShopType(),
+         .responder = responder});
     return action;
 }
 

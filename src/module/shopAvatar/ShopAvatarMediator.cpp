@@ -19,7 +19,6 @@
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "module/shop/ConfirmInfoLayer.h"
-#include "uikit/ILocalModalDialogContainer.h"
 #include "module/shop/PreselectionProxy.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopSubviewMediator.h"
@@ -35,6 +34,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
+#include "uikit/ILocalModalDialogContainer.h"
 #include "uikit/LocaleText.h"
 
 namespace kalvo {
@@ -88,22 +88,19 @@ void ShopAvatarMediator::initialize() {
     ShopMediator::initialize();
     if (!flexView()) return;
     flexView()->setAutomationName(Text(AUTOMATION_NAME));
-    changeGender_ = flexView()->addEventListener(Text(ShopAvatarEvent::CHANGE_GENDER),
-                                                 [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
-                                                     auto self = weak.lock();
-                                                     if (!self) return;
-                                                     const ClassInfo* chooser =
-                                                         Runtime::current().classes().findClass(GENDER_CHOOSER_CLASS);
-                                                     if (!chooser) {
-                                                         self->log().warn("the gender chooser is not built in");
-                                                         return;
-                                                     }
-                                                     self->setCurrentBrowseStrategy(
-                                                         {Text("ShopAvatarGenderChooserMediator"), [chooser] {
-                                                              return std::dynamic_pointer_cast<ShopSubviewMediator>(
-                                                                  chooser->create());
-                                                          }});
-                                                 });
+    changeGender_ = flexView()->addEventListener(
+        Text(ShopAvatarEvent::CHANGE_GENDER), [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
+            auto self = weak.lock();
+            if (!self) return;
+            const ClassInfo* chooser = Runtime::current().classes().findClass(GENDER_CHOOSER_CLASS);
+            if (!chooser) {
+                self->log().warn("the gender chooser is not built in");
+                return;
+            }
+            self->setCurrentBrowseStrategy(
+                {Text("ShopAvatarGenderChooserMediator"),
+                 [chooser] { return std::dynamic_pointer_cast<ShopSubviewMediator>(chooser->create()); }});
+        });
 }
 
 void ShopAvatarMediator::dispose() {
@@ -119,7 +116,8 @@ void ShopAvatarMediator::dispose() {
 // --- openings
 
 void ShopAvatarMediator::openAvatarShopWithStyleSlotIndex(uint32_t styleSlot) {
-    if (auto model = avatarShopProxy()) model->setStyleSlotIndex(static_cast<int32_t>(std::min<uint32_t>(styleSlot, INT32_MAX)));
+    if (auto model = avatarShopProxy())
+        model->setStyleSlotIndex(static_cast<int32_t>(std::min<uint32_t>(styleSlot, INT32_MAX)));
     openShop();
 }
 
@@ -254,7 +252,8 @@ void ShopAvatarMediator::descriptionArrived(const std::shared_ptr<AvatarDescript
     createPreview(description);
     if (!later || description->success()) return;
     // The storage cannot be read: the shop shows what it could build, then warns and closes.
-    log().warn("User {0} cant change his avatar, because S3 is not available.", {Value(static_cast<double>(profileId_))});
+    log().warn("User {0} cant change his avatar, because S3 is not available.",
+               {Value(static_cast<double>(profileId_))});
     showStorageWarning();
 }
 
@@ -309,8 +308,8 @@ void ShopAvatarMediator::createPreview(const std::shared_ptr<AvatarDescription>&
     if (!controller || !model) return;
     const auto& styles = description->avatarStyles();
     const int32_t index = styleSlotFor(*description);
-    auto style = styles && styles->length() > 0 ? styles->getItemAt(static_cast<std::size_t>(index)).as<AvatarStyle>()
-                                                : nullptr;
+    auto style =
+        styles && styles->length() > 0 ? styles->getItemAt(static_cast<std::size_t>(index)).as<AvatarStyle>() : nullptr;
     controller->setSpecialDanceMove(DanceMoveManager::getInstance().getSpecialDanceMove(index));
     controller->setAvatarStyle(style, index != description->selectedIndex());
     if (model->changeSex()) {
@@ -320,13 +319,14 @@ void ShopAvatarMediator::createPreview(const std::shared_ptr<AvatarDescription>&
         controller->setAvatarConfig(model->avatarConfig());
         replayHeldRequests();
     } else {
-        configInitialized_ = model->dispatcher()->addEventListener(
-            Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED), [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->configInitialized_ = {};
-                self->replayHeldRequests();
-            });
+        configInitialized_ =
+            model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED),
+                                                  [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
+                                                      auto self = weak.lock();
+                                                      if (!self) return;
+                                                      self->configInitialized_ = {};
+                                                      self->replayHeldRequests();
+                                                  });
         const auto& reference = style ? style->avatarConfigRef() : nullptr;
         if (reference)
             controller->loadAvatarConfigByUri(reference->uri());
@@ -416,7 +416,8 @@ void ShopAvatarMediator::postPurchaseFailed(const Value& fault) {
     }
     // The items stay bought; the old look stays in place.
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING, localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
+        errors->showErrorText(ErrorLevel::WARNING,
+                              localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
 }
 
 void ShopAvatarMediator::changingAvatarDress(bool changing) {

@@ -68,17 +68,19 @@ protected:
                                  const std::vector<std::shared_ptr<ProductTag>>& tags) override;
     void preselectProductTagsFromActionLink(const std::shared_ptr<Array>& tags) override;
 
+    // The own configuration of a direct purchase arrived (a configuration, or anything else for a failure).
+    void directPurchaseConfigLoaded(const Value& config);
+    void replayHeldRequests();
+    void showStorageWarning();
+
 private:
     void afterOpening();
     void showBlockedWindow();
     void loadOwnConfigurationForDirectPurchase();
-    void directPurchaseConfigLoaded(const Value& config);
     void directPurchaseConfigFailed();
     void loadAvatarDescription();
     void descriptionArrived(const std::shared_ptr<AvatarDescription>& description, bool later);
     void createPreview(const std::shared_ptr<AvatarDescription>& description);
-    void replayHeldRequests();
-    void showStorageWarning();
     void deleteShopContext();
     void changingAvatarDress(bool changing);
     void showConfirmation(std::shared_ptr<ConfirmInfoLayer> layer);

@@ -1,6 +1,7 @@
 #include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
 
 #include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -9,6 +10,7 @@
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/ShopMemberWiring.h"
 #include "platform/log/Log.h"
 #include "platform/value/Coerce.h"
 
@@ -78,7 +80,8 @@ void filterMenu(const std::shared_ptr<ShopAvatarProxy>& model, const std::shared
 }
 
 Text initialTagName(Text frameworkName) {
-    if (FeatureHost::getInstance().haveFeature("mobile")) return frameworkName;
+    // No initial tag stays none: a suffix alone names no tag.
+    if (frameworkName.empty() || FeatureHost::getInstance().haveFeature("mobile")) return frameworkName;
     return Text(frameworkName.str() + "WEB");
 }
 
@@ -103,6 +106,7 @@ std::shared_ptr<ShopAvatarProxy> ShopAvatarCatalogTagSelectionController::avatar
 
 void ShopAvatarCatalogTagSelectionController::initialize() {
     log().info("initialize");
+    if (auto f = facade()) wireShopMembers(*f);
     ShopCatalogTagSelectionController::initialize();
 }
 
@@ -127,8 +131,13 @@ bool ShopAvatarCatalogTagSelectionController::filterMenuData(const Value& item) 
 }
 
 void ShopAvatarCatalogTagSelectionController::refreshMenuData(bool) {
-    if (shopCatalogProxy && shopCatalogProxy->menuConfiguration())
-        avatarMenus::filterMenu(avatarProxy(), shopCatalogProxy->menuConfiguration(), false);
+    if (!shopCatalogProxy) return;
+    // A shop configuration that came before the first avatar configuration built no menu yet.
+    if (!shopCatalogProxy->menuConfiguration()) {
+        if (shopProxy && shopProxy->rawMenuConfiguration()) buildMenuData();
+        return;
+    }
+    avatarMenus::filterMenu(avatarProxy(), shopCatalogProxy->menuConfiguration(), false);
 }
 
 void ShopAvatarCatalogTagSelectionController::buildMenuData() {
@@ -171,6 +180,7 @@ std::shared_ptr<ShopAvatarProxy> ShopAvatarInventoryTagSelectionController::avat
 
 void ShopAvatarInventoryTagSelectionController::initialize() {
     log().info("initialize");
+    if (auto f = facade()) wireShopMembers(*f);
     ShopInventoryTagSelectionController::initialize();
 }
 

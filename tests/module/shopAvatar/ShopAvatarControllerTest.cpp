@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "module/shop/ProductItemRenderer.h"
+#include "module/shopAvatar/ShopAvatarFixture.h"
+
+namespace kalvo::avatarshoptest {
+namespace {
+
+class TryOnTest : public AvatarShopTest {
+protected:
+    TryOnTest() {
+        assemble();
+        controller->setAvatarRenderer(renderer);
+        controller->show(configuration());
+    }
+    // Clicks the product on a tile of its own; the ownership lookup is answered with owned, or
+    // with nothing.
+    std::shared_ptr<ProductItemRenderer> click(const std::shared_ptr<ProductImpl>& p,
+                                               std::shared_ptr<ILineItem> owned = nullptr) {
+        auto tile = std::make_shared<ProductItemRenderer>();
+        tile->setData(Value(std::static_pointer_cast<Object>(p)));
+        const std::size_t before = sentCount("getLineItemsBySku");
+        controller->productSelected(p, tile);
+        auto list = makeArray();
+        if (owned) list->push(Value(std::dynamic_pointer_cast<Object>(owned)));
+        call("getLineItemsBySku", before).responder->result(result(Value(list)));
+        return tile;
+    }
+};
+
+TEST_F(TryOnTest, RefusalsShowABubbleOnTheTileAndLeaveTheModelAlone) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> attributes;
+        std::vector<std::string> privileges;
+        const char* vip;
+        int32_t level;
+        int32_t groupElo;    // -1: no group
+        const char* bubble;  // none: tried on
+    } cases[] = {
+        {"VIP before level", {{"isVip", "Yes"}, {"reqLevel", "9"}}, {}, "NONE", 3, -1, "Only available for VIPs"},
+        {"VIP user at the required level", {{"isVip", "true"}, {"reqLevel", "3"}}, {}, "VIP", 3, -1, nullptr},
+        {"level above the user's", {{"reqLevel", "4"}}, {}, "NONE", 3, -1, "Only available from Level 4"},
+        {"rating without a group",
+         {{"reqElo", "1"}},
+         {},
+         "NONE",
+         3,
+         -1,
+         "Your group rating needs to be higher than 1."},
+        {"rating reached", {{"reqElo", "50"}}, {}, "NONE", 3, 50, nullptr},
+        {"rating above the group's",
+         {{"reqElo", "51"}},
+         {},
+         "NONE",
+         3,
+         50,
+         "Your group rating needs to be higher than 51."},
+        {"editors skip every check",
+         {{"isVip", "1"}, {"reqLevel", "99"}, {"reqElo", "5"}},
+         {"EDIT_OBJECTS"},
+         "NONE",
+         3,
+         -1,
+         nullptr},
+        {"a false flag is no restriction", {{"isVip", "no"}}, {}, "NONE", 3, -1, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPrivileges(c.privileges);
+        base->setVipStatus(std::make_shared<VipStatus>(Text(c.vip)));
+        base->setLevel(c.level);
+        if (c.groupElo >= 0)
+            joinGroup(c.groupElo);
+        else
+            profile->setGroupMemberInfo(nullptr);
+        const std::string sku = "R" + std::to_string(++n);
+        const std::size_t shown = bubbles->shown.size();
+        const std::size_t added = renderer->added.size();
+        const int loaders = renderer->loaders;
+        click(product(sku.c_str(), "MALE_TORSO", c.attributes));
+        if (c.bubble) {
+            ASSERT_EQ(bubbles->shown.size(), shown + 1);
+            EXPECT_EQ(bubbles->shown.back().substr(0, bubbles->shown.back().find(" @")), c.bubble);
+            EXPECT_EQ(renderer->added.size(), added);
+            EXPECT_EQ(model->selectedProducts()->length(), 0u) << "a refused product leaves the selection";
+        } else {
+            EXPECT_EQ(bubbles->shown.size(), shown);
+            ASSERT_EQ(renderer->added.size(), added + 1);
+            EXPECT_EQ(renderer->added.back()->product()->sku().str(), sku);
+            model->selectedProducts()->removeAll();
+        }
+        // A refused item takes the loader down again; the renderer ends it for one it puts on.
+        EXPECT_EQ(renderer->loaders, loaders + (c.bubble ? 0 : 1));
+    }
+}
+
+TEST_F(TryOnTest, AFailedOwnershipLookupRefusesTheTryOn) {
+    auto p = product("T9", "MALE_TORSO", {{"price", "100"}});
+    auto tile = std::make_shared<ProductItemRenderer>();
+    tile->setData(Value(std::static_pointer_cast<Object>(p)));
+    controller->productSelected(p, tile);
+    call("getLineItemsBySku").responder->fault(Value(Text("Call.Failed")));
+    ASSERT_EQ(bubbles->shown.size(), 1u);
+    EXPECT_EQ(bubbles->shown[0].substr(0, bubbles->shown[0].find(" @")),
+              "Something went wrong. Please try again later.");
+    EXPECT_TRUE(renderer->added.empty()) << "not knowing whether it is owned, it is not priced again";
+    EXPECT_EQ(model->currentPrice(), 0);
+}
+
+TEST_F(TryOnTest, TotalsFollowTheItemsOnTheModelPerCurrency) {
+    auto t1 = product("T1", "MALE_TORSO", {{"price", "100"}});
+    auto h1 = product("H1", "MALE_HAIR", {{"dimesPrice", "30"}});
+    click(t1);
+    const auto& lookup = call("getLineItemsBySku");
+    ASSERT_EQ(lookup.args.size(), 3u);
+    ASSERT_TRUE(lookup.args[0].as<Array>());
+    EXPECT_EQ(lookup.args[0].as<Array>()->items().front().asText(), "avatar");
+    EXPECT_EQ(lookup.args[1].asText(), "");
+    EXPECT_EQ(lookup.args[2].as<Array>()->items().front().asText(), "T1");
+    ASSERT_EQ(renderer->added.size(), 1u);
+    EXPECT_EQ(renderer->added[0]->id(), -1);
+    EXPECT_EQ(model->currentPrice(), 100);
+    EXPECT_EQ(model->currentCurrency(), "coins");
+    EXPECT_EQ(model->currentPurchaseButtonLabel(), "Buy Now");
+    EXPECT_TRUE(model->hasChanges());
+
+    click(h1);
+    EXPECT_EQ(model->currentPrice(), 100);
+    EXPECT_EQ(model->currentDimesPrice(), 30);
+    EXPECT_EQ(model->currentCurrency(), "dimes");
+
+    // Clicked twice, then taken off through the inventory's deletion: no occurrence stays selected.
+    click(t1);
+    controller->deleteLineItemFromConfig(-1, t1);
+    EXPECT_EQ(model->currentPrice(), 100) << "the second T1 is still on";
+    controller->deleteLineItemFromConfig(renderer->added.back()->id(), t1);
+    EXPECT_EQ(model->currentPrice(), 0);
+    EXPECT_EQ(model->currentCurrency(), "coins");
+    EXPECT_EQ(model->currentPurchaseButtonLabel(), "Change now");
+    for (const Value& v : model->selectedProducts()->items())
+        EXPECT_NE(std::dynamic_pointer_cast<IProduct>(v.asObject()), t1);
+}
+
+TEST_F(TryOnTest, ASlotSwappedInPlaceCountsAsRemovalAndAddition) {
+    click(product("T1", "MALE_TORSO", {{"price", "100"}}));
+    auto cheaper = std::dynamic_pointer_cast<ILineItem>(
+        std::make_shared<Inventory>()->packageLineItem(product("T2", "MALE_TORSO", {{"price", "40"}})));
+    ASSERT_TRUE(cheaper);
+    auto config = std::dynamic_pointer_cast<AvatarConfig>(model->avatarConfig());
+    config->torso()->setItemAt(Value(std::dynamic_pointer_cast<Object>(cheaper)), 0);
+    EXPECT_EQ(model->currentPrice(), 40);
+}
+
+TEST_F(TryOnTest, OwnedItemsGoOnWithoutAnyTotal) {
+    auto owned = std::make_shared<Inventory>()->packageLineItem(product("O1", "MALE_TORSO", {{"price", "100"}}));
+    click(product("O1", "MALE_TORSO", {{"price", "100"}}), owned);
+    ASSERT_EQ(renderer->added.size(), 1u);
+    EXPECT_TRUE(renderer->added[0]->inPossession());
+    EXPECT_EQ(model->currentPrice(), 0);
+    EXPECT_TRUE(model->hasChanges()) << "another look is a change, even at no cost";
+    EXPECT_TRUE(model->getPurchaseableLineItems().empty());
+}
+
+}  // namespace
+}  // namespace kalvo::avatarshoptest
