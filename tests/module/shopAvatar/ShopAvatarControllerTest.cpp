@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "domain/catalogue/Appearance.gen.h"
 #include "module/shop/ProductItemRenderer.h"
+#include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 
 namespace kalvo::avatarshoptest {
@@ -161,6 +163,131 @@ TEST_F(TryOnTest, OwnedItemsGoOnWithoutAnyTotal) {
     EXPECT_EQ(model->currentPrice(), 0);
     EXPECT_TRUE(model->hasChanges()) << "another look is a change, even at no cost";
     EXPECT_TRUE(model->getPurchaseableLineItems().empty());
+}
+
+// After a purchase: what is rendered, what is only stored, and how the state after it ends.
+class PurchaseFollowUpTest : public TryOnTest {
+protected:
+    PurchaseFollowUpTest() {
+        auto worn = std::make_shared<AvatarStyle>();
+        worn->setAvatarBaseUri(Text("s3:/User/000/000/123/Avatars/1"));
+        model->setAvatarStyle(worn);
+    }
+    // Starts the action after a purchase; the framework's answers are noted in heard.
+    std::shared_ptr<FakeAction> start() {
+        auto action = std::make_shared<FakeAction>();
+        controller->nextAction = action;
+        controller->startPostPurchaseAction(
+            makeResponder([this](const Value& v) { heard.push_back("result " + platform::toDisplayText(v).str()); },
+                          [this](const Value& v) { heard.push_back("fault " + platform::toDisplayText(v).str()); }));
+        return action;
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(PurchaseFollowUpTest, ClothesAndNakedDanceStylesAreRenderedOtherChangesOnlyStored) {
+    auto templates = std::make_shared<AvatarSelectedTemplates>();
+    templates->setNakedMaleTemplateName(Text("nakedMale"));
+    templates->setNakedFemaleTemplateName(Text("nakedFemale"));
+    model->setAvatarSelectedTemplates(templates);
+    struct Case {
+        const char* name;
+        bool clothes, style, appearance, nakedDance;
+        bool renders;
+    } cases[] = {
+        {"another saved style alone", false, true, false, false, false},
+        {"the appearance effect alone", false, false, true, false, false},
+        {"clothes", true, false, false, false, true},
+        {"a naked style with a special dance", false, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto base = model->avatarStyle()->avatarBaseUri();
+        if (c.nakedDance) {
+            model->avatarStyle()->setAvatarBaseUri(Text("s3:/Shared/AvatarTemplates/nakedFemale"));
+            model->setSpecialDanceMove(std::make_shared<DanceMove>());
+        }
+        model->setHasChanges(c.clothes);
+        model->setHasChangedAvatarStyle(c.style);
+        model->setHasChangedAppearance(c.appearance);
+        auto action = start();
+        EXPECT_EQ(model->postPurchaseAction(), action);
+        EXPECT_FALSE(model->isPurchaseEnabled());
+        EXPECT_FALSE(model->hasChangedAvatarStyle());
+        EXPECT_FALSE(model->hasChangedAppearance());
+        EXPECT_EQ(model->avatarIsRendering(), c.renders);
+        EXPECT_EQ(mediator->menuHidden(), c.renders);
+        EXPECT_EQ(action->screen->parent() != nullptr, c.renders) << "the render screen covers the shop";
+        loop->advance(ShopAvatarController::RENDER_START_DELAY_MS - 1);
+        EXPECT_EQ(action->renders, 0);
+        loop->advance(1);
+        EXPECT_EQ(action->renders, c.renders ? 1 : 0);
+        EXPECT_EQ(action->stored, c.renders ? std::vector<std::string>{}
+                                            : std::vector<std::string>{model->avatarStyle()->avatarBaseUri().str()});
+        controller->cancelPostPurchase();
+        EXPECT_TRUE(action->disposed);
+        EXPECT_FALSE(model->avatarIsRendering());
+        model->avatarStyle()->setAvatarBaseUri(base);
+        model->setSpecialDanceMove(nullptr);
+    }
+}
+
+TEST_F(PurchaseFollowUpTest, TheCoinTotalIsRecountedAndACancelInTheFirstMomentStartsNoRendering) {
+    click(product("T1", "MALE_TORSO", {{"price", "100"}}));
+    click(product("T2", "MALE_TORSO", {{"price", "40"}}));
+    model->setCurrentPrice(7);
+    auto action = start();
+    EXPECT_EQ(model->currentPrice(), 140) << "the prices of the unowned items on the model";
+    loop->advance(50);
+    action->screen->dispatchEvent(std::make_shared<ShopAvatarEvent>(Text(ShopAvatarEvent::CANCEL_RENDERING)));
+    loop->advance(100);
+    EXPECT_EQ(action->renders, 0);
+    EXPECT_TRUE(action->disposed);
+    EXPECT_FALSE(model->postPurchaseAction());
+    EXPECT_FALSE(model->avatarIsRendering());
+    EXPECT_FALSE(action->screen->parent()) << "the render screen is taken away";
+}
+
+TEST_F(PurchaseFollowUpTest, TheFinalAnswerOrAFaultEndsTheStateAfterThePurchase) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a fault after hide&block" : "the final answer");
+        heard.clear();
+        model->setHasChanges(true);
+        auto action = start();
+        loop->advance(ShopAvatarController::RENDER_START_DELAY_MS);
+        action->responder->result(Value(Text("hide&block")));
+        mediator->answer({Value(Text("hide&block"))});  // as the framework passes it on
+        EXPECT_TRUE(mediator->blockedByRendering());
+        EXPECT_EQ(model->postPurchaseAction(), action) << "uploading and storing go on";
+        const std::size_t errors = log->count("showErrorText");
+        if (fails) {
+            action->responder->fault(Value(Text("uploadFailed")));
+            EXPECT_FALSE(mediator->blockedByRendering()) << "the block ends with the fault";
+            EXPECT_NE(log->of("changingAvatarDress").back().find("false"), std::string::npos);
+            EXPECT_EQ(log->count("showErrorText"), errors + 1) << "the user is told";
+        } else {
+            action->responder->result(Value());
+            mediator->answer({Value()});
+            EXPECT_EQ(log->count("showErrorText"), errors);
+        }
+        EXPECT_EQ(heard,
+                  (std::vector<std::string>{"result hide&block", fails ? "fault uploadFailed" : "result undefined"}));
+        loop->advance(0);
+        EXPECT_FALSE(model->postPurchaseAction());
+        EXPECT_TRUE(action->disposed);
+        EXPECT_FALSE(model->avatarIsRendering());
+        EXPECT_FALSE(action->screen->parent()) << "the render screen is gone";
+    }
+}
+
+TEST_F(TryOnTest, AfterASexSwitchEveryConfigurationShownIsAChange) {
+    controller->setChangeSex(true);
+    for (const auto& sex : {AvatarSex::FEMALE, AvatarSex::FEMALE}) {
+        controller->show(configuration(sex));
+        EXPECT_TRUE(model->hasChanges());
+        EXPECT_EQ(model->avatarSex()->val(), "FEMALE");
+        EXPECT_EQ(model->shopVersion(), "FEMALE");
+    }
 }
 
 }  // namespace

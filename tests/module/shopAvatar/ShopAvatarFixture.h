@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callproxy/CallLog.h"
@@ -38,6 +39,7 @@
 #include "module/shop/ProductTagImpl.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopTypeBridges.h"
+#include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
@@ -189,11 +191,37 @@ public:
     }
 };
 
-// The controller with its configuration step open to the test.
+// A post-purchase action that notes what the controller asks of it and keeps the responder it
+// answers through.
+class FakeAction : public IPostPurchaseAction {
+public:
+    void startRendering() override { ++renders; }
+    DisplayObjectPtr getRenderScreen() override { return screen; }
+    void storeNewAvatar(Text baseUri) override { stored.push_back(baseUri.str()); }
+    void dispose() override { disposed = true; }
+
+    std::shared_ptr<platform::Sprite> screen = std::make_shared<platform::Sprite>();
+    std::shared_ptr<IResponder> responder;
+    int renders = 0;
+    std::vector<std::string> stored;
+    bool disposed = false;
+};
+
+// The controller with its configuration step open to the test; the next action it makes is the
+// test's when one is given.
 class TestController : public ShopAvatarController {
 public:
     void show(std::shared_ptr<IRenderConfig> config) { setAvatarConfigImpl(std::move(config)); }
     void setUp(std::shared_ptr<ShopConfigurationLoader> loader) { setupShopConfiguration(std::move(loader)); }
+    std::shared_ptr<FakeAction> nextAction;
+
+protected:
+    std::shared_ptr<IPostPurchaseAction> createPostPurchaseAction(
+        const std::shared_ptr<IResponder>& responder) override {
+        if (!nextAction) return ShopAvatarController::createPostPurchaseAction(responder);
+        nextAction->responder = responder;
+        return std::exchange(nextAction, nullptr);
+    }
 };
 
 // The window with its held requests open to the test.

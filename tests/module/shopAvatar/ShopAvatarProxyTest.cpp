@@ -1,23 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "module/shop/ShopEvents.h"
-#include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 #include "platform/events/PropertyChangeEvent.h"
 
 namespace kalvo::avatarshoptest {
 namespace {
-
-// An action that only notes its disposal.
-class CountedAction : public IPostPurchaseAction {
-public:
-    void startRendering() override {}
-    DisplayObjectPtr getRenderScreen() override { return nullptr; }
-    void storeNewAvatar(Text) override {}
-    void dispose() override { disposed = true; }
-    bool disposed = false;
-};
 
 class ShopAvatarModelTest : public AvatarShopTest {
 protected:
@@ -103,13 +92,13 @@ TEST_F(ShopAvatarModelTest, PurchasingNeedsAChangeAndNothingRunning) {
         model->setHasChangedAvatarStyle(c.style);
         model->setIsUpdatingStyleName(c.renaming);
         model->setAvatarIsRendering(c.rendering);
-        model->setPostPurchaseAction(c.action ? std::make_shared<CountedAction>() : nullptr);
+        model->setPostPurchaseAction(c.action ? std::make_shared<FakeAction>() : nullptr);
         model->setIsTransactionInProgress(c.transaction);
         EXPECT_EQ(model->isPurchaseEnabled(), c.enabled);
     }
     // The preview's switch is only one term: it cannot turn purchasing on while an action runs.
     model->setHasChanges(true);
-    model->setPostPurchaseAction(std::make_shared<CountedAction>());
+    model->setPostPurchaseAction(std::make_shared<FakeAction>());
     model->setPurchaseAllowed(true);
     EXPECT_FALSE(model->isPurchaseEnabled());
     model->setPostPurchaseAction(nullptr);
@@ -186,8 +175,8 @@ TEST_F(ShopAvatarModelTest, WhatAPurchaseBuysAndWhatTheButtonSays) {
 }
 
 TEST_F(ShopAvatarModelTest, AReplacedActionIsDisposedTheModelsOwnDisposalLeavesIt) {
-    auto first = std::make_shared<CountedAction>();
-    auto second = std::make_shared<CountedAction>();
+    auto first = std::make_shared<FakeAction>();
+    auto second = std::make_shared<FakeAction>();
     model->setPostPurchaseAction(first);
     model->setPostPurchaseAction(second);
     EXPECT_TRUE(first->disposed);
@@ -195,7 +184,7 @@ TEST_F(ShopAvatarModelTest, AReplacedActionIsDisposedTheModelsOwnDisposalLeavesI
     model->setPostPurchaseAction(nullptr);
     EXPECT_TRUE(second->disposed);
 
-    auto held = std::make_shared<CountedAction>();
+    auto held = std::make_shared<FakeAction>();
     model->setPostPurchaseAction(held);
     facade->deleteContext(Text(kShop));
     EXPECT_FALSE(held->disposed) << "disposing the model leaves the action to its owner";
