@@ -280,6 +280,58 @@ TEST_F(PurchaseFollowUpTest, TheFinalAnswerOrAFaultEndsTheStateAfterThePurchase)
     }
 }
 
+TEST_F(TryOnTest, ClosingAsksOnlyAfterAChangeThatMustBeStored) {
+    std::vector<std::string> closed;
+    auto request = [&] {
+        controller->requestShopClose(makeResponder([&](const Value&) { closed.push_back("closed"); }));
+    };
+    request();
+    EXPECT_EQ(closed.size(), 1u) << "untouched: closes at once";
+    EXPECT_FALSE(shownQuestion());
+
+    // Another saved style alone does not ask.
+    model->setHasChangedAvatarStyle(true);
+    request();
+    EXPECT_EQ(closed.size(), 2u);
+
+    // Owned items of other slots tried on: the change flag asks.
+    auto owned = std::make_shared<Inventory>()->packageLineItem(product("O1", "MALE_TORSO"));
+    click(product("O1", "MALE_TORSO"), owned);
+    request();
+    auto question = shownQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->messageResource(), "closeShopConfirmText");
+    ASSERT_TRUE(question->pressButton("closeShopConfirmNo"));
+    EXPECT_FALSE(shownQuestion());
+    EXPECT_EQ(closed.size(), 2u) << "back: the shop stays";
+    request();
+    ASSERT_TRUE(shownQuestion());
+    ASSERT_TRUE(shownQuestion()->pressButton("closeShopConfirmYes"));
+    EXPECT_FALSE(shownQuestion());
+    EXPECT_EQ(closed.size(), 3u);
+}
+
+TEST_F(TryOnTest, ACompletedAvatarIsNotDressedButAskedToSwitch) {
+    profile->setAvatarThumb(Text("https://cdn.example/thumb.png"));
+    auto completed = configuration();
+    completed->setType(AvatarType::TYPE1);
+    controller->show(completed);
+    EXPECT_EQ(model->previewThumb().asText(), "https://cdn.example/thumb.png");
+    const std::size_t lookups = sentCount("getLineItemsBySku");
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "switching" : "cancelling");
+        controller->productSelected(product("T1", "MALE_TORSO", {{"price", "100"}}), nullptr);
+        EXPECT_EQ(sentCount("getLineItemsBySku"), lookups) << "nothing is tried on";
+        auto question = shownQuestion();
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->messageResource(), "updateAvatarConfirmText");
+        ASSERT_TRUE(question->pressButton(confirm ? "generalYesButtonLabel" : "generalCancel"));
+        EXPECT_FALSE(shownQuestion());
+        EXPECT_EQ(model->avatarConfig(), completed) << "the template arrives later, if at all";
+    }
+    EXPECT_TRUE(renderer->added.empty());
+}
+
 TEST_F(TryOnTest, AfterASexSwitchEveryConfigurationShownIsAChange) {
     controller->setChangeSex(true);
     for (const auto& sex : {AvatarSex::FEMALE, AvatarSex::FEMALE}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -36,9 +37,11 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/inventory/Inventory.h"
 #include "module/inventory/InventoryTypeBridges.h"
+#include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/ProductTagImpl.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopTypeBridges.h"
+#include "module/shop/ShopWindow.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"
@@ -334,6 +337,18 @@ protected:
         profile->setGroupMemberInfo(group);
     }
     bool shopExists() { return manager().contextExists(kShop); }
+    // The question shown over the shop window, if any.
+    std::shared_ptr<ConfirmInfoLayer> shownQuestion() const {
+        std::function<std::shared_ptr<ConfirmInfoLayer>(const DisplayObjectPtr&)> find =
+            [&](const DisplayObjectPtr& node) -> std::shared_ptr<ConfirmInfoLayer> {
+            if (auto layer = std::dynamic_pointer_cast<ConfirmInfoLayer>(node)) return layer;
+            auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(node);
+            for (int i = 0; container && i < container->numChildren(); ++i)
+                if (auto layer = find(container->getChildAt(i))) return layer;
+            return nullptr;
+        };
+        return find(mediator->flexView());
+    }
 
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 7);
     std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
