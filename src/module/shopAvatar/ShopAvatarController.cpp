@@ -467,10 +467,32 @@ void ShopAvatarController::updateStyleName(Text name) {
     renameStyle(model->avatarStyle(), renamed);
 }
 
-void ShopAvatarController::renameStyle(const std::shared_ptr<AvatarStyle>&, const std::shared_ptr<AvatarStyle>&) {
-    // Stored through the description update of the post-purchase storing.
-    log().warn("onUpdateAvatarStyleFault \nfault:{0}", {Value(Text("the description cannot be stored here"))});
-    if (auto model = shopAvatarProxy()) model->setIsUpdatingStyleName(false);
+void ShopAvatarController::renameStyle(const std::shared_ptr<AvatarStyle>& current,
+                                       const std::shared_ptr<AvatarStyle>& renamed) {
+    std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
+    storeRenamedStyle(current, renamed,
+                      makeResponder(
+                          [weak](const Value& answer) {
+                              auto self = weak.lock();
+                              auto model = self ? self->shopAvatarProxy() : nullptr;
+                              if (!model) return;
+                              if (auto stored = resultOf(answer).as<AvatarStyle>()) model->setAvatarStyle(stored);
+                              model->setIsUpdatingStyleName(false);
+                          },
+                          [weak](const Value& fault) {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              // The style keeps its old name.
+                              self->log().warn("onUpdateAvatarStyleFault \nfault:{0}", {fault});
+                              if (auto model = self->shopAvatarProxy()) model->setIsUpdatingStyleName(false);
+                          }));
+}
+
+void ShopAvatarController::storeRenamedStyle(const std::shared_ptr<AvatarStyle>&, const std::shared_ptr<AvatarStyle>&,
+                                             std::shared_ptr<IResponder> responder) {
+    // Stored by the avatar description update where it is built in; without it the rename fails
+    // and the style keeps its name.
+    responder->fault(Value(Text("the avatar description cannot be stored")));
 }
 
 // --- after a purchase

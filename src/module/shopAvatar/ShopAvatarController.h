@@ -78,6 +78,10 @@ protected:
     // The action of POST_PURCHASE_ACTION_CLASS set up for the current look; null where none is built in.
     virtual std::shared_ptr<IPostPurchaseAction> createPostPurchaseAction(const std::shared_ptr<IResponder>& responder);
     void renameStyle(const std::shared_ptr<AvatarStyle>& current, const std::shared_ptr<AvatarStyle>& renamed);
+    // Stores the renamed style in the own avatar description (the selection stays); the responder
+    // hears the stored style or the fault.
+    virtual void storeRenamedStyle(const std::shared_ptr<AvatarStyle>& current,
+                                   const std::shared_ptr<AvatarStyle>& renamed, std::shared_ptr<IResponder> responder);
 
 private:
     enum class TemplateKind { Default, Naked };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/catalogue/Appearance.gen.h"
+#include "domain/content/References.gen.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
@@ -330,6 +331,39 @@ TEST_F(TryOnTest, ACompletedAvatarIsNotDressedButAskedToSwitch) {
         EXPECT_EQ(model->avatarConfig(), completed) << "the template arrives later, if at all";
     }
     EXPECT_TRUE(renderer->added.empty());
+}
+
+TEST_F(PurchaseFollowUpTest, ARenameBlocksBuyingUntilItsAnswerAndKeepsTheOldNameOnAFault) {
+    auto& style = *model->avatarStyle();
+    style.setName(Text("Party"));
+    auto reference = std::make_shared<ObjectRef>();
+    style.setAvatarConfigRef(reference);
+    model->setHasChanges(true);
+    model->setInitializationCompleted(true);
+    ASSERT_TRUE(model->isPurchaseEnabled());
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "fault" : "stored");
+        const auto before = model->avatarStyle();
+        controller->updateStyleName(Text("Beach"));
+        ASSERT_FALSE(controller->renames.empty());
+        EXPECT_EQ(controller->renames.back(), "Party -> Beach");
+        EXPECT_TRUE(model->isUpdatingStyleName());
+        EXPECT_FALSE(model->isPurchaseEnabled());
+        if (fails) {
+            controller->renameAnswer->fault(Value(Text("Call.Failed")));
+            EXPECT_EQ(model->avatarStyle(), before);
+            EXPECT_EQ(model->avatarStyle()->name(), "Party");
+        } else {
+            auto stored = std::make_shared<AvatarStyle>();
+            stored->setName(Text("Beach"));
+            stored->setAvatarBaseUri(before->avatarBaseUri());
+            stored->setAvatarConfigRef(reference);
+            controller->renameAnswer->result(result(Value(stored)));
+            EXPECT_EQ(model->avatarStyle(), stored);
+        }
+        EXPECT_FALSE(model->isUpdatingStyleName());
+        EXPECT_TRUE(model->isPurchaseEnabled());
+    }
 }
 
 TEST_F(TryOnTest, AfterASexSwitchEveryConfigurationShownIsAChange) {

@@ -217,8 +217,16 @@ public:
     void show(std::shared_ptr<IRenderConfig> config) { setAvatarConfigImpl(std::move(config)); }
     void setUp(std::shared_ptr<ShopConfigurationLoader> loader) { setupShopConfiguration(std::move(loader)); }
     std::shared_ptr<FakeAction> nextAction;
+    // The renames sent to the store, as "old name -> new name", and the responder of the last.
+    std::vector<std::string> renames;
+    std::shared_ptr<IResponder> renameAnswer;
 
 protected:
+    void storeRenamedStyle(const std::shared_ptr<AvatarStyle>& current, const std::shared_ptr<AvatarStyle>& renamed,
+                           std::shared_ptr<IResponder> responder) override {
+        renames.push_back(current->name().str() + " -> " + renamed->name().str());
+        renameAnswer = std::move(responder);
+    }
     std::shared_ptr<IPostPurchaseAction> createPostPurchaseAction(
         const std::shared_ptr<IResponder>& responder) override {
         if (!nextAction) return ShopAvatarController::createPostPurchaseAction(responder);
