@@ -13,6 +13,7 @@
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 #include "platform/display/Sprite.h"
+#include "uikit/ArrayCollectionPageableData.h"
 
 namespace kalvo::avatarshoptest {
 namespace {
@@ -169,6 +170,39 @@ TEST_F(AvatarShopTest, AMarkedGiftOfTheOtherSexIsPointedOutAtTheGenderButton) {
     // Closing the shop takes the bubble away.
     facade->deleteContext(Text(kShop));
     EXPECT_TRUE(bubbles->open.empty());
+}
+
+// The catalogue browser with its reload flag open to the test.
+class TestBrowser : public ShopAvatarCatalogBrowser {
+public:
+    void settle() { refreshProductsChanged_ = false; }
+    void refresh() { refreshProducts(); }
+};
+
+TEST_F(AvatarShopTest, TheCatalogueLoadsWithAConfigurationAndReloadsForTheOtherSex) {
+    auto browser = std::make_shared<TestBrowser>();
+    browser->invalidateProducts();
+    browser->refresh();
+    EXPECT_FALSE(browser->refreshProductsChanged()) << "no configuration: nothing is loaded";
+    struct Step {
+        const char* name;
+        std::shared_ptr<AvatarSex> sex;
+        bool pages;  // product pages are loaded before the step
+        bool reloads;
+    } steps[] = {
+        {"the first configuration", AvatarSex::MALE, false, true},
+        {"the same sex before any page", AvatarSex::MALE, false, true},
+        {"the same sex with pages", AvatarSex::MALE, true, false},
+        {"the other sex", AvatarSex::FEMALE, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        browser->setPageableData(s.pages ? ArrayCollectionPageableData::create(std::make_shared<ArrayCollection>(), 8)
+                                         : nullptr);
+        browser->settle();
+        browser->setAvatarConfig(configuration(s.sex));
+        EXPECT_EQ(browser->refreshProductsChanged(), s.reloads);
+    }
 }
 
 TEST(WrongSexTest, ProductTypesOfTheOtherSex) {
