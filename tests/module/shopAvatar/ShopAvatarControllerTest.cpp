@@ -99,6 +99,30 @@ TEST_F(TryOnTest, RefusalsShowABubbleOnTheTileAndLeaveTheModelAlone) {
     }
 }
 
+TEST_F(TryOnTest, LookupsInFlightAreAnsweredEachWithItsOwnProductAndTile) {
+    auto tileFor = [](const std::shared_ptr<ProductImpl>& p, const char* name) {
+        auto tile = std::make_shared<ProductItemRenderer>();
+        tile->setData(Value(std::static_pointer_cast<Object>(p)));
+        tile->setName(Text(name));
+        return tile;
+    };
+    auto restricted = product("R1", "MALE_HAIR", {{"reqLevel", "9"}});
+    auto shirt = product("T1", "MALE_TORSO", {{"price", "100"}});
+    // The tiles stay in their list while the answers are out.
+    const auto restrictedTile = tileFor(restricted, "restrictedTile");
+    const auto shirtTile = tileFor(shirt, "shirtTile");
+    controller->productSelected(restricted, restrictedTile);
+    controller->productSelected(shirt, shirtTile);
+    // The later click is answered first.
+    call("getLineItemsBySku", 1).responder->result(result(Value(makeArray())));
+    ASSERT_EQ(renderer->added.size(), 1u);
+    EXPECT_EQ(renderer->added[0]->product(), shirt);
+    call("getLineItemsBySku", 0).responder->result(result(Value(makeArray())));
+    EXPECT_EQ(bubbles->shown, (std::vector<std::string>{"Only available from Level 9 @restrictedTile"}));
+    EXPECT_EQ(renderer->added.size(), 1u) << "the refused product is not put on";
+    EXPECT_EQ(model->currentPrice(), 100);
+}
+
 TEST_F(TryOnTest, AFailedOwnershipLookupRefusesTheTryOn) {
     auto p = product("T9", "MALE_TORSO", {{"price", "100"}});
     auto tile = std::make_shared<ProductItemRenderer>();
