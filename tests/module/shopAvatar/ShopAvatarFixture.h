@@ -1,0 +1,383 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "callproxy/CallLog.h"
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "creatorAvatar/view/IAvatarRenderer.h"
+#include "domain/DefaultClassMappings.gen.h"
+#include "domain/DomainTypeBridges.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/AvatarConfigDelegate.h"
+#include "domain/catalogue/AvatarConfigImpl.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductImpl.h"
+#include "domain/catalogue/ShopQueries.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "domain/profile/Privilege.gen.h"
+#include "domain/services/Services.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/inventory/Inventory.h"
+#include "module/inventory/InventoryTypeBridges.h"
+#include "module/shop/ConfirmInfoLayer.h"
+#include "module/shop/ProductTagImpl.h"
+#include "module/shop/ShopTagSelectionProxy.h"
+#include "module/shop/ShopTypeBridges.h"
+#include "module/shop/ShopWindow.h"
+#include "module/shopAvatar/IPostPurchaseAction.h"
+#include "module/shopAvatar/ShopAvatarController.h"
+#include "module/shopAvatar/ShopAvatarMediator.h"
+#include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
+#include "platform/display/Sprite.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/client/CoreTest.h"
+#include "support/client/RecordingMember.h"
+#include "support/client/RecordingRPCManager.h"
+#include "uikit/ClientTypeBridges.h"
+#include "uikit/bubbles/IBubble.h"
+
+namespace kalvo::avatarshoptest {
+
+using testing::RecordingMember;
+
+// "com.kalvo::RPCManager": the shop service it hands out sends every call into one recording
+// manager, which the test answers.
+class Rpc : public ControllerMediator, public Recording<IRPCManager>, public IMessagingManager::Unbuilt {
+public:
+    explicit Rpc(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
+    Text getMediatorName() const override { return Text("RPCManager"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IRPCManager::desc, &IMessagingManager::desc};
+    }
+    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
+        if (name != "ShopService") return nullptr;
+        auto service = std::make_shared<ShopService>();
+        service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
+        return service;
+    }
+    void callRemoteMethod(Text service, Text method, std::shared_ptr<IResponder> responder, Args args) override {
+        calls_->callRemoteMethod(std::move(service), std::move(method), std::move(responder), args);
+    }
+    void sendToRoom(Text, Text, std::shared_ptr<platform::AbstractMessage>, std::shared_ptr<IResponder>) override {}
+
+private:
+    std::shared_ptr<testing::RecordingRPCManager> calls_;
+};
+
+// A bubble as the bubble manager hands it out.
+class TestBubble : public platform::Sprite, public IBubble {
+public:
+    explicit TestBubble(Value content) : content_(std::move(content)) {}
+    IBubbleContainer* bubbleContainer() const override { return nullptr; }
+    bool closeable() const override { return true; }
+    void setCloseable(bool) override {}
+    const Value& bubbleContent() const override { return content_; }
+    void setBubbleContent(const Value& content) override { content_ = content; }
+    void dispose() override {}
+
+private:
+    Value content_;
+};
+
+// "com.kalvo::BubbleManager": each bubble made, as "text @owner-name", and those removed.
+class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("RecordingBubbles"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<IBubble> createBubble(DisplayObjectContainerPtr owner, Text, Value content, Value, bool,
+                                          std::shared_ptr<Array>, bool, std::shared_ptr<IProduct>) override {
+        shown.push_back(std::string(content.asText().view()) + " @" + (owner ? owner->name().str() : std::string()));
+        auto bubble = std::make_shared<TestBubble>(content);
+        open.push_back(bubble);
+        return bubble;
+    }
+    void removeBubble(std::shared_ptr<IBubble> bubble) override {
+        std::erase_if(open, [&](const auto& b) { return b == bubble; });
+    }
+    std::vector<std::string> shown;
+    std::vector<std::shared_ptr<IBubble>> open;
+};
+
+// The preview's renderer as the controllers drive it: an item put on goes into the configuration's
+// slot list of its product type, which raises the list's change.
+class FakeRenderer : public IAvatarRenderer {
+public:
+    const std::shared_ptr<IRenderConfig>& avatarConfig() const override { return config_; }
+    void setAvatarConfig(std::shared_ptr<IRenderConfig> config) override {
+        if (config) config_ = std::move(config);
+    }
+    void addLineItem(std::shared_ptr<ILineItem> item) override {
+        added.push_back(item);
+        if (auto list = slotOf(item)) list->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
+    }
+    void removeLineItem(int32_t lineItemId, std::shared_ptr<IProduct> product) override {
+        auto config = std::dynamic_pointer_cast<AvatarConfig>(config_);
+        if (!config) return;
+        for (const auto& list : {config->torso(), config->hair(), config->appearanceEffect()})
+            for (std::size_t i = 0; list && i < list->length(); ++i) {
+                auto item = list->getItemAt(i).as<ILineItem>();
+                if (item && item->id() == lineItemId && item->product() == product) list->removeItemAt(i--);
+            }
+    }
+    void removeAllLineItems() override {}
+    void previewAppearanceOrAnimation(std::shared_ptr<IProduct>) override {}
+    void stopPreviewAppearanceOrAnimation() override {}
+    std::shared_ptr<platform::UIComponent> getRenderView() const override { return nullptr; }
+    void setLoaderDispatchRendering() override { ++loaders; }
+    void cancelLoaderDispatchRendering() override { --loaders; }
+    bool blockMouseRotation() const override { return true; }
+    void setBlockMouseRotation(bool) override {}
+    bool isShopPreview() const override { return true; }
+    void setIsShopPreview(bool) override {}
+    double initialRotation() const override { return 0; }
+    void setInitialRotation(double) override {}
+    Subscription addEventListener(Text type, platform::EventHandler handler) override {
+        return events_.addEventListener(std::move(type), std::move(handler));
+    }
+    bool hasEventListener(std::string_view type) const override { return events_.hasEventListener(type); }
+    bool willTrigger(std::string_view type) const override { return events_.willTrigger(type); }
+    bool dispatchEvent(const EventPtr& event) override { return events_.dispatchEvent(event); }
+
+    std::vector<std::shared_ptr<ILineItem>> added;
+    int loaders = 0;  // shown minus taken down
+
+private:
+    std::shared_ptr<ArrayCollection> slotOf(const std::shared_ptr<ILineItem>& item) const {
+        auto config = std::dynamic_pointer_cast<AvatarConfig>(config_);
+        const auto& product = item ? item->product() : nullptr;
+        if (!config || !product || !product->type2()) return nullptr;
+        const std::string type = product->type2()->val().str();
+        if (type.find("TORSO") != std::string::npos) return config->torso();
+        if (type.find("HAIR") != std::string::npos) return config->hair();
+        if (type == "AVATAR_APPEARANCE") return config->appearanceEffect();
+        return nullptr;
+    }
+    std::shared_ptr<IRenderConfig> config_;
+    platform::EventDispatcher events_;
+};
+
+// A line-item lookup that finds nothing: every slot of an extracted configuration starts empty.
+class EmptyLookup : public AvatarConfigDelegate {
+public:
+    void extractLineItemsFromSkus(Text, std::shared_ptr<Object>, const Deliveries& deliveries) override {
+        for (const auto& [slot, deliver] : deliveries) deliver(std::make_shared<ArrayCollection>());
+    }
+    void extractLineItems(Text, const IdLists&, const Deliveries& deliveries) override {
+        for (const auto& [slot, deliver] : deliveries) deliver(std::make_shared<ArrayCollection>());
+    }
+};
+
+// A post-purchase action that notes what the controller asks of it and keeps the responder it
+// answers through.
+class FakeAction : public IPostPurchaseAction {
+public:
+    void startRendering() override { ++renders; }
+    DisplayObjectPtr getRenderScreen() override { return screen; }
+    void storeNewAvatar(Text baseUri) override { stored.push_back(baseUri.str()); }
+    void dispose() override { disposed = true; }
+
+    std::shared_ptr<platform::Sprite> screen = std::make_shared<platform::Sprite>();
+    std::shared_ptr<IResponder> responder;
+    int renders = 0;
+    std::vector<std::string> stored;
+    bool disposed = false;
+};
+
+// The controller with its configuration step open to the test; the next action it makes is the
+// test's when one is given.
+class TestController : public ShopAvatarController {
+public:
+    void show(std::shared_ptr<IRenderConfig> config) { setAvatarConfigImpl(std::move(config)); }
+    void setUp(std::shared_ptr<ShopConfigurationLoader> loader) { setupShopConfiguration(std::move(loader)); }
+    std::shared_ptr<FakeAction> nextAction;
+    // The renames sent to the store, as "old name -> new name", and the responder of the last.
+    std::vector<std::string> renames;
+    std::shared_ptr<IResponder> renameAnswer;
+
+protected:
+    void storeRenamedStyle(const std::shared_ptr<AvatarStyle>& current, const std::shared_ptr<AvatarStyle>& renamed,
+                           std::shared_ptr<IResponder> responder) override {
+        renames.push_back(current->name().str() + " -> " + renamed->name().str());
+        renameAnswer = std::move(responder);
+    }
+    std::shared_ptr<IPostPurchaseAction> createPostPurchaseAction(
+        const std::shared_ptr<IResponder>& responder) override {
+        if (!nextAction) return ShopAvatarController::createPostPurchaseAction(responder);
+        nextAction->responder = responder;
+        return std::exchange(nextAction, nullptr);
+    }
+};
+
+// The window with its held requests open to the test.
+class TestMediator : public ShopAvatarMediator {
+public:
+    void preselect(std::shared_ptr<Array> tags) { preselectProductTagsFromActionLink(tags); }
+    void answer(const ValueList& values) { purchaseResultImpl(values); }
+    using ShopAvatarMediator::directPurchaseConfigLoaded;
+    using ShopAvatarMediator::replayHeldRequests;
+    using ShopAvatarMediator::showStorageWarning;
+    std::vector<ValueList> results;
+
+protected:
+    void purchaseResultImpl(const ValueList& values) override {
+        results.push_back(values);
+        ShopAvatarMediator::purchaseResultImpl(values);
+    }
+};
+
+// The signed-on user 123 (level 3, no VIP, no group), the inventory, a recording bubble manager,
+// world and error manager, and the avatar shop "com.kalvo::AvatarShop" with its members as its
+// declaration makes them, over a shop service the test answers.
+class AvatarShopTest : public testing::CoreTest {
+protected:
+    static constexpr const char* kShop = "com.kalvo::AvatarShop";
+
+    AvatarShopTest() {
+        EventLoop::install(runtime, loop);
+        AvatarConfigDelegate::setDefaultFactory([] { return std::make_shared<EmptyLookup>(); });
+        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
+        registerCoreTypeBridges(TypeBridges::of(runtime));
+        registerServiceTypeBridges(TypeBridges::of(runtime));
+        registerInventoryTypeBridges(TypeBridges::of(runtime));
+        registerShopTypeBridges(TypeBridges::of(runtime));
+        registerClientTypeBridges(TypeBridges::of(runtime));
+        profile->setProfileId(123u);
+        base->setProfileId(123u);
+        base->setVipStatus(VipStatus::NONE);
+        base->setLevel(3);
+        profile->setBaseProfileInfo(base);
+        record->setProfile(profile);
+        record->setProfileId(123);
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc)});
+        host->setAuthUser(user);
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+                              {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", log)});
+        facade->createContext(Text("com.kalvo::World"), Text(), {},
+                              {std::make_shared<RecordingMember<IRoomControllerImpl>>("World", log)});
+        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
+    }
+
+    // The shop's members in the order of its declaration: the models, the controllers, the window.
+    void assemble() {
+        facade->createContext(Text(kShop), Text(), {model, catalogModel, inventoryModel},
+                              {controller, catalogController, inventoryController, mediator});
+    }
+
+    // A male configuration with empty slot lists.
+    static std::shared_ptr<AvatarConfigImpl> configuration(const std::shared_ptr<AvatarSex>& sex = AvatarSex::MALE) {
+        auto config = std::make_shared<AvatarConfigImpl>();
+        config->setSex(sex);
+        config->setType(AvatarType::TYPE3);
+        for (auto setter : {&AvatarConfigImpl::setHead, &AvatarConfigImpl::setHair, &AvatarConfigImpl::setTorso,
+                            &AvatarConfigImpl::setTrouser, &AvatarConfigImpl::setFeet, &AvatarConfigImpl::setExtra,
+                            &AvatarConfigImpl::setAnimation, &AvatarConfigImpl::setAppearanceEffect})
+            ((*config).*setter)(std::make_shared<ArrayCollection>());
+        return config;
+    }
+    // A product of the type with its attributes (texts by name).
+    static std::shared_ptr<ProductImpl> product(const char* sku, const char* type,
+                                                const std::map<std::string, std::string>& attributes = {}) {
+        auto p = std::make_shared<ProductImpl>();
+        p->setSku(Text(sku));
+        p->setType2(std::make_shared<ProductType2>(Text(type)));
+        auto map = makeObject();
+        for (const auto& [name, value] : attributes) map->set(Text(name), Value(Text(value)));
+        p->setAttributes(map);
+        // The currency comes with the product's tags.
+        auto tags = std::make_shared<ArrayCollection>();
+        tags->addItem(Value(ProductTagImpl::createProductTagFromString(
+            attributes.count("dimesPrice") ? "virtual:dimes" : "virtual:coins")));
+        p->setProductTags(tags);
+        return p;
+    }
+    static Value result(Value v) {
+        return Value(std::make_shared<platform::ResultEvent>(std::move(v), nullptr, nullptr));
+    }
+    testing::RecordingRPCManager::Call& call(const std::string& operation, std::size_t n = 0) {
+        for (auto& c : rpc->calls)
+            if (c.operation == operation && n-- == 0) return c;
+        throw std::runtime_error("no call " + operation);
+    }
+    std::size_t sentCount(const std::string& operation) const {
+        std::size_t n = 0;
+        for (const auto& c : rpc->calls) n += c.operation == operation;
+        return n;
+    }
+    void setPrivileges(std::vector<std::string> names) {
+        auto list = std::make_shared<ArrayCollection>();
+        for (const auto& n : names)
+            list->addItem(Value(std::static_pointer_cast<Object>(std::make_shared<Privilege>(Text(n)))));
+        profile->setIntrinsicPrivileges(list);
+    }
+    void joinGroup(int32_t elo) {
+        auto group = std::make_shared<MyGroupMemberInfo>();
+        group->setGroupId(Text("g-1"));
+        group->setGroupElo(elo);
+        profile->setGroupMemberInfo(group);
+    }
+    bool shopExists() { return manager().contextExists(kShop); }
+    // The question shown over the shop window, if any.
+    std::shared_ptr<ConfirmInfoLayer> shownQuestion() const {
+        std::function<std::shared_ptr<ConfirmInfoLayer>(const DisplayObjectPtr&)> find =
+            [&](const DisplayObjectPtr& node) -> std::shared_ptr<ConfirmInfoLayer> {
+            if (auto layer = std::dynamic_pointer_cast<ConfirmInfoLayer>(node)) return layer;
+            auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(node);
+            for (int i = 0; container && i < container->numChildren(); ++i)
+                if (auto layer = find(container->getChildAt(i))) return layer;
+            return nullptr;
+        };
+        return find(mediator->flexView());
+    }
+
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 7);
+    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
+    std::shared_ptr<UserHost> host = std::make_shared<UserHost>();
+    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
+    std::shared_ptr<BaseProfileInfo> base = std::make_shared<BaseProfileInfo>();
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    std::shared_ptr<RecordingBubbles> bubbles = std::make_shared<RecordingBubbles>();
+
+    std::shared_ptr<ShopAvatarProxy> model = std::make_shared<ShopAvatarProxy>();
+    std::shared_ptr<ShopCatalogProxy> catalogModel = std::make_shared<ShopCatalogProxy>();
+    std::shared_ptr<ShopInventoryProxy> inventoryModel = std::make_shared<ShopInventoryProxy>();
+    std::shared_ptr<TestController> controller = std::make_shared<TestController>();
+    std::shared_ptr<ShopAvatarCatalogTagSelectionController> catalogController =
+        std::make_shared<ShopAvatarCatalogTagSelectionController>();
+    std::shared_ptr<ShopAvatarInventoryTagSelectionController> inventoryController =
+        std::make_shared<ShopAvatarInventoryTagSelectionController>();
+    std::shared_ptr<TestMediator> mediator = std::make_shared<TestMediator>();
+    std::shared_ptr<FakeRenderer> renderer = std::make_shared<FakeRenderer>();
+};
+
+}  // namespace kalvo::avatarshoptest
