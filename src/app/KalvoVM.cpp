@@ -83,6 +83,7 @@
 #include "module/shop/ShopItemRenderers.h"
 #include "module/shop/ShopTypeBridges.h"
 #include "module/shop/ShopValueSettings.h"
+#include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
@@ -589,7 +590,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerInventory,     &registerGift,
                                                   &registerEvents,        &registerPremiumMembership,
                                                   &registerShopWorld,     &registerShopFurniture,
-                                                  &registerShopRoom})
+                                                  &registerShopRoom,      &registerShopAvatar})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -86,13 +86,22 @@ Text toolbarText(std::string_view key) { return localeText("toolbar", key, {}, {
 AvatarPostPurchaseAction::AvatarPostPurchaseAction(std::shared_ptr<IRenderConfig> config,
                                                    std::shared_ptr<IAvatarRenderer> renderer,
                                                    std::shared_ptr<AvatarStyle> style,
-                                                   std::weak_ptr<IShopChangesHolder> controller, Text bundle,
+                                                   std::weak_ptr<IBaseShopAvatarController> controller, Text bundle,
                                                    std::shared_ptr<IResponder> responder,
                                                    std::optional<IQualityController::Stub> quality)
     : PostPurchaseAction(std::move(config), std::move(renderer), std::move(controller), std::move(responder),
                          std::move(quality)),
       avatarStyle_(std::move(style)) {
     renderScreen_->setBundle(std::move(bundle));
+}
+
+void AvatarPostPurchaseAction::setUp(AvatarPostPurchaseSetup setup) {
+    std::optional<IQualityController::Stub> quality;
+    if (auto gui = Contexts::available(contexts::GuiManager)) quality.emplace(gui);
+    setParts(std::move(setup.avatarConfig), std::move(setup.renderer), std::move(setup.controller),
+             std::move(setup.responder), std::move(quality));
+    avatarStyle_ = std::move(setup.avatarStyle);
+    renderScreen_->setBundle(std::move(setup.resourceBundle));
 }
 
 void AvatarPostPurchaseAction::applyStartQuality() {

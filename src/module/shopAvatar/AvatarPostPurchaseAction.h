@@ -13,17 +13,24 @@ class UserProfileData;
 // rendering, another saved style or only another appearance effect), made the avatar's look
 // on the server, the style and its configuration stored in the avatar description, then the
 // replaced look's directory deleted and the user offered to share the new look.
-class AvatarPostPurchaseAction final : public PostPurchaseAction {
+class AvatarPostPurchaseAction final : public PostPurchaseAction, public IAvatarPostPurchaseActionSetup {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
     static constexpr const char* RENDER_START_PAGE = "/Client/Avatarshop/RenderStart";
     static constexpr const char* RENDER_SUCCESS_PAGE = "/Client/Avatarshop/RenderSuccess";
     static constexpr const char* TASK_TRIGGER = "triggerRenderAvatar";
     static constexpr const char* BADGE = "StyleChange";
 
+    // Made by name by the shop, then set up; the quality control is the GUI manager's.
+    AvatarPostPurchaseAction() = default;
     AvatarPostPurchaseAction(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
-                             std::shared_ptr<AvatarStyle> style, std::weak_ptr<IShopChangesHolder> controller,
+                             std::shared_ptr<AvatarStyle> style, std::weak_ptr<IBaseShopAvatarController> controller,
                              Text bundle, std::shared_ptr<IResponder> responder,
                              std::optional<IQualityController::Stub> quality = std::nullopt);
+
+    void setUp(AvatarPostPurchaseSetup setup) override;
 
     void storeNewAvatar(Text baseUri) override;
     const std::shared_ptr<AvatarStyle>& avatarStyle() const { return avatarStyle_; }

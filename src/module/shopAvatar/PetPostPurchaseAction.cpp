@@ -51,7 +51,7 @@ Value faultValue(const Text& code, const Text& text) {
 
 PetPostPurchaseAction::PetPostPurchaseAction(std::shared_ptr<IRenderConfig> config,
                                              std::shared_ptr<IAvatarRenderer> renderer,
-                                             std::weak_ptr<IShopChangesHolder> controller,
+                                             std::weak_ptr<IBaseShopAvatarController> controller,
                                              std::shared_ptr<IResponder> responder,
                                              std::optional<IQualityController::Stub> quality)
     : PostPurchaseAction(std::move(config), std::move(renderer), std::move(controller), std::move(responder),

@@ -13,13 +13,16 @@ class BasePetProfile;
 // to the current room.
 class PetPostPurchaseAction final : public PostPurchaseAction {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
     static constexpr const char* RENDER_START_PAGE = "/Client/Petshop/RenderStart";
     static constexpr const char* RENDER_SUCCESS_PAGE = "/Client/Petshop/RenderSuccess";
     static constexpr const char* CHANGED_MESSAGE_TYPE = "com.kalvo.service.room.message.BasePetProfileChangedMessage";
     static constexpr const char* BAD_PET_CODE = "IllegalState.notAnOwnPet";
 
     PetPostPurchaseAction(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
-                          std::weak_ptr<IShopChangesHolder> controller, std::shared_ptr<IResponder> responder,
+                          std::weak_ptr<IBaseShopAvatarController> controller, std::shared_ptr<IResponder> responder,
                           std::optional<IQualityController::Stub> quality = std::nullopt);
 
     const std::shared_ptr<BasePetProfile>& petProfile() const { return petProfile_; }

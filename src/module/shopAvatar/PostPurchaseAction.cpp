@@ -53,16 +53,25 @@ bool isBelow(const std::string& path, const std::string& folder) {
 }  // namespace
 
 PostPurchaseAction::PostPurchaseAction(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
-                                       std::weak_ptr<IShopChangesHolder> controller,
+                                       std::weak_ptr<IBaseShopAvatarController> controller,
                                        std::shared_ptr<IResponder> responder,
-                                       std::optional<IQualityController::Stub> quality)
-    : renderScreen_(std::make_shared<RenderScreen>()),
-      avatarConfig_(std::move(config)),
-      avatarRenderer_(std::move(renderer)),
-      job_(renderJobOf(avatarRenderer_)),
-      controller_(std::move(controller)),
-      responder_(std::move(responder)),
-      quality_(std::move(quality)) {}
+                                       std::optional<IQualityController::Stub> quality) {
+    setParts(std::move(config), std::move(renderer), std::move(controller), std::move(responder), std::move(quality));
+}
+
+void PostPurchaseAction::setParts(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
+                                  std::weak_ptr<IBaseShopAvatarController> controller,
+                                  std::shared_ptr<IResponder> responder,
+                                  std::optional<IQualityController::Stub> quality) {
+    avatarConfig_ = std::move(config);
+    avatarRenderer_ = std::move(renderer);
+    job_ = renderJobOf(avatarRenderer_);
+    controller_ = std::move(controller);
+    responder_ = std::move(responder);
+    quality_ = std::move(quality);
+}
+
+DisplayObjectPtr PostPurchaseAction::getRenderScreen() { return renderScreen_; }
 
 PostPurchaseAction::~PostPurchaseAction() = default;
 
@@ -73,7 +82,7 @@ void PostPurchaseAction::startRendering() {
         answerFault(Value::null());
         return;
     }
-    std::weak_ptr<PostPurchaseAction> weak = shared_from_this();
+    std::weak_ptr<PostPurchaseAction> weak = std::static_pointer_cast<PostPurchaseAction>(shared_from_this());
     auto on = [&](const char* type, auto handler) {
         listeners_.push_back(job_->addEventListener(Text(type), [weak, handler](platform::Event& event) {
             if (auto self = weak.lock()) handler(*self, event);

@@ -6,6 +6,9 @@
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
+#include "module/shopAvatar/IShopAvatarController.h"
+#include "module/shopAvatar/RenderScreen.h"
+#include "platform/value/Object.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Responder.h"
 
@@ -23,18 +26,23 @@ class Event;
 // What the avatar and the pet action share: the render-and-upload job on the shop's renderer,
 // its progress on the render screen, the two-step answer to the shop, and how the renderer is
 // released. An answer that ends the action ("hide&block" is none) is given once.
-class PostPurchaseAction : public IPostPurchaseAction, public std::enable_shared_from_this<PostPurchaseAction> {
+class PostPurchaseAction : public Object, public IPostPurchaseAction {
 public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
     static constexpr const char* HIDE_AND_BLOCK = "hide&block";
     static constexpr const char* UPLOAD_ERROR_HEADLINE = "Avatar Upload Error";
 
+    PostPurchaseAction() = default;
     PostPurchaseAction(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
-                       std::weak_ptr<IShopChangesHolder> controller, std::shared_ptr<IResponder> responder,
+                       std::weak_ptr<IBaseShopAvatarController> controller, std::shared_ptr<IResponder> responder,
                        std::optional<IQualityController::Stub> quality);
     ~PostPurchaseAction() override;
 
     void startRendering() override;
-    std::shared_ptr<RenderScreen> getRenderScreen() const override { return renderScreen_; }
+    DisplayObjectPtr getRenderScreen() override;
+    const std::shared_ptr<RenderScreen>& renderScreen() const { return renderScreen_; }
     void dispose() override;
 
     bool isSavingBaseUri() const { return isSavingBaseUri_; }
@@ -64,11 +72,15 @@ protected:
     void deleteReplacedLook(const Text& path, const std::vector<std::string>& allowedFolders) const;
 
     const std::shared_ptr<IRenderConfig>& avatarConfig() const { return avatarConfig_; }
-    std::shared_ptr<IShopChangesHolder> controller() const { return controller_.lock(); }
+    std::shared_ptr<IBaseShopAvatarController> controller() const { return controller_.lock(); }
     std::optional<IQualityController::Stub>& quality() { return quality_; }
+    // The shop's parts, for an action made by name and set up afterwards.
+    void setParts(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
+                  std::weak_ptr<IBaseShopAvatarController> controller, std::shared_ptr<IResponder> responder,
+                  std::optional<IQualityController::Stub> quality);
     // Kept from when storing started, so that deleting works after the renderer went.
     std::shared_ptr<PermissionTicket> ticket_;
-    std::shared_ptr<RenderScreen> renderScreen_;
+    std::shared_ptr<RenderScreen> renderScreen_ = std::make_shared<RenderScreen>();
 
 private:
     void onProgress(platform::Event& event);
@@ -80,7 +92,7 @@ private:
     std::shared_ptr<IRenderConfig> avatarConfig_;
     std::shared_ptr<IAvatarRenderer> avatarRenderer_;
     std::shared_ptr<IAvatarRenderJob> job_;
-    std::weak_ptr<IShopChangesHolder> controller_;
+    std::weak_ptr<IBaseShopAvatarController> controller_;
     std::shared_ptr<IResponder> responder_;
     std::optional<IQualityController::Stub> quality_;
     std::vector<Subscription> listeners_;

@@ -7,6 +7,8 @@
 #include "core/builder/PathBuilder.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/shopAvatar/AvatarPostPurchaseAction.h"
+#include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
+#include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/RenderScreen.h"
 
 namespace kalvo::shopavatartest {
@@ -85,7 +87,19 @@ public:
 };
 
 TEST_F(AvatarStoring, ARenderedLookIsMadeTheAvatarsStoredAndOnlyThenTheReplacedOneDeleted) {
-    auto a = action();
+    // Made as the shop makes it: by name, then set up.
+    registerShopAvatar(runtime);
+    const ClassInfo* cls = runtime.classes().findClass(ShopAvatarController::POST_PURCHASE_ACTION_CLASS);
+    ASSERT_TRUE(cls);
+    auto a = std::dynamic_pointer_cast<AvatarPostPurchaseAction>(cls->create());
+    ASSERT_TRUE(a);
+    a->setUp({.avatarConfig = config,
+              .renderer = renderer,
+              .avatarStyle = style("one", kOld, "AvatarConfig"),
+              .controller = controller,
+              .resourceBundle = Text("shopAvatar"),
+              .responder = shopResponder()});
+    EXPECT_EQ(a->renderScreen()->bundle(), "shopAvatar");
     a->startRendering();
     EXPECT_EQ(renderer->asked, (std::vector<std::string>{"render", "upload"}));
     EXPECT_EQ(calls->of("trackPage"), std::vector<std::string>{"trackPage /Client/Avatarshop/RenderStart"});
@@ -95,7 +109,7 @@ TEST_F(AvatarStoring, ARenderedLookIsMadeTheAvatarsStoredAndOnlyThenTheReplacedO
     // Progress in whole percent, cut; a total of 0 shows 0.
     for (auto [done, total, percent] : {std::tuple{3, 10, 30}, {2, 3, 66}, {5, 0, 0}, {10, 10, 100}}) {
         renderer->progress(uint64_t(done), uint64_t(total));
-        EXPECT_EQ(a->getRenderScreen()->avatarRenderProgress(), percent) << done << "/" << total;
+        EXPECT_EQ(a->renderScreen()->avatarRenderProgress(), percent) << done << "/" << total;
     }
     renderer->signal("renderingComplete", Value(Text(kNew)));
     EXPECT_EQ(answers(), std::vector<std::string>{"hide&block"});
@@ -271,7 +285,7 @@ TEST_F(AvatarStoring, EndingEarlyCancelsTheRenderButNeverAStoreUnderWay) {
     EXPECT_TRUE(storing->isSavingBaseUri());
     storing->dispose();
     EXPECT_EQ(renderer->asked, (std::vector<std::string>{"render", "upload"}));
-    EXPECT_FALSE(storing->getRenderScreen());
+    EXPECT_FALSE(storing->renderScreen());
     world.release("base");
     ASSERT_TRUE(stored());
     EXPECT_EQ(answers().back(), "result");

@@ -28,6 +28,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "module/shopAvatar/IAvatarRenderJob.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
+#include "module/shopAvatar/IShopAvatarController.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/events/ProgressEvent.h"
 #include "support/client/ProfileCacheTest.h"
@@ -98,10 +99,30 @@ struct Heard {
     Value last;
 };
 
-class Controller final : public IShopChangesHolder {
+// The shop controller as an action reports to it.
+class Controller final : public IShopAvatarController {
 public:
     std::vector<bool> hasChanges;
     void setHasChanges(bool value) override { hasChanges.push_back(value); }
+
+    void setAvatarConfig(std::shared_ptr<IRenderConfig>) override {}
+    void loadAvatarConfigByUri(Text) override {}
+    void setAvatarRenderer(std::shared_ptr<IAvatarRenderer>) override {}
+    void deleteLineItemFromConfig(int32_t, std::shared_ptr<IProduct>) override {}
+    void setPostPurchaseAction(std::shared_ptr<IPostPurchaseAction>) override {}
+    void previewAppearanceOrAnimation(std::shared_ptr<IProduct>) override {}
+    void stopPreviewAppearanceOrAnimation() override {}
+    void setIsPurchaseEnabled(bool) override {}
+    void setCurrentPurchaseButtonLabel(Text) override {}
+    void setSpecialDanceMove(DanceMovePtr) override {}
+    void setAvatarStyle(std::shared_ptr<AvatarStyle>, bool) override {}
+    void setAvatarSex(std::shared_ptr<AvatarSex>) override {}
+    void updateStyleName(Text) override {}
+    void loadDefaultAvatarConfig(std::shared_ptr<AvatarSex>) override {}
+    void loadNakedAvatarConfig(std::shared_ptr<AvatarSex>) override {}
+    void loadSelectedTemplates(TemplatesLoaded) override {}
+    void setChangeSex(bool) override {}
+    void deleteDirectPurchaseData() override {}
 };
 
 // The signed-on user 1000 over loopback with the world's profile service, object repository and

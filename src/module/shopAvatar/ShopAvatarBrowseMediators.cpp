@@ -1,0 +1,173 @@
+#include "module/shopAvatar/ShopAvatarBrowseMediators.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/shop/MarkSource.h"
+#include "domain/catalogue/Appearance.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/IProduct.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "module/shop/ShopController.h"
+#include "module/shop/ShopMediator.h"
+#include "module/shop/ShopProxy.h"
+#include "module/shop/ShopSubviewMediator.h"
+#include "module/shopAvatar/ShopAvatarEvents.h"
+#include "module/shopAvatar/ShopAvatarProxy.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/log/Log.h"
+#include "platform/ui/UIComponent.h"
+#include "uikit/LocaleText.h"
+#include "uikit/bubbles/IBubble.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EnglishText kEnglish[] = {
+    {"world", "giftBubble_wrongSex", "This gift is for the other sex. Switch your avatar's sex to wear it."},
+    {"toolbar", "buyFromObjectShopWrongSex", "This item is for the other sex. Switch your avatar's sex to wear it."},
+};
+
+std::string_view sexOf(const std::shared_ptr<IRenderConfig>& config) {
+    return config && config->sex() ? config->sex()->val().view() : std::string_view();
+}
+
+// Searches a display tree for an object of that name.
+DisplayObjectPtr findNamed(const DisplayObjectPtr& root, std::string_view name) {
+    if (!root) return nullptr;
+    if (root->name().view() == name) return root;
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root);
+    if (!container) return nullptr;
+    for (int32_t i = 0; i < container->numChildren(); ++i)
+        if (auto found = findNamed(container->getChildAt(i), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// --- catalogue browser
+
+ShopAvatarCatalogBrowser::ShopAvatarCatalogBrowser() {
+    setName(Text(AUTOMATION_NAME));
+}
+
+void ShopAvatarCatalogBrowser::setAvatarConfig(std::shared_ptr<IRenderConfig> config) {
+    const bool otherSex = avatarConfig_ && config && sexOf(avatarConfig_) != sexOf(config);
+    avatarConfig_ = std::move(config);
+    // The products follow the sex: another sex loads them again, the first configuration loads them.
+    if (otherSex || !pageableData()) invalidateProducts();
+}
+
+void ShopAvatarCatalogBrowser::refreshProducts() {
+    if (!avatarConfig_) {
+        refreshProductsChanged_ = false;
+        return;
+    }
+    CatalogBrowser::refreshProducts();
+}
+
+ShopSubviewMediator::UIFactory ShopAvatarCatalogBrowseMediator::UIClass() const {
+    return [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<ShopAvatarCatalogBrowser>()); };
+}
+
+void ShopAvatarCatalogBrowseMediator::initialize() {
+    ShopCatalogBrowseMediator::initialize();
+    auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
+    if (!model) return;
+    std::weak_ptr<ShopAvatarCatalogBrowseMediator> weak = weakSelf<ShopAvatarCatalogBrowseMediator>();
+    auto deliver = [weak] {
+        auto self = weak.lock();
+        auto shown = self ? std::dynamic_pointer_cast<ShopAvatarProxy>(self->shopProxy) : nullptr;
+        auto browser = self ? std::dynamic_pointer_cast<ShopAvatarCatalogBrowser>(self->panel()) : nullptr;
+        if (shown && browser) browser->setAvatarConfig(shown->avatarConfig());
+    };
+    deliver();
+    changeWatchers.push_back(model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
+                                                                   [deliver](platform::Event&) { deliver(); }));
+}
+
+// --- owned items
+
+bool ShopAvatarInventoryBrowseMediator::isWrongSex(std::string_view configSex, std::string_view productType) {
+    if (configSex == AvatarSex::FEMALE_VALUE)
+        return productType.rfind("FEMALE_", 0) != 0 && productType.rfind("MALE_", 0) == 0;
+    return productType.find("FEMALE_") != std::string_view::npos;
+}
+
+void ShopAvatarInventoryBrowseMediator::initialize() {
+    ShopInventoryBrowseMediator::initialize();
+    auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
+    if (!model) return;
+    configChanged_ = model->dispatcher()->addEventListener(
+        Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
+            if (auto self = weak.lock()) self->checkMarkedLineItems();
+        });
+}
+
+void ShopAvatarInventoryBrowseMediator::dispose() {
+    configChanged_ = {};
+    ShopInventoryBrowseMediator::dispose();
+    removeBubble();
+}
+
+void ShopAvatarInventoryBrowseMediator::applyMarkedLineItem(std::shared_ptr<ILineItem> lineItem) {
+    auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
+    const auto& product = lineItem ? lineItem->product() : nullptr;
+    // Without a configuration the sex is unknown: the item waits for the next check.
+    if (!model || !model->avatarConfig() || !product) {
+        if (model && !model->avatarConfig()) return;
+        return ShopInventoryBrowseMediator::applyMarkedLineItem(std::move(lineItem));
+    }
+    const std::string_view type = product->type2() ? product->type2()->val().view() : std::string_view();
+    if (!isWrongSex(sexOf(model->avatarConfig()), type))
+        return ShopInventoryBrowseMediator::applyMarkedLineItem(std::move(lineItem));
+    if (auto* browser = dynamic_cast<InventoryBrowser*>(panel().get())) browser->setCurrentMarkedLineItem(lineItem);
+    if (sexChangeBubble_) return;
+    Text text, picture;
+    const std::string_view source = lineItem->markSource().view();
+    if (source == MarkSource::GIFT) {
+        text = localeText("world", "giftBubble_wrongSex", {}, kEnglish);
+        picture = Text("Present");
+    } else if (source == MarkSource::BUYABLE) {
+        text = localeText("toolbar", "buyFromObjectShopWrongSex", {}, kEnglish);
+        picture = Text("Einkaufswagen55x55");
+    } else {
+        return;
+    }
+    auto bubbles = available<IBubbleManager>(contexts::BubbleManager);
+    auto f = facade();
+    auto preview = f ? std::dynamic_pointer_cast<ShopSubviewMediator>(
+                           f->retrieveMediator(Text(ShopMediator::PREVIEW_SUBVIEW)))
+                     : nullptr;
+    auto anchor = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+        findNamed(preview ? preview->panel() : nullptr, SEX_CHANGE_BUTTON));
+    if (!bubbles || !anchor) {
+        log().warn("no gender button to point the wrong-sex item out at");
+        return;
+    }
+    sexChangeBubble_ = bubbles->createBubble(anchor, Text(BUBBLE_STYLE), Value(text), Value(picture), true);
+    if (auto* styled = dynamic_cast<platform::UIComponent*>(sexChangeBubble_.get())) {
+        styled->setStyle(Text("horizontalOffset"), Value(BUBBLE_HORIZONTAL_OFFSET));
+        styled->setStyle(Text("verticalOffset"), Value(BUBBLE_VERTICAL_OFFSET));
+    }
+    if (auto* events = dynamic_cast<platform::EventDispatcher*>(sexChangeBubble_.get()))
+        bubbleClosed_ = events->addEventListener(
+            Text("bubbleClosed"), [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->bubbleClosed_ = {};
+                self->sexChangeBubble_.reset();
+            });
+}
+
+void ShopAvatarInventoryBrowseMediator::removeBubble() {
+    if (!sexChangeBubble_) return;
+    bubbleClosed_ = {};
+    auto bubble = std::move(sexChangeBubble_);
+    sexChangeBubble_.reset();
+    if (auto bubbles = available<IBubbleManager>(contexts::BubbleManager)) bubbles->removeBubble(bubble);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,442 @@
+#include "module/shopAvatar/ShopAvatarMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/avatarStyles/AvatarConfigLoader.h"
+#include "core/avatarStyles/AvatarDescriptionLoader.h"
+#include "core/builder/PathBuilder.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/user/UserData.h"
+#include "domain/catalogue/Appearance.gen.h"
+#include "domain/catalogue/AvatarTypes.h"
+#include "domain/content/References.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "module/shop/ConfirmInfoLayer.h"
+#include "uikit/ILocalModalDialogContainer.h"
+#include "module/shop/PreselectionProxy.h"
+#include "module/shop/ShopState.h"
+#include "module/shop/ShopSubviewMediator.h"
+#include "module/shop/ShopTagSelectionController.h"
+#include "module/shop/ShopWindow.h"
+#include "module/shopAvatar/DanceMoveManager.h"
+#include "module/shopAvatar/ShopAvatarController.h"
+#include "module/shopAvatar/ShopAvatarEvents.h"
+#include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/ShopMemberWiring.h"
+#include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Pending.h"
+#include "platform/value/Runtime.h"
+#include "uikit/LocaleText.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EnglishText kEnglish[] = {
+    {"world", "DirectPurchaseSexChange", "This look belongs to the other sex. Do you want to try it on as one?"},
+    {"world", "DirectPurchaseConfirmSexChange", "Change sex"},
+    {"toolbar", "generalCancel", "Cancel"},
+    {"shop", "somethingWentWrongOnAvatarConfig", "Oops! Something went wrong! Please try again later!"},
+    {"shop", "somethingWentWrongOnAvatarConfigConfirmButton", "OK"},
+};
+
+constexpr const char* GENDER_CHOOSER_CLASS = "com.kalvo.module.shopAvatar::ShopAvatarGenderChooserMediator";
+
+std::shared_ptr<ConfirmInfoLayer> overlayOf(KalvoVMDataEvent& event) {
+    auto data = event.data.asObject();
+    return data ? data->get("overlay").as<ConfirmInfoLayer>() : nullptr;
+}
+
+}  // namespace
+
+ShopAvatarMediator::ShopAvatarMediator() = default;
+ShopAvatarMediator::~ShopAvatarMediator() = default;
+
+std::shared_ptr<ShopAvatarProxy> ShopAvatarMediator::avatarShopProxy() const {
+    return std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
+}
+
+std::shared_ptr<IShopAvatarController> ShopAvatarMediator::avatarShopController() const {
+    return std::dynamic_pointer_cast<IShopAvatarController>(shopController);
+}
+
+std::vector<const InterfaceDesc*> ShopAvatarMediator::listNotificationInterests() const {
+    auto interests = ShopMediator::listNotificationInterests();
+    interests.push_back(&IAvatarShop::desc);
+    return interests;
+}
+
+void ShopAvatarMediator::initialize() {
+    auto f = facade();
+    if (f) {
+        wireShopMembers(*f);
+        // The declaration may leave out the preselections: the window brings its own.
+        if (!f->retrieveProxy(Text(PreselectionProxy::CATALOG_NAME)))
+            f->registerProxy(std::make_shared<PreselectionProxy>(PreselectionProxy::Type::CATALOG));
+        if (!f->retrieveProxy(Text(PreselectionProxy::INVENTORY_NAME)))
+            f->registerProxy(std::make_shared<PreselectionProxy>(PreselectionProxy::Type::INVENTORY));
+    }
+    ShopMediator::initialize();
+    if (!flexView()) return;
+    flexView()->setAutomationName(Text(AUTOMATION_NAME));
+    changeGender_ = flexView()->addEventListener(Text(ShopAvatarEvent::CHANGE_GENDER),
+                                                 [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
+                                                     auto self = weak.lock();
+                                                     if (!self) return;
+                                                     const ClassInfo* chooser =
+                                                         Runtime::current().classes().findClass(GENDER_CHOOSER_CLASS);
+                                                     if (!chooser) {
+                                                         self->log().warn("the gender chooser is not built in");
+                                                         return;
+                                                     }
+                                                     self->setCurrentBrowseStrategy(
+                                                         {Text("ShopAvatarGenderChooserMediator"), [chooser] {
+                                                              return std::dynamic_pointer_cast<ShopSubviewMediator>(
+                                                                  chooser->create());
+                                                          }});
+                                                 });
+}
+
+void ShopAvatarMediator::dispose() {
+    changeGender_ = {};
+    configInitialized_ = {};
+    preselectedProductTags_.reset();
+    delayedState_ = Text();
+    configLoader_.reset();
+    descriptionLoader_.reset();
+    ShopMediator::dispose();
+}
+
+// --- openings
+
+void ShopAvatarMediator::openAvatarShopWithStyleSlotIndex(uint32_t styleSlot) {
+    if (auto model = avatarShopProxy()) model->setStyleSlotIndex(static_cast<int32_t>(std::min<uint32_t>(styleSlot, INT32_MAX)));
+    openShop();
+}
+
+void ShopAvatarMediator::openShopWithDirectPurchase(std::shared_ptr<Array> skus, Text userName,
+                                                    std::shared_ptr<AvatarSex> otherSex) {
+    if (auto model = avatarShopProxy()) model->setOtherSex(std::move(otherSex));
+    if (blockedByRendering_) return showBlockedWindow();
+    ShopMediator::openShopWithDirectPurchase(std::move(skus), std::move(userName));
+    afterOpening();
+}
+
+void ShopAvatarMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
+    if (blockedByRendering_) return showBlockedWindow();
+    ShopMediator::openShop(std::move(tags), flag);
+    afterOpening();
+}
+
+void ShopAvatarMediator::showBlockedWindow() {
+    // The look is still being stored: the same window again, nothing reloaded.
+    if (auto gui = guiManager(); gui && flexView()) gui->addWindow(flexView(), true);
+}
+
+void ShopAvatarMediator::afterOpening() {
+    auto user = authUser();
+    profileId_ = user ? static_cast<uint32_t>(user->profileId()) : 0;
+    if (flexView()) flexView()->setAutomationName(Text(AUTOMATION_NAME));
+    if (shopProxy && !shopProxy->directPurchaseData().isNullish())
+        loadOwnConfigurationForDirectPurchase();
+    else
+        loadAvatarDescription();
+}
+
+// --- direct purchase
+
+void ShopAvatarMediator::loadOwnConfigurationForDirectPurchase() {
+    configLoader_ = std::make_shared<AvatarConfigLoader>(static_cast<int32_t>(profileId_));
+    std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
+    try {
+        configLoader_->loadSelectedAvatarConfig(
+            [weak](const Value& event) {
+                if (auto self = weak.lock()) self->directPurchaseConfigLoaded(resultOf(event));
+            },
+            [weak](const Value&) {
+                if (auto self = weak.lock()) self->directPurchaseConfigFailed();
+            });
+    } catch (const std::exception& e) {
+        log().warn("the own configuration cannot be loaded: {0}", {Value(Text(e.what()))});
+        directPurchaseConfigFailed();
+    }
+}
+
+void ShopAvatarMediator::directPurchaseConfigFailed() {
+    // The opening is tried again a few times, then the user is told.
+    if (++directPurchaseLoads_ < MAX_DIRECT_PURCHASE_LOADS) {
+        openShop();
+        return;
+    }
+    directPurchaseLoads_ = 0;
+    showStorageWarning();
+}
+
+void ShopAvatarMediator::directPurchaseConfigLoaded(const Value& data) {
+    auto config = std::dynamic_pointer_cast<IRenderConfig>(data.asObject());
+    auto controller = avatarShopController();
+    auto model = avatarShopProxy();
+    if (!config || !controller || !model) return directPurchaseConfigFailed();
+    directPurchaseLoads_ = 0;
+    controller->setAvatarConfig(config);
+    const auto& other = model->otherSex();
+    const bool sameSex = other && config->sex() ? other->val() == config->sex()->val() : other == config->sex();
+    if (sameSex) return loadAvatarDescription();
+    auto layer = std::make_shared<ConfirmInfoLayer>();
+    layer->setResourceBundleName(Text("world"));
+    layer->setMessageResource(Text("DirectPurchaseSexChange"));
+    layer->setWidth(SEX_CHANGE_WIDTH);
+    layer->setHeight(SEX_CHANGE_HEIGHT);
+    std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
+    layer->addButton(Text("DirectPurchaseConfirmSexChange"), [weak](KalvoVMDataEvent& event) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeConfirmation(overlayOf(event));
+        if (auto shown = self->avatarShopProxy()) shown->setChangeSex(true);
+        self->loadAvatarDescription();
+    });
+    layer->addButton(
+        Text("generalCancel"),
+        [weak](KalvoVMDataEvent& event) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->removeConfirmation(overlayOf(event));
+            self->deleteShopContext();
+        },
+        Text("toolbar"));
+    showConfirmation(layer);
+}
+
+// --- the avatar description and the style
+
+void ShopAvatarMediator::loadAvatarDescription() {
+    std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
+    auto fault = [weak](const Value& answer) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->log().warn("AvatarDescription fault. Delete Context fault:\n{0}", {answer});
+        self->deleteShopContext();
+    };
+    std::shared_ptr<AvatarDescription> description;
+    try {
+        descriptionLoader_ = std::make_shared<AvatarDescriptionLoader>(static_cast<int32_t>(profileId_));
+        const bool ready = platform::readOrRetry(
+            [&] { description = descriptionLoader_->getAvatarDescription(); },
+            [weak](const Value& answer) {
+                auto self = weak.lock();
+                if (!self) return;
+                auto later = resultOf(answer).as<AvatarDescription>();
+                if (!later) {
+                    self->log().warn("AvatarDescription fault. Delete Context fault:\n{0}", {answer});
+                    return self->deleteShopContext();
+                }
+                self->descriptionArrived(later, true);
+            },
+            fault);
+        if (!ready) return;
+    } catch (const std::exception& e) {
+        return fault(Value(Text(e.what())));
+    }
+    if (!description) return fault(Value(Text("no avatar description")));
+    descriptionArrived(description, false);
+}
+
+void ShopAvatarMediator::descriptionArrived(const std::shared_ptr<AvatarDescription>& description, bool later) {
+    createPreview(description);
+    if (!later || description->success()) return;
+    // The storage cannot be read: the shop shows what it could build, then warns and closes.
+    log().warn("User {0} cant change his avatar, because S3 is not available.", {Value(static_cast<double>(profileId_))});
+    showStorageWarning();
+}
+
+void ShopAvatarMediator::showStorageWarning() {
+    auto layer = std::make_shared<ConfirmInfoLayer>();
+    layer->setResourceBundleName(Text("shop"));
+    layer->setMessageResource(Text("somethingWentWrongOnAvatarConfig"));
+    std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
+    layer->addButton(Text("somethingWentWrongOnAvatarConfigConfirmButton"), [weak](KalvoVMDataEvent& event) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeConfirmation(overlayOf(event));
+        self->deleteShopContext();
+    });
+    showConfirmation(layer);
+}
+
+int32_t ShopAvatarMediator::styleSlotFor(const AvatarDescription& description) const {
+    const auto& styles = description.avatarStyles();
+    const int32_t count = styles ? static_cast<int32_t>(styles->length()) : 0;
+    auto model = avatarShopProxy();
+    int32_t index = -1;
+    if (model && model->styleSlotIndex() > -1) {
+        index = model->styleSlotIndex();
+    } else if (description.selectedIndex() > -1) {
+        index = description.selectedIndex();
+    } else {
+        // The style whose files are the avatar the user wears now.
+        auto user = authUser();
+        auto extended = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
+        auto compact = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
+        const Text worn = compact ? compact->avatarDir() : Text();
+        index = 0;
+        for (int32_t i = 0; i < count && !worn.empty(); ++i) {
+            auto style = styles->getItemAt(static_cast<std::size_t>(i)).as<AvatarStyle>();
+            const std::string base = style ? style->avatarBaseUri().str() : std::string();
+            if (base.size() < 3) continue;
+            const Text address(PathBuilder::buildS3Url(Text(base.substr(3))).str() + "/swf");
+            if (PathBuilder::comparePath(address, worn)) {
+                index = i;
+                break;
+            }
+        }
+    }
+    // A slot naming no style takes the first.
+    return index >= 0 && index < count ? index : 0;
+}
+
+void ShopAvatarMediator::createPreview(const std::shared_ptr<AvatarDescription>& description) {
+    auto controller = avatarShopController();
+    auto model = avatarShopProxy();
+    if (!controller || !model) return;
+    const auto& styles = description->avatarStyles();
+    const int32_t index = styleSlotFor(*description);
+    auto style = styles && styles->length() > 0 ? styles->getItemAt(static_cast<std::size_t>(index)).as<AvatarStyle>()
+                                                : nullptr;
+    controller->setSpecialDanceMove(DanceMoveManager::getInstance().getSpecialDanceMove(index));
+    controller->setAvatarStyle(style, index != description->selectedIndex());
+    if (model->changeSex()) {
+        changeSex(model->otherSex());
+        replayHeldRequests();
+    } else if (model->avatarConfig()) {
+        controller->setAvatarConfig(model->avatarConfig());
+        replayHeldRequests();
+    } else {
+        configInitialized_ = model->dispatcher()->addEventListener(
+            Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED), [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->configInitialized_ = {};
+                self->replayHeldRequests();
+            });
+        const auto& reference = style ? style->avatarConfigRef() : nullptr;
+        if (reference)
+            controller->loadAvatarConfigByUri(reference->uri());
+        else
+            controller->loadDefaultAvatarConfig();
+    }
+}
+
+void ShopAvatarMediator::replayHeldRequests() {
+    if (preselectedProductTags_) {
+        auto tags = std::move(preselectedProductTags_);
+        preselectedProductTags_.reset();
+        delayedState_ = Text();
+        preselectProductTagsFromActionLink(tags);
+    } else if (!delayedState_.isNull()) {
+        const Text state = std::move(delayedState_);
+        delayedState_ = Text();
+        setCurrentState(state);
+    }
+}
+
+void ShopAvatarMediator::changeSex(std::shared_ptr<AvatarSex> sex) {
+    if (auto controller = avatarShopController()) controller->loadNakedAvatarConfig(std::move(sex));
+}
+
+// --- held requests
+
+void ShopAvatarMediator::restorePreselectionImpl(IShopTagSelectionController& controller, ShopTagSelectionProxy& model,
+                                                 const std::vector<std::shared_ptr<ProductTag>>& tags) {
+    auto shop = avatarShopProxy();
+    if (shop && !shop->avatarConfig()) {
+        controller.setPreselectedProductTags(tags);
+        return;
+    }
+    ShopMediator::restorePreselectionImpl(controller, model, tags);
+}
+
+void ShopAvatarMediator::preselectProductTagsFromActionLink(const std::shared_ptr<Array>& tags) {
+    auto shop = avatarShopProxy();
+    if (shop && !shop->avatarConfig()) {
+        preselectedProductTags_ = tags ? makeArray(ValueList(tags->items())) : nullptr;
+        return;
+    }
+    ShopMediator::preselectProductTagsFromActionLink(tags);
+}
+
+void ShopAvatarMediator::setCurrentState(const Text& state, bool flag) {
+    auto shop = avatarShopProxy();
+    if (shop && !shop->avatarConfig()) {
+        delayedState_ = state;
+        return;
+    }
+    ShopMediator::setCurrentState(state, flag);
+}
+
+// --- the rendering block
+
+void ShopAvatarMediator::closehandler(platform::Event& event) {
+    if (blockedByRendering_) {
+        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
+        return;
+    }
+    ShopMediator::closehandler(event);
+}
+
+void ShopAvatarMediator::purchaseResultImpl(const ValueList& results) {
+    const bool hide = !results.empty() && results.front().isText() &&
+                      results.front().asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
+    if (hide) {
+        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
+        blockedByRendering_ = true;
+        changingAvatarDress(true);
+        return;
+    }
+    changingAvatarDress(false);
+    blockedByRendering_ = false;
+    ShopMediator::purchaseResultImpl(results);
+}
+
+void ShopAvatarMediator::postPurchaseFailed(const Value& fault) {
+    log().warn("storing the bought look failed: {0}", {fault});
+    const bool wasBlocked = blockedByRendering_;
+    if (wasBlocked) {
+        changingAvatarDress(false);
+        blockedByRendering_ = false;
+        showBlockedWindow();
+    }
+    // The items stay bought; the old look stays in place.
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorText(ErrorLevel::WARNING, localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
+}
+
+void ShopAvatarMediator::changingAvatarDress(bool changing) {
+    if (auto world = available<IRoomControllerImpl>(contexts::World))
+        world->changingAvatarDress(Text(std::to_string(profileId_)), Text(AvatarTypes::AVATAR), changing);
+}
+
+// --- helpers
+
+void ShopAvatarMediator::showConfirmation(std::shared_ptr<ConfirmInfoLayer> layer) {
+    confirmation_ = layer;
+    if (auto* container = getShopContainer()) container->addWindowLocalModalDialog(layer);
+}
+
+void ShopAvatarMediator::removeConfirmation(const std::shared_ptr<ConfirmInfoLayer>& layer) {
+    if (auto* container = getShopContainer(); container && layer) container->removeWindowLocalModalDialog(layer);
+}
+
+void ShopAvatarMediator::deleteShopContext() {
+    if (auto f = facade()) f->deleteContext();
+}
+
+}  // namespace kalvo
