@@ -46,9 +46,7 @@ void AvatarDescriptionUpdate::updateAvatarStyle(std::shared_ptr<AvatarStyle> old
     try {
         auto loader = std::make_shared<AvatarDescriptionLoader>(profileId_);
         if (!readOrRetry([&] { description = loader->getAvatarDescription(); },
-                         [self, loader](const Value& answer) {
-                             self->apply(resultOf(answer).as<AvatarDescription>());
-                         },
+                         [self, loader](const Value& answer) { self->apply(resultOf(answer).as<AvatarDescription>()); },
                          [self](const Value& fault) { self->fail(fault); }))
             return;
     } catch (const std::exception& e) {
@@ -85,15 +83,17 @@ void AvatarDescriptionUpdate::apply(const std::shared_ptr<AvatarDescription>& de
     stored.insert(stored.end(), extras_.begin(), extras_.end());
     auto self = shared_from_this();
     try {
-        ObjectPublisher::publish(stored, shopavatar::rpcManager(),
-                                 makeResponder([self](const Value&) {
-                                     if (self->responder_)
-                                         self->responder_->result(Value(std::static_pointer_cast<Object>(self->newStyle_)));
-                                 },
-                                               [self, restore](const Value& fault) {
-                                                   restore();
-                                                   self->fail(fault);
-                                               }));
+        ObjectPublisher::publish(
+            stored, shopavatar::rpcManager(),
+            makeResponder(
+                [self](const Value&) {
+                    if (self->responder_)
+                        self->responder_->result(Value(std::static_pointer_cast<Object>(self->newStyle_)));
+                },
+                [self, restore](const Value& fault) {
+                    restore();
+                    self->fail(fault);
+                }));
     } catch (const std::exception& e) {
         restore();
         fail(faultValue(Text("Client.Error"), Text(e.what())));

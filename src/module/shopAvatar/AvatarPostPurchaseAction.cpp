@@ -41,7 +41,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.module.shopAvatar.AvatarPostPurchaseAction"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.module.shopAvatar.AvatarPostPurchaseAction");
+}
 
 constexpr std::string_view kSchema = "s3:";
 constexpr std::string_view kSwf = "/swf";
@@ -79,7 +81,9 @@ std::shared_ptr<IMyProfileInfo> ownProfile() {
     return user ? std::dynamic_pointer_cast<IMyProfileInfo>(user->profile()) : nullptr;
 }
 
-Text toolbarText(std::string_view key) { return localeText("toolbar", key, {}, {}); }
+Text toolbarText(std::string_view key) {
+    return localeText("toolbar", key, {}, {});
+}
 
 }  // namespace
 
@@ -129,7 +133,8 @@ void AvatarPostPurchaseAction::storeNewAvatar(Text baseUri) {
             if (item->product()) change.effectSku = item->product()->sku();
         }
     change.effectChanged = !sameSku(change.effectSku, base ? base->appearanceEffectSku() : Text());
-    change.directoryChanged = Text(publicUrlOf(baseUri).str() + std::string(kSwf)) != (base ? base->avatarDir() : Text());
+    change.directoryChanged =
+        Text(publicUrlOf(baseUri).str() + std::string(kSwf)) != (base ? base->avatarDir() : Text());
     if (!change.directoryChanged && !change.effectChanged) {
         answerResult(Value::null());
         return;
@@ -271,8 +276,7 @@ void AvatarPostPurchaseAction::showShareDialog() const {
     dialog->setPublishTarget(Text("avatar"));
     dialog->setResourceProvider(provider);
     dialog->setPostStrategy(strategy);
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().addModalDialog(dialog, true, true);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(dialog, true, true);
 }
 
 }  // namespace kalvo

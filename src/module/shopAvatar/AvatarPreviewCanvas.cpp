@@ -142,7 +142,8 @@ void AvatarPreviewCanvas::setBundle(Text bundle) {
 
 void AvatarPreviewCanvas::setAvatarPreview(DisplayObjectPtr view) {
     if (!previewHolder_) initialize();
-    if (avatarPreview_ && previewHolder_->getChildIndex(avatarPreview_) >= 0) previewHolder_->removeChild(avatarPreview_);
+    if (avatarPreview_ && previewHolder_->getChildIndex(avatarPreview_) >= 0)
+        previewHolder_->removeChild(avatarPreview_);
     avatarPreview_ = std::move(view);
     if (avatarPreview_) previewHolder_->addChild(avatarPreview_);
     // The foreground stays on top of the view.
@@ -263,7 +264,8 @@ void AvatarPreviewCanvas::createChildren() {
     });
     for (auto [arrow, start] : {std::pair{leftArrow_, "autoRotateLeft"}, std::pair{rightArrow_, "autoRotateRight"}}) {
         const char* type = start;
-        on(arrow, platform::MouseEvent::MOUSE_DOWN, [type](AvatarPreviewCanvas& c, platform::Event&) { c.request(type); });
+        on(arrow, platform::MouseEvent::MOUSE_DOWN,
+           [type](AvatarPreviewCanvas& c, platform::Event&) { c.request(type); });
         for (const char* stop : {platform::MouseEvent::MOUSE_UP, platform::MouseEvent::ROLL_OUT})
             on(arrow, stop, [](AvatarPreviewCanvas& c, platform::Event&) { c.request("autoRotateStop"); });
     }
@@ -299,7 +301,8 @@ void AvatarPreviewCanvas::commitName() {
     if (name.empty()) return;
     editing_ = false;
     nameField_->setEnabled(false);
-    dispatchEvent(std::make_shared<AvatarStyleNameChangeEvent>(Text(AvatarStyleNameChangeEvent::STYLE_NAME_CHANGE), name));
+    dispatchEvent(
+        std::make_shared<AvatarStyleNameChangeEvent>(Text(AvatarStyleNameChangeEvent::STYLE_NAME_CHANGE), name));
 }
 
 void AvatarPreviewCanvas::close() {

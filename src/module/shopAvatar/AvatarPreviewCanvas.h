@@ -58,7 +58,7 @@ public:
     static constexpr double PREVIEW_OFFSET_X = -162, PREVIEW_OFFSET_Y = -200;
     static constexpr double MAIN_TOP = 41;
     // The animations the chooser offers, each a play request of that name.
-    static constexpr std::array<const char*, 9> ANIMATIONS = {"still", "dance", "walk",  "sit",   "lie",
+    static constexpr std::array<const char*, 9> ANIMATIONS = {"still", "dance", "walk", "sit",   "lie",
                                                               "idle1", "idle2", "wave", "appear"};
 
     AvatarPreviewCanvas();

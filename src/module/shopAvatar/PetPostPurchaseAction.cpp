@@ -29,7 +29,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.module.shopAvatar.PetPostPurchaseAction"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.module.shopAvatar.PetPostPurchaseAction");
+}
 
 constexpr std::string_view kSchema = "s3:";
 
@@ -109,12 +111,13 @@ void PetPostPurchaseAction::onBaseUriSet(const Text& baseUri, const Text& oldDir
     try {
         ObjectPublisher::publish(
             {std::make_shared<ObjectStoreDescription>(path, Value(std::dynamic_pointer_cast<Object>(config)), true)},
-            shopavatar::rpcManager(), makeResponder(
-                                          [self, oldDir](const Value& e) {
-                                              self->onStored(oldDir);
-                                              self->answerResult(resultOf(e));
-                                          },
-                                          [self](const Value& e) { self->answerFault(e); }));
+            shopavatar::rpcManager(),
+            makeResponder(
+                [self, oldDir](const Value& e) {
+                    self->onStored(oldDir);
+                    self->answerResult(resultOf(e));
+                },
+                [self](const Value& e) { self->answerFault(e); }));
     } catch (const std::exception& e) {
         answerFault(faultValue(Text("Client.Error"), Text(e.what())));
     }
@@ -158,9 +161,9 @@ void PetPostPurchaseAction::announce() const {
     message->body = Value(std::static_pointer_cast<Object>(body));
     message->setHeader("KalvoType", Value(Text(CHANGED_MESSAGE_TYPE)));
     try {
-        messaging->as<IMessagingManager>().sendToRoom(
-            room, Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + room.str()), message,
-            std::make_shared<FireAndForgetResponder>());
+        messaging->as<IMessagingManager>().sendToRoom(room,
+                                                      Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + room.str()),
+                                                      message, std::make_shared<FireAndForgetResponder>());
     } catch (const std::exception& e) {
         logger().warn("the room does not hear of the pet's new look: {0}", {Value(Text(e.what()))});
     }

@@ -28,7 +28,9 @@ namespace kalvo {
 
 namespace {
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.module.shopAvatar.PostPurchaseAction"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.module.shopAvatar.PostPurchaseAction");
+}
 
 constexpr const char* kRenderProgress = "renderProgress";
 constexpr const char* kRenderingComplete = "renderingComplete";
@@ -71,7 +73,9 @@ void PostPurchaseAction::setParts(std::shared_ptr<IRenderConfig> config, std::sh
     quality_ = std::move(quality);
 }
 
-DisplayObjectPtr PostPurchaseAction::getRenderScreen() { return renderScreen_; }
+DisplayObjectPtr PostPurchaseAction::getRenderScreen() {
+    return renderScreen_;
+}
 
 PostPurchaseAction::~PostPurchaseAction() = default;
 

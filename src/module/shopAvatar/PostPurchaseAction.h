@@ -8,8 +8,8 @@
 #include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "module/shopAvatar/RenderScreen.h"
-#include "platform/value/Object.h"
 #include "platform/util/Subscription.h"
+#include "platform/value/Object.h"
 #include "platform/value/Responder.h"
 
 namespace kalvo {

@@ -45,11 +45,15 @@ constexpr double kPortraitBottomMargin = 90;
 constexpr double kLandscapeTop = 5;
 constexpr double kLeft = 3;
 
-const Logger& logger() { return *Log::instance().getLogger("com.kalvo.module.shopAvatar.RenderScreen"); }
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.module.shopAvatar.RenderScreen");
+}
 
 }  // namespace
 
-RenderScreen::RenderScreen() { setHeight(HEIGHT); }
+RenderScreen::RenderScreen() {
+    setHeight(HEIGHT);
+}
 RenderScreen::~RenderScreen() = default;
 
 void RenderScreen::setAvatarRenderProgress(int percent) {

@@ -7,9 +7,9 @@
 #include "core/builder/PathBuilder.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/shopAvatar/AvatarPostPurchaseAction.h"
+#include "module/shopAvatar/RenderScreen.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopAvatar/ShopAvatarController.h"
-#include "module/shopAvatar/RenderScreen.h"
 
 namespace kalvo::shopavatartest {
 namespace {
@@ -18,7 +18,9 @@ const std::string kOld = "/User/000/001/000/Avatars/1600000000000";
 const std::string kOther = "/User/000/001/000/Avatars/1650000000000";
 const std::string kNew = "/User/000/001/000/Avatars/1700000000000";
 
-std::string avatarDirOf(const std::string& dir) { return PathBuilder::buildS3Url(Text(dir)).str() + "/swf"; }
+std::string avatarDirOf(const std::string& dir) {
+    return PathBuilder::buildS3Url(Text(dir)).str() + "/swf";
+}
 
 std::shared_ptr<AvatarStyle> style(const char* name, const std::string& base, const char* config) {
     auto s = std::make_shared<AvatarStyle>();
@@ -157,10 +159,10 @@ TEST_F(AvatarStoring, TheReplacedLookIsDeletedOnlyWhenItIsAnOwnLookOtherThanTheN
         {kOld, true},
         {"/Shared/AvatarTemplates/nakedM", false},
         {"/User/000/001/000/FirstRun/1", false},
-        {kNew, false},                                        // the new look itself
+        {kNew, false},                                                // the new look itself
         {"/User/000/001/000/Avatars/../../../002/Avatars/1", false},  // climbs out of the own folder
-        {"/User/000/002/000/Avatars/1600000000000", false},   // another user's look
-        {"/User/000/001/000/Rooms/1", false},                 // not a look
+        {"/User/000/002/000/Avatars/1600000000000", false},           // another user's look
+        {"/User/000/001/000/Rooms/1", false},                         // not a look
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replaced);
@@ -230,7 +232,8 @@ TEST_F(AvatarStoring, FaultsEndThePurchaseHandlingAndLeaveTheOldLook) {
          nullptr},
         {"base refused",
          [](AvatarStoring& t, const auto& a) {
-             t.world.script("ProfileService", "setAvatarBaseUri", t.world.callCount("ProfileService", "setAvatarBaseUri") + 1,
+             t.world.script("ProfileService", "setAvatarBaseUri",
+                            t.world.callCount("ProfileService", "setAvatarBaseUri") + 1,
                             WorldReply::failure("IllegalState.refused", "refused"));
              t.renderAndUpload(a);
          },

@@ -69,9 +69,9 @@ TEST_F(PreviewCanvas, ADragSendsTheWholeDegreesSinceThePress) {
     for (const Case& c : {Case{10, "-4"}, Case{5, "-2"}, Case{1, "0"}, Case{-150, "60"}, Case{-149, "59"}}) {
         view.asked.clear();
         drag(150, {150 + c.dx});
-        EXPECT_EQ(view.asked, (std::vector<std::string>{"startManualRotation",
-                                                        std::string("applyManualRotation ") + c.degrees,
-                                                        "stopManualRotation"}))
+        EXPECT_EQ(view.asked,
+                  (std::vector<std::string>{"startManualRotation", std::string("applyManualRotation ") + c.degrees,
+                                            "stopManualRotation"}))
             << c.dx;
     }
     // Every move sends the total since the press, not a step; turning from the second move on.
@@ -121,8 +121,8 @@ TEST_F(PreviewCanvas, APressStartsNoDragWhileTheModelCannotBeTurned) {
     canvas->setAvatarIsRendering(true);
     ui.moveTo(130, 300);
     releaseAt(130);
-    EXPECT_EQ(view.asked, (std::vector<std::string>{"startManualRotation", "applyManualRotation 4",
-                                                    "stopManualRotation"}));
+    EXPECT_EQ(view.asked,
+              (std::vector<std::string>{"startManualRotation", "applyManualRotation 4", "stopManualRotation"}));
 }
 
 TEST_F(PreviewCanvas, TheLayersKeepTheirOrderAroundTheView) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RendererStub.h"
 #include "callproxy/CallLog.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -20,12 +21,12 @@
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/CatalogueClientClasses.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "domain/profile/Friends.gen.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "domain/catalogue/ProductImpl.h"
-#include "domain/profile/PetProfile.gen.h"
 #include "module/shopAvatar/IAvatarRenderJob.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/IShopAvatarController.h"
@@ -45,7 +46,7 @@ using testing::WorldReply;
 
 // The shop's renderer as far as a post-purchase action drives it: the test raises its signals
 // and reads what was asked of it.
-class FakeRenderer final : public IAvatarRenderer, public IAvatarRenderJob {
+class FakeRenderer final : public RendererStub, public IAvatarRenderJob {
 public:
     std::vector<std::string> asked;
     std::shared_ptr<PermissionTicket> ticket;
@@ -56,41 +57,17 @@ public:
         asked.push_back(deleteUploaded ? "cancelRender delete" : "cancelRender keep");
     }
     std::shared_ptr<PermissionTicket> permissionTicket() const override { return ticket; }
+    // The job's events travel with the renderer's.
     Subscription addEventListener(Text type, platform::EventHandler handler) override {
-        return events_->addEventListener(std::move(type), std::move(handler));
+        return RendererStub::addEventListener(std::move(type), std::move(handler));
     }
-    bool hasEventListener(std::string_view type) const override { return events_->hasEventListener(type); }
-    bool willTrigger(std::string_view type) const override { return events_->hasEventListener(type); }
-    bool dispatchEvent(const EventPtr& event) override { return events_->dispatchEvent(event); }
+    bool hasEventListener(std::string_view type) const override { return RendererStub::hasEventListener(type); }
+    bool willTrigger(std::string_view type) const override { return RendererStub::willTrigger(type); }
+    bool dispatchEvent(const EventPtr& event) override { return RendererStub::dispatchEvent(event); }
 
     void progress(uint64_t done, uint64_t total) {
         dispatchEvent(std::make_shared<platform::ProgressEvent>(Text("renderProgress"), done, total));
     }
-    void signal(const char* type, Value data = Value()) {
-        dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(type), std::move(data)));
-    }
-
-    // The preview's side, which the actions never use.
-    const std::shared_ptr<IRenderConfig>& avatarConfig() const override { return config_; }
-    void setAvatarConfig(std::shared_ptr<IRenderConfig>) override {}
-    void addLineItem(std::shared_ptr<ILineItem>) override {}
-    void removeLineItem(int32_t, std::shared_ptr<IProduct>) override {}
-    void removeAllLineItems() override {}
-    void previewAppearanceOrAnimation(std::shared_ptr<IProduct>) override {}
-    void stopPreviewAppearanceOrAnimation() override {}
-    std::shared_ptr<platform::UIComponent> getRenderView() const override { return nullptr; }
-    void setLoaderDispatchRendering() override {}
-    void cancelLoaderDispatchRendering() override {}
-    bool blockMouseRotation() const override { return true; }
-    void setBlockMouseRotation(bool) override {}
-    bool isShopPreview() const override { return true; }
-    void setIsShopPreview(bool) override {}
-    double initialRotation() const override { return 0; }
-    void setInitialRotation(double) override {}
-
-private:
-    std::shared_ptr<platform::EventDispatcher> events_ = std::make_shared<platform::EventDispatcher>();
-    std::shared_ptr<IRenderConfig> config_;
 };
 
 // What the shop's responder heard, in order: "hide&block", "result <value>", "fault <code>".
