@@ -3,9 +3,18 @@
 
 #include <optional>
 
+#include "callproxy/GeneratedCallProxy.h"
+#include "callproxy/ProxyRepository.h"
+#include "core/mvc/KalvoFacade.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
 #include "module/shopAvatar/RenderScreen.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
+#include "support/client/CoreTest.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {
@@ -58,6 +67,37 @@ TEST(RenderScreen, ShowsTheShopsTextsAndTheProgress) {
         EXPECT_EQ(screen->avatarRenderProgress(), 30);
         // Without an own profile the teaser shows.
         EXPECT_TRUE(screen->vipTeaser()->visible());
+    }
+}
+
+TEST(RenderScreen, ShowsTheVipTeaserOnlyToUsersWithoutAnyVipStatus) {
+    struct Case {
+        std::shared_ptr<VipStatus> status;
+        bool teaser;
+    };
+    for (const Case& c : {Case{VipStatus::NONE, true}, Case{VipStatus::VIP, false}, Case{VipStatus::HIDDEN, false},
+                          Case{VipStatus::HIDDEN_GOLD, false}}) {
+        SCOPED_TRACE(c.status->val().str());
+        kalvo::testing::UITestStage ui(800, 600);
+        ProxyRepository repository(&GeneratedCallProxy::make);
+        KalvoFacade facade(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
+        auto base = std::make_shared<BaseProfileInfo>();
+        base->setVipStatus(c.status);
+        auto profile = std::make_shared<MyProfileInfoImpl>();
+        profile->setBaseProfileInfo(base);
+        auto record = std::make_shared<ProtectedUserData>();
+        record->setProfile(profile);
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(std::make_shared<UserData>(record));
+        facade.createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        auto screen = ui.add(std::make_shared<RenderScreen>());
+        ui.validate();
+        EXPECT_EQ(screen->isVip(), !c.teaser);
+        EXPECT_EQ(screen->vipTeaser()->visible(), c.teaser);
+        // Read once: a status bought meanwhile does not change the shown screen.
+        base->setVipStatus(c.teaser ? VipStatus::VIP : VipStatus::NONE);
+        ui.validate();
+        EXPECT_EQ(screen->vipTeaser()->visible(), c.teaser);
     }
 }
 
