@@ -31,6 +31,7 @@
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopSubviewMediator.h"
+#include "module/shopAvatar/AvatarDescriptionUpdate.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
@@ -488,11 +489,18 @@ void ShopAvatarController::renameStyle(const std::shared_ptr<AvatarStyle>& curre
                           }));
 }
 
-void ShopAvatarController::storeRenamedStyle(const std::shared_ptr<AvatarStyle>&, const std::shared_ptr<AvatarStyle>&,
+void ShopAvatarController::storeRenamedStyle(const std::shared_ptr<AvatarStyle>& current,
+                                             const std::shared_ptr<AvatarStyle>& renamed,
                                              std::shared_ptr<IResponder> responder) {
-    // Stored by the avatar description update where it is built in; without it the rename fails
-    // and the style keeps its name.
-    responder->fault(Value(Text("the avatar description cannot be stored")));
+    auto host = available<IUserHost>(contexts::User);
+    auto user = host ? host->authUser() : nullptr;
+    if (!user) {
+        responder->fault(Value(Text("no signed-on user")));
+        return;
+    }
+    // A rename keeps the selection: the worn style stays the worn one.
+    std::make_shared<AvatarDescriptionUpdate>(user->profileId())
+        ->updateAvatarStyle(current, renamed, false, std::move(responder));
 }
 
 // --- after a purchase

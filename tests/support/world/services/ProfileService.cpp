@@ -93,10 +93,16 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
         for (const auto& reward : rewards_) list->addItem(Value(Text(reward)));
         return WorldReply::ok(Value(list));
     });
-    world_.setHandler(destination, "setAvatarBaseUri", [](const WorldCall& call) {
+    world_.setHandler(destination, "setAvatarBaseUri", [this](const WorldCall& call) {
         std::string base = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
         if (base.rfind("s3:", 0) == 0) base.erase(0, 3);
-        return WorldReply::ok(Value(Text(std::string(avatarHost) + base + "/swf")));
+        const std::string dir = std::string(avatarHost) + base + "/swf";
+        // A known caller's compact profile shows the new look to everyone asking from now on.
+        const bool directoryChanged = call.arguments.size() < 2 || platform::toBoolean(call.arguments[1]);
+        std::lock_guard lock(mutex_);
+        if (auto found = users_.find(call.caller()); found != users_.end() && directoryChanged)
+            found->second.avatarDir = dir;
+        return WorldReply::ok(Value(Text(dir)));
     });
     addWorldServiceHandlers();
     world_.setHandler(destination, BadWordLists::operation, badWords_.handler());

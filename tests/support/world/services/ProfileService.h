@@ -35,8 +35,9 @@ namespace kalvo::testing {
 // The session start's operations: "acceptTC" and "requestFriendship" /
 // "requestFriendshipByInvitationCode" answer null (a "requestFriendship" answers from the
 // friendships once a user was added there), "claimRewards" the rewards set here (none
-// by default), "setAvatarBaseUri" (uri, ...) the avatar directory of that base: for
-// "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf".
+// by default), "setAvatarBaseUri" (uri, directory changed, ...) the avatar directory of that base: for
+// "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf"; with the
+// directory flag set it becomes the calling user's avatarDir when that user is known here.
 //
 // The world services: "getHappyHours" and "getPromotions" answer the records set here.
 //

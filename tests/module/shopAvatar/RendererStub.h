@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/events/KalvoVMEvent.h"
+#include "creatorAvatar/view/IAvatarRenderer.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/ui/UIComponent.h"
+
+namespace kalvo::shopavatartest {
+
+// A renderer that draws nothing: it keeps its flags and view, and the test raises its notices.
+class RendererStub : public IAvatarRenderer {
+public:
+    const std::shared_ptr<IRenderConfig>& avatarConfig() const override { return config_; }
+    void setAvatarConfig(std::shared_ptr<IRenderConfig>) override {}
+    void addLineItem(std::shared_ptr<ILineItem>) override {}
+    void removeLineItem(int32_t, std::shared_ptr<IProduct>) override {}
+    void removeAllLineItems() override {}
+    void previewAppearanceOrAnimation(std::shared_ptr<IProduct>) override {}
+    void stopPreviewAppearanceOrAnimation() override {}
+    std::shared_ptr<platform::UIComponent> getRenderView() const override { return view_; }
+    void setLoaderDispatchRendering() override {}
+    void cancelLoaderDispatchRendering() override {}
+    bool blockMouseRotation() const override { return blockMouseRotation_; }
+    void setBlockMouseRotation(bool value) override { blockMouseRotation_ = value; }
+    bool isShopPreview() const override { return isShopPreview_; }
+    void setIsShopPreview(bool value) override { isShopPreview_ = value; }
+    double initialRotation() const override { return 90; }
+    void setInitialRotation(double) override {}
+
+    Subscription addEventListener(Text type, platform::EventHandler handler) override {
+        return events_->addEventListener(std::move(type), std::move(handler));
+    }
+    bool hasEventListener(std::string_view type) const override { return events_->hasEventListener(type); }
+    bool willTrigger(std::string_view type) const override { return events_->hasEventListener(type); }
+    bool dispatchEvent(const EventPtr& event) override { return events_->dispatchEvent(event); }
+
+    void signal(const char* type, Value data = Value()) {
+        dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(type), std::move(data)));
+    }
+
+private:
+    std::shared_ptr<platform::EventDispatcher> events_ = std::make_shared<platform::EventDispatcher>();
+    std::shared_ptr<IRenderConfig> config_;
+    std::shared_ptr<platform::UIComponent> view_ = std::make_shared<platform::UIComponent>();
+    bool blockMouseRotation_ = false, isShopPreview_ = false;
+};
+
+}  // namespace kalvo::shopavatartest
