@@ -1,5 +1,11 @@
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/shop/IShopClients.h"
@@ -11,8 +17,10 @@
 #include "module/shopFurniture/InteractiveObjectPrefetch.h"
 #include "module/shopFurniture/ShopFurnitureBrowsers.h"
 #include "module/shopFurniture/TileBubbles.h"
+#include "module/world2/flex/LineItemMoveInfoWindow.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
 
 namespace kalvo {
 
@@ -135,6 +143,62 @@ void ShopFurnitureInventoryBrowseMediator::onLineItemRemove(InventoryItemEvent& 
     // The tile goes: its bubble with it.
     bubbles_->removeBubble();
     ShopInventoryBrowseMediator::onLineItemRemove(event);
+}
+
+void ShopFurnitureInventoryBrowseMediator::lineItemRemoveResult(const Value& result,
+                                                                std::shared_ptr<ILineItem> lineItem) {
+    ShopInventoryBrowseMediator::lineItemRemoveResult(result, std::move(lineItem));
+    if (auto moved = platform::resultOf(result).as<LineItemMoveInfo>()) showMoveInfos({Value(moved)});
+}
+
+void ShopFurnitureInventoryBrowseMediator::deleteInventoryItemsByProductIdWithCount(KalvoVMDataEvent& event) {
+    // Emptied before the deletions go out, so that no answer can come in before it.
+    lineItemMoveInfos_.clear();
+    ShopInventoryBrowseMediator::deleteInventoryItemsByProductIdWithCount(event);
+}
+
+void ShopFurnitureInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult(
+    const Value& result, std::shared_ptr<ProductIdWithCount> productIdWithCount) {
+    if (auto answer = platform::resultOf(result).asObject())
+        for (const Value& info : shopanswers::listItems(answer->get("lineItemMoveInfos")))
+            if (info.as<LineItemMoveInfo>()) lineItemMoveInfos_.push_back(info);
+    ShopInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult(result, std::move(productIdWithCount));
+}
+
+void ShopFurnitureInventoryBrowseMediator::finishDeleteAggregation() {
+    ShopInventoryBrowseMediator::finishDeleteAggregation();
+    if (!lineItemMoveInfos_.empty()) showMoveInfos(std::exchange(lineItemMoveInfos_, {}));
+}
+
+std::vector<std::shared_ptr<LineItemMoveInfoWindow>> ShopFurnitureInventoryBrowseMediator::moveInfoWindows() const {
+    std::vector<std::shared_ptr<LineItemMoveInfoWindow>> windows;
+    for (const auto& dialog : moveDialogs_) windows.push_back(dialog.window);
+    return windows;
+}
+
+void ShopFurnitureInventoryBrowseMediator::showMoveInfos(ValueList infos) {
+    MoveDialog dialog{std::make_shared<LineItemMoveInfoWindow>(), {}};
+    dialog.window->setLineItemMoveInfos(std::move(infos));
+    // The tiles in its rows show the interactive-object bubble as the browser's do.
+    dialog.events = bubbles_->follow(dialog.window);
+    auto weak = weakSelf<ShopFurnitureInventoryBrowseMediator>();
+    const LineItemMoveInfoWindow* shown = dialog.window.get();
+    dialog.events.push_back(dialog.window->addEventListener(Text("close"), [weak, shown](platform::Event&) {
+        if (auto self = weak.lock()) self->moveDialogClosed(shown);
+    }));
+    auto window = dialog.window;
+    moveDialogs_.push_back(std::move(dialog));
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(window);
+}
+
+void ShopFurnitureInventoryBrowseMediator::moveDialogClosed(const LineItemMoveInfoWindow* window) {
+    auto it = std::find_if(moveDialogs_.begin(), moveDialogs_.end(),
+                           [window](const MoveDialog& dialog) { return dialog.window.get() == window; });
+    if (it == moveDialogs_.end()) return;
+    auto closed = std::move(*it);
+    moveDialogs_.erase(it);
+    closed.events.clear();
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeModalDialog(closed.window);
 }
 
 // --- direct purchase

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "module/shop/ShopBrowseMediators.h"
+#include "platform/util/Subscription.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 
+class LineItemMoveInfoWindow;
 class TileBubbles;
 
 // The furniture shop's views: the interactive-object bubble on their tiles, their interactive
@@ -53,11 +56,31 @@ public:
     UIFactory UIClass() const override;
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {}; }
 
+    // The moved items that the answers of the aggregated deletion running now reported so far.
+    const ValueList& lineItemMoveInfos() const { return lineItemMoveInfos_; }
+    // The move dialogs shown now, oldest first.
+    std::vector<std::shared_ptr<LineItemMoveInfoWindow>> moveInfoWindows() const;
+
 protected:
     void onLineItemRemove(InventoryItemEvent& event) override;
+    void lineItemRemoveResult(const Value& result, std::shared_ptr<ILineItem> lineItem) override;
+    void deleteInventoryItemsByProductIdWithCount(KalvoVMDataEvent& event) override;
+    void lineItemProductIdWithCountRemoveResult(const Value& result,
+                                                std::shared_ptr<ProductIdWithCount> productIdWithCount) override;
+    void finishDeleteAggregation() override;
 
 private:
+    struct MoveDialog {
+        std::shared_ptr<LineItemMoveInfoWindow> window;
+        std::vector<Subscription> events;
+    };
+    // Lists the moved items in a modal dialog of their own, until it is closed.
+    void showMoveInfos(ValueList infos);
+    void moveDialogClosed(const LineItemMoveInfoWindow* window);
+
     std::shared_ptr<TileBubbles> bubbles_;
+    ValueList lineItemMoveInfos_;
+    std::vector<MoveDialog> moveDialogs_;
 };
 
 class ShopFurnitureDirectPurchaseBrowseMediator : public ShopDirectPurchaseBrowseMediator {

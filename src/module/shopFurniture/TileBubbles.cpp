@@ -18,26 +18,29 @@ Text TileBubbles::style() const {
 
 void TileBubbles::attach(const std::shared_ptr<platform::UIComponent>& panel) {
     panelEvents_.clear();
-    if (!panel) return;
+    if (panel) panelEvents_ = follow(panel);
+}
+
+std::vector<Subscription> TileBubbles::follow(const std::shared_ptr<platform::EventDispatcher>& source) {
+    std::vector<Subscription> events;
     auto weak = platform::weakOf(this);
-    panelEvents_.push_back(
-        panel->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [weak](platform::Event& event) {
-            event.stopPropagation();
-            auto self = weak.lock();
-            auto* item = dynamic_cast<ShopItemEvent*>(&event);
-            if (!self || !item || !self->manager_) return;
-            auto tile = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock());
-            auto product = std::dynamic_pointer_cast<IProduct>(item->product.asObject());
-            // An owned item's tile shows the bubble of its product.
-            if (auto owned = std::dynamic_pointer_cast<IProductItem>(item->product.asObject()); !product && owned)
-                product = owned->product();
-            self->manager_->showBubbleIfHLO(tile, product, DELAY, self->style());
-        }));
-    panelEvents_.push_back(
-        panel->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), [weak](platform::Event& event) {
-            event.stopPropagation();
-            if (auto self = weak.lock()) self->removeBubble();
-        }));
+    events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [weak](platform::Event& event) {
+        event.stopPropagation();
+        auto self = weak.lock();
+        auto* item = dynamic_cast<ShopItemEvent*>(&event);
+        if (!self || !item || !self->manager_) return;
+        auto tile = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock());
+        auto product = std::dynamic_pointer_cast<IProduct>(item->product.asObject());
+        // An owned item's tile shows the bubble of its product.
+        if (auto owned = std::dynamic_pointer_cast<IProductItem>(item->product.asObject()); !product && owned)
+            product = owned->product();
+        self->manager_->showBubbleIfHLO(tile, product, DELAY, self->style());
+    }));
+    events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), [weak](platform::Event& event) {
+        event.stopPropagation();
+        if (auto self = weak.lock()) self->removeBubble();
+    }));
+    return events;
 }
 
 void TileBubbles::create(std::shared_ptr<IContextFacade> facade) {

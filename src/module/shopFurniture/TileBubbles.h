@@ -11,8 +11,9 @@ namespace kalvo {
 class HLOBubbleManager;
 class IContextFacade;
 namespace platform {
+class EventDispatcher;
 class UIComponent;
-}
+}  // namespace platform
 
 // The interactive-object bubble of the tiles of a furniture shop view: a tile's roll-over,
 // stopped at the view, shows it after 300 ms; the roll-out removes it. It lives from the view's
@@ -27,6 +28,8 @@ public:
 
     // Follows the roll-overs of the panel's tiles (none: stops).
     void attach(const std::shared_ptr<platform::UIComponent>& panel);
+    // The same for the tiles of another view (a dialog's rows), as long as the subscriptions live.
+    std::vector<Subscription> follow(const std::shared_ptr<platform::EventDispatcher>& source);
     void create(std::shared_ptr<IContextFacade> facade);
     void dispose();
     void removeBubble();

@@ -9,6 +9,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
+#include "core/or/ObjectRefImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
@@ -27,11 +28,13 @@
 #include "module/shopWorld/ShopWorldPreviewMediator.h"
 #include "module/shopWorld/WorldObjectComponentPreview.h"
 #include "module/shopWorld/WorldPreviewCanvas.h"
+#include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/LazyImage.h"
+#include "uikit/PatchedText.h"
 #include "uikit/UserroomDefaultPic120.h"
 #include "uikit/bubbles/IBubble.h"
 
@@ -254,6 +257,59 @@ TEST_F(WorldShopPreviewTest, RoomTemplateBubbleShowsOnRollOver) {
     ui.runFrames(1);
     empty->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
     EXPECT_EQ(bubbles->shown.size(), 1u) << "a template without title and description shows no bubble";
+}
+
+// The object preview never enlarges: at most the width, and half the height from the catalogue or
+// all of it from the owned items; it centres on the origin's heavier side and keeps the origin
+// 120 (catalogue) or 50 (owned items) above the bottom. A 300 x 400 preview.
+TEST(WorldObjectComponentPreviewTest, PlacementScalesCentresAndKeepsTheOriginAboveTheBottom) {
+    struct Case {
+        const char* name;
+        Rectangle b;
+        bool inventory;
+        double scale, x, y;
+    } const cases[] = {
+        {"10 left and 50 right of the origin", {-10, -80, 60, 80}, false, 1, 130, 240},
+        {"50 left and 10 right", {-50, -20, 60, 20}, false, 1, 170, 210},
+        {"wider than the preview", {-300, -100, 600, 100}, false, 0.5, 150, 250},
+        {"taller than half, catalogue", {-50, -400, 100, 400}, false, 0.5, 150, 280},
+        {"as tall, owned items", {-50, -400, 100, 400}, true, 1, 150, 350},
+        {"taller than all, owned items", {-50, -800, 100, 800}, true, 0.5, 150, 350},
+        {"below the origin, catalogue", {-10, 0, 20, 300}, false, 200.0 / 300, 150, 50},
+        {"origin low, owned items", {-10, -10, 20, 10}, true, 1, 150, 205},
+    };
+    for (const auto& c : cases) {
+        const auto p = WorldObjectComponentPreview::place(c.b, 300, 400, c.inventory);
+        EXPECT_DOUBLE_EQ(p.scale, c.scale) << c.name;
+        EXPECT_DOUBLE_EQ(p.x, c.x) << c.name;
+        EXPECT_DOUBLE_EQ(p.y, c.y) << c.name;
+    }
+    // Content 10 left and 50 right of the origin, scaled by s: the origin 20·s left of the centre.
+    const auto half = WorldObjectComponentPreview::place({-10, -40, 60, 40}, 30, 400, false);
+    EXPECT_DOUBLE_EQ(half.scale, 0.5);
+    EXPECT_DOUBLE_EQ(half.x, 15 - 20 * 0.5);
+}
+
+// A product whose implementation has no facings is of the old format: the preview says so in red
+// and the product cannot be bought from it.
+TEST_F(WorldShopPreviewTest, AnOldFormatProductShowsTheWarningAndCannotBeBought) {
+    auto reference = std::make_shared<ObjectRefImpl>(Text("object:/Products/Old"));
+    reference->writeData(Value(std::static_pointer_cast<Object>(std::make_shared<World2ObjectComponentImpl>())));
+    auto product = productOf("FURNITURE", {{"title", "Old"}});
+    product->setProductImpl(reference);
+    auto preview = std::make_shared<WorldObjectComponentPreview>();
+    preview->setLineItem(itemOf(product));
+    layer->addChild(preview);
+    ui.runFrames(1);
+    ASSERT_TRUE(preview->legacyWarning());
+    EXPECT_EQ(preview->legacyWarning()->parentRaw(), preview.get());
+    EXPECT_EQ(preview->legacyWarning()->text().str(), "This object cannot be shown here.");
+    EXPECT_EQ(preview->legacyWarning()->getStyle(Text("color")).asNumber(), 0xFF0000);
+    EXPECT_FALSE(preview->objectContainer());
+    EXPECT_FALSE(preview->isPurchaseEnabled());
+    // Another item takes the warning away.
+    preview->setLineItem(itemOf(productOf("FURNITURE", {})));
+    EXPECT_FALSE(preview->legacyWarning());
 }
 
 // The shop preview in a shop context: its panel on the stage, the shop's model and controller.
