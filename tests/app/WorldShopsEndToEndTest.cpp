@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
@@ -13,10 +14,13 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "domain/room/RoomObjects.gen.h"
 #include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/PriceLabel.h"
 #include "module/shop/ProductItemRenderer.h"
@@ -27,8 +31,13 @@
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopWindow.h"
 #include "module/shopRoom/ShopRoomController.h"
+#include "module/shopWorld/RoomScenePreviewComponent.h"
+#include "module/shopWorld/ShopWorldPreviewMediator.h"
+#include "module/shopWorld/WorldObjectComponentPreview.h"
 #include "module/shopWorld/WorldShopAssembler.h"
 #include "module/user/UserController.h"
+#include "module/world2/depthsorting/SapSorterComponent.h"
+#include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
@@ -37,9 +46,13 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/WorldShops.h"
+#include "support/world/FurnitureProducts.h"
+#include "support/world/PlantedProduct.h"
 #include "support/world/TestWorld.h"
+#include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "uikit/AbstractPageableData.h"
@@ -230,8 +243,10 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
     ASSERT_NE(shop, nullptr);
     auto lamp = productOf(client, shop, WorldShops::kLamp);
     ASSERT_NE(lamp, nullptr);
+    // The button works once the preview has shown the lamp.
+    client.in([&] { shop->shopController()->productSelected(lamp); });
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return shop->shopProxy()->purchaseAllowed(); }); }));
     client.in([&] {
-        shop->shopController()->productSelected(lamp);
         shop->shopMediator()->purchaseButtonPressed();
         shop->shopMediator()->purchaseButtonPressed();
     });
@@ -262,13 +277,261 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
     client.in([&] { EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress()); });
 }
 
+// The lamp chosen in the catalogue is drawn in the preview by an object context of its own, as
+// the room draws it: whole (never enlarged, at most half the preview's height), its origin where
+// the preview's rule puts it, and it can be bought at once, since a catalogue item has no stored
+// states to wait for.
+TEST_F(WorldShopsEndToEndTest, TheChosenLampIsDrawnInThePreviewByItsObjectContext) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto lamp = productOf(client, shop, WorldShops::kLamp);
+    ASSERT_NE(lamp, nullptr);
+    client.in([&] { shop->shopController()->productSelected(lamp); });
+    std::shared_ptr<WorldObjectComponentPreview> preview;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto mediator = std::dynamic_pointer_cast<ShopWorldPreviewMediator>(shop->shopMediator()->previewSubview());
+            preview =
+                mediator ? std::dynamic_pointer_cast<WorldObjectComponentPreview>(mediator->currentPreview()) : nullptr;
+            return preview && preview->ready() && preview->visible() &&
+                   preview->sorter()->getBounds(preview->sorter().get()).width > 0;
+        });
+    }));
+    client.advance(200);
+    struct Seen {
+        std::vector<std::string> contexts;
+        std::string shopUri;
+        double scale, originX, originY, left, top;
+        platform::Point from, to;  // the preview on the screen
+        bool purchasable;
+    };
+    const Seen seen = client.in([&] {
+        Seen out;
+        for (const auto& [name, context] : preview->createdContexts()) out.contexts.push_back(name);
+        out.shopUri = contextOf(kOwnRoomContext)->getContextUri().str();
+        const auto b = preview->sorter()->getBounds(preview->sorter().get());
+        const auto p = WorldObjectComponentPreview::place(b, preview->width(), preview->height(), false);
+        const auto origin = preview->localToGlobal({p.x, p.y});
+        out.scale = preview->sorter()->scaleX();
+        out.originX = origin.x;
+        out.originY = origin.y;
+        out.left = b.left();
+        out.top = b.top();
+        out.purchasable = shop->shopProxy()->purchaseAllowed();
+        out.from = preview->localToGlobal({0, 0});
+        out.to = preview->localToGlobal({preview->width(), preview->height()});
+        return out;
+    });
+    EXPECT_EQ(seen.contexts, std::vector<std::string>{seen.shopUri + "::Object1"});
+    EXPECT_DOUBLE_EQ(seen.scale, 1) << "the lamp fits: it is not scaled";
+    EXPECT_TRUE(seen.purchasable);
+    EXPECT_TRUE(small.roomManagementService().propertyStateRequests().empty()) << "a catalogue item has no states";
+
+    auto shot = client.in([&] {
+        auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
+                                                              client.stage()->stageHeight(), false, 0xFF000000);
+        picture->draw(*client.stage());
+        return picture;
+    });
+    // The lamp's red facing: its box on the screen, inside the preview (the catalogue's tile of
+    // the lamp has that colour too).
+    int minX = shot->width(), minY = shot->height(), maxX = -1, maxY = -1;
+    for (int y = std::max(0, int(seen.from.y)); y < std::min(shot->height(), int(seen.to.y)); ++y)
+        for (int x = std::max(0, int(seen.from.x)); x < std::min(shot->width(), int(seen.to.x)); ++x)
+            if (shot->getPixel(x, y) == testing::FurnitureProducts::kLampNorth) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "the lamp is drawn";
+    EXPECT_EQ(maxX - minX + 1, testing::FurnitureProducts::kLampWidth);
+    EXPECT_EQ(maxY - minY + 1, testing::FurnitureProducts::kLampHeight);
+    EXPECT_NEAR(minX, seen.originX + seen.left, 1);
+    EXPECT_NEAR(minY, seen.originY + seen.top, 1);
+}
+
+// An owned item picked in the shop shows the states the server keeps for it, in the preview's own
+// copy of its container; the answer for an item picked before, arriving late, changes neither
+// preview.
+TEST_F(WorldShopsEndToEndTest, AnOwnedItemShowsItsStoredStatesAndALateAnswerIsDropped) {
+    constexpr const char* kCounter = "object:/Products/ShopCounter";
+    constexpr int32_t kFirst = 6101, kSecond = 6102;
+    testing::plantPersistableProduct(small.repositoryService(), world.classes(), kCounter, "OneCounter",
+                                     "resource:/Products/ShopCounter/N.png", 60, 40, 0x2266CC);
+    auto& rooms = small.roomManagementService();
+    rooms.setPropertyStates(
+        kFirst, {{"children.A.transients.text", Value(Text("First"))}, {"children.A.transients.counter", Value(7)}});
+    rooms.setPropertyStates(
+        kSecond, {{"children.A.transients.text", Value(Text("Ring me"))}, {"children.A.transients.counter", Value(4)}});
+    world.script(testing::RoomManagementService::destination, "getPropertyStatesByLineItemId", 1,
+                 testing::WorldReply::asUsual().held("first states"));
+
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto owned = [&](int32_t id) {
+        auto product = std::make_shared<ProductImpl>();
+        product->setSku(Text("FURN-COUNTER"));
+        product->setType2(std::make_shared<ProductType2>(Text("FURNITURE")));
+        product->setProductImpl(std::make_shared<ObjectRefImpl>(Text(kCounter)));
+        auto attributes = std::make_shared<Object>();
+        attributes->set(Text("title"), Value(Text("Counter")));
+        product->setAttributes(attributes);
+        auto item = std::make_shared<LineItem>();
+        item->setId(id);
+        item->setInPossession(true);
+        item->setProduct(product);
+        return item;
+    };
+    auto currentPreview = [&] {
+        auto mediator = std::dynamic_pointer_cast<ShopWorldPreviewMediator>(shop->shopMediator()->previewSubview());
+        return mediator ? std::dynamic_pointer_cast<WorldObjectComponentPreview>(mediator->currentPreview()) : nullptr;
+    };
+    auto counterIn = [](const std::shared_ptr<World2ObjectContainer>& container) {
+        auto objects = container ? container->objects() : nullptr;
+        return objects && objects->length() > 0 ? objects->getItemAt(0).as<World2PersistableObjectImpl>() : nullptr;
+    };
+    struct Shown {
+        std::string text;
+        int32_t counter = 0;
+    };
+    auto shownBy = [&](const std::shared_ptr<World2ObjectContainer>& container) {
+        Shown out;
+        auto object = counterIn(container);
+        auto transients = object ? object->transients() : nullptr;
+        if (!transients) return out;
+        if (const Value* text = transients->members().find("text")) out.text = text->asText().str();
+        if (const Value* counter = transients->members().find("counter")) out.counter = toInt32(*counter);
+        return out;
+    };
+
+    // The first item's states are held; its preview waits for them, hidden and not purchasable.
+    std::shared_ptr<WorldObjectComponentPreview> first;
+    std::shared_ptr<World2ObjectContainer> firstContainer;
+    client.in([&] { shop->shopController()->lineItemSelected(owned(kFirst)); });
+    ASSERT_TRUE(client.settle([&] {
+        return world.waitingCount("first states") == 1 && client.in([&] {
+            first = currentPreview();
+            firstContainer = first ? first->objectContainer() : nullptr;
+            return firstContainer != nullptr;
+        });
+    }));
+    client.in([&] {
+        EXPECT_TRUE(first->isInventory());
+        EXPECT_FALSE(first->ready());
+        EXPECT_FALSE(shop->shopProxy()->purchaseAllowed());
+    });
+
+    // The second item shows its own states once they are there.
+    client.in([&] { shop->shopController()->lineItemSelected(owned(kSecond)); });
+    std::shared_ptr<WorldObjectComponentPreview> second;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            second = currentPreview();
+            return second && second != first && second->ready() && second->visible();
+        });
+    }));
+    EXPECT_EQ(rooms.propertyStateRequests(), (std::vector<int32_t>{kFirst, kSecond}));
+    const auto before = client.in([&] { return shownBy(second->objectContainer()); });
+    EXPECT_EQ(before.text, "Ring me");
+    EXPECT_EQ(before.counter, 4);
+
+    world.release("first states");
+    ASSERT_TRUE(client.settle([&] { return world.waitingCount("first states") == 0; }));
+    client.advance(500);
+    client.in([&] {
+        EXPECT_EQ(currentPreview(), second);
+        const auto after = shownBy(second->objectContainer());
+        EXPECT_EQ(after.text, "Ring me");
+        EXPECT_EQ(after.counter, 4);
+        EXPECT_EQ(shownBy(firstContainer).text, "") << "the late answer reached the released preview";
+        EXPECT_TRUE(second->ready());
+    });
+}
+
 // The toolbar's room-shop entry opens the room-template shop; without an open stage view it lives
 // in the inventory's context. Buying a room: the stage view opens with it as its waiting room.
 // With every room slot in use, the room-limit layer shows instead and its button ends the purchase.
 class RoomTemplateShopTest : public WorldShopsEndToEndTest {
 protected:
     void buyRoom(bool slotsUsedUp);
+    // Opens the room-template shop from the start room and waits until it shows.
+    static std::shared_ptr<WorldShopAssembler> openRoomShop(WorldClient& client) {
+        EXPECT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+        client.in([] {
+            Contexts::resolve({Text("com.kalvo::ShopOpener")}, [](const std::vector<Value>& proxies) {
+                auto tags = std::make_shared<Array>();
+                tags->push(Value(Text(WorldShops::kRoomTag)));
+                proxies[0].as<CallProxy>()->as<IShopOpener>().shopOpenerOpenRoomShop(tags, false, true);
+            });
+        });
+        std::shared_ptr<WorldShopAssembler> shop;
+        EXPECT_TRUE(client.settle([&] {
+            return client.in([&] {
+                shop = worldShopIn("com.kalvo::Inventory");
+                return shop && shop->shopMediator() && shop->shopMediator()->isShown();
+            });
+        }));
+        return shop;
+    }
 };
+
+// The chosen room template shows its preview picture, centred in the preview, and can be bought
+// at once; the button reads the room shop's "Build Room".
+// What lies over the preview blends its colours slightly: they are matched within a few steps.
+bool nearColour(uint32_t seen, uint32_t wanted) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((seen >> shift) & 0xFF) - int((wanted >> shift) & 0xFF)) > 16) return false;
+    return true;
+}
+
+TEST_F(RoomTemplateShopTest, TheChosenTemplateShowsItsPreviewPicture) {
+    WorldClient client(small, "a");
+    auto shop = openRoomShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto room = productOf(client, shop, WorldShops::kRoomTemplate);
+    ASSERT_NE(room, nullptr);
+    std::shared_ptr<RoomScenePreviewComponent> preview;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            if (!preview) shop->shopController()->productSelected(room);
+            auto mediator = std::dynamic_pointer_cast<ShopWorldPreviewMediator>(shop->shopMediator()->previewSubview());
+            preview =
+                mediator ? std::dynamic_pointer_cast<RoomScenePreviewComponent>(mediator->currentPreview()) : nullptr;
+            return preview && preview->picture() && preview->picture()->content() != nullptr;
+        });
+    }));
+    client.advance(200);
+    const auto [centre, purchasable, label, from, to] = client.in([&] {
+        return std::tuple(preview->localToGlobal({preview->width() / 2, preview->height() / 2}),
+                          shop->shopProxy()->isPurchaseEnabled(), shop->shopProxy()->currentPurchaseButtonLabel().str(),
+                          preview->localToGlobal({0, 0}),
+                          preview->localToGlobal({preview->width(), preview->height()}));
+    });
+    EXPECT_TRUE(purchasable);
+    EXPECT_EQ(label, "Build Room");
+    auto shot = client.in([&] {
+        auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
+                                                              client.stage()->stageHeight(), false, 0xFF000000);
+        picture->draw(*client.stage());
+        return picture;
+    });
+    int minX = shot->width(), minY = shot->height(), maxX = -1, maxY = -1;
+    // Inside the preview only.
+    for (int y = std::max(0, int(from.y)); y < std::min(shot->height(), int(to.y)); ++y)
+        for (int x = std::max(0, int(from.x)); x < std::min(shot->width(), int(to.x)); ++x)
+            if (nearColour(shot->getPixel(x, y), WorldShops::kRoomPreviewColour)) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "the template's preview picture is drawn";
+    EXPECT_EQ(maxX - minX + 1, WorldShops::kRoomPreviewWidth);
+    EXPECT_EQ(maxY - minY + 1, WorldShops::kRoomPreviewHeight);
+    EXPECT_NEAR((minX + maxX + 1) / 2.0, centre.x, 1);
+    EXPECT_NEAR((minY + maxY + 1) / 2.0, centre.y, 1);
+}
 
 TEST_F(RoomTemplateShopTest, ABoughtRoomWaitsInTheStageView) {
     buyRoom(false);
@@ -285,21 +548,8 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
         small.signOnService().setReply(SmallWorld::kSignOnToken, testing::WorldReply::ok(profile));
     }
     WorldClient client(small, "a");
-    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
-    client.in([] {
-        Contexts::resolve({Text("com.kalvo::ShopOpener")}, [](const std::vector<Value>& proxies) {
-            auto tags = std::make_shared<Array>();
-            tags->push(Value(Text(WorldShops::kRoomTag)));
-            proxies[0].as<CallProxy>()->as<IShopOpener>().shopOpenerOpenRoomShop(tags, false, true);
-        });
-    });
-    std::shared_ptr<WorldShopAssembler> shop;
-    ASSERT_TRUE(client.settle([&] {
-        return client.in([&] {
-            shop = worldShopIn("com.kalvo::Inventory");
-            return shop && shop->shopMediator() && shop->shopMediator()->isShown();
-        });
-    }));
+    auto shop = openRoomShop(client);
+    ASSERT_NE(shop, nullptr);
     client.in([&] { EXPECT_EQ(shop->shopMediator()->flexView()->automationName().str(), "RoomShopCanvas"); });
     auto room = productOf(client, shop, WorldShops::kRoomTemplate);
     ASSERT_NE(room, nullptr);

@@ -13,6 +13,10 @@
 #include "domain/catalogue/InventoryTag.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "module/shop/ShopProxy.h"
+#include "module/shop/ShopState.h"
+#include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
+#include "module/shopWorld/ShopHomeValueMediator.h"
+#include "module/shopWorld/ShopWorldPreviewMediator.h"
 #include "module/shopWorld/WorldShopFamePoints.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/view/editor/World2RoomEditorMediator.h"
@@ -39,6 +43,7 @@ void ShopFurnitureController::initialize() {
     if (!shopProxy) return;
     shopProxy->setInventoryTag(Text(InventoryTag::ROOM));
     shopProxy->setResourceBundle(Text(RESOURCE_BUNDLE));
+    useFurnitureSubviews(shopProxy->mediatorClassDefinitions());
     // In the own room the owned-items lists leave out what was just placed in this room and take
     // in what was just taken out of it.
     auto users = available<IUserHost>(contexts::User);
@@ -46,6 +51,21 @@ void ShopFurnitureController::initialize() {
     if (!user || user->currentRoom().isNull() || !isOwnRoom(user->currentRoom().view(), user->profileId())) return;
     shopProxy->setExcludedEditTag(Text(std::string(InventoryTag::ROOMPREFIX) + user->currentRoom().str()));
     shopProxy->setIncludedEditTag(Text(InventoryTag::ROOM));
+}
+
+void ShopFurnitureController::useFurnitureSubviews(ShopViewMediatorClassDefinitions& classes) {
+    using C = ShopSubviewMediatorClass;
+    classes.introBrowseMediatorClass = C::of<ShopFurnitureIntroBrowseMediator>("ShopFurnitureIntroBrowseMediator");
+    classes.catalogBrowseMediatorClass =
+        C::of<ShopFurnitureCatalogBrowseMediator>("ShopFurnitureCatalogBrowseMediator");
+    classes.inventoryBrowseMediatorClass =
+        C::of<ShopFurnitureInventoryBrowseMediator>("ShopFurnitureInventoryBrowseMediator");
+    classes.inventoryMenuMediatorClass =
+        C::of<ShopFurnitureInventoryMenuMediator>("ShopFurnitureInventoryMenuMediator");
+    classes.directPurchaseBrowseMediatorClass =
+        C::of<ShopFurnitureDirectPurchaseBrowseMediator>("ShopFurnitureDirectPurchaseBrowseMediator");
+    classes.previewMediatorClass = C::of<ShopWorldPreviewMediator>("ShopWorldPreviewMediator");
+    classes.kalvoValueMediatorClass = C::of<ShopHomeValueMediator>("ShopHomeValueMediator");
 }
 
 void ShopFurnitureController::dispose() {

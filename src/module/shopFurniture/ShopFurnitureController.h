@@ -12,6 +12,7 @@ namespace kalvo {
 class CallProxy;
 class IProduct;
 class ShopProxy;
+struct ShopViewMediatorClassDefinitions;
 
 // The controller of the furniture shop: the owned room items it lists (with the own room's edit
 // tags), the fame points shown for a selected product, and what follows a purchase. In the own
@@ -43,6 +44,8 @@ public:
 
     bool itemQueueIsUsed() const { return itemQueueIsUsed_; }
 
+    // The furniture shop's views, its preview and its home value panel.
+    static void useFurnitureSubviews(ShopViewMediatorClassDefinitions& classes);
     // Whether the room id ("0-<owner>-<slot>") is the own room of the profile.
     static bool isOwnRoom(std::string_view roomId, int32_t profileId);
     // Whether a bought item shows the home-value reward: bought now, no pet, a home value or price.

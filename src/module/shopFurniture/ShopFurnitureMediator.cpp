@@ -1,6 +1,9 @@
 #include "module/shopFurniture/ShopFurnitureMediator.h"
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "module/shop/ShopProxy.h"
+#include "module/shop/ShopState.h"
+#include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 #include "module/shopFurniture/ShopFurnitureController.h"
 #include "platform/value/ArrayCollection.h"
 
@@ -22,6 +25,13 @@ void ShopFurnitureMediator::purchaseResultImpl(const ValueList& results) {
     if (!item) return;
     setBoughtProduct(item->product());
     ShopMediator::purchaseResultImpl({});
+}
+
+void ShopFurnitureMediator::addShopAdminState() {
+    if (!shopProxy) return;
+    states_.push_back(std::make_shared<ShopState>(
+        Text(ShopState::STATE_ADMIN_SEARCH_RESULT), shopProxy->mediatorClassDefinitions().catalogMenuMediatorClass,
+        ShopSubviewMediatorClass::of<ShopAdminFurnitureBrowseMediator>("ShopAdminFurnitureBrowseMediator")));
 }
 
 }  // namespace kalvo

@@ -5,7 +5,8 @@
 namespace kalvo {
 
 // The furniture shop's mediator: the purchase result while the queue bar is in use. The
-// administrators' search state is the framework's (only for EDIT_OBJECTS or SHOW_DEBUG_INFO).
+// administrators' search state (only for EDIT_OBJECTS or SHOW_DEBUG_INFO) shows the furniture
+// results view.
 class ShopFurnitureMediator : public ShopWorldMediator {
 public:
     ShopFurnitureMediator();
@@ -15,6 +16,7 @@ public:
 
 protected:
     void purchaseResultImpl(const ValueList& results) override;
+    void addShopAdminState() override;
 };
 
 }  // namespace kalvo

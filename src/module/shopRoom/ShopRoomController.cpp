@@ -17,7 +17,10 @@
 #include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
+#include "module/shop/ShopState.h"
 #include "module/shop/ShopWindow.h"
+#include "module/shopWorld/ShopHomeValueMediator.h"
+#include "module/shopWorld/ShopWorldPreviewMediator.h"
 #include "module/shopWorld/WorldShopFamePoints.h"
 #include "platform/ui/IFlexDisplayObject.h"
 #include "platform/value/Error.h"
@@ -32,6 +35,10 @@ void ShopRoomController::initialize() {
     if (shopProxy) {
         shopProxy->setInventoryTag(Text(InventoryTag::ROOM));
         shopProxy->setResourceBundle(Text(RESOURCE_BUNDLE));
+        auto& classes = shopProxy->mediatorClassDefinitions();
+        classes.previewMediatorClass =
+            ShopSubviewMediatorClass::of<ShopWorldPreviewMediator>("ShopWorldPreviewMediator");
+        classes.kalvoValueMediatorClass = ShopSubviewMediatorClass::of<ShopHomeValueMediator>("ShopHomeValueMediator");
     }
     guiManager_ = available(contexts::GuiManager);
 }

@@ -103,6 +103,9 @@ void WorldShops::plant(TestWorld& world, SmallWorld& small) {
     room.tags = {kRoomTag, "virtual:coins"};
     room.image = pictureUri(kRoomTemplate);
     repository.putPicture(room.image, kPictureWidth, kPictureHeight, 0x884422);
+    // The picture the room-template shop's preview shows, and a room built from it starts with.
+    repository.putPicture(std::string("resource:/RoomTemplates/Preview/") + kRoomTemplate, kRoomPreviewWidth,
+                          kRoomPreviewHeight, kRoomPreviewColour);
     shop.lineItemPurchases().setPrice(kRoomTemplate, kRoomTemplatePrice);
     shop.setStartPage("ROOM", {kRoomTemplate});
     shop.addCatalogProduct(std::move(room));

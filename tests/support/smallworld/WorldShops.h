@@ -51,6 +51,9 @@ struct WorldShops {
     static constexpr const char* kRoomTemplate = "ROOM-LOFT";
     static constexpr int32_t kRoomTemplateId = 7101;
     static constexpr int32_t kRoomTemplatePrice = 300;
+    // Its preview picture at "resource:/RoomTemplates/Preview/<sku>".
+    static constexpr int kRoomPreviewWidth = 120, kRoomPreviewHeight = 90;
+    static constexpr uint32_t kRoomPreviewColour = 0x3366AA;
     // Owned under "room": a chair and a plant, ids 6001 and 6002.
     static constexpr int32_t kOwnedChair = 6001, kOwnedPlant = 6002;
 

@@ -41,6 +41,7 @@ RoomManagementService::RoomManagementService(TestWorld& world) : world_(world) {
         return WorldReply::ok(Value(list));
     });
     installRoomLists();
+    installPropertyStates();
     world_.setHandler(destination, infoOperation, [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         const std::string isrn = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
@@ -271,6 +272,30 @@ void RoomManagementService::installRoomLists() {
             if (owner != 0 && (room.owner == owner || isrn.rfind(prefix, 0) == 0)) list->addItem(roomDescription(room));
         return WorldReply::ok(Value(list));
     });
+}
+
+void RoomManagementService::installPropertyStates() {
+    world_.setHandler(destination, "getPropertyStatesByLineItemId", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const int32_t lineItemId = call.arguments.empty() ? 0 : toInt32(call.arguments[0]);
+        propertyStateRequests_.push_back(lineItemId);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        if (auto found = propertyStates_.find(lineItemId); found != propertyStates_.end())
+            for (const auto& [key, value] : found->second)
+                list->addItem(
+                    typedObject("com.kalvo.domain.PropertyState", {{"key", Value(Text(key))}, {"value", value}}));
+        return WorldReply::ok(Value(list));
+    });
+}
+
+void RoomManagementService::setPropertyStates(int32_t lineItemId, std::vector<std::pair<std::string, Value>> states) {
+    std::lock_guard lock(mutex_);
+    propertyStates_[lineItemId] = std::move(states);
+}
+
+std::vector<int32_t> RoomManagementService::propertyStateRequests() const {
+    std::lock_guard lock(mutex_);
+    return propertyStateRequests_;
 }
 
 void RoomManagementService::setUserDomain(int32_t profileId, int32_t domainId) {

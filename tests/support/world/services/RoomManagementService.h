@@ -184,8 +184,18 @@ public:
     // Whether a room id is known.
     bool knows(const std::string& isrn) const;
 
+    // --- stored states of owned items: "getPropertyStatesByLineItemId" (line item id) answers the
+    // PropertyState list set for that item (key and value each), an empty list for any other. Holds
+    // and faults by call number go through TestWorld::script.
+    void setPropertyStates(int32_t lineItemId, std::vector<std::pair<std::string, Value>> states);
+    // The line item ids asked for, in order of arrival.
+    std::vector<int32_t> propertyStateRequests() const;
+
 private:
     void installRoomLists();
+    void installPropertyStates();
+    std::map<int32_t, std::vector<std::pair<std::string, Value>>> propertyStates_;
+    std::vector<int32_t> propertyStateRequests_;
     std::map<int32_t, int32_t> userDomains_;
     std::vector<int32_t> userRoomRequests_;
     RoomService* propertyStore_ = nullptr;

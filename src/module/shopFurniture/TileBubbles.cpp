@@ -1,0 +1,59 @@
+#include "module/shopFurniture/TileBubbles.h"
+
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "module/shop/ShopEvents.h"
+#include "module/world2/persistence/strategies/hlo/HLOBubbleManager.h"
+#include "platform/ui/UIComponent.h"
+#include "platform/util/WeakSelf.h"
+
+namespace kalvo {
+
+TileBubbles::~TileBubbles() = default;
+
+Text TileBubbles::style() const {
+    return Text(pointerless_ && FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? "bubbleNoPointer" : "auto");
+}
+
+void TileBubbles::attach(const std::shared_ptr<platform::UIComponent>& panel) {
+    panelEvents_.clear();
+    if (panel) panelEvents_ = follow(panel);
+}
+
+std::vector<Subscription> TileBubbles::follow(const std::shared_ptr<platform::EventDispatcher>& source) {
+    std::vector<Subscription> events;
+    auto weak = platform::weakOf(this);
+    events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [weak](platform::Event& event) {
+        event.stopPropagation();
+        auto self = weak.lock();
+        auto* item = dynamic_cast<ShopItemEvent*>(&event);
+        if (!self || !item || !self->manager_) return;
+        auto tile = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock());
+        auto product = std::dynamic_pointer_cast<IProduct>(item->product.asObject());
+        // An owned item's tile shows the bubble of its product.
+        if (auto owned = std::dynamic_pointer_cast<IProductItem>(item->product.asObject()); !product && owned)
+            product = owned->product();
+        self->manager_->showBubbleIfHLO(tile, product, DELAY, self->style());
+    }));
+    events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), [weak](platform::Event& event) {
+        event.stopPropagation();
+        if (auto self = weak.lock()) self->removeBubble();
+    }));
+    return events;
+}
+
+void TileBubbles::create(std::shared_ptr<IContextFacade> facade) {
+    manager_ = std::make_shared<HLOBubbleManager>(std::move(facade));
+}
+
+void TileBubbles::removeBubble() {
+    if (manager_) manager_->removeBubble();
+}
+
+void TileBubbles::dispose() {
+    if (manager_) manager_->dispose();
+    manager_.reset();
+}
+
+}  // namespace kalvo
