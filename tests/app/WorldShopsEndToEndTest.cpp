@@ -16,10 +16,14 @@
 #include "core/proxy/ObjectUtil.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/content/EnvelopeDictionaryCollection.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/content/NotificationTarget.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/alert/MessagingData.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/PriceLabel.h"
@@ -28,6 +32,7 @@
 #include "module/shop/ShopController.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
+#include "module/shop/ShopState.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopWindow.h"
 #include "module/shopRoom/ShopRoomController.h"
@@ -36,6 +41,7 @@
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/World2UserRoomPanelMediator.h"
+#include "module/world2/room/view/DirectPurchaseEvent.h"
 #include "module/world2/room/view/World2UserRoomPanel.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"
@@ -94,6 +100,29 @@ std::vector<std::shared_ptr<IProduct>> shownProducts(const std::shared_ptr<World
     for (const Value& v : data->data()->items())
         if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
     return products;
+}
+
+// The product tiles under a display, in display order.
+void collectTiles(const platform::DisplayObjectContainer& container,
+                  std::vector<std::shared_ptr<ProductItemRenderer>>& tiles) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto& child = container.getChildAt(i);
+        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(child)) tiles.push_back(tile);
+        if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+            collectTiles(*inner, tiles);
+    }
+}
+// The shown tile of the product sku, or null.
+std::shared_ptr<ProductItemRenderer> tileOf(const std::shared_ptr<WorldShopAssembler>& shop, const std::string& sku) {
+    auto mediator = shop ? shop->shopMediator() : nullptr;
+    auto browse = mediator ? mediator->browseSubview() : nullptr;
+    auto panel = browse ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(browse->panel()) : nullptr;
+    if (!panel) return nullptr;
+    std::vector<std::shared_ptr<ProductItemRenderer>> tiles;
+    collectTiles(*panel, tiles);
+    for (const auto& tile : tiles)
+        if (tile->visible() && tile->product() && tile->product()->sku().str() == sku) return tile;
+    return nullptr;
 }
 
 // The lamp in the room of a room context, placed or held on the pointer; null while there is none.
@@ -445,6 +474,79 @@ TEST_F(WorldShopsEndToEndTest, RefusedPurchasesAreShownAndPlaceNothing) {
             EXPECT_EQ(lampIn(kOwnRoomContext), nullptr);
         });
     }
+}
+
+// In Bobba's room its direct purchase offers the lamp standing there: bought, it is placed
+// nowhere, a bought notice goes onto the alert stack, and Bobba's room never enters editing.
+TEST_F(WorldShopsEndToEndTest, ADirectPurchaseInAnotherUsersRoomPlacesNothing) {
+    const std::string bobbas = std::string("com.kalvo.world::Room") + WorldShops::kBobbasRoom;
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    client.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(WorldShops::kBobbasRoom), true);
+    });
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, WorldShops::kBobbasRoom); })) << client.roomStatus();
+    std::shared_ptr<World2UserRoomPanel> panel;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto room = contextOf(bobbas);
+            auto mediator = room ? std::dynamic_pointer_cast<World2UserRoomPanelMediator>(
+                                       room->retrieveMediator(Text(World2UserRoomPanelMediator::NAME)))
+                                 : nullptr;
+            panel = mediator ? mediator->editorViewComponent() : nullptr;
+            return panel != nullptr && lampIn(bobbas) != nullptr;
+        });
+    }));
+    // What the panel's direct-purchase button sends once it knows the owner.
+    client.in([&] {
+        panel->dispatchEvent(
+            std::make_shared<DirectPurchaseEvent>(Text(DirectPurchaseEvent::DIRECT_PURCHASE_ROOM), Text("Bobba")));
+    });
+    std::shared_ptr<WorldShopAssembler> shop;
+    std::shared_ptr<ProductItemRenderer> tile;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            shop = worldShopIn(bobbas);
+            tile = tileOf(shop, WorldShops::kLamp);
+            return tile != nullptr;
+        });
+    }));
+    client.in([&] {
+        EXPECT_EQ(shop->shopMediator()->currentState().str(), ShopState::STATE_DIRECT_PURCHASE);
+        EXPECT_EQ(shop->shopController()->giftCategory()->val(), "FURNITURE_GIFT");
+        shop->shopController()->productSelected(tile->product());
+        shop->shopMediator()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    auto noticed = [&] {
+        return client.in([] {
+            auto alert = Contexts::available("com.kalvo::Alert");
+            auto data =
+                alert && alert->facade()->initialized()
+                    ? std::dynamic_pointer_cast<MessagingData>(alert->facade()->retrieveProxy(Text("MessagingData")))
+                    : nullptr;
+            if (!data) return false;
+            for (const Value& v : data->list(NotificationTarget::ALERT_STACK)->heldElements()) {
+                auto envelope = v.as<NotificationEnvelope>();
+                auto message = envelope ? envelope->content().as<BuyableObjectBoughtMessage>() : nullptr;
+                if (message && message->lineItem() && message->lineItem()->product() &&
+                    message->lineItem()->product()->sku() == WorldShops::kLamp)
+                    return true;
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(client.settle(noticed));
+    client.in([&] {
+        EXPECT_NE(contextOf(bobbas)->currentState().str(), "editing");
+        EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress());
+        // Only Bobba's own lamp stands there.
+        auto model = std::dynamic_pointer_cast<World2RoomImpl>(contextOf(bobbas)->retrieveProxy(Text("Model")));
+        EXPECT_EQ(model->objects()->length(), 1u);
+        EXPECT_TRUE(!model->pendingObjectCollection() || model->pendingObjectCollection()->length() == 0);
+    });
 }
 
 // Two clients: Smalla buys the lamp in her room, puts it down where the pointer is and saves;

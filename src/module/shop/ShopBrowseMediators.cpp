@@ -19,6 +19,7 @@
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
+#include "uikit/ArrayCollectionPageableData.h"
 #include "uikit/LocaleText.h"
 
 namespace kalvo {
@@ -195,8 +196,9 @@ void ShopIntroBrowseMediator::showIntroItems() {
         for (const Value& container : containers->items())
             if (auto object = container.asObject())
                 for (const Value& product : shopanswers::listItems(object->get("items"))) products->addItem(product);
-    if (!browser->tileList()) browser->initialize();
-    browser->tileList()->setItemList(products);
+    // Handed over as pages: the browser fills its tiles from its pages on every refresh, so a
+    // list set on the tiles directly would be wiped at the next one.
+    browser->setPageableData(ArrayCollectionPageableData::create(products, ShopCatalogBrowseMediator::ITEMS_PER_PAGE));
 }
 
 ShopSubviewMediator::UIFactory ShopDirectPurchaseBrowseMediator::UIClass() const {
@@ -232,8 +234,7 @@ void ShopDirectPurchaseBrowseMediator::showProducts() {
     auto* browser = browserOf(panel_);
     // As the catalogue pages: shown once the shop can sell them.
     if (!browser || !products_ || !shopProxy || !shopProxy->initializationCompleted()) return;
-    if (!browser->tileList()) browser->initialize();
-    browser->tileList()->setItemList(products_);
+    browser->setPageableData(ArrayCollectionPageableData::create(products_, ShopCatalogBrowseMediator::ITEMS_PER_PAGE));
 }
 
 ShopSubviewMediator::UIFactory ShopInventoryBrowseMediator::UIClass() const {
