@@ -16,11 +16,19 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
+#include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
+#include "domain/content/EnvelopeDictionaryCollection.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/content/NotificationTarget.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/alert/MessagingData.h"
+#include "module/error/ErrorManagerMediator.h"
 #include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/PriceLabel.h"
 #include "module/shop/ProductItemRenderer.h"
@@ -28,6 +36,7 @@
 #include "module/shop/ShopController.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
+#include "module/shop/ShopState.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopWindow.h"
 #include "module/shopRoom/ShopRoomController.h"
@@ -40,6 +49,11 @@
 #include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/World2UserRoomPanelMediator.h"
+#include "module/world2/room/view/DirectPurchaseEvent.h"
+#include "module/world2/room/view/World2UserRoomPanel.h"
+#include "module/world2/view/World2RoomContainer.h"
+#include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
@@ -52,6 +66,7 @@
 #include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/TestWorld.h"
+#include "support/world/WorldReply.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
@@ -97,6 +112,48 @@ std::vector<std::shared_ptr<IProduct>> shownProducts(const std::shared_ptr<World
     for (const Value& v : data->data()->items())
         if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
     return products;
+}
+
+// The product tiles under a display, in display order.
+void collectTiles(const platform::DisplayObjectContainer& container,
+                  std::vector<std::shared_ptr<ProductItemRenderer>>& tiles) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto& child = container.getChildAt(i);
+        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(child)) tiles.push_back(tile);
+        if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+            collectTiles(*inner, tiles);
+    }
+}
+// The shown tile of the product sku, or null.
+std::shared_ptr<ProductItemRenderer> tileOf(const std::shared_ptr<WorldShopAssembler>& shop, const std::string& sku) {
+    auto mediator = shop ? shop->shopMediator() : nullptr;
+    auto browse = mediator ? mediator->browseSubview() : nullptr;
+    auto panel = browse ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(browse->panel()) : nullptr;
+    if (!panel) return nullptr;
+    std::vector<std::shared_ptr<ProductItemRenderer>> tiles;
+    collectTiles(*panel, tiles);
+    for (const auto& tile : tiles)
+        if (tile->visible() && tile->product() && tile->product()->sku().str() == sku) return tile;
+    return nullptr;
+}
+
+// The lamp in the room of a room context, placed or held on the pointer; null while there is none.
+std::shared_ptr<World2ObjectContainer> lampIn(const std::string& roomContext) {
+    auto room = contextOf(roomContext);
+    auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->retrieveProxy(Text("Model"))) : nullptr;
+    if (!model) return nullptr;
+    for (const auto& list : {model->objects(), model->pendingObjectCollection()})
+        for (const Value& item : list ? list->items() : ValueList())
+            if (auto c = item.as<World2ObjectContainer>();
+                c && c->inventoryInfo() && c->inventoryInfo()->sku() == WorldShops::kLamp)
+                return c;
+    return nullptr;
+}
+
+std::shared_ptr<ErrorManagerMediator> errorManager() {
+    auto context = contextOf("com.kalvo::ErrorManager");
+    return context ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->retrieveMediator(Text("ErrorManager")))
+                   : nullptr;
 }
 
 class WorldShopsEndToEndTest : public ::testing::Test {
@@ -228,6 +285,19 @@ TEST_F(WorldShopsEndToEndTest, AnOpenShopLinkPreselectsItsTag) {
             EXPECT_EQ(WorldShops::item(product->sku().str()).category, std::string(WorldShops::kSeatsTag))
                 << product->sku().str();
     });
+    // The menu arrives as typed nodes.
+    client.in([&] {
+        const auto& menu = shop->shopProxy()->rawMenuConfiguration();
+        ASSERT_TRUE(menu && menu->menu() && menu->menu()->length() == 1);
+        auto node = menu->menu()->getItemAt(0).as<TagNode>();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->id().str(), WorldShops::kFurnitureTag);
+        EXPECT_EQ(node->tag()->identifier().str(), WorldShops::kFurnitureTag);
+        EXPECT_EQ(node->label().str(), "Furniture");
+        EXPECT_EQ(node->sex()->val(), "UNKNOWN");
+        ASSERT_TRUE(node->children());
+        EXPECT_EQ(node->children()->length(), 3u);
+    });
     const auto asked = small.shopService().catalogRequests();
     ASSERT_FALSE(asked.empty());
     EXPECT_NE(std::find(asked.back().tags.begin(), asked.back().tags.end(), WorldShops::kSeatsTag),
@@ -251,19 +321,7 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
         shop->shopMediator()->purchaseButtonPressed();
     });
     ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
-    auto bought = [&] {
-        return client.in([&]() -> std::shared_ptr<World2ObjectContainer> {
-            auto room = contextOf(kOwnRoomContext);
-            auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->retrieveProxy(Text("Model"))) : nullptr;
-            if (!model) return nullptr;
-            for (const auto& list : {model->objects(), model->pendingObjectCollection()})
-                for (const Value& item : list ? list->items() : ValueList())
-                    if (auto c = item.as<World2ObjectContainer>();
-                        c && c->inventoryInfo() && c->inventoryInfo()->sku() == WorldShops::kLamp)
-                        return c;
-            return nullptr;
-        });
-    };
+    auto bought = [&] { return client.in([&] { return lampIn(kOwnRoomContext); }); };
     ASSERT_TRUE(client.settle([&] { return bought() != nullptr; }));
     client.advance(2000);
     EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
@@ -547,22 +605,26 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
         profile.asObject()->set(Text("roomSlotCount"), Value(StageViewConfig::ADD_ROOMSLOTS_LIMIT));
         small.signOnService().setReply(SmallWorld::kSignOnToken, testing::WorldReply::ok(profile));
     }
+    world.script("ShopService", "getShopConfiguration", 0, testing::WorldReply::asUsual().held("configuration"));
     WorldClient client(small, "a");
     auto shop = openRoomShop(client);
     ASSERT_NE(shop, nullptr);
-    client.in([&] { EXPECT_EQ(shop->shopMediator()->flexView()->automationName().str(), "RoomShopCanvas"); });
+    client.in([&] {
+        EXPECT_EQ(shop->shopMediator()->flexView()->automationName().str(), "RoomShopCanvas");
+        EXPECT_EQ(shop->shopController()->giftCategory()->val(), "ROOM_GIFT");
+    });
+    // The shop's configuration comes late: until it is in, no tile shows.
+    client.advance(500);
+    client.in([&] { EXPECT_TRUE(shownProducts(shop).empty()); });
+    world.release("configuration");
     auto room = productOf(client, shop, WorldShops::kRoomTemplate);
     ASSERT_NE(room, nullptr);
-    // A press before the shop has settled may find nothing to buy: pressed again until one
-    // purchase goes out (a press while one is under way sends nothing).
-    ASSERT_TRUE(client.settle([&] {
-        if (world.callCount("ShopService", "purchase") == 0)
-            client.in([&] {
-                shop->shopController()->productSelected(room);
-                shop->shopMediator()->purchaseButtonPressed();
-            });
-        return world.callCount("ShopService", "purchase") == 1;
-    }));
+    // One press on the shown tile buys it.
+    client.in([&] {
+        shop->shopController()->productSelected(room);
+        shop->shopMediator()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
     if (!slotsUsedUp) {
         ASSERT_TRUE(client.settle([&] {
             return client.in([] {
@@ -591,6 +653,214 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
         // The room stays among the owned rooms: none waits in the stage view.
         auto stage = Contexts::available("com.kalvo.stageView::StageView");
         EXPECT_TRUE(!stage || !stage->as<IOwnStageViewController>().waitingRoomLineItem());
+    });
+}
+
+// Refused purchases of the lamp in the own room: too little credit shows the not-enough-money
+// dialog offering coins and gives the button back; an owned unique product says so; any other
+// refusal is fatal error 29, and the button stays off while the client stops. Nothing is placed.
+TEST_F(WorldShopsEndToEndTest, RefusedPurchasesAreShownAndPlaceNothing) {
+    struct Case {
+        const char* code;
+        bool moneyDialog;
+        const char* text;
+        bool fatal;
+    } cases[] = {
+        {"IllegalState.InsufficientCredit", true, nullptr, false},
+        {"IllegalArgument.Product count for unique product is reached", false, "You already own this product.", false},
+        // Handed on to the shop by the purchase pipeline.
+        {"IllegalArgument", false, nullptr, true},
+        // Stopped in the purchase pipeline itself.
+        {"IllegalState.ServiceTemporarilyUnavailable", false, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        world.script("ShopService", "purchase", 0, testing::WorldReply::failure(c.code, c.code));
+        WorldClient client(small, "a");
+        enterOwnRoom(client);
+        auto shop = openFurnitureShop(client);
+        ASSERT_NE(shop, nullptr);
+        auto lamp = productOf(client, shop, WorldShops::kLamp);
+        ASSERT_NE(lamp, nullptr);
+        const int sent = world.callCount("ShopService", "purchase");
+        client.in([&] {
+            shop->shopController()->productSelected(lamp);
+            shop->shopMediator()->purchaseButtonPressed();
+        });
+        ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == sent + 1; }));
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto errors = errorManager();
+                // A closing client takes the shop's members down.
+                const auto& proxy = shop->shopProxy();
+                return !proxy || !proxy->isTransactionInProgress() || (errors && errors->hasOpenFatal());
+            });
+        }));
+        client.advance(500);
+        client.in([&] {
+            auto errors = errorManager();
+            ASSERT_NE(errors, nullptr);
+            std::vector<std::string> texts;
+            for (const auto& d : errors->dialogs()) texts.push_back(d->text.str());
+            EXPECT_EQ(errors->hasOpenFatal(), c.fatal);
+            if (c.fatal) {
+                EXPECT_NE(std::find(texts.begin(), texts.end(), errors->errorCodeText(29, Value::null()).str()),
+                          texts.end());
+            }
+            if (c.text) {
+                EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
+            }
+            // A closing client may have taken the shop down already.
+            const auto& mediator = shop->shopMediator();
+            auto dialog = mediator ? mediator->shownDialog() : nullptr;
+            EXPECT_EQ(dialog && dialog->parent(), c.moneyDialog);
+            if (c.moneyDialog && dialog) {
+                EXPECT_EQ(dialog->messageResource(), "notEnoughMoney");
+            }
+            if (auto view = mediator ? mediator->flexView() : nullptr) {
+                EXPECT_EQ(view->purchaseButton()->enabled(), !c.fatal);
+            }
+            EXPECT_EQ(lampIn(kOwnRoomContext), nullptr);
+        });
+    }
+}
+
+// In Bobba's room its direct purchase offers the lamp standing there: bought, it is placed
+// nowhere, a bought notice goes onto the alert stack, and Bobba's room never enters editing.
+TEST_F(WorldShopsEndToEndTest, ADirectPurchaseInAnotherUsersRoomPlacesNothing) {
+    const std::string bobbas = std::string("com.kalvo.world::Room") + WorldShops::kBobbasRoom;
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    client.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(WorldShops::kBobbasRoom), true);
+    });
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, WorldShops::kBobbasRoom); })) << client.roomStatus();
+    std::shared_ptr<World2UserRoomPanel> panel;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto room = contextOf(bobbas);
+            auto mediator = room ? std::dynamic_pointer_cast<World2UserRoomPanelMediator>(
+                                       room->retrieveMediator(Text(World2UserRoomPanelMediator::NAME)))
+                                 : nullptr;
+            panel = mediator ? mediator->editorViewComponent() : nullptr;
+            return panel != nullptr && lampIn(bobbas) != nullptr;
+        });
+    }));
+    // What the panel's direct-purchase button sends once it knows the owner.
+    client.in([&] {
+        panel->dispatchEvent(
+            std::make_shared<DirectPurchaseEvent>(Text(DirectPurchaseEvent::DIRECT_PURCHASE_ROOM), Text("Bobba")));
+    });
+    std::shared_ptr<WorldShopAssembler> shop;
+    std::shared_ptr<ProductItemRenderer> tile;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            shop = worldShopIn(bobbas);
+            tile = tileOf(shop, WorldShops::kLamp);
+            return tile != nullptr;
+        });
+    }));
+    client.in([&] {
+        EXPECT_EQ(shop->shopMediator()->currentState().str(), ShopState::STATE_DIRECT_PURCHASE);
+        EXPECT_EQ(shop->shopController()->giftCategory()->val(), "FURNITURE_GIFT");
+        shop->shopController()->productSelected(tile->product());
+        shop->shopMediator()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    auto noticed = [&] {
+        return client.in([] {
+            auto alert = Contexts::available("com.kalvo::Alert");
+            auto data =
+                alert && alert->facade()->initialized()
+                    ? std::dynamic_pointer_cast<MessagingData>(alert->facade()->retrieveProxy(Text("MessagingData")))
+                    : nullptr;
+            if (!data) return false;
+            for (const Value& v : data->list(NotificationTarget::ALERT_STACK)->heldElements()) {
+                auto envelope = v.as<NotificationEnvelope>();
+                auto message = envelope ? envelope->content().as<BuyableObjectBoughtMessage>() : nullptr;
+                if (message && message->lineItem() && message->lineItem()->product() &&
+                    message->lineItem()->product()->sku() == WorldShops::kLamp)
+                    return true;
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(client.settle(noticed));
+    client.in([&] {
+        EXPECT_NE(contextOf(bobbas)->currentState().str(), "editing");
+        EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress());
+        // Only Bobba's own lamp stands there.
+        auto model = std::dynamic_pointer_cast<World2RoomImpl>(contextOf(bobbas)->retrieveProxy(Text("Model")));
+        EXPECT_EQ(model->objects()->length(), 1u);
+        EXPECT_TRUE(!model->pendingObjectCollection() || model->pendingObjectCollection()->length() == 0);
+    });
+}
+
+// Two clients: Smalla buys the lamp in her room, puts it down where the pointer is and saves;
+// Bobba, entering her room afterwards, finds it there.
+TEST_F(WorldShopsEndToEndTest, ABoughtLampPlacedAndSavedIsSeenByAVisitor) {
+    constexpr const char* kBobbasToken = "bobba-sign-on-token";
+    small.roomManagementService().keepSavedRooms(small.repositoryService());
+    small.signOnService().setReply(
+        kBobbasToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    WorldClient smalla(small, "a");
+    enterOwnRoom(smalla);
+    auto shop = openFurnitureShop(smalla);
+    ASSERT_NE(shop, nullptr);
+    auto lamp = productOf(smalla, shop, WorldShops::kLamp);
+    ASSERT_NE(lamp, nullptr);
+    smalla.in([&] {
+        shop->shopController()->productSelected(lamp);
+        shop->shopMediator()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return lampIn(kOwnRoomContext) != nullptr; }); }));
+    smalla.advance(500);
+    // Carried to room point (500, 350) and let go there.
+    const auto spot = smalla.in([&] {
+        auto view = std::dynamic_pointer_cast<World2RoomMediator>(
+            contextOf(kOwnRoomContext)->retrieveMediator(Text("Mediator")));
+        return view->container()->layer(World2RoomContainer::ROOM_CONTENT)->localToGlobal({500, 350});
+    });
+    for (int i = 1; i <= 4; ++i) {
+        smalla.in([&] { smalla.stage()->mouseMove(spot.x - 40 + 10 * i, spot.y); });
+        smalla.advance(20);
+    }
+    smalla.advance(400);
+    smalla.in([&] { smalla.stage()->mouseUp(spot.x, spot.y, double(smalla.loop().clock().nowMs())); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] {
+            auto placed = lampIn(kOwnRoomContext);
+            return placed && !placed->isPending();
+        });
+    }));
+    smalla.in([&] {
+        auto room = contextOf(kOwnRoomContext);
+        auto mediator = std::dynamic_pointer_cast<World2UserRoomPanelMediator>(
+            room->retrieveMediator(Text(World2UserRoomPanelMediator::NAME)));
+        ASSERT_NE(mediator, nullptr);
+        mediator->editorViewComponent()->clickSave();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return small.roomManagementService().userRoomUpdates().size() == 1; }));
+    const auto placedAt = smalla.in([&] {
+        const auto& p = lampIn(kOwnRoomContext)->position();
+        return std::pair<double, double>(p->x(), p->y());
+    });
+
+    WorldClient bobba(small, "b", kBobbasToken);
+    ASSERT_TRUE(bobba.settle([&] { return inRoom(bobba, SmallWorld::kStartRoom); })) << bobba.roomStatus();
+    bobba.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kUserRoom), true);
+    });
+    ASSERT_TRUE(bobba.settle([&] { return bobba.in([&] { return lampIn(kOwnRoomContext) != nullptr; }); }))
+        << bobba.roomStatus();
+    bobba.in([&] {
+        const auto& p = lampIn(kOwnRoomContext)->position();
+        EXPECT_NEAR(p->x(), placedAt.first, 1);
+        EXPECT_NEAR(p->y(), placedAt.second, 1);
     });
 }
 

@@ -464,11 +464,10 @@ void Inventory::removeLineItemsByProductIdWithCount(std::shared_ptr<IResponder> 
                                                     Text second) {
     if (!items) return;
     auto skus = makeArray();
-    auto product = items->get("product").asObject();
-    skus->push(product ? product->get("sku") : Value::null());
+    const auto& product = items->product();
+    skus->push(product ? Value(product->sku()) : Value::null());
     if (!connected()) return;
-    shop_->deleteLineItemsBySku(std::move(responder), items->get("tag").asText(), std::move(first), std::move(second),
-                                skus);
+    shop_->deleteLineItemsBySku(std::move(responder), items->tag(), std::move(first), std::move(second), skus);
 }
 
 void Inventory::getFunctionalItemCount(Text sku, std::shared_ptr<IResponder> responder) {

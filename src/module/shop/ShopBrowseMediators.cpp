@@ -19,6 +19,7 @@
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
+#include "uikit/ArrayCollectionPageableData.h"
 #include "uikit/LocaleText.h"
 
 namespace kalvo {
@@ -53,6 +54,21 @@ Subscription onSelectedTags(const std::shared_ptr<ShopTagSelectionProxy>& model,
 
 void ShopBrowseMediator::initialize() {
     ShopSubviewMediator::initialize();
+    // Tiles show only once the shop can sell them: before its configuration has arrived the
+    // purchase is off, and a tile pressed then would buy nothing.
+    if (!shopProxy || shopProxy->initializationCompleted()) return showPages();
+    std::weak_ptr<ShopBrowseMediator> weak = weakSelf<ShopBrowseMediator>();
+    changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
+        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+            auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+            auto self = weak.lock();
+            if (self && change && change->property() == "initializationCompleted" && !self->pageableData_ &&
+                self->shopProxy && self->shopProxy->initializationCompleted())
+                self->showPages();
+        }));
+}
+
+void ShopBrowseMediator::showPages() {
     pageableData_ = createPageableData();
     if (auto* browser = browserOf(panel_)) browser->setPageableData(pageableData_);
 }
@@ -136,7 +152,9 @@ void ShopIntroBrowseMediator::initialize() {
     changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
         Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (auto self = weak.lock(); self && change && change->property() == "shopIntroItems")
+            if (auto self = weak.lock();
+                self && change &&
+                (change->property() == "shopIntroItems" || change->property() == "initializationCompleted"))
                 self->showIntroItems();
         }));
     loadIntroItems();
@@ -171,14 +189,16 @@ void ShopIntroBrowseMediator::introAnswered(const Value& answer) {
 
 void ShopIntroBrowseMediator::showIntroItems() {
     auto* browser = browserOf(panel_);
-    if (!browser || !shopProxy) return;
+    // As the catalogue pages: shown once the shop can sell them.
+    if (!browser || !shopProxy || !shopProxy->initializationCompleted()) return;
     auto products = std::make_shared<ArrayCollection>();
     if (const auto& containers = shopProxy->shopIntroItems())
         for (const Value& container : containers->items())
             if (auto object = container.asObject())
                 for (const Value& product : shopanswers::listItems(object->get("items"))) products->addItem(product);
-    if (!browser->tileList()) browser->initialize();
-    browser->tileList()->setItemList(products);
+    // Handed over as pages: the browser fills its tiles from its pages on every refresh, so a
+    // list set on the tiles directly would be wiped at the next one.
+    browser->setPageableData(ArrayCollectionPageableData::create(products, ShopCatalogBrowseMediator::ITEMS_PER_PAGE));
 }
 
 ShopSubviewMediator::UIFactory ShopDirectPurchaseBrowseMediator::UIClass() const {
@@ -191,6 +211,12 @@ void ShopDirectPurchaseBrowseMediator::initialize() {
     auto service = shopController ? shopController->shopService() : nullptr;
     if (!skus || !service) return;
     std::weak_ptr<ShopDirectPurchaseBrowseMediator> weak = weakSelf<ShopDirectPurchaseBrowseMediator>();
+    changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
+        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+            auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+            if (auto self = weak.lock(); self && change && change->property() == "initializationCompleted")
+                self->showProducts();
+        }));
     service->getProductsBySkuForDirectPurchase(makeResponder(
                                                    [weak](const Value& answer) {
                                                        if (auto self = weak.lock()) self->productsAnswered(answer);
@@ -200,11 +226,15 @@ void ShopDirectPurchaseBrowseMediator::initialize() {
 }
 
 void ShopDirectPurchaseBrowseMediator::productsAnswered(const Value& answer) {
+    products_ = std::make_shared<ArrayCollection>(shopanswers::listItems(platform::resultOf(answer)));
+    showProducts();
+}
+
+void ShopDirectPurchaseBrowseMediator::showProducts() {
     auto* browser = browserOf(panel_);
-    if (!browser) return;
-    if (!browser->tileList()) browser->initialize();
-    browser->tileList()->setItemList(
-        std::make_shared<ArrayCollection>(shopanswers::listItems(platform::resultOf(answer))));
+    // As the catalogue pages: shown once the shop can sell them.
+    if (!browser || !products_ || !shopProxy || !shopProxy->initializationCompleted()) return;
+    browser->setPageableData(ArrayCollectionPageableData::create(products_, ShopCatalogBrowseMediator::ITEMS_PER_PAGE));
 }
 
 ShopSubviewMediator::UIFactory ShopInventoryBrowseMediator::UIClass() const {

@@ -39,11 +39,13 @@ public:
 
 protected:
     virtual void itemPressed(ShopItemEvent& event);
-    // The data the panel pages; made at initialize.
+    // The data the panel pages; made once the shop's configuration is in.
     virtual std::shared_ptr<AbstractPageableData> createPageableData() { return nullptr; }
     std::shared_ptr<AbstractPageableData> pageableData_;
 
 private:
+    // Makes the pages and hands them to the panel: at initialize, or once the shop is ready.
+    void showPages();
     std::vector<Subscription> panelEvents_;
 };
 
@@ -90,6 +92,8 @@ public:
 
 private:
     void productsAnswered(const Value& answer);
+    void showProducts();
+    std::shared_ptr<ArrayCollection> products_;
 };
 
 // Search results for administrators.

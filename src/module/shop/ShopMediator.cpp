@@ -32,9 +32,10 @@ namespace {
 
 constexpr std::string_view kInsufficientCredit = "IllegalState.InsufficientCredit";
 constexpr std::string_view kUniqueBought = "IllegalArgument.Product count for unique product is reached";
+// The error code of a failed purchase.
+constexpr int32_t kPurchaseFailedError = 29;
 constexpr EnglishText kEnglish[] = {
     {"toolbar", "UniqueItemBought", ShopMediator::UNIQUE_OWNED_TEXT},
-    {"toolbar", "generalServerError", "Something went wrong. Please try again later."},
 };
 
 std::vector<std::shared_ptr<ProductTag>> tagsOf(const std::shared_ptr<ArrayCollection>& list) {
@@ -431,12 +432,19 @@ void ShopMediator::endTransaction() {
 }
 
 void ShopMediator::purchaseFaulted(const Value& fault) {
-    endTransaction();
     const Text code = shopanswers::faultCodeOf(fault);
-    if (code.view() == kInsufficientCredit) return showNotEnoughMoney();
-    if (code.view().find(kUniqueBought) != std::string_view::npos) return showUniqueOwned();
+    if (code.view() == kInsufficientCredit) {
+        endTransaction();
+        return showNotEnoughMoney();
+    }
+    if (code.view().find(kUniqueBought) != std::string_view::npos) {
+        endTransaction();
+        return showUniqueOwned();
+    }
+    // Any other refusal leaves the purchase in an unknown state: the client stops (fatal), and the
+    // button stays off so nothing more is bought meanwhile.
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING, localeText("toolbar", "generalServerError", {}, kEnglish));
+        errors->showErrorCode(ErrorLevel::FATAL, kPurchaseFailedError);
 }
 
 void ShopMediator::showNotEnoughMoney() {

@@ -57,7 +57,7 @@ std::shared_ptr<MenuConfiguration> ShopTagSelectionController::copyOfRawMenu() c
     if (shopProxy && shopProxy->rawMenuConfiguration())
         for (const Value& node : shopanswers::listItems(shopProxy->rawMenuConfiguration()->get("menu")))
             nodes->addItem(node);
-    menu->set(Text("menu"), Value(nodes));
+    menu->setMenu(std::move(nodes));
     return menu;
 }
 
@@ -91,14 +91,14 @@ void ShopInventoryTagSelectionController::finishBuildMenuData(
 
 void ShopInventoryTagSelectionController::addAllItemsNodeToMenuConfiguration(
     const std::shared_ptr<MenuConfiguration>& menuConfiguration) {
-    auto nodes = menuConfiguration ? menuConfiguration->get("menu").as<ArrayCollection>() : nullptr;
+    auto nodes = menuConfiguration ? menuConfiguration->menu() : nullptr;
     if (!nodes) return;
     auto node = std::make_shared<TagNode>();
-    node->set(Text("id"), Value(Text(ALL_ITEMS_ID)));
-    node->set(Text("tag"), Value(ProductTagImpl::createProductTagFromString(ALL_ITEMS_TAG)));
-    node->set(Text("label"), Value(Text("All items")));
-    node->set(Text("children"), Value(std::make_shared<ArrayCollection>()));
-    nodes->addItemAt(Value(node), 0);
+    node->setId(Text(ALL_ITEMS_ID));
+    node->setTag(ProductTagImpl::createProductTagFromString(ALL_ITEMS_TAG));
+    node->setLabel(Text("All items"));
+    node->setChildren(std::make_shared<ArrayCollection>());
+    nodes->addItemAt(Value(std::static_pointer_cast<Object>(node)), 0);
 }
 
 }  // namespace kalvo

@@ -27,7 +27,8 @@
 
 namespace kalvo {
 
-ShopFurnitureController::ShopFurnitureController() : ShopController(ShopType::FURNITURE, nullptr) {}
+ShopFurnitureController::ShopFurnitureController()
+    : ShopController(ShopType::FURNITURE, GiftCategory::FURNITURE_GIFT) {}
 ShopFurnitureController::~ShopFurnitureController() = default;
 
 bool ShopFurnitureController::isOwnRoom(std::string_view roomId, int32_t profileId) {

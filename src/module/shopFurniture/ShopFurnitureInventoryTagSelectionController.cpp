@@ -27,20 +27,18 @@ void ShopFurnitureInventoryTagSelectionController::dispose() {
 
 std::shared_ptr<TagNode> ShopFurnitureInventoryTagSelectionController::functionalItemsNode(const Text& label) {
     auto node = std::make_shared<TagNode>();
-    node->set(Text("sex"), Value(std::static_pointer_cast<Object>(Sex::UNKNOWN)));
-    node->set(Text("id"), Value(Text(FUNCTIONAL_ITEMS_ID)));
-    node->set(
-        Text("tag"),
-        Value(std::static_pointer_cast<Object>(ProductTagImpl::createProductTag(FUNCTIONAL_ITEMS_ID, "virtual"))));
-    node->set(Text("label"), Value(label));
-    node->set(Text("children"), Value(std::static_pointer_cast<Object>(std::make_shared<ArrayCollection>())));
+    node->setSex(Sex::UNKNOWN);
+    node->setId(Text(FUNCTIONAL_ITEMS_ID));
+    node->setTag(ProductTagImpl::createProductTag(FUNCTIONAL_ITEMS_ID, "virtual"));
+    node->setLabel(label);
+    node->setChildren(std::make_shared<ArrayCollection>());
     return node;
 }
 
 void ShopFurnitureInventoryTagSelectionController::addAllItemsNodeToMenuConfiguration(
     const std::shared_ptr<MenuConfiguration>& menuConfiguration) {
     ShopInventoryTagSelectionController::addAllItemsNodeToMenuConfiguration(menuConfiguration);
-    auto menu = menuConfiguration ? menuConfiguration->get("menu").as<ArrayCollection>() : nullptr;
+    auto menu = menuConfiguration ? menuConfiguration->menu() : nullptr;
     if (!menu) return;
     const Text bundle = shopProxy ? shopProxy->getResourceBundle() : Text();
     auto node =

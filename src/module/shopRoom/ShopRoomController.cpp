@@ -9,6 +9,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InventoryTag.h"
 #include "domain/catalogue/ShopQueries.gen.h"
@@ -27,7 +28,7 @@
 
 namespace kalvo {
 
-ShopRoomController::ShopRoomController() : ShopController(ShopType::ROOM, nullptr) {}
+ShopRoomController::ShopRoomController() : ShopController(ShopType::ROOM, GiftCategory::ROOM_GIFT) {}
 ShopRoomController::~ShopRoomController() = default;
 
 void ShopRoomController::initialize() {

@@ -110,6 +110,26 @@ TEST_F(ShopFrameworkTest, TheSelectedItemIsBoughtOnceAndHandedOnAsTheSameObject)
     EXPECT_EQ(controller->postPurchases.size(), 1u);
 }
 
+// Opened before its configuration has arrived, the shop shows no tiles yet (a tile pressed then
+// could not be bought): the catalogue page is asked for once the configuration is in, and the
+// first press on a tile of it buys.
+TEST_F(ShopFrameworkTest, TilesShowOnlyOnceTheShopCanSellThem) {
+    assemble();
+    mediator->openShop();
+    auto browse = std::dynamic_pointer_cast<ShopCatalogBrowseMediator>(mediator->browseSubview());
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(sentCount("selectShopFilteredProducts"), 0u);
+    EXPECT_FALSE(browse->pageableData());
+
+    answerConfiguration({"type:lamps"});
+    ASSERT_EQ(sentCount("selectShopFilteredProducts"), 1u);
+    ASSERT_TRUE(browse->pageableData());
+    controller->productSelected(product("lamp"));
+    EXPECT_TRUE(purchaseButtonOn());
+    mediator->purchaseButtonPressed();
+    EXPECT_EQ(sentCount("purchase"), 1u);
+}
+
 TEST_F(ShopFrameworkTest, HideAndBlockKeepsThePurchaseRunningUntilTheFinalAnswer) {
     openCatalogue();
     controller->productSelected(product("lamp"));
@@ -140,15 +160,18 @@ TEST_F(ShopFrameworkTest, AnOwnedItemOfTheInventoryIsUsedWithoutBuying) {
     EXPECT_EQ(controller->postPurchases[0].lineItem, owned);
 }
 
-TEST_F(ShopFrameworkTest, PurchaseFaultsTellTheUserPlaceNothingAndFreeTheButton) {
+TEST_F(ShopFrameworkTest, PurchaseFaultsTellTheUserAndPlaceNothing) {
     struct Case {
         const char* code;
         bool moneyDialog;
         const char* errorText;
+        bool fatal;
     } cases[] = {
-        {"IllegalState.InsufficientCredit", true, nullptr},
-        {"IllegalArgument.Product count for unique product is reached (1)", false, "You already own this product."},
-        {"IllegalArgument", false, "Something went wrong. Please try again later."},
+        {"IllegalState.InsufficientCredit", true, nullptr, false},
+        {"IllegalArgument.Product count for unique product is reached (1)", false, "You already own this product.",
+         false},
+        // The pipeline hands this one to the shop; the shop treats it as a failed purchase.
+        {"IllegalArgument", false, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -167,8 +190,11 @@ TEST_F(ShopFrameworkTest, PurchaseFaultsTellTheUserPlaceNothingAndFreeTheButton)
         call("purchase").responder->fault(faultOf(c.code));
 
         EXPECT_TRUE(controller->postPurchases.empty());
-        EXPECT_FALSE(model->isTransactionInProgress());
-        EXPECT_TRUE(purchaseButtonOn());
+        // A fatal failure keeps the button off until the client has stopped.
+        EXPECT_EQ(model->isTransactionInProgress(), c.fatal);
+        EXPECT_EQ(purchaseButtonOn(), !c.fatal);
+        EXPECT_EQ(log->of("showErrorCode"),
+                  c.fatal ? std::vector<std::string>{"showErrorCode 100 29 null true"} : std::vector<std::string>{});
         auto dialog = mediator->shownDialog();
         EXPECT_EQ(dialog != nullptr, c.moneyDialog);
         if (dialog) {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "support/world/FurnitureProducts.h"
+#include "support/world/PlantedRoom.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/ShopService.h"
@@ -96,6 +98,15 @@ void WorldShops::plant(TestWorld& world, SmallWorld& small) {
         shop.addCatalogProduct(std::move(p));
     }
     shop.setStartPage("FURNITURE", hot);
+    // Bobba's room shows the lamp: a visitor can buy it from there.
+    PlantedRoom bobbas;
+    bobbas.info = {.isrn = kBobbasRoom, .name = "Bobba's room", .owner = SmallWorld::kBobbaId, .worldId = 1};
+    Value file = RoomBuilder::room(
+        {}, {RoomBuilder::containerCfg("B1", "N", RoomBuilder::inventoryInfo(kLamp, lampUri, 8001), 400, 300)},
+        RoomBuilder::rectangle(100, 100, 600, 400));
+    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 300));
+    bobbas.file = file;
+    plantRoom(world, small.roomManagementService(), repository, bobbas);
     ShopService::Product room{.id = kRoomTemplateId, .sku = kRoomTemplate, .type2 = "ROOM"};
     room.attributes = {{"title", "Loft"},
                        {"description", "A bright room under the roof."},

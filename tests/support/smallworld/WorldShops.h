@@ -12,7 +12,8 @@ namespace kalvo::testing {
 // The small world's furniture and room-template shops: the FURNITURE and ROOM menus, thirty
 // furniture products of known picture colours (VIP, limited, sold-out, unique and promotion ones
 // among them), the lamp whose implementation lies in the repository, a room template, the user's
-// owned room items and 1,000 coins for Smalla. Products are sold at their "price" attribute.
+// owned room items, 1,000 coins for Smalla and Bobba's room with the lamp. Products are sold at their "price"
+// attribute.
 struct WorldShops {
     // The menu: the furniture node "type:hlo" with three categories; the rooms node "type:roomtemplate".
     static constexpr const char* kFurnitureTag = "type:hlo";
@@ -56,6 +57,9 @@ struct WorldShops {
     static constexpr uint32_t kRoomPreviewColour = 0x3366AA;
     // Owned under "room": a chair and a plant, ids 6001 and 6002.
     static constexpr int32_t kOwnedChair = 6001, kOwnedPlant = 6002;
+
+    // Bobba's room "0-1002-0", holding the lamp (container "B1"): bought there, it goes nowhere.
+    static constexpr const char* kBobbasRoom = "0-1002-0";
 
     static void plant(TestWorld& world, SmallWorld& small);
 };

@@ -128,7 +128,8 @@ ShopService::ShopService(TestWorld& world)
         for (const auto& [id, product] : ownedLocked(tag)) items->push(lineItemValue(tag, id, product));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
     });
-    world_.setHandler(destination, "getProductsBySku", [this](const WorldCall& call) {
+    // A direct purchase asks for the products of a room's items the same way.
+    auto productsBySku = [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         auto products = makeArray();
         std::vector<std::string> skus;
@@ -138,7 +139,9 @@ ShopService::ShopService(TestWorld& world)
         }
         productRequests_.push_back(std::move(skus));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
-    });
+    };
+    world_.setHandler(destination, "getProductsBySku", productsBySku);
+    world_.setHandler(destination, "getProductsBySkuForDirectPurchase", productsBySku);
     world_.setHandler(destination, "getLineItemsById", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
         std::vector<AskedLineItem> asked;

@@ -22,6 +22,7 @@ namespace kalvo::testing {
 // "getSellCountsForSkus" answers a list with the sell count of each sku asked for, in order (0
 // for a sku without one); holds and faults by call number go through TestWorld::script.
 // "getLineItems" (inventory tag) answers the owned items put under that tag, "getProductsBySku"
+// (and "getProductsBySkuForDirectPurchase")
 // the known products of the skus asked for, in order (unknown skus left out), with their
 // implementation's uri and their attributes where given (the skus of each request are recorded). "getLineItemsById"
 // answers, for each LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
