@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/mvc/ControllerMediator.h"
+#include "platform/util/Subscription.h"
+#include "platform/value/ArrayCollection.h"
+
+namespace kalvo {
+
+class IUserData;
+class MinimizedItem;
+class P2D;
+class ProfileMenuMediator;
+class ProfileModuleMediator;
+class ProfileProxy2;
+class ProfileWindowView;
+class UserProfileData;
+class ViewPort;
+
+// The member "ProfileMediator" of a profile window context: builds the window once the profile is
+// there, with the tabs that fit the viewer, places it near the avatar, selects tabs, minimises it
+// to the minimise bar and back, keeps one modal dialog at a time, and signals private lines.
+class Profile2Mediator : public ControllerMediator, public IProfile2, public IRoomChangeListener {
+public:
+    static constexpr std::string_view NAME = "ProfileMediator";
+    static constexpr double ONLINE_REFRESH_MS = 30000;
+
+    Profile2Mediator();
+    ~Profile2Mediator() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    Text getMediatorName() const override { return Text(NAME); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IProfile2::desc, &IRoomChangeListener::desc};
+    }
+    void initialize() override;
+    void dispose() override;
+
+    // IProfile2
+    void maximizeWindow(Text openingOption, Value optionData) override;
+    void privateChatMessageReceived(Args args) override;
+    void closeProfile() override;
+    void addModalProfileDialog(std::shared_ptr<platform::UIComponent> dialog, Text style) override;
+    void removeModalProfileDialog(std::shared_ptr<platform::UIComponent> dialog) override;
+    // IRoomChangeListener
+    void enterRoom(Text) override {}
+    void changeRoom(Text currentRoomId, Text nextRoomId) override;
+    void currentRoomInfo(Text) override {}
+    void leaveRoom(Text) override {}
+    void leaveBlacklisted() override {}
+    void roomChangeCanceled(Text) override {}
+
+    // The window's place beside an avatar at `avatar` (room coordinates) seen through `viewPort`:
+    // kept above the bottom edge and inside the screen, never left of x 5.
+    struct Placement {
+        double x;
+        double y;
+    };
+    static Placement fitPerfect2Screen(const P2D& avatar, const ViewPort& viewPort, double stageHeight,
+                                       double windowHeight, double screenWidth);
+
+    // Toggles the window: shown → minimised; else restored or shown again.
+    void openComponents();
+    void minimizeComponents();
+    void restoreComponents();
+    void closeMinimize();
+
+    const std::shared_ptr<ProfileWindowView>& view() const { return view_; }
+    const std::shared_ptr<MinimizedItem>& minimizedItem() const { return minimizedItem_; }
+    const std::vector<std::string>& tabMediators() const { return tabMediators_; }
+    const std::shared_ptr<ProfileMenuMediator>& menu() const { return menu_; }
+    const std::shared_ptr<platform::UIComponent>& currentModalDialog() const { return currentModalDialog_; }
+    bool isShown() const;
+    bool isMinimized() const;
+
+private:
+    void doInitialization();
+    void watchForFailure(bool full);
+    void dataFailed();
+    void build();
+    void setMinimizedIcon();
+    void initModuleMediator();
+    void addTab(std::shared_ptr<ProfileModuleMediator> tab);
+    bool adminRuleHolds() const;
+    void reevaluateAdminModule();
+    void onModuleSelected(Event& event);
+    void selectTab(std::string_view name);
+    void selectTab(int index);
+    void applyOrientation();
+    void orientationChanged();
+    void applyStartRequest();
+    void applyOption(std::string_view option, const Value& data);
+    void place();
+    void pollProfileInfoQuestion(bool force);
+    void closeComponents();
+    void removeModals();
+    bool isBlacklisted() const;
+    void updateBlacklist();
+    void getGroupMemberInfo();
+    void ownGroupArrived(const Value& event);
+    void otherGroupArrived(const Value& event);
+    void groupFailed();
+    int indexOf(std::string_view name) const;
+    std::shared_ptr<ProfileModuleMediator> tabAt(int index) const;
+    bool chatTabSelected() const;
+    int32_t ownProfileId() const;
+    bool isOwnProfile() const;
+    bool hasPrivilege(const char* privilege) const;
+    void setChatIcon(std::string_view icon);
+
+    std::shared_ptr<ProfileProxy2> model_;
+    std::shared_ptr<UserProfileData> bundle_;
+    std::shared_ptr<IUserData> authUser_;
+    std::shared_ptr<ProfileWindowView> view_;
+    std::shared_ptr<MinimizedItem> minimizedItem_;
+    std::shared_ptr<ArrayCollection> moduleCollection_;
+    std::vector<std::string> tabMediators_;
+    std::vector<std::shared_ptr<ProfileModuleMediator>> tabs_;
+    std::shared_ptr<ProfileModuleMediator> adminPanelMediator_;
+    std::shared_ptr<ProfileMenuMediator> menu_;
+    Value myGroupMemberInfo_;
+    std::shared_ptr<platform::UIComponent> currentModalDialog_;
+    double lastOnlineStateUpdate_ = 0;
+    bool receivedMessage_ = false;
+    bool busRegistered_ = false;
+    bool disposed_ = false;
+    Subscription waitForData_;
+    Subscription iconWait_;
+    std::vector<Subscription> listeners_;
+};
+
+}  // namespace kalvo
