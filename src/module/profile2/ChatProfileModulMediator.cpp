@@ -11,6 +11,7 @@
 #include "module/profile2/Profile2Controller.h"
 #include "module/profile2/ProfileProxy2.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
@@ -30,10 +31,16 @@ void ChatProfileModulMediator::initialize() {
     }
     getViewComponent();
     view_->setMessages(messages_);
+    // Lines that arrive while the tab is open show at once.
+    if (messages_)
+        listChange_ = collectionEvents(*messages_)
+                          .addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                            weakly(&ChatProfileModulMediator::linesChanged));
 }
 
 void ChatProfileModulMediator::dispose() {
     send_.reset();
+    listChange_.reset();
     messages_.reset();
 }
 
@@ -74,7 +81,6 @@ void ChatProfileModulMediator::sendLine(const Text& text) {
     rpc->sendToUser(partnerId_, message, nullptr);
     // The own line joins the conversation at once.
     if (messages_) messages_->addItem(Value(std::static_pointer_cast<Object>(line)));
-    linesChanged();
 }
 
 void ChatProfileModulMediator::linesChanged() {

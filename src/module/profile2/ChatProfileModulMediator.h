@@ -33,6 +33,7 @@ private:
     std::shared_ptr<ArrayCollection> messages_;
     int32_t partnerId_ = 0;
     Subscription send_;
+    Subscription listChange_;
 };
 
 }  // namespace kalvo

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "domain/Shared.gen.h"
+#include "module/profile2/ChatModuleComponent.h"
+#include "module/profile2/ChatProfileModulMediator.h"
 #include "module/profile2/ModuleMediatorMappings.h"
+#include "module/profile2/Profile2Controller.h"
 #include "module/profile2/ProfileMenuMediator.h"
 #include "module/profile2/ProfileModuleTabsComponent.h"
 #include "module/profile2/ProfileWindowFixture.h"
+#include "platform/ui/controls/TextInput.h"
 
 namespace kalvo::profile2test {
 namespace {
@@ -260,6 +265,39 @@ TEST_F(ProfileWindowTest, TheMenuGetsTheGroupEntriesOrGoesWithout) {
     rpc->calls.back().responder->fault(Value(std::make_shared<platform::FaultEvent>(
         std::make_shared<platform::Fault>(Text("Server.Error"), Text("x")), nullptr, nullptr)));
     EXPECT_EQ(window->menu()->groupLine().str(), "");
+}
+
+TEST_F(ProfileWindowTest, TheChatTabShowsTheConversationAndSendsTypedLines) {
+    auto model = std::make_shared<ProfileProxy2>();
+    model->chatMessages = std::make_shared<ArrayCollection>();
+    open(kBobId, model);
+    auto tab = std::dynamic_pointer_cast<ChatProfileModulMediator>(
+        facade->retrieveMediator(windowName(kBobId), Text(M::PRIVATE_CHAT_MODULE)));
+    ASSERT_TRUE(tab);
+    auto view = std::dynamic_pointer_cast<ChatModuleComponent>(tab->getViewComponent());
+    view->validateNow();
+    for (const char* typed : {"hi <b>Bob</b>", "", "how are you?"}) {
+        view->input()->setText(Text(typed));
+        view->sendTyped();
+    }
+    ASSERT_EQ(services->sent.size(), 2u);
+    Names sent;
+    for (const auto& [to, message] : services->sent) {
+        auto line = message->body.as<PrivateChatMessage>();
+        ASSERT_TRUE(line);
+        sent.push_back(std::to_string(to) + " " + std::to_string(line->senderId()) + " " + line->message().str() +
+                       (line->isFirstMessage() ? " first" : ""));
+        EXPECT_EQ(platform::toDisplayText(message->header("KalvoType")).str(), Profile2Controller::PRIVATE_CHAT_TYPE);
+    }
+    EXPECT_EQ(sent, (Names{"1002 1001 hi <b>Bob</b> first", "1002 1001 how are you?"}));
+    // Bob's answer, put into the shared list by the controller, shows as plain text.
+    auto answer = std::make_shared<PrivateChatMessage>();
+    answer->setSenderId(kBobId);
+    answer->setSender(Text("Bob"));
+    answer->setMessage(Text("fine"));
+    model->chatMessages->addItem(Value(std::static_pointer_cast<Object>(answer)));
+    view->validateNow();
+    EXPECT_EQ(view->shownLines(), (Names{"Ann: hi <b>Bob</b>", "Ann: how are you?", "Bob: fine"}));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/remoting/AbstractMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/containers/Box.h"
@@ -49,14 +50,22 @@ namespace kalvo::profile2test {
 constexpr int32_t kOwnId = 1001;
 constexpr int32_t kBobId = 1002;
 
-// The stubs of the services a profile window calls; every call is recorded.
-class Services : public ControllerMediator, public IRPCManager::Unbuilt {
+// The stubs of the services a profile window calls, every call recorded, and the messages sent to
+// other users.
+class Services : public ControllerMediator, public IRPCManager::Unbuilt, public IMessagingManager::Unbuilt {
 public:
     explicit Services(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
     Text getMediatorName() const override { return Text("RPCManager"); }
     void initialize() override {}
     void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IRPCManager::desc, &IMessagingManager::desc};
+    }
+    void sendToUser(int32_t recipient, std::shared_ptr<platform::AbstractMessage> message,
+                    std::shared_ptr<IResponder>) override {
+        sent.emplace_back(recipient, std::move(message));
+    }
+    std::vector<std::pair<int32_t, std::shared_ptr<platform::AbstractMessage>>> sent;
     std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
         std::shared_ptr<KalvoService> stub;
         const std::string n = name.str();
@@ -151,7 +160,6 @@ protected:
         EventLoop::install(runtime, loop);
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        auto services = std::make_shared<Services>(rpc);
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {services});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(viewer);
@@ -207,6 +215,7 @@ protected:
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 5);
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<Services> services = std::make_shared<Services>(rpc);
     std::shared_ptr<Viewer> viewer = std::make_shared<Viewer>(std::make_shared<ProtectedUserData>());
     std::shared_ptr<Screen> screen = std::make_shared<Screen>(log);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
