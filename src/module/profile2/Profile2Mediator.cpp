@@ -15,6 +15,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
+#include "core/user/FriendsUtil.h"
 #include "core/user/UserDataEventTypes.h"
 #include "core/user/ViewPort.h"
 #include "core/utils/ProfileOpeningOptions.h"
@@ -148,6 +149,13 @@ void Profile2Mediator::build() {
     data.userProfileData = bundle_;
     data.userData = authUser_;
     view_->setIsMoveable(true);
+    if (auto base = readOr([&] { return bundle_->baseProfileInfo(); }, nullptr)) {
+        if (base->isDeleted() && !hasPrivilege("ADMIN_TOOL_ACCESS")) illegalUserWarning();
+        isBlockingMeWarning();
+        if (auto object = std::dynamic_pointer_cast<EventDispatcher>(base))
+            listeners_.push_back(
+                object->addEventListener(Text("isBlockingMeChanged"), weakly(&Profile2Mediator::isBlockingMeWarning)));
+    }
     // Orientation only matters on phones and tablets.
     if (FeatureHost::getInstance().haveFeature("mobile"))
         listeners_.push_back(FeatureHost::getInstance().addEventListener(
@@ -180,6 +188,13 @@ void Profile2Mediator::build() {
             data.friendshipStatus = Value(std::static_pointer_cast<Object>(full->friendshipStatus()));
     }
     data.isBlacklisted = isBlacklisted();
+    if (data.isBlacklisted) handleChangeBlacklistStatus();
+    listeners_.push_back(
+        view_->addEventListener(Text("changeBlacklistStatus"), [weak = weakSelf<Profile2Mediator>()](Event&) {
+            if (auto self = weak.lock()) self->handleChangeBlacklistStatus();
+        }));
+    listeners_.push_back(
+        view_->addEventListener(Text("reportProfile"), weakly(&Profile2Mediator::displayReportModalDialog)));
 
     if (gui) {
         gui->addWindow(view_);
@@ -213,6 +228,10 @@ void Profile2Mediator::build() {
         if (auto service = remote<ProfileService>())
             service->traceAvatarContextView(makeResponder([](const Value&) {}, [](const Value&) {}), model_->profileId);
     }
+    auto& cleared = noCheckUsers();
+    if (!FriendsUtil::isKalvoFriend(static_cast<uint32_t>(model_->profileId)) && !hasPrivilege(KICK) &&
+        !cleared.contains(model_->profileId))
+        initializeAgeWarning();
     lastOnlineStateUpdate_ = loop().getTimer();
     if (receivedMessage_) {
         receivedMessage_ = false;
@@ -224,7 +243,13 @@ void Profile2Mediator::dispose() {
     disposed_ = true;
     waitForData_.reset();
     iconWait_.reset();
+    if (auto gui = available<IGuiManager>(contexts::GuiManager); gui && view_)
+        for (const auto& warning : {illeagalProfileCanvas_, userBlocksMeDialog_})
+            if (warning) gui->removeWindowLocalModalDialog(warning, view_);
+    illeagalProfileCanvas_.reset();
+    userBlocksMeDialog_.reset();
     removeModals();
+    dialogListeners_.clear();
     listeners_.clear();
     auto gui = available<IGuiManager>(contexts::GuiManager);
     for (const auto& tab : tabs_) tab->dispose();
@@ -617,9 +642,9 @@ void Profile2Mediator::removeModalProfileDialog(std::shared_ptr<platform::UIComp
 void Profile2Mediator::removeModals() {
     auto dialog = currentModalDialog_;
     if (!dialog) return;
-    // The dialog's own close handler takes it out of the slot; without one it goes here.
+    // A closable dialog takes itself out of the slot on its close event; the two warnings have no
+    // such handler and stay beneath whatever opens over them.
     dialog->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE)));
-    if (currentModalDialog_ == dialog) removeModalProfileDialog(dialog);
 }
 
 // --- blacklist
@@ -634,6 +659,7 @@ void Profile2Mediator::updateBlacklist() {
     auto own = authUser_ ? authUser_->profile() : nullptr;
     if (!own || !own->blacklistedProfileIds()) return;
     view_->componentData.isBlacklisted = isBlacklisted();
+    if (view_->componentData.isBlacklisted) handleChangeBlacklistStatus();
 }
 
 // --- group entries of the menu

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ class IUserData;
 class MinimizedItem;
 class P2D;
 class ProfileMenuMediator;
+class UserReportData;
 class ProfileModuleMediator;
 class ProfileProxy2;
 class ProfileWindowView;
@@ -78,6 +80,27 @@ public:
     const std::vector<std::string>& tabMediators() const { return tabMediators_; }
     const std::shared_ptr<ProfileMenuMediator>& menu() const { return menu_; }
     const std::shared_ptr<platform::UIComponent>& currentModalDialog() const { return currentModalDialog_; }
+
+    // The report mail of the shown user by the viewer: its subject and message.
+    struct ReportMail {
+        std::string subject;
+        std::string message;
+    };
+    struct ReportParty {
+        Text name;
+        int64_t profileId;
+        int32_t level;
+        uint32_t age;
+    };
+    static ReportMail reportMail(const ReportParty& reported, const ReportParty& reporter, bool reporterIsVip,
+                                 const UserReportData& report, const std::shared_ptr<ArrayCollection>& privateLines,
+                                 const std::shared_ptr<ArrayCollection>& publicLines);
+    // The profile ids whose age warning was accepted or is not needed, for the whole run.
+    static std::set<int32_t>& noCheckUsers();
+
+    void handleChangeBlacklistStatus(bool showReportConfirmation = false);
+    void displayReportModalDialog();
+    void sendReport(const std::shared_ptr<UserReportData>& report);
     bool isShown() const;
     bool isMinimized() const;
 
@@ -105,6 +128,13 @@ private:
     bool isBlacklisted() const;
     void updateBlacklist();
     void getGroupMemberInfo();
+    void illegalUserWarning();
+    void isBlockingMeWarning();
+    void initializeAgeWarning();
+    void addClosable(const std::shared_ptr<platform::UIComponent>& dialog);
+    void removeModal(const std::shared_ptr<platform::UIComponent>& dialog);
+    void profileEvent(Event& event);
+    void blacklistFailed(bool adding, const Value& fault);
     void ownGroupArrived(const Value& event);
     void otherGroupArrived(const Value& event);
     void groupFailed();
@@ -134,6 +164,10 @@ private:
     bool disposed_ = false;
     Subscription waitForData_;
     Subscription iconWait_;
+    std::shared_ptr<platform::UIComponent> illeagalProfileCanvas_;
+    bool illegalDialogHasChoices_ = false;
+    std::shared_ptr<platform::UIComponent> userBlocksMeDialog_;
+    std::vector<Subscription> dialogListeners_;
     std::vector<Subscription> listeners_;
 };
 
