@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ namespace kalvo {
 class IUserData;
 class MinimizedItem;
 class P2D;
+namespace platform {
+class BitmapData;
+}
+using platform::BitmapData;
 class ProfileMenuMediator;
 class UserReportData;
 class ProfileModuleMediator;
@@ -98,6 +103,15 @@ public:
     // The profile ids whose age warning was accepted or is not needed, for the whole run.
     static std::set<int32_t>& noCheckUsers();
 
+    // The VIP background: at most 380 x 350, JPEG quality 75.
+    static constexpr double BACKGROUND_WIDTH = 380;
+    static constexpr double BACKGROUND_HEIGHT = 350;
+    static constexpr int BACKGROUND_QUALITY = 75;
+    static std::shared_ptr<BitmapData> fitBackground(const BitmapData& picture);
+    static std::vector<uint8_t> backgroundJpeg(std::span<const uint8_t> bytes);
+    void uploadBackground(std::span<const uint8_t> bytes);
+    void changeToRoom();
+
     void handleChangeBlacklistStatus(bool showReportConfirmation = false);
     void displayReportModalDialog();
     void sendReport(const std::shared_ptr<UserReportData>& report);
@@ -128,6 +142,10 @@ private:
     bool isBlacklisted() const;
     void updateBlacklist();
     void getGroupMemberInfo();
+    void onVipPictureUpload(Event& event);
+    void retrieveFileLocally();
+    void backgroundStored(const Value& event);
+    void backgroundFailed(const Value& fault);
     void illegalUserWarning();
     void isBlockingMeWarning();
     void initializeAgeWarning();

@@ -7,7 +7,10 @@
 #include "domain/Shared.gen.h"
 #include "module/profile2/ProfileDialogs.h"
 #include "module/profile2/ProfileWindowFixture.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/ByteArray.h"
+#include "support/PictureBytes.h"
 #include "uikit/StandardDialog.h"
 
 namespace kalvo::profile2test {
@@ -216,6 +219,61 @@ TEST_F(ProfileSafetyTest, ASentReportGoesToTheBadProfileMailboxAndOffersTheBlack
         EXPECT_TRUE(offer->showReportConfirmationResource);
         facade->deleteContext(windowName(kBobId));
     }
+}
+
+// A VIP background covers 380 x 350 and is never enlarged: the overflow is cut equally on both
+// sides. The pictures are red where the cut falls, green where it keeps.
+TEST_F(ProfileSafetyTest, ABackgroundIsFittedAndSentAsJpeg) {
+    struct Case {
+        int w, h;
+        int keepFrom, keepTo;  // along x for wide pictures, along y for high ones
+        bool alongX;
+        int outW, outH;
+    };
+    const Case cases[] = {
+        {1000, 500, 229, 771, true, 380, 350},
+        {200, 1000, 325, 675, false, 200, 350},
+        {300, 200, 0, 300, true, 300, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::vector<uint32_t> argb(static_cast<std::size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int at = c.alongX ? x : y;
+                argb[static_cast<std::size_t>(y) * c.w + x] =
+                    at >= c.keepFrom && at < c.keepTo ? 0xFF00C000 : 0xFFFF0000;
+            }
+        const auto jpeg = Profile2Mediator::backgroundJpeg(testing::makePng(c.w, c.h, argb));
+        ASSERT_EQ(ImageDecoder::sniff(jpeg), ImageFormat::Jpeg);
+        auto out = ImageDecoder::decode(jpeg);
+        EXPECT_EQ(out->width(), c.outW);
+        EXPECT_EQ(out->height(), c.outH);
+        // Every edge shows the kept middle: no red of the cut parts, no white of the canvas.
+        for (auto [x, y] :
+             {std::pair{2, 2}, {c.outW - 3, 2}, {2, c.outH - 3}, {c.outW - 3, c.outH - 3}, {c.outW / 2, c.outH / 2}}) {
+            const uint32_t p = out->getPixel(x, y);
+            EXPECT_LT((p >> 16) & 0xFF, 0x40u) << x << "," << y;
+            EXPECT_GT((p >> 8) & 0xFF, 0xA0u) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ProfileSafetyTest, TheFittedBackgroundGoesToTheServerAndBadBytesSendNothing) {
+    auto window = open(kOwnId);
+    const std::vector<uint32_t> green(40 * 20, 0xFF00C000);
+    window->uploadBackground(testing::makePng(40, 20, green));
+    ASSERT_EQ(rpc->calls.back().operation, "setBackground");
+    EXPECT_TRUE(window->view()->componentData.isUploadingBG);
+    auto bytes = rpc->calls.back().args.at(0).as<ByteArray>();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(ImageDecoder::decode(bytes->view())->width(), 40);
+    rpc->calls.back().responder->result(Value(std::make_shared<platform::ResultEvent>(Value(3), nullptr, nullptr)));
+    EXPECT_FALSE(window->view()->componentData.isUploadingBG);
+    // Bytes that are no picture send nothing.
+    const std::size_t before = rpc->calls.size();
+    window->uploadBackground(std::vector<uint8_t>{'G', 'I', 'F'});
+    EXPECT_EQ(rpc->calls.size(), before);
 }
 
 }  // namespace
