@@ -26,6 +26,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "module/profile2/ChatProfileModulMediator.h"
+#include "module/profile2/MiniProfileModuleMediator.h"
 #include "module/profile2/ModuleMediatorMappings.h"
 #include "module/profile2/Profile2ComponentPool.h"
 #include "module/profile2/ProfileMenuMediator.h"

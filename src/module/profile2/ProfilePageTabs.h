@@ -7,16 +7,6 @@ namespace kalvo {
 
 // The tabs whose contents come with their own features: each shows its titled page under its tab
 // name, so the window's tab rules hold whatever a tab later shows.
-class ForeignMiniProfileModuleMediator final : public ProfileModuleMediator {
-public:
-    ForeignMiniProfileModuleMediator()
-        : ProfileModuleMediator(ModuleMediatorMappings::FOREIGN_MINI_PROFILE_MODULE, "Mini profile") {}
-};
-class OwnMiniProfileModuleMediator final : public ProfileModuleMediator {
-public:
-    OwnMiniProfileModuleMediator()
-        : ProfileModuleMediator(ModuleMediatorMappings::OWN_MINI_PROFILE_MODULE, "Mini profile") {}
-};
 class FameModuleMediator final : public ProfileModuleMediator {
 public:
     FameModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::FAME_MODULE, "Fame") {}

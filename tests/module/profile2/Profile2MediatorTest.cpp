@@ -8,6 +8,8 @@
 #include "domain/Shared.gen.h"
 #include "module/profile2/ChatModuleComponent.h"
 #include "module/profile2/ChatProfileModulMediator.h"
+#include "module/profile2/MiniProfileEntryEditableRichText.h"
+#include "module/profile2/MiniProfileModuleMediator.h"
 #include "module/profile2/ModuleMediatorMappings.h"
 #include "module/profile2/Profile2Controller.h"
 #include "module/profile2/ProfileMenuMediator.h"
@@ -298,6 +300,24 @@ TEST_F(ProfileWindowTest, TheChatTabShowsTheConversationAndSendsTypedLines) {
     model->chatMessages->addItem(Value(std::static_pointer_cast<Object>(answer)));
     view->validateNow();
     EXPECT_EQ(view->shownLines(), (Names{"Ann: hi <b>Bob</b>", "Ann: how are you?", "Bob: fine"}));
+}
+
+TEST_F(ProfileWindowTest, TheMiniProfileShowsTheFreeTextsEditableOnlyOnTheOwnProfile) {
+    for (int32_t id : {kOwnId, kBobId}) {
+        SCOPED_TRACE(id);
+        open(id);
+        const auto* name = id == kOwnId ? M::OWN_MINI_PROFILE_MODULE.data() : M::FOREIGN_MINI_PROFILE_MODULE.data();
+        auto tab =
+            std::dynamic_pointer_cast<MiniProfileModuleMediator>(facade->retrieveMediator(windowName(id), Text(name)));
+        ASSERT_TRUE(tab);
+        Names shown;
+        for (const auto& entry : tab->entries()) {
+            EXPECT_EQ(entry->hasEditingRights(), id == kOwnId);
+            EXPECT_TRUE(entry->profileInfo());
+            shown.push_back(entry->displayedProperty().str());
+        }
+        EXPECT_EQ(shown, (Names{"aboutMe", "filmAndMusic", "flirtInfo"}));
+    }
 }
 
 }  // namespace
