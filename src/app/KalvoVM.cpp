@@ -72,6 +72,7 @@
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
+#include "module/profile2/Profile2ClientClasses.gen.h"
 #include "module/properties/PropertiesClientClasses.gen.h"
 #include "module/properties/PropertyManager.h"
 #include "module/resources/KalvoResourceManager.h"
@@ -590,7 +591,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerInventory,     &registerGift,
                                                   &registerEvents,        &registerPremiumMembership,
                                                   &registerShopWorld,     &registerShopFurniture,
-                                                  &registerShopRoom,      &registerShopAvatar})
+                                                  &registerShopRoom,      &registerShopAvatar,
+                                                  &registerProfile2})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

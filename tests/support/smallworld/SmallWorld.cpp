@@ -197,12 +197,16 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     for (const auto& name : loadedContexts()) declare(name);
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
-    declare(kMainContext, {},
-            {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
-                           "\") (loadContext \"" + kYoutubeContext + "\"))"}},
-            {"toolbar", "world", "cht"});
+    declare(
+        kMainContext, {},
+        {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
+                       "\") (loadContext \"" + kYoutubeContext + "\") (loadContext \"" + kProfileController + "\"))"}},
+        {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
+    // The profile windows: the controller, and each window's mediator, with their texts.
+    declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});
+    declare(kProfileWindowType, "(add \"com.kalvo.profile::Profile2Mediator\")", {}, {"prfile"});
     // A video screen's playlist window, made per screen by the screen's part with its "Model".
     declare(kVideoPlaylistContext, "(add \"com.kalvo::VideoPlaylistMediator\")", {}, {"world"});
     declare(kWorldContext, {}, {}, {"world"});
@@ -647,6 +651,15 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"missingRoom", "Please choose a room."},
           {"titleTooLong", "The title can have at most 50 characters."},
           {"descriptionTooLong", "The description can have at most 1000 characters."}}},
+        {"prfile",
+         {{"aboutMe", "About me"},
+          {"filmAndMusic", "Films and music"},
+          {"flirtInfo", "Flirt"},
+          {"settings_editButtonLabel", "Edit"},
+          {"settings_saveButtonLabel", "Save"},
+          {"settings_cancelButtonLabel", "Cancel"},
+          {"settings_pleaseFillOut", "Tell the others about yourself!"},
+          {"settings_mySecretText", "That's my secret."}}},
         {"youtube",
          {{"windowTitle", "YouTube"},
           {"addUrl", "Add YouTube URL here..."},

@@ -110,6 +110,9 @@ public:
     // videos, and the video data stand-in knows two. It answers over HTTPS at its own outside
     // host with the key below; clientSettings() points a client's look-ups there.
     static constexpr const char* kYoutubeContext = "com.kalvo.youtube::Youtube";
+    // The profile windows' controller, loaded after sign-on, and the type of each window.
+    static constexpr const char* kProfileController = "com.kalvo.profile::Controller";
+    static constexpr const char* kProfileWindowType = "com.kalvo.profile::ProfileWindow";
     static constexpr const char* kYoutubeScreen = "1-3100-0_youtube";
     static constexpr const char* kVideoPlaylistContext = "com.kalvo::VideoPlaylist";
     static constexpr const char* kVideoDataHost = "videos.kalvo.test";
