@@ -378,9 +378,17 @@ void BaseGiftShopMediator::formCommitFault(Event& event) {
         removeFormListener();
         return closeView();
     }
-    // A lost answer is the call's own error; violations of the message show on its field.
-    if (code.view() == kCallFailed || !fault->extendedData.isNullish()) return;
+    if (code.view() == kCallFailed) return stopOnLostAnswer();
+    // Violations of the message show on its field.
+    if (!fault->extendedData.isNullish()) return;
     showGeneralError();
+}
+
+void BaseGiftShopMediator::stopOnLostAnswer() {
+    // The server may have taken the coins: as with a lost purchase, the client stops rather than
+    // leave the user guessing or let him send again.
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorCode(ErrorLevel::FATAL, MONEY_CALL_LOST);
 }
 
 void BaseGiftShopMediator::showGeneralError() {

@@ -35,6 +35,8 @@ class ShopCategoryChangeEvent;
 class BaseGiftShopMediator : public Mediator {
 public:
     static constexpr std::string_view NAME = "GiftShopMediator";
+    // The client error of a failed purchase, which a lost gift or grant answer ends with too.
+    static constexpr int32_t MONEY_CALL_LOST = 29;
     using Nodes = std::vector<std::shared_ptr<Object>>;
 
     BaseGiftShopMediator();
@@ -92,6 +94,8 @@ protected:
     void receiverReplaced();
     // A fault the shop has no answer of its own for: the general server error, as a warning.
     void showGeneralError();
+    // The answer of a gift or a grant was lost on its way: the purchase failure, fatal.
+    void stopOnLostAnswer();
     void listenToPanel(const char* type, void (BaseGiftShopMediator::*handler)(Event&));
 
     std::shared_ptr<GiftShopPanel> panel_;

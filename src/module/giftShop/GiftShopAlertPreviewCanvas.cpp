@@ -51,6 +51,8 @@ GiftShopAlertPreviewCanvas::GiftShopAlertPreviewCanvas() {
     field_ = std::make_shared<KalvoTextAreaInputMX>();
     field_->setName(Text(MESSAGE_FIELD));
     field_->setText(defaultMessage());
+    // The form's validators find the message field by this name, before and after the children exist.
+    setMember(Text(MESSAGE_FIELD), field_);
     counter_ = std::make_shared<platform::Label>();
     counter_->setName(Text("charactersLeftLabel"));
     counter_->setVisible(false);

@@ -255,7 +255,7 @@ void GiftShopMediator::grantFault(const Value& answer) {
         return showLimitDialog(code.view() == kCoinTransferLimit ? "coinTransferLimit" : "coinTransferLimitEmail",
                                coins);
     }
-    if (code.view() == kCallFailed) return;
+    if (code.view() == kCallFailed) return stopOnLostAnswer();
     showGeneralError();
 }
 

@@ -84,6 +84,8 @@ TEST_F(GiftShopScreensTest, TheMessageFieldSwapsTheDefaultTextOnFocusAndCountsDo
     field->dispatchEvent(std::make_shared<platform::FocusEvent>(Text(platform::FocusEvent::FOCUS_OUT)));
     EXPECT_EQ(text(field->text()), kDefault);
     EXPECT_FALSE(preview->charactersLeftLabel()->visible());
+    // The form and the view hold each other until the view lets the form go.
+    preview->dispose();
 }
 
 TEST_F(GiftShopScreensTest, ASecondFormTakesTheFirstOnesValidatorsAway) {
@@ -97,6 +99,7 @@ TEST_F(GiftShopScreensTest, ASecondFormTakesTheFirstOnesValidatorsAway) {
     EXPECT_TRUE(first->validators().empty());
     EXPECT_FALSE(second->validators().empty());
     EXPECT_EQ(preview->maxCharLength(), 250);
+    preview->dispose();
 }
 
 TEST_F(GiftShopScreensTest, TheBalanceValidatorTakesWholeAmountsFromOneUpToTheBalance) {
@@ -110,7 +113,9 @@ TEST_F(GiftShopScreensTest, TheBalanceValidatorTakesWholeAmountsFromOneUpToTheBa
     for (const Case& c : cases) {
         const auto results = validator.check(Value(Text(c.amount)));
         EXPECT_EQ(results.empty(), c.valid) << '"' << c.amount << '"';
-        if (!c.valid && *c.amount) EXPECT_EQ(text(results.at(0).errorMessage).rfind("Please enter an amount", 0), 0u);
+        if (!c.valid && *c.amount) {
+            EXPECT_EQ(text(results.at(0).errorMessage).rfind("Please enter an amount", 0), 0u);
+        }
     }
 }
 

@@ -18,6 +18,7 @@ struct Gift {
     const char* category;
     int32_t price;
     uint32_t rgb;
+    const char* type2;
     std::map<std::string, std::string> attributes = {};
     std::vector<std::string> extraTags = {};
 };
@@ -41,14 +42,14 @@ GiftShops::GiftShops(TestWorld& world, SmallWorld& small) : gifts_(world) {
                                            .children = {{.id = kPetToysTag, .tag = kPetToysTag, .label = "Toys"},
                                                         {.id = kPetFoodTag, .tag = kPetFoodTag, .label = "Food"}}}});
     const Gift products[] = {
-        {kRose, 7501, kHeartTag, kRosePrice, kRoseRgb},
-        {kVipRing, 7502, kHeartTag, 50, 0xE0C020, {{"isVip", "true"}}},
-        {kCake, 7503, kFoodTag, 30, 0xF0A0C0, {{"reqLevel", "40"}}},
-        {kShirt, 7504, kClothingTag, 25, 0x2040D0, {}, {"sex:male"}},
-        {kBall, 7505, kPetToysTag, 15, 0x20B040, {}, {"pet:dog"}},
+        {kRose, 7501, kHeartTag, kRosePrice, kRoseRgb, "DECORATION"},
+        {kVipRing, 7502, kHeartTag, 50, 0xE0C020, "DECORATION", {{"isVip", "true"}}},
+        {kCake, 7503, kFoodTag, 30, 0xF0A0C0, "DECORATION", {{"reqLevel", "40"}}},
+        {kShirt, 7504, kClothingTag, 25, 0x2040D0, "MALE_TORSO", {}, {"sex:male"}},
+        {kBall, 7505, kPetToysTag, 15, 0x20B040, "PET_EXTRA", {}, {"pet:dog"}},
     };
     for (const Gift& g : products) {
-        ShopService::Product p{.id = g.id, .sku = g.sku, .type2 = "GIFT"};
+        ShopService::Product p{.id = g.id, .sku = g.sku, .type2 = g.type2};
         p.attributes = g.attributes;
         p.attributes["title"] = std::string("Gift ") + g.sku;
         p.attributes["price"] = std::to_string(g.price);
@@ -57,7 +58,7 @@ GiftShops::GiftShops(TestWorld& world, SmallWorld& small) : gifts_(world) {
         p.image = "resource:/Products/Shop/" + std::string(g.sku) + ".png";
         small.repositoryService().putPicture(p.image, 74, 94, g.rgb);
         shop.addCatalogProduct(std::move(p));
-        gifts_.setGiftProduct(g.sku, g.price, "GIFT");
+        gifts_.setGiftProduct(g.sku, g.price, g.type2);
     }
     // Smalla gives gifts and coins: a VIP of level 30; Bobba, a man, receives them.
     small.profileService().setProgress(SmallWorld::kUserId, 30, 0);

@@ -27,6 +27,7 @@ public:
     static constexpr const char* kPetFoodTag = "type:petfood";
     // Gift products: a rose (heart, 20 coins), a VIP-only ring (heart, 50, "isVip"), a level-40
     // cake (food, 30, "reqLevel" 40), a shirt for men (clothing, 25), a ball for dogs (toys, 15).
+    // Rose, ring and cake are room decorations, so an accepted one joins the "room" inventory.
     static constexpr const char* kRose = "GIFT-ROSE";
     static constexpr const char* kVipRing = "GIFT-RING";
     static constexpr const char* kCake = "GIFT-CAKE";

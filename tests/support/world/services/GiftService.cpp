@@ -24,6 +24,9 @@ GiftService::GiftService(TestWorld& world) : world_(&world) {
         state->accepted.push_back({project, tag});
         auto gift = state->gifts.find(project);
         if (gift == state->gifts.end()) return WorldReply::failure("IllegalArgument.UnknownGift", "no such gift");
+        // A gift that was sent is its receiver's alone.
+        if (gift->second.receiver != 0 && gift->second.receiver != call.caller())
+            return WorldReply::failure("IllegalArgument.UnknownGift", "not your gift");
         Value product = typedObject(
             "com.kalvo.domain.Product",
             {{"sku", Value(Text(gift->second.sku))},
@@ -69,7 +72,7 @@ WorldReply GiftService::send(State& state, const WorldCall& call) {
     if (balance < product->second.first) return WorldReply::failure("IllegalState.InsufficientCredit", "too few coins");
     state.accounting->setCoins(gift.sender, balance - product->second.first);
     gift.giftProjectId = state.nextProject++;
-    state.gifts[gift.giftProjectId] = {state.nextLineItem++, gift.sku, product->second.second};
+    state.gifts[gift.giftProjectId] = {state.nextLineItem++, gift.sku, product->second.second, receiver};
     state.sent.back() = gift;
     return WorldReply::ok();
 }

@@ -28,8 +28,9 @@ class PaymentService;
 // do not cover the gift's price as "IllegalState.InsufficientCredit". Otherwise the price is
 // debited (the sender's client hears of the new balance), the gift is kept for the receiver's
 // acceptGift under the next gift project id (from 700) and line item id (from 9700), and the
-// answer is null. Every call is recorded, refused ones too; a script of the world may hold or
-// drop the answer after the gift was taken.
+// answer is null; anyone else's acceptGift of it is refused as an unknown gift. Every call is
+// recorded, refused ones too; a script of the world may hold or drop the answer after the gift
+// was taken.
 class GiftService {
 public:
     static constexpr const char* destination = "GiftService";
@@ -72,6 +73,7 @@ private:
     struct Item {
         int32_t lineItemId = 0;
         std::string sku, type2;
+        int32_t receiver = 0;  // 0: whoever asks (gifts set with setGift)
     };
     struct State {
         mutable std::mutex mutex;
