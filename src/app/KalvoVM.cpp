@@ -62,6 +62,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/gift/GiftClientClasses.gen.h"
+#include "module/giftShop/GiftShopClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuimanagerClientClasses.gen.h"
 #include "module/inventory/InventoryClientClasses.gen.h"
@@ -592,7 +593,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerEvents,        &registerPremiumMembership,
                                                   &registerShopWorld,     &registerShopFurniture,
                                                   &registerShopRoom,      &registerShopAvatar,
-                                                  &registerProfile2})
+                                                  &registerProfile2,      &registerGiftShop})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -763,6 +763,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.shopFurniture::ShopFurnitureFactory",
         "com.kalvo.module.shopFurniture::ShopFurnitureInventoryTagSelectionController",
         "com.kalvo.module.shopRoom::ShopRoomFactory",
+        "com.kalvo.module.giftShop::GiftShopMediator",
+        "com.kalvo.module.giftShop::PetGiftShopMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

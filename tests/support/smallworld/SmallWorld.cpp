@@ -252,6 +252,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kShopOpenerContext, "(add \"com.kalvo.module.shopWorld::ShopOpener\")");
     declare(kWorldShopFactoryContext, "(add \"com.kalvo.module.shopWorld::WorldShopFactory\")", {},
             {"shopFurniture", "shopRoom"});
+    // The gift shops: for another user (the "gift" link) and for another user's pet, with their texts.
+    declare(kGiftShopContext, "(add \"com.kalvo.module.giftShop::GiftShopMediator\")", {}, {"shop"});
+    declare(kPetGiftShopContext, "(add \"com.kalvo.module.giftShop::PetGiftShopMediator\")", {}, {"shop"});
     // The own stage view, where a bought room template waits to be built.
     declare(kStageViewContext,
             "(seq (add \"com.kalvo.module.stageView2::OwnStageViewProxy\")"
@@ -514,11 +517,38 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"shopBreadcrumpLabel", "Shop"},
           {"shopMenuLabel", "Shop"},
           {"titleDirectPurchase", "{0}'s Rooms"}}},
+        // The gift shops' texts.
+        {"shop",
+         {{"giftShopHeader", "Your gift to {0}"},
+          {"giftShopPreviewHeader", "Your message to {0}"},
+          {"giftDefaultMessageText", "Just for you! A gift to brighten your day."},
+          {"giftMaxCharcters", "{0} characters available"},
+          {"giftShopMakeGiftButton", "Send Gift"},
+          {"giftShopCancelButton", "Cancel"},
+          {"giftShopConfirmationMessage", "Your gift is on its way! {0} is sure to love it!"},
+          {"noItems", "Oops, there are currently no products to display!"},
+          {"buttonBarGiftAvatar", "Clothing"},
+          {"buttonBarGiftFoodsAndDrinks", "Food & Drinks"},
+          {"buttonBarGiftHeart", "Love & Friendship"},
+          {"VIPRestriction", "Only available for VIPs"},
+          {"giftGrantTooltip", "Transfer Coins"},
+          {"giftGrantHead", "Transfer {0} Coins"},
+          {"giftGrantVIP", "VIPs can give Coins to other Kalvoers (reach Level 20)"},
+          {"giftGrantLevelRestriction", "VIPs can give away Coins only when they have reached Level 20!"},
+          {"giftGrantAmount", "Transfer amount"},
+          {"giftGrantBalance", "You have {0}"},
+          {"giftGrantNotEnoughCoins", "Please enter an amount between 1 and the amount of Coins you have at present. "},
+          {"giftGrantConfirmed", "{0} has received {1} from you"},
+          {"coinTransferLimit",
+           "This action has caused your daily limit to be exceeded. You can still transfer {0} today."},
+          {"coinTransferLimitEmail",
+           "Due to your recent email change, you can only transfer {0} per day for the next couple of days."}}},
         {"toolbar",
          {{"unknown", "Someone"},
           {"generalOkayButtonLabel", "OK"},
           {"UniqueItemBought", "You already own this product."},
           {"generalServerError", "Something went wrong. Please try again later."},
+          {"levelDependentUser2UserGift", "You can give this gift from level {0} on."},
           {"buyNowButton", "Buy"},
           {"deletedUserName", "Former user"},
           {"roomRegion", "Region {0}"},

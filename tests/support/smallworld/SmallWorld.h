@@ -158,6 +158,8 @@ public:
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
     static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
     static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
+    static constexpr const char* kGiftShopContext = "com.kalvo::GiftShop";
+    static constexpr const char* kPetGiftShopContext = "com.kalvo::PetGiftShop";
     static constexpr const char* kStageViewContext = "com.kalvo.stageView::StageView";
     static constexpr int32_t kBobbaId = 1002;
     static constexpr int32_t kTopEvent = 41;

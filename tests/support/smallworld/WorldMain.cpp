@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/smallworld/GiftShops.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/smallworld/WorldShops.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
         // Smalla's own room holds a video screen that shows the served photo's link.
         small.plantVideoScreenRoom();
         kalvo::testing::WorldShops::plant(world, small);
+        // The gift shops: Smalla, a VIP of level 30, gives gifts and coins to Bobba and his dog.
+        const kalvo::testing::GiftShops giftShops(world, small);
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),

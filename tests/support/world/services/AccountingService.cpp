@@ -5,6 +5,7 @@
 
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/PaymentService.h"
 
@@ -83,6 +84,46 @@ void AccountingService::setTransientBalance(int32_t balance, int32_t rate, doubl
 AccountingService::AccountingService(TestWorld& world, PaymentService& balances)
     : world_(&world), balances_(&balances) {
     addVipHandlers(world);
+    addGrantHandler(world);
+}
+
+void AccountingService::addGrantHandler(TestWorld& world) {
+    world.setHandler(grantDestination, "grantFromVip", [this](const WorldCall& call) {
+        const int32_t sender = call.caller();
+        const int32_t receiver = call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]);
+        const int32_t amount = call.arguments.size() > 1 ? platform::toInt32(call.arguments[1]) : 0;
+        int32_t senderBalance = 0, receiverBalance = 0;
+        {
+            std::lock_guard lock(mutex_);
+            grants_.push_back({sender, receiver, amount});
+            const int32_t balance = balances_->balance(sender);
+            if (amount <= 0 || amount > balance) return WorldReply::failure("IllegalArgument.Amount", "no such amount");
+            if (auto limit = grantLimits_.find(sender); limit != grantLimits_.end()) {
+                if (amount > limit->second.left)
+                    return WorldReply::failure(limit->second.email ? "IllegalArgument.CoinTransferLimitEmail"
+                                                                   : "IllegalArgument.CoinTransferLimit",
+                                               std::to_string(limit->second.left));
+                limit->second.left -= amount;
+            }
+            senderBalance = balance - amount;
+            receiverBalance = balances_->balance(receiver) + amount;
+            balances_->setBalance(sender, senderBalance);
+            balances_->setBalance(receiver, receiverBalance);
+        }
+        pushBalance(sender, senderBalance);
+        pushBalance(receiver, receiverBalance);
+        return WorldReply::ok();
+    });
+}
+
+void AccountingService::setGrantLimit(int32_t profileId, int32_t coins, bool afterEmailChange) {
+    std::lock_guard lock(mutex_);
+    grantLimits_[profileId] = {coins, afterEmailChange};
+}
+
+std::vector<AccountingService::Grant> AccountingService::grants() const {
+    std::lock_guard lock(mutex_);
+    return grants_;
 }
 
 const std::vector<AccountingService::VipDeal>& AccountingService::vipDeals() {

@@ -74,7 +74,24 @@ public:
     // The deal ids of the buyVipStatus calls that bought, in order.
     std::vector<std::string> vipPurchases() const;
 
+    // --- the VIP coin grant: "grantFromVip" of "ProfileService" (receiver id, amount), answered by
+    // this object of a world with balances. It moves the coins from the caller to the receiver
+    // (both clients hear of their balance) and answers null. Above the caller's daily limit
+    // (setGrantLimit) it fails with "IllegalArgument.CoinTransferLimit" (or "...LimitEmail" after
+    // an e-mail change) whose fault string is the amount still allowed, in decimal; an amount
+    // of 0 or above the balance fails with "IllegalArgument.Amount". Calls are recorded.
+    static constexpr const char* grantDestination = "ProfileService";
+    void setGrantLimit(int32_t profileId, int32_t coins, bool afterEmailChange = false);
+    struct Grant {
+        int32_t sender = 0;
+        int32_t receiver = 0;
+        int32_t amount = 0;
+        bool operator==(const Grant&) const = default;
+    };
+    std::vector<Grant> grants() const;
+
 private:
+    void addGrantHandler(TestWorld& world);
     void addDimesHandlers(TestWorld& world);
     void addVipHandlers(TestWorld& world);
     // The membership's seconds left as the server reports them.
@@ -91,6 +108,12 @@ private:
     };
     std::map<int32_t, Membership> memberships_;
     std::vector<std::string> vipPurchases_;
+    struct GrantLimit {
+        int32_t left = 0;
+        bool email = false;
+    };
+    std::map<int32_t, GrantLimit> grantLimits_;
+    std::vector<Grant> grants_;
     double transaction_ = 1000;
     mutable std::mutex mutex_;
     int32_t balance_ = 0;

@@ -1,11 +1,15 @@
 #include "support/world/services/GiftService.h"
 
+#include <algorithm>
+
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/AccountingService.h"
+#include "support/world/services/PaymentService.h"
 
 namespace kalvo::testing {
 
-GiftService::GiftService(TestWorld& world) {
+GiftService::GiftService(TestWorld& world) : world_(&world) {
     world.setHandler(destination, "markFiGiftAsRead", [state = state_](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const int32_t project = call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]);
@@ -20,6 +24,9 @@ GiftService::GiftService(TestWorld& world) {
         state->accepted.push_back({project, tag});
         auto gift = state->gifts.find(project);
         if (gift == state->gifts.end()) return WorldReply::failure("IllegalArgument.UnknownGift", "no such gift");
+        // A gift that was sent is its receiver's alone.
+        if (gift->second.receiver != 0 && gift->second.receiver != call.caller())
+            return WorldReply::failure("IllegalArgument.UnknownGift", "not your gift");
         Value product = typedObject(
             "com.kalvo.domain.Product",
             {{"sku", Value(Text(gift->second.sku))},
@@ -29,6 +36,60 @@ GiftService::GiftService(TestWorld& world) {
         auto items = makeArray({typedObject("com.kalvo.domain.LineItem", {{"product", product}, {"itemId", key}})});
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(items)));
     });
+}
+
+void GiftService::enableSending(PaymentService& balances, AccountingService& accounting) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->balances = &balances;
+        state_->accounting = &accounting;
+    }
+    world_->setHandler(destination, "sendGift", [state = state_](const WorldCall& call) { return send(*state, call); });
+}
+
+WorldReply GiftService::send(State& state, const WorldCall& call) {
+    std::lock_guard lock(state.mutex);
+    const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+    Sent gift{call.caller(), platform::toInt32(memberOf(form, "recipientProfileId")),
+              textOf(memberOf(form, "petProfileId")), textOf(memberOf(form, "sku")),
+              textOf(memberOf(form, "descriptionClient"))};
+    state.sent.push_back(gift);
+    if (Text(gift.message).utf16Length() > 250) {
+        WorldReply refused = WorldReply::failure("IllegalArgument.ConstraintViolation", "descriptionClient");
+        auto violations = makeObject();
+        violations->set(Text("descriptionClient"), typedObject("com.kalvo.domain.MaxLengthConstraintViolation", {}));
+        refused.fault.extendedData = Value(violations);
+        return refused;
+    }
+    int32_t receiver = gift.recipientProfileId;
+    if (!gift.petProfileId.empty())
+        receiver = platform::toInt32(Value(Text(gift.petProfileId.substr(0, gift.petProfileId.find('-')))));
+    if (std::find(state.receivers.begin(), state.receivers.end(), receiver) == state.receivers.end())
+        return WorldReply::failure("IllegalState.UserNotFound", "no user " + std::to_string(receiver));
+    auto product = state.products.find(gift.sku);
+    if (product == state.products.end()) return WorldReply::failure("IllegalArgument.UnknownProduct", gift.sku);
+    const int32_t balance = state.balances->balance(gift.sender);
+    if (balance < product->second.first) return WorldReply::failure("IllegalState.InsufficientCredit", "too few coins");
+    state.accounting->setCoins(gift.sender, balance - product->second.first);
+    gift.giftProjectId = state.nextProject++;
+    state.gifts[gift.giftProjectId] = {state.nextLineItem++, gift.sku, product->second.second, receiver};
+    state.sent.back() = gift;
+    return WorldReply::ok();
+}
+
+void GiftService::setGiftProduct(const std::string& sku, int32_t coins, const std::string& type2) {
+    std::lock_guard lock(state_->mutex);
+    state_->products[sku] = {coins, type2};
+}
+
+void GiftService::addReceiver(int32_t profileId) {
+    std::lock_guard lock(state_->mutex);
+    state_->receivers.push_back(profileId);
+}
+
+std::vector<GiftService::Sent> GiftService::sent() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->sent;
 }
 
 void GiftService::setGift(int32_t giftProjectId, int32_t lineItemId, std::string sku, std::string type2) {

@@ -21,15 +21,20 @@ Value textOrNull(const std::string& s) {
 }
 
 Value compactProfile(const ProfileService::User& u) {
-    return typedObject("com.kalvo.domain.BaseProfileInfo",
-                       {{"profileId", Value(static_cast<double>(u.id))},
-                        {"name", textOrNull(u.name)},
-                        {"pictureVersion", Value(u.pictureVersion)},
-                        {"level", Value(u.level)},
-                        {"prestige", Value(u.prestige)},
-                        {"isrn", textOrNull(u.room)},
-                        {"avatarDir", textOrNull(u.avatarDir)},
-                        {"appearanceEffectSku", textOrNull(u.appearanceEffectSku)}});
+    Value profile =
+        typedObject("com.kalvo.domain.BaseProfileInfo", {{"profileId", Value(static_cast<double>(u.id))},
+                                                         {"name", textOrNull(u.name)},
+                                                         {"pictureVersion", Value(u.pictureVersion)},
+                                                         {"level", Value(u.level)},
+                                                         {"prestige", Value(u.prestige)},
+                                                         {"isrn", textOrNull(u.room)},
+                                                         {"avatarDir", textOrNull(u.avatarDir)},
+                                                         {"appearanceEffectSku", textOrNull(u.appearanceEffectSku)}});
+    std::vector<std::pair<std::string, Value>> more;
+    if (!u.vipStatus.empty())
+        more.emplace_back("vipStatus", typedObject("com.kalvo.domain.VipStatus", {{"val", Value(Text(u.vipStatus))}}));
+    if (!u.sex.empty()) more.emplace_back("sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text(u.sex))}}));
+    return more.empty() ? profile : withMembers(profile, std::move(more));
 }
 
 Value fullProfile(const ProfileService::User& u) {
@@ -64,6 +69,14 @@ void ProfileService::setProgress(int32_t profileId, int32_t level, double famePo
     u.famePoints = famePoints;
     u.prestige = prestige;
     u.socialPoints = socialPoints;
+}
+
+void ProfileService::setStatus(int32_t profileId, const std::string& vipStatus, const std::string& sex) {
+    std::lock_guard lock(mutex_);
+    User& u = users_[profileId];
+    u.id = profileId;
+    u.vipStatus = vipStatus;
+    u.sex = sex;
 }
 
 double ProfileService::addFamePoints(int32_t profileId, double points) {

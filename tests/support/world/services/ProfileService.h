@@ -67,6 +67,8 @@ public:
         double famePoints = 0;
         int32_t socialPoints = 0;
         int32_t prestige = 0;
+        std::string vipStatus = {};  // a VipStatus value ("VIP", ...); empty: none sent
+        std::string sex = {};        // a Sex value ("MALE", "FEMALE"); empty: none sent
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id
@@ -87,6 +89,8 @@ public:
     // Sets a known user's level and totals, keeping the rest of the user.
     void setProgress(int32_t profileId, int32_t level, double famePoints, int32_t prestige = 0,
                      int32_t socialPoints = 0);
+    // Sets a user's VIP status and sex (empty: none sent), keeping the rest of the user.
+    void setStatus(int32_t profileId, const std::string& vipStatus, const std::string& sex);
     // Adds to the user's fame or social total and gives the new total (level and prestige stay
     // as set: the client works them out).
     double addFamePoints(int32_t profileId, double points);

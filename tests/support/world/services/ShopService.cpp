@@ -70,12 +70,15 @@ Value nodeValue(const ShopService::MenuNode& node) {
     Value list(std::static_pointer_cast<Object>(children));
     if (node.tag.empty())
         return typedObject("com.kalvo.domain.TypeNode", {{"id", Value(Text(node.id))}, {"children", list}});
-    return typedObject("com.kalvo.domain.TagNode",
-                       {{"id", Value(Text(node.id))},
-                        {"tag", tagValue(node.tag)},
-                        {"label", Value(Text(node.label))},
-                        {"sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text("UNKNOWN"))}})},
-                        {"children", list}});
+    Value tagNode = typedObject("com.kalvo.domain.TagNode",
+                                {{"id", Value(Text(node.id))},
+                                 {"tag", tagValue(node.tag)},
+                                 {"label", Value(Text(node.label))},
+                                 {"sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text("UNKNOWN"))}})},
+                                 {"children", list}});
+    if (node.filterType.empty()) return tagNode;
+    return withMembers(
+        tagNode, {{"filterType", typedObject("com.kalvo.domain.FilterType", {{"val", Value(Text(node.filterType))}})}});
 }
 
 bool carriesAll(const ShopService::Product& product, const std::vector<std::string>& tags) {

@@ -1,0 +1,61 @@
+#include "module/giftShop/GiftConfirmationCanvas.h"
+
+#include "platform/display/MouseEvent.h"
+#include "platform/util/WeakSelf.h"
+#include "uikit/Button.h"
+#include "uikit/LazyImage.h"
+#include "uikit/LocaleText.h"
+#include "uikit/PatchedText.h"
+
+namespace kalvo::giftShop {
+
+namespace {
+
+constexpr EnglishText kEnglish[] = {
+    {"shop", "giftShopConfirmationMessage", "Your gift is on its way! {0} is sure to love it!"},
+    {"shop", "giftShopConfirmationButton", "OK"},
+};
+
+}  // namespace
+
+GiftConfirmationCanvas::GiftConfirmationCanvas() {
+    setName(Text("giftConfirmationCanvas"));
+    picture_ = std::make_shared<LazyQueuedImage>();
+    message_ = std::make_shared<PatchedText>();
+    message_->setName(Text("confirmationText"));
+    message_->setSelectable(false);
+    close_ = std::make_shared<uikit::Button>();
+    close_->setName(Text("confirmationButton"));
+    close_->setLabel(localeText("shop", "giftShopConfirmationButton", {}, kEnglish));
+    setReceiverName(Text(""));
+}
+
+GiftConfirmationCanvas::~GiftConfirmationCanvas() = default;
+
+void GiftConfirmationCanvas::setReceiverName(const Text& name) {
+    receiverName_ = name;
+    const Value params[] = {Value(name)};
+    message_->setText(localeText("shop", "giftShopConfirmationMessage", Args(params), kEnglish));
+}
+
+void GiftConfirmationCanvas::createChildren() {
+    platform::Canvas::createChildren();
+    addChild(picture_);
+    addChild(message_);
+    addChild(close_);
+    std::weak_ptr<GiftConfirmationCanvas> weak = weakOf(this);
+    click_ = close_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
+    });
+}
+
+void GiftConfirmationCanvas::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    picture_->move(20, 40);
+    message_->move(150, 60);
+    message_->setActualSize(w - 170, 80);
+    close_->move(w - 130, h - 40);
+    close_->setActualSize(110, 24);
+}
+
+}  // namespace kalvo::giftShop

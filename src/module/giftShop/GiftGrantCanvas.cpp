@@ -1,0 +1,232 @@
+#include "module/giftShop/GiftGrantCanvas.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "core/context/Contexts.h"
+#include "core/user/UserDataEventTypes.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
+#include "module/giftShop/GiftGrantEvent.h"
+#include "module/giftShop/UserBalanceValidator.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextInput.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/Pending.h"
+#include "uikit/AmountText.h"
+#include "uikit/Button.h"
+#include "uikit/LazyImage.h"
+#include "uikit/LocaleText.h"
+#include "uikit/PatchedText.h"
+
+namespace kalvo::giftShop {
+
+namespace {
+
+constexpr EnglishText kEnglish[] = {
+    {"shop", "giftGrantHead", "Transfer {0} Coins"},
+    {"shop", "giftGrantVIP", "VIPs can give Coins to other Kalvoers (reach Level 20)"},
+    {"shop", "giftGrantLevelRestriction", "VIPs can give away Coins only when they have reached Level 20!"},
+    {"shop", "giftGrantAmount", "Transfer amount"},
+    {"shop", "giftGrantBalance", "You have {0}"},
+    {"shop", "giftGrantConfirmed", "{0} has received {1} from you"},
+    {"shop", "giftGrantButton", "Transfer"},
+    {"shop", "giftGrantVipButton", "Become a VIP"},
+    {"shop", "giftGrantCloseButton", "OK"},
+};
+
+constexpr double WIDTH = 420;
+
+Text shopText(std::string_view key, Args params = {}) {
+    return localeText("shop", key, params, kEnglish);
+}
+
+std::shared_ptr<uikit::Button> button(const char* name, const char* key, const char* style) {
+    auto b = std::make_shared<uikit::Button>();
+    b->setName(Text(name));
+    b->setLabel(shopText(key));
+    if (style) b->setStyleName(Text(style));
+    return b;
+}
+
+std::shared_ptr<IBaseProfileInfo> ownCompactProfile(const std::shared_ptr<IUserData>& user) {
+    auto extended = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
+    return extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
+}
+
+}  // namespace
+
+GiftGrantCanvas::GiftGrantCanvas() {
+    setName(Text("grantCanvas"));
+    setWidth(WIDTH);
+    setHeight(260);
+    head_ = std::make_shared<platform::Label>();
+    head_->setName(Text("head"));
+    leftPicture_ = std::make_shared<LazyImage>();
+    rightPicture_ = std::make_shared<LazyImage>();
+    grantText_ = std::make_shared<PatchedText>();
+    grantText_->setName(Text("grantText"));
+    amountField_ = std::make_shared<platform::TextInput>();
+    amountField_->setName(Text("amount"));
+    amountField_->setStyleName(Text("formTextInput"));
+    amountField_->setRestrict(Text("0-9"));
+    amountField_->setMaxChars(5);
+    grantButton_ = button("grantButton", "giftGrantButton", nullptr);
+    grantButton_->setEnabled(false);
+    balance_ = std::make_shared<PatchedText>();
+    balance_->setName(Text("balance"));
+    vipButton_ = button("vipButton", "giftGrantVipButton", "buttonYellow");
+    closeButton_ = button("closeButton", "giftGrantCloseButton", nullptr);
+    validator_ = std::make_shared<UserBalanceValidator>();
+    validator_->setSource(amountField_);
+    validator_->setProperty(Text(platform::TextInput::TEXT_PROPERTY));
+    setUserBalance(0);
+    applyTexts();
+}
+
+GiftGrantCanvas::~GiftGrantCanvas() = default;
+
+void GiftGrantCanvas::createChildren() {
+    platform::Canvas::createChildren();
+    for (const platform::DisplayObjectPtr& child : std::initializer_list<platform::DisplayObjectPtr>{
+             head_, leftPicture_, rightPicture_, grantText_, amountField_, grantButton_, balance_, vipButton_})
+        addChild(child);
+    listeners_.push_back(
+        amountField_->addEventListener(Text(Event::CHANGE), weakly(this, &GiftGrantCanvas::amountChanged)));
+    listeners_.push_back(grantButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                        weakly(this, &GiftGrantCanvas::grantClicked)));
+    listeners_.push_back(
+        vipButton_->addEventListener(Text(platform::MouseEvent::CLICK), [](Event&) { openPremiumMembershipDialog(); }));
+    std::weak_ptr<GiftGrantCanvas> weak = weakOf(this);
+    listeners_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
+    }));
+    applyTexts();
+}
+
+void GiftGrantCanvas::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    head_->move(10, 10);
+    head_->setActualSize(w - 20, 24);
+    leftPicture_->move(10, 50);
+    rightPicture_->move(60, 50);
+    grantText_->move(110, 50);
+    grantText_->setActualSize(w - 120, 60);
+    amountField_->move(110, 120);
+    amountField_->setActualSize(120, 24);
+    grantButton_->move(w - 130, 120);
+    grantButton_->setActualSize(120, 24);
+    balance_->move(w - 200, 160);
+    balance_->setActualSize(190, 24);
+    vipButton_->move(w - 170, 160);
+    vipButton_->setActualSize(160, 24);
+    closeButton_->move(w - 130, h - 40);
+    closeButton_->setActualSize(120, 24);
+}
+
+void GiftGrantCanvas::setReceiverName(const Text& name) {
+    receiverName_ = name;
+    applyTexts();
+}
+
+void GiftGrantCanvas::setAuthUser(std::shared_ptr<IUserData> user) {
+    authUser_ = std::move(user);
+    validator_->setAuthUser(authUser_);
+    updateFlags();
+    watchVipStatus();
+}
+
+void GiftGrantCanvas::watchVipStatus() {
+    vipChanged_.reset();
+    if (auto record = std::dynamic_pointer_cast<BaseProfileInfo>(ownCompactProfile(authUser_)))
+        vipChanged_ = record->addEventListener(Text("isVipChanged"), weakly(this, &GiftGrantCanvas::updateFlags));
+}
+
+void GiftGrantCanvas::updateFlags() {
+    auto own = ownCompactProfile(authUser_);
+    auto status = own ? own->vipStatus() : nullptr;
+    userIsVip_ = status && status->val().view() != VipStatus::NONE_VALUE;
+    userHasGrantRight_ = userIsVip_ && own->level() > GRANT_MIN_LEVEL - 1;
+    applyTexts();
+}
+
+void GiftGrantCanvas::setUserBalance(int32_t balance) {
+    userBalance_ = balance;
+    const Value amount[] = {Value(AmountText::coins(balance))};
+    balance_->setText(shopText("giftGrantBalance", Args(amount)));
+}
+
+void GiftGrantCanvas::setResultForm(bool on) {
+    if (on == resultForm_) return;
+    resultForm_ = on;
+    if (on) {
+        if (amountField_->parent()) removeChild(amountField_);
+        if (grantButton_->parent()) removeChild(grantButton_);
+        addChild(closeButton_);
+    } else {
+        if (closeButton_->parent()) removeChild(closeButton_);
+        addChild(amountField_);
+        addChild(grantButton_);
+    }
+    applyTexts();
+}
+
+void GiftGrantCanvas::setGrantPending(bool pending) {
+    grantPending_ = pending;
+    grantButton_->setEnabled(!grantPending_ && amountValid_ && userHasGrantRight_);
+}
+
+void GiftGrantCanvas::applyTexts() {
+    const Value name[] = {Value(receiverName_)};
+    head_->setText(shopText("giftGrantHead", Args(name)));
+    if (resultForm_) {
+        const Value params[] = {Value(receiverName_), Value(AmountText::coins(amount_))};
+        grantText_->setText(shopText("giftGrantConfirmed", Args(params)));
+        vipButton_->setVisible(false);
+        balance_->setVisible(true);
+        return;
+    }
+    grantText_->setText(shopText(!userIsVip_          ? "giftGrantVIP"
+                                 : userHasGrantRight_ ? "giftGrantAmount"
+                                                      : "giftGrantLevelRestriction"));
+    amountField_->setVisible(userIsVip_);
+    amountField_->setEnabled(userHasGrantRight_);
+    grantButton_->setVisible(userIsVip_);
+    vipButton_->setVisible(!userIsVip_);
+    balance_->setVisible(userIsVip_);
+    setGrantPending(grantPending_);
+}
+
+void GiftGrantCanvas::amountChanged() {
+    const Text text = amountField_->text();
+    int32_t amount = 0;
+    if (!text.isNull())
+        for (char c : text.view())
+            if (c >= '0' && c <= '9' && amount < 10000000) amount = amount * 10 + (c - '0');
+    amount_ = amount;
+    validateAmount();
+}
+
+bool GiftGrantCanvas::validateAmount() {
+    amountValid_ = validator_->validate().empty();
+    setGrantPending(grantPending_);
+    return amountValid_;
+}
+
+void GiftGrantCanvas::grantClicked() {
+    // The balance may have fallen since the last edit: the press checks again.
+    if (grantPending_ || !userHasGrantRight_ || !validateAmount()) return;
+    dispatchEvent(std::make_shared<GiftGrantEvent>(Text(GiftGrantEvent::GRANT), amount_));
+}
+
+void GiftGrantCanvas::openPremiumMembershipDialog() {
+    Contexts::resolve({Text(contexts::PremiumMembership)}, [](const std::vector<Value>&) {
+        if (auto vip = Contexts::available(contexts::PremiumMembership))
+            vip->as<IPremiumMembership>().openPremiumMembershipDialog();
+    });
+}
+
+}  // namespace kalvo::giftShop

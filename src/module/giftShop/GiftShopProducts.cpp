@@ -1,0 +1,53 @@
+#include "module/giftShop/GiftShopProducts.h"
+
+#include "module/shop/ShopProductsTile.h"
+#include "platform/util/WeakSelf.h"
+#include "uikit/PageableDataPager.h"
+
+namespace kalvo::giftShop {
+
+namespace {
+constexpr double PAGER_HEIGHT = 26;
+}
+
+GiftShopProducts::GiftShopProducts() {
+    setName(Text("giftShopProducts"));
+    tile_ = std::make_shared<ShopProductsTile>();
+    tile_->setName(Text("productsTile"));
+    tile_->setScrollBarsEnabled(false);
+    pager_ = std::make_shared<PageableDataPager>();
+    pager_->setName(Text("pager"));
+    pager_->setHasNumbersToPage(true);
+    pager_->setHasFirstAndLastPageLink(true);
+}
+
+GiftShopProducts::~GiftShopProducts() = default;
+
+void GiftShopProducts::createChildren() {
+    platform::Canvas::createChildren();
+    addChild(tile_);
+    addChild(pager_);
+}
+
+void GiftShopProducts::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    tile_->move(0, 0);
+    tile_->setActualSize(w, h - PAGER_HEIGHT);
+    pager_->move(0, h - PAGER_HEIGHT);
+    pager_->setActualSize(w, PAGER_HEIGHT);
+}
+
+void GiftShopProducts::setPageableGiftData(PageableGiftDataPtr data) {
+    dataChanges_.reset();
+    data_ = std::move(data);
+    pager_->setPageableData(data_);
+    if (data_) dataChanges_ = data_->addEventListener(Text("change"), weakly(this, &GiftShopProducts::pageChanged));
+    pageChanged();
+}
+
+void GiftShopProducts::pageChanged() {
+    // The tiles show the page's current items; a new page gives a new list.
+    tile_->setItemList(data_ && data_->data() ? data_->data() : std::make_shared<ArrayCollection>());
+}
+
+}  // namespace kalvo::giftShop

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo::giftShop {
+
+// The module entry of the gift shops: the members of "com.kalvo::GiftShop" and
+// "com.kalvo::PetGiftShop", whose texts come with the locale bundle "shop".
+class KalvoFlexModuleGiftShop : public IKalvoModule {
+public:
+    static constexpr const char* BUNDLE = "shop";
+
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo::giftShop
