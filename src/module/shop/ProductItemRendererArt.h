@@ -16,6 +16,13 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 };
 
+// The kit's green check mark, as the functional items' tiles show it on durable items.
+class GreenChecker20x20 : public BoughtCheckmark {
+public:
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+};
+
 // The handle by which editors drag a product into the room: a cross of arrows on a dark square.
 class WorldEditorAnchor : public platform::Sprite {
 public:

@@ -1,7 +1,10 @@
 #include "module/shopFurniture/ShopFurnitureMediator.h"
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "module/shop/ShopProxy.h"
+#include "module/shop/ShopState.h"
 #include "module/shopFurniture/ShopFurnitureController.h"
+#include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowseMediator.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
@@ -22,6 +25,14 @@ void ShopFurnitureMediator::purchaseResultImpl(const ValueList& results) {
     if (!item) return;
     setBoughtProduct(item->product());
     ShopMediator::purchaseResultImpl({});
+}
+
+void ShopFurnitureMediator::addFunctionalItemsState() {
+    if (!shopProxy) return;
+    states_.push_back(std::make_shared<ShopState>(
+        Text(ShopState::STATE_FUNCTIONAL_ITEMS), shopProxy->mediatorClassDefinitions().inventoryMenuMediatorClass,
+        ShopSubviewMediatorClass::of<ShopFurnitureFunctionalItemsBrowseMediator>(
+            ShopFurnitureFunctionalItemsBrowseMediator::classInfoStatic().qualifiedName())));
 }
 
 }  // namespace kalvo

@@ -15,6 +15,8 @@ public:
 
 protected:
     void purchaseResultImpl(const ValueList& results) override;
+    // The functional items state lists the user's stock of them.
+    void addFunctionalItemsState() override;
 };
 
 }  // namespace kalvo
