@@ -13,9 +13,11 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
+#include "core/shop/IInventoryShopState.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
@@ -35,15 +37,20 @@
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopController.h"
 #include "module/shop/ShopMediator.h"
+#include "module/shop/ShopProductsTile.h"
 #include "module/shop/ShopProxy.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopWindow.h"
+#include "module/shopFurniture/queue/FromShopToQueueAnimation.h"
+#include "module/shopFurniture/queue/ShopFurnitureItemQueueMediator.h"
+#include "module/shopFurniture/queue/ShopItemQueueCanvas.h"
 #include "module/shopRoom/ShopRoomController.h"
 #include "module/shopWorld/RoomScenePreviewComponent.h"
 #include "module/shopWorld/ShopWorldPreviewMediator.h"
 #include "module/shopWorld/WorldObjectComponentPreview.h"
 #include "module/shopWorld/WorldShopAssembler.h"
+#include "module/shopWorld/WorldShopFactory.h"
 #include "module/user/UserController.h"
 #include "module/world2/depthsorting/SapSorterComponent.h"
 #include "module/world2/objects/World2PersistableObjectImpl.h"
@@ -54,6 +61,7 @@
 #include "module/world2/room/view/World2UserRoomPanel.h"
 #include "module/world2/view/World2RoomContainer.h"
 #include "module/world2/view/World2RoomMediator.h"
+#include "module/world2/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
@@ -156,6 +164,37 @@ std::shared_ptr<ErrorManagerMediator> errorManager() {
                    : nullptr;
 }
 
+// The queue of bought furniture while the own room is edited.
+std::shared_ptr<ShopFurnitureItemQueueMediator> furnitureQueue() {
+    auto factory = contextOf("com.kalvo.world::WorldShopFactory");
+    return factory ? std::dynamic_pointer_cast<ShopFurnitureItemQueueMediator>(
+                         factory->retrieveMediator(Text(ShopFurnitureItemQueueMediator::NAME)))
+                   : nullptr;
+}
+
+std::shared_ptr<ProductItemRenderer> queuedTile(int index = 0) {
+    auto queue = furnitureQueue();
+    auto bar = queue ? queue->bar() : nullptr;
+    return bar && bar->tileList() ? std::dynamic_pointer_cast<ProductItemRenderer>(bar->tileList()->tileAt(index))
+                                  : nullptr;
+}
+
+std::shared_ptr<IInventoryShopState> roomShopState() {
+    return Contexts::available("com.kalvo::Inventory")->as<IInventory>().getShopState(Text("room"));
+}
+
+std::shared_ptr<World2RoomEditorMediator> roomEditor() {
+    auto room = contextOf(kOwnRoomContext);
+    return room ? std::dynamic_pointer_cast<World2RoomEditorMediator>(
+                      room->retrieveMediator(Text(World2RoomEditorMediator::NAME)))
+                : nullptr;
+}
+
+// Presses on a tile of the bar, as the pointer does.
+void pressTile(const std::shared_ptr<ProductItemRenderer>& tile) {
+    tile->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::MOUSE_DOWN), true));
+}
+
 class WorldShopsEndToEndTest : public ::testing::Test {
 protected:
     WorldShopsEndToEndTest() { WorldShops::plant(world, small); }
@@ -212,6 +251,28 @@ protected:
             });
         });
         return found;
+    }
+
+    // Picks the product and presses the purchase button until the shop has settled and takes the
+    // press; one purchase goes out.
+    void buyOnce(WorldClient& client, const std::shared_ptr<WorldShopAssembler>& shop,
+                 const std::shared_ptr<IProduct>& product) {
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                if (world.callCount("ShopService", "purchase") == 0) {
+                    shop->shopController()->productSelected(product);
+                    shop->shopMediator()->purchaseButtonPressed();
+                }
+                return world.callCount("ShopService", "purchase") > 0;
+            });
+        }));
+        EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    }
+
+    // The own room is edited once its shop is open: the queue of bought furniture is there.
+    void awaitQueue(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return client.in([] { return furnitureQueue() != nullptr; }); }))
+            << "the edited own room starts the queue";
     }
 
     testing::TestWorld world;
@@ -321,6 +382,14 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
         shop->shopMediator()->purchaseButtonPressed();
     });
     ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    // The room is edited: the lamp goes into the bar of bought items, and a press there places it.
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            auto tile = queuedTile();
+            if (tile) pressTile(tile);
+            return tile != nullptr;
+        });
+    }));
     auto bought = [&] { return client.in([&] { return lampIn(kOwnRoomContext); }); };
     ASSERT_TRUE(client.settle([&] { return bought() != nullptr; }));
     client.advance(2000);
@@ -815,6 +884,14 @@ TEST_F(WorldShopsEndToEndTest, ABoughtLampPlacedAndSavedIsSeenByAVisitor) {
         shop->shopController()->productSelected(lamp);
         shop->shopMediator()->purchaseButtonPressed();
     });
+    // The room is edited: the lamp goes into the bar of bought items, and a press there places it.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto tile = queuedTile();
+            if (tile) pressTile(tile);
+            return tile != nullptr;
+        });
+    }));
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return lampIn(kOwnRoomContext) != nullptr; }); }));
     smalla.advance(500);
     // Carried to room point (500, 350) and let go there.
@@ -861,6 +938,183 @@ TEST_F(WorldShopsEndToEndTest, ABoughtLampPlacedAndSavedIsSeenByAVisitor) {
         const auto& p = lampIn(kOwnRoomContext)->position();
         EXPECT_NEAR(p->x(), placedAt.first, 1);
         EXPECT_NEAR(p->y(), placedAt.second, 1);
+    });
+}
+
+// The bar's page: as many 74-pixel tiles with 10-pixel gaps as fit beside the 62 pixels of its
+// paging controls, and never fewer than one.
+TEST(ShopItemQueueCanvasTest, APageHoldsTheTilesThatFitBesideTheControls) {
+    struct Case {
+        double width;
+        int32_t tiles;
+    } const cases[] = {{1000, 11}, {220, 2}, {219, 1}, {136, 1}, {61, 1}, {0, 1}};
+    for (const auto& c : cases) EXPECT_EQ(ShopItemQueueCanvas::pageSizeFor(c.width), c.tiles) << c.width;
+}
+
+platform::Point screenPoint(double x, double y) {
+    return {x, y};
+}
+
+void expectNear(platform::Point actual, platform::Point expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
+}
+
+// Bought while the own room is edited, the lamp is held and flies 1.5 s from beside the shop window
+// to the bar's first tile through a point above its start; it joins the bar 500 ms after landing,
+// and the room's bin sits 95 pixels higher while the bar has items. A press on its tile places it
+// on the cursor; the last item out takes the bar away, lowers the bin and clears the held list.
+TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPlacesIt) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto lamp = productOf(client, shop, WorldShops::kLamp);
+    ASSERT_NE(lamp, nullptr);
+    awaitQueue(client);
+    // The small world's client shows the plain interface: the fly-in is the full one's.
+    client.in([] { FeatureHost::getInstance().disableFeature("lessIsMoreUI"); });
+    double binBefore = 0;
+    client.in([&] {
+        ASSERT_NE(roomEditor(), nullptr);
+        binBefore = roomEditor()->binBottom();
+    });
+    buyOnce(client, shop, lamp);
+    std::shared_ptr<FromShopToQueueAnimation> flight;
+    ASSERT_TRUE(client.settle(
+        [&] {
+            return client.in([&] {
+                auto queue = furnitureQueue();
+                flight = queue ? queue->animation() : nullptr;
+                return flight && flight->flying();
+            });
+        },
+        120000, 10));
+    const auto item = flight->lineItem();
+    ASSERT_NE(item, nullptr);
+    client.in([&] {
+        auto gui = Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>();
+        const double w = gui.stageWidth(), h = gui.stageHeight(), toolbar = gui.toolbarHeight();
+        // The given points are the picture's centre: its top left is 20 left and 25 above.
+        const auto start = screenPoint(w / 2 + 253 - 20, h / 2 - 5 - 25);
+        const auto target = screenPoint(78 - 20, h - toolbar - 36 - 25);
+        expectNear(flight->startPoint(), start, "start");
+        expectNear(flight->targetPos(), target, "target");
+        const auto c = screenPoint(target.x + (start.x - target.x) / 3, start.y - (target.y - start.y) * 0.1);
+        expectNear(flight->bezier(), c, "control point");
+        expectNear(flight->pointAt(0.5), c, "the curve passes the control point half way");
+        expectNear(flight->pointAt(0), start, "the curve's start");
+        expectNear(flight->pointAt(1), target, "the curve's end");
+        EXPECT_TRUE(roomShopState()->isItemIdHold(item->id()));
+        EXPECT_DOUBLE_EQ(roomEditor()->binBottom(), binBefore + World2RoomEditorMediator::QUEUE_HEIGHT);
+        EXPECT_FALSE(furnitureQueue()->bar()->hasItem(item)) << "the bar takes it when the flight ends";
+    });
+
+    client.advance(750);
+    client.in([&] {
+        // Half way in time the picture is on its curve, well inside the way, and drawn there.
+        const auto image = flight->image();
+        ASSERT_NE(image, nullptr);
+        expectNear({image->x(), image->y()}, flight->pointAt(flight->progress()), "on the curve");
+        EXPECT_GT(flight->progress(), 0.2);
+        EXPECT_LT(flight->progress(), 0.8);
+        auto shot = std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false,
+                                                 0xFF000000);
+        shot->draw(*client.stage());
+        EXPECT_EQ(shot->getPixel(static_cast<int>(image->x()) + 10, static_cast<int>(image->y()) + 10),
+                  WorldShops::item(WorldShops::kLamp).rgb);
+    });
+    client.advance(1100);
+    client.in([&] {
+        ASSERT_NE(flight->image(), nullptr);
+        expectNear({flight->image()->x(), flight->image()->y()}, flight->targetPos(), "landed");
+        EXPECT_FALSE(furnitureQueue()->bar()->hasItem(item)) << "it waits 500 ms on landing";
+    });
+    client.advance(300);
+    std::shared_ptr<ProductItemRenderer> tile;
+    client.in([&] {
+        EXPECT_TRUE(furnitureQueue()->bar()->hasItem(item));
+        tile = queuedTile();
+    });
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return queuedTile() != nullptr; }); }));
+    client.in([&] {
+        tile = queuedTile();
+        pressTile(tile);
+        pressTile(tile);
+        EXPECT_FALSE(roomShopState()->isItemIdHold(item->id()));
+        EXPECT_EQ(furnitureQueue()->bar(), nullptr);
+        EXPECT_DOUBLE_EQ(roomEditor()->binBottom(), binBefore);
+    });
+    // The room model loads the placed lamp's objects: once there, it is on the cursor, once only.
+    auto placed = [&] {
+        return client.in([&] {
+            std::vector<std::shared_ptr<World2ObjectContainer>> found;
+            auto model =
+                std::dynamic_pointer_cast<World2RoomImpl>(contextOf(kOwnRoomContext)->retrieveProxy(Text("Model")));
+            for (const auto& list : {model->objects(), model->pendingObjectCollection()})
+                for (const Value& v : list ? list->items() : ValueList())
+                    if (auto c = v.as<World2ObjectContainer>();
+                        c && c->inventoryInfo() && c->inventoryInfo()->sku() == WorldShops::kLamp)
+                        found.push_back(c);
+            return found;
+        });
+    };
+    ASSERT_TRUE(client.settle([&] { return !placed().empty(); }));
+    const auto containers = placed();
+    ASSERT_EQ(containers.size(), 1u) << "a second press on the tile sends nothing";
+    EXPECT_TRUE(containers[0]->dragOnInit()) << "it comes on the cursor";
+}
+
+// The same item queued twice is refused with the information text; closing the shop during a
+// flight puts the item into the bar at once; with "lessIsMoreUI" an item joins the bar without a
+// flight or a hold; and the deletion of a product's items takes every one of them out.
+TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsOutBySku) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto lamp = productOf(client, shop, WorldShops::kLamp);
+    ASSERT_NE(lamp, nullptr);
+    awaitQueue(client);
+    client.in([] { FeatureHost::getInstance().disableFeature("lessIsMoreUI"); });
+    buyOnce(client, shop, lamp);
+    std::shared_ptr<ILineItem> item;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto queue = furnitureQueue();
+            auto flight = queue ? queue->animation() : nullptr;
+            item = flight ? flight->lineItem() : nullptr;
+            return item != nullptr;
+        });
+    }));
+    auto factory = [] { return IShopItemQueue::Stub(Contexts::available("com.kalvo.world::WorldShopFactory")); };
+    client.in([&] {
+        factory().killAnimation();
+        auto queue = furnitureQueue();
+        EXPECT_TRUE(queue->bar()->hasItem(item)) << "a cut-short flight lands at once";
+        ASSERT_NE(queue->transientsOf(*item), nullptr) << "the objects' transient data is kept from the queuing";
+
+        auto errors = std::dynamic_pointer_cast<ErrorManagerMediator>(
+            contextOf("com.kalvo::ErrorManager")->retrieveMediator(Text("ErrorManager")));
+        ASSERT_NE(errors, nullptr);
+        const auto shownBefore = errors->dialogs().size();
+        factory().addItemToQueue(item, false);
+        EXPECT_EQ(errors->dialogs().size(), shownBefore + 1) << "the refusal is shown";
+        EXPECT_EQ(queue->bar()->queue()->length(), 1u);
+
+        FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+        auto second = std::make_shared<LineItem>();
+        second->setProduct(item->product());
+        second->itemId()->setTag(Text("room"));
+        second->itemId()->setId(item->id() + 1000);
+        factory().addItemToQueue(second, false);
+        EXPECT_TRUE(queue->bar()->hasItem(second)) << "no flight with lessIsMoreUI";
+        EXPECT_FALSE(roomShopState()->isItemIdHold(second->id()));
+        EXPECT_EQ(queue->bar()->queue()->length(), 2u);
+
+        factory().removeItemFromQueueBySku(item->product()->sku());
+        EXPECT_EQ(queue->bar(), nullptr) << "both lamps left and the bar with them";
+        EXPECT_FALSE(roomShopState()->isItemIdHold(item->id()));
     });
 }
 

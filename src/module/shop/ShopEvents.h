@@ -4,6 +4,7 @@
 
 #include "platform/events/Event.h"
 #include "platform/value/Value.h"
+#include "uikit/ShopProductInfoOpener.h"
 
 namespace kalvo {
 
@@ -45,7 +46,7 @@ public:
 };
 
 // An administrator asked to edit a product or to see its information.
-class ShopAdminEvent : public platform::Event {
+class ShopAdminEvent : public platform::Event, public IProductRequestEvent {
 public:
     static constexpr const char* OPEN_PRODUCT_EDITOR = "openProductEditor";
     static constexpr const char* OPEN_PRODUCT_INFO = "openProductInfo";
@@ -57,6 +58,7 @@ public:
     std::shared_ptr<Event> clone() const override {
         return std::make_shared<ShopAdminEvent>(type(), product, bubbles());
     }
+    std::shared_ptr<IProduct> requestedProduct() const override { return product; }
 
     std::shared_ptr<IProduct> product;
 };

@@ -5,6 +5,7 @@
 #include "module/shop/ShopState.h"
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 #include "module/shopFurniture/ShopFurnitureController.h"
+#include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowseMediator.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
@@ -32,6 +33,14 @@ void ShopFurnitureMediator::addShopAdminState() {
     states_.push_back(std::make_shared<ShopState>(
         Text(ShopState::STATE_ADMIN_SEARCH_RESULT), shopProxy->mediatorClassDefinitions().catalogMenuMediatorClass,
         ShopSubviewMediatorClass::of<ShopAdminFurnitureBrowseMediator>("ShopAdminFurnitureBrowseMediator")));
+}
+
+void ShopFurnitureMediator::addFunctionalItemsState() {
+    if (!shopProxy) return;
+    states_.push_back(std::make_shared<ShopState>(
+        Text(ShopState::STATE_FUNCTIONAL_ITEMS), shopProxy->mediatorClassDefinitions().inventoryMenuMediatorClass,
+        ShopSubviewMediatorClass::of<ShopFurnitureFunctionalItemsBrowseMediator>(
+            ShopFurnitureFunctionalItemsBrowseMediator::classInfoStatic().qualifiedName())));
 }
 
 }  // namespace kalvo

@@ -17,6 +17,8 @@ public:
 protected:
     void purchaseResultImpl(const ValueList& results) override;
     void addShopAdminState() override;
+    // The functional items state lists the user's stock of them.
+    void addFunctionalItemsState() override;
 };
 
 }  // namespace kalvo

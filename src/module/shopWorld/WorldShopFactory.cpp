@@ -2,6 +2,7 @@
 
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IMediator.h"
+#include "domain/room/Room.gen.h"
 #include "platform/log/Log.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -31,8 +32,16 @@ std::shared_ptr<IMediator> WorldShopFactory::getRoomShopMediator() {
     return makeShop(ROOM_SHOP);
 }
 
-void WorldShopFactory::initFurnitureQueueMediator(std::shared_ptr<World2Room>) {
-    log().debug("initFurnitureQueueMediator: no queue bar in this client");
+void WorldShopFactory::initFurnitureQueueMediator(std::shared_ptr<World2Room> room) {
+    auto own = facade();
+    if (!own || !room || own->retrieveMediator(Text(QUEUE))) return;
+    // The queue lives in the furniture shop's module and is made by name with the own room.
+    const ClassInfo* cls = runtime().classes().findClass(FURNITURE_QUEUE);
+    if (!cls) throw Error("world shop class " + std::string(FURNITURE_QUEUE) + " is not registered");
+    const Value argument(std::static_pointer_cast<Object>(room));
+    auto queue = std::dynamic_pointer_cast<IControllerMediator>(cls->create(Args(&argument, 1)));
+    if (!queue) throw Error(std::string(FURNITURE_QUEUE) + " is no mediator");
+    own->registerMediator(queue);
 }
 
 void WorldShopFactory::killFurnitureQueueMediator() {

@@ -24,6 +24,8 @@ public:
     static constexpr std::string_view QUEUE = "FurnitureShopItemQueue";
     static constexpr std::string_view FURNITURE_SHOP = "com.kalvo.module.shopFurniture::ShopFurnitureFactory";
     static constexpr std::string_view ROOM_SHOP = "com.kalvo.module.shopRoom::ShopRoomFactory";
+    static constexpr std::string_view FURNITURE_QUEUE =
+        "com.kalvo.module.shopFurniture::ShopFurnitureItemQueueMediator";
 
     WorldShopFactory();
     ~WorldShopFactory() override;
@@ -39,8 +41,7 @@ public:
 
     std::shared_ptr<IMediator> getFurnitureShopMediator() override;
     std::shared_ptr<IMediator> getRoomShopMediator() override;
-    // The queue bar is not part of this client yet: bought furniture always goes onto the cursor,
-    // so there is nothing to start or end.
+    // The queue of bought furniture is a member of this context while the own room is edited.
     void initFurnitureQueueMediator(std::shared_ptr<World2Room> room) override;
     void killFurnitureQueueMediator() override;
     bool furnitureQueueIsUsed() override;

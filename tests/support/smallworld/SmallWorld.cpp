@@ -492,6 +492,10 @@ const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::flagColours() {
 const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
         // The world shops' texts.
+        {"shop",
+         {{"itemAllreadyAddedToQueue",
+           "You have already added \"{0}\" to your Product Clipboard. Close the shop and use the cursor to drag an "
+           "product from the Product Clipboard into your room."}}},
         {"shopFurniture",
          {{"allItemsLabel", "All items"},
           {"allMyItemsLabel", "My items"},

@@ -48,6 +48,7 @@
 #include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "uikit/LinkToChangedUserContentDialog.h"
+#include "uikit/ShopProductInfoOpener.h"
 
 namespace kalvo {
 
@@ -126,6 +127,10 @@ void World2UserRoomPanelMediator::initialize() {
         editorViewComponent_->setRoomInfo(room_ ? room_->roomInfo() : nullptr);
         editorViewComponent_->setRoom(room_);
     }
+    if (!adminProductInfoOpener_) {
+        adminProductInfoOpener_ = std::make_shared<ShopProductInfoOpener>(context);
+        adminProductInfoOpener_->setPanel(editorViewComponent_);
+    }
     // The panel shows as a window.
     viewComponent_ = Value(std::static_pointer_cast<Object>(editorViewComponent_));
     if (guiManager_) guiManager_->as<IGuiManager>().addWindow(editorViewComponent_, true);
@@ -202,6 +207,8 @@ void World2UserRoomPanelMediator::panelDirectPurchase(Event& e) {
 
 void World2UserRoomPanelMediator::dispose() {
     registered_ = false;
+    if (adminProductInfoOpener_) adminProductInfoOpener_->dispose();
+    adminProductInfoOpener_.reset();
     // Leaving the room with the introduction open counts as closing it.
     if (introductionScreen_) introductionClosed();
     shortcutClicks_.reset();

@@ -18,6 +18,7 @@ class IBaseProfileInfo;
 class IRoomEditorSaving;
 class LinkToChangedUserContentDialog;
 class ResourceRefImpl;
+class ShopProductInfoOpener;
 class RoomIntroductionWindow;
 class World2RoomImpl;
 class World2UserRoomPanel;
@@ -76,6 +77,8 @@ public:
     // a malformed room id or no base address.
     static Text publicRoomLink(std::string_view isrn, std::string_view base);
     const std::shared_ptr<RoomIntroductionWindow>& introductionScreen() const { return introductionScreen_; }
+    // Opens the product information or editor that the functional-item strip asks for.
+    const std::shared_ptr<ShopProductInfoOpener>& adminProductInfoOpener() const { return adminProductInfoOpener_; }
     // Set once the first session's introduction was shown; it holds for the rest of the run.
     static bool firstRoomScreenDisplayed();
     static void setFirstRoomScreenDisplayed(bool v);
@@ -131,6 +134,7 @@ private:
     std::shared_ptr<LinkToChangedUserContentDialog> shareDialog_;
     std::shared_ptr<ResourceRefImpl> sharePicture_;
     std::shared_ptr<RoomIntroductionWindow> introductionScreen_;
+    std::shared_ptr<ShopProductInfoOpener> adminProductInfoOpener_;
     Subscription introductionClose_;
     Subscription shortcutClicks_;
     bool registered_ = false;

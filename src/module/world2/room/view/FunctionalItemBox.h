@@ -4,17 +4,21 @@
 
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
 
 // The strip under the user room panel that lists the functional items the room's interactive
-// objects need or reward, one entry per SKU.
+// objects need or reward, one entry per SKU. An administrator's Ctrl+Alt click on an entry asks
+// for its product's information (with Shift its editor) by a bubbling ShopAdminEvent, once the
+// product cache holds the product.
 class FunctionalItemBox : public platform::HBox {
 public:
     static constexpr double HEIGHT = 40;
 
     FunctionalItemBox();
+    ~FunctionalItemBox() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
@@ -28,9 +32,11 @@ public:
 
 private:
     void showEntries();
+    void clicked(platform::Event& event);
 
     std::shared_ptr<ArrayCollection> skus_;
     std::weak_ptr<platform::UIComponent> popUpOwner_;
+    Subscription clicks_;
 };
 
 }  // namespace kalvo

@@ -12,6 +12,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/shop/ShopEvents.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/InventoryInfoImpl.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -111,6 +112,14 @@ void World2UserRoomPanel::addFunctionalItemBox() {
     // It hangs from the panel's lower edge.
     box->move(x(), y() + height());
     functionalItemBox_ = box;
+    // The strip is a window of its own: its requests reach the panel's opener through the panel.
+    for (const char* type : {ShopAdminEvent::OPEN_PRODUCT_EDITOR, ShopAdminEvent::OPEN_PRODUCT_INFO})
+        boxRequests_.push_back(box->addEventListener(
+            Text(type),
+            [weak = platform::weakOf(this)](platform::Event& event) {
+                if (auto self = weak.lock()) self->dispatchEvent(event.clone());
+            },
+            platform::weakOf(this)));
     if (auto gui = availableContext(contexts::GuiManager))
         gui->as<IGuiManager>().addChromelessWindow(box, false,
                                                    std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
@@ -118,6 +127,7 @@ void World2UserRoomPanel::addFunctionalItemBox() {
 
 void World2UserRoomPanel::removeFunctionalItemBox() {
     auto box = std::move(functionalItemBox_);
+    boxRequests_.clear();
     if (!box) return;
     box->setPopUpOwner(nullptr);
     box->setSkus(nullptr);

@@ -165,6 +165,8 @@ private:
     std::shared_ptr<platform::Button> discardButton_, saveButton_;
 
     std::shared_ptr<FunctionalItemBox> functionalItemBox_;
+    // The strip's administrator requests, passed on from the panel.
+    std::vector<Subscription> boxRequests_;
     std::vector<Subscription> clicks_;
     std::vector<Subscription> windowEvents_;
     Subscription nameWatch_;

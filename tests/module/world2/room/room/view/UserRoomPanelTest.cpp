@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/ContextManager.h"
 #include "core/external/PostStrategy.h"
+#include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
+#include "core/mvc/ContextFacade.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/user/UserHost.h"
@@ -54,8 +57,10 @@ class SignedOnUser : public IUserData::Unbuilt {
 public:
     int32_t profileId() override { return id; }
     std::shared_ptr<IMyProfileInfo> profile() override { return own; }
+    bool hasPrivilege(Text privilege) override { return privilege.view() == grantedPrivilege; }
     int32_t id = kOwner;
     std::shared_ptr<MyProfileInfo> own = std::make_shared<MyProfileInfo>();
+    std::string grantedPrivilege;
 };
 
 // The GUI manager's windows and modal dialogs, as "add <name>" and "remove <name>".
@@ -618,6 +623,58 @@ TEST_F(UserRoomPanelTest, TheOwnersStripGetsTheRoomsFunctionalItemsOnceTheyAreKn
     ASSERT_NE(panel->functionalItemSkus(), nullptr);
     EXPECT_EQ(panel->functionalItemSkus()->length(), 2u);
     EXPECT_EQ(panel->functionalItemBox()->entryCount(), 2u);
+}
+
+// The product cache of the functional items, holding what it was given.
+class FunctionalProducts : public testing::LambdaMediator, public IProductCacheController::Unbuilt {
+public:
+    FunctionalProducts() : LambdaMediator(Text("ProductCacheController"), {&IProductCacheController::desc}) {}
+    std::shared_ptr<IProduct> getProductBySku(Text sku) override {
+        auto it = products.find(sku.str());
+        return it == products.end() ? nullptr : it->second;
+    }
+    std::map<std::string, std::shared_ptr<IProduct>> products;
+};
+
+// An administrator's Ctrl+Alt click on an entry of the strip opens its product's information
+// beside the room, once; without the privilege or the feature "administration" nothing opens.
+TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInformationOnce) {
+    auto products = std::make_shared<FunctionalProducts>();
+    auto water = std::make_shared<Product>();
+    water->setSku(Text("FI_WATER"));
+    products->products["FI_WATER"] = water;
+    facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {products});
+    profiles->add(kOwner, "Owna", 7);
+    room->setRoomComplete(true);
+    functionalItems->known = true;
+    enter("0-42-0", kOwner);
+    ASSERT_EQ(panel->functionalItemBox()->entryCount(), 2u);
+    auto entry = panel->functionalItemBox()->getChildAt(0);
+    const Text info(roomFacade->getContextUri().str() + "::ProductInformationFI_WATER");
+    auto clickEntry = [&] {
+        auto e = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true);
+        e->ctrlKey = true;
+        e->altKey = true;
+        entry->dispatchEvent(e);
+    };
+    struct Case {
+        const char* privilege;
+        bool administration;
+        bool opens;
+    } const cases[] = {{"CHAT", true, false}, {"EDIT_OBJECTS", false, false}, {"EDIT_OBJECTS", true, true}};
+    for (const auto& c : cases) {
+        user->grantedPrivilege = c.privilege;
+        if (c.administration)
+            FeatureHost::getInstance().enableFeature("administration");
+        else
+            FeatureHost::getInstance().disableFeature("administration");
+        clickEntry();
+        EXPECT_EQ(facade->contextExists(info), c.opens) << c.privilege << " " << c.administration;
+    }
+    clickEntry();
+    EXPECT_TRUE(facade->contextExists(info)) << "a second request finds the window there";
+    auto window = facade->getContextManager().findLive(info.view())->facade();
+    window->deleteContext();
 }
 
 // --- saving and discarding

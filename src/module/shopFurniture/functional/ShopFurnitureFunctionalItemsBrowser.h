@@ -1,0 +1,27 @@
+#pragma once
+
+#include "module/shop/ShopBrowsers.h"
+
+namespace kalvo {
+
+// The functional items' browse view: their tiles, 25 a page. Each new page asks the product
+// cache for the products of its skus in one request; the empty notice follows the whole list.
+class ShopFurnitureFunctionalItemsBrowser : public InventoryBaseBrowser {
+public:
+    ShopFurnitureFunctionalItemsBrowser();
+    ~ShopFurnitureFunctionalItemsBrowser() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    void setPageableData(IPageableDataPtr data) override;
+    bool hasNoItems(const IPageableDataPtr& data) const override;
+    ItemRendererFactoryPtr getItemRendererClass() const override;
+    Text getBreadCrumbStartLabel() const override;
+
+private:
+    void pageChanged();
+
+    Subscription pageChanges_;
+};
+
+}  // namespace kalvo
