@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "app/ClientClassAliases.h"
 #include "app/KalvoVM.h"
@@ -771,7 +772,14 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
     std::sort(registered.begin(), registered.end());
     std::vector<std::string> expected(std::begin(kMembers), std::end(kMembers));
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(registered, expected);
+    // The two differences by name: the whole lists are too long to read in a failure.
+    std::vector<std::string> unexpected, missing;
+    std::set_difference(registered.begin(), registered.end(), expected.begin(), expected.end(),
+                        std::back_inserter(unexpected));
+    std::set_difference(expected.begin(), expected.end(), registered.begin(), registered.end(),
+                        std::back_inserter(missing));
+    EXPECT_EQ(unexpected, std::vector<std::string>{}) << "registered, not listed";
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "listed, not registered";
     for (const char* name : kMembers) {
         const ClassInfo* cls = runtime.classes().findClass(name);
         ASSERT_NE(cls, nullptr) << name;

@@ -269,6 +269,14 @@ protected:
         EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
     }
 
+    // Picks the product and waits until the shop lets it be bought: the preview has shown it.
+    void selectBuyable(WorldClient& client, const std::shared_ptr<WorldShopAssembler>& shop,
+                       const std::shared_ptr<IProduct>& product) {
+        client.in([&] { shop->shopController()->productSelected(product); });
+        ASSERT_TRUE(client.settle([&] { return client.in([&] { return shop->shopProxy()->purchaseAllowed(); }); }))
+            << "the preview shows the product";
+    }
+
     // The own room is edited once its shop is open: the queue of bought furniture is there.
     void awaitQueue(WorldClient& client) {
         ASSERT_TRUE(client.settle([&] { return client.in([] { return furnitureQueue() != nullptr; }); }))
@@ -752,10 +760,8 @@ TEST_F(WorldShopsEndToEndTest, RefusedPurchasesAreShownAndPlaceNothing) {
         auto lamp = productOf(client, shop, WorldShops::kLamp);
         ASSERT_NE(lamp, nullptr);
         const int sent = world.callCount("ShopService", "purchase");
-        client.in([&] {
-            shop->shopController()->productSelected(lamp);
-            shop->shopMediator()->purchaseButtonPressed();
-        });
+        selectBuyable(client, shop, lamp);
+        client.in([&] { shop->shopMediator()->purchaseButtonPressed(); });
         ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == sent + 1; }));
         ASSERT_TRUE(client.settle([&] {
             return client.in([&] {
@@ -834,9 +840,9 @@ TEST_F(WorldShopsEndToEndTest, ADirectPurchaseInAnotherUsersRoomPlacesNothing) {
     client.in([&] {
         EXPECT_EQ(shop->shopMediator()->currentState().str(), ShopState::STATE_DIRECT_PURCHASE);
         EXPECT_EQ(shop->shopController()->giftCategory()->val(), "FURNITURE_GIFT");
-        shop->shopController()->productSelected(tile->product());
-        shop->shopMediator()->purchaseButtonPressed();
     });
+    selectBuyable(client, shop, tile->product());
+    client.in([&] { shop->shopMediator()->purchaseButtonPressed(); });
     ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
     auto noticed = [&] {
         return client.in([] {
@@ -880,10 +886,8 @@ TEST_F(WorldShopsEndToEndTest, ABoughtLampPlacedAndSavedIsSeenByAVisitor) {
     ASSERT_NE(shop, nullptr);
     auto lamp = productOf(smalla, shop, WorldShops::kLamp);
     ASSERT_NE(lamp, nullptr);
-    smalla.in([&] {
-        shop->shopController()->productSelected(lamp);
-        shop->shopMediator()->purchaseButtonPressed();
-    });
+    selectBuyable(smalla, shop, lamp);
+    smalla.in([&] { shop->shopMediator()->purchaseButtonPressed(); });
     // The room is edited: the lamp goes into the bar of bought items, and a press there places it.
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
