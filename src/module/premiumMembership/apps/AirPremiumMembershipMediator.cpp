@@ -7,26 +7,22 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/FirebaseWebDimensions.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
-#include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/CommonLinkInfo.api.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/services/AccountingServices.gen.h"
-#include "domain/support/WireEventSource.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
+#include "module/premiumMembership/OwnVip.h"
 #include "module/premiumMembership/apps/AirPremiumMembershipPanel.h"
-#include "module/premiumMembership/apps/OwnVip.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "platform/host/PageHost.h"
 #include "platform/log/Log.h"
@@ -38,7 +34,6 @@ namespace kalvo::premiumMembership {
 
 namespace {
 
-constexpr const char* BUY_VIP_STATUS = "buyVipStatus";
 using Panel = AirPremiumMembershipPanel;
 
 ValueList itemsOf(const Value& result) {
@@ -135,7 +130,7 @@ void AirPremiumMembershipMediator::updateView() {
 
 void AirPremiumMembershipMediator::closeView(Event* event) {
     if (event) event->stopPropagation();
-    vipChanged_.reset();
+    stopVipStatusWatch();
     if (!panel_) return;
     panel_->setCurrentState(Text());
     if (!inContext() || !dialogShown()) return;
@@ -146,16 +141,7 @@ void AirPremiumMembershipMediator::onClose(Event& event) {
     closeView(&event);
 }
 
-void AirPremiumMembershipMediator::watchVipStatus() {
-    if (vipChanged_.active()) return;
-    // A wire record announces its changes itself; it is no event dispatcher.
-    auto events = std::dynamic_pointer_cast<WireEventSource>(ownBaseProfile());
-    if (!events) return;
-    vipChanged_ = events->addEventListener(Text("isVipChanged"), weakly(&AirPremiumMembershipMediator::checkCloseView));
-}
-
-void AirPremiumMembershipMediator::checkCloseView() {
-    // Gold VIP, hidden or not, ends the dialog; any other change keeps it open.
+void AirPremiumMembershipMediator::vipStatusChanged() {
     if (isGold(ownVipStatusValue())) closeView();
 }
 
@@ -165,53 +151,20 @@ void AirPremiumMembershipMediator::handleTopUpRequest(Event& event) {
     event.stopPropagation();
     if (!panel_) return;
     panel_->setCurrentState(Text());
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
-    // The coin purchase opens over the dialog; the coins' arrival closes the dialog (topUpPremium).
-    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
-        if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
-    });
+    handOverToCoinPurchase();
 }
 
 void AirPremiumMembershipMediator::handleVipRequest(Event& event) {
-    auto* request = dynamic_cast<KalvoVMDataEvent*>(&event);
-    auto bundle = request ? request->data.as<VipBundle>() : nullptr;
+    auto bundle = requestedVipBundle(event);
     event.stopPropagation();
-    if (!panel_ || !bundle || vipPurchasePending_) return;
+    if (!panel_ || !bundle || vipPurchasePending()) return;
     // The status at opening: the congratulation tells a renewal by it.
-    const Text& status = panel_->vipStatus();
-    panel_->setUserEnteredDialogAsVip(status.isNull() || status.view() != VipStatus::NONE_VALUE);
-    auto accounting = remote<AccountingService>();
-    if (!accounting) return;
-    vipPurchasePending_ = true;
-    accounting->buyVipStatus(
-        responder(&AirPremiumMembershipMediator::vipBought, &AirPremiumMembershipMediator::vipPurchaseFailed), bundle);
+    panel_->setUserEnteredDialogAsVip(enteredAsVip(panel_->vipStatus()));
+    buyVip(bundle);
 }
 
-void AirPremiumMembershipMediator::vipBought(const Value& answer) {
-    vipPurchasePending_ = false;
-    if (!panel_) return;
-    panel_->setCurrentState(Text(Panel::CONGRATULATIONS_STATE));
-    // Filed unread and without an alert; the notification centre applies it like any server message.
-    auto message = platform::resultOf(answer).as<IMessage>();
-    if (!message) return;
-    Contexts::resolve({Text(contexts::Alert)}, [message](const std::vector<Value>&) {
-        auto alert = Contexts::available(contexts::Alert);
-        if (!alert) return;
-        auto postOffice = alert->as<IMessagingPostOffice>();
-        if (auto envelope = postOffice.createNotificationEnvelope(message))
-            postOffice.addNotificationEnvelope(envelope, false);
-    });
-}
-
-void AirPremiumMembershipMediator::vipPurchaseFailed(const Value&) {
-    // Nothing changes in the dialog; the user is told the purchase failed.
-    vipPurchasePending_ = false;
-    auto accounting = remote<AccountingService>();
-    const int32_t code = accounting ? accounting->getErrorCodeForMethod(BUY_VIP_STATUS) : 0;
-    if (code == 0) return;
-    // A warning: a refused purchase must not close the client and sign the user off.
-    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorCode(ErrorLevel::WARNING, code);
+void AirPremiumMembershipMediator::showVipCongratulations() {
+    if (panel_) panel_->setCurrentState(Text(Panel::CONGRATULATIONS_STATE));
 }
 
 void AirPremiumMembershipMediator::handleGetGoldVipSubscription(Event& event) {

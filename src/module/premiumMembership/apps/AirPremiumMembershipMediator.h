@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "module/premiumMembership/VipForCoinsMediator.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -26,7 +25,7 @@ class AirPremiumMembershipPanel;
 // It never changes a balance or a status: the balance shown follows the user's, and a purchase's
 // answer goes to the notification centre. One purchase at a time: a "getVip" or a store purchase
 // while one is unanswered is dropped. The dialog closes by itself once the user is gold VIP.
-class AirPremiumMembershipMediator : public Mediator, public IPremiumMembership {
+class AirPremiumMembershipMediator : public VipForCoinsMediator {
 public:
     static constexpr std::string_view NAME = "AirPremiumMembershipMediator";
 
@@ -60,26 +59,23 @@ private:
     void subscriptionProductsResultHandler(const Value& answer);
     void goldVipBundleResultHandler(const Value& answer);
     void subscriptionOfferFault(const Value& fault);
-    void vipBought(const Value& answer);
-    void vipPurchaseFailed(const Value& fault);
+    void showVipCongratulations() override;
+    // Gold VIP, hidden or not, ends the dialog; any other change keeps it open.
+    void vipStatusChanged() override;
     void subscriptionBought(const Value& answer);
     void subscriptionFailed(const Value& fault);
     void closedWebView();
-    void checkCloseView();
-    void watchVipStatus();
 
     std::shared_ptr<AirPremiumMembershipPanel> panel_;
     std::shared_ptr<IUserData> authUser_;
     std::vector<Subscription> panelListeners_;
     Subscription balanceBinding_;
-    Subscription vipChanged_;
     Subscription paymentClosed_;
     // The own status value and both expiries when a gold purchase started; none after the web
     // view closed.
     std::optional<Text> beforeState_;
     double beforeExpiry_ = 0;
     double beforeGoldExpiry_ = 0;
-    bool vipPurchasePending_ = false;
     bool storePurchasePending_ = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include "core/loader/DeviceHelper.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/premiumMembership/OwnVip.h"
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
-#include "module/premiumMembership/apps/OwnVip.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"

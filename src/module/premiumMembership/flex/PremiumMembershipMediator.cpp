@@ -4,35 +4,28 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/logging/Trazer.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
-#include "domain/content/NotificationEnvelopes.gen.h"
-#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/CommonLinkInfo.api.h"
-#include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/Privilege.gen.h"
 #include "domain/services/AccountingServices.gen.h"
+#include "module/premiumMembership/OwnVip.h"
 #include "module/premiumMembership/view/PremiumMembershipPanel.h"
 #include "platform/host/PageHost.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
-#include "platform/value/Pending.h"
 
 namespace kalvo::premiumMembership {
 
 namespace {
-
-constexpr const char* BUY_VIP_STATUS = "buyVipStatus";
 
 bool empty(const Text& text) {
     return text.isNull() || text.empty();
@@ -76,7 +69,7 @@ void PremiumMembershipMediator::initialize() {
         accounting->getGoldVipBundle(responder(&PremiumMembershipMediator::goldVipBundleResult,
                                                &PremiumMembershipMediator::goldVipBundleFaultHandler));
     }
-    panel_->setVipStatus(ownVipStatus());
+    panel_->setVipStatus(ownVipStatusValue());
     panel_->setSubscriptionEnabled(subscription);
     panel_->setCoinsSubscriptionEnabled(features.haveFeature("buyGoldVipSubscriptionWithCoins"));
     watchVipStatus();
@@ -84,9 +77,7 @@ void PremiumMembershipMediator::initialize() {
 
 void PremiumMembershipMediator::dispose() {
     bindings_.clear();
-    vipChanged_.reset();
-    profileChanged_.reset();
-    watchedProfile_.reset();
+    stopVipStatusWatch();
     panelListeners_.clear();
     if (dialogShown()) closeView();
     authUser_.reset();
@@ -96,45 +87,9 @@ Value PremiumMembershipMediator::selfValue() const {
     return Value(std::static_pointer_cast<Object>(weakSelf<PremiumMembershipMediator>().lock()));
 }
 
-// --- the own status
-
-Text PremiumMembershipMediator::ownVipStatus() const {
-    auto extended = authUser_ ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(authUser_->profile()) : nullptr;
-    auto base = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
-    auto status = base ? base->vipStatus() : nullptr;
-    return status ? status->val() : Text(VipStatus::NONE_VALUE);
-}
-
-void PremiumMembershipMediator::watchVipStatus() {
-    auto profile = authUser_ ? authUser_->profile() : nullptr;
-    if (!profile) return;
-    if (profile != watchedProfile_) {
-        watchedProfile_ = profile;
-        profileChanged_.reset();
-        // The own compact profile arrives later than the profile, or is replaced.
-        if (auto events = std::dynamic_pointer_cast<EventDispatcher>(profile))
-            profileChanged_ = events->addEventListener(Text("baseProfileInfoChanged"),
-                                                       weakly(&PremiumMembershipMediator::watchBaseProfile));
-    }
-    watchBaseProfile();
-}
-
-void PremiumMembershipMediator::watchBaseProfile() {
-    auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(watchedProfile_);
-    auto base = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
-    if (base != watchedBase_.lock()) {
-        watchedBase_ = base;
-        vipChanged_.reset();
-        if (auto record = std::dynamic_pointer_cast<BaseProfileInfo>(base))
-            vipChanged_ =
-                record->addEventListener(Text("isVipChanged"), weakly(&PremiumMembershipMediator::vipStatusChanged));
-    }
-    vipStatusChanged();
-}
-
 void PremiumMembershipMediator::vipStatusChanged() {
     // The web dialog stays open when the status changes: it only shows the new one.
-    if (panel_) panel_->setVipStatus(ownVipStatus());
+    if (panel_) panel_->setVipStatus(ownVipStatusValue());
 }
 
 // --- IPremiumMembership
@@ -142,6 +97,7 @@ void PremiumMembershipMediator::vipStatusChanged() {
 void PremiumMembershipMediator::openPremiumMembershipDialog(std::shared_ptr<Event>) {
     if (!panel_ || shown_) return;
     watchVipStatus();
+    vipStatusChanged();
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!gui) return;
     shown_ = true;
@@ -170,52 +126,19 @@ void PremiumMembershipMediator::onTopUp(Event& event) {
     event.stopPropagation();
     if (!panel_) return;
     panel_->setCurrentState(Text());
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
-    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
-        if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
-    });
+    handOverToCoinPurchase();
 }
 
 void PremiumMembershipMediator::onGetVip(Event& event) {
-    auto* request = dynamic_cast<KalvoVMDataEvent*>(&event);
-    auto bundle = request ? request->data.as<VipBundle>() : nullptr;
+    auto bundle = requestedVipBundle(event);
     event.stopPropagation();
-    if (!panel_ || !bundle || purchasePending_) return;
-    // The congratulation tells a renewal by the status before buying.
-    const Text& status = panel_->vipStatus();
-    panel_->setUserEnteredDialogAsVip(status.isNull() || status.view() != VipStatus::NONE_VALUE);
-    auto accounting = remote<AccountingService>();
-    if (!accounting) return;
-    purchasePending_ = true;
-    accounting->buyVipStatus(
-        responder(&PremiumMembershipMediator::vipBought, &PremiumMembershipMediator::vipPurchaseFailed), bundle);
+    if (!panel_ || !bundle || vipPurchasePending()) return;
+    panel_->setUserEnteredDialogAsVip(enteredAsVip(panel_->vipStatus()));
+    buyVip(bundle);
 }
 
-void PremiumMembershipMediator::vipBought(const Value& answer) {
-    purchasePending_ = false;
-    if (!panel_) return;
-    panel_->setCurrentState(Text(PremiumMembershipPanel::CONGRATULATIONS_STATE));
-    // The server's message is filed unread, without an alert; the notification centre applies it.
-    auto message = platform::resultOf(answer).as<IMessage>();
-    if (!message) return;
-    Contexts::resolve({Text(contexts::Alert)}, [message](const std::vector<Value>&) {
-        auto alert = Contexts::available(contexts::Alert);
-        if (!alert) return;
-        auto postOffice = alert->as<IMessagingPostOffice>();
-        if (auto envelope = postOffice.createNotificationEnvelope(message))
-            postOffice.addNotificationEnvelope(envelope, false);
-    });
-}
-
-void PremiumMembershipMediator::vipPurchaseFailed(const Value&) {
-    // Nothing changes in the dialog; the user is told that the purchase failed.
-    purchasePending_ = false;
-    auto accounting = remote<AccountingService>();
-    const int32_t code = accounting ? accounting->getErrorCodeForMethod(BUY_VIP_STATUS) : 0;
-    if (code == 0) return;
-    // A warning: a refused purchase must not close the client and sign the user off.
-    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorCode(ErrorLevel::WARNING, code);
+void PremiumMembershipMediator::showVipCongratulations() {
+    if (panel_) panel_->setCurrentState(Text(PremiumMembershipPanel::CONGRATULATIONS_STATE));
 }
 
 void PremiumMembershipMediator::onPaymentWallSubscription(Event&) {

@@ -4,13 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "module/premiumMembership/VipForCoinsMediator.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
-class IBaseProfileInfo;
-class IMyProfileInfo;
 class IUserData;
 }  // namespace kalvo
 
@@ -28,7 +25,7 @@ class PremiumMembershipPanel;
 //
 // The dialog counts as open from its opening to its closing, also while a dialog opened over it
 // hides it: a top-up then closes it where it waits, so it never comes back over the room.
-class PremiumMembershipMediator : public Mediator, public IPremiumMembership {
+class PremiumMembershipMediator : public VipForCoinsMediator {
 public:
     static constexpr std::string_view NAME = "PremiumMembershipMediator";
     static constexpr const char* ORDER_COINS = "client_orderCoins";
@@ -52,7 +49,6 @@ public:
     // The panel is among the modal dialogs: on screen, or under a dialog opened over it (the coin
     // purchase), which the modal stack shows alone until it closes.
     bool dialogShown() const { return shown_; }
-    bool purchasePending() const { return purchasePending_; }
 
 private:
     void closeView(Event* event = nullptr);
@@ -64,13 +60,8 @@ private:
     void vipBundleFaultHandler(const Value& fault);
     void goldVipBundleResult(const Value& answer);
     void goldVipBundleFaultHandler(const Value& fault);
-    void vipBought(const Value& answer);
-    void vipPurchaseFailed(const Value& fault);
-    // Watches the own compact profile's status, once it is there and whenever it is replaced.
-    void watchVipStatus();
-    void watchBaseProfile();
-    void vipStatusChanged();
-    Text ownVipStatus() const;
+    void showVipCongratulations() override;
+    void vipStatusChanged() override;
     // The member as the traces name it.
     Value selfValue() const;
 
@@ -78,12 +69,6 @@ private:
     std::shared_ptr<IUserData> authUser_;
     std::vector<Subscription> bindings_;
     std::vector<Subscription> panelListeners_;
-    Subscription vipChanged_;
-    Subscription profileChanged_;
-    // Held: the user may hand out a fresh view of the profile at each read.
-    std::shared_ptr<IMyProfileInfo> watchedProfile_;
-    std::weak_ptr<IBaseProfileInfo> watchedBase_;
-    bool purchasePending_ = false;
     bool shown_ = false;
 };
 

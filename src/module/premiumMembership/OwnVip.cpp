@@ -1,4 +1,4 @@
-#include "module/premiumMembership/apps/OwnVip.h"
+#include "module/premiumMembership/OwnVip.h"
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
