@@ -766,6 +766,16 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.shopRoom::ShopRoomFactory",
         "com.kalvo.module.giftShop::GiftShopMediator",
         "com.kalvo.module.giftShop::PetGiftShopMediator",
+        "com.kalvo.module.shopFurniture::ShopFurnitureItemQueueMediator",
+        "com.kalvo.module.shopAvatar::AvatarPostPurchaseAction",
+        "com.kalvo.module.shopAvatar::ShopAvatarCatalogTagSelectionController",
+        "com.kalvo.module.shopAvatar::ShopAvatarController",
+        "com.kalvo.module.shopAvatar::ShopAvatarInventoryTagSelectionController",
+        "com.kalvo.module.shopAvatar::ShopAvatarMediator",
+        "com.kalvo.module.shopAvatar::ShopAvatarPreviewMediator",
+        "com.kalvo.module.shopAvatar::ShopAvatarProxy",
+        "com.kalvo.profile::Profile2Controller",
+        "com.kalvo.profile::Profile2Mediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
