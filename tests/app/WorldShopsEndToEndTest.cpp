@@ -145,17 +145,24 @@ std::shared_ptr<ProductItemRenderer> tileOf(const std::shared_ptr<WorldShopAssem
     return nullptr;
 }
 
-// The lamp in the room of a room context, placed or held on the pointer; null while there is none.
-std::shared_ptr<World2ObjectContainer> lampIn(const std::string& roomContext) {
+// The lamps in the room of a room context, placed or held on the pointer.
+std::vector<std::shared_ptr<World2ObjectContainer>> lampsIn(const std::string& roomContext) {
+    std::vector<std::shared_ptr<World2ObjectContainer>> found;
     auto room = contextOf(roomContext);
     auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->retrieveProxy(Text("Model"))) : nullptr;
-    if (!model) return nullptr;
+    if (!model) return found;
     for (const auto& list : {model->objects(), model->pendingObjectCollection()})
         for (const Value& item : list ? list->items() : ValueList())
             if (auto c = item.as<World2ObjectContainer>();
                 c && c->inventoryInfo() && c->inventoryInfo()->sku() == WorldShops::kLamp)
-                return c;
-    return nullptr;
+                found.push_back(c);
+    return found;
+}
+
+// The lamp in the room of a room context; null while there is none.
+std::shared_ptr<World2ObjectContainer> lampIn(const std::string& roomContext) {
+    const auto lamps = lampsIn(roomContext);
+    return lamps.empty() ? nullptr : lamps.front();
 }
 
 std::shared_ptr<ErrorManagerMediator> errorManager() {
@@ -1050,19 +1057,7 @@ TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPl
         EXPECT_DOUBLE_EQ(roomEditor()->binBottom(), binBefore);
     });
     // The room model loads the placed lamp's objects: once there, it is on the cursor, once only.
-    auto placed = [&] {
-        return client.in([&] {
-            std::vector<std::shared_ptr<World2ObjectContainer>> found;
-            auto model =
-                std::dynamic_pointer_cast<World2RoomImpl>(contextOf(kOwnRoomContext)->retrieveProxy(Text("Model")));
-            for (const auto& list : {model->objects(), model->pendingObjectCollection()})
-                for (const Value& v : list ? list->items() : ValueList())
-                    if (auto c = v.as<World2ObjectContainer>();
-                        c && c->inventoryInfo() && c->inventoryInfo()->sku() == WorldShops::kLamp)
-                        found.push_back(c);
-            return found;
-        });
-    };
+    auto placed = [&] { return client.in([] { return lampsIn(kOwnRoomContext); }); };
     ASSERT_TRUE(client.settle([&] { return !placed().empty(); }));
     const auto containers = placed();
     ASSERT_EQ(containers.size(), 1u) << "a second press on the tile sends nothing";
