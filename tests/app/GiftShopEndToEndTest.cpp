@@ -151,8 +151,6 @@ std::shared_ptr<platform::BitmapData> snapshotOf(const std::shared_ptr<platform:
     return picture;
 }
 
-// The cases marked DISABLED_ do not pass yet: the shop that the gift link opens does not reach its
-// first page in them (openForBobba reports "no window"); the level case opened it in some runs.
 class GiftShopEndToEndTest : public ::testing::Test {
 protected:
     GiftShopEndToEndTest() {
@@ -161,8 +159,11 @@ protected:
         gifts.emplace(world, small);
     }
 
-    static bool signedOn(WorldClient& client) {
-        return client.in([] {
+    // Signed on and in the first room, where a user follows a gift link. Earlier, the loading
+    // indicator of the first room's entry closes the windows that are modal on pop-up focus, the
+    // gift shop among them.
+    static bool inRoom(WorldClient& client) {
+        return client.roomStatus() == "roomEntered" && client.in([] {
             auto user = Contexts::available("com.kalvo::User");
             auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
             return authUser && authUser->hasProfileData() && authUser->profile() && authUser->balance() > 0;
@@ -214,12 +215,12 @@ protected:
     std::optional<GiftShops> gifts;
 };
 
-TEST_F(GiftShopEndToEndTest, DISABLED_AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInventory) {
+TEST_F(GiftShopEndToEndTest, AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInventory) {
     small.taskService().setTasks(SmallWorld::kUserId, {{.id = 77, .trigger = "triggerGiveAGift"}});
     WorldClient ann(small, "ann");
     WorldClient bob(small, "bob", kBobToken);
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
-    ASSERT_TRUE(bob.settle([&] { return signedOn(bob); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    ASSERT_TRUE(bob.settle([&] { return inRoom(bob); }));
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
     ann.in([&] {
@@ -233,8 +234,13 @@ TEST_F(GiftShopEndToEndTest, DISABLED_AnnSendsBobARoseWithAMessageAndBobTakesItI
     ASSERT_FALSE(small.shopService().catalogRequests().empty());
     EXPECT_EQ(small.shopService().catalogRequests().front(),
               (testing::ShopService::PageRequest{{GiftShops::kHeartTag}, 0, 24}));
-    EXPECT_GT(pixelsOf(*ann.in([&] { return snapshotOf(canvas); }), GiftShops::kRoseRgb), 200)
-        << "the rose's picture shows in the window";
+    // The tile's picture arrives after the tile.
+    int rosePixels = 0;
+    ann.settle([&] {
+        rosePixels = pixelsOf(*ann.in([&] { return snapshotOf(canvas); }), GiftShops::kRoseRgb);
+        return rosePixels > 200;
+    });
+    EXPECT_GT(rosePixels, 200) << "the rose's picture shows in the window";
 
     ann.in([&] {
         pick(tileOf(canvas, GiftShops::kRose));
@@ -310,11 +316,11 @@ TEST_F(GiftShopEndToEndTest, DISABLED_AnnSendsBobARoseWithAMessageAndBobTakesItI
               (std::vector<testing::GiftService::Accepted>{{sent[0].giftProjectId, "room"}}));
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_ASecondOpeningTakesTheCategoriesOfTheFirstAndAnUnprimedTagKeepsItsOwnTexts) {
+TEST_F(GiftShopEndToEndTest, ASecondOpeningTakesTheCategoriesOfTheFirstAndAnUnprimedTagKeepsItsOwnTexts) {
     testing::ManageableResourceService resources(world);
     resources.leaveOut(GiftShops::kFoodTag);
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     ann.in([] {
         Contexts::get("com.kalvo::User")
             ->facade()
@@ -338,7 +344,7 @@ TEST_F(GiftShopEndToEndTest, DISABLED_ASecondOpeningTakesTheCategoriesOfTheFirst
               (std::vector<std::string>{GiftShops::kHeartTag, GiftShops::kFoodTag, GiftShops::kClothingTag}));
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_TheShopIsForUsersFromLevelThirty) {
+TEST_F(GiftShopEndToEndTest, TheShopIsForUsersFromLevelThirty) {
     struct Case {
         int32_t level;
         bool stays;
@@ -346,7 +352,7 @@ TEST_F(GiftShopEndToEndTest, DISABLED_TheShopIsForUsersFromLevelThirty) {
     for (const Case c : {Case{29, false}, Case{30, true}}) {
         small.profileService().setProgress(SmallWorld::kUserId, c.level, 0);
         WorldClient ann(small, "ann-" + std::to_string(c.level));
-        ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+        ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
         ann.in([] { ActionUtil::execute(Text("action://gift/1002")); });
         bool seen = false;
         ASSERT_TRUE(ann.settle([&] {
@@ -357,10 +363,10 @@ TEST_F(GiftShopEndToEndTest, DISABLED_TheShopIsForUsersFromLevelThirty) {
     }
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_GrantDisabledLeavesTheGrantTabOutAndSendsNoGrant) {
+TEST_F(GiftShopEndToEndTest, GrantDisabledLeavesTheGrantTabOutAndSendsNoGrant) {
     grantSmalla({"GRANT_DISABLED"});
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
     EXPECT_EQ(tabLabels(canvas),
@@ -373,7 +379,7 @@ TEST_F(GiftShopEndToEndTest, DISABLED_GrantDisabledLeavesTheGrantTabOutAndSendsN
     EXPECT_TRUE(small.accountingService().grants().empty());
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_VipOnlyAndHigherLevelGiftsAreRefusedOnTheirTileUnlessTheUserEditsObjects) {
+TEST_F(GiftShopEndToEndTest, VipOnlyAndHigherLevelGiftsAreRefusedOnTheirTileUnlessTheUserEditsObjects) {
     struct Case {
         bool vip;
         bool editsObjects;
@@ -393,7 +399,7 @@ TEST_F(GiftShopEndToEndTest, DISABLED_VipOnlyAndHigherLevelGiftsAreRefusedOnThei
             {.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 30, .vipStatus = c.vip ? "VIP" : ""});
         grantSmalla(c.editsObjects ? std::vector<std::string>{"EDIT_OBJECTS"} : std::vector<std::string>{});
         WorldClient ann(small, std::string("ann-") + c.sku + (c.vip ? "-vip" : "") + (c.editsObjects ? "-edit" : ""));
-        ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+        ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
         auto canvas = openForBobba(ann);
         ASSERT_TRUE(canvas);
         if (std::string(c.sku) == GiftShops::kCake) {
@@ -416,9 +422,9 @@ TEST_F(GiftShopEndToEndTest, DISABLED_VipOnlyAndHigherLevelGiftsAreRefusedOnThei
     }
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_SendingGoesOutOnceForAValidMessageAndTheServersAnswerDecidesWhatFollows) {
+TEST_F(GiftShopEndToEndTest, SendingGoesOutOnceForAValidMessageAndTheServersAnswerDecidesWhatFollows) {
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     ann.in([] { FeatureHost::getInstance().enableFeature("billing"); });
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
@@ -456,9 +462,9 @@ TEST_F(GiftShopEndToEndTest, DISABLED_SendingGoesOutOnceForAValidMessageAndTheSe
     EXPECT_EQ(world.callCount("GiftService", "sendGift"), 2);
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_AReceiverUnknownToTheServerClosesTheShopAndALostAnswerIsNeverSentAgain) {
+TEST_F(GiftShopEndToEndTest, AReceiverUnknownToTheServerClosesTheShopAndALostAnswerIsNeverSentAgain) {
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     // The lost answer: the server took the gift, the client never hears of it.
     WorldReply lost = WorldReply::asUsual();
     lost.drop = true;
@@ -479,10 +485,10 @@ TEST_F(GiftShopEndToEndTest, DISABLED_AReceiverUnknownToTheServerClosesTheShopAn
     EXPECT_NE(sent[0].giftProjectId, 0) << "the server took the gift";
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_AGiftToSomeoneTheServerDoesNotKnowClosesTheShop) {
+TEST_F(GiftShopEndToEndTest, AGiftToSomeoneTheServerDoesNotKnowClosesTheShop) {
     small.profileService().setUser({.id = 1003, .name = "Gone"});
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     ann.in([] { ActionUtil::execute(Text("action://gift/1003")); });
     std::shared_ptr<GiftShopCanvas> canvas;
     ASSERT_TRUE(ann.settle([&] {
@@ -496,9 +502,9 @@ TEST_F(GiftShopEndToEndTest, DISABLED_AGiftToSomeoneTheServerDoesNotKnowClosesTh
     EXPECT_TRUE(ann.settle([&] { return !ann.hasContext(kGiftShop); }));
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_ANewReceiverTakesTheOpenMessageAwayAndAnIdBeyondTheSignedRangeIsRefused) {
+TEST_F(GiftShopEndToEndTest, ANewReceiverTakesTheOpenMessageAwayAndAnIdBeyondTheSignedRangeIsRefused) {
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
     ann.in([&] { pick(tileOf(canvas, GiftShops::kRose)); });
@@ -554,7 +560,7 @@ TEST_F(GiftShopEndToEndTest, TheGrantPanelFollowsVipStatusAndLevel) {
         small.profileService().setUser(
             {.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = c.level, .vipStatus = c.vipStatus});
         WorldClient ann(small, "ann-" + std::to_string(c.level) + c.vipStatus);
-        ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+        ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
         auto panel = ann.in([] { return std::make_shared<giftShop::GiftGrantCanvas>(); });
         ASSERT_TRUE(ann.settle([&] {
             return ann.in([&] {
@@ -570,10 +576,10 @@ TEST_F(GiftShopEndToEndTest, TheGrantPanelFollowsVipStatusAndLevel) {
     }
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_AGrantMovesTheCoinsAndTheDailyLimitShowsWhatIsLeft) {
+TEST_F(GiftShopEndToEndTest, AGrantMovesTheCoinsAndTheDailyLimitShowsWhatIsLeft) {
     small.accountingService().setGrantLimit(SmallWorld::kUserId, 250);
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
     // The clothing category asks for the receiver's sex as well.
@@ -614,9 +620,9 @@ TEST_F(GiftShopEndToEndTest, DISABLED_AGrantMovesTheCoinsAndTheDailyLimitShowsWh
     EXPECT_EQ(small.paymentService().balance(SmallWorld::kBobbaId), GiftShops::kBobbaCoins + 100);
 }
 
-TEST_F(GiftShopEndToEndTest, DISABLED_ThePetShopAsksForThePetsTypeOnEveryPageAndKeepsSendOffWhileSending) {
+TEST_F(GiftShopEndToEndTest, ThePetShopAsksForThePetsTypeOnEveryPageAndKeepsSendOffWhileSending) {
     WorldClient ann(small, "ann");
-    ASSERT_TRUE(ann.settle([&] { return signedOn(ann); }));
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     ann.in([] {
         auto pet = std::make_shared<PetProfile>();
         pet->setProfileId(Text(GiftShops::kBobbasPet));

@@ -52,7 +52,6 @@ namespace {
 
 constexpr std::string_view kInsufficientCredit = "IllegalState.InsufficientCredit";
 constexpr std::string_view kUserNotFound = "IllegalState.UserNotFound";
-constexpr std::string_view kCallFailed = "Call.Failed";
 constexpr EnglishText kEnglish[] = {
     {"toolbar", "generalServerError", "Something went wrong. Please try again later."},
     {"shop", "VIPRestriction", "Only available for VIPs"},
@@ -378,10 +377,16 @@ void BaseGiftShopMediator::formCommitFault(Event& event) {
         removeFormListener();
         return closeView();
     }
-    if (code.view() == kCallFailed) return stopOnLostAnswer();
+    if (isLostAnswer(code)) return stopOnLostAnswer();
     // Violations of the message show on its field.
     if (!fault->extendedData.isNullish()) return;
     showGeneralError();
+}
+
+bool BaseGiftShopMediator::isLostAnswer(const Text& code) {
+    // "Channel.Call.Failed" is a request that went out and whose answer never came back, as when
+    // the connection drops after the server took the call.
+    return code.view() == "Call.Failed" || code.view() == "Channel.Call.Failed";
 }
 
 void BaseGiftShopMediator::stopOnLostAnswer() {

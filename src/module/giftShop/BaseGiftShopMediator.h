@@ -94,6 +94,9 @@ protected:
     void receiverReplaced();
     // A fault the shop has no answer of its own for: the general server error, as a warning.
     void showGeneralError();
+    // Whether the fault says the call went out and its answer was lost: the server may have
+    // taken it, so it must not be sent again.
+    static bool isLostAnswer(const Text& code);
     // The answer of a gift or a grant was lost on its way: the purchase failure, fatal.
     void stopOnLostAnswer();
     void listenToPanel(const char* type, void (BaseGiftShopMediator::*handler)(Event&));

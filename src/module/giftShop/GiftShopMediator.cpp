@@ -41,7 +41,6 @@ namespace {
 
 constexpr std::string_view kCoinTransferLimit = "IllegalArgument.CoinTransferLimit";
 constexpr std::string_view kCoinTransferLimitEmail = "IllegalArgument.CoinTransferLimitEmail";
-constexpr std::string_view kCallFailed = "Call.Failed";
 constexpr EnglishText kEnglish[] = {
     {"shop", "giftGrantTooltip", "Transfer Coins"},
     {"shop", "coinTransferLimit",
@@ -255,7 +254,7 @@ void GiftShopMediator::grantFault(const Value& answer) {
         return showLimitDialog(code.view() == kCoinTransferLimit ? "coinTransferLimit" : "coinTransferLimitEmail",
                                coins);
     }
-    if (code.view() == kCallFailed) return stopOnLostAnswer();
+    if (isLostAnswer(code)) return stopOnLostAnswer();
     showGeneralError();
 }
 

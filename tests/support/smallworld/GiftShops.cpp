@@ -33,14 +33,22 @@ GiftShops::GiftShops(TestWorld& world, SmallWorld& small) : gifts_(world) {
           .tag = kMenuTag,
           .label = "Gifts",
           .children = {
-              {.id = kHeartTag, .tag = kHeartTag, .label = "buttonBarGiftHeart"},
-              {.id = kFoodTag, .tag = kFoodTag, .label = "buttonBarGiftFoodsAndDrinks"},
-              {.id = kClothingTag, .tag = kClothingTag, .label = "buttonBarGiftAvatar", .filterType = "SEX"}}}});
-    shop.setShopConfiguration("PETGIFT", {{.id = kPetMenuTag,
-                                           .tag = kPetMenuTag,
-                                           .label = "Pet gifts",
-                                           .children = {{.id = kPetToysTag, .tag = kPetToysTag, .label = "Toys"},
-                                                        {.id = kPetFoodTag, .tag = kPetFoodTag, .label = "Food"}}}});
+              {.id = kHeartTag, .tag = kHeartTag, .label = "buttonBarGiftHeart", .tagLabel = "buttonBarGiftHeart"},
+              {.id = kFoodTag,
+               .tag = kFoodTag,
+               .label = "buttonBarGiftFoodsAndDrinks",
+               .tagLabel = "buttonBarGiftFoodsAndDrinks"},
+              {.id = kClothingTag,
+               .tag = kClothingTag,
+               .label = "buttonBarGiftAvatar",
+               .filterType = "SEX",
+               .tagLabel = "buttonBarGiftAvatar"}}}});
+    shop.setShopConfiguration(
+        "PETGIFT", {{.id = kPetMenuTag,
+                     .tag = kPetMenuTag,
+                     .label = "Pet gifts",
+                     .children = {{.id = kPetToysTag, .tag = kPetToysTag, .label = "Toys", .tagLabel = "Toys"},
+                                  {.id = kPetFoodTag, .tag = kPetFoodTag, .label = "Food", .tagLabel = "Food"}}}});
     const Gift products[] = {
         {kRose, 7501, kHeartTag, kRosePrice, kRoseRgb, "DECORATION"},
         {kVipRing, 7502, kHeartTag, 50, 0xE0C020, "DECORATION", {{"isVip", "true"}}},

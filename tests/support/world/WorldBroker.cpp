@@ -364,6 +364,8 @@ WorldReply WorldBroker::handleCall(const WorldCall& call) {
             WorldReply r = usualReply(call);
             r.holdKey = script->holdKey;
             r.smallForm = script->smallForm;
+            // The call is served as usual, then its connection closes: the answer is lost.
+            r.drop = script->drop;
             if (!script->piggyback.empty()) r.piggyback = script->piggyback;
             return r;
         }

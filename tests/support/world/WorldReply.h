@@ -35,7 +35,7 @@ struct WorldReply {
     // Answers with the small acknowledgement form ("DSK").
     bool smallForm = false;
     // The answer of the destination's handler (or the world's own lookup), with the hold,
-    // piggy-backed messages and form of this script.
+    // piggy-backed messages, form and dropped connection of this script.
     bool standard = false;
     // The call signs the session's user on as this profile (0: it does not): from then on the
     // broker stamps what the session publishes with it, and the session's calls carry it.

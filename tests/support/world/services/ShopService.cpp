@@ -48,13 +48,14 @@ std::string enumText(const Value& v) {
     return v.isNullish() ? std::string() : coerceText(v).str();
 }
 
-Value tagValue(const std::string& tag) {
+Value tagValue(const std::string& tag, const std::string& label = {}) {
     const auto colon = tag.find(':');
-    return typedObject(
+    Value value = typedObject(
         "com.kalvo.domain.ProductTag",
         {{"identifier", Value(Text(tag))},
          {"name", Value(Text(colon == std::string::npos ? std::string() : tag.substr(colon + 1)))},
          {"type", typedObject("com.kalvo.domain.ProductTagType", {{"name", Value(Text(tag.substr(0, colon)))}})}});
+    return label.empty() ? value : withMembers(value, {{"label", Value(Text(label))}});
 }
 
 // A tag of a filter: a ProductTag (its identifier, else its kind and name) or an identifier.
@@ -72,7 +73,7 @@ Value nodeValue(const ShopService::MenuNode& node) {
         return typedObject("com.kalvo.domain.TypeNode", {{"id", Value(Text(node.id))}, {"children", list}});
     Value tagNode = typedObject("com.kalvo.domain.TagNode",
                                 {{"id", Value(Text(node.id))},
-                                 {"tag", tagValue(node.tag)},
+                                 {"tag", tagValue(node.tag, node.tagLabel)},
                                  {"label", Value(Text(node.label))},
                                  {"sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text("UNKNOWN"))}})},
                                  {"children", list}});

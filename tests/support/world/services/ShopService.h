@@ -147,10 +147,10 @@ public:
 
     // --- the shops' catalogue. "getShopConfiguration" (ShopType) answers a ShopConfiguration whose
     // menuConfiguration's menu holds the nodes set for that shop type (null for a type without
-    // them): a node with a tag is a TagNode {id, tag: ProductTag, label, sex UNKNOWN, children, and
-    // the filterType when set}, one without a TypeNode {id, children}. "getShopStartPage" (ShopType, text) answers a
-    // list of one StartPageItem {type HOT_ITEMS, items} with the hot products set for the type, in order.
-    // "selectShopFilteredProducts" (AdminType, tags, SortCriteria, ProductPageParams) answers a Page
+    // them): a node with a tag is a TagNode {id, tag: ProductTag (with its label when set), label,
+    // sex UNKNOWN, children, and the filterType when set}, one without a TypeNode {id, children}. "getShopStartPage"
+    // (ShopType, text) answers a list of one StartPageItem {type HOT_ITEMS, items} with the hot products set for the
+    // type, in order. "selectShopFilteredProducts" (AdminType, tags, SortCriteria, ProductPageParams) answers a Page
     // {size, offset, items, total} of the catalogue products that carry every tag of the filter
     // (ProductTag objects or identifiers), in the order they were added. Requests are recorded.
     struct MenuNode {
@@ -159,6 +159,7 @@ public:
         std::string label = {};
         std::vector<MenuNode> children = {};
         std::string filterType = {};  // a FilterType value ("SEX"); empty: none sent
+        std::string tagLabel = {};    // the tag's own label (a key of the bundle "shop"); empty: none sent
     };
     struct PageRequest {
         std::vector<std::string> tags;
