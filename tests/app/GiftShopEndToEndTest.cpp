@@ -188,6 +188,18 @@ protected:
             field->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
         });
     }
+    // Picks the product on its tile and waits until the shop has decided on it (the sender's
+    // profile may still be on its way): the message layer shows, or the tile carries a refusal.
+    static bool pickAndWait(WorldClient& client, const std::shared_ptr<GiftShopCanvas>& canvas,
+                            const std::string& sku) {
+        client.in([&] { pick(tileOf(canvas, sku)); });
+        return client.settle([&] {
+            return client.in([&] {
+                auto tile = tileOf(canvas, sku);
+                return canvas->messageDialogShown() || (tile && tile->bubble());
+            });
+        });
+    }
     // Opens the gift shop for Bobba through the gift link and waits for its first page.
     static std::shared_ptr<GiftShopCanvas> openForBobba(WorldClient& client) {
         client.in([] { ActionUtil::execute(Text("action://gift/1002")); });
@@ -407,7 +419,7 @@ TEST_F(GiftShopEndToEndTest, VipOnlyAndHigherLevelGiftsAreRefusedOnTheirTileUnle
             ASSERT_TRUE(
                 ann.settle([&] { return ann.in([&] { return tileOf(canvas, GiftShops::kCake) != nullptr; }); }));
         }
-        ann.in([&] { pick(tileOf(canvas, c.sku)); });
+        ASSERT_TRUE(pickAndWait(ann, canvas, c.sku)) << c.sku;
         ann.advance(400);
         ann.in([&] {
             auto shop = giftShop();
@@ -428,7 +440,7 @@ TEST_F(GiftShopEndToEndTest, SendingGoesOutOnceForAValidMessageAndTheServersAnsw
     ann.in([] { FeatureHost::getInstance().enableFeature("billing"); });
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
-    ann.in([&] { pick(tileOf(canvas, GiftShops::kRose)); });
+    ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
     // A message over the form's 250 characters is marked and not sent.
     typeMessage(ann, canvas, std::string(255, 'x'));
     ann.in([&] { click(canvas->send()); });
@@ -471,10 +483,8 @@ TEST_F(GiftShopEndToEndTest, AReceiverUnknownToTheServerClosesTheShopAndALostAns
     world.script("GiftService", "sendGift", 1, lost);
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
-    ann.in([&] {
-        pick(tileOf(canvas, GiftShops::kRose));
-        click(canvas->send());
-    });
+    ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
+    ann.in([&] { click(canvas->send()); });
     ASSERT_TRUE(ann.settle([&] { return ann.in([] { return !giftShop() || !giftShop()->isGiftSending(); }); }));
     // As with a lost purchase, the client stops with the purchase failure.
     EXPECT_TRUE(ann.settle([&] { return ann.in([&] { return showsText(ann.stage(), "(#29)"); }); }));
@@ -495,10 +505,8 @@ TEST_F(GiftShopEndToEndTest, AGiftToSomeoneTheServerDoesNotKnowClosesTheShop) {
         canvas = ann.in([] { return canvasOf(giftShop()); });
         return canvas && tileOf(canvas, GiftShops::kRose);
     }));
-    ann.in([&] {
-        pick(tileOf(canvas, GiftShops::kRose));
-        click(canvas->send());
-    });
+    ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
+    ann.in([&] { click(canvas->send()); });
     EXPECT_TRUE(ann.settle([&] { return !ann.hasContext(kGiftShop); }));
 }
 
@@ -507,7 +515,7 @@ TEST_F(GiftShopEndToEndTest, ANewReceiverTakesTheOpenMessageAwayAndAnIdBeyondThe
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
-    ann.in([&] { pick(tileOf(canvas, GiftShops::kRose)); });
+    ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
     ann.advance(400);
     ASSERT_TRUE(ann.in([&] { return canvas->messageDialogShown() && giftShop()->selectedProduct(); }));
     auto receiver = [](uint32_t id, const char* name) {
@@ -531,7 +539,7 @@ TEST_F(GiftShopEndToEndTest, ANewReceiverTakesTheOpenMessageAwayAndAnIdBeyondThe
 
     // A fault the shop has no answer of its own for: the general error, and the message stays.
     world.script("GiftService", "sendGift", 1, WorldReply::failure("IllegalState.GiftServiceDown", "down"));
-    ann.in([&] { pick(tileOf(canvas, GiftShops::kRose)); });
+    ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
     ann.advance(400);
     ann.in([&] { click(canvas->send()); });
     ASSERT_TRUE(ann.settle([&] {
@@ -647,10 +655,8 @@ TEST_F(GiftShopEndToEndTest, ThePetShopAsksForThePetsTypeOnEveryPageAndKeepsSend
     ann.in([&] { click(canvas->toggleButtonBar()->getChildAt(0)); });
     ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return tileOf(canvas, GiftShops::kBall) != nullptr; }); }));
     world.script("GiftService", "sendGift", 1, WorldReply::asUsual().held("pet-gift"));
-    ann.in([&] {
-        pick(tileOf(canvas, GiftShops::kBall));
-        click(canvas->send());
-    });
+    ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kBall));
+    ann.in([&] { click(canvas->send()); });
     ASSERT_TRUE(ann.settle([&] { return world.waitingCount("pet-gift") == 1; }));
     EXPECT_FALSE(ann.in([&] { return canvas->send()->enabled(); }));
     world.release("pet-gift");
