@@ -628,6 +628,28 @@ TEST_F(GiftShopEndToEndTest, AGrantMovesTheCoinsAndTheDailyLimitShowsWhatIsLeft)
     EXPECT_EQ(small.paymentService().balance(SmallWorld::kBobbaId), GiftShops::kBobbaCoins + 100);
 }
 
+TEST_F(GiftShopEndToEndTest, AGrantWhoseConnectionDropsStopsTheClientAndIsNeverSentAgain) {
+    // The server moves the coins, then the connection closes before the answer.
+    WorldReply lost = WorldReply::asUsual();
+    lost.drop = true;
+    world.script("ProfileService", "grantFromVip", 1, lost);
+    WorldClient ann(small, "ann");
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    auto canvas = openForBobba(ann);
+    ASSERT_TRUE(canvas);
+    ann.in([&] {
+        click(canvas->toggleButtonBar()->getChildAt(3));
+        auto amount = canvas->grantCanvas()->amountField();
+        amount->setText(Text("100"));
+        amount->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        click(canvas->grantCanvas()->grantButton());
+    });
+    EXPECT_TRUE(ann.settle([&] { return ann.in([&] { return showsText(ann.stage(), "(#29)"); }); }));
+    ann.advance(5000);
+    EXPECT_EQ(world.callCount("ProfileService", "grantFromVip"), 1);
+    EXPECT_EQ(small.accountingService().grants().size(), 1u) << "the server moved the coins";
+}
+
 TEST_F(GiftShopEndToEndTest, ThePetShopAsksForThePetsTypeOnEveryPageAndKeepsSendOffWhileSending) {
     WorldClient ann(small, "ann");
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
