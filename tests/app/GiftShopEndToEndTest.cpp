@@ -159,9 +159,9 @@ protected:
         gifts.emplace(world, small);
     }
 
-    // Signed on and in the first room, where a user follows a gift link. Earlier, the loading
-    // indicator of the first room's entry closes the windows that are modal on pop-up focus, the
-    // gift shop among them.
+    // Signed on and in the first room, where a user follows a gift link. A shop opened before would
+    // close again: entering the first room shows the loading indicator, which closes the windows
+    // that are modal on pop-up focus, the gift shop among them.
     static bool inRoom(WorldClient& client) {
         return client.roomStatus() == "roomEntered" && client.in([] {
             auto user = Contexts::available("com.kalvo::User");
