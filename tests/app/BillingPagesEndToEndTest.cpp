@@ -26,6 +26,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
+#include "support/smallworld/LivingRoom.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/PaymentService.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 using billing::BillingMediator;
 using billing::StandardView;
+using testing::LivingRoom;
 using testing::SmallWorld;
 
 std::shared_ptr<BillingMediator> mediator() {
@@ -215,21 +217,29 @@ std::shared_ptr<World2ObjectSprite> coinMachineView() {
 }
 
 TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithItsTabs) {
+    // The run's world: its start room with the coin machine, its client the partner edition whose
+    // users in Greece get the window, not the wall.
     testing::TestWorld world;
     SmallWorld small{world};
-    small.plantStartRoom({small.coinMachine()});
+    small.useClientEdition();
+    const auto visitor = LivingRoom::plant(world, small);
     WorldClient client(small, "ann");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
-    // The client of the partner edition, whose users in Greece get the window, not the wall.
-    client.in([] {
-        Contexts::available("com.kalvo::ResourceManager")
-            ->setProperty("affiliate", Value(Text(SmallWorld::kClientEdition)));
-        FeatureHost::getInstance().enableFeature("billing");
-    });
+    EXPECT_EQ(client.in([] {
+        return coerceText(Contexts::available("com.kalvo::ResourceManager")->getProperty("affiliate")).str();
+    }),
+              SmallWorld::kClientEdition);
     ASSERT_TRUE(client.settle([] { return coinMachineView() != nullptr; }));
-    // A click on the machine's view, which its mouse relay hands to the object's context.
+    // A pointer click at the machine's middle, through the stage.
     client.in([&] {
-        coinMachineView()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        const auto bounds = coinMachineView()->getBounds(client.stage().get());
+        const double x = bounds.x + bounds.width / 2;
+        const double y = bounds.y + bounds.height / 2;
+        // The machine's view takes the pointer (not the room's floor below it).
+        ASSERT_EQ(client.stage()->hitTarget(x, y), coinMachineView());
+        client.stage()->mouseMove(x, y);
+        client.stage()->mouseDown(x, y, 1000);
+        client.stage()->mouseUp(x, y, 1010);
     });
     ASSERT_TRUE(client.settle([] { return windowShown(); }));
     auto tabs = [] {
@@ -239,6 +249,14 @@ TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithIts
     };
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return tabs().size() >= 2; }); }));
     client.advance(100);
+    // The edition's methods for Greece, in their order.
+    EXPECT_EQ(client.in([] {
+        std::vector<std::string> methods;
+        for (const auto& item : mediator()->billingProxy()->paymentMethodList()->items())
+            if (auto p = item.as<billing::PaymentProvider>()) methods.push_back(p->paymentMethod().str());
+        return methods;
+    }),
+              (std::vector<std::string>{"paysafe", "paymentWall", "sponsorPayFreeCoins"}));
 
     auto shot = client.in([&] {
         auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),

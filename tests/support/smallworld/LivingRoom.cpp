@@ -15,7 +15,8 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
     small.plantStartRoom(
         {RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair), kChairX, kChairY),
          RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", lamp), kLampX, kLampY),
-         RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door), kDoorX, kDoorY)},
+         RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door), kDoorX, kDoorY),
+         small.coinMachine()},
         RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
     small.addUser(kVisitorId, kVisitorName);
     return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,

@@ -10,7 +10,7 @@ namespace kalvo::testing {
 
 // The run's start room: the small world's start room "1-3100-0" planted again, furnished from the
 // catalogue's furniture (a chair "C1", a lamp "L1" facing "N" and a door "D1" to the user's own
-// room), with a second user, Bobba (one of the small world's looks), standing in it.
+// room) and the coin machine, with a second user, Bobba (one of the small world's looks), standing in it.
 struct LivingRoom {
     // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
     // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,

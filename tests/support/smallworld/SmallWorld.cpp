@@ -242,10 +242,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kPremiumMembershipContext, "(add \"com.kalvo.module.premiumMembership.flex::PremiumMembershipMediator\")",
             {}, {"billing"});
     // Another user's activity stream, made by the activity controller with its model: its window.
-    // The coin machine: its click opens the coin purchase window.
-    declare(
-        std::string("com.kalvo.world2::") + kCoinMachineType,
-        "(seq (add \"com.kalvo.world2::World2ObjectMediator\") (add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
+    // The coin machine: an interactive object (its view takes the pointer and lights up under it),
+    // whose click opens the coin purchase window.
+    declare(std::string("com.kalvo.world2::") + kCoinMachineType,
+            "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
+            "(add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
     // out the furniture and room-template shops, with their texts.
@@ -324,10 +325,10 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // The sign-on: the run command's token signs the small world's user on; the same user can
     // log in with e-mail and password.
     signOn_ = std::make_unique<SignOnService>(world_);
-    signOn_->setReply(kSignOnToken, WorldReply::ok(ownProfile(SignOnService::profile(kUserId, kUserName))));
+    signOn_->setReply(kSignOnToken, WorldReply::ok(signOnProfile(SignOnService::profile(kUserId, kUserName))));
     auth_ = std::make_unique<AuthenticationService>(world_);
     auth_->addAccount({kUserEmail, kUserPassword, Value(Text("small-world-access-code")),
-                       ownProfile(SignOnService::profile(kUserId, kUserName))});
+                       signOnProfile(SignOnService::profile(kUserId, kUserName))});
     // The session start's fetches are answered (no balance, no stored objects), so a run that ends
     // has nothing left on its way.
     world_.setHandler("AccountingService", "getTransientBalance", [](const WorldCall&) { return WorldReply::ok(); });
@@ -406,7 +407,7 @@ void SmallWorld::plantEvents() {
 
 void SmallWorld::plantTasks() {
     profiles_->setProgress(kUserId, 30, 14650);
-    signOn_->setReply(kSignOnToken, WorldReply::ok(ownProfile(profiles_->ownProfile(kUserId))));
+    signOn_->setReply(kSignOnToken, WorldReply::ok(signOnProfile(profiles_->ownProfile(kUserId))));
     tasks_->setTasks(kUserId, {{.id = 1,
                                 .trigger = "triggerUsePublicChat",
                                 .repeats = 2,
@@ -480,6 +481,16 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
 
 Value SmallWorld::ownProfile(const Value& profile) {
     return withMembers(profile, {{"currentCountry", Value(Text(kUserCountry))}});
+}
+
+Value SmallWorld::signOnProfile(const Value& profile) const {
+    const Value own = ownProfile(profile);
+    return clientEdition_ ? withMembers(own, {{"affiliate", Value(Text(kClientEdition))}}) : own;
+}
+
+void SmallWorld::useClientEdition() {
+    clientEdition_ = true;
+    signOn_->setReply(kSignOnToken, WorldReply::ok(signOnProfile(profiles_->ownProfile(kUserId))));
 }
 
 const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::flagColours() {

@@ -60,6 +60,9 @@ public:
     static constexpr const char* kClientEdition = "tamsel";
     // Smalla's own profile with her current country.
     static Value ownProfile(const Value& profile);
+    // From now on Smalla's own profile names kClientEdition as her affiliate, which the signed-on
+    // client takes as its edition: the run's client is that edition. Other cases keep the default one.
+    void useClientEdition();
     // The channel credential pair the small world's client is set up with.
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
@@ -71,11 +74,12 @@ public:
     static constexpr double kStartY = 300;
     // The background tiles, solid colours: the start room is 2000 x 1000 in four tiles of
     // 1000 x 500; the user's own room "0-<kUserId>-0" is 1400 x 600 in two tiles.
-    // The start room's coin machine (container "M1", its object "S"), a 40 x 60 picture of one
-    // colour standing at (kCoinMachineX, kCoinMachineY): a click opens the coin purchase window.
+    // The run's start room's coin machine (container "M1", its object "S"), a 40 x 60 picture of one
+    // colour standing at (kCoinMachineX, kCoinMachineY), left of the living room's chair: a click
+    // opens the coin purchase window.
     static constexpr const char* kCoinMachine = "M1";
     static constexpr const char* kCoinMachineType = "CoinMachineObject";
-    static constexpr double kCoinMachineX = 720, kCoinMachineY = 200;
+    static constexpr double kCoinMachineX = 100, kCoinMachineY = 200;
     static constexpr int kCoinMachineWidth = 40, kCoinMachineHeight = 60;
     static constexpr uint32_t kCoinMachineColour = 0xD4A017;
     static constexpr const char* kUserRoom = "0-1001-0";
@@ -87,8 +91,7 @@ public:
     // Plants the start room again, holding the item containers: its four tiles, the walkable area
     // given (none: (100, 100) to (700, 500)) and its default place (kStartX, kStartY).
     void plantStartRoom(ValueList containers, ValueList walkableArea = {});
-    // Plants the coin machine's product; its container for a room file (plantStartRoom({coinMachine()})
-    // puts it in the start room).
+    // Plants the coin machine's product; its container for a room file (the living room holds it).
     Value coinMachine();
     // The client's locale bundles for "en_US": "toolbar", "world", "cht" and "alert", served from the client's
     // locale folder. The main context declares the three (so they are there before the first room
@@ -274,6 +277,9 @@ public:
 private:
     TestWorld& world_;
     std::string looksFolder_;
+    bool clientEdition_ = false;
+    // The sign-on's own profile: ownProfile, with the client edition once useClientEdition ran.
+    Value signOnProfile(const Value& profile) const;
     std::unique_ptr<SignOnService> signOn_;
     std::unique_ptr<AuthenticationService> auth_;
     std::unique_ptr<RoomManagementService> rooms_;

@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     try {
         kalvo::testing::TestWorld world;
         kalvo::testing::SmallWorld small(world, /*roomChat=*/true);
+        // The run's client is the partner edition whose users in Greece buy coins in the window.
+        small.useClientEdition();
         storeNotices(small);
         // Smalla's stream holds a comment of Bobba's.
         small.activityStreams().add(kalvo::testing::SmallWorld::kUserId,
