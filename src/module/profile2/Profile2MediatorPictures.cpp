@@ -60,8 +60,7 @@ void showError(int32_t level, const Text& text) {
 // "generalServerError" with the fault's words in brackets, for those who may read them only.
 void showServerError(bool showDebugInfo, const Value& fault) {
     const Text message = platform::faultStringOf(fault);
-    const std::string detail =
-        showDebugInfo && !message.isNull() && !message.empty() ? "(" + message.str() + ")" : "";
+    const std::string detail = showDebugInfo && !message.isNull() && !message.empty() ? "(" + message.str() + ")" : "";
     const Value parameter[] = {Value(Text(detail))};
     showError(ErrorLevel::INFO, platform::ResourceManager::getInstance().getString(
                                     Text("toolbar"), Text("generalServerError"), Args(parameter, 1)));
@@ -108,21 +107,20 @@ void Profile2Mediator::onVipPictureUpload() {
     }
     auto dialog = std::make_shared<VIPBackgroundImageModalDialog>();
     std::weak_ptr<VIPBackgroundImageModalDialog> weakDialog = dialog;
-    dialogListeners_.push_back(dialog->addEventListener(
-        Text(VIPBackgroundImageModalDialog::VIP_BROWSE_BG_FILE),
-        [weak = weakSelf<Profile2Mediator>(), weakDialog](Event& event) {
-            event.stopPropagation();
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto d = weakDialog.lock()) self->removeModal(d);
-            self->retrieveFileLocally();
-        }));
     dialogListeners_.push_back(
-        dialog->addEventListener(Text(VIPBackgroundImageModalDialog::VIP_DELETE_BG),
-                                 [weak = weakSelf<Profile2Mediator>()](Event& event) {
+        dialog->addEventListener(Text(VIPBackgroundImageModalDialog::VIP_BROWSE_BG_FILE),
+                                 [weak = weakSelf<Profile2Mediator>(), weakDialog](Event& event) {
                                      event.stopPropagation();
-                                     if (auto self = weak.lock()) self->deleteVipBackground();
+                                     auto self = weak.lock();
+                                     if (!self) return;
+                                     if (auto d = weakDialog.lock()) self->removeModal(d);
+                                     self->retrieveFileLocally();
                                  }));
+    dialogListeners_.push_back(dialog->addEventListener(Text(VIPBackgroundImageModalDialog::VIP_DELETE_BG),
+                                                        [weak = weakSelf<Profile2Mediator>()](Event& event) {
+                                                            event.stopPropagation();
+                                                            if (auto self = weak.lock()) self->deleteVipBackground();
+                                                        }));
     addClosable(dialog);
     addModalProfileDialog(dialog, Text("blackBackgroundWithAlphaDialog"));
 }
@@ -228,8 +226,8 @@ void Profile2Mediator::deleteProfileImage() {
     dialog->setResourceBundleName(Text("prfile"));
     dialog->setConfirmResourceName(Text("confirmDeleteImage"));
     dialog->setTitleResourceName(Text("confirmDeleteText"));
-    dialogListeners_.push_back(dialog->addEventListener(Text(YesNoModalDialog::CONFIRM),
-                                                        weakly(&Profile2Mediator::handleDeleteImage)));
+    dialogListeners_.push_back(
+        dialog->addEventListener(Text(YesNoModalDialog::CONFIRM), weakly(&Profile2Mediator::handleDeleteImage)));
     addClosable(dialog);
     addModalProfileDialog(dialog, Text("blackBackgroundWithAlphaDialog"));
 }
@@ -380,7 +378,9 @@ void Profile2Mediator::changeToRoom() {
 // --- the view's requests
 
 void Profile2Mediator::listenToPictureRequests() {
-    auto on = [&](const char* type, auto handler) { listeners_.push_back(view_->addEventListener(Text(type), handler)); };
+    auto on = [&](const char* type, auto handler) {
+        listeners_.push_back(view_->addEventListener(Text(type), handler));
+    };
     on("changeToRoom", weakly(&Profile2Mediator::changeToRoom));
     on("chooseNewImage", weakly(&Profile2Mediator::chooseNewImageHandler));
     on("uploadVIPPicture", [weak = weakSelf<Profile2Mediator>()](Event& event) {
@@ -402,8 +402,8 @@ void Profile2Mediator::listenToPictureRequests() {
     });
     if (!isOwnProfile() || !bundle_) return;
     // The own picture version follows the cached own profile.
-    if (auto base = std::dynamic_pointer_cast<EventDispatcher>(
-            readOr([&] { return bundle_->baseProfileInfo(); }, nullptr)))
+    if (auto base =
+            std::dynamic_pointer_cast<EventDispatcher>(readOr([&] { return bundle_->baseProfileInfo(); }, nullptr)))
         listeners_.push_back(base->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
                                                     weakly(&Profile2Mediator::baseProfilePropertyChanged)));
 }

@@ -29,8 +29,8 @@ void ProfileModalDialog::showButtons() {
         button->setName(Text(type));
         button->setLabel(Text(type));
         // The dialog owns the subscriptions: a click never reaches a dialog that is gone.
-        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                   [this, type](Event&) { answer(type); }));
+        clicks_.push_back(
+            button->addEventListener(Text(platform::MouseEvent::CLICK), [this, type](Event&) { answer(type); }));
         row->addChild(button);
     }
     row_ = row;

@@ -92,7 +92,8 @@ bool ProfileMenuMediator::isOwnProfile() const {
 // --- the window's modal slot
 
 void ProfileMenuMediator::showDialog(const std::shared_ptr<platform::UIComponent>& dialog) {
-    if (auto context = facade()) IProfile2::Stub(context->callProxy()).addModalProfileDialog(dialog, Text(DIALOG_STYLE));
+    if (auto context = facade())
+        IProfile2::Stub(context->callProxy()).addModalProfileDialog(dialog, Text(DIALOG_STYLE));
 }
 
 void ProfileMenuMediator::closeDialog(const std::shared_ptr<platform::UIComponent>& dialog) {
@@ -106,9 +107,9 @@ std::string ProfileMenuMediator::friendshipStatus() const {
     auto context = facade();
     if (!cache || !context || !model_) return "NONE";
     auto bundle = cache->getUserProfileData(model_->profileId, context);
-    auto full = bundle ? std::dynamic_pointer_cast<IExternalProfileInfo>(
-                             readOr([&] { return bundle->profileInfo(); }, nullptr))
-                       : nullptr;
+    auto full =
+        bundle ? std::dynamic_pointer_cast<IExternalProfileInfo>(readOr([&] { return bundle->profileInfo(); }, nullptr))
+               : nullptr;
     const auto status = full ? full->friendshipStatus() : nullptr;
     return status && !status->val().isNull() ? status->val().str() : "NONE";
 }
@@ -123,8 +124,8 @@ void ProfileMenuMediator::handleFriendship() {
     std::weak_ptr<FriendshipModalDialog> weakDialog = dialog;
     for (const char* answer : {FriendshipModalDialog::REQUEST, FriendshipModalDialog::ACCEPT,
                                FriendshipModalDialog::CANCEL, ProfileModalDialog::CLOSE})
-        dialogListeners_.push_back(
-            dialog->addEventListener(Text(answer), [weak = weakSelf<ProfileMenuMediator>(), weakDialog, answer](Event&) {
+        dialogListeners_.push_back(dialog->addEventListener(
+            Text(answer), [weak = weakSelf<ProfileMenuMediator>(), weakDialog, answer](Event&) {
                 auto self = weak.lock();
                 if (auto d = weakDialog.lock(); self && d) self->friendshipAnswer(d, answer);
             }));
@@ -179,8 +180,7 @@ void ProfileMenuMediator::openGameRequest(const Text& gameId, bool loadableGame)
 
 void ProfileMenuMediator::sendGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
     if (dialog->sent()) return;
-    Contexts::resolve({Text(contexts::GameController)},
-                      weakly(&ProfileMenuMediator::gameControllerResolved, dialog));
+    Contexts::resolve({Text(contexts::GameController)}, weakly(&ProfileMenuMediator::gameControllerResolved, dialog));
 }
 
 void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameRequestModalDialog>& dialog,
@@ -188,8 +188,8 @@ void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameReque
     auto games = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
     if (!games || !model_ || dialog->sent()) return;
     try {
-        gameWatcher_ = IGameController::Stub(games).offerGame(model_->profileId, dialog->gameId,
-                                                              dialog->isLoadableGame, MINIMUM_PLAYER_VERSION);
+        gameWatcher_ = IGameController::Stub(games).offerGame(model_->profileId, dialog->gameId, dialog->isLoadableGame,
+                                                              MINIMUM_PLAYER_VERSION);
     } catch (const std::exception& e) {
         // A game already running refuses a second one; the user hears it and the dialog goes.
         if (auto errors = available<IErrorManager>(contexts::ErrorManager))
@@ -201,7 +201,7 @@ void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameReque
 }
 
 void ProfileMenuMediator::withdrawGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
-    if (dialog->sent() && gameWatcher_)
+    if (dialog->sent())
         if (auto games = available<IGameController>(contexts::GameController)) games->cancel();
     gameWatcher_.reset();
     closeDialog(dialog);

@@ -33,10 +33,10 @@ std::shared_ptr<platform::UIComponent> ProfileModuleMediator::getViewComponent()
         auto button = std::make_shared<uikit::Button>();
         button->setName(Text(action.label));
         button->setLabel(Text(action.label));
-        clicks_.push_back(button->addEventListener(
-            Text(platform::MouseEvent::CLICK), [weak = std::weak_ptr(button), request = action.request](Event&) {
-                if (auto b = weak.lock()) b->dispatchEvent(request());
-            }));
+        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                   [weak = std::weak_ptr(button), request = action.request](Event&) {
+                                                       if (auto b = weak.lock()) b->dispatchEvent(request());
+                                                   }));
         page->addChild(button);
     }
     page_ = page;
