@@ -275,6 +275,8 @@ void Profile2Mediator::dispose() {
     menu_.reset();
     view_.reset();
     minimizedItem_.reset();
+    directPurchaseRef_.reset();
+    directPurchaseLoader_.reset();
     bundle_.reset();
     model_.reset();
     authUser_.reset();
